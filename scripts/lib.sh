@@ -1,0 +1,92 @@
+# Shared steps of scripts/run and scripts/test. Sourced, not run.
+
+QORV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+QORV_BUILD=${QORV_BUILD:-$QORV_ROOT/build}
+
+# Debian packages the suite needs to build, test and run.
+QORV_PACKAGES=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql
+  qtkeychain-qt6-dev libsodium-dev libgl-dev
+  fonts-noto-cjk xvfb xauth poppler-utils
+  postgresql postgresql-client
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs whatever of QORV_PACKAGES is missing; does nothing when all are there.
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "${QORV_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# Configures (once) and builds everything into $QORV_BUILD/bin.
+build_suite() {
+  if [ ! -f "$QORV_BUILD/CMakeCache.txt" ]; then
+    cmake -S "$QORV_ROOT" -B "$QORV_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$QORV_BUILD" -j "$(nproc)"
+}
+
+# The newest PostgreSQL server binaries installed by Debian.
+pg_bindir() {
+  ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1
+}
+
+# A free TCP port on loopback, from 55432 up.
+free_port() {
+  local p=55432
+  while (exec 3<>/dev/tcp/127.0.0.1/$p) 2>/dev/null; do p=$((p + 1)); done
+  echo $p
+}
+
+# Starts a throwaway PostgreSQL server on loopback in a temporary folder and
+# exports QORV_TEST_PG_* for the tests. stop_test_pg removes it again.
+start_test_pg() {
+  local bin
+  bin=$(pg_bindir)
+  [ -n "$bin" ] || { echo "PostgreSQL server binaries not found" >&2; return 1; }
+  QORV_PG_DIR=$(mktemp -d /tmp/qorv-pg.XXXXXX)
+  local port password
+  port=$(free_port)
+  password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
+  printf '%s\n' "$password" > "$QORV_PG_DIR/pw"
+  local run=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown -R postgres:postgres "$QORV_PG_DIR"
+    run=(runuser -u postgres --)
+  fi
+  "${run[@]}" "$bin/initdb" -D "$QORV_PG_DIR/data" -U postgres -E UTF8 --locale=C.UTF-8 \
+      --auth-local=trust --auth-host=scram-sha-256 --pwfile="$QORV_PG_DIR/pw" >"$QORV_PG_DIR/initdb.log" 2>&1 \
+    || { cat "$QORV_PG_DIR/initdb.log" >&2; return 1; }
+  "${run[@]}" "$bin/pg_ctl" -D "$QORV_PG_DIR/data" -l "$QORV_PG_DIR/server.log" -w \
+      -o "-c listen_addresses=127.0.0.1 -p $port -k $QORV_PG_DIR -c max_connections=300 -c fsync=off" start >/dev/null \
+    || { cat "$QORV_PG_DIR/server.log" >&2; return 1; }
+  export QORV_TEST_ENGINE=postgresql
+  export QORV_TEST_PG_HOST=127.0.0.1
+  export QORV_TEST_PG_PORT=$port
+  export QORV_TEST_PG_USER=postgres
+  export QORV_TEST_PG_PASSWORD=$password
+  export QORV_PG_BINDIR=$bin
+}
+
+stop_test_pg() {
+  [ -n "${QORV_PG_DIR:-}" ] || return 0
+  local run=()
+  [ "$(id -u)" -eq 0 ] && run=(runuser -u postgres --)
+  "${run[@]}" "$(pg_bindir)/pg_ctl" -D "$QORV_PG_DIR/data" -m immediate -w stop >/dev/null 2>&1 || true
+  rm -rf "$QORV_PG_DIR"
+  QORV_PG_DIR=
+}
