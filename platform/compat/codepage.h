@@ -1,0 +1,35 @@
+#pragma once
+
+// Character codes of the simplified-Chinese ANSI code page 936 (GBK), as the
+// old runtime's Asc and Chr gave them. The password digest, the pinyin
+// initials and print-width counts depend on them.
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+namespace qorv {
+
+// Asc of one character: ASCII and other single-byte characters 0..255; a
+// double-byte character its two bytes as a signed 16-bit number (lead byte
+// high, so always negative: 中 gives -10544); a character the code page lacks
+// (and a lone surrogate half) gives 63, the code of "?".
+int ansiCode(QChar c);
+
+// Chr: the character of a code as ansiCode gives it. 0..127 single byte;
+// -32768..-1 and 33024..65535 a double-byte pair. Empty text for a code that
+// names no character of the code page.
+QString Chr(int code);
+
+// Width of a text in the code page's bytes: 1 for a character with a
+// single-byte code (0..255, an unmapped character included, it becomes "?"),
+// 2 for a double-byte one. Print positions and padding count this way.
+int ansiByteLength(const QString& text);
+
+// The text in code page 936 (unmapped characters become "?").
+QByteArray toAnsi(const QString& text);
+
+// Code page 936 bytes back to text.
+QString fromAnsi(const QByteArray& bytes);
+
+} // namespace qorv
