@@ -8,7 +8,7 @@ QORV_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql
   qtkeychain-qt6-dev libsodium-dev libgl-dev
-  fonts-noto-cjk xvfb xauth poppler-utils
+  fonts-noto-cjk fonts-wqy-microhei xvfb xauth poppler-utils
   postgresql postgresql-client
 )
 
