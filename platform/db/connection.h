@@ -1,0 +1,173 @@
+// A database connection of the suite on the engine the installation settings choose.
+//
+// Opening, as the programs always did, from the connection text plus a login:
+//   qorv::Connection conn = qorv::Connection::open(
+//       "Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=" + server + "; Initial Catalog=qorvsysDataBase;",
+//       qorv::InstallSettings::suiteUser(), settings.suitePassword);        // throws qorv::DbError
+//
+// Statements take values ONLY as bound parameters, positional "?" placeholders in
+// order (named placeholders are not used):
+//   conn.exec("UPDATE Gy_Czygl SET czmm = ? WHERE czybm = ?", {hash, code});
+//   QVariant n = conn.scalar("SELECT COUNT(*) FROM Gy_Czygl WHERE RoleCode = ?", {role});
+//   qorv::RecordSet rs = conn.query("SELECT * FROM Gy_Material WHERE wlbm LIKE ?", {prefix + "%"}, maxRows);
+//   conn.exec("INSERT INTO KeepSystem_BakDataBases (BakName) VALUES (?)", {name});
+//   qint64 id = conn.lastInsertId();
+//
+// Parameter values: QString, numbers, bool (stored as 0/1), QByteArray (binary),
+// QDate/QDateTime (stored as dates; on SQLite as text "yyyy-MM-dd HH:mm:ss"), and a
+// null QVariant for NULL.
+//
+// Transactions (see transaction.h): qorv::Transaction tx(conn); ...; tx.commit();
+// Stored procedures of the template: conn.callProcedure("KF_SP_EndQuanNew", {args...});
+// Stored SQL texts read from the database: conn.runStoredSelect(sqlText, {params}, maxRows);
+//
+// A Connection is used from the thread that opened it. It is movable, not copyable.
+#pragma once
+
+#include "platform/db/db_error.h"
+#include "platform/db/install_settings.h"
+#include "platform/db/record_set.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qorv {
+
+// The suite's connection text "Provider=...;Persist Security Info=False;Data Source=<server>; Initial Catalog=<db>;".
+// Keys are case-insensitive, blanks around keys and values are ignored, unknown keys are kept
+// aside, a missing Initial Catalog gives an empty database.
+struct ConnectionText
+{
+    QString provider;
+    QString server;
+    QString database;
+
+    static ConnectionText parse(const QString &text);
+    // Builds the text the programs write: "Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=" +
+    // server + ";" + " Initial Catalog=" + database + ";"
+    static QString build(const QString &server, const QString &database);
+};
+
+// True for the names that mean this machine: "", ".", "(local)", "localhost", "127.0.0.1", "::1"
+// and the host name (case-insensitive).
+bool isThisMachine(const QString &server);
+
+// Explicit PostgreSQL connection parameters (administration, tests, benchmarks): the names are
+// used exactly as given, no prefix is applied.
+struct PgParams
+{
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 5432;
+    QString database;       // physical name
+    QString user;           // physical role name
+    QString password;
+    int connectTimeout = 3;
+};
+
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(Connection &&other) noexcept;
+    Connection &operator=(Connection &&other) noexcept;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens a database of the suite from its connection text with a login, on the engine of
+    // `settings`.
+    //  - SQLite: the server must be this machine (else ServerUnreachable); the login is checked in
+    //    <DataFolder>/master.db (missing master file = ServerUnreachable, unknown login or wrong
+    //    password = LoginRefused); the database is the file <DataFolder>/<prefix+lower(db)>.db and
+    //    must exist (DatabaseMissing). An empty Initial Catalog or "master" opens master.db itself.
+    //  - PostgreSQL: the server named in the text is the host ("host" or "host,port"; a name for this
+    //    machine uses the settings' Host), the port from the settings; database prefix+lower(db)
+    //    (empty or "master" = "postgres"); role prefix+lower(user).
+    static Connection open(const QString &connectionText, const QString &user, const QString &password,
+                           const InstallSettings &settings = InstallSettings::current());
+    static Connection open(const ConnectionText &text, const QString &user, const QString &password,
+                           const InstallSettings &settings = InstallSettings::current());
+
+    // Opens an SQLite file directly, without a login (tools that build files, the administration
+    // layer, tests). Without `create` a missing file is DatabaseMissing.
+    static Connection openSqliteFile(const QString &path, bool create = false);
+
+    // Opens a PostgreSQL database with explicit parameters (no prefix applied).
+    static Connection openPostgres(const PgParams &params);
+
+    bool isOpen() const;
+    void close();
+    Engine engine() const;
+    bool isSqlite() const { return engine() == Engine::Sqlite; }
+    bool isPostgres() const { return engine() == Engine::PostgreSql; }
+    // The database name as the caller gave it (connection text) or the physical name/path.
+    QString databaseName() const;
+    // The physical name (PostgreSQL database) or file path (SQLite).
+    QString physicalName() const;
+
+    // Runs a statement; returns the number of rows affected (-1 when the engine does not say).
+    int exec(const QString &sql, const QVariantList &params = {});
+    // Runs a statement; on failure returns the error instead of throwing. Inside a transaction the
+    // statement runs under its own savepoint, so the transaction goes on after a failure.
+    std::optional<DbError> tryExec(const QString &sql, const QVariantList &params = {});
+    // First column of the first row; an invalid QVariant when there is no row or the value is NULL.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Every row (or at most maxRows rows when maxRows >= 0: fetching stops there; the text is not edited).
+    RecordSet query(const QString &sql, const QVariantList &params = {}, int maxRows = -1);
+    // Streams rows to `onRow` (return false to stop); for reads too large to hold at once.
+    void forEachRow(const QString &sql, const QVariantList &params, const std::function<bool(const Row &)> &onRow);
+    // The identity value of the last row this connection inserted.
+    qint64 lastInsertId();
+
+    // Runs SQL text that comes from the database (lookups, stored queries). It must be one SELECT
+    // statement (or WITH ... SELECT), with nothing that writes; anything else is refused with a
+    // DbError (Other) before it reaches the engine. Values come as parameters ("?").
+    RecordSet runStoredSelect(const QString &sql, const QVariantList &params = {}, int maxRows = -1);
+    // The check runStoredSelect applies; `why` receives the reason for a refusal.
+    static bool isReadOnlySelect(const QString &sql, QString *why = nullptr);
+
+    // The server's current local date and time (whole seconds).
+    QDateTime serverNow();
+
+    // Calls a stored procedure registered in ProcedureRegistry (name case-insensitive). Runs inside
+    // the caller's transaction when one is open, else in a transaction of its own. An unknown name
+    // is a DbError (Other).
+    QVariantList callProcedure(const QString &name, const QVariantList &args = {});
+
+    // Transactions; prefer the guards in transaction.h.
+    bool inTransaction() const;
+    int savepointDepth() const;
+    void begin();
+    void commit();
+    void rollback();
+    void savepoint(const QString &name);
+    void releaseSavepoint(const QString &name);
+    void rollbackToSavepoint(const QString &name);
+    // Foreign-key checks of the current transaction wait until commit (bulk copies of related tables).
+    void deferForeignKeys();
+
+    // Table and view names of the database (as the engine reports them).
+    QStringList tables();
+    bool tableExists(const QString &name);
+
+    // Escape hatch for code that needs Qt's own connection object.
+    QSqlDatabase &qtDatabase();
+
+    struct Private;
+
+private:
+    explicit Connection(std::unique_ptr<Private> d);
+    std::unique_ptr<Private> d;
+};
+
+} // namespace qorv
+
+#include "platform/db/procedures.h"
+#include "platform/db/transaction.h"

@@ -1,0 +1,46 @@
+#include "platform/db/db_error.h"
+
+namespace qorv {
+
+DbError::DbError(Kind kind, const QString &text, const QString &nativeCode)
+    : m_kind(kind), m_text(text), m_native(nativeCode)
+{
+    m_what = (kindName(kind) + QStringLiteral(": ") + text
+              + (nativeCode.isEmpty() ? QString() : QStringLiteral(" [") + nativeCode + QLatin1Char(']')))
+                 .toUtf8();
+}
+
+int DbError::adoNumber() const noexcept
+{
+    switch (m_kind) {
+    case ServerUnreachable:
+    case DatabaseMissing:
+        return ServerUnreachableNumber;
+    case LoginRefused:
+        return LoginRefusedNumber;
+    case ForeignKeyViolation:
+    case UniqueViolation:
+        return IntegrityViolationNumber;
+    case ValueTooLong:
+        return ValueTooLongNumber;
+    case Other:
+        break;
+    }
+    return OtherNumber;
+}
+
+QString DbError::kindName(Kind kind)
+{
+    switch (kind) {
+    case ServerUnreachable: return QStringLiteral("server unreachable");
+    case LoginRefused: return QStringLiteral("login refused");
+    case DatabaseMissing: return QStringLiteral("database missing");
+    case ForeignKeyViolation: return QStringLiteral("foreign key violation");
+    case UniqueViolation: return QStringLiteral("unique violation");
+    case ValueTooLong: return QStringLiteral("value too long");
+    case Other: break;
+    }
+    return QStringLiteral("database error");
+}
+
+} // namespace qorv

@@ -1,0 +1,58 @@
+// Errors of the data layer. Every failing call of platform/db throws qorv::DbError.
+//
+//   try { conn.exec("DELETE FROM Gy_Department WHERE bmbm = ?", {code}); }
+//   catch (const qorv::DbError &e) {
+//       if (e.kind() == qorv::DbError::ForeignKeyViolation) showMsg("该编码已被使用,不能删除!");
+//       else showMsg(e.text() + "(" + QString::number(e.adoNumber()) + ")");
+//   }
+//
+// adoNumber() is the signed 32-bit error number the programs have always tested:
+// ServerUnreachable and DatabaseMissing 0x80004005, LoginRefused 0x80040E4D,
+// ForeignKeyViolation and UniqueViolation 0x80040E2F, ValueTooLong 0x80040E57,
+// Other 0x80040E14. nativeCode() is the engine's own code (SQLite result code or
+// PostgreSQL SQLSTATE).
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace qorv {
+
+class DbError : public std::exception
+{
+public:
+    enum Kind {
+        ServerUnreachable,   // server does not answer / is not this machine (sqlite)
+        LoginRefused,        // unknown login or wrong password
+        DatabaseMissing,     // the server answers but the database does not exist
+        ForeignKeyViolation, // a row is referred to by another row, or refers to a missing one
+        UniqueViolation,     // duplicate key
+        ValueTooLong,        // text longer than the column allows
+        Other                // anything else, with the engine's number and text
+    };
+
+    static constexpr int ServerUnreachableNumber = static_cast<int>(0x80004005u);
+    static constexpr int LoginRefusedNumber = static_cast<int>(0x80040E4Du);
+    static constexpr int IntegrityViolationNumber = static_cast<int>(0x80040E2Fu);
+    static constexpr int ValueTooLongNumber = static_cast<int>(0x80040E57u);
+    static constexpr int OtherNumber = static_cast<int>(0x80040E14u);
+
+    DbError(Kind kind, const QString &text, const QString &nativeCode = QString());
+
+    Kind kind() const noexcept { return m_kind; }
+    QString text() const { return m_text; }
+    QString nativeCode() const { return m_native; }
+    int adoNumber() const noexcept;
+    const char *what() const noexcept override { return m_what.constData(); }
+
+    static QString kindName(Kind kind);
+
+private:
+    Kind m_kind;
+    QString m_text;
+    QString m_native;
+    QByteArray m_what;
+};
+
+} // namespace qorv

@@ -1,0 +1,70 @@
+// Installation settings: one INI file beside the programs.
+//
+//   <program folder>/qorv-install.ini      (program folder = env QORV_PROGRAM_DIR, else the application's folder)
+//   env QORV_INSTALL_INI overrides the whole path (tests point it at a temporary file)
+//
+//   [Database]
+//   Engine=sqlite            ; sqlite (default) or postgresql
+//   DataFolder=...           ; default <program folder>/data (sqlite databases and master.db live here)
+//   Host=127.0.0.1           ; postgresql: server used when a connection names this machine
+//   Port=5432
+//   SuitePassword=...        ; password of the suite's own database login QorvDB (default "QorvDB@2000")
+//   AdminPassword=...        ; first password of the administrator login "sa" of a new sqlite
+//                            ; installation (default: the SuitePassword)
+//   DatabasePrefix=          ; prepended to every physical database name and every role the suite creates
+//   ConnectTimeout=3         ; seconds
+//
+// Usage:
+//   qorv::InstallSettings s = qorv::InstallSettings::current();
+//   if (s.engine == qorv::Engine::Sqlite) QString file = s.sqliteDatabasePath("qorvsysDataBase");
+//   s.engine = qorv::Engine::PostgreSql; s.write();          // writes to filePath()
+#pragma once
+
+#include <QString>
+
+namespace qorv {
+
+enum class Engine { Sqlite, PostgreSql };
+
+// "sqlite" / "postgresql"; engineFromName is case-insensitive, unknown names give Sqlite.
+QString engineName(Engine engine);
+Engine engineFromName(const QString &name, bool *ok = nullptr);
+
+struct InstallSettings
+{
+    Engine engine = Engine::Sqlite;
+    QString dataFolder;                 // empty in the file = <program folder>/data (filled in by read())
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 5432;
+    QString suitePassword = QStringLiteral("QorvDB@2000");
+    QString adminPassword;              // empty in the file = suitePassword (filled in by read())
+    QString databasePrefix;
+    int connectTimeout = 3;             // seconds
+
+    // The suite's own database login.
+    static QString suiteUser() { return QStringLiteral("QorvDB"); }
+
+    // Program folder: env QORV_PROGRAM_DIR if set, else QCoreApplication::applicationDirPath().
+    static QString programFolder();
+    // env QORV_INSTALL_INI if set, else <program folder>/qorv-install.ini.
+    static QString filePath();
+
+    // Reads the file (a missing file or key gives the defaults above).
+    static InstallSettings read(const QString &path);
+    // read(filePath()); read afresh on every call so tests can switch files.
+    static InstallSettings current();
+    // Writes every key to `path` (other keys of the file stay); false when the file cannot be written.
+    bool write(const QString &path) const;
+    bool write() const { return write(filePath()); }
+
+    // Physical name of a database: prefix + lower-case name ("qorvsysDataBase" -> "<prefix>qorvsysdatabase").
+    QString physicalDatabaseName(const QString &database) const;
+    // Physical role name on PostgreSQL for a login the suite creates: prefix + lower-case login.
+    QString physicalRoleName(const QString &login) const;
+    // SQLite: <DataFolder>/<physical name>.db
+    QString sqliteDatabasePath(const QString &database) const;
+    // SQLite: <DataFolder>/master.db (logins and the list of databases)
+    QString sqliteMasterPath() const;
+};
+
+} // namespace qorv
