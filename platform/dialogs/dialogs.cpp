@@ -1,0 +1,771 @@
+#include "platform/dialogs/dialogs.h"
+
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+#include <deque>
+
+namespace qorv {
+
+namespace {
+
+// The active driver lives on the application object, not in a static of this
+// file: a section library plugin links its own copy of this code, and both
+// copies must see the driver a test installed.
+const char kDriverProperty[] = "qorv.dialogs.driver";
+
+void setActiveDriver(DialogDriver* driver)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->setProperty(kDriverProperty, QVariant::fromValue(reinterpret_cast<quintptr>(driver)));
+}
+
+QString typeName(ShownPrompt::Type type)
+{
+    switch (type) {
+    case ShownPrompt::Message: return QStringLiteral("message box");
+    case ShownPrompt::Form: return QStringLiteral("modal form");
+    case ShownPrompt::OpenFile: return QStringLiteral("open-file dialog");
+    case ShownPrompt::SaveFile: return QStringLiteral("save-file dialog");
+    case ShownPrompt::Folder: return QStringLiteral("folder dialog");
+    case ShownPrompt::Font: return QStringLiteral("font dialog");
+    case ShownPrompt::Color: return QStringLiteral("colour dialog");
+    case ShownPrompt::Print: return QStringLiteral("printer dialog");
+    case ShownPrompt::PageSetup: return QStringLiteral("page-setup dialog");
+    }
+    return QStringLiteral("dialog");
+}
+
+// On the offscreen platform nobody can answer a real dialog: stop loudly
+// instead of waiting for ever.
+void refuseUnscripted(const QString& what)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qFatal("A %s appeared while no dialog script was active; a test must script it.",
+               qPrintable(what));
+}
+
+// The button that closes a box without agreeing to anything.
+int escapeAnswer(int kind)
+{
+    switch (kind) {
+    case kMsgYesNo: return kAnswerNo;
+    case kMsgOkCancel: return kAnswerCancel;
+    default: return kAnswerOk;
+    }
+}
+
+bool answerFitsKind(int kind, int answer)
+{
+    switch (kind) {
+    case kMsgOk: return answer == kAnswerOk;
+    case kMsgYesNo: return answer == kAnswerYes || answer == kAnswerNo;
+    case kMsgOkCancel: return answer == kAnswerOk || answer == kAnswerCancel;
+    }
+    return false;
+}
+
+// Ends the modal loop of a modal form the script is done with.
+void closeForm(QWidget* form, bool isDialog)
+{
+    if (!form)
+        return;
+    if (isDialog) {
+        static_cast<QDialog*>(form)->reject();
+        return;
+    }
+    form->close();
+    if (form && form->isVisible())
+        form->hide();
+}
+
+// Quits an event loop when the watched window is hidden or closed.
+class HideWatcher : public QObject
+{
+public:
+    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A spontaneous hide is the window being minimised: it stays open.
+        if (event->type() == QEvent::Hide && !event->spontaneous())
+            loop_.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+void runWidgetModally(QWidget& form)
+{
+    QPointer<QWidget> guard(&form);
+    QEventLoop loop;
+    HideWatcher watcher(loop);
+    form.installEventFilter(&watcher);
+    QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
+    form.setWindowModality(Qt::ApplicationModal);
+    form.show();
+    if (guard && guard->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (guard)
+        guard->removeEventFilter(&watcher);
+}
+
+// The patterns of one Qt filter entry: "Text (*.txt *.log)" -> {"*.txt", "*.log"}.
+QStringList filterPatterns(const QString& entry)
+{
+    static const QRegularExpression re(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch m = re.match(entry);
+    if (!m.hasMatch())
+        return {};
+    return m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// The entry of a Qt filter list whose pattern matches the file name; the
+// first entry when none does.
+QString filterFor(const QString& qtFilter, const QString& path)
+{
+    const QStringList entries = qtFilter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    const QString name = QFileInfo(path).fileName();
+    for (const QString& entry : entries) {
+        for (const QString& pattern : filterPatterns(entry)) {
+            if (QDir::match(pattern, name))
+                return entry;
+        }
+    }
+    return entries.value(0);
+}
+
+// A name typed without suffix gets the suffix of the chosen filter when that
+// filter names exactly one "*.ext" pattern.
+QString withFilterSuffix(const QString& path, const QString& filter)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    const QStringList patterns = filterPatterns(filter);
+    static const QRegularExpression plain(QStringLiteral("^\\*\\.[A-Za-z0-9_]+$"));
+    if (patterns.size() != 1 || !plain.match(patterns.front()).hasMatch())
+        return path;
+    return path + patterns.front().mid(1);
+}
+
+} // namespace
+
+DialogDriver* activeDialogDriver()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return nullptr;
+    return reinterpret_cast<DialogDriver*>(app->property(kDriverProperty).value<quintptr>());
+}
+
+// ---------------------------------------------------------------- message boxes
+
+int ShowMsg(const QString& title, const QString& prompt, int kind, int iconKind, QWidget* parent)
+{
+    if (kind != kMsgOk && kind != kMsgYesNo && kind != kMsgOkCancel)
+        return kAnswerNotShown;
+    if (DialogDriver* driver = activeDialogDriver())
+        return driver->message(title, prompt, kind, iconKind);
+    refuseUnscripted(QStringLiteral("message box \"%1\" (%2)").arg(prompt, title));
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (iconKind) {
+    case kIconError: icon = QMessageBox::Critical; break;
+    case kIconQuestion: icon = QMessageBox::Question; break;
+    case kIconWarning: icon = QMessageBox::Warning; break;
+    case kIconInformation: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if (kind == kMsgYesNo)
+        buttons = QMessageBox::Yes | QMessageBox::No;
+    else if (kind == kMsgOkCancel)
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    QMessageBox box(icon, title, prompt, buttons, parent);
+    box.setDefaultButton(kind == kMsgYesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    switch (box.exec()) {
+    case QMessageBox::Ok: return kAnswerOk;
+    case QMessageBox::Cancel: return kAnswerCancel;
+    case QMessageBox::Yes: return kAnswerYes;
+    case QMessageBox::No: return kAnswerNo;
+    default: return escapeAnswer(kind);
+    }
+}
+
+void showPlainBox(const QString& title, const QString& text, QWidget* parent)
+{
+    ShowMsg(title, text, kMsgOk, kIconNone, parent);
+}
+
+// ---------------------------------------------------------------- modal forms
+
+int execModal(QDialog& dialog)
+{
+    if (DialogDriver* driver = activeDialogDriver())
+        return driver->modal(dialog, true);
+    refuseUnscripted(QStringLiteral("modal form %1 \"%2\"")
+                         .arg(QString::fromLatin1(dialog.metaObject()->className()), dialog.objectName()));
+    return dialog.exec();
+}
+
+void showModal(QWidget& form)
+{
+    if (DialogDriver* driver = activeDialogDriver()) {
+        driver->modal(form, false);
+        return;
+    }
+    refuseUnscripted(QStringLiteral("modal form %1 \"%2\"")
+                         .arg(QString::fromLatin1(form.metaObject()->className()), form.objectName()));
+    runWidgetModally(form);
+}
+
+// ---------------------------------------------------------------- standard dialogs
+
+QString toQtFilter(const QString& filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        QString pattern = i + 1 < parts.size() ? parts.at(i + 1).trimmed() : QStringLiteral("*");
+        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (description.isEmpty() && pattern.isEmpty())
+            continue;
+        // Keep a description that already ends in its own pattern as it is;
+        // otherwise add the pattern Qt is to use.
+        if (filterPatterns(description) == pattern.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            entries << description;
+        else
+            entries << QStringLiteral("%1 (%2)").arg(description, pattern);
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        QString* selectedFilter)
+{
+    const QString qtFilter = toQtFilter(filter);
+    if (DialogDriver* driver = activeDialogDriver()) {
+        const QString path = driver->path(ShownPrompt::OpenFile, caption, qtFilter);
+        if (selectedFilter && !path.isEmpty())
+            *selectedFilter = filterFor(qtFilter, path);
+        return path;
+    }
+    refuseUnscripted(QStringLiteral("open-file dialog \"%1\"").arg(caption));
+    return QFileDialog::getOpenFileName(parent, caption, dir, qtFilter, selectedFilter);
+}
+
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        QString* selectedFilter)
+{
+    const QString qtFilter = toQtFilter(filter);
+    DialogDriver* driver = activeDialogDriver();
+    if (!driver)
+        refuseUnscripted(QStringLiteral("save-file dialog \"%1\"").arg(caption));
+    QString startDir = dir;
+    for (;;) {
+        QString chosenFilter;
+        QString path;
+        if (driver) {
+            path = driver->path(ShownPrompt::SaveFile, caption, qtFilter);
+            chosenFilter = filterFor(qtFilter, path);
+        } else {
+            path = QFileDialog::getSaveFileName(parent, caption, startDir, qtFilter, &chosenFilter,
+                                                QFileDialog::DontConfirmOverwrite);
+            path = withFilterSuffix(path, chosenFilter);
+        }
+        if (path.isEmpty())
+            return {};
+        if (QFileInfo::exists(path)) {
+            const QString title = caption.isEmpty() ? QStringLiteral("另存为") : caption;
+            const QString question = QStringLiteral("%1 已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(path));
+            if (ShowMsg(title, question, kMsgYesNo, kIconWarning, parent) != kAnswerYes) {
+                startDir = path;
+                continue;
+            }
+        }
+        if (selectedFilter)
+            *selectedFilter = chosenFilter;
+        return path;
+    }
+}
+
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
+{
+    if (DialogDriver* driver = activeDialogDriver())
+        return driver->path(ShownPrompt::Folder, caption, {});
+    refuseUnscripted(QStringLiteral("folder dialog \"%1\"").arg(caption));
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+std::optional<QFont> getFont(QWidget* parent, const QFont& initial, const QString& caption)
+{
+    if (DialogDriver* driver = activeDialogDriver())
+        return driver->font(caption, initial);
+    refuseUnscripted(QStringLiteral("font dialog \"%1\"").arg(caption));
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent, caption);
+    if (!ok)
+        return std::nullopt;
+    return font;
+}
+
+std::optional<QColor> getColor(QWidget* parent, const QColor& initial, const QString& caption)
+{
+    if (DialogDriver* driver = activeDialogDriver())
+        return driver->color(caption, initial);
+    refuseUnscripted(QStringLiteral("colour dialog \"%1\"").arg(caption));
+    const QColor color = QColorDialog::getColor(initial, parent, caption);
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
+}
+
+bool execPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    if (DialogDriver* driver = activeDialogDriver())
+        return driver->printer(ShownPrompt::Print, printer);
+    refuseUnscripted(QStringLiteral("printer dialog"));
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool execPageSetupDialog(QPrinter& printer, QWidget* parent)
+{
+    if (DialogDriver* driver = activeDialogDriver())
+        return driver->printer(ShownPrompt::PageSetup, printer);
+    refuseUnscripted(QStringLiteral("page-setup dialog"));
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// ---------------------------------------------------------------- DialogScript
+
+namespace {
+
+struct Step
+{
+    ShownPrompt::Type type = ShownPrompt::Message;
+    QString text;  // message: text to contain; form: name; file dialogs: the answer
+    int answer = kAnswerOk;
+    std::function<bool(QWidget&)> matches;
+    std::function<void(QWidget&)> action;
+    bool hasAction = false;
+    std::optional<QFont> font;
+    std::optional<QColor> color;
+    bool accept = false;
+    std::function<void(QPrinter&)> adjust;
+
+    QString describe() const
+    {
+        switch (type) {
+        case ShownPrompt::Message:
+            return QStringLiteral("message box containing \"%1\"").arg(text);
+        case ShownPrompt::Form:
+            return QStringLiteral("modal form %1").arg(text);
+        case ShownPrompt::OpenFile:
+        case ShownPrompt::SaveFile:
+        case ShownPrompt::Folder:
+            return QStringLiteral("%1 answered \"%2\"").arg(typeName(type), text);
+        default:
+            return typeName(type);
+        }
+    }
+};
+
+// State of one modal form run by a script, shared with the timer that acts on it.
+struct FormRun
+{
+    bool done = false;
+    bool acted = false;
+};
+
+} // namespace
+
+struct DialogScript::Private
+{
+    std::deque<Step> steps;
+    QList<ShownPrompt> log;
+    QStringList failures;
+    std::function<void(const QString&)> onFailure;
+    DialogDriver* previous = nullptr;
+
+    std::optional<Step> take(ShownPrompt::Type type, const std::function<bool(const Step&)>& fits = {})
+    {
+        if (steps.empty() || steps.front().type != type || (fits && !fits(steps.front())))
+            return std::nullopt;
+        Step step = std::move(steps.front());
+        steps.pop_front();
+        return step;
+    }
+
+    QString expectation() const
+    {
+        if (steps.empty())
+            return QStringLiteral("no more prompts");
+        return steps.front().describe();
+    }
+
+    void fail(const QString& what)
+    {
+        failures << what;
+        if (onFailure)
+            onFailure(what);
+        else
+            qWarning("Dialog script: %s", qPrintable(what));
+    }
+
+    void unexpected(const QString& what)
+    {
+        fail(QStringLiteral("unexpected %1; the script expected %2").arg(what, expectation()));
+    }
+};
+
+DialogScript::DialogScript() : d(std::make_unique<Private>())
+{
+    d->previous = activeDialogDriver();
+    if (!QCoreApplication::instance())
+        qWarning("DialogScript made before the application object: it cannot be installed.");
+    setActiveDriver(this);
+}
+
+DialogScript::~DialogScript()
+{
+    if (activeDialogDriver() == this)
+        setActiveDriver(d->previous);
+}
+
+DialogScript& DialogScript::message(const QString& containing, int answer)
+{
+    Step step;
+    step.type = ShownPrompt::Message;
+    step.text = containing;
+    step.answer = answer;
+    d->steps.push_back(std::move(step));
+    return *this;
+}
+
+DialogScript& DialogScript::form(const QString& name, std::function<void(QWidget&)> action)
+{
+    auto matches = [name](QWidget& w) {
+        const QString cls = QString::fromLatin1(w.metaObject()->className());
+        return cls == name || cls.section(QStringLiteral("::"), -1) == name || w.objectName() == name;
+    };
+    const bool hasAction = bool(action);
+    return formWhere(name, matches, std::move(action), hasAction);
+}
+
+DialogScript& DialogScript::formWhere(const QString& name, std::function<bool(QWidget&)> matches,
+                                      std::function<void(QWidget&)> action, bool hasAction)
+{
+    Step step;
+    step.type = ShownPrompt::Form;
+    step.text = name;
+    step.matches = std::move(matches);
+    step.action = std::move(action);
+    step.hasAction = hasAction;
+    d->steps.push_back(std::move(step));
+    return *this;
+}
+
+static Step pathStep(ShownPrompt::Type type, const QString& path)
+{
+    Step step;
+    step.type = type;
+    step.text = path;
+    return step;
+}
+
+DialogScript& DialogScript::openFile(const QString& path)
+{
+    d->steps.push_back(pathStep(ShownPrompt::OpenFile, path));
+    return *this;
+}
+
+DialogScript& DialogScript::saveFile(const QString& path)
+{
+    d->steps.push_back(pathStep(ShownPrompt::SaveFile, path));
+    return *this;
+}
+
+DialogScript& DialogScript::folder(const QString& path)
+{
+    d->steps.push_back(pathStep(ShownPrompt::Folder, path));
+    return *this;
+}
+
+DialogScript& DialogScript::font(std::optional<QFont> answer)
+{
+    Step step;
+    step.type = ShownPrompt::Font;
+    step.font = std::move(answer);
+    d->steps.push_back(std::move(step));
+    return *this;
+}
+
+DialogScript& DialogScript::color(std::optional<QColor> answer)
+{
+    Step step;
+    step.type = ShownPrompt::Color;
+    step.color = std::move(answer);
+    d->steps.push_back(std::move(step));
+    return *this;
+}
+
+DialogScript& DialogScript::printDialog(bool accept, std::function<void(QPrinter&)> adjust)
+{
+    Step step;
+    step.type = ShownPrompt::Print;
+    step.accept = accept;
+    step.adjust = std::move(adjust);
+    d->steps.push_back(std::move(step));
+    return *this;
+}
+
+DialogScript& DialogScript::pageSetupDialog(bool accept, std::function<void(QPrinter&)> adjust)
+{
+    Step step;
+    step.type = ShownPrompt::PageSetup;
+    step.accept = accept;
+    step.adjust = std::move(adjust);
+    d->steps.push_back(std::move(step));
+    return *this;
+}
+
+void DialogScript::setFailureHandler(std::function<void(const QString&)> handler)
+{
+    d->onFailure = std::move(handler);
+}
+
+const QList<ShownPrompt>& DialogScript::log() const
+{
+    return d->log;
+}
+
+QStringList DialogScript::messages() const
+{
+    QStringList texts;
+    for (const ShownPrompt& p : d->log) {
+        if (p.type == ShownPrompt::Message)
+            texts << p.text;
+    }
+    return texts;
+}
+
+QStringList DialogScript::failures() const
+{
+    return d->failures;
+}
+
+int DialogScript::pending() const
+{
+    return int(d->steps.size());
+}
+
+bool DialogScript::finished() const
+{
+    return d->failures.isEmpty() && d->steps.empty();
+}
+
+QString DialogScript::report() const
+{
+    QStringList lines;
+    for (const QString& f : d->failures)
+        lines << QStringLiteral("failed: ") + f;
+    for (const Step& s : d->steps)
+        lines << QStringLiteral("never came: ") + s.describe();
+    for (const ShownPrompt& p : d->log) {
+        lines << QStringLiteral("shown: %1 \"%2\" \"%3\" -> %4%5")
+                     .arg(typeName(p.type), p.title, p.text, p.answer,
+                          p.expected ? QString() : QStringLiteral(" (unexpected)"));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+int DialogScript::message(const QString& title, const QString& prompt, int kind, int icon)
+{
+    ShownPrompt shown;
+    shown.type = ShownPrompt::Message;
+    shown.title = title;
+    shown.text = prompt;
+    shown.kind = kind;
+    shown.icon = icon;
+
+    std::optional<Step> step = d->take(ShownPrompt::Message, [&](const Step& s) {
+        return s.text.isEmpty() || prompt.contains(s.text);
+    });
+    int answer = escapeAnswer(kind);
+    QString failure;
+    if (!step) {
+        shown.expected = false;
+    } else if (!answerFitsKind(kind, step->answer)) {
+        failure = QStringLiteral("answer %1 is no button of the message box \"%2\" (kind %3)")
+                      .arg(step->answer)
+                      .arg(prompt)
+                      .arg(kind);
+    } else {
+        answer = step->answer;
+    }
+    shown.answer = QString::number(answer);
+    d->log << shown;
+    if (!step)
+        d->unexpected(QStringLiteral("message box \"%1\" (caption \"%2\")").arg(prompt, title));
+    else if (!failure.isEmpty())
+        d->fail(failure);
+    return answer;
+}
+
+int DialogScript::modal(QWidget& form, bool isDialog)
+{
+    ShownPrompt shown;
+    shown.type = ShownPrompt::Form;
+    shown.title = QString::fromLatin1(form.metaObject()->className());
+    shown.text = form.objectName();
+
+    std::optional<Step> step = d->take(ShownPrompt::Form, [&](const Step& s) { return s.matches(form); });
+    if (!step) {
+        shown.expected = false;
+        shown.answer = QStringLiteral("rejected");
+        d->log << shown;
+        d->unexpected(QStringLiteral("modal form %1 \"%2\"").arg(shown.title, shown.text));
+        if (isDialog) {
+            static_cast<QDialog&>(form).setResult(QDialog::Rejected);
+            return QDialog::Rejected;
+        }
+        return 0;
+    }
+
+    const qsizetype index = d->log.size();
+    d->log << shown;
+
+    // Act once the form's modal loop runs, so that whatever it does when it is
+    // shown (timers, focus) has happened as for a user.
+    auto run = std::make_shared<FormRun>();
+    QPointer<QWidget> guard(&form);
+    const QString name = shown.title;
+    Private* p = d.get();
+    auto act = [run, guard, isDialog, name, p, action = step->action, hasAction = step->hasAction]() {
+        if (run->done || !guard || !guard->isVisible())
+            return;
+        run->acted = true;
+        if (action)
+            action(*guard);
+        if (guard && guard->isVisible() && !run->done) {
+            if (hasAction)
+                p->fail(QStringLiteral("modal form %1 was still open after the script acted on it").arg(name));
+            closeForm(guard, isDialog);
+        }
+    };
+    QTimer::singleShot(0, &form, act);
+
+    int result = 0;
+    if (isDialog)
+        result = static_cast<QDialog&>(form).exec();
+    else
+        runWidgetModally(form);
+    run->done = true;
+
+    if (!run->acted && step->hasAction)
+        d->fail(QStringLiteral("modal form %1 closed before the script could act on it").arg(name));
+    d->log[index].answer = isDialog ? (result == QDialog::Accepted ? QStringLiteral("accepted")
+                                                                   : QStringLiteral("rejected (%1)").arg(result))
+                                    : QStringLiteral("closed");
+    return result;
+}
+
+QString DialogScript::path(ShownPrompt::Type type, const QString& caption, const QString& filter)
+{
+    ShownPrompt shown;
+    shown.type = type;
+    shown.title = caption;
+    shown.text = filter;
+    std::optional<Step> step = d->take(type);
+    if (!step)
+        shown.expected = false;
+    else
+        shown.answer = step->text;
+    d->log << shown;
+    if (!step)
+        d->unexpected(QStringLiteral("%1 \"%2\"").arg(typeName(type), caption));
+    return shown.answer;
+}
+
+std::optional<QFont> DialogScript::font(const QString& caption, const QFont&)
+{
+    ShownPrompt shown;
+    shown.type = ShownPrompt::Font;
+    shown.title = caption;
+    std::optional<Step> step = d->take(ShownPrompt::Font);
+    std::optional<QFont> answer;
+    if (step)
+        answer = step->font;
+    else
+        shown.expected = false;
+    shown.answer = answer ? answer->toString() : QString();
+    d->log << shown;
+    if (!step)
+        d->unexpected(QStringLiteral("font dialog \"%1\"").arg(caption));
+    return answer;
+}
+
+std::optional<QColor> DialogScript::color(const QString& caption, const QColor&)
+{
+    ShownPrompt shown;
+    shown.type = ShownPrompt::Color;
+    shown.title = caption;
+    std::optional<Step> step = d->take(ShownPrompt::Color);
+    std::optional<QColor> answer;
+    if (step)
+        answer = step->color;
+    else
+        shown.expected = false;
+    shown.answer = answer ? answer->name() : QString();
+    d->log << shown;
+    if (!step)
+        d->unexpected(QStringLiteral("colour dialog \"%1\"").arg(caption));
+    return answer;
+}
+
+bool DialogScript::printer(ShownPrompt::Type type, QPrinter& printer)
+{
+    ShownPrompt shown;
+    shown.type = type;
+    std::optional<Step> step = d->take(type);
+    bool accepted = false;
+    if (step) {
+        if (step->adjust)
+            step->adjust(printer);
+        accepted = step->accept;
+    } else {
+        shown.expected = false;
+    }
+    shown.answer = accepted ? QStringLiteral("accepted") : QStringLiteral("rejected");
+    d->log << shown;
+    if (!step)
+        d->unexpected(typeName(type));
+    return accepted;
+}
+
+} // namespace qorv
