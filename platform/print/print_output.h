@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QPrinter;
+
+// Sending a finished document to a printer or a PDF file: page ranges, odd
+// or even pages, copies and progress texts.
+namespace qorv {
+
+class PrintDocument;
+
+enum class PageParity { All, Odd, Even };
+
+struct PrintJob {
+    int fromPage = 1;       // counted from 1
+    int toPage = 0;         // 0 or beyond the end: the last page
+    PageParity parity = PageParity::All;
+    int copies = 1;
+};
+
+// The texts of the progress display while printing. "%s" and "%d" are filled
+// in: the printer line with the printer's name and port, the page line with
+// the page number.
+struct PrintProgressTexts {
+    QString caption = QStringLiteral("正在打印...");
+    QString cancel = QStringLiteral("取 消");
+    QString printerLine = QStringLiteral("打印机: %s 通过: %s");
+    QString pageLine = QStringLiteral("正在打印第 %d 页...");
+
+    QString printerText(const QString& printer, const QString& port) const;
+    QString pageText(int page) const;
+};
+
+// Told of each page as it is printed (page from 1 and the page line); returns
+// false to stop printing.
+using PrintProgress = std::function<bool(int page, const QString& text)>;
+
+// The print runs of a job: pages from..to in one run, or each odd or even page
+// as a run of its own. Pages are counted from 1; a range outside the document
+// is cut to it, and an empty range gives no run. Copies are not repeated here.
+std::vector<std::vector<int>> printRuns(const PrintJob& job, int pageCount);
+
+// The names of the installed printers and the default one ("" when none).
+QStringList installedPrinters();
+QString defaultPrinterName();
+
+// Prints the document on a printer: one print job per run, each page of a
+// run repeated "copies" times in a row. A printer set to PDF output writes all
+// runs into its one file. False when the printer cannot be opened or the
+// progress callback stopped the job.
+bool printDocument(const PrintDocument& doc, QPrinter& printer, const PrintJob& job = {},
+                   const PrintProgress& progress = {}, const PrintProgressTexts& texts = {},
+                   QString* error = nullptr);
+
+// Writes the pages of the job into a PDF file (fonts embedded, Chinese text
+// kept as text). False with a reason when the file cannot be written or the
+// job holds no page.
+bool writePdf(const PrintDocument& doc, const QString& path, const PrintJob& job = {},
+              QString* error = nullptr);
+
+} // namespace qorv
