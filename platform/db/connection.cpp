@@ -1,0 +1,749 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/connection_p.h"
+#include "platform/db/sqlite_master.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSysInfo>
+
+namespace qorv {
+
+// ---------------------------------------------------------------- connection text
+
+ConnectionText ConnectionText::parse(const QString &text)
+{
+    ConnectionText out;
+    const QStringList parts = text.split(QLatin1Char(';'));
+    for (const QString &part : parts) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = part.left(eq).simplified().toLower();
+        const QString value = part.mid(eq + 1).trimmed();
+        if (key == QLatin1String("provider"))
+            out.provider = value;
+        else if (key == QLatin1String("data source") || key == QLatin1String("server")
+                 || key == QLatin1String("address") || key == QLatin1String("addr")
+                 || key == QLatin1String("network address"))
+            out.server = value;
+        else if (key == QLatin1String("initial catalog") || key == QLatin1String("database"))
+            out.database = value;
+    }
+    return out;
+}
+
+QString ConnectionText::build(const QString &server, const QString &database)
+{
+    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=") + server
+        + QStringLiteral("; Initial Catalog=") + database + QLatin1Char(';');
+}
+
+bool isThisMachine(const QString &server)
+{
+    const QString s = server.trimmed().toLower();
+    if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String("(local)") || s == QLatin1String("localhost")
+        || s == QLatin1String("127.0.0.1") || s == QLatin1String("::1"))
+        return true;
+    const QString host = QSysInfo::machineHostName().toLower();
+    return !host.isEmpty() && (s == host || s.startsWith(host + QLatin1Char('.')));
+}
+
+// ---------------------------------------------------------------- errors
+
+namespace {
+
+bool textHas(const QString &text, const char *what)
+{
+    return text.contains(QLatin1String(what), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+DbError mapSqlError(Engine engine, const QSqlError &error, bool opening)
+{
+    const QString native = error.nativeErrorCode();
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    else if (!error.driverText().isEmpty() && opening)
+        text = error.driverText().trimmed() + QStringLiteral(": ") + text;
+    const QString all = error.text();
+
+    if (engine == Engine::PostgreSql) {
+        if (opening || native.startsWith(QLatin1String("08"))) {
+            if (native == QLatin1String("28P01") || native == QLatin1String("28000")
+                || textHas(all, "password authentication failed") || textHas(all, "no password supplied")
+                || (textHas(all, "role \"") && textHas(all, "does not exist"))
+                || textHas(all, "pg_hba.conf"))
+                return DbError(DbError::LoginRefused, text, native);
+            if (native == QLatin1String("3D000") || (textHas(all, "database \"") && textHas(all, "does not exist")))
+                return DbError(DbError::DatabaseMissing, text, native);
+            return DbError(DbError::ServerUnreachable, text, native);
+        }
+        if (native == QLatin1String("23503"))
+            return DbError(DbError::ForeignKeyViolation, text, native);
+        if (native == QLatin1String("23505"))
+            return DbError(DbError::UniqueViolation, text, native);
+        if (native == QLatin1String("22001") || (native == QLatin1String("23514") && textHas(all, "qorv_len_")))
+            return DbError(DbError::ValueTooLong, text, native);
+        if (native.startsWith(QLatin1String("57P0")))
+            return DbError(DbError::ServerUnreachable, text, native);
+        return DbError(DbError::Other, text, native);
+    }
+
+    // SQLite: result codes (primary or extended) and the engine's message.
+    const int code = native.toInt();
+    const int primary = code & 0xff;
+    if (opening)
+        return DbError(primary == 26 ? DbError::Other : DbError::ServerUnreachable, text, native);
+    if (code == 787 || textHas(all, "FOREIGN KEY constraint failed"))
+        return DbError(DbError::ForeignKeyViolation, text, native);
+    if (code == 2067 || code == 1555 || textHas(all, "UNIQUE constraint failed"))
+        return DbError(DbError::UniqueViolation, text, native);
+    if (textHas(all, "qorv_len_") || primary == 18 /* SQLITE_TOOBIG */)
+        return DbError(DbError::ValueTooLong, text, native);
+    return DbError(DbError::Other, text, native);
+}
+
+// ---------------------------------------------------------------- lifetime
+
+Connection::Private::~Private()
+{
+    closeAll();
+}
+
+void Connection::Private::closeAll()
+{
+    if (connectionName.isEmpty())
+        return;
+    prepared.clear();
+    if (db.isOpen() && !scopes.isEmpty()) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    scopes.clear();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+    connectionName.clear();
+}
+
+namespace {
+
+QString newConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("qorv-db-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+} // namespace
+
+Connection::Connection() = default;
+Connection::~Connection() = default;
+Connection::Connection(Connection &&other) noexcept = default;
+Connection &Connection::operator=(Connection &&other) noexcept = default;
+Connection::Connection(std::unique_ptr<Private> p) : d(std::move(p)) {}
+
+bool Connection::isOpen() const { return d && d->db.isOpen(); }
+
+void Connection::close()
+{
+    if (d)
+        d->closeAll();
+    d.reset();
+}
+
+Engine Connection::engine() const { return d ? d->engine : Engine::Sqlite; }
+QString Connection::databaseName() const { return d ? d->logicalName : QString(); }
+QString Connection::physicalName() const { return d ? d->physicalName : QString(); }
+
+QSqlDatabase &Connection::qtDatabase()
+{
+    if (!d)
+        throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    return d->db;
+}
+
+// ---------------------------------------------------------------- opening
+
+Connection Connection::openSqliteFile(const QString &path, bool create)
+{
+    if (!create && !QFileInfo::exists(path))
+        throw DbError(DbError::DatabaseMissing, QStringLiteral("The database file \"%1\" does not exist.").arg(path));
+    auto p = std::make_unique<Private>();
+    p->engine = Engine::Sqlite;
+    p->connectionName = newConnectionName();
+    p->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), p->connectionName);
+    p->db.setDatabaseName(path);
+    if (!create)
+        p->db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI=0"));
+    if (!p->db.open())
+        throw mapSqlError(Engine::Sqlite, p->db.lastError(), true);
+    p->logicalName = QFileInfo(path).completeBaseName();
+    p->physicalName = QFileInfo(path).absoluteFilePath();
+    QSqlQuery q(p->db);
+    // WAL lets readers work beside one writer; the busy timeout makes a second writer wait
+    // instead of failing at once.
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
+    q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON")))
+        throw mapSqlError(Engine::Sqlite, q.lastError(), false);
+    // Touch the file so that a file that is not a database fails here and not later.
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+        throw mapSqlError(Engine::Sqlite, q.lastError(), true);
+    return Connection(std::move(p));
+}
+
+Connection Connection::openPostgres(const PgParams &params)
+{
+    auto p = std::make_unique<Private>();
+    p->engine = Engine::PostgreSql;
+    p->connectionName = newConnectionName();
+    p->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), p->connectionName);
+    p->db.setHostName(params.host);
+    p->db.setPort(params.port);
+    p->db.setDatabaseName(params.database);
+    p->db.setUserName(params.user);
+    p->db.setPassword(params.password);
+    p->db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, params.connectTimeout)));
+    if (!p->db.open()) {
+        const DbError e = mapSqlError(Engine::PostgreSql, p->db.lastError(), true);
+        throw e;
+    }
+    p->logicalName = params.database;
+    p->physicalName = params.database;
+    Connection c(std::move(p));
+    c.exec(QStringLiteral("SET client_min_messages = warning"));
+    return c;
+}
+
+Connection Connection::open(const QString &connectionText, const QString &user, const QString &password,
+                            const InstallSettings &settings)
+{
+    return open(ConnectionText::parse(connectionText), user, password, settings);
+}
+
+Connection Connection::open(const ConnectionText &text, const QString &user, const QString &password,
+                            const InstallSettings &settings)
+{
+    const QString database = text.database.trimmed();
+    const bool master = database.isEmpty() || database.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0;
+
+    if (settings.engine == Engine::Sqlite) {
+        if (!isThisMachine(text.server))
+            throw DbError(DbError::ServerUnreachable,
+                          QStringLiteral("The database server \"%1\" does not exist or cannot be reached.")
+                              .arg(text.server.trimmed()));
+        SqliteMaster masterFile(settings);
+        if (!masterFile.exists())
+            throw DbError(DbError::ServerUnreachable,
+                          QStringLiteral("No database server is installed in \"%1\".").arg(settings.dataFolder));
+        if (!masterFile.verifyLogin(user.trimmed(), password))
+            throw DbError(DbError::LoginRefused, QStringLiteral("Login failed for user '%1'.").arg(user.trimmed()));
+        const QString path = master ? masterFile.path() : settings.sqliteDatabasePath(database);
+        if (!QFileInfo::exists(path))
+            throw DbError(DbError::DatabaseMissing,
+                          QStringLiteral("Cannot open database \"%1\" requested by the login.").arg(database));
+        Connection c = openSqliteFile(path, false);
+        c.d->logicalName = master ? QStringLiteral("master") : database;
+        return c;
+    }
+
+    PgParams params;
+    QString server = text.server.trimmed();
+    params.port = settings.port;
+    const int comma = server.lastIndexOf(QLatin1Char(','));
+    if (comma > 0) {
+        bool ok = false;
+        const int port = server.mid(comma + 1).trimmed().toInt(&ok);
+        if (ok && port > 0 && port < 65536) {
+            params.port = port;
+            server = server.left(comma).trimmed();
+        }
+    }
+    params.host = (server.isEmpty() || server == QLatin1String(".")
+                   || server.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
+        ? settings.host
+        : server;
+    params.database = master ? QStringLiteral("postgres") : settings.physicalDatabaseName(database);
+    params.user = settings.physicalRoleName(user);
+    params.password = password;
+    params.connectTimeout = settings.connectTimeout;
+    Connection c = openPostgres(params);
+    c.d->logicalName = master ? QStringLiteral("master") : database;
+    return c;
+}
+
+// ---------------------------------------------------------------- statements
+
+namespace {
+
+QVariant bindable(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QChar:
+        return QString(v.toChar());
+    default:
+        return v;
+    }
+}
+
+const QString abortedText = QStringLiteral(
+    "current transaction is aborted, commands ignored until end of transaction block");
+
+} // namespace
+
+namespace {
+
+// Runs a prepared statement of `d` with its parameters; on failure marks the innermost
+// transaction scope as failed and throws the mapped error.
+void runPrepared(Connection::Private &d, QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    if (!d.scopes.isEmpty() && d.scopes.last().failed)
+        throw DbError(DbError::Other, abortedText, d.engine == Engine::PostgreSql ? QStringLiteral("25P02") : QString());
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, bindable(params.at(i)));
+    if (!q.exec()) {
+        const DbError e = mapSqlError(d.engine, q.lastError(), false);
+        q.finish();
+        if (!d.scopes.isEmpty())
+            d.scopes.last().failed = true;
+        Q_UNUSED(sql);
+        throw e;
+    }
+}
+
+std::shared_ptr<QSqlQuery> prepareQuery(Connection::Private &d, const QString &sql, bool cached)
+{
+    if (!d.db.isOpen())
+        throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    if (cached) {
+        auto it = d.prepared.find(sql);
+        if (it != d.prepared.end())
+            return *it;
+    }
+    auto q = std::make_shared<QSqlQuery>(d.db);
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q->prepare(sql)) {
+        const DbError e = mapSqlError(d.engine, q->lastError(), false);
+        if (!d.scopes.isEmpty())
+            d.scopes.last().failed = true;
+        throw e;
+    }
+    if (cached) {
+        if (d.prepared.size() >= 64)
+            d.prepared.clear();
+        d.prepared.insert(sql, q);
+    }
+    return q;
+}
+
+QVariant normalised(Engine engine, const QVariant &v)
+{
+    if (v.isNull())
+        return QVariant();
+    if (engine == Engine::PostgreSql && v.typeId() == QMetaType::QDateTime) {
+        // Timestamps are stored without a time zone; show them as the wall-clock time stored.
+        const QDateTime dt = v.toDateTime();
+        return QDateTime(dt.date(), dt.time());
+    }
+    return v;
+}
+
+} // namespace
+
+namespace {
+
+void runSimple(Connection::Private &d, const QString &sql)
+{
+    QSqlQuery q(d.db);
+    if (!q.exec(sql))
+        throw mapSqlError(d.engine, q.lastError(), false);
+}
+
+} // namespace
+
+int Connection::exec(const QString &sql, const QVariantList &params)
+{
+    if (!d)
+        throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    const std::shared_ptr<QSqlQuery> qp = prepareQuery(*d, sql, true);
+    QSqlQuery &q = *qp;
+    runPrepared(*d, q, sql, params);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+std::optional<DbError> Connection::tryExec(const QString &sql, const QVariantList &params)
+{
+    try {
+        if (inTransaction()) {
+            Savepoint sp(*this);
+            exec(sql, params);
+            sp.release();
+        } else {
+            exec(sql, params);
+        }
+    } catch (const DbError &e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+RecordSet Connection::query(const QString &sql, const QVariantList &params, int maxRows)
+{
+    if (!d)
+        throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    const std::shared_ptr<QSqlQuery> qp = prepareQuery(*d, sql, true);
+    QSqlQuery &q = *qp;
+    runPrepared(*d, q, sql, params);
+    const QSqlRecord rec = q.record();
+    QStringList columns;
+    for (int i = 0; i < rec.count(); ++i)
+        columns << rec.fieldName(i);
+    QVector<QVector<QVariant>> rows;
+    while ((maxRows < 0 || rows.size() < maxRows) && q.next()) {
+        QVector<QVariant> row(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row[i] = normalised(d->engine, q.value(i));
+        rows.push_back(std::move(row));
+    }
+    q.finish();
+    return RecordSet(columns, std::move(rows));
+}
+
+void Connection::forEachRow(const QString &sql, const QVariantList &params,
+                            const std::function<bool(const Row &)> &onRow)
+{
+    if (!d)
+        throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    const std::shared_ptr<QSqlQuery> qp = prepareQuery(*d, sql, false);
+    QSqlQuery &q = *qp;
+    runPrepared(*d, q, sql, params);
+    const QSqlRecord rec = q.record();
+    QStringList columns;
+    for (int i = 0; i < rec.count(); ++i)
+        columns << rec.fieldName(i);
+    while (q.next()) {
+        QVector<QVariant> values(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            values[i] = normalised(d->engine, q.value(i));
+        const RecordSet one(columns, {values});
+        if (!onRow(one.first()))
+            break;
+    }
+    q.finish();
+}
+
+QVariant Connection::scalar(const QString &sql, const QVariantList &params)
+{
+    const RecordSet rs = query(sql, params, 1);
+    if (rs.isEmpty() || rs.columns().isEmpty())
+        return QVariant();
+    return rs.first().value(0);
+}
+
+qint64 Connection::lastInsertId()
+{
+    if (isSqlite())
+        return scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    // lastval() fails when nothing was inserted yet; keep a surrounding transaction usable.
+    if (inTransaction()) {
+        Savepoint sp(*this);
+        const qint64 id = scalar(QStringLiteral("SELECT lastval()")).toLongLong();
+        sp.release();
+        return id;
+    }
+    return scalar(QStringLiteral("SELECT lastval()")).toLongLong();
+}
+
+RecordSet Connection::runStoredSelect(const QString &sql, const QVariantList &params, int maxRows)
+{
+    QString why;
+    if (!isReadOnlySelect(sql, &why))
+        throw DbError(DbError::Other, QStringLiteral("The stored query was refused: %1.").arg(why));
+    // Besides the check of the text, the engine itself is told to refuse writes while it runs.
+    if (isSqlite()) {
+        exec(QStringLiteral("PRAGMA query_only = ON"));
+        try {
+            RecordSet rs = query(sql, params, maxRows);
+            exec(QStringLiteral("PRAGMA query_only = OFF"));
+            return rs;
+        } catch (...) {
+            QSqlQuery q(d->db);
+            q.exec(QStringLiteral("PRAGMA query_only = OFF"));
+            throw;
+        }
+    }
+    Transaction tx(*this);
+    exec(QStringLiteral("SET LOCAL transaction_read_only = on"));
+    RecordSet rs = query(sql, params, maxRows);
+    tx.rollback();
+    return rs;
+}
+
+QDateTime Connection::serverNow()
+{
+    const QString sql = isSqlite() ? QStringLiteral("SELECT datetime('now', 'localtime')")
+                                   : QStringLiteral("SELECT to_char(LOCALTIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')");
+    return QDateTime::fromString(scalar(sql).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QVariantList Connection::callProcedure(const QString &name, const QVariantList &args)
+{
+    const Procedure body = ProcedureRegistry::find(name);
+    if (!body)
+        throw DbError(DbError::Other, QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+    Transaction tx(*this);
+    QVariantList out = body(*this, args);
+    tx.commit();
+    return out;
+}
+
+// ---------------------------------------------------------------- transactions
+
+bool Connection::inTransaction() const { return d && !d->scopes.isEmpty(); }
+int Connection::savepointDepth() const { return d ? int(d->scopes.size()) - 1 : -1; }
+
+void Connection::begin()
+{
+    if (!d)
+        throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    if (!d->scopes.isEmpty())
+        throw DbError(DbError::Other, QStringLiteral("A transaction is already open on this connection."));
+    // SQLite: take the write lock at once, so two writers queue instead of deadlocking later.
+    runSimple(*d, isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    d->scopes.push_back(Private::Scope{});
+}
+
+void Connection::commit()
+{
+    if (!inTransaction())
+        throw DbError(DbError::Other, QStringLiteral("No transaction is open."));
+    bool failed = false;
+    for (const Private::Scope &s : std::as_const(d->scopes))
+        failed = failed || s.failed;
+    if (failed) {
+        rollback();
+        throw DbError(DbError::Other,
+                      QStringLiteral("The transaction was rolled back because a statement in it failed."));
+    }
+    QSqlQuery q(d->db);
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const DbError e = mapSqlError(d->engine, q.lastError(), false);
+        QSqlQuery r(d->db);
+        r.exec(QStringLiteral("ROLLBACK"));
+        d->scopes.clear();
+        throw e;
+    }
+    d->scopes.clear();
+}
+
+void Connection::rollback()
+{
+    if (!inTransaction())
+        return;
+    d->scopes.clear();
+    runSimple(*d, QStringLiteral("ROLLBACK"));
+}
+
+namespace {
+
+QString checkedSavepointName(const QString &name)
+{
+    for (const QChar c : name)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')) || c.unicode() > 127)
+            throw DbError(DbError::Other, QStringLiteral("\"%1\" is not a valid savepoint name.").arg(name));
+    if (name.isEmpty() || name.at(0).isDigit())
+        throw DbError(DbError::Other, QStringLiteral("\"%1\" is not a valid savepoint name.").arg(name));
+    return name;
+}
+
+} // namespace
+
+void Connection::savepoint(const QString &name)
+{
+    if (!inTransaction())
+        throw DbError(DbError::Other, QStringLiteral("A savepoint needs an open transaction."));
+    if (d->scopes.last().failed)
+        throw DbError(DbError::Other, abortedText);
+    runSimple(*d, QStringLiteral("SAVEPOINT ") + checkedSavepointName(name));
+    d->scopes.push_back(Private::Scope{name, false});
+}
+
+namespace {
+
+int findScope(const QVector<Connection::Private::Scope> &scopes, const QString &name)
+{
+    for (int i = int(scopes.size()) - 1; i >= 1; --i)
+        if (scopes.at(i).savepoint.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void Connection::releaseSavepoint(const QString &name)
+{
+    const int i = inTransaction() ? findScope(d->scopes, name) : -1;
+    if (i < 0)
+        throw DbError(DbError::Other, QStringLiteral("No savepoint \"%1\" is open.").arg(name));
+    bool failed = false;
+    for (int k = i; k < d->scopes.size(); ++k)
+        failed = failed || d->scopes.at(k).failed;
+    if (failed) {
+        // As on a server: a failed part cannot be kept; the enclosing scope fails with it.
+        d->scopes.resize(i);
+        d->scopes.last().failed = true;
+        throw DbError(DbError::Other, abortedText);
+    }
+    runSimple(*d, QStringLiteral("RELEASE SAVEPOINT ") + checkedSavepointName(name));
+    d->scopes.resize(i);
+}
+
+void Connection::rollbackToSavepoint(const QString &name)
+{
+    const int i = inTransaction() ? findScope(d->scopes, name) : -1;
+    if (i < 0)
+        throw DbError(DbError::Other, QStringLiteral("No savepoint \"%1\" is open.").arg(name));
+    runSimple(*d, QStringLiteral("ROLLBACK TO SAVEPOINT ") + checkedSavepointName(name));
+    d->scopes.resize(i + 1);
+    d->scopes.last().failed = false;
+}
+
+void Connection::deferForeignKeys()
+{
+    if (isSqlite())
+        exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+    else
+        exec(QStringLiteral("SET CONSTRAINTS ALL DEFERRED"));
+}
+
+QStringList Connection::tables()
+{
+    if (!d)
+        return {};
+    QStringList out = d->db.tables(QSql::Tables);
+    out += d->db.tables(QSql::Views);
+    return out;
+}
+
+bool Connection::tableExists(const QString &name)
+{
+    if (isSqlite())
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') "
+                                     "AND name = ? COLLATE NOCASE"),
+                      {name})
+                   .toInt()
+            > 0;
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                                 "current_schema() AND table_name = lower(?)"),
+                  {name})
+               .toInt()
+        > 0;
+}
+
+// ---------------------------------------------------------------- guards
+
+Transaction::Transaction(Connection &conn) : m_conn(conn)
+{
+    if (conn.inTransaction()) {
+        static QAtomicInt counter;
+        m_savepoint = QStringLiteral("qorv_tx_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+        conn.savepoint(m_savepoint);
+    } else {
+        conn.begin();
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (!m_active)
+        return;
+    try {
+        rollback();
+    } catch (...) {
+    }
+}
+
+void Transaction::commit()
+{
+    if (!m_active)
+        throw DbError(DbError::Other, QStringLiteral("The transaction is no longer active."));
+    m_active = false;
+    if (m_savepoint.isEmpty())
+        m_conn.commit();
+    else
+        m_conn.releaseSavepoint(m_savepoint);
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (m_savepoint.isEmpty()) {
+        m_conn.rollback();
+    } else if (m_conn.inTransaction()) {
+        m_conn.rollbackToSavepoint(m_savepoint);
+        m_conn.releaseSavepoint(m_savepoint);
+    }
+}
+
+Savepoint::Savepoint(Connection &conn, const QString &name) : m_conn(conn)
+{
+    static QAtomicInt counter;
+    m_name = name.isEmpty() ? QStringLiteral("qorv_sp_%1").arg(counter.fetchAndAddRelaxed(1) + 1) : name;
+    if (!conn.inTransaction())
+        throw DbError(DbError::Other, QStringLiteral("A savepoint needs an open transaction."));
+    conn.savepoint(m_name);
+}
+
+Savepoint::~Savepoint()
+{
+    if (!m_active)
+        return;
+    try {
+        rollback();
+    } catch (...) {
+    }
+}
+
+void Savepoint::release()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_conn.releaseSavepoint(m_name);
+}
+
+void Savepoint::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (m_conn.inTransaction()) {
+        m_conn.rollbackToSavepoint(m_name);
+        m_conn.releaseSavepoint(m_name);
+    }
+}
+
+} // namespace qorv

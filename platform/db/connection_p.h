@@ -1,0 +1,38 @@
+// Internal state of a Connection; not part of the public interface.
+#pragma once
+
+#include "platform/db/connection.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QVector>
+
+#include <memory>
+
+namespace qorv {
+
+struct Connection::Private
+{
+    struct Scope
+    {
+        QString savepoint;   // empty for the transaction itself
+        bool failed = false;
+    };
+
+    QString connectionName;
+    QSqlDatabase db;
+    Engine engine = Engine::Sqlite;
+    QString logicalName;
+    QString physicalName;
+    QVector<Scope> scopes;
+    int savepointCounter = 0;
+    QHash<QString, std::shared_ptr<QSqlQuery>> prepared;   // statement text -> prepared query
+
+    ~Private();
+    void closeAll();
+};
+
+// Maps a Qt error to the suite's categories; `opening` marks errors of opening a connection.
+DbError mapSqlError(Engine engine, const QSqlError &error, bool opening);
+
+} // namespace qorv

@@ -1,0 +1,582 @@
+#include "platform/db/schema.h"
+
+#include "platform/db/connection.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace qorv {
+
+// ---------------------------------------------------------------- definition
+
+Table::Table(const QString &name) : m_name(name.trimmed()) {}
+
+ColumnDef &Table::last()
+{
+    if (m_columns.isEmpty())
+        throw DbError(DbError::Other, QStringLiteral("Table %1: a column modifier comes before any column.").arg(m_name));
+    return m_columns.last();
+}
+
+Table &Table::column(const ColumnDef &column)
+{
+    m_columns.push_back(column);
+    return *this;
+}
+
+namespace {
+
+ColumnDef makeColumn(const QString &name, ColumnType type, int length = 0, int scale = 0)
+{
+    ColumnDef c;
+    c.name = name.trimmed();
+    c.type = type;
+    c.length = length;
+    c.scale = scale;
+    return c;
+}
+
+} // namespace
+
+Table &Table::identity(const QString &name)
+{
+    ColumnDef c = makeColumn(name, ColumnType::Identity);
+    c.notNull = true;
+    return column(c);
+}
+Table &Table::integer(const QString &name) { return column(makeColumn(name, ColumnType::Int)); }
+Table &Table::bigint(const QString &name) { return column(makeColumn(name, ColumnType::BigInt)); }
+Table &Table::smallint(const QString &name) { return column(makeColumn(name, ColumnType::SmallInt)); }
+Table &Table::bit(const QString &name) { return column(makeColumn(name, ColumnType::Bit)); }
+Table &Table::decimal(const QString &name, int precision, int scale)
+{
+    return column(makeColumn(name, ColumnType::Decimal, precision, scale));
+}
+Table &Table::floating(const QString &name) { return column(makeColumn(name, ColumnType::Float)); }
+Table &Table::character(const QString &name, int length) { return column(makeColumn(name, ColumnType::Char, length)); }
+Table &Table::varchar(const QString &name, int length) { return column(makeColumn(name, ColumnType::Varchar, length)); }
+Table &Table::nvarchar(const QString &name, int length) { return column(makeColumn(name, ColumnType::NVarchar, length)); }
+Table &Table::text(const QString &name) { return column(makeColumn(name, ColumnType::Text)); }
+Table &Table::datetime(const QString &name) { return column(makeColumn(name, ColumnType::DateTime)); }
+Table &Table::date(const QString &name) { return column(makeColumn(name, ColumnType::Date)); }
+Table &Table::binary(const QString &name) { return column(makeColumn(name, ColumnType::Binary)); }
+
+Table &Table::notNull()
+{
+    last().notNull = true;
+    return *this;
+}
+
+Table &Table::unique()
+{
+    last().unique = true;
+    return *this;
+}
+
+Table &Table::defaultValue(const QVariant &value)
+{
+    last().defaultValue = value;
+    last().defaultNow = false;
+    return *this;
+}
+
+Table &Table::defaultNow()
+{
+    last().defaultNow = true;
+    last().defaultValue = QVariant();
+    return *this;
+}
+
+Table &Table::references(const QString &table, const QString &column)
+{
+    last().refTable = table.trimmed();
+    last().refColumn = column.trimmed();
+    return *this;
+}
+
+Table &Table::primaryKey(const QStringList &columns)
+{
+    m_primaryKey = columns;
+    return *this;
+}
+
+Table &Table::uniqueKey(const QStringList &columns)
+{
+    m_uniqueKeys.push_back(columns);
+    return *this;
+}
+
+Table &Table::foreignKey(const QStringList &columns, const QString &refTable, const QStringList &refColumns)
+{
+    m_foreignKeys.push_back(ForeignKeyDef{columns, refTable.trimmed(), refColumns});
+    return *this;
+}
+
+Table &Table::index(const QStringList &columns, bool unique, const QString &name)
+{
+    m_indexes.push_back(IndexDef{name, columns, unique});
+    return *this;
+}
+
+const ColumnDef *Table::findColumn(const QString &name) const
+{
+    for (const ColumnDef &c : m_columns)
+        if (c.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QString Table::identityColumn() const
+{
+    for (const ColumnDef &c : m_columns)
+        if (c.type == ColumnType::Identity)
+            return c.name;
+    return QString();
+}
+
+// ---------------------------------------------------------------- JSON
+
+namespace {
+
+struct TypeName
+{
+    ColumnType type;
+    const char *name;
+};
+
+const TypeName typeNames[] = {
+    {ColumnType::Identity, "identity"}, {ColumnType::Int, "int"},         {ColumnType::BigInt, "bigint"},
+    {ColumnType::SmallInt, "smallint"}, {ColumnType::Bit, "bit"},         {ColumnType::Decimal, "decimal"},
+    {ColumnType::Float, "float"},       {ColumnType::Char, "char"},       {ColumnType::Varchar, "varchar"},
+    {ColumnType::NVarchar, "nvarchar"}, {ColumnType::Text, "text"},       {ColumnType::DateTime, "datetime"},
+    {ColumnType::Date, "date"},         {ColumnType::Binary, "binary"},
+};
+
+QString typeToName(ColumnType t)
+{
+    for (const TypeName &n : typeNames)
+        if (n.type == t)
+            return QLatin1String(n.name);
+    return QStringLiteral("int");
+}
+
+ColumnType typeFromName(const QString &name)
+{
+    for (const TypeName &n : typeNames)
+        if (name == QLatin1String(n.name))
+            return n.type;
+    throw DbError(DbError::Other, QStringLiteral("Unknown column type \"%1\" in a table definition.").arg(name));
+}
+
+QJsonArray toArray(const QStringList &list)
+{
+    QJsonArray a;
+    for (const QString &s : list)
+        a.append(s);
+    return a;
+}
+
+QStringList fromArray(const QJsonValue &v)
+{
+    QStringList out;
+    for (const QJsonValue &e : v.toArray())
+        out << e.toString();
+    return out;
+}
+
+} // namespace
+
+QJsonObject Table::toJson() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("name"), m_name);
+    QJsonArray cols;
+    for (const ColumnDef &c : m_columns) {
+        QJsonObject j;
+        j.insert(QStringLiteral("name"), c.name);
+        j.insert(QStringLiteral("type"), typeToName(c.type));
+        if (c.length)
+            j.insert(QStringLiteral("length"), c.length);
+        if (c.scale)
+            j.insert(QStringLiteral("scale"), c.scale);
+        if (c.notNull)
+            j.insert(QStringLiteral("notNull"), true);
+        if (c.unique)
+            j.insert(QStringLiteral("unique"), true);
+        if (c.defaultValue.isValid())
+            j.insert(QStringLiteral("default"), QJsonValue::fromVariant(c.defaultValue));
+        if (c.defaultNow)
+            j.insert(QStringLiteral("defaultNow"), true);
+        if (!c.refTable.isEmpty()) {
+            j.insert(QStringLiteral("refTable"), c.refTable);
+            j.insert(QStringLiteral("refColumn"), c.refColumn);
+        }
+        cols.append(j);
+    }
+    o.insert(QStringLiteral("columns"), cols);
+    if (!m_primaryKey.isEmpty())
+        o.insert(QStringLiteral("primaryKey"), toArray(m_primaryKey));
+    QJsonArray uks;
+    for (const QStringList &u : m_uniqueKeys)
+        uks.append(toArray(u));
+    if (!uks.isEmpty())
+        o.insert(QStringLiteral("uniqueKeys"), uks);
+    QJsonArray fks;
+    for (const ForeignKeyDef &f : m_foreignKeys) {
+        QJsonObject j;
+        j.insert(QStringLiteral("columns"), toArray(f.columns));
+        j.insert(QStringLiteral("refTable"), f.refTable);
+        j.insert(QStringLiteral("refColumns"), toArray(f.refColumns));
+        fks.append(j);
+    }
+    if (!fks.isEmpty())
+        o.insert(QStringLiteral("foreignKeys"), fks);
+    QJsonArray ixs;
+    for (const IndexDef &i : m_indexes) {
+        QJsonObject j;
+        if (!i.name.isEmpty())
+            j.insert(QStringLiteral("name"), i.name);
+        j.insert(QStringLiteral("columns"), toArray(i.columns));
+        if (i.unique)
+            j.insert(QStringLiteral("unique"), true);
+        ixs.append(j);
+    }
+    if (!ixs.isEmpty())
+        o.insert(QStringLiteral("indexes"), ixs);
+    return o;
+}
+
+Table Table::fromJson(const QJsonObject &o)
+{
+    Table t(o.value(QStringLiteral("name")).toString());
+    if (t.m_name.isEmpty())
+        throw DbError(DbError::Other, QStringLiteral("A table definition has no name."));
+    for (const QJsonValue &v : o.value(QStringLiteral("columns")).toArray()) {
+        const QJsonObject j = v.toObject();
+        ColumnDef c;
+        c.name = j.value(QStringLiteral("name")).toString();
+        c.type = typeFromName(j.value(QStringLiteral("type")).toString());
+        c.length = j.value(QStringLiteral("length")).toInt();
+        c.scale = j.value(QStringLiteral("scale")).toInt();
+        c.notNull = j.value(QStringLiteral("notNull")).toBool();
+        c.unique = j.value(QStringLiteral("unique")).toBool();
+        if (j.contains(QStringLiteral("default")))
+            c.defaultValue = j.value(QStringLiteral("default")).toVariant();
+        c.defaultNow = j.value(QStringLiteral("defaultNow")).toBool();
+        c.refTable = j.value(QStringLiteral("refTable")).toString();
+        c.refColumn = j.value(QStringLiteral("refColumn")).toString();
+        t.m_columns.push_back(c);
+    }
+    t.m_primaryKey = fromArray(o.value(QStringLiteral("primaryKey")));
+    for (const QJsonValue &v : o.value(QStringLiteral("uniqueKeys")).toArray())
+        t.m_uniqueKeys.push_back(fromArray(v));
+    for (const QJsonValue &v : o.value(QStringLiteral("foreignKeys")).toArray()) {
+        const QJsonObject j = v.toObject();
+        t.m_foreignKeys.push_back(ForeignKeyDef{fromArray(j.value(QStringLiteral("columns"))),
+                                                j.value(QStringLiteral("refTable")).toString(),
+                                                fromArray(j.value(QStringLiteral("refColumns")))});
+    }
+    for (const QJsonValue &v : o.value(QStringLiteral("indexes")).toArray()) {
+        const QJsonObject j = v.toObject();
+        t.m_indexes.push_back(IndexDef{j.value(QStringLiteral("name")).toString(),
+                                       fromArray(j.value(QStringLiteral("columns"))),
+                                       j.value(QStringLiteral("unique")).toBool()});
+    }
+    return t;
+}
+
+Table Table::fromJson(const QString &json)
+{
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        throw DbError(DbError::Other, QStringLiteral("A table definition is not valid JSON: %1").arg(err.errorString()));
+    return fromJson(doc.object());
+}
+
+// ---------------------------------------------------------------- DDL
+
+namespace {
+
+QString ident(const QString &name, bool postgres)
+{
+    if (name.isEmpty() || name.at(0).isDigit())
+        throw DbError(DbError::Other, QStringLiteral("\"%1\" is not a valid name.").arg(name));
+    for (const QChar c : name)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')))
+            throw DbError(DbError::Other, QStringLiteral("\"%1\" is not a valid name.").arg(name));
+    return QLatin1Char('"') + (postgres ? name.toLower() : name) + QLatin1Char('"');
+}
+
+QString identList(const QStringList &names, bool postgres)
+{
+    QStringList out;
+    for (const QString &n : names)
+        out << ident(n.trimmed(), postgres);
+    return out.join(QStringLiteral(", "));
+}
+
+// Object names derived from table and column names; long ones are shortened with a hash so
+// that they stay unique within the engine's name length.
+QString derivedName(const QString &prefix, const QString &table, const QStringList &columns)
+{
+    QString name = (prefix + QLatin1Char('_') + table + QLatin1Char('_') + columns.join(QLatin1Char('_'))).toLower();
+    if (name.size() > 60) {
+        const QByteArray h = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8);
+        name = name.left(51) + QLatin1Char('_') + QString::fromLatin1(h);
+    }
+    return name;
+}
+
+bool isText(ColumnType t)
+{
+    return t == ColumnType::Char || t == ColumnType::Varchar || t == ColumnType::NVarchar || t == ColumnType::Text;
+}
+
+QString literal(const QVariant &v, ColumnType type)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        if (!isText(type))
+            return v.toString();
+        break;
+    default:
+        break;
+    }
+    QString s = v.toString();
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString columnType(const ColumnDef &c, bool pg)
+{
+    switch (c.type) {
+    case ColumnType::Identity: return pg ? QStringLiteral("integer GENERATED BY DEFAULT AS IDENTITY")
+                                         : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case ColumnType::Int: return pg ? QStringLiteral("integer") : QStringLiteral("INT");
+    case ColumnType::BigInt: return pg ? QStringLiteral("bigint") : QStringLiteral("BIGINT");
+    case ColumnType::SmallInt: return pg ? QStringLiteral("smallint") : QStringLiteral("SMALLINT");
+    case ColumnType::Bit: return pg ? QStringLiteral("smallint") : QStringLiteral("BIT");
+    case ColumnType::Decimal:
+        return QStringLiteral("%1(%2,%3)").arg(pg ? QStringLiteral("numeric") : QStringLiteral("DECIMAL"))
+            .arg(c.length > 0 ? c.length : 18).arg(c.scale);
+    case ColumnType::Float: return pg ? QStringLiteral("double precision") : QStringLiteral("FLOAT");
+    case ColumnType::Char:
+    case ColumnType::Varchar:
+    case ColumnType::NVarchar:
+        return pg ? QStringLiteral("citext")
+                  : QStringLiteral("%1(%2) COLLATE NOCASE")
+                        .arg(c.type == ColumnType::Char ? QStringLiteral("CHAR")
+                             : c.type == ColumnType::Varchar ? QStringLiteral("VARCHAR") : QStringLiteral("NVARCHAR"))
+                        .arg(c.length);
+    case ColumnType::Text: return pg ? QStringLiteral("citext") : QStringLiteral("TEXT COLLATE NOCASE");
+    case ColumnType::DateTime: return pg ? QStringLiteral("timestamp(0)") : QStringLiteral("DATETIME");
+    case ColumnType::Date: return pg ? QStringLiteral("date") : QStringLiteral("DATE");
+    case ColumnType::Binary: return pg ? QStringLiteral("bytea") : QStringLiteral("BLOB");
+    }
+    return QString();
+}
+
+QString nowDefault(const ColumnDef &c, bool pg)
+{
+    if (c.type == ColumnType::Date)
+        return pg ? QStringLiteral("CURRENT_DATE") : QStringLiteral("(date('now', 'localtime'))");
+    if (isText(c.type))
+        return pg ? QStringLiteral("to_char(LOCALTIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')")
+                  : QStringLiteral("(datetime('now', 'localtime'))");
+    return pg ? QStringLiteral("LOCALTIMESTAMP(0)") : QStringLiteral("(datetime('now', 'localtime'))");
+}
+
+} // namespace
+
+QStringList tableDdl(const Table &t, bool pg)
+{
+    if (t.columns().isEmpty())
+        throw DbError(DbError::Other, QStringLiteral("Table %1 has no columns.").arg(t.name()));
+    const QString table = ident(t.name(), pg);
+    const QString identityCol = t.identityColumn();
+    QStringList pk = t.primaryKeyColumns();
+    // SQLite keeps an identity only as the row key; a primary key of other columns becomes a
+    // unique constraint beside it (same effect: not null and no duplicates).
+    const bool sqlitePkAsUnique = !pg && !identityCol.isEmpty()
+        && !(pk.size() == 1 && pk.first().compare(identityCol, Qt::CaseInsensitive) == 0) && !pk.isEmpty();
+    const bool identityIsPk = pk.size() == 1 && !identityCol.isEmpty()
+        && pk.first().compare(identityCol, Qt::CaseInsensitive) == 0;
+
+    QStringList parts;
+    for (const ColumnDef &c : t.columns()) {
+        QString def = ident(c.name, pg) + QLatin1Char(' ') + columnType(c, pg);
+        const bool inPk = pk.contains(c.name, Qt::CaseInsensitive);
+        if (c.type != ColumnType::Identity && (c.notNull || inPk))
+            def += QStringLiteral(" NOT NULL");
+        if (c.defaultNow)
+            def += QStringLiteral(" DEFAULT ") + nowDefault(c, pg);
+        else if (c.defaultValue.isValid() && c.type != ColumnType::Identity)
+            def += QStringLiteral(" DEFAULT ") + literal(c.defaultValue, c.type);
+        if (c.unique)
+            def += QStringLiteral(" UNIQUE");
+        if (isText(c.type) && c.type != ColumnType::Text && c.length > 0) {
+            def += QStringLiteral(" CONSTRAINT %1 CHECK (%2(%3) <= %4)")
+                       .arg(ident(derivedName(QStringLiteral("qorv_len"), t.name(), {c.name}), pg),
+                            pg ? QStringLiteral("char_length") : QStringLiteral("length"), ident(c.name, pg))
+                       .arg(c.length);
+        }
+        parts << def;
+    }
+    if (!pk.isEmpty()) {
+        if (sqlitePkAsUnique)
+            parts << QStringLiteral("UNIQUE (%1)").arg(identList(pk, pg));
+        else if (!(identityIsPk && !pg))
+            parts << QStringLiteral("PRIMARY KEY (%1)").arg(identList(pk, pg));
+    } else if (pg && !identityCol.isEmpty()) {
+        // The identity column is the key on both engines when no other key is declared.
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(ident(identityCol, pg));
+    }
+    for (const QStringList &u : t.uniqueKeys())
+        parts << QStringLiteral("UNIQUE (%1)").arg(identList(u, pg));
+    const QString deferrable = pg ? QStringLiteral(" DEFERRABLE INITIALLY IMMEDIATE") : QString();
+    for (const ColumnDef &c : t.columns())
+        if (!c.refTable.isEmpty())
+            parts << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3) ON DELETE NO ACTION%4")
+                         .arg(ident(c.name, pg), ident(c.refTable, pg),
+                              ident(c.refColumn.isEmpty() ? c.name : c.refColumn, pg), deferrable);
+    for (const ForeignKeyDef &f : t.foreignKeys())
+        parts << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3) ON DELETE NO ACTION%4")
+                     .arg(identList(f.columns, pg), ident(f.refTable, pg),
+                          identList(f.refColumns.isEmpty() ? f.columns : f.refColumns, pg), deferrable);
+
+    QStringList out;
+    out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table, parts.join(QStringLiteral(",\n  ")));
+    for (const IndexDef &i : t.indexes()) {
+        const QString name = i.name.isEmpty() ? derivedName(QStringLiteral("ix"), t.name(), i.columns) : i.name;
+        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                   .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), ident(name, pg), table,
+                        identList(i.columns, pg));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- catalogue
+
+namespace {
+
+bool hasCitext(Connection &conn)
+{
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_extension WHERE extname = 'citext'")).toInt() > 0;
+}
+
+void record(Connection &conn, const QString &name, const QString &kind, const QString &definition)
+{
+    conn.exec(QStringLiteral("DELETE FROM qorv_schema WHERE lower(name) = lower(?)"), {name});
+    conn.exec(QStringLiteral("INSERT INTO qorv_schema (name, kind, definition) VALUES (?, ?, ?)"),
+              {name, kind, definition});
+}
+
+} // namespace
+
+void prepareNewDatabase(Connection &conn)
+{
+    if (conn.isPostgres() && !hasCitext(conn))
+        conn.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+}
+
+void ensureCatalogue(Connection &conn)
+{
+    if (conn.tableExists(QStringLiteral("qorv_schema")))
+        return;
+    prepareNewDatabase(conn);
+    if (conn.isSqlite())
+        conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qorv_schema (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                 "name TEXT NOT NULL COLLATE NOCASE UNIQUE, kind TEXT NOT NULL, definition TEXT NOT NULL)"));
+    else
+        conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qorv_schema (seq integer GENERATED BY DEFAULT AS "
+                                 "IDENTITY PRIMARY KEY, name text NOT NULL, kind text NOT NULL, definition text NOT NULL)"));
+}
+
+void createTable(Connection &conn, const Table &table)
+{
+    const QStringList ddl = tableDdl(table, conn.isPostgres());
+    Transaction tx(conn);
+    ensureCatalogue(conn);
+    for (const QString &stmt : ddl)
+        conn.exec(stmt);
+    record(conn, table.name(), QStringLiteral("table"),
+           QString::fromUtf8(QJsonDocument(table.toJson()).toJson(QJsonDocument::Compact)));
+    tx.commit();
+}
+
+void createView(Connection &conn, const QString &name, const QString &selectSql)
+{
+    Transaction tx(conn);
+    ensureCatalogue(conn);
+    conn.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(ident(name.trimmed(), conn.isPostgres()), selectSql));
+    QJsonObject o;
+    o.insert(QStringLiteral("name"), name.trimmed());
+    o.insert(QStringLiteral("sql"), selectSql);
+    record(conn, name.trimmed(), QStringLiteral("view"), QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    tx.commit();
+}
+
+QString viewSql(const CatalogueEntry &entry)
+{
+    return QJsonDocument::fromJson(entry.definition.toUtf8()).object().value(QStringLiteral("sql")).toString();
+}
+
+void createFromCatalogue(Connection &conn, const CatalogueEntry &entry)
+{
+    if (entry.kind == QLatin1String("view"))
+        createView(conn, entry.name, viewSql(entry));
+    else
+        createTable(conn, Table::fromJson(entry.definition));
+}
+
+void dropObject(Connection &conn, const QString &name)
+{
+    Transaction tx(conn);
+    ensureCatalogue(conn);
+    const QVariant kind = conn.scalar(QStringLiteral("SELECT kind FROM qorv_schema WHERE lower(name) = lower(?)"), {name});
+    const bool view = kind.toString() == QLatin1String("view");
+    conn.exec(QStringLiteral("DROP %1 %2").arg(view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"),
+                                             ident(name.trimmed(), conn.isPostgres())));
+    conn.exec(QStringLiteral("DELETE FROM qorv_schema WHERE lower(name) = lower(?)"), {name});
+    tx.commit();
+}
+
+QVector<CatalogueEntry> catalogue(Connection &conn)
+{
+    QVector<CatalogueEntry> out;
+    if (!conn.tableExists(QStringLiteral("qorv_schema")))
+        return out;
+    for (const Row &r : conn.query(QStringLiteral("SELECT seq, name, kind, definition FROM qorv_schema ORDER BY seq")))
+        out.push_back(CatalogueEntry{r.string(QStringLiteral("name")), r.string(QStringLiteral("kind")),
+                                     r.string(QStringLiteral("definition")), r.toInt(QStringLiteral("seq"))});
+    return out;
+}
+
+void resetIdentity(Connection &conn, const QString &table)
+{
+    if (conn.isSqlite())
+        return;   // AUTOINCREMENT follows the highest id by itself
+    const QVariant column = conn.scalar(
+        QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+                       "AND table_name = lower(?) AND is_identity = 'YES'"),
+        {table});
+    if (column.isNull())
+        return;
+    const QString tableIdent = ident(table.trimmed(), true);
+    const QString columnIdent = ident(column.toString(), true);
+    conn.scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, false)")
+                    .arg(columnIdent, tableIdent),
+                {tableIdent, column.toString()});
+}
+
+} // namespace qorv

@@ -1,0 +1,133 @@
+#include "platform/db/sqlite_master.h"
+
+#include "platform/db/connection.h"
+#include "platform/security/password_hash.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qorv {
+
+namespace {
+
+const char *const createLogins =
+    "CREATE TABLE IF NOT EXISTS qorv_logins ("
+    " login TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,"
+    " password_hash TEXT NOT NULL,"
+    " superuser INTEGER NOT NULL DEFAULT 0,"
+    " created DATETIME NOT NULL DEFAULT (datetime('now', 'localtime')))";
+const char *const createDatabases =
+    "CREATE TABLE IF NOT EXISTS qorv_databases ("
+    " name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,"
+    " created DATETIME NOT NULL DEFAULT (datetime('now', 'localtime')))";
+
+} // namespace
+
+SqliteMaster::SqliteMaster(const InstallSettings &settings) : m_settings(settings) {}
+
+QString SqliteMaster::path() const { return m_settings.sqliteMasterPath(); }
+bool SqliteMaster::exists() const { return QFileInfo::exists(path()); }
+
+QString SqliteMaster::databaseFile(const QString &name) const { return m_settings.sqliteDatabasePath(name); }
+
+void SqliteMaster::createIfMissing()
+{
+    if (!QDir().mkpath(m_settings.dataFolder))
+        throw DbError(DbError::Other, QStringLiteral("The data folder \"%1\" cannot be created.").arg(m_settings.dataFolder));
+    Connection c = Connection::openSqliteFile(path(), true);
+    c.exec(QString::fromLatin1(createLogins));
+    c.exec(QString::fromLatin1(createDatabases));
+}
+
+namespace {
+
+Connection openMaster(const QString &path)
+{
+    Connection c = Connection::openSqliteFile(path, false);
+    return c;
+}
+
+} // namespace
+
+bool SqliteMaster::loginExists(const QString &login) const
+{
+    Connection c = openMaster(path());
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM qorv_logins WHERE login = ?"), {login.trimmed()}).toInt() > 0;
+}
+
+void SqliteMaster::addLogin(const QString &login, const QString &password, bool superuser)
+{
+    const QString name = login.trimmed();
+    if (name.isEmpty())
+        throw DbError(DbError::Other, QStringLiteral("A login needs a name."));
+    const QString hash = hashPassword(password);
+    Connection c = openMaster(path());
+    c.exec(QStringLiteral("INSERT INTO qorv_logins (login, password_hash, superuser) VALUES (?, ?, ?)"),
+           {name, hash, superuser ? 1 : 0});
+}
+
+void SqliteMaster::setPassword(const QString &login, const QString &password)
+{
+    const QString hash = hashPassword(password);
+    Connection c = openMaster(path());
+    if (c.exec(QStringLiteral("UPDATE qorv_logins SET password_hash = ? WHERE login = ?"), {hash, login.trimmed()}) < 1)
+        throw DbError(DbError::Other, QStringLiteral("The login '%1' does not exist.").arg(login.trimmed()));
+}
+
+bool SqliteMaster::verifyLogin(const QString &login, const QString &password) const
+{
+    Connection c = openMaster(path());
+    const QVariant stored =
+        c.scalar(QStringLiteral("SELECT password_hash FROM qorv_logins WHERE login = ?"), {login.trimmed()});
+    return !stored.isNull() && verifyPassword(stored.toString(), password);
+}
+
+bool SqliteMaster::isSuperuser(const QString &login) const
+{
+    Connection c = openMaster(path());
+    return c.scalar(QStringLiteral("SELECT superuser FROM qorv_logins WHERE login = ?"), {login.trimmed()}).toInt() != 0;
+}
+
+void SqliteMaster::removeLogin(const QString &login)
+{
+    Connection c = openMaster(path());
+    c.exec(QStringLiteral("DELETE FROM qorv_logins WHERE login = ?"), {login.trimmed()});
+}
+
+QStringList SqliteMaster::logins() const
+{
+    Connection c = openMaster(path());
+    QStringList out;
+    for (const Row &r : c.query(QStringLiteral("SELECT login FROM qorv_logins ORDER BY login")))
+        out << r.string(QStringLiteral("login"));
+    return out;
+}
+
+QStringList SqliteMaster::databases() const
+{
+    Connection c = openMaster(path());
+    QStringList out;
+    for (const Row &r : c.query(QStringLiteral("SELECT name FROM qorv_databases ORDER BY name")))
+        out << r.string(QStringLiteral("name"));
+    return out;
+}
+
+bool SqliteMaster::hasDatabase(const QString &name) const
+{
+    Connection c = openMaster(path());
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM qorv_databases WHERE name = ?"), {name.trimmed()}).toInt() > 0;
+}
+
+void SqliteMaster::addDatabase(const QString &name)
+{
+    Connection c = openMaster(path());
+    c.exec(QStringLiteral("INSERT OR IGNORE INTO qorv_databases (name) VALUES (?)"), {name.trimmed()});
+}
+
+void SqliteMaster::removeDatabase(const QString &name)
+{
+    Connection c = openMaster(path());
+    c.exec(QStringLiteral("DELETE FROM qorv_databases WHERE name = ?"), {name.trimmed()});
+}
+
+} // namespace qorv
