@@ -1,0 +1,100 @@
+#include "database/account/account_template.h"
+
+#include "database/account/template_modules.h"
+#include "platform/db/connection.h"
+#include "platform/security/password_hash.h"
+
+namespace qorv::account {
+
+namespace {
+
+// Where the template records its own version.
+Table versionTable()
+{
+    return Table("qorv_template")
+        .integer("TemplateVersion").notNull()
+        .datetime("BuiltAt");
+}
+
+// The first role and operator, with a right to every function key of the
+// function tree as the modules left it.
+void seedFirstOperator(Connection &conn, const TemplateOptions &o)
+{
+    conn.exec("INSERT INTO Sys_Role (RoleCode, RoleName, Remark, Sys) VALUES (?, ?, ?, ?)",
+              {o.roleCode, o.roleName, QString(), QString()});
+    // A role always counts among the roles below itself.
+    conn.exec("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES (?, ?)", {o.roleCode, o.roleCode});
+
+    const QString digest = o.operatorPassword.isEmpty() ? QString() : hashPassword(o.operatorPassword);
+    conn.exec("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode, ManagerFlag, Remark) "
+              "VALUES (?, ?, ?, ?, 1, ?)",
+              {o.operatorCode, o.operatorName, digest, o.roleCode, QString()});
+
+    conn.exec("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) "
+              "SELECT DISTINCT ?, TRIM(gnsy) FROM Xt_xtgnb WHERE TRIM(COALESCE(gnsy, '')) <> ''",
+              {o.roleCode});
+}
+
+} // namespace
+
+const QVector<TemplateModule> &templateModules()
+{
+    static const QVector<TemplateModule> modules = {
+        systemModule(),
+        layoutModule(),
+    };
+    return modules;
+}
+
+void buildAccountTemplate(Connection &conn, const TemplateOptions &options)
+{
+    Transaction tx(conn);
+    for (const TemplateModule &m : templateModules()) {
+        if (m.tables)
+            for (const Table &t : m.tables())
+                createTable(conn, t);
+        if (m.views)
+            for (const ViewDef &v : m.views())
+                createView(conn, v.name, v.sql);
+    }
+    createTable(conn, versionTable());
+
+    for (const TemplateModule &m : templateModules())
+        if (m.seed)
+            m.seed(conn, options);
+    seedFirstOperator(conn, options);
+
+    conn.exec("INSERT INTO qorv_template (TemplateVersion, BuiltAt) VALUES (?, ?)",
+              {kTemplateVersion, conn.serverNow()});
+    tx.commit();
+}
+
+int storedTemplateVersion(Connection &conn)
+{
+    if (!conn.tableExists("qorv_template"))
+        return 0;
+    return conn.scalar("SELECT MAX(TemplateVersion) FROM qorv_template").toInt();
+}
+
+QStringList templateTables()
+{
+    QStringList names;
+    for (const TemplateModule &m : templateModules())
+        if (m.tables)
+            for (const Table &t : m.tables())
+                names << t.name();
+    names << versionTable().name();
+    return names;
+}
+
+QStringList templateViews()
+{
+    QStringList names;
+    for (const TemplateModule &m : templateModules())
+        if (m.views)
+            for (const ViewDef &v : m.views())
+                names << v.name;
+    return names;
+}
+
+} // namespace qorv::account

@@ -1,0 +1,50 @@
+#pragma once
+
+// The account-set template: every table, view and seed row a new account set
+// starts with. Keepdesk creates an account set by restoring systemData.bak,
+// which the build writes with buildAccountTemplate (tool maketemplate).
+//
+//   qorv::Connection c = qorv::Connection::openSqliteFile(path, true);
+//   qorv::account::buildAccountTemplate(c);                    // default first operator
+//   int v = qorv::account::storedTemplateVersion(c);           // 1
+//
+// The template is made of modules, one per group of subsystems
+// (template_modules.h); each contributes tables, views and seed rows.
+#include <QString>
+#include <QStringList>
+
+namespace qorv {
+class Connection;
+}
+
+namespace qorv::account {
+
+// Raised whenever tables, columns or seed rows of the template change.
+constexpr int kTemplateVersion = 1;
+
+// The first role and operator of a new account set. The operator manages the
+// account set (ManagerFlag 1) and its role holds every right of the function
+// tree. Role "000" is also the role under which Keepdesk's rights console
+// checks its rights.
+struct TemplateOptions {
+    QString roleCode = QStringLiteral("000");
+    QString roleName = QStringLiteral("系统管理员");
+    QString operatorCode = QStringLiteral("000");
+    QString operatorName = QStringLiteral("管理员");
+    QString operatorPassword = QStringLiteral("admin");   // stored as a salted hash; "" = empty password
+};
+
+// Creates every table and view of the template and writes its seed rows, in
+// one transaction, on an empty database. Throws DbError on failure (nothing
+// is left behind then).
+void buildAccountTemplate(Connection &conn, const TemplateOptions &options = {});
+
+// The template version stored in an account set; 0 when the database carries
+// none (not made from the template).
+int storedTemplateVersion(Connection &conn);
+
+// Names of the template's tables and views, in creation order.
+QStringList templateTables();
+QStringList templateViews();
+
+} // namespace qorv::account

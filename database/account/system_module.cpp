@@ -1,0 +1,221 @@
+// Tables of the shell, the system management program, operators and rights
+// (subsystems 1, 2, 9 and 11), and the seed rows every account set needs to
+// be logged into: the function tree's sections, the sections of gy_syscode,
+// the number-format options and the standard currency. The accounting
+// calendar ships empty: the account-set parameters dialog proposes and
+// writes it.
+#include "database/account/function_tree.h"
+#include "database/account/template_modules.h"
+#include "platform/db/connection.h"
+
+namespace qorv::account {
+
+namespace {
+
+QVector<Table> tables()
+{
+    QVector<Table> t;
+
+    // Roles and operators.
+    t.append(Table("Sys_Role")
+                 .varchar("RoleCode", 20).notNull()
+                 .nvarchar("RoleName", 30)
+                 .nvarchar("Remark", 100)
+                 .nvarchar("Sys", 50)
+                 .primaryKey({"RoleCode"}));
+    // An operator's role cannot be deleted while the operator has it.
+    t.append(Table("Gy_Czygl")
+                 .varchar("czybm", 20).notNull()
+                 .nvarchar("czymc", 30)
+                 .varchar("czmm", 200)
+                 .varchar("RoleCode", 20).references("Sys_Role", "RoleCode")
+                 .bit("ManagerFlag").notNull().defaultValue(0)
+                 .varchar("AuthorityID", 1000)
+                 .nvarchar("Explain", 100)
+                 .nvarchar("Remark", 100)
+                 .datetime("xgrq")
+                 .primaryKey({"czybm"}));
+    // Rights of a role. The rows outlive the role (a role deleted and made
+    // again gets its rights rebuilt at its first save), so no reference.
+    t.append(Table("Sys_RoleFunction")
+                 .varchar("RoleCode", 20).notNull()
+                 .varchar("FunctionCode", 50).notNull()
+                 .nvarchar("Replacer", 50)
+                 .nvarchar("Condition", 200)
+                 .index({"RoleCode", "FunctionCode"}));
+    // Roles below a role; a role that is below another is in use.
+    t.append(Table("Sys_RoleRole")
+                 .varchar("RoleCode", 20).notNull().references("Sys_Role", "RoleCode")
+                 .varchar("RoleCodeSub", 20).notNull().references("Sys_Role", "RoleCode")
+                 .primaryKey({"RoleCode", "RoleCodeSub"}));
+    t.append(Table("Sys_Group")
+                 .varchar("GroupCode", 20).notNull()
+                 .nvarchar("GroupName", 30)
+                 .nvarchar("Remark", 100)
+                 .primaryKey({"GroupCode"}));
+    // A group that a role is made of is in use.
+    t.append(Table("Sys_RoleGroup")
+                 .varchar("RoleCode", 20).notNull().references("Sys_Role", "RoleCode")
+                 .varchar("GroupCode", 20).notNull().references("Sys_Group", "GroupCode")
+                 .primaryKey({"RoleCode", "GroupCode"}));
+    // One row per checked node of a group's rights tree, folders included
+    // (their key may be empty, so the pair is not a key).
+    t.append(Table("Sys_GroupFunction")
+                 .varchar("GroupCode", 20).notNull()
+                 .varchar("FunctionCode", 50)
+                 .index({"GroupCode"}));
+
+    // The function tree.
+    t.append(Table("Xt_xtgnb")
+                 .varchar("gnbm", 20).notNull()
+                 .varchar("sjgnbm", 20).defaultValue(QStringLiteral(""))
+                 .nvarchar("gnmc", 50)
+                 .varchar("gnsy", 50)
+                 .nvarchar("gnms", 100)
+                 .bit("mjbz").notNull().defaultValue(0)
+                 .smallint("MenuList").notNull().defaultValue(1)
+                 .smallint("IsUse").notNull().defaultValue(1)
+                 .smallint("isRoleShow").notNull().defaultValue(0)
+                 .integer("ID")
+                 .smallint("rightflag").notNull().defaultValue(0)
+                 .primaryKey({"gnbm"})
+                 .index({"gnsy"}));
+    t.append(Table("System_Log")
+                 .identity("ID")
+                 .datetime("GeginDate").defaultNow()
+                 .varchar("userid", 20)
+                 .nvarchar("WorkstationName", 50)
+                 .nvarchar("WorkList", 100)
+                 .nvarchar("SystemName", 30)
+                 .nvarchar("NetUserName", 50)
+                 .nvarchar("State", 10)
+                 .index({"GeginDate"}));
+
+    // Accounting calendar; a period whose flags are not written is open.
+    Table kjrlb("Gy_kjrlb");
+    kjrlb.integer("KjYear").notNull()
+        .integer("Period").notNull()
+        .date("qsrq")
+        .date("zzrq");
+    for (const char *flag : {"cwzzjzbz", "Xsjzbz", "Gdzcjzbz", "Kfjzbz", "chhsjzbz", "PMjzbz", "CgJzbz",
+                             "CaskJzbz", "ArJzbz", "ApJzbz", "CbJzbz", "beginflag"})
+        kjrlb.bit(flag).notNull().defaultValue(0);
+    kjrlb.primaryKey({"KjYear", "Period"});
+    t.append(kjrlb);
+
+    // The company that owns the account set; one row at most.
+    t.append(Table("GY_CompanyInfo")
+                 .nvarchar("CoName", 50)
+                 .nvarchar("Address", 50)
+                 .nvarchar("Phone", 30)
+                 .nvarchar("Fax", 50)
+                 .nvarchar("PostCode", 50)
+                 .nvarchar("Http", 50)
+                 .nvarchar("Email", 50)
+                 .nvarchar("Remark", 300)
+                 .nvarchar("TaxCode", 50)
+                 .nvarchar("Frdb", 50)
+                 .nvarchar("dwxtxs", 50)
+                 .nvarchar("zh", 50)
+                 .nvarchar("khh", 50)
+                 .integer("qsqj")
+                 .binary("comlog"));
+
+    // Options of the sections, read by their system code and item code.
+    t.append(Table("Gy_AccInformation")
+                 .varchar("SystemCode", 20).notNull()
+                 .varchar("ItemCode", 50).notNull()
+                 .nvarchar("ItemValue", 100)
+                 .integer("DataType").notNull().defaultValue(0)
+                 .primaryKey({"SystemCode", "ItemCode"}));
+
+    // Currencies; new currencies never become the standard one.
+    t.append(Table("Gy_ForeignCurrency")
+                 .varchar("ForeignCurrCode", 10).notNull()
+                 .nvarchar("ForeignCurrName", 30)
+                 .decimal("AccRate", 18, 6).defaultValue(1)
+                 .decimal("AdjustRate", 18, 6).defaultValue(1)
+                 .smallint("IDec").notNull().defaultValue(2)
+                 .smallint("ConVertFlag").notNull().defaultValue(0)
+                 .bit("StandardFlag").notNull().defaultValue(0)
+                 .primaryKey({"ForeignCurrCode"}));
+
+    // Numbering rules and their counters.
+    t.append(Table("Gy_BillNumber")
+                 .varchar("BillCode", 10).notNull()
+                 .varchar("BillType", 10)
+                 .nvarchar("BillName", 50)
+                 .smallint("BillCodeMode").notNull().defaultValue(0)
+                 .varchar("Profix", 10)
+                 .smallint("Glida").notNull().defaultValue(0)
+                 .smallint("CodeLen").notNull().defaultValue(4)
+                 .smallint("totallen").notNull().defaultValue(0)
+                 .integer("IDNow").notNull().defaultValue(1)
+                 .primaryKey({"BillCode"}));
+    t.append(Table("Gy_Maxnum")
+                 .varchar("BillCode", 10).notNull()
+                 .integer("KjYear")
+                 .integer("Period")
+                 .varchar("WhCode", 20)
+                 .integer("NowNumber").notNull().defaultValue(1)
+                 .index({"BillCode", "KjYear", "Period", "WhCode"}));
+
+    // Sections as the layout designers list them.
+    t.append(Table("gy_syscode")
+                 .varchar("syscode", 10).notNull()
+                 .varchar("sysnumb", 10)
+                 .nvarchar("sysname", 30)
+                 .bit("isuse").notNull().defaultValue(1)
+                 .primaryKey({"syscode"}));
+    return t;
+}
+
+void seed(Connection &conn, const TemplateOptions &)
+{
+    // Function tree: ID counts up over the whole table; menu entries take
+    // part in the older rights scheme; the description is the caption.
+    int id = 0;
+    for (const FunctionRow &r : functionRows()) {
+        conn.exec("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms, mjbz, MenuList, IsUse, isRoleShow, ID, "
+                  "rightflag) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)",
+                  {QString::fromUtf8(r.gnbm), QString::fromUtf8(r.sjgnbm), QString::fromUtf8(r.gnmc),
+                   QString::fromUtf8(r.gnsy), QString::fromUtf8(r.gnmc), r.mjbz ? 1 : 0, r.menuList,
+                   r.isRoleShow, ++id, r.menuList == 1 ? 1 : 0});
+    }
+
+    for (const SectionInfo &s : sections())
+        conn.exec("INSERT INTO gy_syscode (syscode, sysnumb, sysname, isuse) VALUES (?, ?, ?, 1)",
+                  {QString::fromUtf8(s.sysCode), QString::fromUtf8(s.code), QString::fromUtf8(s.caption)});
+
+    // Number formats: whole widths and decimals of amounts, quantities and
+    // unit prices; the row limit of lists and lookups; work-order lists show
+    // every work order, not only invoiced ones.
+    const struct {
+        const char *item;
+        const char *value;
+    } cwzz[] = {
+        {"cwjezws", "16"}, {"cwslzws", "16"}, {"cwdjzws", "16"},
+        {"cwjexsws", "2"}, {"cwslxsws", "2"}, {"cwdjxsws", "4"},
+        {"hx_RecCount", "1000"}, {"cwglifkp", "0"},
+    };
+    for (const auto &o : cwzz)
+        conn.exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('Cwzz', ?, ?, 0)",
+                  {QString::fromUtf8(o.item), QString::fromUtf8(o.value)});
+
+    conn.exec("INSERT INTO Gy_ForeignCurrency (ForeignCurrCode, ForeignCurrName, AccRate, AdjustRate, IDec, "
+              "ConVertFlag, StandardFlag) VALUES (?, ?, 1, 1, 2, 0, 1)",
+              {QStringLiteral("RMB"), QStringLiteral("人民币")});
+}
+
+} // namespace
+
+TemplateModule systemModule()
+{
+    TemplateModule m;
+    m.name = QStringLiteral("system");
+    m.tables = &tables;
+    m.seed = &seed;
+    return m;
+}
+
+} // namespace qorv::account

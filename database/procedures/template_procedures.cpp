@@ -1,0 +1,43 @@
+#include "database/procedures/template_procedures.h"
+
+#include "platform/db/connection.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace qorv {
+
+namespace {
+
+struct ProcedureEntry {
+    QString name;
+    Procedure body;
+};
+
+// The template's procedures, one entry per procedure.
+std::vector<ProcedureEntry> procedureList()
+{
+    return {};
+}
+
+} // namespace
+
+void registerTemplateProcedures()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (ProcedureEntry &p : procedureList())
+            ProcedureRegistry::add(p.name, std::move(p.body));
+    });
+}
+
+QStringList templateProcedureNames()
+{
+    QStringList names;
+    for (const ProcedureEntry &p : procedureList())
+        names << p.name;
+    return names;
+}
+
+} // namespace qorv

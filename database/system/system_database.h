@@ -1,0 +1,31 @@
+#pragma once
+
+// The system database qorvsysDataBase: the list of account sets, the backups
+// made of them, Keepdesk's administrator password and the (unused) program
+// file table. Keepdesk creates the database itself through the server
+// administration and then calls createSystemDatabaseSchema on a connection to
+// it; no row is inserted.
+//
+//   qorv::Connection sys = qorv::Connection::open(
+//       qorv::ConnectionText::build(server, qorv::systemDatabaseName()), user, password);
+//   qorv::createSystemDatabaseSchema(sys);
+#include <QString>
+#include <QStringList>
+
+namespace qorv {
+
+class Connection;
+
+// "qorvsysDataBase"
+QString systemDatabaseName();
+
+// The tables of the system database, in creation order.
+QStringList systemDatabaseTables();
+
+// Creates the four tables in one transaction. Tables that exist already are
+// kept with their rows, so running it again on a half-made system database
+// only adds what is missing. Throws DbError when a statement fails; then
+// nothing is left changed.
+void createSystemDatabaseSchema(Connection &conn);
+
+} // namespace qorv

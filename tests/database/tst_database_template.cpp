@@ -1,0 +1,309 @@
+// The account-set template and the system database schema, on the engine the
+// environment names (SQLite by default; QORV_TEST_ENGINE=postgresql with
+// QORV_TEST_PG_HOST/PORT/USER/PASSWORD for a PostgreSQL server).
+#include <QtTest>
+
+#include "database/account/account_template.h"
+#include "database/account/function_tree.h"
+#include "database/system/system_database.h"
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "platform/security/password_hash.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace qorv;
+
+namespace {
+
+bool onPostgres()
+{
+    return qEnvironmentVariable("QORV_TEST_ENGINE").compare("postgresql", Qt::CaseInsensitive) == 0;
+}
+
+PgParams serverParams(const QString &database)
+{
+    PgParams p;
+    p.host = qEnvironmentVariable("QORV_TEST_PG_HOST", "127.0.0.1");
+    p.port = qEnvironmentVariable("QORV_TEST_PG_PORT", "5432").toInt();
+    p.user = qEnvironmentVariable("QORV_TEST_PG_USER", "postgres");
+    p.password = qEnvironmentVariable("QORV_TEST_PG_PASSWORD");
+    p.database = database;
+    return p;
+}
+
+// An empty database of its own: a file in a temporary folder, or a database
+// with a random name on the test server, dropped again at the end.
+class ScratchDatabase
+{
+public:
+    ScratchDatabase()
+    {
+        if (!onPostgres()) {
+            conn = Connection::openSqliteFile(dir.filePath("scratch.db"), true);
+            return;
+        }
+        name = QStringLiteral("qorv_tpl_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        Connection server = Connection::openPostgres(serverParams("postgres"));
+        server.exec("CREATE DATABASE " + name);
+        conn = Connection::openPostgres(serverParams(name));
+        prepareNewDatabase(conn);
+    }
+    ~ScratchDatabase()
+    {
+        conn.close();
+        if (!name.isEmpty()) {
+            try {
+                Connection server = Connection::openPostgres(serverParams("postgres"));
+                server.exec("DROP DATABASE IF EXISTS " + name);
+            } catch (const DbError &) {
+            }
+        }
+    }
+
+    QTemporaryDir dir;
+    QString name;
+    Connection conn;
+};
+
+int count(Connection &c, const QString &sql, const QVariantList &params = {})
+{
+    return c.scalar(sql, params).toInt();
+}
+
+} // namespace
+
+class TestDatabaseTemplate : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScratchDatabase> db;
+    account::TemplateOptions options;
+
+    Connection &conn() { return db->conn; }
+
+private slots:
+    void initTestCase()
+    {
+        db = std::make_unique<ScratchDatabase>();
+        options.operatorPassword = QStringLiteral("s3cret'; --");
+        account::buildAccountTemplate(conn(), options);
+    }
+    void cleanupTestCase() { db.reset(); }
+
+    void everyObjectIsCreatedAndCatalogued()
+    {
+        QStringList catalogued;
+        for (const CatalogueEntry &e : catalogue(conn()))
+            catalogued << e.name.toLower();
+        const QStringList objects = account::templateTables() + account::templateViews();
+        for (const QString &name : objects) {
+            QVERIFY2(catalogued.contains(name.toLower()), qPrintable(name));
+            QVERIFY2(conn().tableExists(name), qPrintable(name));
+        }
+        QCOMPARE(account::storedTemplateVersion(conn()), account::kTemplateVersion);
+    }
+
+    void functionTreeHasTheSevenSections()
+    {
+        RecordSet rs = conn().query("SELECT gnbm, gnmc, MenuList FROM Xt_xtgnb "
+                                    "WHERE COALESCE(sjgnbm, '') = '' ORDER BY gnbm");
+        QStringList found;
+        for (const Row &r : rs) {
+            found << r.string("gnbm").trimmed() + "=" + r.string("gnmc").trimmed();
+            QCOMPARE(r.value("MenuList").toInt(), 1);
+        }
+        QStringList expected = {"11=采购管理", "12=仓库管理", "18=财务管理", "33=公共资料",
+                                "46=业务管理", "48=生产管理", "98=系统管理"};
+        QCOMPARE(found, expected);
+
+        // Every other row hangs under a row that exists and begins with its
+        // parent's code, so the trees can be built in code order.
+        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Xt_xtgnb c WHERE COALESCE(c.sjgnbm, '') <> '' AND NOT EXISTS "
+                               "(SELECT 1 FROM Xt_xtgnb p WHERE p.gnbm = c.sjgnbm AND c.gnbm LIKE p.gnbm || '%')"),
+                 0);
+        // gy_syscode lists the same sections.
+        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM gy_syscode s JOIN Xt_xtgnb x ON x.gnbm = s.sysnumb "
+                               "WHERE s.isuse = 1 AND COALESCE(x.sjgnbm, '') = ''"),
+                 7);
+    }
+
+    void numberFormatOptionsAreThere()
+    {
+        const QStringList items = {"cwjezws", "cwslzws", "cwdjzws", "cwjexsws", "cwslxsws", "cwdjxsws",
+                                   "hx_RecCount", "cwglifkp"};
+        for (const QString &item : items) {
+            RecordSet rs = conn().query("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz' "
+                                        "AND ItemCode = ?", {item});
+            QVERIFY2(rs.count() == 1, qPrintable(item));
+            QVERIFY2(!rs.row(0).isNull("ItemValue"), qPrintable(item));
+        }
+        for (const char *decimals : {"cwjexsws", "cwslxsws", "cwdjxsws"}) {
+            const int d = conn().scalar("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = ?",
+                                        {QString::fromLatin1(decimals)}).toInt();
+            QVERIFY2(d >= 1 && d <= 6, decimals);
+        }
+        QVERIFY(conn().scalar("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'hx_RecCount'").toInt() > 0);
+        // Codes compare without regard to case, as the libraries spell them.
+        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_AccInformation WHERE SystemCode = 'CWZZ' "
+                               "AND ItemCode = 'HX_RECCOUNT'"),
+                 1);
+    }
+
+    void oneStandardCurrencyAndNoCalendar()
+    {
+        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_ForeignCurrency WHERE StandardFlag = 1"), 1);
+        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_kjrlb"), 0);
+    }
+
+    void firstOperatorHoldsEveryRight()
+    {
+        RecordSet op = conn().query("SELECT czmm, RoleCode, ManagerFlag FROM Gy_Czygl WHERE czybm = ?",
+                                    {options.operatorCode});
+        QCOMPARE(op.count(), 1);
+        QCOMPARE(op.row(0).value("ManagerFlag").toInt(), 1);
+        QVERIFY(verifyPassword(op.row(0).string("czmm"), options.operatorPassword));
+        QVERIFY(!verifyPassword(op.row(0).string("czmm"), "admin"));
+        const QString role = op.row(0).string("RoleCode");
+        QCOMPARE(role, options.roleCode);
+        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Sys_Role WHERE RoleCode = ?", {role}), 1);
+        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Sys_RoleRole WHERE RoleCode = ? AND RoleCodeSub = ?",
+                       {role, role}),
+                 1);
+
+        QVERIFY(count(conn(), "SELECT COUNT(*) FROM Xt_xtgnb WHERE TRIM(COALESCE(gnsy, '')) <> ''") > 0);
+        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Xt_xtgnb x WHERE TRIM(COALESCE(x.gnsy, '')) <> '' AND NOT EXISTS "
+                               "(SELECT 1 FROM Sys_RoleFunction f WHERE f.RoleCode = ? AND f.FunctionCode = x.gnsy)",
+                       {role}),
+                 0);
+        // Keepdesk's rights console checks these under role "000".
+        for (const char *key : {"OpAcc_BS_Group", "OpAcc_BS_Role", "OpAcc_BS_Operator", "OpAcc_RS_Role"})
+            QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Sys_RoleFunction WHERE RoleCode = '000' AND FunctionCode = ?",
+                           {QString::fromLatin1(key)}),
+                     1);
+    }
+
+    // Columns the writers leave out must read as the programs expect.
+    void columnDefaults_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("calendar closing flag") << "INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) "
+                                                  "VALUES (2005, 1, '2005-01-01', '2005-01-31')"
+                                               << "SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = 2005" << 0;
+        QTest::newRow("calendar begin flag") << "INSERT INTO Gy_kjrlb (KjYear, Period) VALUES (2005, 2)"
+                                             << "SELECT beginflag FROM Gy_kjrlb WHERE Period = 2" << 0;
+        QTest::newRow("new currency is not standard")
+            << "INSERT INTO Gy_ForeignCurrency (ForeignCurrCode, ForeignCurrName) VALUES ('USD', '美元')"
+            << "SELECT StandardFlag FROM Gy_ForeignCurrency WHERE ForeignCurrCode = 'USD'" << 0;
+        QTest::newRow("new operator is no manager")
+            << "INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode) VALUES ('101', 'x', '', '000')"
+            << "SELECT ManagerFlag FROM Gy_Czygl WHERE czybm = '101'" << 0;
+        QTest::newRow("numbering counter starts at 1")
+            << "INSERT INTO Gy_Maxnum (BillCode) VALUES ('1201')"
+            << "SELECT NowNumber FROM Gy_Maxnum WHERE BillCode = '1201'" << 1;
+    }
+    void columnDefaults()
+    {
+        QFETCH(QString, insert);
+        QFETCH(QString, read);
+        QFETCH(int, expected);
+        Transaction tx(conn());   // never committed: the template stays as built
+        conn().exec(insert);
+        const QVariant v = conn().scalar(read);
+        QVERIFY(v.isValid());
+        QCOMPARE(v.toInt(), expected);
+    }
+
+    void roleOfAnOperatorCannotBeDeleted()
+    {
+        Transaction tx(conn());
+        try {
+            conn().exec("DELETE FROM Sys_Role WHERE RoleCode = ?", {options.roleCode});
+            QFAIL("the delete went through");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::ForeignKeyViolation);
+        }
+    }
+
+    void printViewsJoinLayoutAndPrintRows()
+    {
+        Transaction tx(conn());
+        conn().exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name) VALUES ('T1', 0, '日期')");
+        conn().exec("INSERT INTO Xt_BillTextPrint (text_group_code, text_index, PrintTextCode, Printwidth) "
+                    "VALUES ('T1', 0, 'default', 1200)");
+        RecordSet text = conn().query("SELECT text_name, PrintWidth, YNPrint FROM Xt_V_BillTextPrint "
+                                      "WHERE Text_Group_Code = 't1' AND PrintTextCode = 'default'");
+        QCOMPARE(text.count(), 1);
+        QCOMPARE(text.row(0).string("text_name"), QStringLiteral("日期"));
+        QCOMPARE(text.row(0).value("PrintWidth").toInt(), 1200);
+        QCOMPARE(text.row(0).value("YNPrint").toInt(), 1);   // header fields print unless switched off
+
+        conn().exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId) VALUES ('G1', '000', 0), ('G1', '001', 1)");
+        conn().exec("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintColWidth) "
+                    "VALUES ('G1', '000', 'default', NULL), ('G1', '001', 'default', 900)");
+        RecordSet grid = conn().query("SELECT ColIndex, PrintColWidth, PrintDataRows, YNPrint FROM Xt_V_BillGridPrint "
+                                      "WHERE Grid_Code = 'G1' AND PrintGridCode = 'default' ORDER BY ColId");
+        QCOMPARE(grid.count(), 2);
+        QCOMPARE(grid.row(0).string("ColIndex"), QStringLiteral("000"));
+        QCOMPARE(grid.row(1).value("PrintColWidth").toInt(), 900);
+        QCOMPARE(grid.row(1).value("PrintDataRows").toInt(), 3);
+        QCOMPARE(grid.row(1).value("YNPrint").toInt(), 0);   // grid columns print unless switched off
+    }
+
+    void systemDatabaseSchema()
+    {
+        ScratchDatabase sys;
+        createSystemDatabaseSchema(sys.conn);
+        for (const QString &t : systemDatabaseTables())
+            QVERIFY2(sys.conn.tableExists(t), qPrintable(t));
+        QCOMPARE(count(sys.conn, "SELECT COUNT(*) FROM KeepSystem_Password"), 0);
+
+        // Backups are numbered 1, 2, 3 across databases.
+        for (const char *name : {"DB1", "DB2", "DB1"})
+            sys.conn.exec("INSERT INTO KeepSystem_BakDataBases (DatabaseName, BakName) VALUES (?, 'b')",
+                          {QString::fromLatin1(name)});
+        RecordSet rs = sys.conn.query("SELECT Number FROM KeepSystem_BakDataBases ORDER BY Number");
+        QCOMPARE(rs.count(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(rs.row(i).value("Number").toInt(), i + 1);
+
+        // A second run keeps what is there.
+        createSystemDatabaseSchema(sys.conn);
+        QCOMPARE(count(sys.conn, "SELECT COUNT(*) FROM KeepSystem_BakDataBases"), 3);
+
+        // Account-set names are limited as the console expects.
+        QVERIFY(sys.conn.tryExec("INSERT INTO KeepSystem_DataBases (DataBasesName) VALUES (?)",
+                                 {QString(19, QLatin1Char('x'))})
+                    .has_value());
+    }
+
+    void buildWritesTheTemplateBackup()
+    {
+        const QString path = QDir(qEnvironmentVariable("QORV_PROGRAM_DIR")).filePath("systemData.bak");
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        QCOMPARE(file.read(16), QByteArray("SQLite format 3\0", 16));
+        file.close();
+
+        // Open a copy: opening may touch the file, and the build's copy stays as built.
+        QTemporaryDir dir;
+        const QString copy = dir.filePath("copy.db");
+        QVERIFY(QFile::copy(path, copy));
+        Connection c = Connection::openSqliteFile(copy);
+        QCOMPARE(account::storedTemplateVersion(c), account::kTemplateVersion);
+        QStringList catalogued;
+        for (const CatalogueEntry &e : catalogue(c))
+            catalogued << e.name;
+        for (const QString &name : account::templateTables() + account::templateViews())
+            QVERIFY2(catalogued.contains(name, Qt::CaseInsensitive), qPrintable(name));
+        QCOMPARE(count(c, "SELECT COUNT(*) FROM Gy_Czygl WHERE ManagerFlag = 1"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseTemplate)
+#include "tst_database_template.moc"
