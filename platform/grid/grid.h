@@ -93,10 +93,7 @@ public:
     // or column is marked with setMergeRow/setMergeCol).
     enum MergeMode {
         MergeNever = 0,
-        MergeFree = 1,       // any cell of a marked row/column
-        MergeRestrictRows = 2, // a row's cells merge only where the row above merges too
-        MergeRestrictCols = 3, // a column's cells merge only where the column to the left merges too
-        MergeRestrictAll = 4,
+        MergeFree = 1,       // any cell of a marked row/column (2 to 4 behave the same)
         MergeFixedOnly = 5   // only fixed cells (title rows, fixed columns)
     };
     enum SelectionMode { SelectionFree = 0, SelectionByRow = 1, SelectionByColumn = 2, SelectionListBox = 3 };

@@ -1,0 +1,2478 @@
+#include "platform/grid/grid.h"
+
+#include "platform/compat/twips.h"
+#include "platform/grid/grid_text.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <algorithm>
+#include <numeric>
+
+namespace qorv {
+
+namespace {
+
+// Settings of one cell that differ from its row's and column's.
+struct CellStyle
+{
+    int col = 0;
+    QColor back;
+    QColor fore;
+    QString fontName;
+    float fontSize = 0;
+    qint8 bold = -1;
+    qint8 align = -1;
+};
+
+struct GridRow
+{
+    std::vector<QString> cells; // may be shorter than the column count
+    std::unique_ptr<std::vector<CellStyle>> styles;
+    QVariant data;
+    int height = -1; // twips; -1 default
+    bool hidden = false;
+    bool subtotal = false;
+    bool selected = false;
+    bool merge = false;
+
+    const QString& text(int c) const
+    {
+        static const QString empty;
+        return c < int(cells.size()) ? cells[size_t(c)] : empty;
+    }
+    const CellStyle* style(int c) const
+    {
+        if (!styles)
+            return nullptr;
+        for (const CellStyle& s : *styles)
+            if (s.col == c)
+                return &s;
+        return nullptr;
+    }
+    CellStyle& styleFor(int c)
+    {
+        if (!styles)
+            styles = std::make_unique<std::vector<CellStyle>>();
+        for (CellStyle& s : *styles)
+            if (s.col == c)
+                return s;
+        styles->push_back(CellStyle{});
+        styles->back().col = c;
+        return styles->back();
+    }
+};
+
+struct GridCol
+{
+    int width = -1; // twips; -1 default
+    bool hidden = false;
+    int align = Grid::AlignGeneral;
+    int fixedAlign = -1;
+    QString format;
+    int dataType = 0;
+    QString comboList;
+    int maxLength = 0;
+    int sort = Grid::SortNone;
+    bool merge = false;
+};
+
+enum class Drag { None, Pending, MoveColumn, ResizeColumn, ResizeRow, Select };
+
+constexpr int kDefaultColWidthTwips = 960;
+constexpr int kResizeMargin = 3;
+
+Qt::Alignment qtAlignment(int code, bool number)
+{
+    if (code < 0 || code > 8) // general
+        return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    static const Qt::Alignment h[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static const Qt::Alignment v[3] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return h[code / 3] | v[code % 3];
+}
+
+} // namespace
+
+class GridModel : public QAbstractTableModel
+{
+public:
+    explicit GridModel(Grid* grid) : QAbstractTableModel(grid), g(grid) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : g->rows(); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : g->cols(); }
+    QVariant data(const QModelIndex& index, int role) const override;
+    void cellChanged(int r, int c)
+    {
+        const QModelIndex i = index(r, c);
+        emit dataChanged(i, i);
+    }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void insertingRow(int r) { beginInsertRows({}, r, r); }
+    void insertedRow() { endInsertRows(); }
+    void removingRow(int r) { beginRemoveRows({}, r, r); }
+    void removedRow() { endRemoveRows(); }
+    Grid* g;
+};
+
+class GridPrivate
+{
+public:
+    explicit GridPrivate(Grid* q) : q(q) {}
+
+    Grid* q;
+    std::vector<GridRow> rows;
+    std::vector<GridCol> cols;
+    int fixedRows = 1;
+    int fixedCols = 0;
+
+    int row = -1;
+    int col = -1;
+    int rowSel = -1;
+    int colSel = -1;
+    int anchorRow = -1; // list-box selection
+    int mouseRow = -1;
+    int mouseCol = -1;
+
+    QColor backColor = Qt::white;
+    QColor foreColor = Qt::black;
+    QColor backColorFixed = QColor(212, 208, 200);
+    QColor foreColorFixed = Qt::black;
+    QColor backColorSel = QColor(0, 120, 215);
+    QColor foreColorSel = Qt::white;
+    QColor gridColor = QColor(192, 192, 192);
+
+    bool redraw = true;
+    bool wordWrap = false;
+    int selectionMode = Grid::SelectionFree;
+    int focusRect = Grid::FocusLight;
+    int allowUserResizing = Grid::ResizeNone;
+    int explorerBar = 0;
+    bool scrollTips = false;
+    int editable = Grid::EditNone;
+    int mergeCells = Grid::MergeNever;
+    int sortCol = -1;
+    int sortOrder = Grid::SortNone;
+
+    // Pixel offsets: colPos[c] is the left of column c from the widget's
+    // left edge before scrolling; rowPos likewise. rowPos is valid up to
+    // index rowPosValid (rows appended at the end extend it cheaply).
+    mutable std::vector<int> colPos;
+    mutable bool colPosDirty = true;
+    mutable std::vector<int> rowPos;
+    mutable size_t rowPosValid = 0;
+    int defaultRowPx = 18;
+    bool scrollBarsDirty = true;
+    bool scrollBarsQueued = false;
+
+    // Editor.
+    QWidget* editor = nullptr;
+    QLineEdit* editLine = nullptr;
+    QComboBox* editCombo = nullptr;
+    int editRow = -1;
+    int editCol = -1;
+    bool closingEditor = false;
+    bool inButtonClick = false; // a lookup opened by the editor's button takes the focus for a while
+
+    int lastTopRow = -1;
+    int lastLeftCol = -1;
+
+    // Mouse.
+    Drag drag = Drag::None;
+    QPoint pressPos;
+    int dragCol = -1;
+    int dropCol = -1;
+    int resizeIndex = -1;
+    int resizeStart = 0;
+    int resizeSize = 0;
+
+    mutable GridModel* model = nullptr;
+
+    // ---- helpers ------------------------------------------------------------
+    int rowCount() const { return int(rows.size()); }
+    int colCount() const { return int(cols.size()); }
+    bool validCell(int r, int c) const { return r >= 0 && r < rowCount() && c >= 0 && c < colCount(); }
+    bool isFixed(int r, int c) const { return r < fixedRows || c < fixedCols; }
+
+    int colPx(int c) const
+    {
+        const GridCol& gc = cols[size_t(c)];
+        if (gc.hidden)
+            return 0;
+        return twipsToPixels(gc.width < 0 ? kDefaultColWidthTwips : gc.width);
+    }
+    int rowPx(int r) const
+    {
+        const GridRow& gr = rows[size_t(r)];
+        if (gr.hidden)
+            return 0;
+        return gr.height < 0 ? defaultRowPx : twipsToPixels(gr.height);
+    }
+    void ensureColPos() const
+    {
+        if (!colPosDirty && colPos.size() == cols.size() + 1)
+            return;
+        colPos.resize(cols.size() + 1);
+        colPos[0] = 0;
+        for (size_t c = 0; c < cols.size(); ++c)
+            colPos[c + 1] = colPos[c] + colPx(int(c));
+        colPosDirty = false;
+    }
+    void ensureRowPos() const
+    {
+        if (rowPos.size() != rows.size() + 1) {
+            rowPos.resize(rows.size() + 1);
+            rowPosValid = std::min(rowPosValid, rows.size());
+        }
+        if (rowPosValid >= rows.size() && !rowPos.empty())
+            return;
+        if (rowPosValid == 0)
+            rowPos[0] = 0;
+        for (size_t r = rowPosValid; r < rows.size(); ++r)
+            rowPos[r + 1] = rowPos[r] + rowPx(int(r));
+        rowPosValid = rows.size();
+    }
+    void rowsChangedFrom(int r)
+    {
+        rowPosValid = std::min(rowPosValid, size_t(std::max(0, r)));
+        layoutChanged();
+    }
+    void colsChanged()
+    {
+        colPosDirty = true;
+        layoutChanged();
+    }
+    void layoutChanged()
+    {
+        scrollBarsDirty = true;
+        if (!redraw)
+            return;
+        q->viewport()->update();
+        if (!scrollBarsQueued) {
+            scrollBarsQueued = true;
+            QTimer::singleShot(0, q, [this] {
+                scrollBarsQueued = false;
+                updateScrollBars();
+            });
+        }
+    }
+    void repaint()
+    {
+        if (redraw)
+            q->viewport()->update();
+    }
+
+    int fixedWidth() const
+    {
+        ensureColPos();
+        return colPos[size_t(fixedCols)];
+    }
+    int fixedHeight() const
+    {
+        ensureRowPos();
+        return rowPos[size_t(fixedRows)];
+    }
+    int hOffset() const { return q->horizontalScrollBar()->value(); }
+    int vOffset() const { return q->verticalScrollBar()->value(); }
+
+    void updateScrollBars()
+    {
+        ensureColPos();
+        ensureRowPos();
+        const QSize vp = q->viewport()->size();
+        const int dataW = colPos.back() - fixedWidth();
+        const int dataH = rowPos.back() - fixedHeight();
+        const int viewW = std::max(0, vp.width() - fixedWidth());
+        const int viewH = std::max(0, vp.height() - fixedHeight());
+        QScrollBar* h = q->horizontalScrollBar();
+        QScrollBar* v = q->verticalScrollBar();
+        h->setRange(0, std::max(0, dataW - viewW));
+        h->setPageStep(std::max(1, viewW));
+        h->setSingleStep(20);
+        v->setRange(0, std::max(0, dataH - viewH));
+        v->setPageStep(std::max(1, viewH));
+        v->setSingleStep(std::max(1, defaultRowPx));
+        scrollBarsDirty = false;
+    }
+    void ensureLayout() const
+    {
+        if (scrollBarsDirty)
+            const_cast<GridPrivate*>(this)->updateScrollBars();
+    }
+
+    // x of a column's left edge in viewport pixels.
+    int colX(int c) const
+    {
+        ensureColPos();
+        return c < fixedCols ? colPos[size_t(c)] : colPos[size_t(c)] - hOffset();
+    }
+    int rowY(int r) const
+    {
+        ensureRowPos();
+        return r < fixedRows ? rowPos[size_t(r)] : rowPos[size_t(r)] - vOffset();
+    }
+    QRect cellViewRect(int r, int c) const
+    {
+        ensureColPos();
+        ensureRowPos();
+        const int x = colX(c);
+        const int y = rowY(r);
+        return QRect(x, y, colPos[size_t(c) + 1] - colPos[size_t(c)], rowPos[size_t(r) + 1] - rowPos[size_t(r)]);
+    }
+    QRect rangeViewRect(const MergedRange& m) const
+    {
+        const QRect a = cellViewRect(m.row1, m.col1);
+        const QRect b = cellViewRect(m.row2, m.col2);
+        return QRect(a.topLeft(), QPoint(b.left() + b.width() - 1, b.top() + b.height() - 1));
+    }
+
+    // Column under a viewport x; -1 outside.
+    int colAtX(int x) const
+    {
+        ensureColPos();
+        if (x < 0)
+            return -1;
+        const int fw = fixedWidth();
+        int abs;
+        int lo;
+        int hi;
+        if (x < fw) {
+            abs = x;
+            lo = 0;
+            hi = fixedCols;
+        } else {
+            abs = x + hOffset();
+            lo = fixedCols;
+            hi = colCount();
+        }
+        auto it = std::upper_bound(colPos.begin() + lo, colPos.begin() + hi + 1, abs);
+        const int c = int(it - colPos.begin()) - 1;
+        return c >= lo && c < hi ? c : -1;
+    }
+    int rowAtY(int y) const
+    {
+        ensureRowPos();
+        if (y < 0)
+            return -1;
+        const int fh = fixedHeight();
+        int abs;
+        int lo;
+        int hi;
+        if (y < fh) {
+            abs = y;
+            lo = 0;
+            hi = fixedRows;
+        } else {
+            abs = y + vOffset();
+            lo = fixedRows;
+            hi = rowCount();
+        }
+        auto it = std::upper_bound(rowPos.begin() + lo, rowPos.begin() + hi + 1, abs);
+        const int r = int(it - rowPos.begin()) - 1;
+        return r >= lo && r < hi ? r : -1;
+    }
+
+    // ---- merging ------------------------------------------------------------
+    bool mergeAllowed(int r, int c) const
+    {
+        if (mergeCells == Grid::MergeNever)
+            return false;
+        if (mergeCells == Grid::MergeFixedOnly)
+            return r < fixedRows || c < fixedCols;
+        return mergeCells >= Grid::MergeFree && mergeCells <= 4;
+    }
+    // Whether (r, c) merges with (r, c + 1).
+    bool linksRight(int r, int c) const
+    {
+        if (c + 1 >= colCount() || (c < fixedCols) != (c + 1 < fixedCols))
+            return false;
+        const GridRow& gr = rows[size_t(r)];
+        if (!gr.merge || !mergeAllowed(r, c) || !mergeAllowed(r, c + 1))
+            return false;
+        const QString& t = gr.text(c);
+        return !t.isEmpty() && t == gr.text(c + 1);
+    }
+    // Whether (r, c) merges with (r + 1, c).
+    bool linksDown(int r, int c) const
+    {
+        if (r + 1 >= rowCount() || (r < fixedRows) != (r + 1 < fixedRows))
+            return false;
+        if (!cols[size_t(c)].merge || !mergeAllowed(r, c) || !mergeAllowed(r + 1, c))
+            return false;
+        const QString& t = rows[size_t(r)].text(c);
+        return !t.isEmpty() && t == rows[size_t(r) + 1].text(c);
+    }
+    std::pair<int, int> runOf(int r, int c) const
+    {
+        int c1 = c;
+        int c2 = c;
+        while (c1 > 0 && linksRight(r, c1 - 1))
+            --c1;
+        while (linksRight(r, c2))
+            ++c2;
+        return {c1, c2};
+    }
+    // The row r2 (next to r) continues the run c1..c2 of row r.
+    bool continuesRun(int upper, int c1, int c2) const
+    {
+        for (int k = c1; k <= c2; ++k)
+            if (!linksDown(upper, k))
+                return false;
+        return true;
+    }
+    MergedRange mergedRange(int r, int c) const
+    {
+        MergedRange m{r, c, r, c};
+        if (mergeCells == Grid::MergeNever || !validCell(r, c))
+            return m;
+        const auto [c1, c2] = runOf(r, c);
+        int r1 = r;
+        int r2 = r;
+        while (r1 > 0 && continuesRun(r1 - 1, c1, c2) && runOf(r1 - 1, c1) == std::pair(c1, c2))
+            --r1;
+        while (r2 + 1 < rowCount() && continuesRun(r2, c1, c2) && runOf(r2 + 1, c1) == std::pair(c1, c2))
+            ++r2;
+        return MergedRange{r1, c1, r2, c2};
+    }
+
+    // ---- cells --------------------------------------------------------------
+    void setText(int r, int c, const QString& text)
+    {
+        GridRow& gr = rows[size_t(r)];
+        if (c >= int(gr.cells.size())) {
+            if (text.isEmpty())
+                return;
+            gr.cells.resize(size_t(c) + 1);
+        }
+        QString& cell = gr.cells[size_t(c)];
+        if (cell == text)
+            return;
+        cell = text;
+        if (model)
+            model->cellChanged(r, c);
+        repaint();
+        emit q->cellChanged(r, c);
+    }
+    QString displayText(int r, int c) const
+    {
+        const QString& t = rows[size_t(r)].text(c);
+        if (r < fixedRows)
+            return t;
+        const GridCol& gc = cols[size_t(c)];
+        if (gc.dataType == Grid::DataTypeBoolean)
+            return gridtext::isCheckedText(t) ? QStringLiteral("√") : QString();
+        return gridtext::formatCell(t, gc.format);
+    }
+    bool isCheckCell(int r, int c) const
+    {
+        return r >= fixedRows && cols[size_t(c)].dataType == Grid::DataTypeBoolean;
+    }
+    int alignmentOf(int r, int c) const
+    {
+        if (const CellStyle* s = rows[size_t(r)].style(c); s && s->align >= 0)
+            return s->align;
+        const GridCol& gc = cols[size_t(c)];
+        if (r < fixedRows && gc.fixedAlign >= 0)
+            return gc.fixedAlign;
+        return gc.align;
+    }
+    QFont fontOf(int r, int c) const
+    {
+        QFont f = q->font();
+        if (const CellStyle* s = rows[size_t(r)].style(c)) {
+            if (!s->fontName.isEmpty())
+                f.setFamily(s->fontName);
+            if (s->fontSize > 0)
+                f.setPointSizeF(s->fontSize);
+            if (s->bold >= 0)
+                f.setBold(s->bold != 0);
+        }
+        return f;
+    }
+
+    void normalizeCurrent()
+    {
+        if (rowCount() <= fixedRows || colCount() <= fixedCols) {
+            row = col = rowSel = colSel = -1;
+            return;
+        }
+        if (row < 0 || col < 0) {
+            row = rowSel = fixedRows;
+            col = colSel = fixedCols;
+        }
+        row = std::clamp(row, fixedRows, rowCount() - 1);
+        col = std::clamp(col, fixedCols, colCount() - 1);
+        rowSel = std::clamp(rowSel, fixedRows, rowCount() - 1);
+        colSel = std::clamp(colSel, fixedCols, colCount() - 1);
+    }
+
+    // Moves the current cell with the events; false when refused.
+    bool moveTo(int r, int c)
+    {
+        if (r == row && c == col)
+            return true;
+        if (editor && !q->finishEditing(false))
+            return false;
+        if (row >= 0) {
+            bool cancel = false;
+            emit q->beforeRowColChange(row, col, r, c, cancel);
+            if (cancel)
+                return false;
+            emit q->leaveCell();
+        }
+        row = r;
+        col = c;
+        rowSel = r;
+        colSel = c;
+        repaint();
+        emit q->enterCell();
+        emit q->rowColChange();
+        return true;
+    }
+
+    int nextVisibleRow(int r, int step) const
+    {
+        int n = r + step;
+        while (n >= fixedRows && n < rowCount()) {
+            if (!rows[size_t(n)].hidden)
+                return n;
+            n += step;
+        }
+        return r;
+    }
+    int nextVisibleCol(int c, int step) const
+    {
+        int n = c + step;
+        while (n >= fixedCols && n < colCount()) {
+            if (!cols[size_t(n)].hidden)
+                return n;
+            n += step;
+        }
+        return c;
+    }
+
+    // ---- painting -----------------------------------------------------------
+    bool inSelection(int r, int c) const
+    {
+        if (r < fixedRows || c < fixedCols || row < 0)
+            return false;
+        switch (selectionMode) {
+        case Grid::SelectionListBox:
+            return rows[size_t(r)].selected;
+        case Grid::SelectionByRow:
+            return r >= std::min(row, rowSel) && r <= std::max(row, rowSel);
+        case Grid::SelectionByColumn:
+            return c >= std::min(col, colSel) && c <= std::max(col, colSel);
+        default:
+            if (r == row && c == col)
+                return false;
+            return r >= std::min(row, rowSel) && r <= std::max(row, rowSel) && c >= std::min(col, colSel)
+                   && c <= std::max(col, colSel);
+        }
+    }
+
+    void paintCell(QPainter& p, const QRect& rect, int r, int c)
+    {
+        const bool fixed = isFixed(r, c);
+        const CellStyle* s = rows[size_t(r)].style(c);
+        QColor back = fixed ? backColorFixed : backColor;
+        QColor fore = fixed ? foreColorFixed : foreColor;
+        if (s && s->back.isValid())
+            back = s->back;
+        if (s && s->fore.isValid())
+            fore = s->fore;
+        if (inSelection(r, c) && q->hasFocus()) {
+            back = backColorSel;
+            fore = foreColorSel;
+        } else if (inSelection(r, c)) {
+            back = backColorSel.lighter(160);
+        }
+        p.fillRect(rect, back);
+        p.setPen(fixed ? gridColor.darker(130) : gridColor);
+        p.drawLine(rect.topRight(), rect.bottomRight());
+        p.drawLine(rect.bottomLeft(), rect.bottomRight());
+
+        const QRect inner = rect.adjusted(2, 1, -3, -2);
+        if (isCheckCell(r, c)) {
+            QStyleOptionButton opt;
+            const int w = q->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+            const int h = q->style()->pixelMetric(QStyle::PM_IndicatorHeight);
+            int code = alignmentOf(r, c);
+            if (code == Grid::AlignGeneral)
+                code = Grid::AlignCenterCenter;
+            const QRect box = QStyle::alignedRect(Qt::LeftToRight, qtAlignment(code, false), QSize(w, h), inner);
+            opt.rect = box;
+            opt.state = QStyle::State_Enabled
+                        | (gridtext::isCheckedText(rows[size_t(r)].text(c)) ? QStyle::State_On : QStyle::State_Off);
+            q->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p, q);
+            return;
+        }
+        const QString text = displayText(r, c);
+        if (text.isEmpty())
+            return;
+        const QString& raw = rows[size_t(r)].text(c);
+        const bool number = gridtext::cellNumber(raw).has_value();
+        int flags = int(qtAlignment(alignmentOf(r, c), number));
+        if (wordWrap)
+            flags |= Qt::TextWordWrap;
+        p.setPen(fore);
+        p.setFont(fontOf(r, c));
+        p.drawText(inner, flags, text);
+    }
+
+    void paintZone(QPainter& p, int r0, int r1, int c0, int c1, const QRect& clip)
+    {
+        if (r0 > r1 || c0 > c1 || clip.isEmpty())
+            return;
+        p.save();
+        p.setClipRect(clip);
+        std::vector<MergedRange> done;
+        const bool merging = mergeCells != Grid::MergeNever;
+        for (int r = r0; r <= r1; ++r) {
+            if (rows[size_t(r)].hidden)
+                continue;
+            for (int c = c0; c <= c1; ++c) {
+                if (cols[size_t(c)].hidden)
+                    continue;
+                if (merging) {
+                    bool covered = false;
+                    for (const MergedRange& m : done)
+                        if (r >= m.row1 && r <= m.row2 && c >= m.col1 && c <= m.col2) {
+                            covered = true;
+                            break;
+                        }
+                    if (covered)
+                        continue;
+                    const MergedRange m = mergedRange(r, c);
+                    if (m.row1 != m.row2 || m.col1 != m.col2) {
+                        done.push_back(m);
+                        paintCell(p, rangeViewRect(m), r, c);
+                        continue;
+                    }
+                }
+                paintCell(p, cellViewRect(r, c), r, c);
+            }
+        }
+        p.restore();
+    }
+
+    void paint(QPainter& p, const QRect& area)
+    {
+        ensureLayout();
+        p.fillRect(area, q->palette().color(QPalette::Window).darker(105));
+        if (!redraw || rows.empty() || cols.empty())
+            return;
+        const QSize vp = q->viewport()->size();
+        const int fw = std::min(fixedWidth(), vp.width());
+        const int fh = std::min(fixedHeight(), vp.height());
+        const int lastRow = rowCount() - 1;
+        const int lastCol = colCount() - 1;
+        // Scrolling rows and columns in view.
+        int sr0 = rowAtY(fh);
+        int sr1 = rowAtY(vp.height() - 1);
+        if (sr0 < 0)
+            sr0 = fixedRows;
+        if (sr1 < 0)
+            sr1 = lastRow;
+        int sc0 = colAtX(fw);
+        int sc1 = colAtX(vp.width() - 1);
+        if (sc0 < 0)
+            sc0 = fixedCols;
+        if (sc1 < 0)
+            sc1 = lastCol;
+        sr1 = std::min(sr1, lastRow);
+        sc1 = std::min(sc1, lastCol);
+        // Merged areas that begin above or left of the view are found from
+        // their first visible cell and clipped.
+        paintZone(p, sr0, sr1, sc0, sc1, QRect(fw, fh, vp.width() - fw, vp.height() - fh));
+        paintZone(p, sr0, sr1, 0, fixedCols - 1, QRect(0, fh, fw, vp.height() - fh));
+        paintZone(p, 0, fixedRows - 1, sc0, sc1, QRect(fw, 0, vp.width() - fw, fh));
+        paintZone(p, 0, fixedRows - 1, 0, fixedCols - 1, QRect(0, 0, fw, fh));
+        paintFocus(p, QRect(fw, fh, vp.width() - fw, vp.height() - fh));
+        paintSortMark(p, QRect(fw, 0, vp.width() - fw, fh));
+        if (drag == Drag::MoveColumn && dropCol >= 0) {
+            const int x = dropCol <= dragCol ? colX(dropCol) : colX(dropCol) + colPx(dropCol) - 1;
+            p.setPen(QPen(Qt::red, 2));
+            p.drawLine(x, 0, x, fh);
+        }
+    }
+    void paintFocus(QPainter& p, const QRect& clip)
+    {
+        if (row < 0 || col < 0 || focusRect == Grid::FocusNone || selectionMode == Grid::SelectionByRow
+            || selectionMode == Grid::SelectionListBox || editor)
+            return;
+        MergedRange m = mergeCells == Grid::MergeFree ? mergedRange(row, col) : MergedRange{row, col, row, col};
+        const QRect rect = rangeViewRect(m).adjusted(0, 0, -1, -1);
+        p.save();
+        p.setClipRect(clip);
+        if (focusRect == Grid::FocusHeavy)
+            p.setPen(QPen(foreColor, 2));
+        else
+            p.setPen(QPen(foreColor, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(focusRect == Grid::FocusHeavy ? rect.adjusted(1, 1, 0, 0) : rect);
+        p.restore();
+    }
+    void paintSortMark(QPainter& p, const QRect& clip)
+    {
+        if (!(explorerBar & Grid::ExplorerSortShow) || sortCol < fixedCols || sortCol >= colCount() || fixedRows == 0)
+            return;
+        const QRect cell = cellViewRect(fixedRows - 1, sortCol);
+        const bool descending = sortOrder % 2 == 0;
+        const int x = cell.right() - 9;
+        const int y = cell.center().y();
+        QPolygon tri;
+        if (descending)
+            tri << QPoint(x, y - 2) << QPoint(x + 6, y - 2) << QPoint(x + 3, y + 2);
+        else
+            tri << QPoint(x, y + 2) << QPoint(x + 6, y + 2) << QPoint(x + 3, y - 2);
+        p.save();
+        p.setClipRect(clip);
+        p.setBrush(foreColorFixed);
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(tri);
+        p.restore();
+    }
+
+    // ---- editor -------------------------------------------------------------
+    void placeEditor()
+    {
+        if (!editor)
+            return;
+        MergedRange m = mergedRange(editRow, editCol);
+        QRect r = rangeViewRect(m);
+        editor->setGeometry(r.adjusted(0, 0, -1, -1));
+    }
+    QString editorText() const
+    {
+        if (editLine)
+            return editLine->text();
+        if (editCombo)
+            return editCombo->currentText();
+        return QString();
+    }
+    void closeEditor()
+    {
+        if (!editor)
+            return;
+        closingEditor = true;
+        const bool hadFocus = editor->isAncestorOf(QApplication::focusWidget());
+        QWidget* w = editor;
+        editor = nullptr;
+        editLine = nullptr;
+        editCombo = nullptr;
+        editRow = editCol = -1;
+        w->hide();
+        w->deleteLater();
+        if (hadFocus)
+            q->setFocus();
+        closingEditor = false;
+        repaint();
+    }
+    // Runs a typed character through keyPressEdit; returns the code to type, 0 to swallow.
+    int filterEditKey(int key)
+    {
+        emit q->keyPressEdit(editRow, editCol, key);
+        return key;
+    }
+    bool openEditor(int initialKey)
+    {
+        if (editor || row < 0 || col < 0 || cols[size_t(col)].hidden || rows[size_t(row)].hidden)
+            return false;
+        bool cancel = false;
+        emit q->beforeEdit(row, col, cancel);
+        if (cancel)
+            return false;
+        if (cols[size_t(col)].dataType == Grid::DataTypeBoolean) {
+            const int r = row;
+            const int c = col;
+            setText(r, c, gridtext::isCheckedText(rows[size_t(r)].text(c)) ? QStringLiteral("False")
+                                                                           : QStringLiteral("True"));
+            emit q->afterEdit(r, c);
+            return true;
+        }
+        editRow = row;
+        editCol = col;
+        const GridCol& gc = cols[size_t(col)];
+        const QString current = rows[size_t(row)].text(col);
+        const QString list = gc.comboList;
+        if (!list.isEmpty() && list != QLatin1String("...")) {
+            auto* combo = new QComboBox(q->viewport());
+            QString items = list;
+            if (items.startsWith(u'|')) {
+                combo->setEditable(true);
+                items.remove(0, 1);
+            }
+            combo->addItems(items.split(u'|'));
+            int at = combo->findText(current);
+            if (combo->isEditable()) {
+                combo->setEditText(current);
+                if (gc.maxLength > 0)
+                    combo->lineEdit()->setMaxLength(gc.maxLength);
+                combo->lineEdit()->installEventFilter(q);
+            } else {
+                combo->setCurrentIndex(at < 0 ? 0 : at);
+            }
+            combo->installEventFilter(q);
+            editCombo = combo;
+            editor = combo;
+        } else {
+            auto* line = new QLineEdit(q->viewport());
+            line->setFrame(false);
+            if (gc.maxLength > 0)
+                line->setMaxLength(gc.maxLength);
+            line->setText(current);
+            line->selectAll();
+            line->installEventFilter(q);
+            editLine = line;
+            if (list == QLatin1String("...")) {
+                auto* box = new QWidget(q->viewport());
+                auto* lay = new QHBoxLayout(box);
+                lay->setContentsMargins(0, 0, 0, 0);
+                lay->setSpacing(0);
+                line->setParent(box);
+                lay->addWidget(line);
+                auto* button = new QToolButton(box);
+                button->setText(QStringLiteral("..."));
+                button->setFocusPolicy(Qt::NoFocus);
+                lay->addWidget(button);
+                const int r = editRow;
+                const int c = editCol;
+                QObject::connect(button, &QToolButton::clicked, q, [this, r, c] {
+                    inButtonClick = true;
+                    emit q->cellButtonClick(r, c);
+                    inButtonClick = false;
+                    if (editLine)
+                        editLine->setFocus();
+                });
+                editor = box;
+            } else {
+                editor = line;
+            }
+        }
+        editor->setFont(fontOf(row, col));
+        placeEditor();
+        editor->show();
+        if (editLine)
+            editLine->setFocus();
+        else
+            editCombo->setFocus();
+        if (initialKey > 0 && editLine) {
+            editLine->clear();
+            const int k = filterEditKey(initialKey);
+            if (k >= 32)
+                editLine->insert(QString(QChar(k)));
+        }
+        repaint();
+        return true;
+    }
+
+    void notifyModelReset()
+    {
+        if (model)
+            model->reset();
+    }
+
+    // Keeps per-row and per-column data in step with a changed column count.
+    void resizeCols(int n)
+    {
+        cols.resize(size_t(n));
+        for (GridRow& gr : rows) {
+            if (int(gr.cells.size()) > n)
+                gr.cells.resize(size_t(n));
+            if (gr.styles)
+                std::erase_if(*gr.styles, [n](const CellStyle& s) { return s.col >= n; });
+        }
+        fixedCols = std::min(fixedCols, n);
+    }
+};
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= g->rows() || index.column() >= g->cols())
+        return {};
+    const int r = index.row();
+    const int c = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return g->textDisplay(r, c);
+    case Qt::EditRole:
+        return g->textMatrix(r, c);
+    case Qt::CheckStateRole:
+        if (r >= g->fixedRows() && g->colDataType(c) == Grid::DataTypeBoolean)
+            return g->cellChecked(r, c) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::BackgroundRole: {
+        const QColor back = g->cellBackColor(r, c);
+        return back.isValid() ? QVariant(back) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const QColor fore = g->cellForeColor(r, c);
+        return fore.isValid() ? QVariant(fore) : QVariant();
+    }
+    case Qt::FontRole:
+        return g->cellFont(r, c);
+    case Qt::TextAlignmentRole:
+        return int(qtAlignment(g->cellAlignment(r, c), gridtext::cellNumber(g->textMatrix(r, c)).has_value()));
+    default:
+        return {};
+    }
+}
+
+// ============================================================================
+
+Grid::Grid(QWidget* parent) : QAbstractScrollArea(parent), d(std::make_unique<GridPrivate>(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    d->defaultRowPx = std::max(17, fontMetrics().height() + 4);
+    d->rows.resize(1);
+    d->cols.resize(1);
+    QPalette pal = palette();
+    d->backColorSel = pal.color(QPalette::Highlight);
+    d->foreColorSel = pal.color(QPalette::HighlightedText);
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int) {
+        if (d->scrollTips)
+            QToolTip::showText(QCursor::pos(), QString::number(topRow()), this);
+    });
+}
+
+Grid::~Grid()
+{
+    // The editor is a child of the viewport and goes with it; drop our pointer
+    // first so its focus loss does not reach a half-destroyed grid.
+    d->closingEditor = true;
+    d->editor = nullptr;
+}
+
+// ---- shape ------------------------------------------------------------------
+
+int Grid::rows() const { return d->rowCount(); }
+
+void Grid::setRows(int n)
+{
+    n = std::max(0, n);
+    if (n == rows())
+        return;
+    if (d->editor && d->editRow >= n)
+        d->closeEditor();
+    const int old = rows();
+    d->rows.resize(size_t(n));
+    d->fixedRows = std::min(d->fixedRows, n);
+    d->normalizeCurrent();
+    d->rowsChangedFrom(std::min(old, n));
+    d->notifyModelReset();
+}
+
+int Grid::cols() const { return d->colCount(); }
+
+void Grid::setCols(int n)
+{
+    n = std::max(0, n);
+    if (n == cols())
+        return;
+    if (d->editor && d->editCol >= n)
+        d->closeEditor();
+    d->resizeCols(n);
+    d->normalizeCurrent();
+    d->colsChanged();
+    d->notifyModelReset();
+}
+
+int Grid::fixedRows() const { return d->fixedRows; }
+
+void Grid::setFixedRows(int n)
+{
+    n = std::max(0, n);
+    if (n > rows())
+        setRows(n);
+    d->fixedRows = n;
+    d->normalizeCurrent();
+    d->rowsChangedFrom(0);
+}
+
+int Grid::fixedCols() const { return d->fixedCols; }
+
+void Grid::setFixedCols(int n)
+{
+    n = std::max(0, n);
+    if (n > cols())
+        setCols(n);
+    d->fixedCols = n;
+    d->normalizeCurrent();
+    d->colsChanged();
+}
+
+void Grid::addItem(const QString& tabText, int row)
+{
+    if (row < 0 || row > rows())
+        row = rows();
+    GridRow gr;
+    if (!tabText.isEmpty()) {
+        const QStringList parts = tabText.split(u'\t');
+        const size_t n = std::min(size_t(parts.size()), size_t(cols()));
+        gr.cells.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            gr.cells.push_back(parts[qsizetype(i)]);
+    }
+    if (d->model)
+        d->model->insertingRow(row);
+    d->rows.insert(d->rows.begin() + row, std::move(gr));
+    if (d->row >= row && d->row >= 0) {
+        ++d->row;
+        ++d->rowSel;
+    }
+    if (d->editor && d->editRow >= row)
+        ++d->editRow;
+    d->normalizeCurrent();
+    d->rowsChangedFrom(row);
+    if (d->model)
+        d->model->insertedRow();
+}
+
+void Grid::removeItem(int row)
+{
+    if (row < 0 || row >= rows())
+        return;
+    if (d->editor && d->editRow == row)
+        d->closeEditor();
+    if (d->model)
+        d->model->removingRow(row);
+    d->rows.erase(d->rows.begin() + row);
+    if (row < d->fixedRows)
+        --d->fixedRows;
+    if (d->row > row || d->row >= rows()) {
+        --d->row;
+        d->rowSel = d->row;
+    }
+    if (d->editor && d->editRow > row)
+        --d->editRow;
+    d->normalizeCurrent();
+    d->rowsChangedFrom(row);
+    if (d->model)
+        d->model->removedRow();
+}
+
+void Grid::clearData()
+{
+    for (int r = d->fixedRows; r < rows(); ++r) {
+        GridRow& gr = d->rows[size_t(r)];
+        for (int c = d->fixedCols; c < int(gr.cells.size()); ++c)
+            gr.cells[size_t(c)].clear();
+    }
+    d->notifyModelReset();
+    d->repaint();
+}
+
+// ---- cells ------------------------------------------------------------------
+
+QString Grid::textMatrix(int row, int col) const
+{
+    if (!d->validCell(row, col))
+        return QString();
+    return d->rows[size_t(row)].text(col);
+}
+
+void Grid::setTextMatrix(int row, int col, const QString& text)
+{
+    if (!d->validCell(row, col))
+        return;
+    d->setText(row, col, text);
+}
+
+QString Grid::textDisplay(int row, int col) const
+{
+    if (!d->validCell(row, col))
+        return QString();
+    return d->displayText(row, col);
+}
+
+double Grid::valueMatrix(int row, int col) const
+{
+    return gridtext::cellNumber(textMatrix(row, col)).value_or(0.0);
+}
+
+bool Grid::cellChecked(int row, int col) const
+{
+    return gridtext::isCheckedText(textMatrix(row, col));
+}
+
+void Grid::setCellChecked(int row, int col, bool checked)
+{
+    setTextMatrix(row, col, checked ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+QVariant Grid::rowData(int row) const
+{
+    return row >= 0 && row < rows() ? d->rows[size_t(row)].data : QVariant();
+}
+
+void Grid::setRowData(int row, const QVariant& data)
+{
+    if (row >= 0 && row < rows())
+        d->rows[size_t(row)].data = data;
+}
+
+int Grid::findRow(const QString& text, int col, int startRow, bool caseSensitive) const
+{
+    if (col < 0 || col >= cols())
+        return -1;
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int r = startRow < 0 ? d->fixedRows : startRow; r < rows(); ++r)
+        if (d->rows[size_t(r)].text(col).compare(text, cs) == 0)
+            return r;
+    return -1;
+}
+
+// ---- current cell and selection -------------------------------------------
+
+int Grid::row() const { return d->row; }
+int Grid::col() const { return d->col; }
+
+void Grid::setRow(int row)
+{
+    if (row >= d->fixedRows && row < rows())
+        select(row, d->col < 0 ? d->fixedCols : d->col);
+}
+
+void Grid::setCol(int col)
+{
+    if (col >= d->fixedCols && col < cols())
+        select(d->row < 0 ? d->fixedRows : d->row, col);
+}
+
+void Grid::select(int row, int col, int rowSel, int colSel)
+{
+    if (row < d->fixedRows || row >= rows() || col < d->fixedCols || col >= cols())
+        return;
+    if (!d->moveTo(row, col))
+        return;
+    d->rowSel = rowSel >= d->fixedRows && rowSel < rows() ? rowSel : row;
+    d->colSel = colSel >= d->fixedCols && colSel < cols() ? colSel : col;
+    d->repaint();
+    emit selChange();
+}
+
+int Grid::rowSel() const { return d->rowSel; }
+int Grid::colSel() const { return d->colSel; }
+
+QString Grid::text() const { return textMatrix(d->row, d->col); }
+
+void Grid::setText(const QString& text) { setTextMatrix(d->row, d->col, text); }
+
+bool Grid::isSelected(int row) const
+{
+    return row >= 0 && row < rows() && d->rows[size_t(row)].selected;
+}
+
+void Grid::setIsSelected(int row, bool selected)
+{
+    if (row < 0 || row >= rows())
+        return;
+    d->rows[size_t(row)].selected = selected;
+    d->repaint();
+}
+
+int Grid::selectedRows() const
+{
+    return int(std::count_if(d->rows.begin(), d->rows.end(), [](const GridRow& r) { return r.selected; }));
+}
+
+int Grid::mouseRow() const { return d->mouseRow; }
+int Grid::mouseCol() const { return d->mouseCol; }
+
+// ---- geometry ---------------------------------------------------------------
+
+int Grid::colWidth(int col) const
+{
+    if (col < 0 || col >= cols())
+        return 0;
+    const int w = d->cols[size_t(col)].width;
+    return w < 0 ? kDefaultColWidthTwips : w;
+}
+
+void Grid::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= cols())
+        return;
+    d->cols[size_t(col)].width = twips < 0 ? -1 : twips;
+    d->colsChanged();
+    d->placeEditor();
+}
+
+int Grid::rowHeight(int row) const
+{
+    if (row < 0 || row >= rows())
+        return 0;
+    const int h = d->rows[size_t(row)].height;
+    return h < 0 ? d->defaultRowPx * kTwipsPerPixel96 : h;
+}
+
+void Grid::setRowHeight(int row, int twips)
+{
+    if (row < 0 || row >= rows())
+        return;
+    d->rows[size_t(row)].height = twips < 0 ? -1 : twips;
+    d->rowsChangedFrom(row);
+    d->placeEditor();
+}
+
+bool Grid::colHidden(int col) const
+{
+    return col >= 0 && col < cols() && d->cols[size_t(col)].hidden;
+}
+
+void Grid::setColHidden(int col, bool hidden)
+{
+    if (col < 0 || col >= cols() || d->cols[size_t(col)].hidden == hidden)
+        return;
+    if (hidden && d->editor && d->editCol == col)
+        d->closeEditor();
+    d->cols[size_t(col)].hidden = hidden;
+    d->colsChanged();
+}
+
+bool Grid::rowHidden(int row) const
+{
+    return row >= 0 && row < rows() && d->rows[size_t(row)].hidden;
+}
+
+void Grid::setRowHidden(int row, bool hidden)
+{
+    if (row < 0 || row >= rows() || d->rows[size_t(row)].hidden == hidden)
+        return;
+    if (hidden && d->editor && d->editRow == row)
+        d->closeEditor();
+    d->rows[size_t(row)].hidden = hidden;
+    d->rowsChangedFrom(row);
+}
+
+QRect Grid::cellRect(int row, int col) const
+{
+    if (!d->validCell(row, col) || d->rows[size_t(row)].hidden || d->cols[size_t(col)].hidden)
+        return QRect();
+    d->ensureLayout();
+    QRect r = d->cellViewRect(row, col);
+    const QSize vp = viewport()->size();
+    const int minX = col < d->fixedCols ? 0 : d->fixedWidth();
+    const int minY = row < d->fixedRows ? 0 : d->fixedHeight();
+    if (r.right() < minX || r.bottom() < minY || r.left() >= vp.width() || r.top() >= vp.height())
+        return QRect();
+    return r.translated(viewport()->geometry().topLeft());
+}
+
+int Grid::cellLeft() const { return int(pixelsToTwips(cellRect(d->row, d->col).left())); }
+int Grid::cellTop() const { return int(pixelsToTwips(cellRect(d->row, d->col).top())); }
+int Grid::cellWidth() const { return int(pixelsToTwips(cellRect(d->row, d->col).width())); }
+int Grid::cellHeight() const { return int(pixelsToTwips(cellRect(d->row, d->col).height())); }
+
+int Grid::topRow() const
+{
+    d->ensureLayout();
+    if (rows() <= d->fixedRows)
+        return d->fixedRows;
+    d->ensureRowPos();
+    const int abs = d->fixedHeight() + d->vOffset();
+    auto it = std::upper_bound(d->rowPos.begin() + d->fixedRows, d->rowPos.end() - 1, abs);
+    int r = int(it - d->rowPos.begin()) - 1;
+    r = std::clamp(r, d->fixedRows, rows() - 1);
+    // A partly hidden first row: the top row is the next one.
+    if (d->rowPos[size_t(r)] < abs && r + 1 < rows())
+        ++r;
+    while (r + 1 < rows() && d->rows[size_t(r)].hidden)
+        ++r;
+    return r;
+}
+
+void Grid::setTopRow(int row)
+{
+    if (row < d->fixedRows || row >= rows())
+        return;
+    d->updateScrollBars();
+    verticalScrollBar()->setValue(d->rowPos[size_t(row)] - d->fixedHeight());
+}
+
+int Grid::leftCol() const
+{
+    d->ensureLayout();
+    if (cols() <= d->fixedCols)
+        return d->fixedCols;
+    d->ensureColPos();
+    const int abs = d->fixedWidth() + d->hOffset();
+    auto it = std::upper_bound(d->colPos.begin() + d->fixedCols, d->colPos.end() - 1, abs);
+    int c = std::clamp(int(it - d->colPos.begin()) - 1, d->fixedCols, cols() - 1);
+    if (d->colPos[size_t(c)] < abs && c + 1 < cols())
+        ++c;
+    while (c + 1 < cols() && d->cols[size_t(c)].hidden)
+        ++c;
+    return c;
+}
+
+void Grid::setLeftCol(int col)
+{
+    if (col < d->fixedCols || col >= cols())
+        return;
+    d->updateScrollBars();
+    horizontalScrollBar()->setValue(d->colPos[size_t(col)] - d->fixedWidth());
+}
+
+int Grid::bottomRow() const
+{
+    d->ensureLayout();
+    const int r = d->rowAtY(viewport()->height() - 1);
+    return r < 0 ? rows() - 1 : r;
+}
+
+int Grid::rightCol() const
+{
+    d->ensureLayout();
+    const int c = d->colAtX(viewport()->width() - 1);
+    return c < 0 ? cols() - 1 : c;
+}
+
+void Grid::showCell(int row, int col)
+{
+    d->updateScrollBars();
+    const QSize vp = viewport()->size();
+    if (row >= d->fixedRows && row < rows()) {
+        const int top = d->rowPos[size_t(row)] - d->fixedHeight();
+        const int bottom = d->rowPos[size_t(row) + 1] - d->fixedHeight();
+        const int viewH = vp.height() - d->fixedHeight();
+        QScrollBar* v = verticalScrollBar();
+        if (top < v->value())
+            v->setValue(top);
+        else if (bottom > v->value() + viewH)
+            v->setValue(std::min(top, bottom - viewH));
+    }
+    if (col >= d->fixedCols && col < cols()) {
+        const int left = d->colPos[size_t(col)] - d->fixedWidth();
+        const int right = d->colPos[size_t(col) + 1] - d->fixedWidth();
+        const int viewW = vp.width() - d->fixedWidth();
+        QScrollBar* h = horizontalScrollBar();
+        if (left < h->value())
+            h->setValue(left);
+        else if (right > h->value() + viewW)
+            h->setValue(std::min(left, right - viewW));
+    }
+}
+
+int Grid::rowAt(const QPoint& pos) const
+{
+    d->ensureLayout();
+    return d->rowAtY(pos.y() - viewport()->geometry().top());
+}
+
+int Grid::colAt(const QPoint& pos) const
+{
+    d->ensureLayout();
+    return d->colAtX(pos.x() - viewport()->geometry().left());
+}
+
+// ---- alignment, formats, data types -----------------------------------------
+
+int Grid::colAlignment(int col) const
+{
+    return col >= 0 && col < cols() ? d->cols[size_t(col)].align : AlignGeneral;
+}
+
+void Grid::setColAlignment(int col, int code)
+{
+    if (col < 0 || col >= cols())
+        return;
+    d->cols[size_t(col)].align = code;
+    d->repaint();
+}
+
+int Grid::fixedAlignment(int col) const
+{
+    return col >= 0 && col < cols() ? d->cols[size_t(col)].fixedAlign : -1;
+}
+
+void Grid::setFixedAlignment(int col, int code)
+{
+    if (col < 0 || col >= cols())
+        return;
+    d->cols[size_t(col)].fixedAlign = code;
+    d->repaint();
+}
+
+int Grid::cellAlignment(int row, int col) const
+{
+    return d->validCell(row, col) ? d->alignmentOf(row, col) : AlignGeneral;
+}
+
+void Grid::setCellAlignment(int row, int col, int code)
+{
+    if (!d->validCell(row, col))
+        return;
+    d->rows[size_t(row)].styleFor(col).align = qint8(code);
+    d->repaint();
+}
+
+QString Grid::colFormat(int col) const
+{
+    return col >= 0 && col < cols() ? d->cols[size_t(col)].format : QString();
+}
+
+void Grid::setColFormat(int col, const QString& format)
+{
+    if (col < 0 || col >= cols())
+        return;
+    d->cols[size_t(col)].format = format;
+    d->repaint();
+}
+
+int Grid::colDataType(int col) const
+{
+    return col >= 0 && col < cols() ? d->cols[size_t(col)].dataType : 0;
+}
+
+void Grid::setColDataType(int col, int type)
+{
+    if (col < 0 || col >= cols())
+        return;
+    d->cols[size_t(col)].dataType = type;
+    d->repaint();
+}
+
+QString Grid::colComboList(int col) const
+{
+    return col >= 0 && col < cols() ? d->cols[size_t(col)].comboList : QString();
+}
+
+void Grid::setColComboList(int col, const QString& list)
+{
+    if (col >= 0 && col < cols())
+        d->cols[size_t(col)].comboList = list;
+}
+
+int Grid::colEditMaxLength(int col) const
+{
+    return col >= 0 && col < cols() ? d->cols[size_t(col)].maxLength : 0;
+}
+
+void Grid::setColEditMaxLength(int col, int length)
+{
+    if (col >= 0 && col < cols())
+        d->cols[size_t(col)].maxLength = std::max(0, length);
+}
+
+int Grid::colSort(int col) const
+{
+    return col >= 0 && col < cols() ? d->cols[size_t(col)].sort : SortNone;
+}
+
+void Grid::setColSort(int col, int order)
+{
+    if (col >= 0 && col < cols())
+        d->cols[size_t(col)].sort = order;
+}
+
+// ---- merging ----------------------------------------------------------------
+
+int Grid::mergeCells() const { return d->mergeCells; }
+
+void Grid::setMergeCells(int mode)
+{
+    d->mergeCells = mode;
+    d->repaint();
+}
+
+bool Grid::mergeRow(int row) const { return row >= 0 && row < rows() && d->rows[size_t(row)].merge; }
+
+void Grid::setMergeRow(int row, bool merge)
+{
+    if (row < 0 || row >= rows())
+        return;
+    d->rows[size_t(row)].merge = merge;
+    d->repaint();
+}
+
+bool Grid::mergeCol(int col) const { return col >= 0 && col < cols() && d->cols[size_t(col)].merge; }
+
+void Grid::setMergeCol(int col, bool merge)
+{
+    if (col < 0 || col >= cols())
+        return;
+    d->cols[size_t(col)].merge = merge;
+    d->repaint();
+}
+
+MergedRange Grid::getMergedRange(int row, int col) const
+{
+    return d->mergedRange(row, col);
+}
+
+void Grid::getMergedRange(int row, int col, int& row1, int& col1, int& row2, int& col2) const
+{
+    const MergedRange m = d->mergedRange(row, col);
+    row1 = m.row1;
+    col1 = m.col1;
+    row2 = m.row2;
+    col2 = m.col2;
+}
+
+// ---- colours and fonts ------------------------------------------------------
+
+#define QORV_GRID_COLOR(getter, setter, member)                                                                        \
+    QColor Grid::getter() const { return d->member; }                                                                  \
+    void Grid::setter(const QColor& c)                                                                                 \
+    {                                                                                                                  \
+        d->member = c;                                                                                                 \
+        d->repaint();                                                                                                  \
+    }
+QORV_GRID_COLOR(backColor, setBackColor, backColor)
+QORV_GRID_COLOR(foreColor, setForeColor, foreColor)
+QORV_GRID_COLOR(backColorFixed, setBackColorFixed, backColorFixed)
+QORV_GRID_COLOR(foreColorFixed, setForeColorFixed, foreColorFixed)
+QORV_GRID_COLOR(backColorSel, setBackColorSel, backColorSel)
+QORV_GRID_COLOR(foreColorSel, setForeColorSel, foreColorSel)
+QORV_GRID_COLOR(gridColor, setGridColor, gridColor)
+#undef QORV_GRID_COLOR
+
+QColor Grid::cellBackColor(int row, int col) const
+{
+    if (!d->validCell(row, col))
+        return QColor();
+    const CellStyle* s = d->rows[size_t(row)].style(col);
+    return s ? s->back : QColor();
+}
+
+void Grid::setCellBackColor(int row, int col, const QColor& c)
+{
+    setRangeBackColor(row, col, row, col, c);
+}
+
+QColor Grid::cellForeColor(int row, int col) const
+{
+    if (!d->validCell(row, col))
+        return QColor();
+    const CellStyle* s = d->rows[size_t(row)].style(col);
+    return s ? s->fore : QColor();
+}
+
+void Grid::setCellForeColor(int row, int col, const QColor& c)
+{
+    setRangeForeColor(row, col, row, col, c);
+}
+
+void Grid::setRangeBackColor(int row1, int col1, int row2, int col2, const QColor& c)
+{
+    for (int r = std::max(0, std::min(row1, row2)); r <= std::min(rows() - 1, std::max(row1, row2)); ++r)
+        for (int k = std::max(0, std::min(col1, col2)); k <= std::min(cols() - 1, std::max(col1, col2)); ++k)
+            d->rows[size_t(r)].styleFor(k).back = c;
+    d->repaint();
+}
+
+void Grid::setRangeForeColor(int row1, int col1, int row2, int col2, const QColor& c)
+{
+    for (int r = std::max(0, std::min(row1, row2)); r <= std::min(rows() - 1, std::max(row1, row2)); ++r)
+        for (int k = std::max(0, std::min(col1, col2)); k <= std::min(cols() - 1, std::max(col1, col2)); ++k)
+            d->rows[size_t(r)].styleFor(k).fore = c;
+    d->repaint();
+}
+
+QString Grid::fontName() const { return font().family(); }
+
+void Grid::setFontName(const QString& name)
+{
+    QFont f = font();
+    f.setFamily(name);
+    setFont(f);
+    d->defaultRowPx = std::max(17, fontMetrics().height() + 4);
+    d->rowsChangedFrom(0);
+}
+
+double Grid::fontSize() const { return font().pointSizeF(); }
+
+void Grid::setFontSize(double points)
+{
+    if (points <= 0)
+        return;
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+    d->defaultRowPx = std::max(17, fontMetrics().height() + 4);
+    d->rowsChangedFrom(0);
+}
+
+bool Grid::fontBold() const { return font().bold(); }
+
+void Grid::setFontBold(bool bold)
+{
+    QFont f = font();
+    f.setBold(bold);
+    setFont(f);
+    d->repaint();
+}
+
+QFont Grid::cellFont(int row, int col) const
+{
+    return d->validCell(row, col) ? d->fontOf(row, col) : font();
+}
+
+void Grid::setCellFontName(int row, int col, const QString& name)
+{
+    if (!d->validCell(row, col))
+        return;
+    d->rows[size_t(row)].styleFor(col).fontName = name;
+    d->repaint();
+}
+
+void Grid::setCellFontSize(int row, int col, double points)
+{
+    if (!d->validCell(row, col))
+        return;
+    d->rows[size_t(row)].styleFor(col).fontSize = float(std::max(0.0, points));
+    d->repaint();
+}
+
+void Grid::setCellFontBold(int row, int col, bool bold)
+{
+    if (!d->validCell(row, col))
+        return;
+    d->rows[size_t(row)].styleFor(col).bold = bold ? 1 : 0;
+    d->repaint();
+}
+
+// ---- behaviour --------------------------------------------------------------
+
+bool Grid::redraw() const { return d->redraw; }
+
+void Grid::setRedraw(bool on)
+{
+    if (d->redraw == on)
+        return;
+    d->redraw = on;
+    if (on) {
+        d->updateScrollBars();
+        d->placeEditor();
+        viewport()->update();
+    }
+}
+
+bool Grid::wordWrap() const { return d->wordWrap; }
+void Grid::setWordWrap(bool on)
+{
+    d->wordWrap = on;
+    d->repaint();
+}
+int Grid::selectionMode() const { return d->selectionMode; }
+void Grid::setSelectionMode(int mode)
+{
+    d->selectionMode = mode;
+    d->repaint();
+}
+int Grid::focusRect() const { return d->focusRect; }
+void Grid::setFocusRect(int mode)
+{
+    d->focusRect = mode;
+    d->repaint();
+}
+int Grid::allowUserResizing() const { return d->allowUserResizing; }
+void Grid::setAllowUserResizing(int mode) { d->allowUserResizing = mode; }
+int Grid::explorerBar() const { return d->explorerBar; }
+void Grid::setExplorerBar(int flags)
+{
+    d->explorerBar = flags;
+    d->repaint();
+}
+bool Grid::scrollTips() const { return d->scrollTips; }
+void Grid::setScrollTips(bool on) { d->scrollTips = on; }
+int Grid::editable() const { return d->editable; }
+void Grid::setEditable(int mode) { d->editable = mode; }
+
+// ---- sorting and moving -----------------------------------------------------
+
+void Grid::sort(int col, int order)
+{
+    if (col < 0 || col >= cols() || order == SortNone || rows() <= d->fixedRows)
+        return;
+    if (d->editor)
+        finishEditing(true);
+    // Slots of the rows that move; total rows stay where they are.
+    std::vector<size_t> places;
+    for (size_t r = size_t(d->fixedRows); r < d->rows.size(); ++r)
+        if (!d->rows[r].subtotal)
+            places.push_back(r);
+    struct Key
+    {
+        size_t slot;
+        bool isNumber;
+        double number;
+    };
+    std::vector<Key> keys;
+    keys.reserve(places.size());
+    const bool numeric = order == SortGenericAscending || order == SortGenericDescending
+                         || order == SortNumericAscending || order == SortNumericDescending;
+    for (size_t s : places) {
+        const auto n = numeric ? gridtext::cellNumber(d->rows[s].text(col)) : std::nullopt;
+        keys.push_back(Key{s, n.has_value(), n.value_or(0.0)});
+    }
+    const bool descending = order % 2 == 0;
+    const auto text = [&](const Key& k) -> const QString& { return d->rows[k.slot].text(col); };
+    auto less = [&](const Key& a, const Key& b) {
+        switch (order) {
+        case SortNumericAscending:
+        case SortNumericDescending:
+            return a.number < b.number;
+        case SortGenericAscending:
+        case SortGenericDescending:
+            if (a.isNumber && b.isNumber)
+                return a.number < b.number;
+            if (a.isNumber != b.isNumber)
+                return a.isNumber; // numbers before texts
+            return text(a).compare(text(b), Qt::CaseInsensitive) < 0;
+        case SortStringNoCaseAscending:
+        case SortStringNoCaseDescending:
+            return text(a).compare(text(b), Qt::CaseInsensitive) < 0;
+        default:
+            return text(a).compare(text(b), Qt::CaseSensitive) < 0;
+        }
+    };
+    if (descending)
+        std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) { return less(b, a); });
+    else
+        std::stable_sort(keys.begin(), keys.end(), less);
+    std::vector<GridRow> moved;
+    moved.reserve(keys.size());
+    for (const Key& k : keys)
+        moved.push_back(std::move(d->rows[k.slot]));
+    for (size_t i = 0; i < places.size(); ++i)
+        d->rows[places[i]] = std::move(moved[i]);
+    d->sortCol = col;
+    d->sortOrder = order;
+    d->rowsChangedFrom(d->fixedRows);
+    d->notifyModelReset();
+}
+
+void Grid::moveColumn(int from, int to)
+{
+    if (from < 0 || from >= cols() || to < 0 || to >= cols() || from == to)
+        return;
+    if (d->editor)
+        finishEditing(true);
+    const int lo = std::min(from, to);
+    const int hi = std::max(from, to);
+    auto remap = [&](int c) {
+        if (c == from)
+            return to;
+        if (from < to && c > from && c <= to)
+            return c - 1;
+        if (from > to && c >= to && c < from)
+            return c + 1;
+        return c;
+    };
+    auto rotateRange = [&](auto& v) {
+        if (from < to)
+            std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
+        else
+            std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
+    };
+    rotateRange(d->cols);
+    for (GridRow& gr : d->rows) {
+        if (int(gr.cells.size()) > lo) {
+            if (int(gr.cells.size()) <= hi)
+                gr.cells.resize(size_t(hi) + 1);
+            rotateRange(gr.cells);
+        }
+        if (gr.styles)
+            for (CellStyle& s : *gr.styles)
+                s.col = remap(s.col);
+    }
+    if (d->col >= 0) {
+        d->col = remap(d->col);
+        d->colSel = remap(d->colSel);
+    }
+    if (d->sortCol >= 0)
+        d->sortCol = remap(d->sortCol);
+    d->colsChanged();
+    d->notifyModelReset();
+}
+
+// ---- the cell editor --------------------------------------------------------
+
+void Grid::editCell()
+{
+    if (d->row < 0 || d->col < 0)
+        return;
+    showCell(d->row, d->col);
+    d->openEditor(0);
+}
+
+bool Grid::finishEditing(bool cancel)
+{
+    if (!d->editor || d->closingEditor)
+        return true;
+    const int r = d->editRow;
+    const int c = d->editCol;
+    if (cancel) {
+        d->closeEditor();
+        return true;
+    }
+    QString text = d->editorText();
+    bool refuse = false;
+    d->closingEditor = true; // a message box in the handler must not commit again
+    emit validateEdit(r, c, text, refuse);
+    d->closingEditor = false;
+    if (refuse) {
+        if (d->editor) {
+            d->editor->setFocus();
+            if (d->editLine)
+                d->editLine->selectAll();
+        }
+        return false;
+    }
+    d->closeEditor();
+    if (d->validCell(r, c)) {
+        d->setText(r, c, text);
+        emit afterEdit(r, c);
+    }
+    return true;
+}
+
+bool Grid::isEditing() const { return d->editor != nullptr; }
+
+QString Grid::editText() const { return d->editorText(); }
+
+void Grid::setEditText(const QString& text)
+{
+    if (d->editLine)
+        d->editLine->setText(text);
+    else if (d->editCombo) {
+        const int at = d->editCombo->findText(text);
+        if (at >= 0)
+            d->editCombo->setCurrentIndex(at);
+        else if (d->editCombo->isEditable())
+            d->editCombo->setEditText(text);
+    }
+}
+
+QWidget* Grid::editWindow() const { return d->editor; }
+
+// ---- totals -----------------------------------------------------------------
+
+int Grid::subtotal(const SubtotalOptions& o)
+{
+    if (rows() <= d->fixedRows || cols() == 0)
+        return 0;
+    if (d->editor)
+        finishEditing(true);
+    int captionCol = o.captionCol;
+    if (captionCol < 0)
+        captionCol = o.groupOn;
+    if (captionCol < 0) {
+        for (int c = d->fixedCols; c < cols(); ++c)
+            if (!d->cols[size_t(c)].hidden && !o.totalOn.contains(c)) {
+                captionCol = c;
+                break;
+            }
+    }
+    auto makeRow = [&](const std::vector<double>& sums, const QString& groupText) {
+        GridRow gr;
+        gr.subtotal = true;
+        gr.cells.resize(size_t(cols()));
+        if (captionCol >= 0 && captionCol < cols())
+            gr.cells[size_t(captionCol)] = o.caption.isEmpty() ? groupText : o.caption;
+        for (qsizetype i = 0; i < o.totalOn.size(); ++i) {
+            const int c = o.totalOn[i];
+            if (c < 0 || c >= cols())
+                continue;
+            const double v = sums[size_t(i)];
+            QString t;
+            if (!(o.emptyWhenZero && v == 0))
+                t = o.format.isEmpty() ? gridtext::numberCellText(v) : gridtext::formatCell(gridtext::numberCellText(v), o.format);
+            gr.cells[size_t(c)] = t;
+        }
+        if (o.backColor.isValid() || o.foreColor.isValid() || o.fontBold) {
+            for (int c = 0; c < cols(); ++c) {
+                CellStyle& s = gr.styleFor(c);
+                s.back = o.backColor;
+                s.fore = o.foreColor;
+                if (o.fontBold)
+                    s.bold = 1;
+            }
+        }
+        return gr;
+    };
+    std::vector<GridRow> out;
+    out.reserve(d->rows.size() + 1);
+    for (int r = 0; r < d->fixedRows; ++r)
+        out.push_back(std::move(d->rows[size_t(r)]));
+    int added = 0;
+    std::vector<double> sums(size_t(o.totalOn.size()), 0.0);
+    std::vector<GridRow> group;
+    QString groupText;
+    auto flush = [&] {
+        if (group.empty())
+            return;
+        GridRow total = makeRow(sums, groupText);
+        if (o.above)
+            out.push_back(std::move(total));
+        for (GridRow& gr : group)
+            out.push_back(std::move(gr));
+        if (!o.above)
+            out.push_back(std::move(total));
+        ++added;
+        group.clear();
+        std::fill(sums.begin(), sums.end(), 0.0);
+    };
+    for (size_t r = size_t(d->fixedRows); r < d->rows.size(); ++r) {
+        GridRow& gr = d->rows[r];
+        if (gr.subtotal) { // earlier totals stay as they are, outside the groups
+            flush();
+            out.push_back(std::move(gr));
+            continue;
+        }
+        if (o.groupOn >= 0 && !group.empty() && gr.text(o.groupOn) != groupText)
+            flush();
+        if (group.empty())
+            groupText = o.groupOn >= 0 ? gr.text(o.groupOn) : QString();
+        for (qsizetype i = 0; i < o.totalOn.size(); ++i)
+            sums[size_t(i)] += gridtext::cellNumber(gr.text(o.totalOn[i])).value_or(0.0);
+        group.push_back(std::move(gr));
+    }
+    flush();
+    d->rows = std::move(out);
+    d->normalizeCurrent();
+    d->rowsChangedFrom(d->fixedRows);
+    d->notifyModelReset();
+    return added;
+}
+
+void Grid::subtotalClear()
+{
+    const size_t before = d->rows.size();
+    std::erase_if(d->rows, [](const GridRow& r) { return r.subtotal; });
+    if (d->rows.size() == before)
+        return;
+    d->normalizeCurrent();
+    d->rowsChangedFrom(d->fixedRows);
+    d->notifyModelReset();
+}
+
+bool Grid::isSubtotal(int row) const
+{
+    return row >= 0 && row < rows() && d->rows[size_t(row)].subtotal;
+}
+
+// ---- export -----------------------------------------------------------------
+
+QString Grid::toTabText(bool displayed, bool includeHidden) const
+{
+    QString out;
+    for (int r = 0; r < rows(); ++r) {
+        bool first = true;
+        for (int c = 0; c < cols(); ++c) {
+            if (!includeHidden && d->cols[size_t(c)].hidden)
+                continue;
+            if (!first)
+                out += u'\t';
+            first = false;
+            QString t = displayed ? d->displayText(r, c) : d->rows[size_t(r)].text(c);
+            // A tab or line break inside a cell would shift the file's cells.
+            t.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+            out += t;
+        }
+        out += u'\n';
+    }
+    return out;
+}
+
+bool Grid::saveTabText(const QString& path, QString* error, bool displayed, bool includeHidden) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.write(toTabText(displayed, includeHidden).toUtf8());
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QAbstractItemModel* Grid::model() const
+{
+    if (!d->model)
+        d->model = new GridModel(const_cast<Grid*>(this));
+    return d->model;
+}
+
+// ---- events -----------------------------------------------------------------
+
+void Grid::paintEvent(QPaintEvent* event)
+{
+    QPainter p(viewport());
+    d->paint(p, event->rect());
+}
+
+void Grid::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    d->updateScrollBars();
+    d->placeEditor();
+}
+
+void Grid::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    d->placeEditor();
+    const int top = topRow();
+    const int left = leftCol();
+    if (top != d->lastTopRow || left != d->lastLeftCol) {
+        const int oldTop = d->lastTopRow;
+        const int oldLeft = d->lastLeftCol;
+        d->lastTopRow = top;
+        d->lastLeftCol = left;
+        emit afterScroll(oldTop, oldLeft, top, left);
+    }
+}
+
+void Grid::mousePressEvent(QMouseEvent* event)
+{
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void Grid::mouseMoveEvent(QMouseEvent* event)
+{
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void Grid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void Grid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+bool Grid::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint pos = me->position().toPoint();
+        d->ensureLayout();
+        const int r = d->rowAtY(pos.y());
+        const int c = d->colAtX(pos.x());
+        d->mouseRow = r;
+        d->mouseCol = c;
+        const bool resizeCols = d->allowUserResizing & ResizeColumns;
+        const bool resizeRows = d->allowUserResizing & ResizeRows;
+        // A column border in the title rows, a row border in the fixed columns.
+        auto colBorder = [&]() -> int {
+            if (!resizeCols || r < 0 || r >= d->fixedRows)
+                return -1;
+            for (int k = std::max(0, c - 1); k <= c && k >= 0; ++k) {
+                if (d->cols[size_t(k)].hidden)
+                    continue;
+                const int edge = d->colX(k) + d->colPx(k);
+                if (std::abs(pos.x() - edge) <= kResizeMargin)
+                    return k;
+            }
+            return -1;
+        };
+        auto rowBorder = [&]() -> int {
+            if (!resizeRows || c < 0 || c >= d->fixedCols)
+                return -1;
+            for (int k = std::max(0, r - 1); k <= r && k >= 0; ++k) {
+                if (d->rows[size_t(k)].hidden)
+                    continue;
+                const int edge = d->rowY(k) + d->rowPx(k);
+                if (std::abs(pos.y() - edge) <= kResizeMargin)
+                    return k;
+            }
+            return -1;
+        };
+
+        if (event->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+            setFocus(Qt::MouseFocusReason);
+            d->pressPos = pos;
+            if (d->editor && !finishEditing(false))
+                return true;
+            if (const int k = colBorder(); k >= 0) {
+                d->drag = Drag::ResizeColumn;
+                d->resizeIndex = k;
+                d->resizeStart = pos.x();
+                d->resizeSize = d->colPx(k);
+                return true;
+            }
+            if (const int k = rowBorder(); k >= 0) {
+                d->drag = Drag::ResizeRow;
+                d->resizeIndex = k;
+                d->resizeStart = pos.y();
+                d->resizeSize = d->rowPx(k);
+                return true;
+            }
+            if (r >= 0 && r < d->fixedRows && c >= d->fixedCols) {
+                d->drag = Drag::Pending;
+                d->dragCol = c;
+                return true;
+            }
+            if (r >= d->fixedRows && c >= d->fixedCols) {
+                const Qt::KeyboardModifiers mods = me->modifiers();
+                if (d->selectionMode == SelectionListBox) {
+                    if (mods & Qt::ControlModifier) {
+                        d->rows[size_t(r)].selected = !d->rows[size_t(r)].selected;
+                        d->anchorRow = r;
+                    } else if ((mods & Qt::ShiftModifier) && d->anchorRow >= 0) {
+                        for (GridRow& gr : d->rows)
+                            gr.selected = false;
+                        for (int k = std::min(r, d->anchorRow); k <= std::max(r, d->anchorRow); ++k)
+                            d->rows[size_t(k)].selected = true;
+                    } else {
+                        for (GridRow& gr : d->rows)
+                            gr.selected = false;
+                        d->rows[size_t(r)].selected = true;
+                        d->anchorRow = r;
+                    }
+                }
+                if ((mods & Qt::ShiftModifier) && d->row >= 0 && d->selectionMode != SelectionListBox) {
+                    d->rowSel = r;
+                    d->colSel = c;
+                    d->repaint();
+                    emit selChange();
+                } else {
+                    select(r, c);
+                    d->repaint();
+                    if (d->row == r && d->col == c && d->isCheckCell(r, c) && d->editable != EditNone) {
+                        const QRect cell = d->cellViewRect(r, c);
+                        if (cell.contains(pos))
+                            d->openEditor(0);
+                    }
+                }
+                d->drag = Drag::Select;
+            }
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove) {
+            switch (d->drag) {
+            case Drag::ResizeColumn: {
+                const int px = std::max(0, d->resizeSize + pos.x() - d->resizeStart);
+                d->cols[size_t(d->resizeIndex)].width = int(pixelsToTwips(px));
+                d->colsChanged();
+                d->updateScrollBars();
+                break;
+            }
+            case Drag::ResizeRow: {
+                const int px = std::max(0, d->resizeSize + pos.y() - d->resizeStart);
+                d->rows[size_t(d->resizeIndex)].height = int(pixelsToTwips(px));
+                d->rowsChangedFrom(d->resizeIndex);
+                d->updateScrollBars();
+                break;
+            }
+            case Drag::Pending:
+                if ((d->explorerBar & ExplorerMove)
+                    && (pos - d->pressPos).manhattanLength() >= QApplication::startDragDistance())
+                    d->drag = Drag::MoveColumn;
+                else
+                    break;
+                [[fallthrough]];
+            case Drag::MoveColumn: {
+                int target = c;
+                if (pos.x() < d->fixedWidth())
+                    target = d->fixedCols;
+                if (target < 0)
+                    target = cols() - 1;
+                d->dropCol = std::max(target, d->fixedCols);
+                viewport()->update();
+                break;
+            }
+            case Drag::Select:
+                if ((me->buttons() & Qt::LeftButton) && r >= d->fixedRows && c >= d->fixedCols
+                    && d->selectionMode != SelectionListBox && (r != d->rowSel || c != d->colSel)) {
+                    d->rowSel = r;
+                    d->colSel = c;
+                    d->repaint();
+                    emit selChange();
+                }
+                break;
+            case Drag::None:
+                if (colBorder() >= 0)
+                    viewport()->setCursor(Qt::SplitHCursor);
+                else if (rowBorder() >= 0)
+                    viewport()->setCursor(Qt::SplitVCursor);
+                else
+                    viewport()->unsetCursor();
+                break;
+            }
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+            const Drag drag = d->drag;
+            d->drag = Drag::None;
+            if (drag == Drag::ResizeColumn) {
+                emit afterUserResize(-1, d->resizeIndex);
+            } else if (drag == Drag::ResizeRow) {
+                emit afterUserResize(d->resizeIndex, -1);
+            } else if (drag == Drag::MoveColumn) {
+                const int from = d->dragCol;
+                int position = d->dropCol;
+                d->dropCol = -1;
+                viewport()->update();
+                if (position >= 0 && position != from) {
+                    emit beforeMoveColumn(from, position);
+                    if (position >= 0 && position < cols() && position != from) {
+                        moveColumn(from, position);
+                        emit afterMoveColumn(from, position);
+                    }
+                }
+            } else if (drag == Drag::Pending && (d->explorerBar & ExplorerSort) && d->dragCol >= 0) {
+                const int sc = d->dragCol;
+                int order = d->cols[size_t(sc)].sort;
+                if (order == SortNone)
+                    order = (d->sortCol == sc && d->sortOrder == SortGenericAscending) ? SortGenericDescending
+                                                                                      : SortGenericAscending;
+                emit beforeSort(sc, order);
+                if (order != SortNone) {
+                    sort(sc, order);
+                    emit afterSort(sc, order);
+                }
+            }
+            d->dragCol = -1;
+            emit click();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonDblClick && me->button() == Qt::LeftButton) {
+            emit dblClick();
+            if (d->editable == EditByKeyboardMouse && r == d->row && c == d->col && r >= d->fixedRows
+                && !d->isCheckCell(r, c))
+                d->openEditor(0);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void Grid::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    emit keyDown(key, event->modifiers());
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (d->row >= 0) {
+        int r = shift ? d->rowSel : d->row;
+        int c = shift ? d->colSel : d->col;
+        bool nav = true;
+        const int page = std::max(1, bottomRow() - topRow());
+        switch (key) {
+        case Qt::Key_Up: r = d->nextVisibleRow(r, -1); break;
+        case Qt::Key_Down: r = d->nextVisibleRow(r, 1); break;
+        case Qt::Key_Left: c = d->nextVisibleCol(c, -1); break;
+        case Qt::Key_Right: c = d->nextVisibleCol(c, 1); break;
+        case Qt::Key_PageUp:
+            for (int i = 0; i < page; ++i)
+                r = d->nextVisibleRow(r, -1);
+            break;
+        case Qt::Key_PageDown:
+            for (int i = 0; i < page; ++i)
+                r = d->nextVisibleRow(r, 1);
+            break;
+        case Qt::Key_Home:
+            c = d->nextVisibleCol(d->fixedCols - 1, 1);
+            if (ctrl)
+                r = d->nextVisibleRow(d->fixedRows - 1, 1);
+            break;
+        case Qt::Key_End:
+            c = d->nextVisibleCol(cols(), -1);
+            if (ctrl)
+                r = d->nextVisibleRow(rows(), -1);
+            break;
+        default: nav = false; break;
+        }
+        if (nav) {
+            if (shift && d->selectionMode != SelectionListBox) {
+                d->rowSel = r;
+                d->colSel = c;
+                d->repaint();
+                emit selChange();
+            } else {
+                select(r, c);
+            }
+            showCell(shift ? d->rowSel : d->row, shift ? d->colSel : d->col);
+            event->accept();
+            return;
+        }
+    }
+    if (key == Qt::Key_F2 && d->editable != EditNone) {
+        editCell();
+        event->accept();
+        return;
+    }
+    int ascii = 0;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        ascii = 13;
+    else if (key == Qt::Key_Escape)
+        ascii = 27;
+    else if (key == Qt::Key_Backspace)
+        ascii = 8;
+    else if (!event->text().isEmpty() && !ctrl)
+        ascii = event->text().at(0).unicode();
+    if (ascii == 0) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    emit keyPress(ascii);
+    event->accept();
+    if (ascii == 0 || d->editable == EditNone || d->row < 0)
+        return;
+    if (d->isCheckCell(d->row, d->col)) {
+        if (ascii == ' ')
+            d->openEditor(0);
+        return;
+    }
+    if (ascii >= 32 || ascii == 8) {
+        showCell(d->row, d->col);
+        d->openEditor(ascii == 8 ? -1 : ascii);
+        if (ascii == 8 && d->editLine)
+            d->editLine->clear();
+    }
+}
+
+void Grid::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    d->repaint();
+}
+
+void Grid::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    d->repaint();
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!d->editor || !(watched == d->editor || d->editor->isAncestorOf(qobject_cast<QWidget*>(watched))))
+        return QAbstractScrollArea::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut) {
+        auto* fe = static_cast<QFocusEvent*>(event);
+        QWidget* now = QApplication::focusWidget();
+        const bool inside = now && (now == d->editor || d->editor->isAncestorOf(now));
+        if (fe->reason() != Qt::PopupFocusReason && !inside && !d->closingEditor && !d->inButtonClick)
+            QTimer::singleShot(0, this, [this] {
+                QWidget* focus = QApplication::focusWidget();
+                if (d->editor && !d->inButtonClick
+                    && !(focus && (focus == d->editor || d->editor->isAncestorOf(focus))))
+                    finishEditing(false);
+            });
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const int key = ke->key();
+    const int r = d->editRow;
+    const int c = d->editCol;
+    auto commitAndMove = [&](int dr, int dc) {
+        if (!finishEditing(false))
+            return;
+        int nr = r;
+        int nc = c;
+        if (dr)
+            nr = d->nextVisibleRow(r, dr);
+        if (dc)
+            nc = d->nextVisibleCol(c, dc);
+        if (nr != r || nc != c) {
+            select(nr, nc);
+            showCell(nr, nc);
+        }
+    };
+    switch (key) {
+    case Qt::Key_Escape: {
+        int k = 27;
+        emit keyPressEdit(r, c, k);
+        if (k != 0)
+            finishEditing(true);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        int k = 13;
+        emit keyPressEdit(r, c, k);
+        if (k != 0)
+            finishEditing(false);
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (d->editCombo && !d->editCombo->isEditable())
+            return false;
+        commitAndMove(key == Qt::Key_Up ? -1 : 1, 0);
+        return true;
+    case Qt::Key_Left:
+        if (d->editLine && d->editLine->cursorPosition() == 0 && !d->editLine->hasSelectedText()) {
+            commitAndMove(0, -1);
+            return true;
+        }
+        return false;
+    case Qt::Key_Right:
+        if (d->editLine && d->editLine->cursorPosition() == d->editLine->text().size()
+            && !d->editLine->hasSelectedText()) {
+            commitAndMove(0, 1);
+            return true;
+        }
+        return false;
+    default:
+        break;
+    }
+    int ascii = 0;
+    if (key == Qt::Key_Backspace)
+        ascii = 8;
+    else if (!ke->text().isEmpty() && !(ke->modifiers() & Qt::ControlModifier) && ke->text().at(0).isPrint())
+        ascii = ke->text().at(0).unicode();
+    if (ascii == 0)
+        return false;
+    const int k = d->filterEditKey(ascii);
+    if (k == 0)
+        return true;
+    if (k != ascii) {
+        QLineEdit* line = d->editLine ? d->editLine : (d->editCombo ? d->editCombo->lineEdit() : nullptr);
+        if (line) {
+            if (k == 8)
+                line->backspace();
+            else if (k >= 32)
+                line->insert(QString(QChar(k)));
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace qorv
