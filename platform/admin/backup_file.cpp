@@ -1,0 +1,113 @@
+#include "platform/admin/backup_file.h"
+
+#include "platform/db/db_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qorv {
+
+BackupFormat detectBackupFormat(const QString& path) {
+  QFile f(path);
+  if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return BackupFormat::Missing;
+  const QByteArray head = f.read(16);
+  if (head == QByteArray("SQLite format 3\0", 16)) return BackupFormat::SQLite;
+  if (head.startsWith("PGDMP")) return BackupFormat::PgDump;
+  return BackupFormat::Unknown;
+}
+
+QString backupFormatName(BackupFormat f) {
+  switch (f) {
+    case BackupFormat::Missing: return QStringLiteral("missing");
+    case BackupFormat::Unknown: return QStringLiteral("unknown");
+    case BackupFormat::SQLite: return QStringLiteral("sqlite");
+    case BackupFormat::PgDump: return QStringLiteral("pg_dump");
+  }
+  return QString();
+}
+
+namespace {
+
+DbError fileError(const QString& what, const QString& path, int err) {
+  return DbError(DbError::Other,
+                 QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path),
+                                                 QString::fromLocal8Bit(std::strerror(err))));
+}
+
+// Flushes a file's contents and then its folder entry to disk.
+bool syncPath(const QString& path, bool directory) {
+  const int fd = ::open(QFile::encodeName(path).constData(), directory ? O_RDONLY | O_DIRECTORY : O_RDWR);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+PendingFile::PendingFile(const QString& target) : target_(QFileInfo(target).absoluteFilePath()) {
+  const QFileInfo info(target_);
+  const QString folder = info.absolutePath();
+  if (!QFileInfo(folder).isDir())
+    throw DbError(DbError::Other,
+                  QStringLiteral("folder does not exist: %1").arg(QDir::toNativeSeparators(folder)));
+  // A hidden name in the same folder, so the final rename stays on one file system.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const QString candidate = QDir(folder).filePath(
+        QStringLiteral(".%1.%2.part").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                              QLatin1Char('0')));
+    const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      tempPath_ = candidate;
+      return;
+    }
+    if (errno != EEXIST) throw fileError(QStringLiteral("cannot write in"), folder, errno);
+  }
+  throw DbError(DbError::Other, QStringLiteral("cannot create a temporary file in %1").arg(folder));
+}
+
+PendingFile::~PendingFile() {
+  if (!done_ && !tempPath_.isEmpty()) QFile::remove(tempPath_);
+}
+
+void PendingFile::commit(Mode mode) {
+  if (done_) return;
+  if (!syncPath(tempPath_, false)) {
+    const int err = errno;
+    throw fileError(QStringLiteral("cannot write"), tempPath_, err);
+  }
+  if (mode == KeepExisting) {
+    // link() fails when the target exists, so an existing file is never replaced here.
+    if (::link(QFile::encodeName(tempPath_).constData(), QFile::encodeName(target_).constData()) != 0) {
+      const int err = errno;
+      if (err == EEXIST || QFileInfo::exists(target_))
+        throw DbError(DbError::Other, QStringLiteral("file already exists: %1")
+                                          .arg(QDir::toNativeSeparators(target_)));
+      // File systems without hard links: test, then rename.
+      if (err != EPERM && err != ENOTSUP && err != EOPNOTSUPP && err != EMLINK)
+        throw fileError(QStringLiteral("cannot create"), target_, err);
+      if (std::rename(QFile::encodeName(tempPath_).constData(), QFile::encodeName(target_).constData()) != 0) {
+        const int err2 = errno;
+        throw fileError(QStringLiteral("cannot create"), target_, err2);
+      }
+    } else {
+      QFile::remove(tempPath_);
+    }
+  } else if (std::rename(QFile::encodeName(tempPath_).constData(), QFile::encodeName(target_).constData()) != 0) {
+    const int err = errno;
+    throw fileError(QStringLiteral("cannot replace"), target_, err);
+  }
+  done_ = true;
+  syncPath(QFileInfo(target_).absolutePath(), true);
+}
+
+}  // namespace qorv

@@ -1,0 +1,53 @@
+#pragma once
+// Backup files on disk: what kind of file it is, and writing one safely.
+//
+// A backup is written to a temporary file beside its target and moved into
+// place only when it is complete, so an existing file of the same name is
+// never lost to a failed backup:
+//
+//   qorv::PendingFile pending(target);        // throws when the folder is not writable
+//   writeBackupInto(pending.path());
+//   pending.commit(qorv::PendingFile::Replace); // fsync, then rename over the target
+//
+// A PendingFile that is not committed removes its temporary file.
+
+#include <QString>
+
+namespace qorv {
+
+enum class BackupFormat {
+  Missing,   // no such file (or not readable)
+  Unknown,   // neither of the formats below
+  SQLite,    // a database file of the embedded engine ("SQLite format 3\0")
+  PgDump,    // a PostgreSQL custom-format archive written by pg_dump -Fc ("PGDMP")
+};
+
+BackupFormat detectBackupFormat(const QString& path);
+QString backupFormatName(BackupFormat f);
+
+class PendingFile {
+ public:
+  enum Mode { KeepExisting, Replace };
+
+  // Creates an empty temporary file in the target's folder. Throws qorv::DbError
+  // (category Other) when that folder is missing or not writable.
+  explicit PendingFile(const QString& target);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  const QString& path() const { return tempPath_; }
+  const QString& target() const { return target_; }
+
+  // Flushes the temporary file to disk and renames it to the target. With
+  // KeepExisting an existing target is refused (the temporary file is removed).
+  // Throws qorv::DbError on failure.
+  void commit(Mode mode);
+
+ private:
+  QString target_;
+  QString tempPath_;
+  bool done_ = false;
+};
+
+}  // namespace qorv

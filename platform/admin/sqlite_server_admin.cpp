@@ -1,0 +1,179 @@
+// The embedded engine as a server: databases are files of the data folder,
+// listed with the logins in the master file.
+#include "platform/admin/server_admin_engines.h"
+
+#include "platform/db/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace qorv {
+
+namespace {
+
+const char* const kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+void removeSideFiles(const QString& dbFile) {
+  for (const char* suffix : kSideFiles) QFile::remove(dbFile + QLatin1String(suffix));
+}
+
+DbError missing(const QString& name) {
+  return DbError(DbError::DatabaseMissing, QStringLiteral("database \"%1\" does not exist").arg(name));
+}
+
+DbError alreadyExists(const QString& what, const QString& name) {
+  return DbError(DbError::UniqueViolation, QStringLiteral("%1 \"%2\" already exists").arg(what, name));
+}
+
+}  // namespace
+
+SqliteServerAdmin::SqliteServerAdmin(InstallSettings settings, QString server, QString user, QString password)
+    : ServerAdmin(std::move(settings), std::move(server), std::move(user), std::move(password)),
+      master_(settings_) {}
+
+QString SqliteServerAdmin::fileOf(const QString& name) const {
+  physicalName(name);  // validates
+  return master_.databaseFile(name);
+}
+
+QStringList SqliteServerAdmin::databases() { return master_.databases(); }
+
+bool SqliteServerAdmin::databaseExists(const QString& name) {
+  // An unlisted file of that name counts too: it must never be overwritten.
+  return master_.hasDatabase(name) || QFileInfo::exists(fileOf(name));
+}
+
+void SqliteServerAdmin::createDatabase(const QString& name) {
+  const QString file = fileOf(name);
+  if (databaseExists(name)) throw alreadyExists(QStringLiteral("database"), name);
+  QDir().mkpath(settings_.dataFolder);
+  try {
+    Connection conn = Connection::openSqliteFile(file, true);
+    prepareNewDatabase(conn);
+    conn.close();
+    master_.addDatabase(name);
+  } catch (...) {
+    QFile::remove(file);
+    removeSideFiles(file);
+    throw;
+  }
+}
+
+void SqliteServerAdmin::dropDatabase(const QString& name) {
+  const QString file = fileOf(name);
+  if (!databaseExists(name)) throw missing(name);
+  if (QFileInfo::exists(file) && !QFile::remove(file))
+    throw DbError(DbError::Other, QStringLiteral("cannot remove %1").arg(QDir::toNativeSeparators(file)));
+  removeSideFiles(file);
+  master_.removeDatabase(name);
+}
+
+void SqliteServerAdmin::backupDatabase(const QString& name, const QString& file, ReplaceMode mode) {
+  const QString source = fileOf(name);
+  if (!QFileInfo::exists(source)) throw missing(name);
+  if (mode == KeepExisting && QFileInfo::exists(file))
+    throw alreadyExists(QStringLiteral("file"), QDir::toNativeSeparators(file));
+  PendingFile pending(file);
+  {
+    // VACUUM INTO writes a consistent copy while others may go on writing.
+    Connection conn = Connection::openSqliteFile(source);
+    conn.exec(QStringLiteral("VACUUM INTO ?"), {pending.path()});
+  }
+  pending.commit(mode == Replace ? PendingFile::Replace : PendingFile::KeepExisting);
+}
+
+void SqliteServerAdmin::restoreDatabase(const QString& file, const QString& name, ReplaceMode mode) {
+  const QString target = fileOf(name);
+  switch (detectBackupFormat(file)) {
+    case BackupFormat::SQLite:
+      break;
+    case BackupFormat::Missing:
+      throw DbError(DbError::Other,
+                    QStringLiteral("backup file not found: %1").arg(QDir::toNativeSeparators(file)));
+    case BackupFormat::PgDump:
+      throw DbError(DbError::Other,
+                    QStringLiteral("%1 was written by a PostgreSQL server and cannot be restored on the "
+                                   "embedded engine")
+                        .arg(QDir::toNativeSeparators(file)));
+    case BackupFormat::Unknown:
+      throw DbError(DbError::Other,
+                    QStringLiteral("%1 is not a backup file").arg(QDir::toNativeSeparators(file)));
+  }
+  const bool exists = databaseExists(name);
+  if (exists && mode == KeepExisting) throw alreadyExists(QStringLiteral("database"), name);
+
+  QDir().mkpath(settings_.dataFolder);
+  PendingFile pending(target);
+  {
+    // A straight copy, then a check that the copy is a sound database.
+    QFile in(file);
+    QFile out(pending.path());
+    if (!in.open(QIODevice::ReadOnly))
+      throw DbError(DbError::Other,
+                    QStringLiteral("cannot read backup file %1").arg(QDir::toNativeSeparators(file)));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      throw DbError(DbError::Other, QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(pending.path())));
+    while (!in.atEnd()) {
+      const QByteArray chunk = in.read(1 << 20);
+      if (chunk.isEmpty() && in.error() != QFileDevice::NoError) break;
+      if (out.write(chunk) != chunk.size())
+        throw DbError(DbError::Other, QStringLiteral("cannot write %1: %2")
+                                          .arg(QDir::toNativeSeparators(pending.path()), out.errorString()));
+    }
+    if (in.error() != QFileDevice::NoError)
+      throw DbError(DbError::Other, QStringLiteral("cannot read backup file %1: %2")
+                                        .arg(QDir::toNativeSeparators(file), in.errorString()));
+    out.close();
+  }
+  try {
+    Connection check = Connection::openSqliteFile(pending.path());
+    const QString verdict = check.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+    check.close();
+    if (verdict != QLatin1String("ok"))
+      throw DbError(DbError::Other, QStringLiteral("backup file %1 is damaged: %2")
+                                        .arg(QDir::toNativeSeparators(file), verdict));
+  } catch (...) {
+    removeSideFiles(pending.path());
+    throw;
+  }
+  removeSideFiles(pending.path());
+
+  if (exists && QFileInfo::exists(target)) {
+    // Fold the old database's log into its file first: a log left beside the
+    // new file would be read as if it belonged to it.
+    Connection old = Connection::openSqliteFile(target);
+    old.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    old.close();
+  }
+  pending.commit(mode == Replace ? PendingFile::Replace : PendingFile::KeepExisting);
+  removeSideFiles(target);
+  master_.addDatabase(name);
+}
+
+void SqliteServerAdmin::createLogin(const QString& login, const QString& password, bool superuser) {
+  checkName(login, QStringLiteral("login"));
+  if (master_.loginExists(login)) throw alreadyExists(QStringLiteral("login"), login);
+  master_.addLogin(login, password, superuser);
+}
+
+bool SqliteServerAdmin::loginExists(const QString& login) { return master_.loginExists(login); }
+
+bool SqliteServerAdmin::checkLogin(const QString& login, const QString& password) {
+  return master_.verifyLogin(login, password);
+}
+
+void SqliteServerAdmin::changePassword(const QString& login, const QString& password) {
+  if (!master_.loginExists(login))
+    throw DbError(DbError::Other, QStringLiteral("login \"%1\" does not exist").arg(login));
+  master_.setPassword(login, password);
+}
+
+Connection SqliteServerAdmin::open(const QString& name) {
+  ConnectionText text;
+  text.server = server_;
+  text.database = name;
+  return Connection::open(text, user_, password_, settings_);
+}
+
+}  // namespace qorv
