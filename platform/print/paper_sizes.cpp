@@ -122,7 +122,7 @@ QSizeF paperSizeMm(int code)
 {
     const PaperInfo* p = paperInfo(code);
     if (!p || !p->hasSize)
-        return {};
+        return {0, 0};
     const double f = p->inches ? kMmPerInch : 1.0;
     return {p->width * f, p->height * f};
 }
@@ -131,7 +131,7 @@ QSizeF paperSizeTwips(int code)
 {
     const PaperInfo* p = paperInfo(code);
     if (!p || !p->hasSize)
-        return {};
+        return {0, 0};
     const double f = p->inches ? 1440.0 : 1440.0 / kMmPerInch;
     return {p->width * f, p->height * f};
 }

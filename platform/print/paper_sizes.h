@@ -37,9 +37,9 @@ const PaperInfo* paperInfo(int code);
 // The status-bar name of a code, empty outside 1..68.
 QString paperName(int code);
 // Portrait size of a paper code in millimetres; an empty size when the code
-// has none (256, 48, 49, out of range).
+// has none (256, 48, 49, out of range): 0 x 0.
 QSizeF paperSizeMm(int code);
-// Portrait size of a paper code in twips; an empty size when the code has none.
+// Portrait size of a paper code in twips; 0 x 0 when the code has none.
 QSizeF paperSizeTwips(int code);
 // The QPageSize for a paper code, or for a custom size in twips when the code
 // is 256 (or has no size of its own) and the size is not empty.

@@ -198,10 +198,18 @@ void PrintPreview::resizeEvent(QResizeEvent* event)
     updateScrollBars();
 }
 
+void PrintPreview::mousePressEvent(QMouseEvent* event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void PrintPreview::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
         emit pageClicked();
+        return;
+    }
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
