@@ -30,9 +30,11 @@ void seedFirstOperator(Connection &conn, const TemplateOptions &o)
               "VALUES (?, ?, ?, ?, 1, ?)",
               {o.operatorCode, o.operatorName, digest, o.roleCode, QString()});
 
-    conn.exec("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) "
-              "SELECT DISTINCT ?, TRIM(gnsy) FROM Xt_xtgnb WHERE TRIM(COALESCE(gnsy, '')) <> ''",
-              {o.roleCode});
+    const RecordSet keys = conn.query("SELECT DISTINCT TRIM(gnsy) AS gnsy FROM Xt_xtgnb "
+                                      "WHERE TRIM(COALESCE(gnsy, '')) <> ''");
+    for (const Row &k : keys)
+        conn.exec("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)",
+                  {o.roleCode, k.string("gnsy")});
 }
 
 } // namespace

@@ -88,9 +88,13 @@ class TestDatabaseTemplate : public QObject
 private slots:
     void initTestCase()
     {
-        db = std::make_unique<ScratchDatabase>();
-        options.operatorPassword = QStringLiteral("s3cret'; --");
-        account::buildAccountTemplate(conn(), options);
+        try {
+            db = std::make_unique<ScratchDatabase>();
+            options.operatorPassword = QStringLiteral("s3cret'; --");
+            account::buildAccountTemplate(conn(), options);
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
     }
     void cleanupTestCase() { db.reset(); }
 
