@@ -66,3 +66,19 @@ function(qorv_add_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# qorv_section_library(<Name> SOURCES <files...> [LIBS <libs...>])
+# A section library: a Qt plugin whose file is named exactly <Name> (no "lib"
+# prefix, e.g. bin/Rootvale.so) in the program folder. Its root object
+# implements qorv::SectionLibraryFactory (platform/plugins/section_library.h);
+# the shell creates it by class identifier.
+function(qorv_section_library name)
+  cmake_parse_arguments(S "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${S_SOURCES})
+  target_link_libraries(${name} PRIVATE platform_plugins ${S_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endfunction()
