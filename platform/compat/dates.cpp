@@ -52,15 +52,27 @@ std::optional<QTime> readTime(const QString& t, qsizetype i)
     if (m < 0)
         return std::nullopt;
     int s = 0;
+    int ms = 0;
     if (i < t.size() && t[i] == u':') {
         ++i;
         s = readNumber(t, i, 2);
         if (s < 0)
             return std::nullopt;
+        // Fraction of a second, as databases write it.
+        if (i < t.size() && t[i] == u'.') {
+            ++i;
+            int digits = 0;
+            const int fraction = readNumber(t, i, 3, &digits);
+            if (fraction < 0)
+                return std::nullopt;
+            ms = fraction * (digits == 1 ? 100 : digits == 2 ? 10 : 1);
+            while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+                ++i;
+        }
     }
     if (i != t.size())
         return std::nullopt;
-    QTime time(h, m, s);
+    QTime time(h, m, s, ms);
     if (!time.isValid())
         return std::nullopt;
     return time;
@@ -135,10 +147,14 @@ std::optional<QDateTime> CDate(const QString& text)
         return std::nullopt;
     if (i == t.size())
         return QDateTime(*date, QTime(0, 0));
-    if (!t[i].isSpace())
-        return std::nullopt;
-    while (i < t.size() && t[i].isSpace())
+    if (t[i] == u'T') {
         ++i;
+    } else {
+        if (!t[i].isSpace())
+            return std::nullopt;
+        while (i < t.size() && t[i].isSpace())
+            ++i;
+    }
     const auto time = readTime(t, i);
     if (!time)
         return std::nullopt;

@@ -26,7 +26,9 @@ std::optional<QDate> parseDateText(const QString& text);
 // meaning 2000..2029, 30..99 meaning 1930..1999); month and day of 1..2
 // digits that make a real calendar date; optionally followed by a time
 // "h:mm" or "h:mm:ss" (24 hours). A time alone ("h:mm[:ss]") is also a date
-// (day 1899-12-30, as the runtime did).
+// (day 1899-12-30, as the runtime did). Beyond the runtime, the ISO forms a
+// database hands back are accepted too: "T" between date and time, and a
+// fraction of the second ("2024-03-05T14:07:09.250").
 bool IsDate(const QString& text);
 
 // The value of a text that IsDate accepts (the runtime's CDate); nullopt

@@ -281,6 +281,35 @@ std::optional<qint32> CLng(double x)
     return static_cast<qint32>(r);
 }
 
+std::optional<qint16> CInt(const QString& text)
+{
+    const auto value = CDbl(text);
+    return value ? CInt(*value) : std::nullopt;
+}
+
+std::optional<qint32> CLng(const QString& text)
+{
+    const auto value = CDbl(text);
+    return value ? CLng(*value) : std::nullopt;
+}
+
+std::optional<bool> CBool(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const auto value = CDbl(t))
+        return *value != 0.0;
+    return std::nullopt;
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
 double Round(double x, int decimals)
 {
     if (!std::isfinite(x))

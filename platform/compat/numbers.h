@@ -35,6 +35,20 @@ std::optional<qint16> CInt(double x);
 // overflow or a NaN.
 std::optional<qint32> CLng(double x);
 
+// A text to a 16-bit or 32-bit integer as CInt and CLng took one: the whole
+// text must be numeric (CDbl), then it is rounded half to even; nullopt for
+// a text that is not numeric (the runtime's type mismatch) or on overflow.
+std::optional<qint16> CInt(const QString& text);
+std::optional<qint32> CLng(const QString& text);
+
+// A text read as a truth value (the runtime's CBool): "True"/"False" in any
+// case with blanks around, or a numeric text (true when not 0); nullopt for
+// anything else, the empty text included (the runtime's type mismatch).
+std::optional<bool> CBool(const QString& text);
+
+// A truth value written as the runtime wrote it: "True" or "False".
+QString boolText(bool value);
+
 // Round to the given decimal places, halves to the even digit (the runtime's
 // Round: x scaled by 10^decimals, rounded half to even, scaled back).
 // Negative decimals count as 0.

@@ -24,6 +24,8 @@ private slots:
         QTest::newRow("old year") << "1800-01-01" << QDateTime(QDate(1800, 1, 1), QTime(0, 0));
         QTest::newRow("with minutes") << "2024-03-05 14:07" << QDateTime(QDate(2024, 3, 5), QTime(14, 7));
         QTest::newRow("with seconds") << "2024-03-05 14:07:09" << QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+        QTest::newRow("database form with T and fraction")
+            << "2024-03-05T14:07:09.25" << QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 250));
         QTest::newRow("time alone") << "8:30" << QDateTime(QDate(1899, 12, 30), QTime(8, 30));
         QTest::newRow("month and day in this year")
             << "3-5" << QDateTime(QDate(QDate::currentDate().year(), 3, 5), QTime(0, 0));

@@ -118,6 +118,39 @@ private slots:
             QCOMPARE(qint64(*l), clng);
     }
 
+    void textConversions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cint"); // 99999: refused
+        QTest::addColumn<int>("cbool"); // -1: refused, else 0 or 1
+        QTest::newRow("integer") << "12" << 12 << 1;
+        QTest::newRow("half to even with blanks") << " 12.5 " << 12 << 1;
+        QTest::newRow("zero") << "0" << 0 << 0;
+        QTest::newRow("grouped") << "1,234" << 1234 << 1;
+        QTest::newRow("too large") << "40000" << 99999 << 1;
+        QTest::newRow("true any case") << " true " << 99999 << 1;
+        QTest::newRow("false") << "False" << 99999 << 0;
+        QTest::newRow("empty") << "" << 99999 << -1;
+        QTest::newRow("word") << "yes" << 99999 << -1;
+    }
+    void textConversions()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, cint);
+        QFETCH(int, cbool);
+        const auto i = CInt(text);
+        QCOMPARE(i.has_value(), cint != 99999);
+        if (i)
+            QCOMPARE(int(*i), cint);
+        const auto b = CBool(text);
+        QCOMPARE(b.has_value(), cbool >= 0);
+        if (b)
+            QCOMPARE(int(*b), cbool);
+        QCOMPARE(CLng(QStringLiteral("40000")).value_or(0), 40000);
+        QCOMPARE(boolText(true), QString("True"));
+        QCOMPARE(boolText(false), QString("False"));
+    }
+
     void rounding_data()
     {
         QTest::addColumn<double>("x");
