@@ -307,6 +307,41 @@ private slots:
             QVERIFY2(catalogued.contains(name, Qt::CaseInsensitive), qPrintable(name));
         QCOMPARE(count(c, "SELECT COUNT(*) FROM Gy_Czygl WHERE ManagerFlag = 1"), 1);
     }
+
+    // The tool replaces its output only with a complete template.
+    void toolReplacesItsOutputOnlyWhenComplete()
+    {
+        const QString tool = QDir(qEnvironmentVariable("QORV_PROGRAM_DIR")).filePath("maketemplate");
+        QTemporaryDir dir;
+        const QString out = dir.filePath("systemData.bak");
+        {
+            QFile old(out);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("previous template");
+        }
+
+        // A name longer than the column fails while the rows are written.
+        QProcess failing;
+        failing.start(tool, {"--operator-name", QString(31, QChar(0x7532)), out});
+        QVERIFY(failing.waitForFinished(60000));
+        QVERIFY(failing.exitCode() != 0);
+        QFile kept(out);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("previous template"));
+        kept.close();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"systemData.bak"});
+
+        QProcess ok;
+        ok.start(tool, {"--operator-code", "900", "--operator-name", "张三", "--operator-password", "", out});
+        QVERIFY(ok.waitForFinished(60000));
+        QCOMPARE(ok.exitCode(), 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"systemData.bak"});
+        Connection c = Connection::openSqliteFile(out);
+        RecordSet op = c.query("SELECT czymc, czmm FROM Gy_Czygl WHERE czybm = '900'");
+        QCOMPARE(op.count(), 1);
+        QCOMPARE(op.row(0).string("czymc"), QStringLiteral("张三"));
+        QCOMPARE(op.row(0).string("czmm"), QString());   // an empty password has an empty digest
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseTemplate)
