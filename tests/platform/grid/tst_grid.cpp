@@ -1,0 +1,570 @@
+#include <QtTest>
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "platform/grid/grid.h"
+
+using qorv::Grid;
+using qorv::MergedRange;
+
+Q_DECLARE_METATYPE(MergedRange)
+
+namespace {
+
+// A shown grid of 2 title rows, 1 fixed column and 5 data columns.
+struct Fixture
+{
+    Grid grid;
+    explicit Fixture(int dataRows = 5)
+    {
+        grid.resize(640, 400);
+        grid.setCols(6);
+        grid.setFixedCols(1);
+        grid.setRows(2 + dataRows);
+        grid.setFixedRows(2);
+        for (int c = 0; c < 6; ++c)
+            grid.setTextMatrix(0, c, QStringLiteral("T%1").arg(c));
+        for (int r = 2; r < grid.rows(); ++r)
+            for (int c = 1; c < 6; ++c)
+                grid.setTextMatrix(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+        grid.show();
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTRY_VERIFY(grid.hasFocus() || QApplication::activeWindow() == &grid);
+        grid.setFocus();
+    }
+    // Centre of a cell in viewport coordinates (where mouse events go).
+    QPoint at(int r, int c) const
+    {
+        const QRect rect = grid.cellRect(r, c);
+        return rect.center() - grid.viewport()->geometry().topLeft();
+    }
+    QWidget* focus() const { return QApplication::focusWidget(); }
+};
+
+// Records the grid's signals as short names, in order.
+struct EventLog
+{
+    QStringList events;
+    explicit EventLog(Grid& g)
+    {
+        QObject::connect(&g, &Grid::beforeEdit, [this](int r, int c, bool&) { add("beforeEdit", r, c); });
+        QObject::connect(&g, &Grid::validateEdit, [this](int r, int c, QString&, bool&) { add("validateEdit", r, c); });
+        QObject::connect(&g, &Grid::afterEdit, [this](int r, int c) { add("afterEdit", r, c); });
+        QObject::connect(&g, &Grid::cellChanged, [this](int r, int c) { add("cellChanged", r, c); });
+        QObject::connect(&g, &Grid::leaveCell, [this] { events << "leaveCell"; });
+        QObject::connect(&g, &Grid::enterCell, [this] { events << "enterCell"; });
+        QObject::connect(&g, &Grid::rowColChange, [this] { events << "rowColChange"; });
+    }
+    void add(const char* name, int r, int c) { events << QStringLiteral("%1(%2,%3)").arg(name).arg(r).arg(c); }
+};
+
+} // namespace
+
+class TestGrid : public QObject
+{
+    Q_OBJECT
+private slots:
+    void twipsSizesAndHiddenColumns()
+    {
+        Fixture f;
+        Grid& g = f.grid;
+        // Widths keep the twips they were given, even where pixels round.
+        g.setColWidth(1, 1035);
+        g.setColWidth(2, 1000);
+        QCOMPARE(g.colWidth(1), 1035);
+        QCOMPARE(g.colWidth(2), 1000);
+        QCOMPARE(g.cellRect(2, 1).width(), 69);
+        QCOMPARE(g.cellRect(2, 2).width(), 67);
+        g.setRowHeight(3, 350);
+        QCOMPARE(g.rowHeight(3), 350);
+        QCOMPARE(g.cellRect(3, 1).height(), 23);
+        QCOMPARE(g.cellRect(4, 1).top(), g.cellRect(3, 1).bottom() + 1);
+
+        // A hidden column takes no room: its neighbour moves into its place.
+        const int left = g.cellRect(2, 2).left();
+        g.setColHidden(2, true);
+        QVERIFY(g.cellRect(2, 2).isEmpty());
+        QCOMPARE(g.cellRect(2, 3).left(), left);
+        QCOMPARE(g.colAt(g.cellRect(2, 3).center()), 3);
+
+        // Arrow keys step over hidden columns and rows.
+        g.select(2, 1);
+        QTest::keyClick(&g, Qt::Key_Right);
+        QCOMPARE(g.col(), 3);
+        g.setRowHidden(3, true);
+        QTest::keyClick(&g, Qt::Key_Down);
+        QCOMPARE(g.row(), 4);
+        QCOMPARE(g.rowAt(g.cellRect(4, 3).center()), 4);
+    }
+
+    void typeIntoCell()
+    {
+        Fixture f;
+        Grid& g = f.grid;
+        g.setEditable(Grid::EditByKeyboardMouse);
+        g.setColEditMaxLength(2, 4);
+        // A digits-only key filter, as the forms put on number columns.
+        connect(&g, &Grid::keyPressEdit, [](int, int, int& key) {
+            if (key >= 32 && (key < '0' || key > '9') && key != '.')
+                key = 0;
+        });
+        g.select(3, 2);
+        EventLog log(g);
+        QTest::keyClicks(&g, "1"); // the first key opens the editor and is typed into it
+        QVERIFY(g.isEditing());
+        QTest::keyClicks(f.focus(), "2a.57"); // "a" swallowed, the fifth character cut by the length
+        QCOMPARE(g.editText(), QStringLiteral("12.5"));
+        QTest::keyClick(f.focus(), Qt::Key_Return);
+        QVERIFY(!g.isEditing());
+        QCOMPARE(g.textMatrix(3, 2), QStringLiteral("12.5"));
+        QCOMPARE(log.events, QStringList({"beforeEdit(3,2)", "validateEdit(3,2)", "cellChanged(3,2)", "afterEdit(3,2)"}));
+
+        // Down commits and moves; validateEdit may rewrite the text.
+        connect(&g, &Grid::validateEdit, [](int, int, QString& text, bool&) { text = text.trimmed(); });
+        QTest::keyClick(&g, Qt::Key_F2);
+        QVERIFY(g.isEditing());
+        QTest::keyClick(f.focus(), Qt::Key_End);
+        QTest::keyClicks(f.focus(), " ");
+        QTest::keyClick(f.focus(), Qt::Key_Backspace);
+        QTest::keyClick(f.focus(), Qt::Key_Down);
+        QCOMPARE(g.textMatrix(3, 2), QStringLiteral("12."));
+        QCOMPARE(g.row(), 4);
+        QVERIFY(!g.isEditing());
+    }
+
+    void cancelEdit_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("before-edit refusal") << "beforeEdit";
+        QTest::newRow("validate refusal keeps the editor") << "validate";
+        QTest::newRow("grid not editable") << "notEditable";
+        QTest::newRow("key press swallowed") << "keyPress";
+    }
+    void cancelEdit()
+    {
+        QFETCH(QString, how);
+        Fixture f;
+        Grid& g = f.grid;
+        g.setEditable(how == "notEditable" ? Grid::EditNone : Grid::EditByKeyboard);
+        if (how == "beforeEdit")
+            connect(&g, &Grid::beforeEdit, [](int, int, bool& cancel) { cancel = true; });
+        if (how == "validate")
+            connect(&g, &Grid::validateEdit, [](int, int, QString&, bool& cancel) { cancel = true; });
+        if (how == "keyPress")
+            connect(&g, &Grid::keyPress, [](int& key) { key = 0; });
+        bool after = false;
+        connect(&g, &Grid::afterEdit, [&] { after = true; });
+        g.select(2, 1);
+        QTest::keyClicks(&g, "x");
+        if (how == "escape" || how == "validate") {
+            QVERIFY(g.isEditing());
+            QTest::keyClicks(f.focus(), "yz");
+            QTest::keyClick(f.focus(), how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
+        }
+        if (how == "validate") {
+            QVERIFY(g.isEditing()); // the user must correct the text or press Esc
+            QVERIFY(!g.finishEditing(false));
+            g.finishEditing(true);
+        }
+        QVERIFY(!g.isEditing());
+        QCOMPARE(g.textMatrix(2, 1), QStringLiteral("r2c1"));
+        QVERIFY(!after);
+    }
+
+    void comboAndButtonEditors()
+    {
+        Fixture f;
+        Grid& g = f.grid;
+        g.setEditable(Grid::EditByKeyboard);
+        g.setColComboList(1, "甲|乙|丙");
+        g.setTextMatrix(2, 1, "乙");
+        g.select(2, 1);
+        QTest::keyClick(&g, Qt::Key_F2);
+        auto* combo = qobject_cast<QComboBox*>(g.editWindow());
+        QVERIFY(combo);
+        QCOMPARE(combo->currentText(), QStringLiteral("乙"));
+        QTest::keyClick(combo, Qt::Key_Down);
+        QTest::keyClick(combo, Qt::Key_Return);
+        QCOMPARE(g.textMatrix(2, 1), QStringLiteral("丙"));
+
+        // The lookup variant: the button reports itself, the lookup fills the editor.
+        g.setColComboList(2, "...");
+        connect(&g, &Grid::cellButtonClick, [&](int r, int c) { g.setEditText(QStringLiteral("M%1-%2").arg(r).arg(c)); });
+        g.select(2, 2);
+        QTest::keyClick(&g, Qt::Key_F2);
+        QVERIFY(g.editWindow());
+        auto* button = g.editWindow()->findChild<QToolButton*>();
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(g.isEditing());
+        QCOMPARE(g.editText(), QStringLiteral("M2-2"));
+        QTest::keyClick(f.focus(), Qt::Key_Return);
+        QCOMPARE(g.textMatrix(2, 2), QStringLiteral("M2-2"));
+    }
+
+    void currentCellEvents()
+    {
+        Fixture f;
+        Grid& g = f.grid;
+        g.select(2, 1);
+        EventLog log(g);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(4, 3));
+        QCOMPARE(g.row(), 4);
+        QCOMPARE(g.col(), 3);
+        QCOMPARE(log.events, QStringList({"leaveCell", "enterCell", "rowColChange"}));
+
+        connect(&g, &Grid::beforeRowColChange, [](int, int, int, int, bool& cancel) { cancel = true; });
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(2, 1));
+        QCOMPARE(g.row(), 4);
+
+        int swallowed = 0;
+        connect(&g, &Grid::keyDown, [&](int& key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Up) {
+                key = 0;
+                ++swallowed;
+            }
+        });
+        QTest::keyClick(&g, Qt::Key_Up);
+        QCOMPARE(swallowed, 1);
+        QCOMPARE(g.row(), 4);
+    }
+
+    void checkBoxToggle()
+    {
+        Fixture f;
+        Grid& g = f.grid;
+        g.setColDataType(3, Grid::DataTypeBoolean);
+        g.setTextMatrix(2, 3, "True");
+        g.setTextMatrix(3, 3, "");
+        QVERIFY(g.cellChecked(2, 3));
+        QVERIFY(!g.cellChecked(3, 3));
+        QCOMPARE(g.textDisplay(2, 3), QStringLiteral("√"));
+
+        // Not editable: a click only moves there.
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(3, 3));
+        QVERIFY(!g.cellChecked(3, 3));
+
+        g.setEditable(Grid::EditByKeyboardMouse);
+        EventLog log(g);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(3, 3));
+        QVERIFY(g.cellChecked(3, 3));
+        QCOMPARE(log.events, QStringList({"beforeEdit(3,3)", "cellChanged(3,3)", "afterEdit(3,3)"}));
+        QTest::keyClick(&g, Qt::Key_Space);
+        QCOMPARE(g.textMatrix(3, 3), QStringLiteral("False"));
+
+        connect(&g, &Grid::beforeEdit, [](int, int, bool& cancel) { cancel = true; });
+        QTest::keyClick(&g, Qt::Key_Space);
+        QVERIFY(!g.cellChecked(3, 3));
+    }
+
+    void mergedTitles_data()
+    {
+        QTest::addColumn<QStringList>("row0");
+        QTest::addColumn<QStringList>("row1");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<MergedRange>("expected");
+        // Columns 1..5 (column 0 is the fixed column and stays empty).
+        const QStringList heading{"名称", "数量", "数量", "金额", "金额"};
+        const QStringList below{"名称", "入库", "出库", "金额", "金额"};
+        QTest::newRow("heading over two columns") << heading << below << 0 << 3 << MergedRange{0, 2, 0, 3};
+        QTest::newRow("cell below the heading") << heading << below << 1 << 2 << MergedRange{1, 2, 1, 2};
+        QTest::newRow("title filling both rows") << heading << below << 1 << 1 << MergedRange{0, 1, 1, 1};
+        QTest::newRow("block of two by two") << heading << below << 1 << 5 << MergedRange{0, 4, 1, 5};
+        QTest::newRow("empty texts never merge") << QStringList{"", "", "a", "b", "c"}
+                                                 << QStringList{"", "", "x", "y", "z"} << 0 << 1
+                                                 << MergedRange{0, 1, 0, 1};
+        // Equal texts in the row below a wider run do not make a ragged area.
+        QTest::newRow("run below a wider run") << QStringList{"A", "A", "B", "C", "D"}
+                                               << QStringList{"A", "E", "F", "G", "H"} << 1 << 1
+                                               << MergedRange{1, 1, 1, 1};
+    }
+    void mergedTitles()
+    {
+        QFETCH(QStringList, row0);
+        QFETCH(QStringList, row1);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(MergedRange, expected);
+        Fixture f;
+        Grid& g = f.grid;
+        for (int c = 1; c < 6; ++c) {
+            g.setTextMatrix(0, c, row0[c - 1]);
+            g.setTextMatrix(1, c, row1[c - 1]);
+            g.setMergeCol(c, true);
+        }
+        g.setMergeRow(0, true);
+        g.setMergeRow(1, true);
+        QCOMPARE(g.getMergedRange(row, col), MergedRange({row, col, row, col})); // merging is off
+        g.setMergeCells(Grid::MergeFixedOnly);
+        QCOMPARE(g.getMergedRange(row, col), expected);
+        // Every cell of the area reports the same area.
+        QCOMPARE(g.getMergedRange(expected.row2, expected.col2), expected);
+        g.grab(); // paints the merged areas
+    }
+
+    void mergedDataCells()
+    {
+        Fixture f(6);
+        Grid& g = f.grid;
+        for (int r = 2; r < 8; ++r)
+            g.setTextMatrix(r, 1, r < 5 ? "A类" : "B类");
+        g.setMergeCol(1, true);
+        g.setMergeCells(Grid::MergeFixedOnly);
+        QCOMPARE(g.getMergedRange(3, 1), MergedRange({3, 1, 3, 1}));
+        g.setMergeCells(Grid::MergeFree);
+        QCOMPARE(g.getMergedRange(3, 1), MergedRange({2, 1, 4, 1}));
+        QCOMPARE(g.getMergedRange(7, 1), MergedRange({5, 1, 7, 1}));
+        QCOMPARE(g.getMergedRange(3, 2), MergedRange({3, 2, 3, 2})); // column not marked
+        // The title row does not run into the data below it.
+        g.setTextMatrix(1, 1, "A类");
+        QCOMPARE(g.getMergedRange(2, 1), MergedRange({2, 1, 4, 1}));
+        g.grab();
+    }
+
+    void dragColumnByTitle_data()
+    {
+        QTest::addColumn<int>("redirect"); // -2: leave the target, -1: refuse, else the new target
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("movedTo");
+        QTest::newRow("plain move") << -2 << QStringList{"T0", "T4", "T1", "T2", "T3", "T5"} << 1;
+        QTest::newRow("refused") << -1 << QStringList{"T0", "T1", "T2", "T3", "T4", "T5"} << -1;
+        QTest::newRow("redirected") << 2 << QStringList{"T0", "T1", "T4", "T2", "T3", "T5"} << 2;
+    }
+    void dragColumnByTitle()
+    {
+        QFETCH(int, redirect);
+        QFETCH(QStringList, titles);
+        QFETCH(int, movedTo);
+        Fixture f;
+        Grid& g = f.grid;
+        g.setExplorerBar(Grid::ExplorerMove);
+        g.setColWidth(4, 1800);
+        g.setColFormat(4, "#,##0.00");
+        g.setTextMatrix(3, 4, "1234.5");
+        int eventCol = -1;
+        int eventTarget = -1;
+        connect(&g, &Grid::beforeMoveColumn, [&](int col, int& position) {
+            eventCol = col;
+            eventTarget = position;
+            if (redirect != -2)
+                position = redirect;
+        });
+        int moved = -1;
+        connect(&g, &Grid::afterMoveColumn, [&](int, int position) { moved = position; });
+
+        const QPoint from = f.at(0, 4);
+        const QPoint to = f.at(0, 1);
+        QTest::mousePress(g.viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(g.viewport(), from - QPoint(20, 0));
+        QTest::mouseMove(g.viewport(), to);
+        QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, to);
+
+        QCOMPARE(eventCol, 4);
+        QCOMPARE(eventTarget, 1);
+        QCOMPARE(moved, movedTo);
+        QStringList now;
+        for (int c = 0; c < g.cols(); ++c)
+            now << g.textMatrix(0, c);
+        QCOMPARE(now, titles);
+        // Data, width and format travel with the column.
+        const int at = titles.indexOf("T4");
+        QCOMPARE(g.textMatrix(3, at), QStringLiteral("1234.5"));
+        QCOMPARE(g.colWidth(at), 1800);
+        QCOMPARE(g.textDisplay(3, at), QStringLiteral("1,234.50"));
+    }
+
+    void sortByTitle()
+    {
+        Fixture f(5);
+        Grid& g = f.grid;
+        const QStringList values{"9", "10", "b", "-1.5", "A"};
+        for (int i = 0; i < 5; ++i) {
+            g.setTextMatrix(2 + i, 2, values[i]);
+            g.setTextMatrix(2 + i, 3, QString::number(i)); // follows its row
+        }
+        auto column = [&](int c) {
+            QStringList out;
+            for (int r = 2; r < g.rows(); ++r)
+                out << g.textMatrix(r, c);
+            return out;
+        };
+        // Titles do not sort until the explorer bar allows it.
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(1, 2));
+        QCOMPARE(column(2), values);
+
+        g.setExplorerBar(Grid::ExplorerSort | Grid::ExplorerSortShow);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(1, 2));
+        QCOMPARE(column(2), QStringList({"-1.5", "9", "10", "A", "b"}));
+        QCOMPARE(column(3), QStringList({"3", "0", "1", "4", "2"}));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(1, 2));
+        QCOMPARE(column(2), QStringList({"b", "A", "10", "9", "-1.5"}));
+
+        // A column's own sort order (texts, case-sensitive), and a refusal.
+        g.setColSort(2, Grid::SortStringAscending);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(1, 2));
+        QCOMPARE(column(2), QStringList({"-1.5", "10", "9", "A", "b"}));
+        connect(&g, &Grid::beforeSort, [](int, int& order) { order = Grid::SortNone; });
+        g.setColSort(2, Grid::SortStringDescending);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(1, 2));
+        QCOMPARE(column(2), QStringList({"-1.5", "10", "9", "A", "b"}));
+    }
+
+    void displayFormats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("amount") << "#,##0.00" << "1234567.891" << "1,234,567.89";
+        QTest::newRow("amount negative") << "#,##0.00" << "-1234.5" << "-1,234.50";
+        QTest::newRow("half away from zero") << "#,##0.00" << "1.005" << "1.01";
+        QTest::newRow("no decimals keeps the point") << "##0." << "12.4" << "12.";
+        QTest::newRow("integer, zero empty") << "######" << "0" << "";
+        QTest::newRow("grouped integer") << "###,###" << "1234567" << "1,234,567";
+        QTest::newRow("four decimals") << "###0.0000" << "3.14159" << "3.1416";
+        QTest::newRow("date") << "yyyy-mm-dd" << "2024-3-5" << "2024-03-05";
+        QTest::newRow("text stays") << "#,##0.00" << "abc" << "abc";
+        QTest::newRow("no format") << "" << "1234.5" << "1234.5";
+    }
+    void displayFormats()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        Grid g;
+        g.setRows(3);
+        g.setCols(2);
+        g.setColFormat(1, format);
+        g.setTextMatrix(0, 1, text);
+        g.setTextMatrix(2, 1, text);
+        QCOMPARE(g.textDisplay(2, 1), shown);
+        QCOMPARE(g.textMatrix(2, 1), text);   // the stored text is untouched
+        QCOMPARE(g.textDisplay(0, 1), text);  // titles are not formatted
+    }
+
+    void alignmentCodes()
+    {
+        Grid g;
+        g.setRows(3);
+        g.setCols(3);
+        QCOMPARE(g.cellAlignment(2, 1), int(Grid::AlignGeneral));
+        g.setColAlignment(1, Grid::AlignRightTop);
+        g.setFixedAlignment(1, Grid::AlignCenterCenter);
+        QCOMPARE(g.cellAlignment(2, 1), int(Grid::AlignRightTop));
+        QCOMPARE(g.cellAlignment(0, 1), int(Grid::AlignCenterCenter));
+        g.setCellAlignment(2, 1, Grid::AlignLeftBottom);
+        QCOMPARE(g.cellAlignment(2, 1), int(Grid::AlignLeftBottom));
+        // General: numbers right, texts left (what the model hands to other views).
+        g.setTextMatrix(1, 2, "12.5");
+        g.setTextMatrix(2, 2, "abc");
+        QAbstractItemModel* m = g.model();
+        QVERIFY(m->data(m->index(1, 2), Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        QVERIFY(m->data(m->index(2, 2), Qt::TextAlignmentRole).toInt() & Qt::AlignLeft);
+    }
+
+    void totalsRows()
+    {
+        Fixture f(4);
+        Grid& g = f.grid;
+        const QStringList groups{"甲", "甲", "乙", "乙"};
+        const QStringList amounts{"1,234.50", "10", "abc", "0.25"};
+        for (int i = 0; i < 4; ++i) {
+            g.setTextMatrix(2 + i, 1, groups[i]);
+            g.setTextMatrix(2 + i, 2, amounts[i]);
+            g.setTextMatrix(2 + i, 3, "1");
+        }
+        g.setColFormat(2, "#,##0.00");
+        qorv::SubtotalOptions grand;
+        grand.totalOn = {2, 3};
+        grand.caption = "合计";
+        grand.backColor = QColor(234, 249, 210);
+        QCOMPARE(g.subtotal(grand), 1);
+        const int last = g.rows() - 1;
+        QVERIFY(g.isSubtotal(last));
+        QCOMPARE(g.textMatrix(last, 1), QStringLiteral("合计"));
+        QCOMPARE(g.textMatrix(last, 2), QStringLiteral("1244.75")); // grouped digits read whole, text counts 0
+        QCOMPARE(g.textDisplay(last, 2), QStringLiteral("1,244.75"));
+        QCOMPARE(g.textMatrix(last, 3), QStringLiteral("4"));
+        QCOMPARE(g.cellBackColor(last, 2), QColor(234, 249, 210));
+
+        // Sorting leaves the total row where it is.
+        g.sort(2, Grid::SortNumericDescending);
+        QVERIFY(g.isSubtotal(last));
+
+        g.subtotalClear();
+        QCOMPARE(g.rows(), 6);
+        g.sort(1, Grid::SortStringAscending);
+        qorv::SubtotalOptions byGroup;
+        byGroup.groupOn = 1;
+        byGroup.totalOn = {3};
+        QCOMPARE(g.subtotal(byGroup), 2);
+        QStringList shape;
+        for (int r = 2; r < g.rows(); ++r)
+            shape << (g.isSubtotal(r) ? "total:" + g.textMatrix(r, 1) + "=" + g.textMatrix(r, 3) : g.textMatrix(r, 1));
+        QCOMPARE(shape, QStringList({"乙", "乙", "total:乙=2", "甲", "甲", "total:甲=2"}));
+    }
+
+    void tabTextExport()
+    {
+        Fixture f(2);
+        Grid& g = f.grid;
+        g.setTextMatrix(1, 1, "单位");
+        g.setTextMatrix(2, 2, "a\tb");
+        g.setColFormat(3, "#,##0.00");
+        g.setTextMatrix(2, 3, "1234.5");
+        g.setColHidden(5, true);
+        const QStringList lines = g.toTabText().split('\n');
+        QCOMPARE(lines.size(), g.rows() + 1); // a line feed ends every row
+        QCOMPARE(lines[0], QStringLiteral("T0\tT1\tT2\tT3\tT4\tT5"));
+        QCOMPARE(lines[1], QStringLiteral("\t单位\t\t\t\t"));
+        QCOMPARE(lines[2], QStringLiteral("\tr2c1\ta b\t1234.5\tr2c4\tr2c5"));
+        QCOMPARE(g.toTabText(true, false).split('\n')[2], QStringLiteral("\tr2c1\ta b\t1,234.50\tr2c4"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("报表.xls");
+        QVERIFY(g.saveTabText(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), g.toTabText());
+        QString error;
+        QVERIFY(!g.saveTabText(dir.filePath("missing/x.txt"), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void largeGridScrollsToEnd()
+    {
+        Grid g;
+        g.resize(500, 300);
+        g.setCols(12);
+        g.setFixedRows(1);
+        g.setRedraw(false);
+        const int n = 100000;
+        for (int r = 0; r < n; ++r)
+            g.addItem(QStringLiteral("%1\tx\t%2").arg(r).arg(r * 2));
+        g.setRowHeight(50000, 600);
+        g.setRedraw(true);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(g.rows(), n + 1);
+        g.select(n, 0);
+        g.showCell(n, 0);
+        QCOMPARE(g.bottomRow(), n);
+        QVERIFY(g.topRow() > n - 30);
+        QVERIFY(!g.cellRect(n, 0).isEmpty());
+        QCOMPARE(g.rowAt(g.cellRect(n, 0).center()), n);
+        g.setTopRow(50000);
+        QCOMPARE(g.topRow(), 50000);
+        QCOMPARE(g.cellRect(50000, 0).height(), 40);
+        QCOMPARE(g.rowAt(g.cellRect(50001, 0).center()), 50001);
+        g.grab();
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
