@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtGlobal>
 
 #include <array>
 #include <memory>
@@ -23,8 +24,12 @@ std::unique_ptr<CodeTable> buildTable()
     auto table = std::make_unique<CodeTable>();
     table->fill(kUnmapped);
     QStringEncoder encoder(kCodePage, QStringConverter::Flag::Stateless);
-    if (!encoder.isValid())
+    if (!encoder.isValid()) {
+        // Qt without ICU knows only the UTF encodings: every other character
+        // would read as "?", so say so loudly.
+        qCritical("Code page 936 is not available: non-ASCII character codes will all be 63");
         return table;
+    }
     for (int u = 0; u < 0x80; ++u)
         (*table)[u] = static_cast<qint16>(u);
     for (int u = 0x80; u < 65536; ++u) {
@@ -41,6 +46,8 @@ std::unique_ptr<CodeTable> buildTable()
             const auto trail = static_cast<quint8>(bytes[1]);
             (*table)[u] = static_cast<qint16>(static_cast<quint16>(lead << 8 | trail));
         }
+        // An empty result (an invisible character the converter drops) stays
+        // unmapped.
     }
     return table;
 }

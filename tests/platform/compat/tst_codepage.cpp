@@ -22,6 +22,8 @@ private slots:
         QTest::newRow("full-width comma (A3 AC)") << "，" << -23636;
         QTest::newRow("pinyin e acute (A8 A6)") << "é" << -22362;
         QTest::newRow("thai letter is unmapped") << "ก" << 63;
+        QTest::newRow("zero-width space is unmapped") << QString(QChar(0x200B)) << 63;
+        QTest::newRow("private use is the user-defined area") << QString(QChar(0xE000)) << -21855;
         QTest::newRow("lone surrogate is unmapped") << QString(QChar(0xD83D)) << 63;
     }
     void codes()
