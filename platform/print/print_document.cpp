@@ -217,6 +217,17 @@ double paintScale(const QPaintDevice* device)
     return device ? device->logicalDpiX() / 1440.0 : 1.0;
 }
 
+QColor paletteColor(int index)
+{
+    static const QRgb colours[16] = {
+        qRgb(0, 0, 0),       qRgb(0, 0, 128),     qRgb(0, 128, 0),     qRgb(0, 128, 128),
+        qRgb(128, 0, 0),     qRgb(128, 0, 128),   qRgb(128, 128, 0),   qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(0, 0, 255),     qRgb(0, 255, 0),     qRgb(0, 255, 255),
+        qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0),   qRgb(255, 255, 255),
+    };
+    return QColor(index >= 0 && index < 16 ? colours[index] : colours[0]);
+}
+
 // ---------------------------------------------------------------------------
 
 struct PrintDocument::PendingTable {
@@ -348,7 +359,7 @@ bool PrintDocument::breakIfNeeded(double height)
 
 QSizeF PrintDocument::measureText(const QString& text, double wrapWidth) const
 {
-    const QFontMetricsF& fm = metricsFor(font_);
+    const QFontMetricsF fm = metricsFor(font_);
     const QString s = normalizeBreaks(text);
     if (s.isEmpty())
         return {0, fm.height()};
@@ -385,7 +396,7 @@ double PrintDocument::lineHeight() const
 
 void PrintDocument::text(const QString& text)
 {
-    const QFontMetricsF& fm = metricsFor(font_);
+    const QFontMetricsF fm = metricsFor(font_);
     const QStringList lines = normalizeBreaks(text).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0) {
@@ -410,7 +421,7 @@ void PrintDocument::text(const QString& text)
 
 void PrintDocument::paragraph(const QString& text)
 {
-    const QFontMetricsF& fm = metricsFor(font_);
+    const QFontMetricsF fm = metricsFor(font_);
     double left = x_;
     double width = pageWidth() - marginRight() - left;
     if (width <= fm.averageCharWidth()) {
@@ -584,7 +595,7 @@ void PrintDocument::layoutTable(PendingTable& t)
     const int number = tables_++;
     if (t.header.empty() && t.body.empty())
         return;
-    const QFontMetricsF& fm = metricsFor(font_);
+    const QFontMetricsF fm = metricsFor(font_);
     const double left = marginLeft();
 
     // Columns without a width take the widest of their texts.
@@ -748,6 +759,26 @@ void PrintDocument::layoutTable(PendingTable& t)
 
 // --- Rendering --------------------------------------------------------------
 
+QImage PrintDocument::pageImage(int index, double dpi) const
+{
+    if (index < 0 || index >= pageCount() || dpi <= 0)
+        return {};
+    const QSizeF size = pages_[size_t(index)].size;
+    QImage img(qMax(1, qRound(size.width() * dpi / 1440)), qMax(1, qRound(size.height() * dpi / 1440)),
+               QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const double s = paintScale(&img);
+    painter.scale(s, s);
+    renderPage(painter, index);
+    return img;
+}
+
 void PrintDocument::renderPage(QPainter& painter, int index) const
 {
     if (index < 0 || index >= pageCount())
@@ -765,9 +796,17 @@ void PrintDocument::renderPage(QPainter& painter, int index) const
     };
     auto qpen = [](const PrintPen& p) {
         QPen pen(p.color);
-        pen.setWidthF(p.width);
-        pen.setCosmetic(p.width <= 0);
-        pen.setStyle(qtPenStyle(p.style));
+        const Qt::PenStyle style = qtPenStyle(p.style);
+        if (p.width > 0 || style != Qt::SolidLine) {
+            // Dash patterns scale with the pen width: a thin dashed line is
+            // drawn one screen pixel (15 twips) wide so its dashes show on
+            // every device.
+            pen.setWidthF(std::max(p.width, 15.0));
+        } else {
+            pen.setWidthF(0);
+            pen.setCosmetic(true);
+        }
+        pen.setStyle(style);
         return pen;
     };
     for (const PrintOp& op : pg.ops) {

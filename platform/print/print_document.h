@@ -222,6 +222,8 @@ public:
 
     // --- Rendering. The painter's units must be twips (see paintScale).
     void renderPage(QPainter& painter, int index) const;
+    // A page as a picture at the given resolution, on white paper.
+    QImage pageImage(int index, double dpi = 96) const;
 
 private:
     struct PendingTable;
@@ -261,5 +263,9 @@ QString defaultChineseFamily();
 QFont fontForDevice(const PrintFont& font, const QPaintDevice* device);
 // Scale from twips to the pixels of a device.
 double paintScale(const QPaintDevice* device);
+
+// A colour of the sixteen-colour palette by number (0 black, 4 red, 7 grey,
+// 12 bright red, 15 white ...); black outside 0..15.
+QColor paletteColor(int index);
 
 } // namespace qorv

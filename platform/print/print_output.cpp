@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/print/page_setup.h"
 #include "platform/print/print_document.h"
 
 namespace qorv {
@@ -62,6 +64,22 @@ QStringList installedPrinters()
 QString defaultPrinterName()
 {
     return QPrinterInfo::defaultPrinterName();
+}
+
+void configurePrinter(QPrinter& printer, const PageSetup& setup)
+{
+    if (!setup.printerName.isEmpty() && installedPrinters().contains(setup.printerName))
+        printer.setPrinterName(setup.printerName);
+    static const QHash<int, QPrinter::PaperSource> bins = {
+        {1, QPrinter::Upper},          {2, QPrinter::Lower},         {3, QPrinter::Middle},
+        {4, QPrinter::Manual},         {5, QPrinter::Envelope},      {6, QPrinter::EnvelopeManual},
+        {7, QPrinter::Auto},           {8, QPrinter::Tractor},       {9, QPrinter::SmallFormat},
+        {10, QPrinter::LargeFormat},   {11, QPrinter::LargeCapacity}, {14, QPrinter::Cassette},
+        {15, QPrinter::FormSource},
+    };
+    const auto it = bins.constFind(setup.paperBin);
+    if (it != bins.constEnd())
+        printer.setPaperSource(it.value());
 }
 
 namespace {

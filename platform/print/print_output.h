@@ -12,6 +12,7 @@ class QPrinter;
 namespace qorv {
 
 class PrintDocument;
+struct PageSetup;
 
 enum class PageParity { All, Odd, Even };
 
@@ -47,6 +48,13 @@ std::vector<std::vector<int>> printRuns(const PrintJob& job, int pageCount);
 // The names of the installed printers and the default one ("" when none).
 QStringList installedPrinters();
 QString defaultPrinterName();
+
+// Chooses the page setup's printer (when it is installed) and paper bin on a
+// printer. Bins use the old Windows bin numbers (1 upper, 2 lower, 3 middle,
+// 4 manual, 5 envelope, 6 envelope manual, 7 automatic, 8 tractor, 9 small
+// format, 10 large format, 11 large capacity, 14 cassette, 15 form source);
+// 0 and unknown numbers leave the printer's own choice.
+void configurePrinter(QPrinter& printer, const PageSetup& setup);
 
 // Prints the document on a printer: one print job per run, each page of a
 // run repeated "copies" times in a row. A printer set to PDF output writes all

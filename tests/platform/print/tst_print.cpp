@@ -89,6 +89,7 @@ private slots:
     void pageHooksNumberPages();
     void outputOutsideDocumentIsDropped();
     void pictures();
+    void linesRectanglesAndPageImage();
     void printRuns_data();
     void printRuns();
     void progressTexts();
@@ -507,6 +508,52 @@ void TestPrint::pictures()
     QCOMPARE(int(pics.size()), 2);
     QCOMPARE(pics[0]->rect, QRectF(100, 200, 600, 300));   // 15 twips a pixel
     QCOMPARE(pics[1]->rect, QRectF(100, 200, 1000, 500));
+}
+
+void TestPrint::linesRectanglesAndPageImage()
+{
+    PrintDocument doc;
+    setUpA4(doc);
+    doc.startDoc();
+    // A red dash-dot binding line, then back to a black solid pen.
+    doc.setPenColor(paletteColor(12));
+    doc.setPenStyle(kPenDashDot);
+    doc.setPenWidth(30);
+    doc.drawLine(0, 700, doc.pageWidth(), 700);
+    doc.setPenColor(paletteColor(0));
+    doc.setPenStyle(kPenSolid);
+    doc.drawRectangle(3000, 3000, 1000, 2000, paletteColor(14));
+    doc.setFontSize(30);
+    doc.textBox(QStringLiteral("居中"), 1000, 4000, 9000, 2000, true, Qt::AlignCenter);
+    doc.endDoc();
+    const auto lines = opsOf(doc.page(0), PrintOpKind::Line);
+    QCOMPARE(int(lines.size()), 1);
+    QCOMPARE(lines[0]->pen.color, QColor(255, 0, 0));
+    QCOMPARE(lines[0]->pen.style, int(kPenDashDot));
+    QCOMPARE(lines[0]->pen.width, 30.0);
+    const auto rects = opsOf(doc.page(0), PrintOpKind::Rectangle);
+    QCOMPARE(rects[0]->rect, QRectF(1000, 2000, 2000, 1000));
+    QCOMPARE(rects[0]->fill, QColor(255, 255, 0));
+    QCOMPARE(rects[0]->pen.color, QColor(Qt::black));
+    QCOMPARE(paletteColor(99), QColor(Qt::black));
+
+    // Drawn at 96 dpi: the red line at 700 twips is pixel row 46-47, the
+    // yellow fill inside the rectangle, the centred text dark in the middle
+    // of its box.
+    const QImage img = doc.pageImage(0, 96);
+    QCOMPARE(img.size(), QSize(qRound(doc.pageWidth() / 15), qRound(doc.pageHeight() / 15)));
+    int red = 0;
+    for (int x = 0; x < img.width(); ++x)
+        if (img.pixelColor(x, 46).red() > 200 && img.pixelColor(x, 46).green() < 100)
+            ++red;
+    QVERIFY2(red > img.width() / 3, qPrintable(QString::number(red)));
+    QCOMPARE(img.pixelColor(130, 170), QColor(255, 255, 0));
+    int dark = 0;
+    for (int y = 4000 / 15; y < 6000 / 15; ++y)
+        for (int x = 4500 / 15; x < 6500 / 15; ++x)
+            if (img.pixelColor(x, y).lightness() < 100)
+                ++dark;
+    QVERIFY(dark > 50);
 }
 
 void TestPrint::printRuns_data()
