@@ -496,4 +496,9 @@ QString patternWithDecimals(const QString& head, int decimals)
     return head + QString(qMax(0, decimals), u'0');
 }
 
+double roundByFormat(double x, int decimals)
+{
+    return Val(Format(x, patternWithDecimals(QStringLiteral("###0."), decimals)));
+}
+
 } // namespace qorv

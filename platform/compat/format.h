@@ -48,4 +48,9 @@ QString formatVariant(const QVariant& value, const QString& pattern);
 // layout tables build it: ("#,##0.", 2) gives "#,##0.00", ("##0.", 0) "##0.".
 QString patternWithDecimals(const QString& head, int decimals);
 
+// x rounded to `decimals` places the way the programs rounded money and
+// quantities: formatted with "###0." and that many zeros (half away from zero
+// on the 15-digit decimal form) and read back with Val.
+double roundByFormat(double x, int decimals);
+
 } // namespace qorv

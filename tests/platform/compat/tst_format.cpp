@@ -139,6 +139,25 @@ private slots:
         QCOMPARE(patternWithDecimals("###0.", -1), QString("###0."));
         QCOMPARE(Format(0.5, patternWithDecimals("###0.", 4)), QString("0.5000"));
     }
+
+    void roundingByFormat_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("half away from zero") << 2.5 << 0 << 3.0;
+        QTest::newRow("negative half away from zero") << -2.5 << 0 << -3.0;
+        QTest::newRow("decimal half, binary below") << 1.005 << 2 << 1.01;
+        QTest::newRow("price") << 12.34567 << 4 << 12.3457;
+        QTest::newRow("beyond 15 digits") << 123456789012.345678 << 6 << 123456789012.346;
+    }
+    void roundingByFormat()
+    {
+        QFETCH(double, x);
+        QFETCH(int, decimals);
+        QFETCH(double, rounded);
+        QCOMPARE(roundByFormat(x, decimals), rounded);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFormat)
