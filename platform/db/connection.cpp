@@ -355,6 +355,33 @@ std::shared_ptr<QSqlQuery> prepareQuery(Connection::Private &d, const QString &s
     return q;
 }
 
+// Prepares (or takes from the cache) and runs a statement. PostgreSQL prepares only
+// reading and writing statements, so a statement without parameters runs directly there
+// unless `mustPrepare` (stored texts always go through PREPARE: one statement only).
+std::shared_ptr<QSqlQuery> runStatement(Connection::Private &d, const QString &sql, const QVariantList &params,
+                                        bool cached, bool mustPrepare = false)
+{
+    if (d.engine == Engine::PostgreSql && params.isEmpty() && !mustPrepare) {
+        if (!d.db.isOpen())
+            throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+        if (!d.scopes.isEmpty() && d.scopes.last().failed)
+            throw DbError(DbError::Other, abortedText, QStringLiteral("25P02"));
+        auto q = std::make_shared<QSqlQuery>(d.db);
+        q->setForwardOnly(true);
+        q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!q->exec(sql)) {
+            const DbError e = mapSqlError(d.engine, q->lastError(), false);
+            if (!d.scopes.isEmpty())
+                d.scopes.last().failed = true;
+            throw e;
+        }
+        return q;
+    }
+    std::shared_ptr<QSqlQuery> q = prepareQuery(d, sql, cached);
+    runPrepared(d, *q, sql, params);
+    return q;
+}
+
 QVariant normalised(Engine engine, const QVariant &v)
 {
     if (v.isNull())
@@ -384,9 +411,8 @@ int Connection::exec(const QString &sql, const QVariantList &params)
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    const std::shared_ptr<QSqlQuery> qp = prepareQuery(*d, sql, true);
+    const std::shared_ptr<QSqlQuery> qp = runStatement(*d, sql, params, true);
     QSqlQuery &q = *qp;
-    runPrepared(*d, q, sql, params);
     const int n = q.numRowsAffected();
     q.finish();
     return n;
@@ -410,11 +436,15 @@ std::optional<DbError> Connection::tryExec(const QString &sql, const QVariantLis
 
 RecordSet Connection::query(const QString &sql, const QVariantList &params, int maxRows)
 {
+    return queryRows(sql, params, maxRows, false);
+}
+
+RecordSet Connection::queryRows(const QString &sql, const QVariantList &params, int maxRows, bool mustPrepare)
+{
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    const std::shared_ptr<QSqlQuery> qp = prepareQuery(*d, sql, true);
+    const std::shared_ptr<QSqlQuery> qp = runStatement(*d, sql, params, true, mustPrepare);
     QSqlQuery &q = *qp;
-    runPrepared(*d, q, sql, params);
     const QSqlRecord rec = q.record();
     QStringList columns;
     for (int i = 0; i < rec.count(); ++i)
@@ -435,9 +465,8 @@ void Connection::forEachRow(const QString &sql, const QVariantList &params,
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    const std::shared_ptr<QSqlQuery> qp = prepareQuery(*d, sql, false);
+    const std::shared_ptr<QSqlQuery> qp = runStatement(*d, sql, params, false);
     QSqlQuery &q = *qp;
-    runPrepared(*d, q, sql, params);
     const QSqlRecord rec = q.record();
     QStringList columns;
     for (int i = 0; i < rec.count(); ++i)
@@ -484,7 +513,7 @@ RecordSet Connection::runStoredSelect(const QString &sql, const QVariantList &pa
     if (isSqlite()) {
         exec(QStringLiteral("PRAGMA query_only = ON"));
         try {
-            RecordSet rs = query(sql, params, maxRows);
+            RecordSet rs = queryRows(sql, params, maxRows, true);
             exec(QStringLiteral("PRAGMA query_only = OFF"));
             return rs;
         } catch (...) {
@@ -495,7 +524,7 @@ RecordSet Connection::runStoredSelect(const QString &sql, const QVariantList &pa
     }
     Transaction tx(*this);
     exec(QStringLiteral("SET LOCAL transaction_read_only = on"));
-    RecordSet rs = query(sql, params, maxRows);
+    RecordSet rs = queryRows(sql, params, maxRows, true);
     tx.rollback();
     return rs;
 }

@@ -164,6 +164,7 @@ public:
 
 private:
     explicit Connection(std::unique_ptr<Private> d);
+    RecordSet queryRows(const QString &sql, const QVariantList &params, int maxRows, bool mustPrepare);
     std::unique_ptr<Private> d;
 };
 
