@@ -9,7 +9,9 @@
 // text; up to three sections "positive;negative;zero". Rounding is half away
 // from zero on the value's 15-digit decimal form, so 1.005 with "0.00" is
 // "1.01". An integer part of only "#" writes no digit for zero: 0 with "###"
-// is "", 0.5 with "###.00" is ".50".
+// is "", 0.5 with "###.00" is ".50". A negative value that rounds to zero
+// is written without its sign (-0.001 with "0.00" is "0.00"). Scaling by
+// trailing commas and exponent patterns ("0.00E+00") are not supported.
 //
 // Date patterns (letters in any case): "yyyy", "yy", "m", "mm" (minutes when
 // they follow "h"/"hh" or come before "s"/"ss"), "d", "dd", "h", "hh", "n",
