@@ -190,6 +190,26 @@ void PgServerAdmin::changePassword(const QString& login, const QString& password
                           {settings_.physicalRoleName(login), password}));
 }
 
+void PgServerAdmin::dropLogin(const QString& login) {
+  if (!loginExists(login))
+    throw DbError(DbError::Other, QStringLiteral("login \"%1\" does not exist").arg(login));
+  conn_.exec(serverQuoted(conn_, QStringLiteral("DROP ROLE %I"), {settings_.physicalRoleName(login)}));
+}
+
+QStringList PgServerAdmin::logins() {
+  const QString prefix = settings_.databasePrefix.toLower();
+  const RecordSet rs = conn_.query(
+      QStringLiteral("SELECT rolname FROM pg_roles WHERE rolcanlogin AND substr(rolname, 1, ?) = ? "
+                     "AND rolname NOT LIKE 'pg\\_%' ORDER BY rolname"),
+      {int(prefix.size()), prefix});
+  QStringList names;
+  for (const Row& r : rs) {
+    const QString name = r.string(0).mid(prefix.size());
+    if (isValidName(name)) names << name;
+  }
+  return names;
+}
+
 Connection PgServerAdmin::open(const QString& name) {
   const QString physical = physicalName(name);
   if (!physicalExists(physical)) throw missing(name);

@@ -18,7 +18,7 @@ ServerAdmin::~ServerAdmin() = default;
 
 bool ServerAdmin::isValidName(const QString& name) {
   static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  return pattern.match(name).hasMatch();
+  return name.size() <= 63 && pattern.match(name).hasMatch();
 }
 
 void ServerAdmin::checkName(const QString& name, const QString& what) {

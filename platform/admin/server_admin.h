@@ -101,6 +101,10 @@ class ServerAdmin {
   // True when the login exists and the password is its password.
   virtual bool checkLogin(const QString& login, const QString& password) = 0;
   virtual void changePassword(const QString& login, const QString& password) = 0;
+  // Removes a login; a missing one is an Other error.
+  virtual void dropLogin(const QString& login) = 0;
+  // The installation's logins (postgresql: roles with the prefix, named without it).
+  virtual QStringList logins() = 0;
 
   // Opens a database of the installation as the administrator.
   virtual Connection open(const QString& name) = 0;

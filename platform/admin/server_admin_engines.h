@@ -23,6 +23,8 @@ class SqliteServerAdmin final : public ServerAdmin {
   bool loginExists(const QString& login) override;
   bool checkLogin(const QString& login, const QString& password) override;
   void changePassword(const QString& login, const QString& password) override;
+  void dropLogin(const QString& login) override;
+  QStringList logins() override;
   Connection open(const QString& name) override;
 
  private:
@@ -45,6 +47,8 @@ class PgServerAdmin final : public ServerAdmin {
   bool loginExists(const QString& login) override;
   bool checkLogin(const QString& login, const QString& password) override;
   void changePassword(const QString& login, const QString& password) override;
+  void dropLogin(const QString& login) override;
+  QStringList logins() override;
   Connection open(const QString& name) override;
 
  private:

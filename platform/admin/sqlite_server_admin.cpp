@@ -169,6 +169,14 @@ void SqliteServerAdmin::changePassword(const QString& login, const QString& pass
   master_.setPassword(login, password);
 }
 
+void SqliteServerAdmin::dropLogin(const QString& login) {
+  if (!master_.loginExists(login))
+    throw DbError(DbError::Other, QStringLiteral("login \"%1\" does not exist").arg(login));
+  master_.removeLogin(login);
+}
+
+QStringList SqliteServerAdmin::logins() { return master_.logins(); }
+
 Connection SqliteServerAdmin::open(const QString& name) {
   ConnectionText text;
   text.server = server_;

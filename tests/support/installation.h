@@ -1,0 +1,103 @@
+#pragma once
+// A fresh installation of the suite for one test, in a temporary folder.
+//
+// The engine is the one the environment names: QORV_TEST_ENGINE=postgresql with
+// QORV_TEST_PG_HOST, _PORT, _USER and _PASSWORD (that user administers the
+// server), otherwise SQLite. On PostgreSQL every database and role gets a random
+// prefix, so tests running at once on one server never meet; whatever the
+// installation made is dropped again when it goes out of scope.
+//
+// The installation settings file (QORV_INSTALL_INI) and the per-user settings
+// (QORV_SETTINGS_DIR, XDG_CONFIG_HOME) point into the temporary folder while
+// the object lives; the previous values come back afterwards.
+//
+//   qorv::test::Installation inst;
+//   inst.createSystemDatabase();                          // with the login QorvDB
+//   const QString db = inst.createAccountSet("DBTEST");   // template, or the minimal set
+//   qorv::Connection c = inst.openAsSuite(db);            // as QorvDB, like a library
+//   inst.addRole(c, "01", "会计");
+//   inst.addOperator(c, "001", "张三", "secret", "01");
+//   inst.grantRight(c, "01", "CWGL_kpglqx");
+//   qorv::ServerAdmin& admin = inst.admin();               // as the administrator
+
+#include "platform/admin/server_admin.h"
+#include "platform/db/connection.h"
+#include "platform/db/install_settings.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace qorv::test {
+
+using DatabaseBuilder = std::function<void(Connection&)>;
+
+class Installation {
+ public:
+  // Throws DbError when the engine cannot be reached or set up.
+  Installation();
+  ~Installation();
+  Installation(const Installation&) = delete;
+  Installation& operator=(const Installation&) = delete;
+
+  Engine engine() const { return settings_.engine; }
+  bool isPostgres() const { return settings_.engine == Engine::PostgreSql; }
+  const InstallSettings& settings() const { return settings_; }
+  QString folder() const { return dir_.path(); }
+  QString settingsFile() const;
+
+  // The server name the programs use ("127.0.0.1": this machine; on PostgreSQL
+  // that means the installation's Host and Port).
+  QString server() const { return QStringLiteral("127.0.0.1"); }
+  QString adminUser() const { return adminUser_; }
+  QString adminPassword() const { return adminPassword_; }
+  // Logged in as the administrator.
+  ServerAdmin& admin() { return *admin_; }
+
+  static QString systemDatabaseName() { return QStringLiteral("qorvsysDataBase"); }
+  // The suite's connection text for a database of this installation.
+  QString connectionText(const QString& database) const;
+
+  // Creates the system database (empty, or with the tables `buildSchema`
+  // creates) and the suite's login QorvDB with the installation's password.
+  void createSystemDatabase(const DatabaseBuilder& buildSchema = {});
+
+  // Creates an account-set database from the template: systemData.bak of the
+  // program folder (QORV_PROGRAM_DIR) when there is one, otherwise a minimal set
+  // (Gy_Czygl, Sys_Role, Sys_RoleFunction). `extra` then adds what the test
+  // needs. Returns the database name.
+  QString createAccountSet(const QString& name = QStringLiteral("DBTEST"), const DatabaseBuilder& extra = {});
+  // The minimal account set, built on an empty database.
+  static void buildMinimalAccountSet(Connection& conn);
+  // The template file when the program folder has one, else an empty text.
+  static QString templateFile();
+
+  // Connections as the administrator and as the suite's login QorvDB.
+  Connection openAsAdmin(const QString& database);
+  Connection openAsSuite(const QString& database);
+
+  // Rows of the account set, written as the programs write them.
+  static void addRole(Connection& conn, const QString& code, const QString& name);
+  // The password is stored as a salted hash; `manager` sets ManagerFlag.
+  static void addOperator(Connection& conn, const QString& code, const QString& name, const QString& password,
+                          const QString& roleCode, bool manager = false);
+  static void grantRight(Connection& conn, const QString& roleCode, const QString& functionCode);
+
+ private:
+  void restoreEnvironment();
+
+  QTemporaryDir dir_;
+  InstallSettings settings_;
+  QString adminUser_;
+  QString adminPassword_;
+  std::unique_ptr<ServerAdmin> admin_;
+  QList<QPair<QByteArray, QByteArray>> savedEnv_;   // name, previous value ("" with a null = unset)
+  QList<QByteArray> unsetEnv_;
+};
+
+}  // namespace qorv::test
