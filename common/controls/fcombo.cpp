@@ -347,6 +347,10 @@ void FCombo::labelFollows()
 
 void FCombo::layoutParts()
 {
+    if (width() < px(kMinWidthTwips)) {
+        resize(px(kMinWidthTwips), height());
+        return; // laid out again by the resize
+    }
     const int h = height();
     const int w = width();
     list_->setGeometry(0, 0, w, h);
