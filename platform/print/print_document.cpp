@@ -552,7 +552,8 @@ int PrintDocument::tableRows() const
 
 void PrintDocument::setTableRows(int rows)
 {
-    if (!table_ || rows < 0)
+    // Rows need a column format: a table that has none yet stays empty.
+    if (!table_ || rows < 0 || !table_->lastColumns)
         return;
     PendingTable::Row blank{table_->lastColumns, {}, defaultRowHeight_};
     table_->body.resize(size_t(rows), blank);

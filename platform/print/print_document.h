@@ -206,8 +206,9 @@ public:
     void startTable();
     // Returns false (and adds nothing) when the format cannot be read.
     bool addTable(const QString& format, const QString& header, const QString& body);
-    // Number of body rows of the open table: more adds empty rows, fewer
-    // drops rows from the end.
+    // Number of body rows of the open table: more adds empty rows in the
+    // last format added, fewer drops rows from the end. Nothing happens
+    // before the table has a format.
     int tableRows() const;
     void setTableRows(int rows);
     // Fixed height of a body row (counted from 1) in twips; 0 = from its text.

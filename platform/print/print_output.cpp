@@ -96,14 +96,15 @@ QPageLayout layoutFor(const PrintPage& page)
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
-// Paints the pages of the runs; `begin` opens a device for a run when it
-// needs one and `next` moves to a new sheet inside it.
+// Paints the pages of a run on an open painter; `newSheet` moves the device
+// to a new sheet for every page after the first.
 template <typename NewSheet>
 bool paintPages(const PrintDocument& doc, QPainter& painter, const std::vector<int>& pages, int copies,
                 NewSheet newSheet, bool& first, const PrintProgress& progress, const PrintProgressTexts& texts)
 {
-    for (int p : pages) {
-        for (int c = 0; c < std::max(1, copies); ++c) {
+    // Copies come as whole sets: 1, 2, 3, 1, 2, 3.
+    for (int c = 0; c < std::max(1, copies); ++c) {
+        for (int p : pages) {
             if (!first && !newSheet(doc.page(p - 1)))
                 return false;
             first = false;

@@ -56,8 +56,8 @@ QString defaultPrinterName();
 // 0 and unknown numbers leave the printer's own choice.
 void configurePrinter(QPrinter& printer, const PageSetup& setup);
 
-// Prints the document on a printer: one print job per run, each page of a
-// run repeated "copies" times in a row. A printer set to PDF output writes all
+// Prints the document on a printer: one print job per run, each run
+// printed "copies" times as whole sets (1, 2, 3, 1, 2, 3). A printer set to PDF output writes all
 // runs into its one file. False when the printer cannot be opened or the
 // progress callback stopped the job.
 bool printDocument(const PrintDocument& doc, QPrinter& printer, const PrintJob& job = {},

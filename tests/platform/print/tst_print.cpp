@@ -400,6 +400,17 @@ void TestPrint::fixedRowCountAndHeights()
     QCOMPARE(cells[9]->rect, QRectF(3500, 3000 + 4 * 400, 900, 400));
     QCOMPARE(doc.currentY(), 3000.0 + 5 * 400);
     QVERIFY(!doc.isTableOpen());
+
+    // Rows cannot be added before the table knows its columns.
+    PrintDocument bare;
+    setUpA4(bare);
+    bare.startDoc();
+    bare.startTable();
+    bare.setTableRows(3);
+    QCOMPARE(bare.tableRows(), 0);
+    bare.endTable();
+    bare.endDoc();
+    QVERIFY(bare.page(0).ops.empty());
 }
 
 void TestPrint::paragraphWrapsAndBreaksPages()
@@ -719,6 +730,19 @@ void TestPrint::printerPdfOutputHonoursRangeAndCopies()
     QCOMPARE(seen, (QList<int>{2, 2, 2, 4, 4, 4}));
     QCOMPARE(lines.first(), QStringLiteral("正在打印第 2 页..."));
     QCOMPARE(pdfPages(path), 6);
+
+    // Copies of a range come as whole sets.
+    seen.clear();
+    job.parity = PageParity::All;
+    job.fromPage = 2;
+    job.toPage = 3;
+    job.copies = 2;
+    QVERIFY(printDocument(doc, printer, job, [&](int page, const QString&) {
+        seen << page;
+        return true;
+    }));
+    QCOMPARE(seen, (QList<int>{2, 3, 2, 3}));
+    QCOMPARE(pdfPages(path), 4);
 
     // Stopping from the progress callback ends the job with failure.
     QString error;
