@@ -4,8 +4,11 @@
 //
 // Codes: a section row carries the two-digit section code; folders add two
 // characters, functions two more, and right keys that only guard actions
-// inside a window hang under their function with two more. Rows are kept in
-// code order so every parent precedes its children.
+// inside a window (or open it under another key) hang under their function
+// with two more. A row's parent is its code less the last two characters.
+// Right-key rows are no menu entries but are shown in the rights trees, so
+// the rights can be granted. Rows come in code order, so every parent
+// precedes its children.
 #include <QString>
 #include <vector>
 
@@ -13,7 +16,7 @@ namespace qorv::account {
 
 struct FunctionRow {
     const char *gnbm;     // tree code
-    const char *sjgnbm;   // parent code, "" for a section row
+    QString parent;       // parent code, empty for a section row
     const char *gnmc;     // caption in the trees
     const char *gnsy;     // function key handed to the section library, "" for folders
     bool mjbz;            // true for a function (leaf)

@@ -178,7 +178,7 @@ void seed(Connection &conn, const TemplateOptions &)
     for (const FunctionRow &r : functionRows()) {
         conn.exec("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms, mjbz, MenuList, IsUse, isRoleShow, ID, "
                   "rightflag) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)",
-                  {QString::fromUtf8(r.gnbm), QString::fromUtf8(r.sjgnbm), QString::fromUtf8(r.gnmc),
+                  {QString::fromUtf8(r.gnbm), r.parent, QString::fromUtf8(r.gnmc),
                    QString::fromUtf8(r.gnsy), QString::fromUtf8(r.gnmc), r.mjbz ? 1 : 0, r.menuList,
                    r.isRoleShow, ++id, r.menuList == 1 ? 1 : 0});
     }

@@ -129,6 +129,12 @@ private slots:
         QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Xt_xtgnb c WHERE COALESCE(c.sjgnbm, '') <> '' AND NOT EXISTS "
                                "(SELECT 1 FROM Xt_xtgnb p WHERE p.gnbm = c.sjgnbm AND c.gnbm LIKE p.gnbm || '%')"),
                  0);
+        // A key has one row: the database does not tell "Kf_ConsignmentEdit"
+        // from "Kf_Consignmentedit".
+        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM (SELECT LOWER(TRIM(gnsy)) AS k FROM Xt_xtgnb "
+                               "WHERE TRIM(COALESCE(gnsy, '')) <> '' GROUP BY LOWER(TRIM(gnsy)) "
+                               "HAVING COUNT(*) > 1) d"),
+                 0);
         // gy_syscode lists the same sections.
         QCOMPARE(count(conn(), "SELECT COUNT(*) FROM gy_syscode s JOIN Xt_xtgnb x ON x.gnbm = s.sysnumb "
                                "WHERE s.isuse = 1 AND COALESCE(x.sjgnbm, '') = ''"),
