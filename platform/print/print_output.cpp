@@ -133,28 +133,25 @@ bool printDocument(const PrintDocument& doc, QPrinter& printer, const PrintJob& 
     }
     printer.setFullPage(true);
     printer.setCopyCount(1);
+    // A file holds one job: the runs go into it one after another. A printer
+    // gets one job per run.
     const bool toFile = !printer.outputFileName().isEmpty();
-    std::vector<std::vector<int>> jobs = runs;
-    if (toFile) {
-        // One file holds one job: the runs go into it one after another.
-        std::vector<int> all;
-        for (const auto& r : runs)
-            all.insert(all.end(), r.begin(), r.end());
-        jobs = {all};
-    }
-    for (const auto& run : jobs) {
-        printer.setPageLayout(layoutFor(doc.page(run.front() - 1)));
-        QPainter painter;
-        if (!painter.begin(&printer)) {
-            if (error)
-                *error = QStringLiteral("the printer \"%1\" cannot be opened").arg(printer.printerName());
-            return false;
+    QPainter painter;
+    bool first = true;
+    auto next = [&](const PrintPage& pg) {
+        printer.setPageLayout(layoutFor(pg));
+        return printer.newPage();
+    };
+    for (const auto& run : runs) {
+        if (!painter.isActive()) {
+            printer.setPageLayout(layoutFor(doc.page(run.front() - 1)));
+            if (!painter.begin(&printer)) {
+                if (error)
+                    *error = QStringLiteral("the printer \"%1\" cannot be opened").arg(printer.printerName());
+                return false;
+            }
+            first = true;
         }
-        bool first = true;
-        auto next = [&](const PrintPage& pg) {
-            printer.setPageLayout(layoutFor(pg));
-            return printer.newPage();
-        };
         if (!paintPages(doc, painter, run, job.copies, next, first, progress, texts)) {
             printer.abort();
             painter.end();
@@ -162,8 +159,11 @@ bool printDocument(const PrintDocument& doc, QPrinter& printer, const PrintJob& 
                 *error = QStringLiteral("printing was stopped");
             return false;
         }
-        painter.end();
+        if (!toFile)
+            painter.end();
     }
+    if (painter.isActive())
+        painter.end();
     return true;
 }
 
