@@ -46,6 +46,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -53,7 +54,6 @@
 
 class QDialog;
 class QPrinter;
-class QWidget;
 
 namespace qorv {
 
@@ -179,19 +179,23 @@ public:
     // object name is `name`, and run `action` on it once it is shown (type into
     // its boxes, press its keys). A form the action leaves open is a failure
     // and is closed (rejected). Without an action the form is just closed
-    // (rejected), which is no failure.
+    // (rejected), which is no failure. The action runs as soon as the form's
+    // modal loop has started; a form that does its loading from a timer after
+    // it is shown is waited for inside the action (QTRY_VERIFY, QTest::qWait).
     DialogScript& form(const QString& name, std::function<void(QWidget&)> action = {});
 
     // The same, matched by type: form<LoginForm>([](LoginForm& f) { ... }).
+    // The match goes by class name (QObject::inherits), so it also finds a
+    // form made by the copy of the class inside a section library plugin.
     template <class Form>
     DialogScript& form(std::function<void(Form&)> action)
     {
         return formWhere(
             QString::fromLatin1(Form::staticMetaObject.className()),
-            [](QWidget& w) { return qobject_cast<Form*>(&w) != nullptr; },
+            [](QWidget& w) { return w.inherits(Form::staticMetaObject.className()); },
             [action](QWidget& w) {
                 if (action)
-                    action(*qobject_cast<Form*>(&w));
+                    action(static_cast<Form&>(w));
             },
             bool(action));
     }
