@@ -65,6 +65,17 @@ QVector<Table> tables()
                  .varchar("FunctionCode", 50)
                  .index({"GroupCode"}));
 
+    // User groups of the older rights scheme and their members.
+    t.append(Table("System_UserGroup")
+                 .identity("Groupid")
+                 .nvarchar("GroupName", 30)
+                 .nvarchar("Explain", 100)
+                 .varchar("AuthorityID", 1000));
+    t.append(Table("System_UserGroupInfo")
+                 .integer("GroupId").notNull()
+                 .varchar("UserId", 20).notNull()
+                 .index({"GroupId"}));
+
     // The function tree.
     t.append(Table("Xt_xtgnb")
                  .varchar("gnbm", 20).notNull()
@@ -207,6 +218,17 @@ void seed(Connection &conn, const TemplateOptions &)
               {QStringLiteral("RMB"), QStringLiteral("人民币")});
 }
 
+QVector<ViewDef> views()
+{
+    return {
+        // One row per function and role that holds it (the rights query).
+        {QStringLiteral("Gy_V_Role"),
+         QStringLiteral("SELECT x.gnbm, x.gnmc, x.gnsy, r.RoleName, r.RoleCode AS rolecode, x.IsUse AS isuse "
+                        "FROM Xt_xtgnb x JOIN Sys_RoleFunction f ON f.FunctionCode = x.gnsy "
+                        "JOIN Sys_Role r ON r.RoleCode = f.RoleCode")},
+    };
+}
+
 } // namespace
 
 TemplateModule systemModule()
@@ -214,6 +236,7 @@ TemplateModule systemModule()
     TemplateModule m;
     m.name = QStringLiteral("system");
     m.tables = &tables;
+    m.views = &views;
     m.seed = &seed;
     return m;
 }

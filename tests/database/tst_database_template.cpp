@@ -189,6 +189,8 @@ private slots:
                                "(SELECT 1 FROM Sys_RoleFunction f WHERE f.RoleCode = ? AND f.FunctionCode = x.gnsy)",
                        {role}),
                  0);
+        // The rights query lists the role's functions.
+        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_V_Role WHERE rolecode = ? AND gnbm = '980103'", {role}), 1);
         // Keepdesk's rights console checks these under role "000".
         for (const char *key : {"OpAcc_BS_Group", "OpAcc_BS_Role", "OpAcc_BS_Operator", "OpAcc_RS_Role"})
             QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Sys_RoleFunction WHERE RoleCode = '000' AND FunctionCode = ?",
