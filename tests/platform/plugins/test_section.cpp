@@ -1,8 +1,11 @@
 // A section library for the tests of section library creation. Its start-up
 // fails when QORV_TEST_SECTION_FAIL is set (with that text, or by throwing
 // when the text is "throw"); its Zxxymk shows the key it got and the number of
-// its instance through the dialog door, so a test script sees both.
+// its instance through the dialog door, so a test script sees both. The key
+// "form" first opens a modal form named "testSectionForm" and shows whether it
+// was accepted.
 
+#include <QDialog>
 #include <QObject>
 #include <QString>
 
@@ -22,6 +25,14 @@ public:
     {
         if (gnsy.trimmed().isEmpty())
             return;
+        if (gnsy == QLatin1String("form")) {
+            QDialog form;
+            form.setObjectName(QStringLiteral("testSectionForm"));
+            const int result = qorv::execModal(form);
+            qorv::ShowMsg(QStringLiteral("测试模块"), QStringLiteral("form result %1").arg(result), qorv::kMsgOk,
+                          qorv::kIconInformation);
+            return;
+        }
         qorv::ShowMsg(QStringLiteral("测试模块"), QStringLiteral("Zxxymk %1 #%2").arg(gnsy).arg(number_),
                       qorv::kMsgOk, qorv::kIconInformation);
     }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,6 +77,11 @@ private slots:
         first.instance->Zxxymk("   ");  // a blank key does nothing
         first.instance->Zxxymk("Jcsj_bm");
         QCOMPARE(script.log().front().title, QString("测试模块"));
+
+        // A modal form opened inside the library is scripted as well.
+        script.form("testSectionForm", [](QWidget& form) { static_cast<QDialog&>(form).accept(); })
+            .message("form result 1");
+        first.instance->Zxxymk("form");
     }
 
     void failuresAreReported()
