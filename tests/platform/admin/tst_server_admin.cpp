@@ -1,5 +1,6 @@
 // Server administration on the engine the environment names (SQLite unless
 // QORV_TEST_ENGINE=postgresql), through the test installation fixture.
+#include "platform/admin/pg_tools.h"
 #include "platform/admin/server_admin.h"
 #include "platform/db/schema.h"
 #include "platform/security/password_hash.h"
@@ -92,6 +93,7 @@ class TestServerAdmin : public QObject {
   void sqliteBackupRestoredOnPostgres();
   void templateBecomesAccountSet();
   void fixtureEndToEnd();
+  void pgToolsTakePasswordFromEnvironment();
 };
 
 void TestServerAdmin::createListDrop() {
@@ -443,6 +445,32 @@ void TestServerAdmin::fixtureEndToEnd() {
   } else {
     QVERIFY(!QFileInfo::exists(made.dataFolder));
   }
+}
+
+void TestServerAdmin::pgToolsTakePasswordFromEnvironment() {
+  // A stand-in for pg_dump that reports its arguments and the password it got.
+  QTemporaryDir dir;
+  writeFile(dir.filePath(QStringLiteral("pg_dump")),
+            "#!/bin/sh\necho \"$@\"\necho \"$PGPASSWORD\" >&2\n",
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QByteArray saved = qgetenv("QORV_PG_BINDIR");
+  qputenv("QORV_PG_BINDIR", dir.path().toUtf8());
+  const QString secret = QStringLiteral("s3cret pass'word");
+  const PgToolResult r = runPgTool(QStringLiteral("pg_dump"), PgEndpoint{QStringLiteral("db.example"), 6543,
+                                                                          QStringLiteral("admin"), secret},
+                                   {QStringLiteral("--dbname=x")});
+  qputenv("QORV_PG_BINDIR", saved);
+  QVERIFY(r.ok());
+  QCOMPARE(r.program, dir.filePath(QStringLiteral("pg_dump")));
+  QVERIFY(!r.stdOut.contains(QStringLiteral("s3cret")));
+  QCOMPARE(r.stdOut.trimmed(), QStringLiteral("-h db.example -p 6543 -U admin -w --dbname=x"));
+  QCOMPARE(r.stdErr.trimmed(), secret);
+
+  qputenv("QORV_PG_BINDIR", dir.path().toUtf8());
+  const PgToolResult missing = runPgToolOffline(QStringLiteral("no_such_pg_tool"), {});
+  qputenv("QORV_PG_BINDIR", saved);
+  QVERIFY(!missing.ok());
+  QVERIFY(missing.errorText().contains(QStringLiteral("no_such_pg_tool")));
 }
 
 QTEST_GUILESS_MAIN(TestServerAdmin)
