@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <optional>
 
 #include "platform/print/page_setup.h"
 #include "platform/print/print_document.h"
@@ -56,14 +57,36 @@ std::vector<std::vector<int>> printRuns(const PrintJob& job, int pageCount)
     return runs;
 }
 
+namespace {
+std::optional<QStringList>& printerOverride()
+{
+    static std::optional<QStringList> names;
+    return names;
+}
+} // namespace
+
 QStringList installedPrinters()
 {
+    if (printerOverride())
+        return *printerOverride();
     return QPrinterInfo::availablePrinterNames();
 }
 
 QString defaultPrinterName()
 {
+    if (printerOverride())
+        return printerOverride()->value(0);
     return QPrinterInfo::defaultPrinterName();
+}
+
+void overrideInstalledPrinters(const QStringList& names)
+{
+    printerOverride() = names;
+}
+
+void clearInstalledPrinters()
+{
+    printerOverride().reset();
 }
 
 void configurePrinter(QPrinter& printer, const PageSetup& setup)

@@ -48,6 +48,12 @@ std::vector<std::vector<int>> printRuns(const PrintJob& job, int pageCount);
 // The names of the installed printers and the default one ("" when none).
 QStringList installedPrinters();
 QString defaultPrinterName();
+// Replaces the printer list that installedPrinters and defaultPrinterName
+// report (the first name is the default), so that tests run the same on
+// machines with and without printers; clearInstalledPrinters goes back to the
+// system's list.
+void overrideInstalledPrinters(const QStringList& names);
+void clearInstalledPrinters();
 
 // Chooses the page setup's printer (when it is installed) and paper bin on a
 // printer. Bins use the old Windows bin numbers (1 upper, 2 lower, 3 middle,

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QImage>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -743,6 +744,20 @@ void TestPrint::printerPdfOutputHonoursRangeAndCopies()
     }));
     QCOMPARE(seen, (QList<int>{2, 3, 2, 3}));
     QCOMPARE(pdfPages(path), 4);
+
+    // The page setup's printer is taken only when it is installed.
+    overrideInstalledPrinters({QStringLiteral("办公室打印机"), QStringLiteral("Laser")});
+    QCOMPARE(defaultPrinterName(), QStringLiteral("办公室打印机"));
+    QPrinter chosen;
+    chosen.setPrinterName(QString());
+    PageSetup setup;
+    setup.printerName = QStringLiteral("Nowhere");
+    setup.paperBin = 4;
+    configurePrinter(chosen, setup);
+    QCOMPARE(chosen.printerName(), QString());
+    QCOMPARE(chosen.paperSource(), QPrinter::Manual);
+    clearInstalledPrinters();
+    QCOMPARE(installedPrinters(), QPrinterInfo::availablePrinterNames());
 
     // Stopping from the progress callback ends the job with failure.
     QString error;
