@@ -314,6 +314,13 @@ private slots:
         for (const QString &name : account::templateTables() + account::templateViews())
             QVERIFY2(catalogued.contains(name, Qt::CaseInsensitive), qPrintable(name));
         QCOMPARE(count(c, "SELECT COUNT(*) FROM Gy_Czygl WHERE ManagerFlag = 1"), 1);
+
+        // Its catalogue re-creates every table and view on the engine under test.
+        ScratchDatabase target;
+        for (const CatalogueEntry &e : catalogue(c))
+            createFromCatalogue(target.conn, e);
+        for (const QString &name : account::templateTables() + account::templateViews())
+            QVERIFY2(target.conn.tableExists(name), qPrintable(name));
     }
 
     // The tool replaces its output only with a complete template.
