@@ -1,5 +1,6 @@
 #include "platform/dialogs/dialogs.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDialog>
@@ -203,6 +204,13 @@ int ShowMsg(const QString& title, const QString& prompt, int kind, int iconKind,
         buttons = QMessageBox::Ok | QMessageBox::Cancel;
     QMessageBox box(icon, title, prompt, buttons, parent);
     box.setDefaultButton(kind == kMsgYesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    // The buttons speak the suite's language whatever translations are loaded.
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}};
+    for (const auto& [button, caption] : captions) {
+        if (QAbstractButton* b = box.button(button))
+            b->setText(QString::fromUtf8(caption));
+    }
     switch (box.exec()) {
     case QMessageBox::Ok: return kAnswerOk;
     case QMessageBox::Cancel: return kAnswerCancel;

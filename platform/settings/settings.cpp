@@ -1,9 +1,11 @@
 #include "platform/settings/settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace qorv {
 
@@ -13,6 +15,33 @@ QString settingsFolder()
     if (!configured.isEmpty())
         return QDir::cleanPath(QDir(configured).absolutePath());
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("qorv"));
+}
+
+struct ScopedSettingsFolder::Private
+{
+    QTemporaryDir dir;
+    QByteArray previous;
+    bool hadPrevious = false;
+};
+
+ScopedSettingsFolder::ScopedSettingsFolder() : d(std::make_unique<Private>())
+{
+    d->hadPrevious = qEnvironmentVariableIsSet("QORV_SETTINGS_DIR");
+    d->previous = qgetenv("QORV_SETTINGS_DIR");
+    qputenv("QORV_SETTINGS_DIR", QFile::encodeName(d->dir.path()));
+}
+
+ScopedSettingsFolder::~ScopedSettingsFolder()
+{
+    if (d->hadPrevious)
+        qputenv("QORV_SETTINGS_DIR", d->previous);
+    else
+        qunsetenv("QORV_SETTINGS_DIR");
+}
+
+QString ScopedSettingsFolder::path() const
+{
+    return d->dir.path();
 }
 
 QString settingsFile(const QString& application)

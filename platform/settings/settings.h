@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -43,6 +44,22 @@ bool writeSettings(const QString& application, const QString& section,
 // Removes the key (in whatever case it is stored). Returns false when the file
 // cannot be written.
 bool removeSetting(const QString& application, const QString& section, const QString& key);
+
+// Points the per-user settings at a fresh temporary folder for its lifetime
+// (sets QORV_SETTINGS_DIR and puts back the former value): for tests.
+class ScopedSettingsFolder
+{
+public:
+    ScopedSettingsFolder();
+    ~ScopedSettingsFolder();
+    ScopedSettingsFolder(const ScopedSettingsFolder&) = delete;
+    ScopedSettingsFolder& operator=(const ScopedSettingsFolder&) = delete;
+    QString path() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 // Where the login of the shell is handed to the section libraries.
 inline const QString kLoginApplication = QStringLiteral("qorvERP");

@@ -123,6 +123,18 @@ private slots:
         QCOMPARE(qorv::LoginValues::load().Xtztbm, QString());
     }
 
+    void scopedFolder()
+    {
+        {
+            qorv::ScopedSettingsFolder scoped;
+            QCOMPARE(qorv::settingsFolder(), scoped.path());
+            QVERIFY(qorv::writeSetting("qorvERP", "qorvERPR8", "ServerName", "inner"));
+            QVERIFY(QFile::exists(QDir(scoped.path()).filePath("qorvERP.ini")));
+        }
+        QCOMPARE(qorv::settingsFolder(), dir_.path());
+        QVERIFY(!qorv::hasSetting("qorvERP", "qorvERPR8", "ServerName"));
+    }
+
     void unwritableFolderIsReported()
     {
         QTemporaryDir other;
