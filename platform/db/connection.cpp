@@ -292,7 +292,9 @@ QVariant bindable(const QVariant &v)
     case QMetaType::QDateTime:
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        // Dates take the same text form as date-times, so that a date compares with a
+        // date-time column on SQLite as it does on PostgreSQL (midnight of that day).
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
     case QMetaType::QTime:
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Bool:

@@ -14,8 +14,9 @@
 //   qint64 id = conn.lastInsertId();
 //
 // Parameter values: QString, numbers, bool (stored as 0/1), QByteArray (binary),
-// QDate/QDateTime (stored as dates; on SQLite as text "yyyy-MM-dd HH:mm:ss"), and a
-// null QVariant for NULL.
+// QDate/QDateTime (stored as dates; on SQLite as text "yyyy-MM-dd HH:mm:ss", a QDate as
+// midnight), and a null QVariant for NULL. Pass dates as QDate/QDateTime, not as texts: a
+// text "yyyy-MM-dd" does not compare with a stored date-time on SQLite.
 //
 // Transactions (see transaction.h): qorv::Transaction tx(conn); ...; tx.commit();
 // Stored procedures of the template: conn.callProcedure("KF_SP_EndQuanNew", {args...});

@@ -389,7 +389,7 @@ QString columnType(const ColumnDef &c, bool pg)
 QString nowDefault(const ColumnDef &c, bool pg)
 {
     if (c.type == ColumnType::Date)
-        return pg ? QStringLiteral("CURRENT_DATE") : QStringLiteral("(date('now', 'localtime'))");
+        return pg ? QStringLiteral("CURRENT_DATE") : QStringLiteral("(date('now', 'localtime') || ' 00:00:00')");
     if (isText(c.type))
         return pg ? QStringLiteral("to_char(LOCALTIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')")
                   : QStringLiteral("(datetime('now', 'localtime'))");

@@ -44,7 +44,7 @@ private:
 class Savepoint
 {
 public:
-    // An unnamed savepoint gets a unique name.
+    // Needs an open transaction (DbError otherwise). An unnamed savepoint gets a unique name.
     explicit Savepoint(Connection &conn, const QString &name = QString());
     ~Savepoint();
     Savepoint(const Savepoint &) = delete;

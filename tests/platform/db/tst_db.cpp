@@ -205,6 +205,10 @@ private slots:
         QCOMPARE(b.date("lrrq"), conn->serverNow().date()); // default: now
         QVERIFY_THROWS_EXCEPTION(DbError, b.value("no_such_column"));
 
+        // Dates given as QDate compare with stored dates and date-times on the boundary day.
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE lrrq >= ? AND lrrq < ? AND csrq <= ? AND csrq >= ?",
+                              {entered.date(), entered.date().addDays(1), born, born}).toInt(), 1);
+
         // The hostile text also works as a search value, and the table is still there.
         QCOMPARE(conn->scalar("SELECT rybm FROM Gy_Person WHERE bz = ?", {hostile}).toString(), QStringLiteral("p1"));
         QCOMPARE(count("Gy_Person"), 2);
