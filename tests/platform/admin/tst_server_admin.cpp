@@ -383,6 +383,16 @@ void TestServerAdmin::sqliteBackupRestoredOnPostgres() {
   QCOMPARE(pg.scalar(QStringLiteral("SELECT MAX(id) FROM Sample")).toInt(), 4);
   // The catalogue came along, so the restored database can travel again.
   QVERIFY(!catalogue(pg).isEmpty());
+
+  // An SQLite file without the catalogue cannot be re-created here.
+  const QString bare = inst.folder() + QStringLiteral("/bare.bak");
+  {
+    Connection f = Connection::openSqliteFile(bare, true);
+    f.exec(QStringLiteral("CREATE TABLE t (a int)"));
+  }
+  QVERIFY(!inst.admin().inspectBackup(bare).restorable);
+  QCOMPARE(errorKind([&] { inst.admin().restoreDatabase(bare, QStringLiteral("DBBare")); }), DbError::Other);
+  QCOMPARE(inst.admin().databases(), QStringList{QStringLiteral("dbportable")});
 }
 
 void TestServerAdmin::templateBecomesAccountSet() {
