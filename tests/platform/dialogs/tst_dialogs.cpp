@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -288,6 +290,33 @@ private slots:
         QVERIFY(!qorv::activeDialogDriver());
     }
 
+    void realMessageBox_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK") << int(qorv::kMsgOk) << "确定" << int(qorv::kAnswerOk);
+        QTest::newRow("No") << int(qorv::kMsgYesNo) << "否(&N)" << int(qorv::kAnswerNo);
+        QTest::newRow("Yes") << int(qorv::kMsgYesNo) << "是(&Y)" << int(qorv::kAnswerYes);
+        QTest::newRow("Cancel") << int(qorv::kMsgOkCancel) << "取消" << int(qorv::kAnswerCancel);
+    }
+    void realMessageBox()
+    {
+        // A real box, in a child on the "minimal" platform, where it can be
+        // shown: the child presses the button named and exits with the answer.
+        QFETCH(int, kind);
+        QFETCH(QString, press);
+        QFETCH(int, answer);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "minimal");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--real-box", QString::number(kind), press});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), answer);
+    }
+
     void unscriptedPromptStopsTheProgram()
     {
         // Without a script a prompt on the offscreen platform must end the
@@ -306,6 +335,19 @@ int main(int argc, char** argv)
     if (app.arguments().contains("--unscripted-box")) {
         qorv::ShowMsg("Pramblet", "没有脚本", qorv::kMsgOk, qorv::kIconError);
         return 0;  // reached only when the box did not stop the program
+    }
+    if (app.arguments().size() == 4 && app.arguments().at(1) == "--real-box") {
+        const QString press = app.arguments().at(3);
+        QTimer::singleShot(0, [press] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->windowTitle() != "Pramblet" || box->icon() != QMessageBox::Warning)
+                QCoreApplication::exit(100);
+            for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>()) {
+                if (b->text() == press)
+                    b->click();
+            }
+        });
+        return qorv::ShowMsg("Pramblet", "真的?", app.arguments().at(2).toInt(), qorv::kIconWarning);
     }
     TestDialogs test;
     return QTest::qExec(&test, argc, argv);
