@@ -1,6 +1,7 @@
 #include "platform/grid/grid.h"
 
 #include "platform/compat/twips.h"
+#include "platform/grid/grid_cells.h"
 #include "platform/grid/grid_text.h"
 
 #include <QAbstractTableModel>
@@ -42,7 +43,7 @@ struct CellStyle
 
 struct GridRow
 {
-    std::vector<QString> cells; // may be shorter than the column count
+    gridcells::PackedCells cells; // may be shorter than the column count
     std::unique_ptr<std::vector<CellStyle>> styles;
     QVariant data;
     int height = -1; // twips; -1 default
@@ -51,11 +52,7 @@ struct GridRow
     bool selected = false;
     bool merge = false;
 
-    const QString& text(int c) const
-    {
-        static const QString empty;
-        return c < int(cells.size()) ? cells[size_t(c)] : empty;
-    }
+    QStringView text(int c) const { return cells.text(c); }
     const CellStyle* style(int c) const
     {
         if (!styles)
@@ -406,7 +403,7 @@ public:
         const GridRow& gr = rows[size_t(r)];
         if (!gr.merge || !mergeAllowed(r, c) || !mergeAllowed(r, c + 1))
             return false;
-        const QString& t = gr.text(c);
+        const QStringView t = gr.text(c);
         return !t.isEmpty() && t == gr.text(c + 1);
     }
     // Whether (r, c) merges with (r + 1, c).
@@ -416,7 +413,7 @@ public:
             return false;
         if (!cols[size_t(c)].merge || !mergeAllowed(r, c) || !mergeAllowed(r + 1, c))
             return false;
-        const QString& t = rows[size_t(r)].text(c);
+        const QStringView t = rows[size_t(r)].text(c);
         return !t.isEmpty() && t == rows[size_t(r) + 1].text(c);
     }
     std::pair<int, int> runOf(int r, int c) const
@@ -456,15 +453,9 @@ public:
     void setText(int r, int c, const QString& text)
     {
         GridRow& gr = rows[size_t(r)];
-        if (c >= int(gr.cells.size())) {
-            if (text.isEmpty())
-                return;
-            gr.cells.resize(size_t(c) + 1);
-        }
-        QString& cell = gr.cells[size_t(c)];
-        if (cell == text)
+        if (gr.text(c) == text)
             return;
-        cell = text;
+        gr.cells.set(c, text);
         if (model)
             model->cellChanged(r, c);
         repaint();
@@ -472,7 +463,7 @@ public:
     }
     QString displayText(int r, int c) const
     {
-        const QString& t = rows[size_t(r)].text(c);
+        const QString t = rows[size_t(r)].text(c).toString();
         if (r < fixedRows)
             return t;
         const GridCol& gc = cols[size_t(c)];
@@ -620,15 +611,14 @@ public:
             const QRect box = QStyle::alignedRect(Qt::LeftToRight, qtAlignment(code, false), QSize(w, h), inner);
             opt.rect = box;
             opt.state = QStyle::State_Enabled
-                        | (gridtext::isCheckedText(rows[size_t(r)].text(c)) ? QStyle::State_On : QStyle::State_Off);
+                        | (gridtext::isCheckedText(rows[size_t(r)].text(c).toString()) ? QStyle::State_On : QStyle::State_Off);
             q->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p, q);
             return;
         }
         const QString text = displayText(r, c);
         if (text.isEmpty())
             return;
-        const QString& raw = rows[size_t(r)].text(c);
-        const bool number = gridtext::cellNumber(raw).has_value();
+        const bool number = gridtext::cellNumber(rows[size_t(r)].text(c).toString()).has_value();
         int flags = int(qtAlignment(alignmentOf(r, c), number));
         if (wordWrap)
             flags |= Qt::TextWordWrap;
@@ -803,7 +793,7 @@ public:
         if (cols[size_t(col)].dataType == Grid::DataTypeBoolean) {
             const int r = row;
             const int c = col;
-            setText(r, c, gridtext::isCheckedText(rows[size_t(r)].text(c)) ? QStringLiteral("False")
+            setText(r, c, gridtext::isCheckedText(rows[size_t(r)].text(c).toString()) ? QStringLiteral("False")
                                                                            : QStringLiteral("True"));
             emit q->afterEdit(r, c);
             return true;
@@ -811,7 +801,7 @@ public:
         editRow = row;
         editCol = col;
         const GridCol& gc = cols[size_t(col)];
-        const QString current = rows[size_t(row)].text(col);
+        const QString current = rows[size_t(row)].text(col).toString();
         const QString list = gc.comboList;
         if (!list.isEmpty() && list != QLatin1String("...")) {
             auto* combo = new QComboBox(q->viewport());
@@ -895,8 +885,7 @@ public:
     {
         cols.resize(size_t(n));
         for (GridRow& gr : rows) {
-            if (int(gr.cells.size()) > n)
-                gr.cells.resize(size_t(n));
+            gr.cells.truncate(n);
             if (gr.styles)
                 std::erase_if(*gr.styles, [n](const CellStyle& s) { return s.col >= n; });
         }
@@ -1027,11 +1016,10 @@ void Grid::addItem(const QString& tabText, int row)
         row = rows();
     GridRow gr;
     if (!tabText.isEmpty()) {
-        const QStringList parts = tabText.split(u'\t');
-        const size_t n = std::min(size_t(parts.size()), size_t(cols()));
-        gr.cells.reserve(n);
-        for (size_t i = 0; i < n; ++i)
-            gr.cells.push_back(parts[qsizetype(i)]);
+        QList<QStringView> parts = QStringView(tabText).split(u'\t');
+        if (parts.size() > cols())
+            parts.resize(cols());
+        gr.cells.assign(parts);
     }
     if (d->model)
         d->model->insertingRow(row);
@@ -1075,8 +1063,8 @@ void Grid::clearData()
 {
     for (int r = d->fixedRows; r < rows(); ++r) {
         GridRow& gr = d->rows[size_t(r)];
-        for (int c = d->fixedCols; c < int(gr.cells.size()); ++c)
-            gr.cells[size_t(c)].clear();
+        for (int c = d->fixedCols; c < gr.cells.size(); ++c)
+            gr.cells.set(c, QStringView());
     }
     d->notifyModelReset();
     d->repaint();
@@ -1088,7 +1076,7 @@ QString Grid::textMatrix(int row, int col) const
 {
     if (!d->validCell(row, col))
         return QString();
-    return d->rows[size_t(row)].text(col);
+    return d->rows[size_t(row)].text(col).toString();
 }
 
 void Grid::setTextMatrix(int row, int col, const QString& text)
@@ -1724,11 +1712,11 @@ void Grid::sort(int col, int order)
     const bool numeric = order == SortGenericAscending || order == SortGenericDescending
                          || order == SortNumericAscending || order == SortNumericDescending;
     for (size_t s : places) {
-        const auto n = numeric ? gridtext::cellNumber(d->rows[s].text(col)) : std::nullopt;
+        const auto n = numeric ? gridtext::cellNumber(d->rows[s].text(col).toString()) : std::nullopt;
         keys.push_back(Key{s, n.has_value(), n.value_or(0.0)});
     }
     const bool descending = order % 2 == 0;
-    const auto text = [&](const Key& k) -> const QString& { return d->rows[k.slot].text(col); };
+    const auto text = [&](const Key& k) { return d->rows[k.slot].text(col); };
     auto less = [&](const Key& a, const Key& b) {
         switch (order) {
         case SortNumericAscending:
@@ -1770,8 +1758,6 @@ void Grid::moveColumn(int from, int to)
         return;
     if (d->editor)
         finishEditing(true);
-    const int lo = std::min(from, to);
-    const int hi = std::max(from, to);
     auto remap = [&](int c) {
         if (c == from)
             return to;
@@ -1789,11 +1775,7 @@ void Grid::moveColumn(int from, int to)
     };
     rotateRange(d->cols);
     for (GridRow& gr : d->rows) {
-        if (int(gr.cells.size()) > lo) {
-            if (int(gr.cells.size()) <= hi)
-                gr.cells.resize(size_t(hi) + 1);
-            rotateRange(gr.cells);
-        }
+        gr.cells.move(from, to);
         if (gr.styles)
             for (CellStyle& s : *gr.styles)
                 s.col = remap(s.col);
@@ -1889,9 +1871,9 @@ int Grid::subtotal(const SubtotalOptions& o)
     auto makeRow = [&](const std::vector<double>& sums, const QString& groupText) {
         GridRow gr;
         gr.subtotal = true;
-        gr.cells.resize(size_t(cols()));
+        std::vector<QString> cells(static_cast<size_t>(cols()));
         if (captionCol >= 0 && captionCol < cols())
-            gr.cells[size_t(captionCol)] = o.caption.isEmpty() ? groupText : o.caption;
+            cells[size_t(captionCol)] = o.caption.isEmpty() ? groupText : o.caption;
         for (qsizetype i = 0; i < o.totalOn.size(); ++i) {
             const int c = o.totalOn[i];
             if (c < 0 || c >= cols())
@@ -1900,8 +1882,9 @@ int Grid::subtotal(const SubtotalOptions& o)
             QString t;
             if (!(o.emptyWhenZero && v == 0))
                 t = o.format.isEmpty() ? gridtext::numberCellText(v) : gridtext::formatCell(gridtext::numberCellText(v), o.format);
-            gr.cells[size_t(c)] = t;
+            cells[size_t(c)] = t;
         }
+        gr.cells.assign(cells);
         if (o.backColor.isValid() || o.foreColor.isValid() || o.fontBold) {
             for (int c = 0; c < cols(); ++c) {
                 CellStyle& s = gr.styleFor(c);
@@ -1942,12 +1925,12 @@ int Grid::subtotal(const SubtotalOptions& o)
             out.push_back(std::move(gr));
             continue;
         }
-        if (o.groupOn >= 0 && !group.empty() && gr.text(o.groupOn) != groupText)
+        if (o.groupOn >= 0 && !group.empty() && gr.text(o.groupOn) != QStringView(groupText))
             flush();
         if (group.empty())
-            groupText = o.groupOn >= 0 ? gr.text(o.groupOn) : QString();
+            groupText = o.groupOn >= 0 ? gr.text(o.groupOn).toString() : QString();
         for (qsizetype i = 0; i < o.totalOn.size(); ++i)
-            sums[size_t(i)] += gridtext::cellNumber(gr.text(o.totalOn[i])).value_or(0.0);
+            sums[size_t(i)] += gridtext::cellNumber(gr.text(o.totalOn[i]).toString()).value_or(0.0);
         group.push_back(std::move(gr));
     }
     flush();
@@ -1987,7 +1970,7 @@ QString Grid::toTabText(bool displayed, bool includeHidden) const
             if (!first)
                 out += u'\t';
             first = false;
-            QString t = displayed ? d->displayText(r, c) : d->rows[size_t(r)].text(c);
+            QString t = displayed ? d->displayText(r, c) : d->rows[size_t(r)].text(c).toString();
             // A tab or line break inside a cell would shift the file's cells.
             t.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
             out += t;

@@ -102,6 +102,40 @@ private slots:
         QCOMPARE(g.rowAt(g.cellRect(4, 3).center()), 4);
     }
 
+    void cellTextsSurviveShapeChanges()
+    {
+        Grid g;
+        g.setCols(5);
+        g.setRows(4);
+        g.setTextMatrix(1, 3, "三");
+        g.setTextMatrix(1, 1, "one");
+        g.setTextMatrix(2, 4, "x");
+        g.setTextMatrix(1, 3, ""); // emptied in the middle, then at the end
+        g.setTextMatrix(2, 4, "");
+        QCOMPARE(g.textMatrix(1, 1), QStringLiteral("one"));
+        QCOMPARE(g.textMatrix(1, 3), QString());
+        g.addItem("a\tb\t\td\te\tcut off", 2); // inserted before row 2; extra cells dropped
+        QCOMPARE(g.rows(), 5);
+        QCOMPARE(g.textMatrix(2, 3), QStringLiteral("d"));
+        QCOMPARE(g.textMatrix(2, 4), QStringLiteral("e"));
+        QCOMPARE(g.textMatrix(1, 1), QStringLiteral("one"));
+        // A moved column carries the texts of rows that hold fewer cells, too.
+        g.moveColumn(1, 4);
+        QCOMPARE(g.textMatrix(1, 4), QStringLiteral("one"));
+        QCOMPARE(g.textMatrix(1, 1), QString());
+        QCOMPARE(g.textMatrix(2, 0), QStringLiteral("a"));
+        QCOMPARE(g.textMatrix(2, 1), QString());
+        QCOMPARE(g.textMatrix(2, 2), QStringLiteral("d"));
+        QCOMPARE(g.textMatrix(2, 4), QStringLiteral("b"));
+        // Columns dropped and added again come back empty.
+        g.setCols(3);
+        g.setCols(5);
+        QCOMPARE(g.textMatrix(1, 4), QString());
+        QCOMPARE(g.textMatrix(2, 2), QStringLiteral("d"));
+        g.removeItem(1);
+        QCOMPARE(g.textMatrix(1, 0), QStringLiteral("a"));
+    }
+
     void typeIntoCell()
     {
         Fixture f;

@@ -1,0 +1,118 @@
+#pragma once
+
+// The cell texts of one grid row packed into a single string: a header of
+// 32-bit end offsets (two UTF-16 units each) followed by the texts one after
+// another. A row costs one allocation instead of one per cell, which is what
+// lets 100,000 rows of a dozen columns stay small. Trailing empty cells are
+// not stored; an empty row holds no allocation at all.
+
+#include <QString>
+#include <QStringView>
+
+#include <algorithm>
+#include <vector>
+
+namespace qorv::gridcells {
+
+class PackedCells
+{
+public:
+    // Number of stored cells (cells after them are empty).
+    int size() const { return m_data.isEmpty() ? 0 : int(read(0)); }
+
+    QStringView text(int c) const
+    {
+        const int n = size();
+        if (c < 0 || c >= n)
+            return {};
+        const qsizetype base = headerSize(n);
+        const quint32 start = c == 0 ? 0 : read(2 + 2 * (c - 1));
+        const quint32 end = read(2 + 2 * c);
+        return QStringView(m_data).mid(base + start, end - start);
+    }
+
+    void set(int c, QStringView text)
+    {
+        if (c < 0)
+            return;
+        const int n = size();
+        if (c >= n && text.isEmpty())
+            return;
+        std::vector<QStringView> parts(size_t(std::max(n, c + 1)));
+        for (int i = 0; i < n; ++i)
+            parts[size_t(i)] = this->text(i);
+        parts[size_t(c)] = text;
+        assign(parts);
+    }
+
+    // Keeps the first n cells.
+    void truncate(int n)
+    {
+        if (n >= size())
+            return;
+        std::vector<QStringView> parts;
+        for (int i = 0; i < n; ++i)
+            parts.push_back(text(i));
+        assign(parts);
+    }
+
+    // Moves cell `from` to index `to`, shifting the cells between.
+    void move(int from, int to)
+    {
+        const int n = std::max(size(), std::max(from, to) + 1);
+        if (from == to || size() <= std::min(from, to))
+            return;
+        std::vector<QStringView> parts(static_cast<size_t>(n));
+        for (int i = 0; i < size(); ++i)
+            parts[size_t(i)] = text(i);
+        if (from < to)
+            std::rotate(parts.begin() + from, parts.begin() + from + 1, parts.begin() + to + 1);
+        else
+            std::rotate(parts.begin() + to, parts.begin() + from, parts.begin() + from + 1);
+        assign(parts);
+    }
+
+    // Replaces every cell; views may point into this row's own texts.
+    template <typename Parts>
+    void assign(const Parts& parts)
+    {
+        int n = int(std::size(parts));
+        while (n > 0 && QStringView(parts[size_t(n - 1)]).isEmpty())
+            --n;
+        if (n == 0) {
+            m_data = QString();
+            return;
+        }
+        qsizetype total = 0;
+        for (int i = 0; i < n; ++i)
+            total += QStringView(parts[size_t(i)]).size();
+        QString out;
+        out.reserve(headerSize(n) + total);
+        out.resize(headerSize(n));
+        write(out, 0, quint32(n));
+        quint32 end = 0;
+        for (int i = 0; i < n; ++i) {
+            end += quint32(QStringView(parts[size_t(i)]).size());
+            write(out, 2 + 2 * i, end);
+        }
+        for (int i = 0; i < n; ++i)
+            out.append(QStringView(parts[size_t(i)]));
+        m_data = std::move(out);
+    }
+
+private:
+    static qsizetype headerSize(int n) { return 2 + 2 * qsizetype(n); }
+    quint32 read(qsizetype i) const
+    {
+        return (quint32(m_data.at(i).unicode()) << 16) | m_data.at(i + 1).unicode();
+    }
+    static void write(QString& s, qsizetype i, quint32 v)
+    {
+        s[i] = QChar(char16_t(v >> 16));
+        s[i + 1] = QChar(char16_t(v & 0xffff));
+    }
+
+    QString m_data;
+};
+
+} // namespace qorv::gridcells
