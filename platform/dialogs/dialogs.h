@@ -22,14 +22,19 @@
 //
 //   qorv::TestDialogScript script;
 //   script.form<LoginForm>([](LoginForm& f) {
-//             f.findChild<QLineEdit*>("userBox")->setText("01");
-//             QTest::mouseClick(f.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+//             auto* password = f.findChild<QLineEdit*>("MmText");
+//             auto* ok = f.findChild<QPushButton*>("OkButton");
+//             password->setText("wrong");
+//             QTest::mouseClick(ok, Qt::LeftButton);   // raises the first message below
+//             password->setText("abc");
+//             QTest::mouseClick(ok, Qt::LeftButton);   // accepted: the form closes
 //         })
-//         .message("用户密码错误!")                  // shown by the OK handler, answered OK
+//         .message("用户密码错误!")                     // answered OK
 //         .message("是否删除", qorv::kAnswerYes)
 //         .saveFile(dir.filePath("out.txt"));
-//   runTheCodeUnderTest();
-//   QVERIFY2(script.finished(), qPrintable(script.report()));
+//   runTheCodeUnderTest();   // opens the form through qorv::execModal, then asks, then saves
+//   QCOMPARE(script.messages().size(), 2);
+//   // leaving the scope fails the test if a step was never used
 //
 // Steps are taken in the order the prompts appear; prompts raised while the
 // action of a form step runs (a message box from its OK handler, another modal
