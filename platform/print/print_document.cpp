@@ -735,23 +735,26 @@ void PrintDocument::layoutTable(PendingTable& t)
         breakIfNeeded(headerTotal + first);
     }
     drawHeader();
-    bool segmentStart = t.header.empty();
+    // Body rows on the current page. The first row of a page stays there
+    // even when it is taller than the page: moving it on would only open
+    // pages holding a header alone.
+    int rowsOnPage = 0;
     for (size_t i = 0; i < t.body.size(); ++i) {
         const auto& r = t.body[i];
         const std::vector<double> w = columnWidths(r);
         const double h = rowHeight(r, w);
-        const bool pageHasRows = !segmentStart;
-        if (pageHasRows && y_ + h > bottomLimit() + kFitSlack) {
+        if (rowsOnPage > 0 && y_ + h > bottomLimit() + kFitSlack) {
             closeSegment(segmentWidth);
             newPage();
             x_ = left;
             segmentWidth = 0;
             drawHeader();
-            segmentStart = t.header.empty();
+            rowsOnPage = 0;
         }
-        drawRow(r, int(i), false, h, w, segmentStart || border_ == TableBorder::All);
+        const bool opensSegment = rowsOnPage == 0 && t.header.empty();
+        drawRow(r, int(i), false, h, w, opensSegment || border_ == TableBorder::All);
         segmentWidth = std::max(segmentWidth, rowWidth(w));
-        segmentStart = false;
+        ++rowsOnPage;
         y_ += h;
     }
     closeSegment(segmentWidth);

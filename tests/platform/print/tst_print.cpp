@@ -338,6 +338,21 @@ void TestPrint::rowThatDoesNotFitMovesToNextPage()
     QCOMPARE(lone.pageCount(), 2);
     QVERIFY(opsOf(lone.page(0), PrintOpKind::TableCell).empty());
     QCOMPARE(int(opsOf(lone.page(1), PrintOpKind::TableCell).size()), 2);
+
+    // Rows taller than a page take a page each, under the header, and no
+    // page is left with a header alone.
+    PrintDocument tall;
+    setUpA4(tall);
+    tall.setTableDefaultRowHeight(20000);
+    tall.startDoc();
+    tall.addTable(QStringLiteral("<2000"), QStringLiteral("头"), QStringLiteral("1;2;3;"));
+    tall.endDoc();
+    QCOMPARE(tall.pageCount(), 3);
+    for (int p = 0; p < 3; ++p) {
+        const auto cells = opsOf(tall.page(p), PrintOpKind::TableCell);
+        QCOMPARE(int(cells.size()), 2);
+        QCOMPARE(cells[1]->text, QString::number(p + 1));
+    }
 }
 
 void TestPrint::tableBorders_data()
