@@ -1,7 +1,7 @@
 // Tables of the shell, the system management program, operators and rights
 // (subsystems 1, 2, 9 and 11), and the seed rows every account set needs to
-// be logged into: the function tree's sections, the sections of gy_syscode,
-// the number-format options and the standard currency. The accounting
+// be logged into: the function tree, the sections of gy_syscode, the options
+// of the sections and the standard currency. The accounting
 // calendar ships empty: the account-set parameters dialog proposes and
 // writes it.
 #include "database/account/function_tree.h"
@@ -201,17 +201,34 @@ void seed(Connection &conn, const TemplateOptions &)
     // Number formats: whole widths and decimals of amounts, quantities and
     // unit prices; the row limit of lists and lookups; work-order lists show
     // every work order, not only invoiced ones.
+    // Options of the other sections follow: auxiliary units off; the nine
+    // warehouse switches in the order of the warehouse options dialog, which
+    // maps them to its boxes by DataType (stock is posted at audit whenever
+    // KF_Check exists); warehouse initialisation not finished; material
+    // receipts for settlement made by purchasing; opening purchase invoices
+    // open; the supplier-name similarity warning at 80 per cent.
     const struct {
+        const char *system;
         const char *item;
         const char *value;
-    } cwzz[] = {
-        {"cwjezws", "16"}, {"cwslzws", "16"}, {"cwdjzws", "16"},
-        {"cwjexsws", "2"}, {"cwslxsws", "2"}, {"cwdjxsws", "4"},
-        {"hx_RecCount", "1000"}, {"cwglifkp", "0"},
+        int dataType;
+    } options[] = {
+        {"Cwzz", "cwjezws", "16", 0}, {"Cwzz", "cwslzws", "16", 0}, {"Cwzz", "cwdjzws", "16", 0},
+        {"Cwzz", "cwjexsws", "2", 0}, {"Cwzz", "cwslxsws", "2", 0}, {"Cwzz", "cwdjxsws", "4", 0},
+        {"Cwzz", "hx_RecCount", "1000", 0}, {"Cwzz", "cwglifkp", "0", 0},
+        {"gy", "AssiUnit", "0", 0},
+        {"KF", "KF_Area", "0", 1}, {"KF", "KF_Batch", "0", 2}, {"KF", "KF_Quan", "0", 3},
+        {"KF", "KF_Forbid", "0", 4}, {"KF", "KF_Exceed", "0", 5}, {"KF", "KF_Alart", "0", 6},
+        {"KF", "KF_Allow", "0", 7}, {"KF", "KF_HLFlag", "0", 8}, {"KF", "KF_Check", "1", 9},
+        {"KF", "KFInit", "0", 0},
+        {"chhs", "Chhs_ClrkdKfsc", "0", 0}, {"chhs", "Chhs_Qmclcy", "0", 0},
+        {"Cg", "Cg_StartAccount", "0", 0},
+        {"Mrp", "Mrp_ProType", "0", 0},
+        {"gy", "gy_supplier", "80", 0},
     };
-    for (const auto &o : cwzz)
-        conn.exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('Cwzz', ?, ?, 0)",
-                  {QString::fromUtf8(o.item), QString::fromUtf8(o.value)});
+    for (const auto &o : options)
+        conn.exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES (?, ?, ?, ?)",
+                  {QString::fromUtf8(o.system), QString::fromUtf8(o.item), QString::fromUtf8(o.value), o.dataType});
 
     conn.exec("INSERT INTO Gy_ForeignCurrency (ForeignCurrCode, ForeignCurrName, AccRate, AdjustRate, IDec, "
               "ConVertFlag, StandardFlag) VALUES (?, ?, 1, 1, 2, 0, 1)",

@@ -141,7 +141,7 @@ private slots:
                  7);
     }
 
-    void numberFormatOptionsAreThere()
+    void sectionOptionsAreThere()
     {
         const QStringList items = {"cwjezws", "cwslzws", "cwdjzws", "cwjexsws", "cwslxsws", "cwdjxsws",
                                    "hx_RecCount", "cwglifkp"};
@@ -157,6 +157,14 @@ private slots:
             QVERIFY2(d >= 1 && d <= 6, decimals);
         }
         QVERIFY(conn().scalar("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'hx_RecCount'").toInt() > 0);
+        // The warehouse options dialog maps its boxes to the rows by DataType.
+        RecordSet kf = conn().query("SELECT ItemCode FROM Gy_AccInformation WHERE SystemCode = 'kf' AND DataType > 0 "
+                                    "ORDER BY DataType");
+        QStringList kfItems;
+        for (const Row &r : kf)
+            kfItems << r.string("ItemCode");
+        QCOMPARE(kfItems, QStringList({"KF_Area", "KF_Batch", "KF_Quan", "KF_Forbid", "KF_Exceed", "KF_Alart",
+                                       "KF_Allow", "KF_HLFlag", "KF_Check"}));
         // Codes compare without regard to case, as the libraries spell them.
         QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_AccInformation WHERE SystemCode = 'CWZZ' "
                                "AND ItemCode = 'HX_RECCOUNT'"),
