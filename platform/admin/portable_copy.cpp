@@ -109,8 +109,9 @@ void copyCatalogueDatabase(Connection& source, Connection& target) {
     throw DbError(DbError::Other,
                   QStringLiteral("the backup file carries no schema catalogue and cannot be restored on this server"));
   Transaction tx(target);
-  target.deferForeignKeys();
   for (const CatalogueEntry& e : entries) createFromCatalogue(target, e);
+  // Rows of a table may refer to rows copied later (to itself, or around a cycle).
+  target.deferForeignKeys();
   for (const CatalogueEntry& e : entries) {
     if (e.kind != QLatin1String("table")) continue;
     const Table table = Table::fromJson(e.definition);

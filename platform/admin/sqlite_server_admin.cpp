@@ -74,6 +74,14 @@ void SqliteServerAdmin::backupDatabase(const QString& name, const QString& file,
   if (!QFileInfo::exists(source)) throw missing(name);
   if (mode == KeepExisting && QFileInfo::exists(file))
     throw alreadyExists(QStringLiteral("file"), QDir::toNativeSeparators(file));
+  // The data folder holds the live databases: a backup written there under a
+  // database's file name would replace that database.
+  const QFileInfo target(file);
+  if (QFileInfo(target.absolutePath()).canonicalFilePath() == QFileInfo(settings_.dataFolder).canonicalFilePath() &&
+      (target.fileName().endsWith(QLatin1String(".db"), Qt::CaseInsensitive) ||
+       target.fileName().contains(QLatin1String(".db-"), Qt::CaseInsensitive)))
+    throw DbError(DbError::Other, QStringLiteral("a backup cannot be written over a database file: %1")
+                                      .arg(QDir::toNativeSeparators(file)));
   PendingFile pending(file);
   {
     // VACUUM INTO writes a consistent copy while others may go on writing.

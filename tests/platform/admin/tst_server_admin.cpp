@@ -215,6 +215,16 @@ void TestServerAdmin::backupNeverOverwritesWithoutReplace() {
   QCOMPARE(fileContents(file), QByteArray("old backup"));
   admin.backupDatabase(QStringLiteral("DBSource"), file, ServerAdmin::Replace);
   QVERIFY(detectBackupFormat(file) == BackupFormat::SQLite || detectBackupFormat(file) == BackupFormat::PgDump);
+
+  if (!inst.isPostgres()) {
+    // Not even Replace writes a backup over a live database file.
+    admin.createDatabase(QStringLiteral("DBOther"));
+    const QString live = inst.settings().sqliteDatabasePath(QStringLiteral("DBOther"));
+    const QByteArray before = fileContents(live);
+    QCOMPARE(errorKind([&] { admin.backupDatabase(QStringLiteral("DBSource"), live, ServerAdmin::Replace); }),
+             DbError::Other);
+    QCOMPARE(fileContents(live), before);
+  }
 }
 
 void TestServerAdmin::failedBackupKeepsOldFile() {
