@@ -29,6 +29,9 @@ namespace qorv {
 
 namespace {
 
+constexpr int kNoTotal = -2;
+constexpr int kGrandTotal = -1;
+
 // Settings of one cell that differ from its row's and column's.
 struct CellStyle
 {
@@ -48,7 +51,7 @@ struct GridRow
     QVariant data;
     int height = -1; // twips; -1 default
     bool hidden = false;
-    bool subtotal = false;
+    int totalOf = kNoTotal; // total rows: the column they group on, or kGrandTotal
     bool selected = false;
     bool merge = false;
 
@@ -1699,7 +1702,7 @@ void Grid::sort(int col, int order)
     // Slots of the rows that move; total rows stay where they are.
     std::vector<size_t> places;
     for (size_t r = size_t(d->fixedRows); r < d->rows.size(); ++r)
-        if (!d->rows[r].subtotal)
+        if (d->rows[r].totalOf == kNoTotal)
             places.push_back(r);
     struct Key
     {
@@ -1858,8 +1861,9 @@ int Grid::subtotal(const SubtotalOptions& o)
         return 0;
     if (d->editor)
         finishEditing(true);
+    const int groupOn = o.groupOn < 0 ? kGrandTotal : o.groupOn;
     int captionCol = o.captionCol;
-    if (captionCol < 0)
+    if (captionCol < 0 && o.groupOn >= 0)
         captionCol = o.groupOn;
     if (captionCol < 0) {
         for (int c = d->fixedCols; c < cols(); ++c)
@@ -1868,11 +1872,15 @@ int Grid::subtotal(const SubtotalOptions& o)
                 break;
             }
     }
-    auto makeRow = [&](const std::vector<double>& sums, const QString& groupText) {
-        GridRow gr;
-        gr.subtotal = true;
+    // Writes the sums into a total row; a row made earlier by a call with the
+    // same grouping keeps its other sums and its caption.
+    auto fill = [&](GridRow& gr, const std::vector<double>& sums, const QString& groupText) {
+        const bool fresh = gr.totalOf == kNoTotal;
+        gr.totalOf = groupOn;
         std::vector<QString> cells(static_cast<size_t>(cols()));
-        if (captionCol >= 0 && captionCol < cols())
+        for (int c = 0; c < cols(); ++c)
+            cells[size_t(c)] = gr.text(c).toString();
+        if (captionCol >= 0 && captionCol < cols() && (fresh || cells[size_t(captionCol)].isEmpty()))
             cells[size_t(captionCol)] = o.caption.isEmpty() ? groupText : o.caption;
         for (qsizetype i = 0; i < o.totalOn.size(); ++i) {
             const int c = o.totalOn[i];
@@ -1881,60 +1889,113 @@ int Grid::subtotal(const SubtotalOptions& o)
             const double v = sums[size_t(i)];
             QString t;
             if (!(o.emptyWhenZero && v == 0))
-                t = o.format.isEmpty() ? gridtext::numberCellText(v) : gridtext::formatCell(gridtext::numberCellText(v), o.format);
+                t = o.format.isEmpty() ? gridtext::numberCellText(v)
+                                       : gridtext::formatCell(gridtext::numberCellText(v), o.format);
             cells[size_t(c)] = t;
         }
         gr.cells.assign(cells);
         if (o.backColor.isValid() || o.foreColor.isValid() || o.fontBold) {
             for (int c = 0; c < cols(); ++c) {
                 CellStyle& s = gr.styleFor(c);
-                s.back = o.backColor;
-                s.fore = o.foreColor;
+                if (o.backColor.isValid())
+                    s.back = o.backColor;
+                if (o.foreColor.isValid())
+                    s.fore = o.foreColor;
                 if (o.fontBold)
                     s.bold = 1;
             }
         }
-        return gr;
     };
-    std::vector<GridRow> out;
-    out.reserve(d->rows.size() + 1);
-    for (int r = 0; r < d->fixedRows; ++r)
-        out.push_back(std::move(d->rows[size_t(r)]));
-    int added = 0;
-    std::vector<double> sums(size_t(o.totalOn.size()), 0.0);
-    std::vector<GridRow> group;
-    QString groupText;
-    auto flush = [&] {
-        if (group.empty())
-            return;
-        GridRow total = makeRow(sums, groupText);
-        if (o.above)
-            out.push_back(std::move(total));
-        for (GridRow& gr : group)
-            out.push_back(std::move(gr));
-        if (!o.above)
-            out.push_back(std::move(total));
-        ++added;
-        group.clear();
-        std::fill(sums.begin(), sums.end(), 0.0);
-    };
-    for (size_t r = size_t(d->fixedRows); r < d->rows.size(); ++r) {
-        GridRow& gr = d->rows[r];
-        if (gr.subtotal) { // earlier totals stay as they are, outside the groups
-            flush();
-            out.push_back(std::move(gr));
-            continue;
-        }
-        if (o.groupOn >= 0 && !group.empty() && gr.text(o.groupOn) != QStringView(groupText))
-            flush();
-        if (group.empty())
-            groupText = o.groupOn >= 0 ? gr.text(o.groupOn).toString() : QString();
+    auto addTo = [&](std::vector<double>& sums, const GridRow& gr) {
         for (qsizetype i = 0; i < o.totalOn.size(); ++i)
             sums[size_t(i)] += gridtext::cellNumber(gr.text(o.totalOn[i]).toString()).value_or(0.0);
-        group.push_back(std::move(gr));
+    };
+    std::vector<double> sums(size_t(o.totalOn.size()), 0.0);
+    int added = 0;
+
+    if (groupOn == kGrandTotal) {
+        int existing = -1;
+        for (int r = d->fixedRows; r < rows(); ++r) {
+            if (d->rows[size_t(r)].totalOf == kNoTotal)
+                addTo(sums, d->rows[size_t(r)]);
+            else if (d->rows[size_t(r)].totalOf == kGrandTotal && existing < 0)
+                existing = r;
+        }
+        if (existing >= 0) {
+            fill(d->rows[size_t(existing)], sums, QString());
+        } else {
+            GridRow total;
+            fill(total, sums, QString());
+            const int at = o.above ? d->fixedRows : rows();
+            d->rows.insert(d->rows.begin() + at, std::move(total));
+            if (d->row >= at) {
+                ++d->row;
+                ++d->rowSel;
+            }
+            added = 1;
+        }
+    } else {
+        std::vector<GridRow> out;
+        out.reserve(d->rows.size() + 16);
+        for (int r = 0; r < d->fixedRows; ++r)
+            out.push_back(std::move(d->rows[size_t(r)]));
+        std::vector<GridRow> group;
+        QString groupText;
+        qsizetype reuseAbove = -1; // a total row of this grouping standing before the next group
+        auto flush = [&](GridRow* reuseBelow) {
+            if (group.empty())
+                return;
+            if (o.above) {
+                if (reuseAbove >= 0) {
+                    fill(out[size_t(reuseAbove)], sums, groupText);
+                } else {
+                    GridRow total;
+                    fill(total, sums, groupText);
+                    out.push_back(std::move(total));
+                    ++added;
+                }
+            }
+            for (GridRow& gr : group)
+                out.push_back(std::move(gr));
+            if (!o.above) {
+                if (reuseBelow) {
+                    fill(*reuseBelow, sums, groupText);
+                } else {
+                    GridRow total;
+                    fill(total, sums, groupText);
+                    out.push_back(std::move(total));
+                    ++added;
+                }
+            }
+            reuseAbove = -1;
+            group.clear();
+            std::fill(sums.begin(), sums.end(), 0.0);
+        };
+        for (size_t r = size_t(d->fixedRows); r < d->rows.size(); ++r) {
+            GridRow& gr = d->rows[r];
+            if (gr.totalOf != kNoTotal) {
+                const bool same = gr.totalOf == groupOn;
+                if (same && !o.above && !group.empty()) {
+                    flush(&gr);
+                    out.push_back(std::move(gr));
+                    continue;
+                }
+                flush(nullptr);
+                out.push_back(std::move(gr));
+                if (same && o.above)
+                    reuseAbove = qsizetype(out.size()) - 1;
+                continue;
+            }
+            if (!group.empty() && gr.text(groupOn) != QStringView(groupText))
+                flush(nullptr);
+            if (group.empty())
+                groupText = gr.text(groupOn).toString();
+            addTo(sums, gr);
+            group.push_back(std::move(gr));
+        }
+        flush(nullptr);
+        d->rows = std::move(out);
     }
-    flush();
-    d->rows = std::move(out);
     d->normalizeCurrent();
     d->rowsChangedFrom(d->fixedRows);
     d->notifyModelReset();
@@ -1944,7 +2005,7 @@ int Grid::subtotal(const SubtotalOptions& o)
 void Grid::subtotalClear()
 {
     const size_t before = d->rows.size();
-    std::erase_if(d->rows, [](const GridRow& r) { return r.subtotal; });
+    std::erase_if(d->rows, [](const GridRow& r) { return r.totalOf != kNoTotal; });
     if (d->rows.size() == before)
         return;
     d->normalizeCurrent();
@@ -1954,7 +2015,7 @@ void Grid::subtotalClear()
 
 bool Grid::isSubtotal(int row) const
 {
-    return row >= 0 && row < rows() && d->rows[size_t(row)].subtotal;
+    return row >= 0 && row < rows() && d->rows[size_t(row)].totalOf != kNoTotal;
 }
 
 // ---- export -----------------------------------------------------------------

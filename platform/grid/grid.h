@@ -308,7 +308,9 @@ public:
 
     // ---- totals ------------------------------------------------------------
     // Adds total rows; sums read each cell's number (group separators
-    // allowed; texts that are no number count 0). Returns the rows added.
+    // allowed; texts that are no number count 0). A later call with the same
+    // groupOn writes its sums into the total rows already there (one sum row
+    // for several columns). Returns the rows added.
     int subtotal(const SubtotalOptions& options);
     void subtotalClear();               // removes every total row
     bool isSubtotal(int row) const;

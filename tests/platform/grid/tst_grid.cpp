@@ -508,23 +508,30 @@ private slots:
         Grid& g = f.grid;
         const QStringList groups{"甲", "甲", "乙", "乙"};
         const QStringList amounts{"1,234.50", "10", "abc", "0.25"};
+        const QStringList counts{"1", "-1", "2", "-2"};
         for (int i = 0; i < 4; ++i) {
             g.setTextMatrix(2 + i, 1, groups[i]);
             g.setTextMatrix(2 + i, 2, amounts[i]);
-            g.setTextMatrix(2 + i, 3, "1");
+            g.setTextMatrix(2 + i, 3, counts[i]);
         }
         g.setColFormat(2, "#,##0.00");
+        // One call per summed column, as the sum row of the lists is made:
+        // the second call fills the same row.
         qorv::SubtotalOptions grand;
-        grand.totalOn = {2, 3};
         grand.caption = "合计";
         grand.backColor = QColor(234, 249, 210);
+        grand.emptyWhenZero = true;
+        grand.totalOn = {2};
         QCOMPARE(g.subtotal(grand), 1);
+        grand.totalOn = {3};
+        QCOMPARE(g.subtotal(grand), 0);
+        QCOMPARE(g.rows(), 7);
         const int last = g.rows() - 1;
         QVERIFY(g.isSubtotal(last));
         QCOMPARE(g.textMatrix(last, 1), QStringLiteral("合计"));
         QCOMPARE(g.textMatrix(last, 2), QStringLiteral("1244.75")); // grouped digits read whole, text counts 0
         QCOMPARE(g.textDisplay(last, 2), QStringLiteral("1,244.75"));
-        QCOMPARE(g.textMatrix(last, 3), QStringLiteral("4"));
+        QCOMPARE(g.textMatrix(last, 3), QString()); // a zero total is emptied
         QCOMPARE(g.cellBackColor(last, 2), QColor(234, 249, 210));
 
         // Sorting leaves the total row where it is.
@@ -538,10 +545,13 @@ private slots:
         byGroup.groupOn = 1;
         byGroup.totalOn = {3};
         QCOMPARE(g.subtotal(byGroup), 2);
+        byGroup.totalOn = {2};
+        QCOMPARE(g.subtotal(byGroup), 0);
         QStringList shape;
         for (int r = 2; r < g.rows(); ++r)
-            shape << (g.isSubtotal(r) ? "total:" + g.textMatrix(r, 1) + "=" + g.textMatrix(r, 3) : g.textMatrix(r, 1));
-        QCOMPARE(shape, QStringList({"乙", "乙", "total:乙=2", "甲", "甲", "total:甲=2"}));
+            shape << (g.isSubtotal(r) ? "total:" + g.textMatrix(r, 1) + "=" + g.textMatrix(r, 2) + "/" + g.textMatrix(r, 3)
+                                      : g.textMatrix(r, 1));
+        QCOMPARE(shape, QStringList({"乙", "乙", "total:乙=0.25/0", "甲", "甲", "total:甲=1244.5/0"}));
     }
 
     void tabTextExport()
