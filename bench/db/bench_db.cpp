@@ -102,6 +102,9 @@ int main(int argc, char **argv)
         if (!pg) {
             QTemporaryDir dir;
             Connection conn = Connection::openSqliteFile(dir.filePath(QStringLiteral("bench.db")), true);
+            // As the installation's databases are opened.
+            conn.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+            conn.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
             std::printf("engine: sqlite (WAL, synchronous=NORMAL)\n");
             run(conn, bulkRows, singleRows);
             return 0;

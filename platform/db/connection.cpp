@@ -100,7 +100,7 @@ DbError mapSqlError(Engine engine, const QSqlError &error, bool opening)
     const int code = native.toInt();
     const int primary = code & 0xff;
     if (opening)
-        return DbError(primary == 26 ? DbError::Other : DbError::ServerUnreachable, text, native);
+        return DbError(DbError::Other, text, native);   // a file that cannot be opened or is no database
     if (code == 787 || textHas(all, "FOREIGN KEY constraint failed"))
         return DbError(DbError::ForeignKeyViolation, text, native);
     if (code == 2067 || code == 1555 || textHas(all, "UNIQUE constraint failed"))
@@ -171,7 +171,7 @@ QSqlDatabase &Connection::qtDatabase()
 
 // ---------------------------------------------------------------- opening
 
-Connection Connection::openSqliteFile(const QString &path, bool create)
+Connection Connection::openSqliteFile(const QString &path, bool create, bool readOnly)
 {
     if (!create && !QFileInfo::exists(path))
         throw DbError(DbError::DatabaseMissing, QStringLiteral("The database file \"%1\" does not exist.").arg(path));
@@ -180,18 +180,15 @@ Connection Connection::openSqliteFile(const QString &path, bool create)
     p->connectionName = newConnectionName();
     p->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), p->connectionName);
     p->db.setDatabaseName(path);
-    if (!create)
-        p->db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI=0"));
+    if (readOnly && !create)
+        p->db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!p->db.open())
         throw mapSqlError(Engine::Sqlite, p->db.lastError(), true);
     p->logicalName = QFileInfo(path).completeBaseName();
     p->physicalName = QFileInfo(path).absoluteFilePath();
     QSqlQuery q(p->db);
-    // WAL lets readers work beside one writer; the busy timeout makes a second writer wait
-    // instead of failing at once.
+    // A second writer waits for the first instead of failing at once.
     q.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
-    q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON")))
         throw mapSqlError(Engine::Sqlite, q.lastError(), false);
     // Touch the file so that a file that is not a database fails here and not later.
@@ -252,6 +249,12 @@ Connection Connection::open(const ConnectionText &text, const QString &user, con
                           QStringLiteral("Cannot open database \"%1\" requested by the login.").arg(database));
         Connection c = openSqliteFile(path, false);
         c.d->logicalName = master ? QStringLiteral("master") : database;
+        if (!master) {
+            // Write-ahead logging lets the workstations read while one of them writes.
+            QSqlQuery q(c.d->db);
+            q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+            q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        }
         return c;
     }
 

@@ -97,8 +97,11 @@ public:
                            const InstallSettings &settings = InstallSettings::current());
 
     // Opens an SQLite file directly, without a login (tools that build files, the administration
-    // layer, tests). Without `create` a missing file is DatabaseMissing.
-    static Connection openSqliteFile(const QString &path, bool create = false);
+    // layer, tests). Without `create` a missing file is DatabaseMissing; `readOnly` refuses every
+    // write (reading a backup file in place). The file keeps its journal mode (a new file: a
+    // rollback journal, so it can be copied as one file); open() switches the installation's
+    // databases to write-ahead logging.
+    static Connection openSqliteFile(const QString &path, bool create = false, bool readOnly = false);
 
     // Opens a PostgreSQL database with explicit parameters (no prefix applied).
     static Connection openPostgres(const PgParams &params);

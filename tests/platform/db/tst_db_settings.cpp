@@ -130,6 +130,51 @@ private slots:
         QVERIFY(!f.readAll().contains("New-2"));
     }
 
+    void sqliteFiles()
+    {
+        QTemporaryDir dir;
+        InstallSettings s;
+        s.dataFolder = dir.filePath("data");
+        SqliteMaster m(s);
+        m.createIfMissing();
+        m.addLogin("QorvDB", "pw");
+        const QString file = s.sqliteDatabasePath("Acc_001");
+        {
+            Connection c = Connection::openSqliteFile(file, true);
+            c.exec("CREATE TABLE t (a INT)");
+            // A file made directly is one file (it can be copied as it is) ...
+            QCOMPARE(c.scalar("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
+        }
+        {
+            // ... the installation's databases log ahead so that readers do not wait for a writer.
+            Connection c = Connection::open(ConnectionText::build("", "ACC_001"), "qorvdb", "pw", s);
+            QCOMPARE(c.scalar("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+            c.exec("INSERT INTO t VALUES (1)");
+        }
+        {
+            Connection c = Connection::openSqliteFile(file, false, true);
+            QCOMPARE(c.scalar("SELECT COUNT(*) FROM t").toInt(), 1);
+            QVERIFY_THROWS_EXCEPTION(DbError, c.exec("INSERT INTO t VALUES (2)"));
+        }
+        try {
+            Connection::openSqliteFile(dir.filePath("missing.db"));
+            QFAIL("missing file opened");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::DatabaseMissing);
+            QVERIFY(!QFile::exists(dir.filePath("missing.db")));
+        }
+        QFile junk(dir.filePath("junk.db"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        try {
+            Connection::openSqliteFile(junk.fileName());
+            QFAIL("a file that is no database opened");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::Other);
+        }
+    }
+
     void storedSelectCheck_data()
     {
         QTest::addColumn<QString>("sql");
