@@ -54,13 +54,26 @@ QString typeName(ShownPrompt::Type type)
     return QStringLiteral("dialog");
 }
 
-// On the offscreen platform nobody can answer a real dialog: stop loudly
-// instead of waiting for ever.
-void refuseUnscripted(const QString& what)
+const char kUnscriptedProperty[] = "qorv.dialogs.unscripted";
+
+// A prompt raised while no script is active. Test programs have a handler
+// (dialog_test.h) that fails the running test; the prompt is then answered as
+// cancelled without showing anything, and this returns true. Without a
+// handler, on the offscreen platform nobody could answer a real dialog: stop
+// loudly instead of waiting for ever.
+bool unscripted(const QString& what)
 {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        const auto handler =
+            reinterpret_cast<UnscriptedPromptHandler>(app->property(kUnscriptedProperty).value<quintptr>());
+        if (handler) {
+            handler(what);
+            return true;
+        }
+    }
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        qFatal("A %s appeared while no dialog script was active; a test must script it.",
-               qPrintable(what));
+        qFatal("A %s appeared while no dialog script was active; a test must script it.", qPrintable(what));
+    return false;
 }
 
 // The button that closes a box without agreeing to anything.
@@ -171,6 +184,12 @@ QString withFilterSuffix(const QString& path, const QString& filter)
 
 } // namespace
 
+void setUnscriptedPromptHandler(UnscriptedPromptHandler handler)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->setProperty(kUnscriptedProperty, QVariant::fromValue(reinterpret_cast<quintptr>(handler)));
+}
+
 DialogDriver* activeDialogDriver()
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -187,7 +206,8 @@ int ShowMsg(const QString& title, const QString& prompt, int kind, int iconKind,
         return kAnswerNotShown;
     if (DialogDriver* driver = activeDialogDriver())
         return driver->message(title, prompt, kind, iconKind);
-    refuseUnscripted(QStringLiteral("message box \"%1\" (%2)").arg(prompt, title));
+    if (unscripted(QStringLiteral("message box \"%1\" (%2)").arg(prompt, title)))
+        return escapeAnswer(kind);
 
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (iconKind) {
@@ -231,8 +251,11 @@ int execModal(QDialog& dialog)
 {
     if (DialogDriver* driver = activeDialogDriver())
         return driver->modal(dialog, true);
-    refuseUnscripted(QStringLiteral("modal form %1 \"%2\"")
-                         .arg(QString::fromLatin1(dialog.metaObject()->className()), dialog.objectName()));
+    if (unscripted(QStringLiteral("modal form %1 \"%2\"")
+                       .arg(QString::fromLatin1(dialog.metaObject()->className()), dialog.objectName()))) {
+        dialog.setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
     return dialog.exec();
 }
 
@@ -242,8 +265,9 @@ void showModal(QWidget& form)
         driver->modal(form, false);
         return;
     }
-    refuseUnscripted(QStringLiteral("modal form %1 \"%2\"")
-                         .arg(QString::fromLatin1(form.metaObject()->className()), form.objectName()));
+    if (unscripted(QStringLiteral("modal form %1 \"%2\"")
+                       .arg(QString::fromLatin1(form.metaObject()->className()), form.objectName())))
+        return;
     runWidgetModally(form);
 }
 
@@ -281,7 +305,8 @@ QString getOpenFileName(QWidget* parent, const QString& caption, const QString& 
             *selectedFilter = filterFor(qtFilter, path);
         return path;
     }
-    refuseUnscripted(QStringLiteral("open-file dialog \"%1\"").arg(caption));
+    if (unscripted(QStringLiteral("open-file dialog \"%1\"").arg(caption)))
+        return {};
     return QFileDialog::getOpenFileName(parent, caption, dir, qtFilter, selectedFilter);
 }
 
@@ -290,8 +315,8 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
 {
     const QString qtFilter = toQtFilter(filter);
     DialogDriver* driver = activeDialogDriver();
-    if (!driver)
-        refuseUnscripted(QStringLiteral("save-file dialog \"%1\"").arg(caption));
+    if (!driver && unscripted(QStringLiteral("save-file dialog \"%1\"").arg(caption)))
+        return {};
     QString startDir = dir;
     for (;;) {
         QString chosenFilter;
@@ -324,7 +349,8 @@ QString getExistingDirectory(QWidget* parent, const QString& caption, const QStr
 {
     if (DialogDriver* driver = activeDialogDriver())
         return driver->path(ShownPrompt::Folder, caption, {});
-    refuseUnscripted(QStringLiteral("folder dialog \"%1\"").arg(caption));
+    if (unscripted(QStringLiteral("folder dialog \"%1\"").arg(caption)))
+        return {};
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
@@ -332,7 +358,8 @@ std::optional<QFont> getFont(QWidget* parent, const QFont& initial, const QStrin
 {
     if (DialogDriver* driver = activeDialogDriver())
         return driver->font(caption, initial);
-    refuseUnscripted(QStringLiteral("font dialog \"%1\"").arg(caption));
+    if (unscripted(QStringLiteral("font dialog \"%1\"").arg(caption)))
+        return std::nullopt;
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, initial, parent, caption);
     if (!ok)
@@ -344,7 +371,8 @@ std::optional<QColor> getColor(QWidget* parent, const QColor& initial, const QSt
 {
     if (DialogDriver* driver = activeDialogDriver())
         return driver->color(caption, initial);
-    refuseUnscripted(QStringLiteral("colour dialog \"%1\"").arg(caption));
+    if (unscripted(QStringLiteral("colour dialog \"%1\"").arg(caption)))
+        return std::nullopt;
     const QColor color = QColorDialog::getColor(initial, parent, caption);
     if (!color.isValid())
         return std::nullopt;
@@ -355,7 +383,8 @@ bool execPrintDialog(QPrinter& printer, QWidget* parent)
 {
     if (DialogDriver* driver = activeDialogDriver())
         return driver->printer(ShownPrompt::Print, printer);
-    refuseUnscripted(QStringLiteral("printer dialog"));
+    if (unscripted(QStringLiteral("printer dialog")))
+        return false;
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -364,7 +393,8 @@ bool execPageSetupDialog(QPrinter& printer, QWidget* parent)
 {
     if (DialogDriver* driver = activeDialogDriver())
         return driver->printer(ShownPrompt::PageSetup, printer);
-    refuseUnscripted(QStringLiteral("page-setup dialog"));
+    if (unscripted(QStringLiteral("page-setup dialog")))
+        return false;
     QPageSetupDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }

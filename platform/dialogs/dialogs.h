@@ -42,9 +42,11 @@
 // script did not expect is answered with the box's "cancel" button (Cancel, No,
 // an empty path) without showing anything, and counts as a failure.
 //
-// On the offscreen platform (the test runs) a prompt raised while no script is
-// active ends the program with a message naming the prompt, instead of waiting
-// for a click that never comes.
+// A prompt raised while no script is active: in a test program that includes
+// dialog_test.h it fails the running test function and is answered as
+// cancelled; otherwise, on the offscreen platform (the test runs), it ends the
+// program with a message naming the prompt, instead of waiting for a click
+// that never comes.
 
 #include <QColor>
 #include <QFont>
@@ -163,6 +165,13 @@ public:
 
 // The driver currently installed, or null when prompts go to the user.
 DialogDriver* activeDialogDriver();
+
+// Receives a description of each prompt raised while no driver is active;
+// the prompt is then answered as cancelled without being shown. Null (the
+// default) shows prompts to the user. Kept on the application object, like the
+// driver; dialog_test.h installs one that fails the running test.
+using UnscriptedPromptHandler = void (*)(const QString& what);
+void setUnscriptedPromptHandler(UnscriptedPromptHandler handler);
 
 // A script of expected prompts and their answers. Active from construction to
 // destruction (a script made while another is active replaces it for its

@@ -103,6 +103,17 @@ private slots:
         QCOMPARE(script.failures().size(), 1);
     }
 
+    void unscriptedPromptFailsTheRunningTest()
+    {
+        // No script at all: the prompt fails this test and is cancelled.
+        QEXPECT_FAIL("", "a prompt without a script fails the test function", Continue);
+        QCOMPARE(qorv::ShowMsg("T", "没有脚本", qorv::kMsgOkCancel, 2), int(qorv::kAnswerCancel));
+        QEXPECT_FAIL("", "a form without a script fails the test function", Continue);
+        QDialog form;
+        QCOMPARE(qorv::execModal(form), int(QDialog::Rejected));
+        QVERIFY(!form.isVisible());
+    }
+
     void unexpectedPromptsFailAndAreCancelled()
     {
         qorv::DialogScript script;
@@ -333,21 +344,27 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (app.arguments().contains("--unscripted-box")) {
+        qorv::setUnscriptedPromptHandler(nullptr);  // as in a program that is not a test
         qorv::ShowMsg("Pramblet", "没有脚本", qorv::kMsgOk, qorv::kIconError);
         return 0;  // reached only when the box did not stop the program
     }
     if (app.arguments().size() == 4 && app.arguments().at(1) == "--real-box") {
+        qorv::setUnscriptedPromptHandler(nullptr);  // show the box for real
         const QString press = app.arguments().at(3);
-        QTimer::singleShot(0, [press] {
+        bool pressed = false;
+        QTimer::singleShot(0, [press, &pressed] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || box->windowTitle() != "Pramblet" || box->icon() != QMessageBox::Warning)
                 QCoreApplication::exit(100);
             for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>()) {
-                if (b->text() == press)
+                if (b->text() == press) {
+                    pressed = true;
                     b->click();
+                }
             }
         });
-        return qorv::ShowMsg("Pramblet", "真的?", app.arguments().at(2).toInt(), qorv::kIconWarning);
+        const int answer = qorv::ShowMsg("Pramblet", "真的?", app.arguments().at(2).toInt(), qorv::kIconWarning);
+        return pressed ? answer : 101;
     }
     TestDialogs test;
     return QTest::qExec(&test, argc, argv);
