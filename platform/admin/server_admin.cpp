@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace qorv {
 
 ServerAdmin::ServerAdmin(InstallSettings settings, QString server, QString user, QString password)
@@ -97,10 +99,18 @@ std::unique_ptr<ServerAdmin> ServerAdmin::connect(const QString& server, const Q
                   QStringLiteral("server \"%1\" does not answer: the embedded engine serves this machine only")
                       .arg(server.trimmed()));
   SqliteMaster master(settings);
-  if (!master.exists()) {
-    // First start of the installation: the master file with its administrator.
-    master.createIfMissing();
-    if (!master.loginExists(QStringLiteral("sa"))) master.addLogin(QStringLiteral("sa"), settings.adminPassword, true);
+  // First start of the installation: the master file with its administrator
+  // "sa". Only a master file without any administrator gets one.
+  master.createIfMissing();
+  const QStringList logins = master.logins();
+  const bool hasAdministrator =
+      std::any_of(logins.begin(), logins.end(), [&](const QString& l) { return master.isSuperuser(l); });
+  if (!hasAdministrator && !master.loginExists(QStringLiteral("sa"))) {
+    try {
+      master.addLogin(QStringLiteral("sa"), settings.adminPassword, true);
+    } catch (const DbError& e) {
+      if (e.kind() != DbError::UniqueViolation) throw;   // another program was first
+    }
   }
   if (!master.verifyLogin(login, password))
     throw DbError(DbError::LoginRefused, QStringLiteral("login failed for user \"%1\"").arg(login));

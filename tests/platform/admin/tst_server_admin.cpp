@@ -3,6 +3,7 @@
 #include "platform/admin/pg_tools.h"
 #include "platform/admin/server_admin.h"
 #include "platform/db/schema.h"
+#include "platform/db/sqlite_master.h"
 #include "platform/security/password_hash.h"
 #include "tests/support/installation.h"
 
@@ -90,6 +91,7 @@ class TestServerAdmin : public QObject {
   void restoreRefusesWhatItCannotRead();
   void logins();
   void adminLoginRefusedOrUnreachable();
+  void firstStartMakesTheAdministrator();
   void sqliteBackupRestoredOnPostgres();
   void templateBecomesAccountSet();
   void fixtureEndToEnd();
@@ -348,6 +350,24 @@ void TestServerAdmin::adminLoginRefusedOrUnreachable() {
   }
   // The right password still works afterwards.
   QVERIFY(ServerAdmin::connect(inst.server(), inst.adminUser(), inst.adminPassword(), inst.settings()));
+}
+
+void TestServerAdmin::firstStartMakesTheAdministrator() {
+  Installation inst;
+  if (inst.isPostgres()) QSKIP("the PostgreSQL server has its own administrators");
+  InstallSettings s = inst.settings();
+  s.dataFolder = inst.folder() + QStringLiteral("/fresh");
+  s.adminPassword = QStringLiteral("first-pw");
+  // A master file that another program made without any login.
+  SqliteMaster(s).createIfMissing();
+  auto admin = ServerAdmin::connect(QStringLiteral("(local)"), QString(), QStringLiteral("first-pw"), s);
+  QCOMPARE(admin->user(), QStringLiteral("sa"));
+  admin->changePassword(QStringLiteral("sa"), QStringLiteral("changed"));
+  // Later starts keep the changed password.
+  QCOMPARE(errorKind([&] { ServerAdmin::connect(QStringLiteral("127.0.0.1"), QStringLiteral("sa"),
+                                                QStringLiteral("first-pw"), s); }),
+           DbError::LoginRefused);
+  QVERIFY(ServerAdmin::connect(QStringLiteral("localhost"), QStringLiteral("SA"), QStringLiteral("changed"), s));
 }
 
 void TestServerAdmin::sqliteBackupRestoredOnPostgres() {
