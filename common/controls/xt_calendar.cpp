@@ -110,6 +110,7 @@ XT_calendar::XT_calendar(const QString &handOverText, const QDate &loginDate, co
     monthView_->setDateRange(kFirstDay, kLastDay);
     monthView_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     monthView_->setGridVisible(true);
+    monthView_->setLocale(QLocale(QLocale::Chinese, QLocale::China));
 
     ok_ = new detail::PressButton(options.okCaption, this);
     ok_->setObjectName(QStringLiteral("QdCommand"));
