@@ -18,8 +18,8 @@ using qorv::test::Installation;
 
 namespace {
 
-// Runs `f` and returns the kind of DbError it threw; fails the test when it
-// throws nothing.
+// Runs `f` and returns the kind of DbError it threw, or nothing when it threw
+// none.
 template <typename F>
 std::optional<DbError::Kind> errorKind(F&& f) {
   try {
