@@ -16,8 +16,9 @@ namespace {
 
 const QString kService = QStringLiteral("qorvERP");
 
-// A secret store that does not answer must not hang the program.
-constexpr int kTimeoutMs = 15000;
+// A secret store that does not answer must not hang the program; the time
+// leaves room for the desktop asking the user to unlock the store.
+constexpr int kTimeoutMs = 60000;
 
 struct Outcome
 {
