@@ -621,13 +621,19 @@ public:
         const QString text = displayText(r, c);
         if (text.isEmpty())
             return;
-        const bool number = gridtext::cellNumber(rows[size_t(r)].text(c).toString()).has_value();
-        int flags = int(qtAlignment(alignmentOf(r, c), number));
+        const int code = alignmentOf(r, c);
+        const bool number = (code < 0 || code > 8) && gridtext::cellNumber(text).has_value();
+        int flags = int(qtAlignment(code, number));
         if (wordWrap)
             flags |= Qt::TextWordWrap;
         p.setPen(fore);
-        p.setFont(fontOf(r, c));
+        // Most cells use the grid's font, set once per zone.
+        const bool ownFont = s && (!s->fontName.isEmpty() || s->fontSize > 0 || s->bold >= 0);
+        if (ownFont)
+            p.setFont(fontOf(r, c));
         p.drawText(inner, flags, text);
+        if (ownFont)
+            p.setFont(q->font());
     }
 
     void paintZone(QPainter& p, int r0, int r1, int c0, int c1, const QRect& clip)
@@ -636,6 +642,7 @@ public:
             return;
         p.save();
         p.setClipRect(clip);
+        p.setFont(q->font());
         std::vector<MergedRange> done;
         const bool merging = mergeCells != Grid::MergeNever;
         for (int r = r0; r <= r1; ++r) {
@@ -2413,12 +2420,14 @@ void Grid::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     d->repaint();
+    emit gotFocus();
 }
 
 void Grid::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     d->repaint();
+    emit lostFocus();
 }
 
 bool Grid::eventFilter(QObject* watched, QEvent* event)

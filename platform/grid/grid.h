@@ -17,6 +17,9 @@
 // and columns, exactly as textMatrix addresses them: row 0 is the first
 // title row, the first data row is fixedRows().
 //
+// A new grid has 1 row and 1 column, 1 fixed row and no fixed column, no
+// merging, no explorer bar and is not editable (editable() EditNone).
+//
 // Units: colWidth, rowHeight and the cell geometry in twips are twips at
 // 96 dpi (15 twips a pixel); cellRect() is in pixels of the widget.
 //
@@ -354,6 +357,8 @@ signals:
 
     void click();
     void dblClick();
+    void gotFocus();
+    void lostFocus();
 
     // A title click sorts: order may be changed, SortNone refuses.
     void beforeSort(int col, int& order);

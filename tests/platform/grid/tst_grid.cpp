@@ -102,6 +102,33 @@ private slots:
         QCOMPARE(g.rowAt(g.cellRect(4, 3).center()), 4);
     }
 
+    void resizeColumnByTitleBorder()
+    {
+        Fixture f;
+        Grid& g = f.grid;
+        g.setColWidth(2, 1500); // 100 pixels
+        const QRect title = g.cellRect(0, 2);
+        const QPoint border = QPoint(title.right(), title.center().y()) - g.viewport()->geometry().topLeft();
+        int resizedRow = -2;
+        int resizedCol = -2;
+        connect(&g, &Grid::afterUserResize, [&](int r, int c) {
+            resizedRow = r;
+            resizedCol = c;
+        });
+        auto drag = [&] {
+            QTest::mousePress(g.viewport(), Qt::LeftButton, {}, border);
+            QTest::mouseMove(g.viewport(), border + QPoint(30, 0));
+            QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
+        };
+        drag(); // resizing not allowed
+        QCOMPARE(g.colWidth(2), 1500);
+        g.setAllowUserResizing(Grid::ResizeColumns);
+        drag();
+        QCOMPARE(g.colWidth(2), 1950);
+        QCOMPARE(resizedRow, -1);
+        QCOMPARE(resizedCol, 2);
+    }
+
     void cellTextsSurviveShapeChanges()
     {
         Grid g;
