@@ -1,8 +1,8 @@
 #include "common/controls/key_filters.h"
 
+#include "platform/compat/codepage.h"
+
 #include <QKeyEvent>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace qorv {
 
@@ -17,42 +17,15 @@ bool isLetter(qint16 key) { return (key >= 'A' && key <= 'Z') || (key >= 'a' && 
 
 qint16 KeyCodeOf(QChar c)
 {
-    const ushort u = c.unicode();
-    if (u < 0x80)
-        return qint16(u);
-    if (c.isSurrogate())
-        return '?';
-    QStringEncoder encoder("GBK");
-    const QByteArray bytes = encoder.encode(QString(c));
-    if (encoder.hasError() || bytes.isEmpty())
-        return '?';
-    if (bytes.size() == 1)
-        return qint16(uchar(bytes[0]));
-    const int value = uchar(bytes[0]) * 256 + uchar(bytes[1]);
-    return qint16(value - 65536);
+    return qint16(ansiCode(c));
 }
 
 QChar CharOfKeyCode(qint16 code)
 {
     if (code == 0)
         return {};
-    if (code > 0 && code < 0x80)
-        return QChar(ushort(code));
-    QByteArray bytes;
-    if (code < 0) {
-        const int value = int(code) + 65536;
-        bytes.append(char(value >> 8));
-        bytes.append(char(value & 0xff));
-    } else if (code < 256) {
-        bytes.append(char(code));
-    } else {
-        return {};
-    }
-    QStringDecoder decoder("GBK");
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError() || text.size() != 1 || text[0] == QChar::ReplacementCharacter)
-        return {};
-    return text[0];
+    const QString text = Chr(code);
+    return text.size() == 1 ? text[0] : QChar();
 }
 
 qint16 KeyDownCodeOf(const QKeyEvent *event)
