@@ -91,7 +91,8 @@ DbError mapSqlError(Engine engine, const QSqlError &error, bool opening)
             return DbError(DbError::UniqueViolation, text, native);
         if (native == QLatin1String("22001") || (native == QLatin1String("23514") && textHas(all, "qorv_len_")))
             return DbError(DbError::ValueTooLong, text, native);
-        if (native.startsWith(QLatin1String("57P0")))
+        if (native.startsWith(QLatin1String("57P0")) || textHas(all, "server closed the connection")
+            || textHas(all, "no connection to the server") || textHas(all, "terminating connection"))
             return DbError(DbError::ServerUnreachable, text, native);
         return DbError(DbError::Other, text, native);
     }
@@ -334,7 +335,7 @@ void runPrepared(Connection::Private &d, QSqlQuery &q, const QString &sql, const
     }
 }
 
-std::shared_ptr<QSqlQuery> prepareQuery(Connection::Private &d, const QString &sql, bool cached)
+std::shared_ptr<QSqlQuery> prepareQuery(Connection::Private &d, const QString &sql, bool cached, bool forwardOnly)
 {
     if (!d.db.isOpen())
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
@@ -344,7 +345,7 @@ std::shared_ptr<QSqlQuery> prepareQuery(Connection::Private &d, const QString &s
             return *it;
     }
     auto q = std::make_shared<QSqlQuery>(d.db);
-    q->setForwardOnly(true);
+    q->setForwardOnly(forwardOnly);
     q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q->prepare(sql)) {
         const DbError e = mapSqlError(d.engine, q->lastError(), false);
@@ -364,7 +365,7 @@ std::shared_ptr<QSqlQuery> prepareQuery(Connection::Private &d, const QString &s
 // reading and writing statements, so a statement without parameters runs directly there
 // unless `mustPrepare` (stored texts always go through PREPARE: one statement only).
 std::shared_ptr<QSqlQuery> runStatement(Connection::Private &d, const QString &sql, const QVariantList &params,
-                                        bool cached, bool mustPrepare = false)
+                                        bool cached, bool mustPrepare = false, bool forwardOnly = true)
 {
     if (d.engine == Engine::PostgreSql && params.isEmpty() && !mustPrepare) {
         if (!d.db.isOpen())
@@ -372,7 +373,7 @@ std::shared_ptr<QSqlQuery> runStatement(Connection::Private &d, const QString &s
         if (!d.scopes.isEmpty() && d.scopes.last().failed)
             throw DbError(DbError::Other, abortedText, QStringLiteral("25P02"));
         auto q = std::make_shared<QSqlQuery>(d.db);
-        q->setForwardOnly(true);
+        q->setForwardOnly(forwardOnly);
         q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!q->exec(sql)) {
             const DbError e = mapSqlError(d.engine, q->lastError(), false);
@@ -382,7 +383,7 @@ std::shared_ptr<QSqlQuery> runStatement(Connection::Private &d, const QString &s
         }
         return q;
     }
-    std::shared_ptr<QSqlQuery> q = prepareQuery(d, sql, cached);
+    std::shared_ptr<QSqlQuery> q = prepareQuery(d, sql, cached, forwardOnly);
     runPrepared(d, *q, sql, params);
     return q;
 }
@@ -470,7 +471,9 @@ void Connection::forEachRow(const QString &sql, const QVariantList &params,
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    const std::shared_ptr<QSqlQuery> qp = runStatement(*d, sql, params, false);
+    // PostgreSQL streams a forward-only result over the connection itself, which then cannot run
+    // anything else; the callback may, so there the whole result is taken first.
+    const std::shared_ptr<QSqlQuery> qp = runStatement(*d, sql, params, false, false, isSqlite());
     QSqlQuery &q = *qp;
     const QSqlRecord rec = q.record();
     QStringList columns;
@@ -532,6 +535,11 @@ RecordSet Connection::runStoredSelect(const QString &sql, const QVariantList &pa
     RecordSet rs = queryRows(sql, params, maxRows, true);
     tx.rollback();
     return rs;
+}
+
+QString Connection::sqlNow() const
+{
+    return isSqlite() ? QStringLiteral("datetime('now', 'localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
 }
 
 QDateTime Connection::serverNow()

@@ -125,7 +125,8 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     // Every row (or at most maxRows rows when maxRows >= 0: fetching stops there; the text is not edited).
     RecordSet query(const QString &sql, const QVariantList &params = {}, int maxRows = -1);
-    // Streams rows to `onRow` (return false to stop); for reads too large to hold at once.
+    // Streams rows to `onRow` (return false to stop). `onRow` may run other statements on this
+    // connection (on PostgreSQL the result is then taken whole before the first row).
     void forEachRow(const QString &sql, const QVariantList &params, const std::function<bool(const Row &)> &onRow);
     // The identity value of the last row this connection inserted.
     qint64 lastInsertId();
@@ -139,6 +140,9 @@ public:
 
     // The server's current local date and time (whole seconds).
     QDateTime serverNow();
+    // The same as an SQL expression for statements ("INSERT ... VALUES (" + conn.sqlNow() + ", ?)").
+    // CURRENT_TIMESTAMP is not portable: SQLite gives UTC there.
+    QString sqlNow() const;
 
     // Calls a stored procedure registered in ProcedureRegistry (name case-insensitive). Runs inside
     // the caller's transaction when one is open, else in a transaction of its own. An unknown name
@@ -154,7 +158,8 @@ public:
     void savepoint(const QString &name);
     void releaseSavepoint(const QString &name);
     void rollbackToSavepoint(const QString &name);
-    // Foreign-key checks of the current transaction wait until commit (bulk copies of related tables).
+    // Foreign-key checks of the open transaction wait until its commit (bulk copies of related
+    // tables); call inside a transaction.
     void deferForeignKeys();
 
     // Table and view names of the database (as the engine reports them).

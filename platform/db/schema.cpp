@@ -76,7 +76,13 @@ Table &Table::unique()
 
 Table &Table::defaultValue(const QVariant &value)
 {
-    last().defaultValue = value;
+    // Dates take the stored text form, so the definition reads back the same from JSON.
+    if (value.typeId() == QMetaType::QDateTime)
+        last().defaultValue = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    else if (value.typeId() == QMetaType::QDate)
+        last().defaultValue = value.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    else
+        last().defaultValue = value;
     last().defaultNow = false;
     return *this;
 }

@@ -231,12 +231,14 @@ private slots:
     {
         conn->exec("INSERT INTO Gy_Person (rybm) VALUES (?)", {"x1"});
         const qint64 first = conn->lastInsertId();
-        conn->exec("INSERT INTO Gy_Person (rybm) VALUES (?)", {"x2"});
+        conn->exec("INSERT INTO Gy_Person (rybm, lrrq) VALUES (?, " + conn->sqlNow() + ")", {"x2"});
         const qint64 second = conn->lastInsertId();
         QVERIFY(second > first);
         QCOMPARE(conn->scalar("SELECT rybm FROM Gy_Person WHERE id = ?", {second}).toString(), QStringLiteral("x2"));
         const QDateTime now = conn->serverNow();
         QVERIFY(now.isValid());
+        const QDateTime stamped = conn->query("SELECT lrrq FROM Gy_Person WHERE rybm = 'x2'").first().dateTime("lrrq");
+        QVERIFY(qAbs(stamped.secsTo(now)) < 60);
         // The server's own clock and zone: near ours, give or take a time zone.
         QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 27 * 3600);
     }
@@ -345,6 +347,14 @@ private slots:
         int seen = 0;
         conn->forEachRow("SELECT rybm FROM Gy_Person", {}, [&](const Row &) { return ++seen < 4; });
         QCOMPARE(seen, 4);
+        // Other statements may run on the connection while rows stream.
+        seen = 0;
+        conn->forEachRow("SELECT rybm FROM Gy_Person ORDER BY rybm", {}, [&](const Row &r) {
+            conn->exec("UPDATE Gy_Person SET rymc = ? WHERE rybm = ?", {r.string("rybm").toUpper(), r.string("rybm")});
+            return ++seen > 0;
+        });
+        QCOMPARE(seen, 10);
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE rymc = ?", {"r5"}).toInt(), 1);
         QCOMPARE(conn->runStoredSelect("SELECT rybm FROM Gy_Person WHERE rybm LIKE ?", {"R%"}, 5).count(), 5);
     }
 
@@ -384,6 +394,7 @@ private slots:
                                .varchar("Code", 6).notNull()
                                .integer("Line").notNull()
                                .nvarchar("Note", 50).defaultValue("无")
+                               .date("Since").defaultValue(QDate(2000, 1, 31))
                                .primaryKey({"Code", "Line"})
                                .foreignKey({"Code"}, "Gy_Department", {"bmbm"})
                                .index({"Note"}));
@@ -414,7 +425,9 @@ private slots:
         copy.exec("INSERT INTO Ks_Bak (Code, Line) VALUES ('01', 2)");
         QCOMPARE(copy.lastInsertId(), qint64(42));
         tx.commit();
-        QCOMPARE(copy.scalar("SELECT Note FROM Ks_Bak WHERE Line = 2").toString(), QStringLiteral("无"));
+        const RecordSet defaults = copy.query("SELECT Note, Since FROM Ks_Bak WHERE Line = 2");
+        QCOMPARE(defaults.first().string("note"), QStringLiteral("无"));
+        QCOMPARE(defaults.first().date("since"), QDate(2000, 1, 31));
         QCOMPARE(copy.query("SELECT * FROM Ks_V_Bak").count(), 2);
         QVERIFY_THROWS_EXCEPTION(DbError, copy.exec("INSERT INTO Ks_Bak (Code, Line) VALUES ('01', 2)"));
         try {
