@@ -1,0 +1,30 @@
+#include "sysadmin/accounts/create_system_database.h"
+
+#include "database/system/system_database.h"
+#include "platform/admin/server_admin.h"
+#include "sysadmin/accounts/keepdesk.h"
+
+namespace qorv::keepdesk {
+
+void CreateSystemDatabase(ServerAdmin& admin)
+{
+    const QString name = systemDatabaseName();
+    admin.createDatabase(name);
+    try {
+        Connection conn = admin.open(name);
+        createSystemDatabaseSchema(conn);
+        ensureAdminPasswordTable(conn);
+    } catch (...) {
+        try {
+            admin.dropDatabase(name);
+        } catch (const DbError&) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    const QString suiteLogin = InstallSettings::suiteUser();
+    if (!admin.loginExists(suiteLogin))
+        admin.createLogin(suiteLogin, admin.settings().suitePassword, true);
+}
+
+} // namespace qorv::keepdesk

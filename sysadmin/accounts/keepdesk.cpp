@@ -1,0 +1,352 @@
+#include "sysadmin/accounts/keepdesk.h"
+
+#include "database/system/system_database.h"
+#include "platform/compat/codepage.h"
+#include "platform/db/schema.h"
+#include "platform/secrets/secrets.h"
+#include "platform/security/password_hash.h"
+#include "platform/settings/settings.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QWidget>
+
+namespace qorv::keepdesk {
+
+namespace {
+
+struct State
+{
+    ServerLoginValues login;
+    std::unique_ptr<Connection> system;
+    QPointer<QWidget> mainWindow;
+    std::function<void(const QString&)> statusHandler;
+    std::function<void()> reloader;
+    QString statusText = kReady;
+    SecretStore secrets;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+const QString kSettingServer = QStringLiteral("ServerName");
+const QString kSettingUser = QStringLiteral("UserId");
+const QString kSettingPassword = QStringLiteral("Password");
+
+// Room for a salted hash in KeepSystem_Password.Password.
+constexpr int kPasswordColumnWidth = 200;
+
+SecretStore realSecretStore()
+{
+    return SecretStore{[](const QString& k, const QString& v) { return rememberSecret(k, v); },
+                       [](const QString& k) { return recallSecret(k); },
+                       [](const QString& k) { return forgetSecret(k); }};
+}
+
+SecretStore& secrets()
+{
+    SecretStore& s = state().secrets;
+    if (!s.remember || !s.recall || !s.forget)
+        s = realSecretStore();
+    return s;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- message boxes
+
+int ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent)
+{
+    return qorv::ShowMsg(kMsgTitle, prompt, kind, iconKind, parent ? parent : mainWindow());
+}
+
+void Box(const QString& text, int iconKind, QWidget* parent)
+{
+    qorv::ShowMsg(kProgramTitle, text, kMsgOk, iconKind, parent);
+}
+
+bool AskYesNo(const QString& text, QWidget* parent)
+{
+    return qorv::ShowMsg(kProgramTitle, text, kMsgYesNo, kIconQuestion, parent) == kAnswerYes;
+}
+
+// ---------------------------------------------------------------- errors
+
+ErrorTexts loginErrorTexts()
+{
+    return {QStringLiteral("数据服务器有误！"), QStringLiteral("数据库用户名或口令无效！")};
+}
+
+ErrorTexts accountErrorTexts()
+{
+    return {QStringLiteral("数据服务器错误！"), QStringLiteral("用户名或口令错误！")};
+}
+
+QString errorMessage(const DbError& error, const ErrorTexts& texts)
+{
+    if (error.adoNumber() == DbError::ServerUnreachableNumber)
+        return texts.unreachable;
+    if (error.adoNumber() == DbError::LoginRefusedNumber)
+        return texts.loginRefused;
+    return error.text() + QLatin1Char('(') + QString::number(error.adoNumber()) + QLatin1Char(')');
+}
+
+QString errorMessage(const std::exception& error, const ErrorTexts& texts)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&error))
+        return errorMessage(*db, texts);
+    return QString::fromUtf8(error.what());
+}
+
+// ---------------------------------------------------------------- session
+
+const ServerLoginValues& ServerLogin()
+{
+    return state().login;
+}
+
+void setServerLogin(const ServerLoginValues& login)
+{
+    state().login = login;
+}
+
+std::unique_ptr<ServerAdmin> connectServer()
+{
+    const ServerLoginValues& login = ServerLogin();
+    return ServerAdmin::connect(login.server, login.user, login.password);
+}
+
+bool hasSystemConnection()
+{
+    return state().system && state().system->isOpen();
+}
+
+Connection& SystemConnection()
+{
+    if (!hasSystemConnection())
+        throw DbError(DbError::ServerUnreachable, QStringLiteral("the system database is not connected"));
+    return *state().system;
+}
+
+void setSystemConnection(Connection connection)
+{
+    state().system = std::make_unique<Connection>(std::move(connection));
+}
+
+void closeSystemConnection()
+{
+    state().system.reset();
+}
+
+// ---------------------------------------------------------------- main window
+
+void setMainWindow(QWidget* window)
+{
+    state().mainWindow = window;
+}
+
+QWidget* mainWindow()
+{
+    return state().mainWindow.data();
+}
+
+void takeMainWindowIcon(QWidget* dialog)
+{
+    if (QWidget* main = mainWindow(); main && dialog)
+        dialog->setWindowIcon(main->windowIcon());
+}
+
+void SetStatusText(const QString& text, bool done)
+{
+    state().statusText = done ? kReady : text;
+    if (state().statusHandler)
+        state().statusHandler(state().statusText);
+}
+
+void setStatusTextHandler(std::function<void(const QString&)> handler)
+{
+    state().statusHandler = std::move(handler);
+}
+
+QString currentStatusText()
+{
+    return state().statusText;
+}
+
+void reloadAccountList()
+{
+    if (state().reloader)
+        state().reloader();
+}
+
+void setAccountListReloader(std::function<void()> reloader)
+{
+    state().reloader = std::move(reloader);
+}
+
+// ---------------------------------------------------------------- remembered login
+
+QString serverPasswordSecretKey()
+{
+    return QStringLiteral("Keepdesk/ServerPassword");
+}
+
+void setSecretStore(const SecretStore& store)
+{
+    state().secrets = store;
+}
+
+QString defaultServerPassword()
+{
+    return InstallSettings::current().adminPassword;
+}
+
+RememberedLogin loadRememberedLogin()
+{
+    RememberedLogin r;
+    r.server = readSetting(kLoginApplication, kLoginSection, kSettingServer).trimmed();
+    r.user = readSetting(kLoginApplication, kLoginSection, kSettingUser).trimmed();
+
+    // An older version kept the password itself in the settings. Take it out:
+    // into the secret store when there is one, otherwise it is forgotten.
+    if (hasSetting(kLoginApplication, kLoginSection, kSettingPassword)) {
+        const QByteArray stored =
+            readSetting(kLoginApplication, kLoginSection, kSettingPassword).trimmed().toLatin1();
+        removeSetting(kLoginApplication, kLoginSection, kSettingPassword);
+        const auto decoded = QByteArray::fromBase64Encoding(stored, QByteArray::AbortOnBase64DecodingErrors);
+        if (!stored.isEmpty() && decoded) {
+            const QString password = QString::fromUtf8(*decoded);
+            if (secrets().remember(serverPasswordSecretKey(), password))
+                r.password = password;
+        }
+    }
+    if (!r.password)
+        r.password = secrets().recall(serverPasswordSecretKey());
+    return r;
+}
+
+bool saveRememberedLogin(const QString& server, const QString& user, const QString& password)
+{
+    writeSettings(kLoginApplication, kLoginSection, {{kSettingServer, server}, {kSettingUser, user}});
+    removeSetting(kLoginApplication, kLoginSection, kSettingPassword);
+    return secrets().remember(serverPasswordSecretKey(), password);
+}
+
+// ---------------------------------------------------------------- administrator password
+
+QString EncodeAdminPassword(const QString& password)
+{
+    const int n = password.size();
+    QString out;
+    for (int i = 1; i <= n; ++i) {
+        const int c = ansiCode(password.at(i - 1));
+        const auto v = static_cast<qint16>(static_cast<quint16>(c + n + i + 1000));
+        out += QString::number(v).mid(1, 3);
+    }
+    return out;
+}
+
+void ensureAdminPasswordTable(Connection& sys)
+{
+    for (const CatalogueEntry& e : catalogue(sys)) {
+        if (e.kind != QLatin1String("table") || e.name.compare(QLatin1String("KeepSystem_Password"),
+                                                               Qt::CaseInsensitive) != 0)
+            continue;
+        const Table def = Table::fromJson(e.definition);
+        const ColumnDef* col = def.findColumn(QStringLiteral("Password"));
+        if (col && col->length >= kPasswordColumnWidth)
+            return;
+        break;
+    }
+    // Re-create the table with room for a hash and keep its row.
+    Transaction tx(sys);
+    const RecordSet rows = sys.query(QStringLiteral("SELECT id, Password FROM KeepSystem_Password"));
+    dropObject(sys, QStringLiteral("KeepSystem_Password"));
+    createTable(sys, Table(QStringLiteral("KeepSystem_Password"))
+                         .smallint(QStringLiteral("id")).notNull()
+                         .varchar(QStringLiteral("Password"), kPasswordColumnWidth)
+                         .primaryKey({QStringLiteral("id")}));
+    for (const Row& row : rows)
+        sys.exec(QStringLiteral("INSERT INTO KeepSystem_Password (id, Password) VALUES (?, ?)"),
+                 {row.value(QStringLiteral("id")), row.value(QStringLiteral("Password"))});
+    tx.commit();
+}
+
+void storeAdminPassword(Connection& sys, const QString& password)
+{
+    ensureAdminPasswordTable(sys);
+    const QString hash = hashPassword(password.trimmed());
+    Transaction tx(sys);
+    const int n = sys.exec(QStringLiteral("UPDATE KeepSystem_Password SET Password = ? WHERE id = 1"), {hash});
+    if (n <= 0 && !sys.scalar(QStringLiteral("SELECT COUNT(*) FROM KeepSystem_Password WHERE id = 1")).toInt())
+        sys.exec(QStringLiteral("INSERT INTO KeepSystem_Password (id, Password) VALUES (1, ?)"), {hash});
+    tx.commit();
+}
+
+bool checkAdminPassword(Connection& sys, const QString& typed)
+{
+    const QString password = typed.trimmed();
+    const RecordSet rows = sys.query(QStringLiteral("SELECT id, Password FROM KeepSystem_Password ORDER BY id"));
+    if (rows.isEmpty())
+        return password.isEmpty();
+    const QString stored = rows.first().string(QStringLiteral("Password")).trimmed();
+    if (isPasswordHash(stored))
+        return verifyPassword(stored, password);
+    // The old encoding is reversible: accept it this once and replace it.
+    if (stored != EncodeAdminPassword(password))
+        return false;
+    storeAdminPassword(sys, password);
+    return true;
+}
+
+// ---------------------------------------------------------------- account sets
+
+QString generatedDatabaseName(const QDateTime& at)
+{
+    const QTime t = at.time();
+    return QStringLiteral("DB") + at.date().toString(QStringLiteral("yyyyMMdd")) + QString::number(t.hour()) +
+           QString::number(t.minute()) + QString::number(t.second());
+}
+
+QString freeDatabaseName(const QDateTime& at, const std::function<bool(const QString&)>& inUse)
+{
+    QDateTime when = at;
+    QString name = generatedDatabaseName(when);
+    // A day has fewer seconds than this; the bound only keeps a broken check from looping.
+    for (int tries = 0; inUse && inUse(name) && tries < 86400; ++tries) {
+        when = when.addSecs(1);
+        name = generatedDatabaseName(when);
+    }
+    return name;
+}
+
+bool databaseNameInUse(Connection& sys, ServerAdmin* admin, const QString& name)
+{
+    const QVariant n = sys.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM KeepSystem_DataBases WHERE DataBasesName = ?"), {name.trimmed()});
+    if (n.toInt() > 0)
+        return true;
+    return admin && ServerAdmin::isValidName(name.trimmed()) && admin->databaseExists(name.trimmed());
+}
+
+QString joinPath(const QString& folder, const QString& fileName)
+{
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
+        return folder + fileName;
+    return folder + QDir::separator() + fileName;
+}
+
+void recordAccountSet(Connection& sys, const QString& database, const QString& number, const QString& name,
+                      const QString& server, const QString& databaseType, const QString& folder)
+{
+    sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, NewDate, "
+                            "ServerName, DatabaseType, YNuse, CoName, qsqj, filepath) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {database.trimmed(), number.trimmed(), name.trimmed(), sys.serverNow(), server.trimmed(),
+              databaseType.trimmed(), QStringLiteral("0"), QStringLiteral("XXXXXX有限公司"), 1, folder.trimmed()});
+}
+
+} // namespace qorv::keepdesk

@@ -1,0 +1,199 @@
+#pragma once
+
+// What every window of Keepdesk shares: the program's titles and message boxes,
+// the server login of the session, the connection to the system database, the
+// status text and list reload of the main window, the remembered server login
+// and the administrator password.
+//
+//   using namespace qorv::keepdesk;
+//   if (!hasSystemConnection()) return;
+//   Connection& sys = SystemConnection();                // open since the login
+//   const ServerLoginValues& login = ServerLogin();      // server, user, password of the login
+//   std::unique_ptr<ServerAdmin> admin = connectServer(); // a fresh administration session
+//   ShowMsg("请选中一个帐套！  ", kMsgOk, kIconError);    // title "【ERP/R8】-系统管理"
+//   Box("帐套恢复成功！ ", kIconInformation);             // title "系统管理", OK button
+//   SetStatusText("帐套正在备份...", false); ...; SetStatusText({}, true);
+//
+// The main window registers itself once it is shown:
+//   setMainWindow(this);                                  // icon of the dialogs, parent of boxes
+//   setStatusTextHandler([this](const QString& t) { statusBar()->... ; repaint(); });
+//   setAccountListReloader([this] { Form_Load(); });
+// and the account-set dialogs call reloadAccountList() after a creation, restore or backup.
+
+#include "platform/admin/server_admin.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace qorv::keepdesk {
+
+// Caption of the program's windows and of its plain message boxes.
+inline const QString kProgramTitle = QStringLiteral("系统管理");
+// Title of the program's ShowMsg boxes.
+inline const QString kMsgTitle = QStringLiteral("【ERP/R8】-系统管理");
+// The program file in the program folder (single-instance mark, start from the shell).
+inline const QString kProgramName = QStringLiteral("Keepdesk");
+// The one database type the windows offer; it is recorded with each account set.
+inline const QString kDatabaseType = QStringLiteral("SQL Server 2000");
+// Text of the status panel when nothing is running.
+inline const QString kReady = QStringLiteral("就绪");
+
+// ---------------------------------------------------------------- message boxes
+
+// Keepdesk's message box: title "【ERP/R8】-系统管理"; kind 0 OK, 1 Yes/No,
+// 2 OK/Cancel; icon 1 error, 2 question, 3 warning, 4 information. Returns the
+// button code (1 OK, 2 Cancel, 6 Yes, 7 No), 9 for another kind (nothing shown).
+int ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent = nullptr);
+
+// A box titled with the program title "系统管理" and an OK button, as the
+// account-set dialogs show their messages.
+void Box(const QString& text, int iconKind = kIconNone, QWidget* parent = nullptr);
+// A Yes/No question titled "系统管理" with the question icon; true for Yes.
+bool AskYesNo(const QString& text, QWidget* parent = nullptr);
+
+// ---------------------------------------------------------------- errors
+
+// The texts a database error is reported with.
+struct ErrorTexts
+{
+    QString unreachable;   // generic failure, 0x80004005
+    QString loginRefused;  // 0x80040E4D
+};
+// The login window's texts: "数据服务器有误！" / "数据库用户名或口令无效！".
+ErrorTexts loginErrorTexts();
+// The account-set dialogs' texts: "数据服务器错误！" / "用户名或口令错误！".
+ErrorTexts accountErrorTexts();
+// The message for an error: the text for an unreachable server or a refused
+// login, otherwise the description, "(", the signed error number, ")".
+QString errorMessage(const DbError& error, const ErrorTexts& texts);
+// The same for any exception (a non-database failure reports its text).
+QString errorMessage(const std::exception& error, const ErrorTexts& texts);
+
+// ---------------------------------------------------------------- session
+
+// The server login of the session, trimmed as typed; set by a successful login.
+struct ServerLoginValues
+{
+    QString server;
+    QString user;
+    QString password;
+    bool isSet() const { return !server.isEmpty(); }
+};
+const ServerLoginValues& ServerLogin();
+void setServerLogin(const ServerLoginValues& login);
+
+// A fresh administration session with the session's login (the connection the
+// account-set dialogs open for a creation, restore or backup). Throws DbError.
+std::unique_ptr<ServerAdmin> connectServer();
+
+// The connection to the system database, open from the login to the end of the
+// program. SystemConnection() throws DbError (ServerUnreachable) when none is open.
+bool hasSystemConnection();
+Connection& SystemConnection();
+void setSystemConnection(Connection connection);
+void closeSystemConnection();
+
+// ---------------------------------------------------------------- main window
+
+// The main window, once shown: its icon goes to the dialogs, and it owns the
+// status panel and the account-set list.
+void setMainWindow(QWidget* window);
+QWidget* mainWindow();
+// Gives `dialog` the main window's icon (when there is one).
+void takeMainWindowIcon(QWidget* dialog);
+
+// The status text: `done` shows "就绪", otherwise `text`. Goes to the handler
+// the main window registered (nothing happens without one).
+void SetStatusText(const QString& text, bool done);
+void setStatusTextHandler(std::function<void(const QString&)> handler);
+// The last text SetStatusText gave (for tests and a main window shown late).
+QString currentStatusText();
+
+// Reloads the main window's account-set list (nothing without a reloader).
+void reloadAccountList();
+void setAccountListReloader(std::function<void()> reloader);
+
+// ---------------------------------------------------------------- remembered login
+
+// The server login remembered for the current user: the server and user in the
+// per-user settings ("qorvERP"/"qorvERPR8": ServerName, UserId), the password
+// in the desktop's secret store only. Without a secret store the password is
+// not remembered.
+struct RememberedLogin
+{
+    QString server;      // trimmed ServerName, may be empty
+    QString user;        // trimmed UserID, may be empty
+    std::optional<QString> password;   // nothing when none is remembered
+};
+
+// Reads the remembered login. A password left in the settings by an older
+// version (the "Password" key, Base64 text) is moved into the secret store, or
+// dropped when there is none, and the key is removed either way.
+RememberedLogin loadRememberedLogin();
+// Writes ServerName and UserId and puts the password into the secret store
+// (nothing is written anywhere else; false when the store did not take it).
+bool saveRememberedLogin(const QString& server, const QString& user, const QString& password);
+
+// Where secrets go: the desktop's secret store (platform/secrets) unless a test
+// puts another in place. Passing an empty store puts the real one back.
+struct SecretStore
+{
+    std::function<bool(const QString&, const QString&)> remember;
+    std::function<std::optional<QString>(const QString&)> recall;
+    std::function<bool(const QString&)> forget;
+};
+void setSecretStore(const SecretStore& store);
+// The key under which the server password is remembered.
+QString serverPasswordSecretKey();
+
+// The default password of the server login: the installation's AdminPassword.
+QString defaultServerPassword();
+
+// ---------------------------------------------------------------- administrator password
+
+// The old encoding of the administrator password: three digits per character
+// (code page 936 code + length + position + 1000 in 16-bit arithmetic, the
+// three characters after the first of its decimal text). "abc" -> "101103105".
+QString EncodeAdminPassword(const QString& password);
+
+// True when `typed` (trimmed here) is the administrator password. No row in
+// KeepSystem_Password means the empty password. A stored value of the old
+// encoding that matches is replaced at once by a salted hash. Throws DbError.
+bool checkAdminPassword(Connection& sys, const QString& typed);
+// Stores the administrator password (trimmed) as a salted hash, in row id 1.
+// Throws DbError.
+void storeAdminPassword(Connection& sys, const QString& password);
+// Makes sure KeepSystem_Password can hold a salted hash (an older system
+// database has room for the old encoding only). Throws DbError.
+void ensureAdminPasswordTable(Connection& sys);
+
+// ---------------------------------------------------------------- account sets
+
+// The database name proposed for a new account set: "DB", the date as
+// yyyyMMdd, then hour, minute and second without leading zeros.
+QString generatedDatabaseName(const QDateTime& at);
+// A proposed name that is not in use: the name of `at`, or of the following
+// seconds while `inUse` says the name is taken.
+QString freeDatabaseName(const QDateTime& at, const std::function<bool(const QString&)>& inUse);
+// True when the name is recorded in KeepSystem_DataBases or exists on the server.
+bool databaseNameInUse(Connection& sys, ServerAdmin* admin, const QString& name);
+
+// Joins a folder and a file name with one separator (a folder that ends with a
+// separator, such as a drive root, gets none added).
+QString joinPath(const QString& folder, const QString& fileName);
+
+// Records a new account set in KeepSystem_DataBases, not enabled, as a creation
+// and a restore do. Throws DbError.
+void recordAccountSet(Connection& sys, const QString& database, const QString& number, const QString& name,
+                      const QString& server, const QString& databaseType, const QString& folder);
+
+} // namespace qorv::keepdesk
