@@ -519,16 +519,23 @@ RecordSet Connection::runStoredSelect(const QString &sql, const QVariantList &pa
         throw DbError(DbError::Other, QStringLiteral("The stored query was refused: %1.").arg(why));
     // Besides the check of the text, the engine itself is told to refuse writes while it runs.
     if (isSqlite()) {
+        // Inside a transaction a failing read is undone on its own, as on PostgreSQL below.
+        std::optional<Savepoint> sp;
+        if (inTransaction())
+            sp.emplace(*this);
         exec(QStringLiteral("PRAGMA query_only = ON"));
+        RecordSet rs;
         try {
-            RecordSet rs = queryRows(sql, params, maxRows, true);
-            exec(QStringLiteral("PRAGMA query_only = OFF"));
-            return rs;
+            rs = queryRows(sql, params, maxRows, true);
         } catch (...) {
             QSqlQuery q(d->db);
             q.exec(QStringLiteral("PRAGMA query_only = OFF"));
             throw;
         }
+        exec(QStringLiteral("PRAGMA query_only = OFF"));
+        if (sp)
+            sp->release();
+        return rs;
     }
     Transaction tx(*this);
     exec(QStringLiteral("SET LOCAL transaction_read_only = on"));

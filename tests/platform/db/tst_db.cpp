@@ -380,6 +380,7 @@ private slots:
         Transaction tx(*conn);
         conn->exec("INSERT INTO Gy_Person (rybm) VALUES ('k2')");
         QCOMPARE(conn->runStoredSelect("SELECT rybm AS code FROM Gy_Person WHERE rybm = ?", {"K2"}).count(), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->runStoredSelect("SELECT no_such_column FROM Gy_Person"));
         conn->exec("INSERT INTO Gy_Person (rybm) VALUES ('k3')");
         tx.commit();
         QCOMPARE(count("Gy_Person"), 3);
