@@ -9,65 +9,16 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/security/password_hash.h"
+#include "tests/database/scratch_database.h"
 
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <memory>
 
 using namespace qorv;
+using qorv::test::ScratchDatabase;
 
 namespace {
-
-bool onPostgres()
-{
-    return qEnvironmentVariable("QORV_TEST_ENGINE").compare("postgresql", Qt::CaseInsensitive) == 0;
-}
-
-PgParams serverParams(const QString &database)
-{
-    PgParams p;
-    p.host = qEnvironmentVariable("QORV_TEST_PG_HOST", "127.0.0.1");
-    p.port = qEnvironmentVariable("QORV_TEST_PG_PORT", "5432").toInt();
-    p.user = qEnvironmentVariable("QORV_TEST_PG_USER", "postgres");
-    p.password = qEnvironmentVariable("QORV_TEST_PG_PASSWORD");
-    p.database = database;
-    return p;
-}
-
-// An empty database of its own: a file in a temporary folder, or a database
-// with a random name on the test server, dropped again at the end.
-class ScratchDatabase
-{
-public:
-    ScratchDatabase()
-    {
-        if (!onPostgres()) {
-            conn = Connection::openSqliteFile(dir.filePath("scratch.db"), true);
-            return;
-        }
-        name = QStringLiteral("qorv_tpl_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        Connection server = Connection::openPostgres(serverParams("postgres"));
-        server.exec("CREATE DATABASE " + name);
-        conn = Connection::openPostgres(serverParams(name));
-        prepareNewDatabase(conn);
-    }
-    ~ScratchDatabase()
-    {
-        conn.close();
-        if (!name.isEmpty()) {
-            try {
-                Connection server = Connection::openPostgres(serverParams("postgres"));
-                server.exec("DROP DATABASE IF EXISTS " + name);
-            } catch (const DbError &) {
-            }
-        }
-    }
-
-    QTemporaryDir dir;
-    QString name;
-    Connection conn;
-};
 
 int count(Connection &c, const QString &sql, const QVariantList &params = {})
 {
