@@ -399,20 +399,36 @@ void FTextBox::onTextChanged()
     }
 }
 
+void FTextBox::setLook(Look look)
+{
+    look_ = look;
+    setAutoFillBackground(look == Look::Standard);
+    resizeEvent(nullptr);
+    update();
+}
+
 void FTextBox::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    if (event)
+        QWidget::resizeEvent(event);
     const int w = width();
     const int h = height();
-    edit_->setGeometry(1, 1, qMax(0, w - 2), qMax(0, h - 2 - 1));
+    if (look_ == Look::Shell)
+        edit_->setGeometry(px(45), px(45), qMax(0, w - px(90)), px(210));
+    else
+        edit_->setGeometry(1, 1, qMax(0, w - 2), qMax(0, h - 2 - 1));
 }
 
 void FTextBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const int y = height() - 1;
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawLine(0, y, width(), y);
+    if (look_ == Look::Shell) {
+        painter.fillRect(QRect(px(15), px(15), qMax(0, width() - px(30)), px(270)), backColor_);
+    } else {
+        const int y = height() - 1;
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawLine(0, y, width(), y);
+    }
     if (frameDrawn_) {
         painter.setPen(kFrameColor);
         painter.drawRect(0, 0, width() - 1, height() - 1);

@@ -105,6 +105,12 @@ public:
     bool FontUnderline() const;
     void setFontUnderline(bool on);
 
+    // The shell's login windows use a plainer box: no line under the text, a
+    // white panel around the field on the window's own background.
+    enum class Look { Standard, Shell };
+    Look look() const { return look_; }
+    void setLook(Look look);
+
     // The inner text field, for forms that need more of it.
     QLineEdit *textField() const { return edit_; }
     // Whether the hover frame is drawn now.
@@ -153,6 +159,7 @@ private:
     bool frameShown_ = false; // entered: the frame comes back only after leaving
     bool frameDrawn_ = false;
     bool pressed_ = false;
+    Look look_ = Look::Standard;
 };
 
 } // namespace qorv

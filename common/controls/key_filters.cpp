@@ -1,8 +1,12 @@
 #include "common/controls/key_filters.h"
 
+#include "common/controls/ftextbox.h"
 #include "platform/compat/codepage.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+
+#include <memory>
 
 namespace qorv {
 
@@ -290,6 +294,76 @@ bool NumericBoxAccepts(qint16 key, const QString &text, int selStart, int selLen
     if (!wholeSelected && length >= maxLength)
         return false;
     return true;
+}
+
+namespace {
+
+template <class Box>
+void cleanBox(Box *box, int dataType, CleanOptions options)
+{
+    QString text = box->text();
+    int caret = box->cursorPosition();
+    if (CleanTextByType(text, caret, dataType, options)) {
+        box->setText(text);
+        box->setCursorPosition(caret);
+    }
+}
+
+template <class Box>
+void limitBox(Box *box, int wholeDigits, int decimals)
+{
+    QString text = box->text();
+    int caret = box->cursorPosition();
+    LimitNumberDigits(text, caret, wholeDigits, decimals);
+    if (text != box->text())
+        box->setText(text);
+    box->setCursorPosition(caret);
+}
+
+} // namespace
+
+void FilterKeyByType(const FTextBox *box, int dataType, qint16 &key, bool baseDataBuild)
+{
+    FilterKeyByType(box->Text(), box->SelStart(), dataType, key, baseDataBuild);
+}
+
+void FilterKeyByType(const QLineEdit *box, int dataType, qint16 &key, bool baseDataBuild)
+{
+    const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    FilterKeyByType(box->text(), caret, dataType, key, baseDataBuild);
+}
+
+void CleanTextByType(FTextBox *box, int dataType, CleanOptions options)
+{
+    cleanBox(box->textField(), dataType, options);
+}
+
+void CleanTextByType(QLineEdit *box, int dataType, CleanOptions options) { cleanBox(box, dataType, options); }
+
+void LimitNumberDigits(FTextBox *box, int wholeDigits, int decimals)
+{
+    limitBox(box->textField(), wholeDigits, decimals);
+}
+
+void LimitNumberDigits(QLineEdit *box, int wholeDigits, int decimals) { limitBox(box, wholeDigits, decimals); }
+
+void installTypeFilter(FTextBox *box, int dataType, int wholeDigits, int decimals, CleanOptions options)
+{
+    const bool numeric = dataType >= 3 && dataType <= 12 && dataType != 7;
+    QObject::connect(box, &FTextBox::KeyPress, box, [box, dataType, options](qint16 &key) {
+        FilterKeyByType(box, dataType, key, options.baseDataBuild);
+    });
+    auto busy = std::make_shared<bool>(false);
+    QObject::connect(box, &FTextBox::Change, box, [=] {
+        if (*busy)
+            return;
+        *busy = true;
+        CleanTextByType(box, dataType, options);
+        const bool fromOptions = dataType >= 8 && dataType <= 12;
+        if (numeric && (fromOptions || wholeDigits != 0 || decimals != 0))
+            LimitNumberDigits(box, wholeDigits, decimals);
+        *busy = false;
+    });
 }
 
 } // namespace qorv

@@ -11,8 +11,11 @@
 #include <QtGlobal>
 
 class QKeyEvent;
+class QLineEdit;
 
 namespace qorv {
+
+class FTextBox;
 
 // Code-page-936 key code of one character (negative for double-byte
 // characters, 63 "?" for a character the code page lacks).
@@ -79,6 +82,29 @@ void LimitNumberDigits(QString &text, int &caret, int wholeDigits, int decimals)
 // a key only over a whole selection).
 bool NumericBoxAccepts(qint16 key, const QString &text, int selStart, int selLength,
                        int maxLength, int afterDecimal);
+
+// --- The same on a box ------------------------------------------------------
+
+void FilterKeyByType(const FTextBox *box, int dataType, qint16 &key, bool baseDataBuild = false);
+void FilterKeyByType(const QLineEdit *box, int dataType, qint16 &key, bool baseDataBuild = false);
+// Rewrite the box's text and caret when they change.
+void CleanTextByType(FTextBox *box, int dataType, CleanOptions options = {});
+void CleanTextByType(QLineEdit *box, int dataType, CleanOptions options = {});
+void LimitNumberDigits(FTextBox *box, int wholeDigits, int decimals);
+void LimitNumberDigits(QLineEdit *box, int wholeDigits, int decimals);
+
+// Wires a header box as the forms do: keys filtered by the data type as they
+// are typed (or pasted), and after every change the text cleaned and, for a
+// numeric type, cut to wholeDigits and decimals (types 8 to 12 always, the
+// others when one of the two is not 0). The box's own
+// rewrites do not run the rules again. For amounts, quantities and prices
+// (types 8 to 12) wholeDigits is the option's digits less its decimals less
+// one.
+//
+//   installTypeFilter(box, 11, login.AmountDigits - login.AmountDecimals - 1,
+//                     login.AmountDecimals);
+void installTypeFilter(FTextBox *box, int dataType, int wholeDigits, int decimals,
+                       CleanOptions options = {});
 
 // True when `text` reads as a number (optional blanks and sign, digits with
 // at most one point, at least one digit).

@@ -95,6 +95,10 @@ private slots:
         form->addRow(QStringLiteral("金额:"), amount);
         form->addRow(QStringLiteral("帐套:"), accountSet);
         form->addRow(QStringLiteral("纸张:"), paper);
+        auto *shellBox = new FTextBox(inputs);
+        shellBox->setLook(FTextBox::Look::Shell);
+        shellBox->setText(QStringLiteral("登录窗口的样式"));
+        form->addRow(QStringLiteral("操作员:"), shellBox);
         layout->addWidget(inputs);
 
         auto *pictures = new QGroupBox(QStringLiteral("物料图片"), &window);
