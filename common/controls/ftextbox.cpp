@@ -283,6 +283,7 @@ void FTextBox::setSelText(const QString &text) { edit_->insert(text); }
 void FTextBox::setPasswordChar(const QString &mask)
 {
     passwordChar_ = mask.left(1);
+    QStyle *old = edit_->style();
     if (passwordChar_.isEmpty()) {
         edit_->setEchoMode(QLineEdit::Normal);
         edit_->setStyle(nullptr);
@@ -292,6 +293,8 @@ void FTextBox::setPasswordChar(const QString &mask)
         edit_->setStyle(style);
         edit_->setEchoMode(QLineEdit::Password);
     }
+    if (dynamic_cast<MaskStyle *>(old))
+        old->deleteLater();
 }
 
 void FTextBox::setMaxLength(int length)
