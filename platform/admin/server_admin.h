@@ -17,8 +17,12 @@
 //    password is the installation's AdminPassword). A database is the file
 //    <DataFolder>/<prefix+lower(name)>.db; backups are consistent copies.
 //  - postgresql: the server's own databases and roles. Database and role names
-//    get the installation's DatabasePrefix and are lower case; backups are
-//    pg_dump archives (-Fc), restored with pg_restore.
+//    get the installation's DatabasePrefix and are lower case (databases()
+//    gives them in lower case: compare names without regard to case); backups
+//    are pg_dump archives (-Fc), restored with pg_restore. The administrator is
+//    a role of the server as typed (e.g. "postgres"), or a login made here
+//    with the superuser flag; it must be a superuser or may create databases
+//    and roles. Logins need a non-empty password on this engine.
 // A backup file in SQLite format that carries the schema catalogue (such as the
 // account-set template systemData.bak) is restored onto PostgreSQL too: the
 // tables and views are re-created from the catalogue and the rows copied.
