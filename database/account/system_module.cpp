@@ -1,7 +1,7 @@
 // Tables of the shell, the system management program, operators and rights
 // (subsystems 1, 2, 9 and 11), and the seed rows every account set needs to
 // be logged into: the function tree, the sections of gy_syscode, the options
-// of the sections and the standard currency. The accounting
+// of the sections, the numbering rules and the standard currency. The accounting
 // calendar ships empty: the account-set parameters dialog proposes and
 // writes it.
 #include "database/account/function_tree.h"
@@ -229,6 +229,39 @@ void seed(Connection &conn, const TemplateOptions &)
     for (const auto &o : options)
         conn.exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES (?, ?, ?, ?)",
                   {QString::fromUtf8(o.system), QString::fromUtf8(o.item), QString::fromUtf8(o.value), o.dataType});
+
+    // Numbering rules: continuous numbers of a prefix and eight digits. Kinds
+    // whose headers share a table share one BillType, so their internal ids
+    // come from one counter and never collide.
+    const struct {
+        const char *code;
+        const char *type;
+        const char *name;
+        const char *prefix;
+    } rules[] = {
+        {"1101", "1101", "采购计划", "CJ"},     {"1102", "1102", "采购订单", "CD"},
+        {"1104", "1104", "收料通知单", "SL"},   {"1105", "1104", "退货通知单", "TH"},
+        {"1113", "1113", "采购单据", "CG"},
+        {"1201", "12", "采购入库单", "CR"},     {"1202", "12", "产品入库单", "PR"},
+        {"1203", "12", "其它入库单", "QR"},     {"1204", "12", "材料出库单", "LC"},
+        {"1205", "12", "销售出库单", "XC"},     {"1206", "12", "其它出库单", "QC"},
+        {"1207", "1207", "调拨单", "DB"},       {"1208", "1208", "盘点单", "PD"},
+        {"1209", "1209", "领料申请单", "LS"},   {"1210", "12", "结算单", "JS"},
+        {"1211", "12", "期初采购入库单", "QCR"}, {"1212", "12", "材料入库单", "CLR"},
+        {"1213", "1213", "期初数据", "QCSJ"},   {"1220", "12", "代储入库单", "DCR"},
+        {"1280", "12", "直购入库单", "ZG"},     {"1305", "1305", "红字回冲单", "HC"},
+        {"1402", "1402", "发货单", "FH"},       {"1403", "1402", "销售退货单", "XT"},
+        {"1415", "1415", "客户满意度调查表", "MY"}, {"1416", "1416", "客户意见反馈单", "YJ"},
+        {"1418", "1418", "调拨申请单", "DS"},
+        {"2412", "2412", "产品报检单内码", "BJ"}, {"2414", "2412", "产品报检单", "BJ"},
+    };
+    for (const auto &r : rules) {
+        const QString prefix = QString::fromUtf8(r.prefix);
+        conn.exec("INSERT INTO Gy_BillNumber (BillCode, BillType, BillName, BillCodeMode, Profix, Glida, CodeLen, "
+                  "totallen, IDNow) VALUES (?, ?, ?, 0, ?, 0, 8, ?, 1)",
+                  {QString::fromUtf8(r.code), QString::fromUtf8(r.type), QString::fromUtf8(r.name), prefix,
+                   int(prefix.size()) + 8});
+    }
 
     conn.exec("INSERT INTO Gy_ForeignCurrency (ForeignCurrCode, ForeignCurrName, AccRate, AdjustRate, IDec, "
               "ConVertFlag, StandardFlag) VALUES (?, ?, 1, 1, 2, 0, 1)",

@@ -122,6 +122,23 @@ private slots:
                  1);
     }
 
+    void numberingRules()
+    {
+        // Every kind stored in the stock document tables draws its ids from one counter.
+        QCOMPARE(count(conn(), "SELECT COUNT(DISTINCT BillType) FROM Gy_BillNumber WHERE BillCode IN "
+                               "('1201', '1202', '1203', '1204', '1205', '1206', '1211', '1212', '1220')"),
+                 1);
+        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_BillNumber WHERE BillCode IN "
+                               "('1201', '1202', '1203', '1204', '1205', '1206', '1211', '1212', '1220')"),
+                 9);
+        // Receipt and return notices share their tables too, as do delivery notes and returns.
+        QCOMPARE(count(conn(), "SELECT COUNT(DISTINCT BillType) FROM Gy_BillNumber WHERE BillCode IN ('1104', '1105')"), 1);
+        QCOMPARE(count(conn(), "SELECT COUNT(DISTINCT BillType) FROM Gy_BillNumber WHERE BillCode IN ('1402', '1403')"), 1);
+        // Some libraries fail on a null prefix; no counters are shipped.
+        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_BillNumber WHERE Profix IS NULL"), 0);
+        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_Maxnum"), 0);
+    }
+
     void oneStandardCurrencyAndNoCalendar()
     {
         QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_ForeignCurrency WHERE StandardFlag = 1"), 1);
