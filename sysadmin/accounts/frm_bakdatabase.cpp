@@ -1,0 +1,136 @@
+#include "sysadmin/accounts/frm_bakdatabase.h"
+
+#include "platform/host/host.h"
+#include "sysadmin/accounts/frm_path.h"
+#include "sysadmin/accounts/keepdesk.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace qorv::keepdesk {
+
+Frm_Bakdatabase::Frm_Bakdatabase(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Frm_Bakdatabase"));
+    setWindowTitle(QStringLiteral("帐套备份"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    takeMainWindowIcon(this);
+
+    auto* heading = new QLabel(QStringLiteral("备份文件路径"), this);
+    Text1 = new QLineEdit(QDir::toNativeSeparators(programDir()), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    cmdBrowse = new QPushButton(QStringLiteral("浏览"), this);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    Dir1 = makeFolderTree(this, programDir(), [this](const QString& path) {
+        Text1->setText(QDir::toNativeSeparators(path));
+    });
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setMaxLength(15);
+    cmdOK = new QPushButton(QStringLiteral("确定(&O)"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(Text1, 1);
+    pathRow->addWidget(cmdBrowse);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(QStringLiteral("备份文件名:"), this));
+    nameRow->addWidget(Text2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(pathRow);
+    layout->addWidget(Dir1, 1);
+    layout->addLayout(nameRow);
+    layout->addLayout(buttons);
+    resize(440, 400);
+
+    connect(cmdOK, &QPushButton::clicked, this, &Frm_Bakdatabase::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdBrowse, &QPushButton::clicked, this, &Frm_Bakdatabase::cmdBrowse_Click);
+}
+
+void Frm_Bakdatabase::setDatabase(const QString& database, const QString& accountSetName)
+{
+    Text1->setProperty("Tag", database);
+    Text2->setText(database);
+    if (!accountSetName.isEmpty())
+        setWindowTitle(QStringLiteral("帐套备份---") + accountSetName);
+}
+
+QString Frm_Bakdatabase::database() const
+{
+    return Text1->property("Tag").toString();
+}
+
+void Frm_Bakdatabase::cmdBrowse_Click()
+{
+    const QString folder = getExistingDirectory(this, QStringLiteral("备份文件路径"), Text1->text());
+    if (!folder.isEmpty())
+        Text1->setText(QDir::toNativeSeparators(folder));
+}
+
+void Frm_Bakdatabase::cmdOK_Click()
+{
+    const QString name = Text2->text().trimmed();
+    const QString folder = Text1->text().trimmed();
+    if (name.isEmpty()) {
+        Box(QStringLiteral("备份文件名不能为空！ "), kIconError, this);
+        Text2->setFocus();
+        return;
+    }
+    if (folder.isEmpty()) {
+        Box(QStringLiteral("备份文件路径不能为空！ "), kIconError, this);
+        Dir1->setFocus();
+        return;
+    }
+    const QString db = database().trimmed();
+    const QString file = joinPath(folder, name + QStringLiteral(".bak"));
+
+    // An existing file stays unless the user wants it replaced; even then it is
+    // replaced only by a complete new backup.
+    ServerAdmin::ReplaceMode mode = ServerAdmin::KeepExisting;
+    if (QFileInfo::exists(file)) {
+        if (!AskYesNo(file + QStringLiteral(" 已存在。\n要替换它吗？"), this))
+            return;
+        mode = ServerAdmin::Replace;
+    }
+
+    SetStatusText(QStringLiteral("帐套正在备份..."), false);
+    setCursor(Qt::ForbiddenCursor);
+    try {
+        std::unique_ptr<ServerAdmin> admin = connectServer();
+        admin->backupDatabase(db, file, mode);
+        const QString bakPath = joinPath(folder, QString());
+        SystemConnection().exec(QStringLiteral("INSERT INTO KeepSystem_BakDataBases (DatabaseName, BakName, BakPath, "
+                                               "BakDate) VALUES (?, ?, ?, ?)"),
+                                {db, name, bakPath, QDate::currentDate()});
+    } catch (const std::exception& e) {
+        SetStatusText({}, true);
+        unsetCursor();
+        const auto* dbError = dynamic_cast<const DbError*>(&e);
+        Box(dbError ? dbError->text() : QString::fromUtf8(e.what()), kIconError, this);
+        return;
+    }
+    SetStatusText({}, true);
+    unsetCursor();
+    reloadAccountList();
+    Box(QStringLiteral("成功创建备份文件！ ") + QLatin1Char('\n') + file, kIconInformation, this);
+    accept();
+}
+
+} // namespace qorv::keepdesk
