@@ -52,6 +52,7 @@ struct GridRow
     int height = -1; // twips; -1 default
     bool hidden = false;
     int totalOf = kNoTotal; // total rows: the column they group on, or kGrandTotal
+    bool totalAbove = false; // total row placed before its group
     bool selected = false;
     bool merge = false;
 
@@ -884,6 +885,8 @@ public:
         return true;
     }
 
+    void sortRows(const std::vector<std::pair<int, int>>& keys);
+
     void notifyModelReset()
     {
         if (model)
@@ -1704,62 +1707,93 @@ void Grid::sort(int col, int order)
 {
     if (col < 0 || col >= cols() || order == SortNone || rows() <= d->fixedRows)
         return;
-    if (d->editor)
-        finishEditing(true);
-    // Slots of the rows that move; total rows stay where they are.
-    std::vector<size_t> places;
-    for (size_t r = size_t(d->fixedRows); r < d->rows.size(); ++r)
-        if (d->rows[r].totalOf == kNoTotal)
-            places.push_back(r);
-    struct Key
-    {
-        size_t slot;
-        bool isNumber;
-        double number;
-    };
-    std::vector<Key> keys;
-    keys.reserve(places.size());
-    const bool numeric = order == SortGenericAscending || order == SortGenericDescending
-                         || order == SortNumericAscending || order == SortNumericDescending;
-    for (size_t s : places) {
-        const auto n = numeric ? gridtext::cellNumber(d->rows[s].text(col).toString()) : std::nullopt;
-        keys.push_back(Key{s, n.has_value(), n.value_or(0.0)});
-    }
-    const bool descending = order % 2 == 0;
-    const auto text = [&](const Key& k) { return d->rows[k.slot].text(col); };
-    auto less = [&](const Key& a, const Key& b) {
-        switch (order) {
-        case SortNumericAscending:
-        case SortNumericDescending:
-            return a.number < b.number;
-        case SortGenericAscending:
-        case SortGenericDescending:
-            if (a.isNumber && b.isNumber)
-                return a.number < b.number;
-            if (a.isNumber != b.isNumber)
-                return a.isNumber; // numbers before texts
-            return text(a).compare(text(b), Qt::CaseInsensitive) < 0;
-        case SortStringNoCaseAscending:
-        case SortStringNoCaseDescending:
-            return text(a).compare(text(b), Qt::CaseInsensitive) < 0;
-        default:
-            return text(a).compare(text(b), Qt::CaseSensitive) < 0;
-        }
-    };
-    if (descending)
-        std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) { return less(b, a); });
-    else
-        std::stable_sort(keys.begin(), keys.end(), less);
-    std::vector<GridRow> moved;
-    moved.reserve(keys.size());
-    for (const Key& k : keys)
-        moved.push_back(std::move(d->rows[k.slot]));
-    for (size_t i = 0; i < places.size(); ++i)
-        d->rows[places[i]] = std::move(moved[i]);
+    d->sortRows({{col, order}});
     d->sortCol = col;
     d->sortOrder = order;
-    d->rowsChangedFrom(d->fixedRows);
-    d->notifyModelReset();
+}
+
+void Grid::sortByColSort(int col1, int col2)
+{
+    std::vector<std::pair<int, int>> keys;
+    for (int c = std::max(0, std::min(col1, col2)); c <= std::min(cols() - 1, std::max(col1, col2)); ++c)
+        if (d->cols[size_t(c)].sort != SortNone)
+            keys.emplace_back(c, d->cols[size_t(c)].sort);
+    if (keys.empty() || rows() <= d->fixedRows)
+        return;
+    d->sortRows(keys);
+}
+
+void GridPrivate::sortRows(const std::vector<std::pair<int, int>>& keys)
+{
+    if (editor)
+        q->finishEditing(true);
+    // Places of the rows that move; total rows stay where they are.
+    std::vector<size_t> places;
+    for (size_t r = size_t(fixedRows); r < rows.size(); ++r)
+        if (rows[r].totalOf == kNoTotal)
+            places.push_back(r);
+    const size_t nk = keys.size();
+    // Numbers of the cells, read once: numbers[i * nk + k].
+    std::vector<std::optional<double>> numbers(places.size() * nk);
+    for (size_t k = 0; k < nk; ++k) {
+        const int order = keys[k].second;
+        if (order > Grid::SortNumericDescending)
+            continue;
+        for (size_t i = 0; i < places.size(); ++i)
+            numbers[i * nk + k] = gridtext::cellNumber(rows[places[i]].text(keys[k].first).toString());
+    }
+    // compare(a, b) < 0 when row a comes first for one key.
+    auto compareKey = [&](size_t a, size_t b, size_t k) -> int {
+        const int col = keys[k].first;
+        const int order = keys[k].second;
+        const auto& na = numbers[a * nk + k];
+        const auto& nb = numbers[b * nk + k];
+        const QStringView ta = rows[places[a]].text(col);
+        const QStringView tb = rows[places[b]].text(col);
+        int cmp = 0;
+        switch (order) {
+        case Grid::SortNumericAscending:
+        case Grid::SortNumericDescending: {
+            const double x = na.value_or(0.0);
+            const double y = nb.value_or(0.0);
+            cmp = x < y ? -1 : (y < x ? 1 : 0);
+            break;
+        }
+        case Grid::SortGenericAscending:
+        case Grid::SortGenericDescending:
+            if (na && nb)
+                cmp = *na < *nb ? -1 : (*nb < *na ? 1 : 0);
+            else if (na.has_value() != nb.has_value())
+                cmp = na ? -1 : 1; // numbers before texts
+            else
+                cmp = ta.compare(tb, Qt::CaseInsensitive);
+            break;
+        case Grid::SortStringNoCaseAscending:
+        case Grid::SortStringNoCaseDescending:
+            cmp = ta.compare(tb, Qt::CaseInsensitive);
+            break;
+        default:
+            cmp = ta.compare(tb, Qt::CaseSensitive);
+            break;
+        }
+        return order % 2 == 0 ? -cmp : cmp;
+    };
+    std::vector<size_t> index(places.size());
+    std::iota(index.begin(), index.end(), size_t(0));
+    std::stable_sort(index.begin(), index.end(), [&](size_t a, size_t b) {
+        for (size_t k = 0; k < nk; ++k)
+            if (const int cmp = compareKey(a, b, k); cmp != 0)
+                return cmp < 0;
+        return false;
+    });
+    std::vector<GridRow> moved;
+    moved.reserve(index.size());
+    for (size_t i : index)
+        moved.push_back(std::move(rows[places[i]]));
+    for (size_t i = 0; i < places.size(); ++i)
+        rows[places[i]] = std::move(moved[i]);
+    rowsChangedFrom(fixedRows);
+    notifyModelReset();
 }
 
 void Grid::moveColumn(int from, int to)
@@ -1864,7 +1898,7 @@ QWidget* Grid::editWindow() const { return d->editor; }
 
 int Grid::subtotal(const SubtotalOptions& o)
 {
-    if (rows() <= d->fixedRows || cols() == 0)
+    if (rows() <= d->fixedRows || cols() == 0 || o.groupOn >= cols())
         return 0;
     if (d->editor)
         finishEditing(true);
@@ -1880,15 +1914,22 @@ int Grid::subtotal(const SubtotalOptions& o)
             }
     }
     // Writes the sums into a total row; a row made earlier by a call with the
-    // same grouping keeps its other sums and its caption.
-    auto fill = [&](GridRow& gr, const std::vector<double>& sums, const QString& groupText) {
+    // same grouping keeps its other sums and its caption. keyRow is the
+    // group's first data row (none for the grand total).
+    auto fill = [&](GridRow& gr, const std::vector<double>& sums, const GridRow* keyRow) {
         const bool fresh = gr.totalOf == kNoTotal;
         gr.totalOf = groupOn;
+        gr.totalAbove = o.above;
+        const QString groupText = keyRow ? keyRow->text(groupOn).toString() : QString();
         std::vector<QString> cells(static_cast<size_t>(cols()));
         for (int c = 0; c < cols(); ++c)
             cells[size_t(c)] = gr.text(c).toString();
+        if (fresh && o.copyKeys && keyRow)
+            for (int c = 0; c <= groupOn; ++c)
+                cells[size_t(c)] = keyRow->text(c).toString();
         if (captionCol >= 0 && captionCol < cols() && (fresh || cells[size_t(captionCol)].isEmpty()))
-            cells[size_t(captionCol)] = o.caption.isEmpty() ? groupText : o.caption;
+            cells[size_t(captionCol)] =
+                o.caption.isEmpty() ? groupText : QString(o.caption).replace(QLatin1String("%s"), groupText);
         for (qsizetype i = 0; i < o.totalOn.size(); ++i) {
             const int c = o.totalOn[i];
             if (c < 0 || c >= cols())
@@ -1929,10 +1970,10 @@ int Grid::subtotal(const SubtotalOptions& o)
                 existing = r;
         }
         if (existing >= 0) {
-            fill(d->rows[size_t(existing)], sums, QString());
+            fill(d->rows[size_t(existing)], sums, nullptr);
         } else {
             GridRow total;
-            fill(total, sums, QString());
+            fill(total, sums, nullptr);
             const int at = o.above ? d->fixedRows : rows();
             d->rows.insert(d->rows.begin() + at, std::move(total));
             if (d->row >= at) {
@@ -1942,71 +1983,106 @@ int Grid::subtotal(const SubtotalOptions& o)
             added = 1;
         }
     } else {
+        // A group runs while the texts of columns 0 to groupOn stay the same.
+        // Total rows of finer groupings stay inside the groups they belong to;
+        // total rows of coarser groupings end a group.
         std::vector<GridRow> out;
         out.reserve(d->rows.size() + 16);
         for (int r = 0; r < d->fixedRows; ++r)
             out.push_back(std::move(d->rows[size_t(r)]));
-        std::vector<GridRow> group;
-        QString groupText;
-        qsizetype reuseAbove = -1; // a total row of this grouping standing before the next group
+        std::vector<GridRow> group;   // data rows and finer total rows of the current group
+        qsizetype firstData = -1;     // index in group of its first data row
+        std::vector<GridRow> pending; // finer total rows placed above the data that follows
+        qsizetype reuseAbove = -1;    // a total row of this grouping standing before the next group
+        auto sameGroup = [&](const GridRow& a, const GridRow& b) {
+            for (int c = 0; c <= groupOn; ++c)
+                if (a.text(c) != b.text(c))
+                    return false;
+            return true;
+        };
         auto flush = [&](GridRow* reuseBelow) {
-            if (group.empty())
+            if (firstData < 0) {
+                for (GridRow& gr : group)
+                    out.push_back(std::move(gr));
+                group.clear();
                 return;
-            if (o.above) {
-                if (reuseAbove >= 0) {
-                    fill(out[size_t(reuseAbove)], sums, groupText);
-                } else {
-                    GridRow total;
-                    fill(total, sums, groupText);
-                    out.push_back(std::move(total));
-                    ++added;
-                }
+            }
+            GridRow total;
+            GridRow* target = &total;
+            if (o.above && reuseAbove >= 0)
+                target = &out[size_t(reuseAbove)];
+            else if (!o.above && reuseBelow)
+                target = reuseBelow;
+            fill(*target, sums, &group[size_t(firstData)]);
+            if (o.above && target == &total) {
+                out.push_back(std::move(total));
+                ++added;
             }
             for (GridRow& gr : group)
                 out.push_back(std::move(gr));
-            if (!o.above) {
-                if (reuseBelow) {
-                    fill(*reuseBelow, sums, groupText);
-                } else {
-                    GridRow total;
-                    fill(total, sums, groupText);
-                    out.push_back(std::move(total));
-                    ++added;
-                }
+            if (!o.above && target == &total) {
+                out.push_back(std::move(total));
+                ++added;
             }
             reuseAbove = -1;
             group.clear();
+            firstData = -1;
             std::fill(sums.begin(), sums.end(), 0.0);
         };
         for (size_t r = size_t(d->fixedRows); r < d->rows.size(); ++r) {
             GridRow& gr = d->rows[r];
             if (gr.totalOf != kNoTotal) {
+                if (gr.totalOf > groupOn) { // finer
+                    if (gr.totalAbove)
+                        pending.push_back(std::move(gr));
+                    else if (!group.empty())
+                        group.push_back(std::move(gr));
+                    else
+                        out.push_back(std::move(gr));
+                    continue;
+                }
                 const bool same = gr.totalOf == groupOn;
-                if (same && !o.above && !group.empty()) {
+                if (same && !gr.totalAbove && firstData >= 0) {
                     flush(&gr);
                     out.push_back(std::move(gr));
                     continue;
                 }
+                const bool reuse = same && gr.totalAbove;
                 flush(nullptr);
+                for (GridRow& p : pending)
+                    out.push_back(std::move(p));
+                pending.clear();
                 out.push_back(std::move(gr));
-                if (same && o.above)
+                if (reuse)
                     reuseAbove = qsizetype(out.size()) - 1;
                 continue;
             }
-            if (!group.empty() && gr.text(groupOn) != QStringView(groupText))
+            if (firstData >= 0 && !sameGroup(gr, group[size_t(firstData)]))
                 flush(nullptr);
-            if (group.empty())
-                groupText = gr.text(groupOn).toString();
+            for (GridRow& p : pending)
+                group.push_back(std::move(p));
+            pending.clear();
+            if (firstData < 0)
+                firstData = qsizetype(group.size());
             addTo(sums, gr);
             group.push_back(std::move(gr));
         }
         flush(nullptr);
+        for (GridRow& p : pending)
+            out.push_back(std::move(p));
         d->rows = std::move(out);
     }
     d->normalizeCurrent();
     d->rowsChangedFrom(d->fixedRows);
     d->notifyModelReset();
     return added;
+}
+
+int Grid::subtotalGroupOn(int row) const
+{
+    if (row < 0 || row >= rows() || d->rows[size_t(row)].totalOf == kNoTotal)
+        return -2;
+    return d->rows[size_t(row)].totalOf;
 }
 
 void Grid::subtotalClear()

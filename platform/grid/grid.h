@@ -67,9 +67,12 @@ struct MergedRange
 // Sums of columns added as rows by Grid::subtotal.
 struct SubtotalOptions
 {
-    int groupOn = -1;          // column whose equal texts form a group; -1: one grand total
+    // A group runs while the texts of columns 0 to groupOn stay the same (so
+    // grouping on a deeper column nests inside the groups of the columns
+    // before it); -1: one grand total over every data row.
+    int groupOn = -1;
     QList<int> totalOn;        // columns summed
-    QString caption;           // text of the total row in captionCol ("合计")
+    QString caption;           // text in captionCol ("合计"); "%s" stands for the group's text; empty: the group's text
     int captionCol = -1;       // -1: groupOn, or the first visible data column for a grand total
     QString format;            // display format of the sums; empty: the column's format
     QColor backColor;          // row colours; invalid: the grid's
@@ -77,6 +80,7 @@ struct SubtotalOptions
     bool fontBold = false;
     bool above = false;        // total row before its group instead of after it
     bool emptyWhenZero = false; // a sum of 0 is written as an empty text
+    bool copyKeys = false;     // the total row carries its group's texts of columns 0 to groupOn
 };
 
 class GridPrivate;
@@ -295,6 +299,9 @@ public:
     // Sorts the data rows (subtotal rows keep their places) by one column;
     // stable, so equal keys keep their order.
     void sort(int col, int order);
+    // Sorts on several columns at once: each column from col1 to col2 whose
+    // colSort() is not SortNone is a key, the leftmost the first.
+    void sortByColSort(int col1, int col2);
     // Moves a column with its texts, widths and settings; no events.
     void moveColumn(int from, int to);
 
@@ -317,6 +324,9 @@ public:
     int subtotal(const SubtotalOptions& options);
     void subtotalClear();               // removes every total row
     bool isSubtotal(int row) const;
+    // The groupOn a total row was made with (-1 for a grand total); -2 for a
+    // row that is no total row.
+    int subtotalGroupOn(int row) const;
 
     // ---- export ------------------------------------------------------------
     // Every row (title rows included), cells separated by tabs, rows by line

@@ -581,6 +581,50 @@ private slots:
         QCOMPARE(shape, QStringList({"乙", "乙", "total:乙=0.25/0", "甲", "甲", "total:甲=1244.5/0"}));
     }
 
+    void nestedTotals_data()
+    {
+        QTest::addColumn<bool>("above");
+        QTest::addColumn<QStringList>("shape");
+        // Class columns 1 and 2; totals by class 1, then class 2, then the grand total
+        // (grouping on the empty column 0), all above or all below their groups.
+        QTest::newRow("above") << true
+                               << QStringList{"T0=10", "T1:01=3", "T2:0101=1", "0101", "T2:0102=2", "0102",
+                                              "T1:02=7", "T2:0201=7", "0201", "0201"};
+        QTest::newRow("below") << false
+                               << QStringList{"0101", "T2:0101=1", "0102", "T2:0102=2", "T1:01=3", "0201", "0201",
+                                              "T2:0201=7", "T1:02=7", "T0=10"};
+    }
+    void nestedTotals()
+    {
+        QFETCH(bool, above);
+        QFETCH(QStringList, shape);
+        Fixture f(4);
+        Grid& g = f.grid;
+        const QStringList level1{"01", "01", "02", "02"};
+        const QStringList level2{"0101", "0102", "0201", "0201"};
+        for (int i = 0; i < 4; ++i) {
+            g.setTextMatrix(2 + i, 1, level1[i]);
+            g.setTextMatrix(2 + i, 2, level2[i]);
+            g.setTextMatrix(2 + i, 4, QString::number(i + 1));
+        }
+        qorv::SubtotalOptions o;
+        o.totalOn = {4};
+        o.above = above;
+        o.captionCol = 3;
+        for (int on : above ? QList<int>{0, 1, 2} : QList<int>{2, 1, 0}) {
+            o.groupOn = on;
+            o.caption = on == 0 ? "T0" : QStringLiteral("T%1:%s").arg(on);
+            g.subtotal(o);
+        }
+        QStringList now;
+        for (int r = 2; r < g.rows(); ++r)
+            now << (g.isSubtotal(r) ? g.textMatrix(r, 3) + "=" + g.textMatrix(r, 4) : g.textMatrix(r, 2));
+        QCOMPARE(now, shape);
+        QCOMPARE(g.subtotalGroupOn(above ? 2 : g.rows() - 1), 0);
+        QCOMPARE(g.subtotalGroupOn(above ? 4 : 3), 2);
+        QCOMPARE(g.subtotalGroupOn(above ? 5 : 2), -2); // a data row
+    }
+
     void tabTextExport()
     {
         Fixture f(2);
