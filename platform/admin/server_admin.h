@@ -80,7 +80,9 @@ class ServerAdmin {
   // Databases of the installation (sqlite: the master file's list; postgresql:
   // the server's databases that carry the prefix, named without it).
   virtual QStringList databases() = 0;
-  // Names are compared without regard to case.
+  // Names are compared without regard to case. On sqlite a file of that name
+  // in the data folder counts even when the master file does not list it, so
+  // that it is never overwritten.
   virtual bool databaseExists(const QString& name) = 0;
   // Creates an empty database, prepared for the suite. An existing one is a
   // UniqueViolation.
