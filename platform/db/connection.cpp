@@ -319,7 +319,7 @@ namespace {
 
 // Runs a prepared statement of `d` with its parameters; on failure marks the innermost
 // transaction scope as failed and throws the mapped error.
-void runPrepared(Connection::Private &d, QSqlQuery &q, const QString &sql, const QVariantList &params)
+void runPrepared(Connection::Private &d, QSqlQuery &q, const QVariantList &params)
 {
     if (!d.scopes.isEmpty() && d.scopes.last().failed)
         throw DbError(DbError::Other, abortedText, d.engine == Engine::PostgreSql ? QStringLiteral("25P02") : QString());
@@ -330,7 +330,6 @@ void runPrepared(Connection::Private &d, QSqlQuery &q, const QString &sql, const
         q.finish();
         if (!d.scopes.isEmpty())
             d.scopes.last().failed = true;
-        Q_UNUSED(sql);
         throw e;
     }
 }
@@ -384,7 +383,7 @@ std::shared_ptr<QSqlQuery> runStatement(Connection::Private &d, const QString &s
         return q;
     }
     std::shared_ptr<QSqlQuery> q = prepareQuery(d, sql, cached, forwardOnly);
-    runPrepared(d, *q, sql, params);
+    runPrepared(d, *q, params);
     return q;
 }
 
@@ -397,6 +396,10 @@ QVariant normalised(Engine engine, const QVariant &v)
         const QDateTime dt = v.toDateTime();
         return QDateTime(dt.date(), dt.time());
     }
+    // Dates read as midnight date-times, as SQLite stores them, so a value reads the same
+    // on both engines (also as text: "yyyy-MM-dd 00:00:00").
+    if (engine == Engine::PostgreSql && v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
     return v;
 }
 

@@ -193,6 +193,8 @@ private slots:
         QCOMPARE(a.toInt("TYBZ"), 1);
         QCOMPARE(a.dateTime("lrrq"), entered);
         QCOMPARE(a.date("csrq"), born);
+        QCOMPARE(a.string("csrq"), QStringLiteral("1999-12-31 00:00:00"));
+        QCOMPARE(a.string("lrrq"), QStringLiteral("2024-02-29 23:59:58"));
         QCOMPARE(a.bytes("zp"), blob);
         QVERIFY(a.toInt64("id") > 0);
 
