@@ -1,0 +1,292 @@
+#include "sysadmin/accounts/frm_restoer_database.h"
+
+#include "database/system/system_database.h"
+#include "platform/compat/numbers.h"
+#include "platform/host/host.h"
+#include "sysadmin/accounts/frm_path.h"
+#include "sysadmin/accounts/keepdesk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qorv::keepdesk {
+
+namespace {
+enum Column { ColDatabase, ColName, ColDate, ColPath };
+} // namespace
+
+QString Frm_RestoerDatabase::backupFileOf(const QString& bakPath, const QString& bakName)
+{
+    return bakPath + bakName + QStringLiteral(".bak");
+}
+
+Frm_RestoerDatabase::Frm_RestoerDatabase(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Frm_RestoerDatabase"));
+    setWindowTitle(QStringLiteral("帐套恢复"));
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    takeMainWindowIcon(this);
+
+    auto* heading = new QLabel(QStringLiteral("请选择备份文件"), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+
+    List_data = new QTreeWidget(this);
+    List_data->setObjectName(QStringLiteral("List_data"));
+    List_data->setRootIsDecorated(false);
+    List_data->setHeaderLabels({QStringLiteral("数据库名"), QStringLiteral("备份文件名"), QStringLiteral("备份时间"),
+                                QStringLiteral("备份路径")});
+    for (int i = 0; i < 5; ++i) {
+        Text1[i] = new QLineEdit(this);
+        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+    }
+    Text1[4]->setReadOnly(true);
+    Text1[3]->setReadOnly(true);
+    cmdBrowse = new QPushButton(QStringLiteral("浏览"), this);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    Cmd_Path = new QPushButton(QStringLiteral("浏览"), this);
+    Cmd_Path->setObjectName(QStringLiteral("Cmd_Path"));
+    cmd_restore = new QPushButton(QStringLiteral("恢复(&R)"), this);
+    cmd_restore->setObjectName(QStringLiteral("cmd_restore"));
+    cmd_restore->setToolTip(QStringLiteral("恢复套帐"));
+    Cmd_Del = new QPushButton(QStringLiteral("删除(&D)"), this);
+    Cmd_Del->setObjectName(QStringLiteral("Cmd_Del"));
+    Cmd_Del->setToolTip(QStringLiteral("删除备份文件"));
+    Cmd_Cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    Cmd_Cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("如果列表中没有备份文件，请选择:"), this), 0, 0, 1, 3);
+    grid->addWidget(Text1[4], 1, 0, 1, 2);
+    grid->addWidget(cmdBrowse, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("编号:"), this), 2, 0);
+    grid->addWidget(Text1[0], 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("套帐名称:"), this), 3, 0);
+    grid->addWidget(Text1[1], 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("数据库名:"), this), 4, 0);
+    grid->addWidget(Text1[2], 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("帐套保存路径:"), this), 5, 0);
+    grid->addWidget(Text1[3], 5, 1);
+    grid->addWidget(Cmd_Path, 5, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmd_restore);
+    buttons->addWidget(Cmd_Del);
+    buttons->addWidget(Cmd_Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(List_data, 1);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    resize(560, 460);
+
+    connect(List_data, &QTreeWidget::itemClicked, this, [this] { List_data_Click(); });
+    connect(cmdBrowse, &QPushButton::clicked, this, &Frm_RestoerDatabase::cmdBrowse_Click);
+    connect(Cmd_Path, &QPushButton::clicked, this, &Frm_RestoerDatabase::Cmd_Path_Click);
+    connect(cmd_restore, &QPushButton::clicked, this, &Frm_RestoerDatabase::RestoreSet);
+    connect(Cmd_Del, &QPushButton::clicked, this, &Frm_RestoerDatabase::Cmd_Del_Click);
+    connect(Cmd_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Form_Load();
+}
+
+QString Frm_RestoerDatabase::selectedFile() const
+{
+    const QTreeWidgetItem* item = List_data->currentItem();
+    if (!item)
+        return {};
+    return backupFileOf(item->text(ColPath), item->text(ColName));
+}
+
+void Frm_RestoerDatabase::Form_Load()
+{
+    List_data->clear();
+    try {
+        const RecordSet rows = SystemConnection().query(
+            QStringLiteral("SELECT Number, DatabaseName, BakName, BakPath, BakDate FROM KeepSystem_BakDataBases"));
+        for (const Row& row : rows) {
+            auto* item = new QTreeWidgetItem(List_data);
+            item->setText(ColDatabase, row.string(QStringLiteral("DatabaseName")));
+            item->setText(ColName, row.string(QStringLiteral("BakName")));
+            const QDateTime at = row.dateTime(QStringLiteral("BakDate"));
+            item->setText(ColDate, at.isValid() ? at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
+            item->setText(ColPath, row.string(QStringLiteral("BakPath")));
+            item->setData(ColDatabase, Qt::UserRole,
+                          QStringLiteral("T") + QString::number(row.toInt64(QStringLiteral("Number"))));
+        }
+    } catch (const DbError& e) {
+        Box(e.text() + QLatin1Char('(') + QString::number(e.adoNumber()) + QLatin1Char(')'), kIconError, this);
+    }
+
+    Text1[3]->setText(QDir::toNativeSeparators(programDir()));
+    Text1[1]->clear();
+    std::unique_ptr<ServerAdmin> admin;
+    try {
+        if (ServerLogin().isSet())
+            admin = connectServer();
+    } catch (const DbError&) {
+    }
+    Text1[2]->setText(freeDatabaseName(QDateTime::currentDateTime(), [&](const QString& name) {
+        try {
+            return hasSystemConnection() && databaseNameInUse(SystemConnection(), admin.get(), name);
+        } catch (const DbError&) {
+            return false;
+        }
+    }));
+    if (List_data->topLevelItemCount() > 0) {
+        List_data->setCurrentItem(List_data->topLevelItem(0));
+        Text1[4]->setText(selectedFile());
+    }
+}
+
+void Frm_RestoerDatabase::List_data_Click()
+{
+    if (List_data->topLevelItemCount() > 0)
+        Text1[4]->setText(selectedFile());
+}
+
+void Frm_RestoerDatabase::cmdBrowse_Click()
+{
+    const QString file = getOpenFileName(this, QStringLiteral("打开要恢复的数据库备份文件"), {},
+                                         QStringLiteral("数据库备份文件(*.bak)|*.bak|*.*"));
+    if (!file.isEmpty())
+        Text1[4]->setText(QDir::toNativeSeparators(file));
+}
+
+void Frm_RestoerDatabase::Cmd_Path_Click()
+{
+    Frm_Path picker(this);
+    execModal(picker);
+    if (!SelectedFolder().isEmpty())
+        Text1[3]->setText(SelectedFolder());
+}
+
+bool Frm_RestoerDatabase::ValidateRestore()
+{
+    const auto refuse = [this](const QString& text, QWidget* focus = nullptr) {
+        Box(text, kIconError, this);
+        if (focus)
+            focus->setFocus();
+        return false;
+    };
+    const QString number = Text1[0]->text().trimmed();
+    const QString name = Text1[1]->text().trimmed();
+    const QString database = Text1[2]->text().trimmed();
+    const QString folder = Text1[3]->text().trimmed();
+    if (number.isEmpty())
+        return refuse(QStringLiteral("帐套编号不能为空！ "), Text1[0]);
+    if (name.isEmpty())
+        return refuse(QStringLiteral("帐套名称不能为空！ "), Text1[1]);
+    if (database.isEmpty())
+        return refuse(QStringLiteral("数据库名不能为空！ "), Text1[2]);
+    if (IsNumeric(database))
+        return refuse(QStringLiteral("数据库名不能为数值！ "), Text1[2]);
+    if (folder.isEmpty())
+        return refuse(QStringLiteral("帐套保存路径不能为空！ "), Text1[3]);
+    if (!QFileInfo::exists(folder))
+        return refuse(QStringLiteral("帐套保存路径不存在!"));
+    try {
+        std::unique_ptr<ServerAdmin> admin = connectServer();
+        Connection sys = admin->open(systemDatabaseName());
+        const auto recorded = [&](const char* column, const QString& value) {
+            return sys.scalar(QStringLiteral("SELECT COUNT(*) FROM KeepSystem_DataBases WHERE %1 = ?")
+                                  .arg(QLatin1String(column)),
+                              {value}).toInt() > 0;
+        };
+        if (recorded("Number", number))
+            return refuse(QStringLiteral("帐套编号不能重复！"));
+        if (recorded("CountingRoomName", name))
+            return refuse(QStringLiteral("帐套名称不能重复！"));
+        if (recorded("DataBasesName", database))
+            return refuse(QStringLiteral("数据库名不能重复！"));
+    } catch (const std::exception&) {
+        return refuse(QStringLiteral("未知错误!"));
+    }
+    const QString file = Text1[4]->text().trimmed();
+    if (!QFileInfo::exists(file))
+        return refuse(QStringLiteral("帐套备份文件不存在!(") + file + QLatin1Char(')'));
+    return true;
+}
+
+void Frm_RestoerDatabase::RestoreSet()
+{
+    if (Text1[4]->text().trimmed().isEmpty() && List_data->topLevelItemCount() == 0) {
+        Box(QStringLiteral("没有可恢复的帐套备份文件！ "), kIconError, this);
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("确认要以此数据库备份文件创建帐套？  "), this))
+        return;
+    if (!ValidateRestore())
+        return;
+
+    const QString database = Text1[2]->text().trimmed();
+    const QString folder = Text1[3]->text().trimmed();
+    const QString file = Text1[4]->text().trimmed();
+    std::unique_ptr<ServerAdmin> admin;
+    bool restored = false;
+    try {
+        SetStatusText(QStringLiteral("正在检测数据库信息..."), false);
+        setCursor(Qt::ForbiddenCursor);
+        admin = connectServer();
+        Connection sys = admin->open(systemDatabaseName());
+        SetStatusText({}, true);
+        SetStatusText(QStringLiteral("正在恢复帐套信息..."), false);
+        // Without Replace: a database of that name on the server is refused.
+        admin->restoreDatabase(file, database, ServerAdmin::KeepExisting);
+        restored = true;
+        recordAccountSet(sys, database, Text1[0]->text(), Text1[1]->text(), admin->server(), kDatabaseType,
+                         folder);
+    } catch (const std::exception& e) {
+        // A restored database without its record would be lost to the program.
+        if (restored && admin) {
+            try {
+                admin->dropDatabase(database);
+            } catch (const DbError&) {
+            }
+        }
+        SetStatusText({}, true);
+        unsetCursor();
+        Box(errorMessage(e, accountErrorTexts()), kIconError, this);
+        return;
+    }
+    SetStatusText({}, true);
+    unsetCursor();
+    reloadAccountList();
+    Box(QStringLiteral("帐套恢复成功！ "), kIconInformation, this);
+    accept();
+}
+
+void Frm_RestoerDatabase::Cmd_Del_Click()
+{
+    QTreeWidgetItem* item = List_data->currentItem();
+    if (List_data->topLevelItemCount() == 0 || !item) {
+        Box(QStringLiteral("没有可删除的备份文件！ "), kIconError, this);
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("你是否要删除文件名为(") + item->text(ColName) +
+                  QStringLiteral(")的数据库备份文件？  "), this))
+        return;
+    try {
+        const QString file = selectedFile();
+        if (QFileInfo::exists(file) && !QFile::remove(file))
+            throw DbError(DbError::Other, QStringLiteral("无法删除文件 ") + file);
+        const QString key = item->data(ColDatabase, Qt::UserRole).toString().mid(1);
+        SystemConnection().exec(QStringLiteral("DELETE FROM KeepSystem_BakDataBases WHERE Number = ?"),
+                                {key.toLongLong()});
+    } catch (const DbError& e) {
+        Box(e.text() + QLatin1Char('(') + QString::number(e.adoNumber()) + QLatin1Char(')'), kIconError, this);
+    }
+    Form_Load();
+}
+
+} // namespace qorv::keepdesk
