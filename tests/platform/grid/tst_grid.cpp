@@ -296,6 +296,30 @@ private slots:
         QCOMPARE(g.row(), 4);
     }
 
+    void listBoxSelection()
+    {
+        Fixture f(6);
+        Grid& g = f.grid;
+        g.setSelectionMode(Grid::SelectionListBox);
+        auto picked = [&] {
+            QList<int> out;
+            for (int r = 0; r < g.rows(); ++r)
+                if (g.isSelected(r))
+                    out << r;
+            return out;
+        };
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(3, 1));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, f.at(5, 2));
+        QCOMPARE(picked(), QList<int>({3, 5}));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, f.at(7, 1)); // from the last click on
+        QCOMPARE(picked(), QList<int>({5, 6, 7}));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, f.at(6, 1));
+        QCOMPARE(picked(), QList<int>({5, 7}));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(2, 1));
+        QCOMPARE(picked(), QList<int>({2}));
+        QCOMPARE(g.selectedRows(), 1);
+    }
+
     void checkBoxToggle()
     {
         Fixture f;
