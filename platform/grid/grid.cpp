@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -259,6 +260,41 @@ public:
     {
         colPosDirty = true;
         layoutChanged();
+        for (const QPointer<Grid>& f : followers)
+            if (f)
+                f->d->syncColumns();
+    }
+
+    // A grid that follows another's columns (a sum strip under a list).
+    QPointer<Grid> master;
+    std::vector<QPointer<Grid>> followers;
+    void syncColumns()
+    {
+        if (!master)
+            return;
+        GridPrivate* m = master->d.get();
+        if (m->colCount() != colCount())
+            resizeCols(m->colCount());
+        fixedCols = m->fixedCols;
+        for (int c = 0; c < colCount(); ++c) {
+            cols[size_t(c)].width = m->cols[size_t(c)].width;
+            cols[size_t(c)].hidden = m->cols[size_t(c)].hidden;
+        }
+        normalizeCurrent();
+        colPosDirty = true;
+        notifyModelReset();
+        updateScrollBars();
+        q->horizontalScrollBar()->setValue(m->hOffset());
+        placeEditor();
+        q->viewport()->update();
+    }
+    void followScroll()
+    {
+        for (const QPointer<Grid>& f : followers)
+            if (f) {
+                f->d->ensureLayout();
+                f->horizontalScrollBar()->setValue(hOffset());
+            }
     }
     void layoutChanged()
     {
@@ -304,7 +340,10 @@ public:
         const int viewH = std::max(0, vp.height() - fixedHeight());
         QScrollBar* h = q->horizontalScrollBar();
         QScrollBar* v = q->verticalScrollBar();
-        h->setRange(0, std::max(0, dataW - viewW));
+        int hMax = std::max(0, dataW - viewW);
+        if (master) // the master may be narrower (its vertical scroll bar): reach its offsets too
+            hMax = std::max(hMax, master->horizontalScrollBar()->maximum());
+        h->setRange(0, hMax);
         h->setPageStep(std::max(1, viewW));
         h->setSingleStep(20);
         v->setRange(0, std::max(0, dataH - viewH));
@@ -2141,6 +2180,22 @@ bool Grid::saveTabText(const QString& path, QString* error, bool displayed, bool
     return true;
 }
 
+void Grid::followColumns(Grid* master)
+{
+    if (master == this)
+        return;
+    if (d->master)
+        std::erase_if(d->master->d->followers, [this](const QPointer<Grid>& f) { return f == this || !f; });
+    d->master = master;
+    if (!master) {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        return;
+    }
+    master->d->followers.push_back(this);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->syncColumns();
+}
+
 QAbstractItemModel* Grid::model() const
 {
     if (!d->model)
@@ -2163,10 +2218,12 @@ void Grid::resizeEvent(QResizeEvent* event)
     d->placeEditor();
 }
 
-void Grid::scrollContentsBy(int, int)
+void Grid::scrollContentsBy(int dx, int)
 {
     viewport()->update();
     d->placeEditor();
+    if (dx != 0)
+        d->followScroll();
     const int top = topRow();
     const int left = leftCol();
     if (top != d->lastTopRow || left != d->lastLeftCol) {

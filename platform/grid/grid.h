@@ -324,6 +324,11 @@ public:
     int subtotal(const SubtotalOptions& options);
     void subtotalClear();               // removes every total row
     bool isSubtotal(int row) const;
+    // Makes this grid follow another's columns: count, fixed columns,
+    // widths, hidden marks and the sideways scroll, now and after every
+    // change (the sum strip under a document's line grid). nullptr stops it.
+    // This grid's own horizontal scroll bar is hidden meanwhile.
+    void followColumns(Grid* master);
     // The groupOn a total row was made with (-1 for a grand total); -2 for a
     // row that is no total row.
     int subtotalGroupOn(int row) const;

@@ -649,6 +649,36 @@ private slots:
         QCOMPARE(g.subtotalGroupOn(above ? 5 : 2), -2); // a data row
     }
 
+    void sumStripFollowsColumns()
+    {
+        Fixture f(40);
+        Grid& g = f.grid;
+        Grid strip(&g); // shown inside the list as forms do
+        strip.setRows(1);
+        strip.setFixedRows(0);
+        strip.setGeometry(0, 300, g.width(), 40);
+        strip.followColumns(&g);
+        strip.show();
+        QCOMPARE(strip.cols(), 6);
+        QCOMPARE(strip.fixedCols(), 1);
+        g.setColWidth(2, 3000);
+        g.setColHidden(3, true);
+        QCOMPARE(strip.colWidth(2), 3000);
+        QVERIFY(strip.colHidden(3));
+        g.setCols(8);
+        QCOMPARE(strip.cols(), 8);
+        for (int c = 4; c < 8; ++c)
+            g.setColWidth(c, 2400);
+        // Scrolled sideways, the strip's cells stay under the list's.
+        g.setLeftCol(4);
+        QCOMPARE(strip.leftCol(), 4);
+        auto x = [](const Grid& grid, int r, int c) { return grid.cellRect(r, c).left() - grid.viewport()->x(); };
+        QCOMPARE(x(strip, 0, 5), x(g, 2, 5));
+        strip.followColumns(nullptr);
+        g.setColWidth(5, 500);
+        QCOMPARE(strip.colWidth(5), 2400); // no longer follows
+    }
+
     void tabTextExport()
     {
         Fixture f(2);
