@@ -491,8 +491,15 @@ void record(Connection &conn, const QString &name, const QString &kind, const QS
 
 void prepareNewDatabase(Connection &conn)
 {
-    if (conn.isPostgres() && !hasCitext(conn))
+    if (!conn.isPostgres())
+        return;
+    if (!hasCitext(conn))
         conn.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    // ROUND(x, n) of a float: SQLite has it, PostgreSQL only for numeric.
+    if (conn.scalar(QStringLiteral("SELECT to_regprocedure('round(double precision, integer)') IS NULL")).toBool())
+        conn.exec(QStringLiteral(
+            "CREATE FUNCTION round(double precision, integer) RETURNS double precision "
+            "LANGUAGE sql IMMUTABLE STRICT AS 'SELECT round($1::numeric, $2)::double precision'"));
 }
 
 void ensureCatalogue(Connection &conn)

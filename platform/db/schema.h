@@ -166,7 +166,8 @@ QString viewSql(const CatalogueEntry &entry);
 void resetIdentity(Connection &conn, const QString &table);
 
 // Prepares a database the suite has just created on the server (PostgreSQL: the citext
-// extension). Harmless on SQLite and when already done.
+// extension and ROUND(float, digits), which portable SQL may use). Harmless on SQLite and when
+// already done.
 void prepareNewDatabase(Connection &conn);
 
 } // namespace qorv

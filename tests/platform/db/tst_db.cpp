@@ -245,6 +245,34 @@ private slots:
         QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 27 * 3600);
     }
 
+    void portableFunctions()
+    {
+        conn->exec("INSERT INTO Gy_Person (rybm, rymc, gz) VALUES (?, ?, ?)", {"f1", "Ab", 2.25});
+        const RecordSet rs = conn->query(
+            "SELECT ROUND(gz, 1) AS r, ROUND(CAST(gz AS FLOAT) / 7, 3) AS f, COALESCE(bz, '-') || rymc AS t, "
+            "UPPER(rymc) AS u, LENGTH(rymc) AS n, SUBSTR(rybm, 2, 1) AS s, "
+            "CASE WHEN gz > 2 THEN 1 ELSE 0 END AS c FROM Gy_Person LIMIT ?", {1});
+        const Row r = rs.first();
+        QCOMPARE(r.toDouble("r"), 2.3);
+        QCOMPARE(r.toDouble("f"), 0.321);
+        QCOMPARE(r.string("t"), QStringLiteral("-Ab"));
+        QCOMPARE(r.string("u"), QStringLiteral("AB"));
+        QCOMPARE(r.toInt("n"), 2);
+        QCOMPARE(r.string("s"), QStringLiteral("1"));
+        QCOMPARE(r.toInt("c"), 1);
+    }
+
+    void readersDoNotWaitForAWriter()
+    {
+        // Two workstations: one writes in a transaction, the other reads the committed state meanwhile.
+        Connection other = server->open(QStringLiteral("ScratchDb"));
+        Transaction tx(*conn);
+        conn->exec("INSERT INTO Gy_Person (rybm) VALUES ('w1')");
+        QCOMPARE(other.scalar("SELECT COUNT(*) FROM Gy_Person").toInt(), 0);
+        tx.commit();
+        QCOMPARE(other.scalar("SELECT COUNT(*) FROM Gy_Person").toInt(), 1);
+    }
+
     // ---- transactions
 
     void transactionRollsBackOnError()
