@@ -1,0 +1,101 @@
+#include "sysadmin/console/form_new_kjqj.h"
+
+#include "platform/compat/twips.h"
+#include "platform/dialogs/dialogs.h"
+#include "sysadmin/accounts/keepdesk.h"
+#include "sysadmin/console/console_data.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qorv::keepdesk {
+
+Form_NewKJQJ::Form_NewKJQJ(const QString& database, QWidget* parent) : QDialog(parent), database_(database)
+{
+    setObjectName(QStringLiteral("Form_NewKJQJ"));
+    setWindowTitle(QStringLiteral("创建下年度会计期间"));
+    takeMainWindowIcon(this);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("会计期间"), this);
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    layout->addWidget(heading);
+
+    auto* yearRow = new QHBoxLayout;
+    yearRow->addWidget(new QLabel(QStringLiteral("会计年度:"), this));
+    year_ = new QLineEdit(QStringLiteral("2000"), this);
+    year_->setObjectName(QStringLiteral("Text2"));
+    year_->setReadOnly(true);
+    year_->setEnabled(false);
+    yearRow->addWidget(year_);
+    yearRow->addStretch();
+    layout->addLayout(yearRow);
+
+    periods_ = new PeriodGrid(this);
+    periods_->setMinimumSize(twipsToPixels(1035 + 1950 + 400), twipsToPixels(13 * 350 + 100));
+    layout->addWidget(periods_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ok_ = new QPushButton(QStringLiteral("确定(&O)"), this);
+    ok_->setObjectName(QStringLiteral("Command1_0"));
+    ok_->setAutoDefault(false);
+    cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
+    cancel_->setObjectName(QStringLiteral("Command1_1"));
+    cancel_->setAutoDefault(false);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    layout->addLayout(buttons);
+
+    connect(ok_, &QPushButton::clicked, this, &Form_NewKJQJ::Command1_0_Click);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint());
+}
+
+void Form_NewKJQJ::showEvent(QShowEvent* event)
+{
+    // Filled once per opening: a message box closing over the window must not
+    // throw away the dates the user has moved.
+    if (!filled_) {
+        filled_ = true;
+        fill();
+    }
+    QDialog::showEvent(event);
+}
+
+void Form_NewKJQJ::fill()
+{
+    try {
+        Connection account = openAccountSet(database_);
+        const NextYearProposal p = proposeNextYear(account);
+        if (p.year == 0)
+            return;   // no periods: nothing to propose
+        year_->setText(QString::number(p.year));
+        periods_->setStarts(p.starts);
+    } catch (const std::exception&) {
+        // the window stays empty
+    }
+}
+
+void Form_NewKJQJ::Command1_0_Click()
+{
+    periods_->commitEdit();
+    if (qorv::keepdesk::ShowMsg(QStringLiteral("你是否真的要创建下年度会计期间！  "), kMsgYesNo, kIconQuestion, this) !=
+        kAnswerYes)
+        return;
+    try {
+        Connection account = openAccountSet(database_);
+        addYear(account, year_->text().trimmed().toInt(), periods_->starts());
+    } catch (const std::exception& e) {
+        qorv::keepdesk::ShowMsg(errorMessage(e, accountErrorTexts()), kMsgOk, kIconError, this);
+        return;
+    }
+    accept();
+}
+
+} // namespace qorv::keepdesk
