@@ -1,0 +1,58 @@
+#pragma once
+
+// Helpers shared by the print tests: what a built document holds.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <map>
+
+#include "platform/print/print_document.h"
+
+namespace printtest {
+
+// Every text drawn on a page (text boxes, texts and table cells).
+inline QStringList pageTexts(const qorv::PrintDocument& doc, int page)
+{
+    QStringList out;
+    for (const qorv::PrintOp& op : doc.page(page).ops)
+        if (op.kind == qorv::PrintOpKind::Text || op.kind == qorv::PrintOpKind::TextBox
+            || op.kind == qorv::PrintOpKind::TableCell)
+            out << op.text;
+    return out;
+}
+
+// Body rows of the tables of a page, each row its cell texts.
+inline std::map<std::pair<int, int>, QStringList> tableRows(const qorv::PrintDocument& doc, int page)
+{
+    std::map<std::pair<int, int>, QStringList> rows;
+    for (const qorv::PrintOp& op : doc.page(page).ops)
+        if (op.kind == qorv::PrintOpKind::TableCell && !op.header) {
+            QStringList& cells = rows[{op.table, op.row}];
+            while (cells.size() <= op.column)
+                cells << QString();
+            cells[op.column] = op.text;
+        }
+    return rows;
+}
+
+inline int lineCount(const qorv::PrintDocument& doc, int page, const QColor& color = QColor())
+{
+    int n = 0;
+    for (const qorv::PrintOp& op : doc.page(page).ops)
+        if (op.kind == qorv::PrintOpKind::Line && (!color.isValid() || op.pen.color == color))
+            ++n;
+    return n;
+}
+
+// The text pdftotext reads from a PDF file; empty when the tool is missing.
+inline QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace printtest
