@@ -1,0 +1,86 @@
+// Keepdesk, the system management program: splash, server login, then the
+// main window with the account sets of the installation.
+
+#include "sysadmin/accounts/keepdesk.h"
+#include "sysadmin/app/flash_frm.h"
+#include "sysadmin/app/form_user.h"
+
+#ifdef QORV_KEEPDESK_CONSOLE
+#include "sysadmin/console/form_main.h"
+#else
+#include "sysadmin/app/placeholder_main.h"
+#endif
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace qorv::keepdesk;
+
+namespace {
+
+// QORV_KEEPDESK_SCREENSHOT=<file.png>: one second after the main window is
+// shown, the screen is saved to that file and the program ends. For looking
+// at the real windows on a virtual display.
+void scheduleScreenshot(QWidget* window)
+{
+    const QString file = qEnvironmentVariable("QORV_KEEPDESK_SCREENSHOT");
+    if (file.isEmpty())
+        return;
+    QTimer::singleShot(1500, window, [window, file] {
+        window->grab().save(file);
+        QApplication::quit();
+    });
+}
+
+bool mainShown = false;
+
+QWidget* openMainWindow()
+{
+    mainShown = true;
+#ifdef QORV_KEEPDESK_CONSOLE
+    auto* window = new Form_main;
+#else
+    auto* window = new PlaceholderMain;
+#endif
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->showMaximized();
+    scheduleScreenshot(window);
+    return window;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(kProgramName);
+
+    Form_user::setSingleInstanceCheck(true);
+    Form_user::setMainWindowFactory(&openMainWindow);
+
+    // QORV_KEEPDESK_LOGIN=1 with a screenshot file: press OK in the login
+    // window on its own (the boxes as loaded), to look at the main window.
+    const bool autoLogin = qEnvironmentVariableIntValue("QORV_KEEPDESK_LOGIN") == 1;
+    auto* splash = new flashFrm([autoLogin] {
+        auto* login = new Form_user;
+        login->setAttribute(Qt::WA_DeleteOnClose);
+        if (!login->loadedOk()) {
+            login->close();
+            QApplication::quit();
+            return;
+        }
+        QObject::connect(login, &QDialog::rejected, qApp, [] {
+            if (!mainShown)
+                QApplication::quit();
+        });
+        login->show();
+        if (autoLogin)
+            QTimer::singleShot(300, login, [login] { login->cmdOK->click(); });
+    });
+    splash->show();
+    const int rc = app.exec();
+    closeSystemConnection();
+    return rc;
+}
