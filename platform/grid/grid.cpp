@@ -1002,6 +1002,12 @@ Grid::~Grid()
     // first so its focus loss does not reach a half-destroyed grid.
     d->closingEditor = true;
     d->editor = nullptr;
+    // Unhook from a master grid and from the grids that follow this one.
+    if (d->master)
+        std::erase_if(d->master->d->followers, [this](const QPointer<Grid>& f) { return f == this || !f; });
+    for (const QPointer<Grid>& f : d->followers)
+        if (f)
+            f->d->master = nullptr;
 }
 
 // ---- shape ------------------------------------------------------------------
@@ -2233,26 +2239,6 @@ void Grid::scrollContentsBy(int dx, int)
         d->lastLeftCol = left;
         emit afterScroll(oldTop, oldLeft, top, left);
     }
-}
-
-void Grid::mousePressEvent(QMouseEvent* event)
-{
-    QAbstractScrollArea::mousePressEvent(event);
-}
-
-void Grid::mouseMoveEvent(QMouseEvent* event)
-{
-    QAbstractScrollArea::mouseMoveEvent(event);
-}
-
-void Grid::mouseReleaseEvent(QMouseEvent* event)
-{
-    QAbstractScrollArea::mouseReleaseEvent(event);
-}
-
-void Grid::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QAbstractScrollArea::mouseDoubleClickEvent(event);
 }
 
 bool Grid::viewportEvent(QEvent* event)

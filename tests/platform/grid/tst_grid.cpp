@@ -129,6 +129,60 @@ private slots:
         QCOMPARE(resizedCol, 2);
     }
 
+    void degenerateShapesAreSafe_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<int>("fixedRows");
+        QTest::addColumn<int>("fixedCols");
+        QTest::addColumn<bool>("hideAll");
+        QTest::newRow("empty") << 0 << 0 << 0 << 0 << false;
+        QTest::newRow("titles only") << 2 << 4 << 2 << 1 << false;
+        QTest::newRow("all fixed") << 3 << 3 << 3 << 3 << false;
+        QTest::newRow("every column hidden") << 5 << 4 << 1 << 0 << true;
+    }
+    void degenerateShapesAreSafe()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, cols);
+        QFETCH(int, fixedRows);
+        QFETCH(int, fixedCols);
+        QFETCH(bool, hideAll);
+        Grid g;
+        g.resize(300, 200);
+        g.setRows(rows);
+        g.setCols(cols);
+        g.setFixedRows(fixedRows);
+        g.setFixedCols(fixedCols);
+        g.setMergeCells(Grid::MergeFree);
+        g.setEditable(Grid::EditByKeyboardMouse);
+        g.setExplorerBar(Grid::ExplorerSort | Grid::ExplorerMove);
+        for (int c = 0; c < cols; ++c) {
+            g.setColHidden(c, hideAll);
+            g.setMergeCol(c, true);
+        }
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.grab();
+        const bool hasData = rows > fixedRows && cols > fixedCols;
+        QCOMPARE(g.row() >= 0, hasData);
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_F2, Qt::Key_A, Qt::Key_Space})
+            QTest::keyClick(&g, k);
+        g.finishEditing(true);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, QPoint(150, 100));
+        g.sort(0, Grid::SortGenericAscending);
+        qorv::SubtotalOptions o;
+        o.totalOn = {0};
+        g.subtotal(o);
+        QVERIFY(g.cellRect(rows, cols).isEmpty());
+        QCOMPARE(g.textMatrix(-1, 0), QString());
+        g.setTopRow(rows - 1);
+        g.showCell(rows - 1, cols - 1);
+        QVERIFY(g.topRow() >= 0);
+        g.grab();
+    }
+
     void cellTextsSurviveShapeChanges()
     {
         Grid g;
