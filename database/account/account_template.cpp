@@ -21,14 +21,14 @@ Table versionTable()
 void seedFirstOperator(Connection &conn, const TemplateOptions &o)
 {
     conn.exec("INSERT INTO Sys_Role (RoleCode, RoleName, Remark, Sys) VALUES (?, ?, ?, ?)",
-              {o.roleCode, o.roleName, QString(), QString()});
+              {o.roleCode, o.roleName, QStringLiteral(""), QStringLiteral("")});
     // A role always counts among the roles below itself.
     conn.exec("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES (?, ?)", {o.roleCode, o.roleCode});
 
-    const QString digest = o.operatorPassword.isEmpty() ? QString() : hashPassword(o.operatorPassword);
+    const QString digest = o.operatorPassword.isEmpty() ? QStringLiteral("") : hashPassword(o.operatorPassword);
     conn.exec("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode, ManagerFlag, Remark) "
               "VALUES (?, ?, ?, ?, 1, ?)",
-              {o.operatorCode, o.operatorName, digest, o.roleCode, QString()});
+              {o.operatorCode, o.operatorName, digest, o.roleCode, QStringLiteral("")});
 
     const RecordSet keys = conn.query("SELECT DISTINCT TRIM(gnsy) AS gnsy FROM Xt_xtgnb "
                                       "WHERE TRIM(COALESCE(gnsy, '')) <> ''");

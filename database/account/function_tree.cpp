@@ -396,7 +396,7 @@ std::vector<FunctionRow> functionRows()
 {
     std::vector<FunctionRow> rows;
     for (const SectionInfo &s : sections())
-        rows.push_back({s.code, QString(), s.caption, "", false, 1, 0});
+        rows.push_back({s.code, QStringLiteral(""), s.caption, "", false, 1, 0});   // blank, not null
     for (const Entry &e : kEntries)
         rows.push_back(toRow(e));
     std::sort(rows.begin(), rows.end(), [](const FunctionRow &a, const FunctionRow &b) {

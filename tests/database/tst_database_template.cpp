@@ -65,7 +65,7 @@ private slots:
     void functionTreeHasTheSevenSections()
     {
         RecordSet rs = conn().query("SELECT gnbm, gnmc, MenuList FROM Xt_xtgnb "
-                                    "WHERE COALESCE(sjgnbm, '') = '' ORDER BY gnbm");
+                                    "WHERE sjgnbm = '' ORDER BY gnbm");
         QStringList found;
         for (const Row &r : rs) {
             found << r.string("gnbm").trimmed() + "=" + r.string("gnmc").trimmed();
