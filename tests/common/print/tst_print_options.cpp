@@ -245,6 +245,11 @@ void TstPrintOptions::exportFileContents()
     QCOMPARE(rtf.count("\\row"), 3);
 
     QVERIFY(!exportGridFile(g, dir.filePath("no/such/folder/a.txt")));
+
+    // For opening in office programs: QORV_KEEP_PRINT=<folder> keeps the files.
+    if (!qEnvironmentVariableIsEmpty("QORV_KEEP_PRINT"))
+        for (const char* name : {"a.txt", "a.htm", "a.xls", "a.doc"})
+            QFile::copy(dir.filePath(name), qEnvironmentVariable("QORV_KEEP_PRINT") + "/export-" + name);
 }
 
 QTEST_MAIN(TstPrintOptions)
