@@ -8,7 +8,7 @@
 //   qorv::account::buildAccountTemplate(c);                    // default first operator
 //   int v = qorv::account::storedTemplateVersion(c);           // 1
 //
-// The template is made of modules, one per group of subsystems
+// The template is made of modules, one per area of the suite
 // (template_modules.h); each contributes tables, views and seed rows.
 #include <QString>
 #include <QStringList>

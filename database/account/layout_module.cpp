@@ -1,8 +1,8 @@
-// Layout tables (subsystems 3 and 10): document forms, header boxes, grid
-// layouts, combo lists, lookup definitions, print layouts and page setups,
-// and the two print views that join the screen layouts with their print
-// positions. Layout rows come with the template; the subsystem that builds a
-// form adds the form's rows here.
+// Layout tables of the libraries and the layout designer: document forms,
+// header boxes, grid layouts, combo lists, lookup definitions, print layouts
+// and page setups, and the two print views that join the screen layouts with
+// their print positions. Layout rows come with the template; whoever builds a form adds
+// the form's rows here.
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 

@@ -1,5 +1,5 @@
-// Tables of the shell, the system management program, operators and rights
-// (subsystems 1, 2, 9 and 11), and the seed rows every account set needs to
+// Tables of the shell, the system management program, the permissions
+// library, operators and rights, and the seed rows every account set needs to
 // be logged into: the function tree, the sections of gy_syscode, the options
 // of the sections, the numbering rules and the standard currency. The accounting
 // calendar ships empty: the account-set parameters dialog proposes and

@@ -1,9 +1,9 @@
 #pragma once
 
-// The modules the account-set template is made of. A module is one group of
-// subsystems: the tables and views it owns and the seed rows it writes. A
-// subsystem that is built later adds its tables to its group's module, or a
-// new module file and one line in templateModules().
+// The modules the account-set template is made of. A module is one area of
+// the suite: the tables and views it owns and the seed rows it writes. An
+// area built later adds its tables to its module, or a new module file and
+// one line in templateModules().
 #include "database/account/account_template.h"
 #include "platform/db/schema.h"
 
@@ -28,9 +28,9 @@ struct TemplateModule {
 // In creation order: a module may refer only to tables of earlier modules.
 const QVector<TemplateModule> &templateModules();
 
-// Shell, system management, operators and rights: subsystems 1, 2, 9 and 11.
+// Shell, system management, permissions, operators and rights.
 TemplateModule systemModule();
-// Document layouts, print layouts and page setups: subsystems 3 and 10.
+// Document layouts, lookups, combo lists, print layouts and page setups.
 TemplateModule layoutModule();
 
 } // namespace qorv::account

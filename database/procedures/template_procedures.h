@@ -7,7 +7,7 @@
 //   qorv::registerTemplateProcedures();     // once at start-up; repeated calls do nothing
 //   conn.callProcedure("KF_SP_Xthelp", {code, field, value});
 //
-// Each subsystem that needs a procedure adds its body to this folder and one
+// Each area that needs a procedure adds its body to this folder and one
 // entry to the list in template_procedures.cpp.
 #include <QStringList>
 
