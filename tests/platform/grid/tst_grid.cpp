@@ -555,6 +555,26 @@ private slots:
         QCOMPARE(column(2), QStringList({"-1.5", "10", "9", "A", "b"}));
     }
 
+    void sortOnSeveralColumns()
+    {
+        Fixture f(5);
+        Grid& g = f.grid;
+        const QStringList cls{"b", "a", "b", "a", "a"};
+        const QStringList qty{"2", "10", "11", "9", "10"};
+        for (int i = 0; i < 5; ++i) {
+            g.setTextMatrix(2 + i, 1, cls[i]);
+            g.setTextMatrix(2 + i, 2, qty[i]);
+            g.setTextMatrix(2 + i, 3, QString::number(i));
+        }
+        g.setColSort(1, Grid::SortStringAscending);
+        g.setColSort(2, Grid::SortNumericDescending);
+        g.sortByColSort(1, 3); // column 3 has no sort order and is no key
+        QStringList now;
+        for (int r = 2; r < g.rows(); ++r)
+            now << g.textMatrix(r, 1) + g.textMatrix(r, 2) + "/" + g.textMatrix(r, 3);
+        QCOMPARE(now, QStringList({"a10/1", "a10/4", "a9/3", "b11/2", "b2/0"}));
+    }
+
     void displayFormats_data()
     {
         QTest::addColumn<QString>("format");
