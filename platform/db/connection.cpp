@@ -89,7 +89,8 @@ DbError mapSqlError(Engine engine, const QSqlError &error, bool opening)
             return DbError(DbError::ForeignKeyViolation, text, native);
         if (native == QLatin1String("23505"))
             return DbError(DbError::UniqueViolation, text, native);
-        if (native == QLatin1String("22001") || (native == QLatin1String("23514") && textHas(all, "qorv_len_")))
+        if (native == QLatin1String("22001") || native == QLatin1String("22003")
+            || (native == QLatin1String("23514") && textHas(all, "qorv_len_")))
             return DbError(DbError::ValueTooLong, text, native);
         if (native.startsWith(QLatin1String("57P0")) || textHas(all, "server closed the connection")
             || textHas(all, "no connection to the server") || textHas(all, "terminating connection"))

@@ -430,6 +430,13 @@ QStringList tableDdl(const Table &t, bool pg)
             def += QStringLiteral(" DEFAULT ") + literal(c.defaultValue, c.type);
         if (c.unique)
             def += QStringLiteral(" UNIQUE");
+        if (!pg && c.type == ColumnType::Decimal) {
+            // SQLite keeps any number: refuse what does not fit the precision, as a server does.
+            const int p = c.length > 0 ? c.length : 18;
+            def += QStringLiteral(" CONSTRAINT %1 CHECK (abs(%2) < 1e%3)")
+                       .arg(ident(derivedName(QStringLiteral("qorv_len"), t.name(), {c.name}), pg), ident(c.name, pg))
+                       .arg(p - c.scale);
+        }
         if (isText(c.type) && c.type != ColumnType::Text && c.length > 0) {
             def += QStringLiteral(" CONSTRAINT %1 CHECK (%2(%3) <= %4)")
                        .arg(ident(derivedName(QStringLiteral("qorv_len"), t.name(), {c.name}), pg),
@@ -462,6 +469,23 @@ QStringList tableDdl(const Table &t, bool pg)
 
     QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table, parts.join(QStringLiteral(",\n  ")));
+    if (!pg) {
+        // SQLite keeps every decimal place; round to the column's scale as a server stores it.
+        for (const ColumnDef &c : t.columns()) {
+            if (c.type != ColumnType::Decimal)
+                continue;
+            const QString col = ident(c.name, pg);
+            const QString when = QStringLiteral("WHEN typeof(NEW.%1) = 'real' AND NEW.%1 <> round(NEW.%1, %2)")
+                                     .arg(col).arg(c.scale);
+            const QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 = round(NEW.%2, %3) WHERE rowid = NEW.rowid; END")
+                                     .arg(table, col).arg(c.scale);
+            out << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3 %4")
+                       .arg(ident(derivedName(QStringLiteral("qorv_scale_i"), t.name(), {c.name}), pg), table, when, body);
+            out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 %4 %5")
+                       .arg(ident(derivedName(QStringLiteral("qorv_scale_u"), t.name(), {c.name}), pg), col, table,
+                            when, body);
+        }
+    }
     for (const IndexDef &i : t.indexes()) {
         const QString name = i.name.isEmpty() ? derivedName(QStringLiteral("ix"), t.name(), i.columns) : i.name;
         out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")

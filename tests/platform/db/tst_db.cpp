@@ -37,6 +37,7 @@ private slots:
                                .varchar("bmbm", 10).references("Gy_Department", "bmbm")
                                .text("bz")
                                .decimal("gz", 18, 2)
+                               .decimal("je", 5, 2)
                                .bit("tybz").notNull().defaultValue(0)
                                .datetime("lrrq").defaultNow()
                                .date("csrq")
@@ -148,6 +149,9 @@ private slots:
         QTest::newRow("chinese text too long") << "INSERT INTO Gy_Person (rybm, rymc) VALUES (?, ?)"
                                                << QVariantList{"p2", "一二三四五六七八九"}
                                                << int(DbError::ValueTooLong) << int(0x80040E57u);
+        QTest::newRow("number too large") << "INSERT INTO Gy_Person (rybm, je) VALUES (?, ?)"
+                                          << QVariantList{"p3", 999.995} << int(DbError::ValueTooLong)
+                                          << int(0x80040E57u);
         QTest::newRow("syntax error") << "SELEC 1" << QVariantList{} << int(DbError::Other) << int(0x80040E14u);
     }
 
@@ -189,6 +193,11 @@ private slots:
         QCOMPARE(a.string("BZ"), hostile);
         QCOMPARE(a.string("rymc"), QStringLiteral("张三"));
         QCOMPARE(a.toDouble("gz"), 1234.56);
+        // Decimals are kept to the column's scale, rounded half away from zero.
+        conn->exec("UPDATE Gy_Person SET je = ? WHERE rybm = ?", {2.345, "p1"});
+        QCOMPARE(conn->scalar("SELECT je FROM Gy_Person WHERE rybm = 'p1'").toDouble(), 2.35);
+        conn->exec("UPDATE Gy_Person SET je = ? WHERE rybm = ?", {-1.005, "p1"});
+        QCOMPARE(conn->scalar("SELECT je FROM Gy_Person WHERE rybm = 'p1'").toDouble(), -1.01);
         QVERIFY(a.toBool("tybz"));
         QCOMPARE(a.toInt("TYBZ"), 1);
         QCOMPARE(a.dateTime("lrrq"), entered);
