@@ -27,7 +27,8 @@ QVector<Table> tables()
                  .varchar("Print_Code", 50)
                  .floating("PrintFormHeight")
                  .floating("PrintFormWidth")
-                 .primaryKey({"BillCode"}));
+                 .primaryKey({"BillCode"})
+                 .uniqueKey({"BillName"}));   // the designers find a document by its name
 
     // Header boxes: one row per box index of a text group.
     t.append(Table("Xt_text_input")
