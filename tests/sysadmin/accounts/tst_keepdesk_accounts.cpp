@@ -1,0 +1,460 @@
+// Keepdesk's account-set windows driven as the administrator uses them: the
+// administrator password, new account sets from the template, backups and
+// restores, on the engine of the test installation.
+
+#include "database/system/system_database.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/security/password_hash.h"
+#include "sysadmin/accounts/create_system_database.h"
+#include "sysadmin/accounts/frm_bakdatabase.h"
+#include "sysadmin/accounts/frm_newdatabase.h"
+#include "sysadmin/accounts/frm_password.h"
+#include "sysadmin/accounts/frm_restoer_database.h"
+#include "sysadmin/accounts/keepdesk.h"
+#include "tests/support/installation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace qorv;
+using namespace qorv::keepdesk;
+
+namespace {
+
+// A logged-in Keepdesk session on a fresh installation with its system database.
+struct Session
+{
+    test::Installation inst;
+    int reloads = 0;
+
+    Session()
+    {
+        CreateSystemDatabase(inst.admin());
+        setSystemConnection(inst.admin().open(systemDatabaseName()));
+        setServerLogin({inst.server(), inst.adminUser(), inst.adminPassword()});
+        setAccountListReloader([this] { ++reloads; });
+    }
+    ~Session()
+    {
+        setAccountListReloader({});
+        closeSystemConnection();
+        setServerLogin({});
+    }
+    Connection& sys() { return SystemConnection(); }
+    int count(const QString& sql, const QVariantList& params = {})
+    {
+        return sys().scalar(sql, params).toInt();
+    }
+    // An account set recorded as Keepdesk records it, with one marker role.
+    void addRecordedSet(const QString& db, const QString& number, const QString& name)
+    {
+        inst.createAccountSet(db, [](Connection& c) { test::Installation::addRole(c, "R9", "标记角色"); });
+        recordAccountSet(sys(), db, number, name, inst.server(), kDatabaseType, QDir::tempPath());
+    }
+};
+
+void click(QPushButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstKeepdeskAccounts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Secrets stay in memory: no desktop secret store is asked.
+        static QMap<QString, QString> store;
+        setSecretStore({[](const QString& k, const QString& v) { store[k] = v; return true; },
+                        [](const QString& k) -> std::optional<QString> {
+                            if (!store.contains(k))
+                                return std::nullopt;
+                            return store.value(k);
+                        },
+                        [](const QString& k) { store.remove(k); return true; }});
+    }
+
+    void encodeAdminPassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("encoded");
+        QTest::newRow("abc") << "abc" << "101103105";
+        QTest::newRow("empty") << "" << "";
+        // 中 is -10544: -10544 + 1 + 1 + 1000 = -9542, the three digits after the sign.
+        QTest::newRow("double-byte") << QStringLiteral("中") << "954";
+    }
+    void encodeAdminPassword()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, encoded);
+        QCOMPARE(EncodeAdminPassword(password), encoded);
+    }
+
+    void generatedNames()
+    {
+        const QDate day(2012, 6, 17);
+        QCOMPARE(generatedDatabaseName(QDateTime(day, QTime(9, 5, 7))), QStringLiteral("DB20120617957"));
+        // Two times of one day give the same name: the proposal steps on to a free one.
+        const QString taken = generatedDatabaseName(QDateTime(day, QTime(1, 2, 35)));
+        QCOMPARE(generatedDatabaseName(QDateTime(day, QTime(12, 3, 5))), taken);
+        const QString proposed = freeDatabaseName(QDateTime(day, QTime(12, 3, 5)),
+                                                  [&](const QString& n) { return n == taken; });
+        QVERIFY(proposed != taken);
+        QCOMPARE(proposed, QStringLiteral("DB201206171236"));
+    }
+
+    // The password window stores a salted hash; a wrong old password changes nothing.
+    void passwordChange()
+    {
+        Session s;
+        {
+            Frm_Password dlg;
+            TestDialogScript script;
+            script.message(QStringLiteral("旧密码错误！ ")).message(QStringLiteral("密码修改成功！ "));
+            dlg.Text1->setText("x");
+            dlg.Text2->setText("new");
+            click(dlg.cmdOK);   // no password stored: only an empty old one is right
+            QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_Password"), 0);
+            dlg.Text1->clear();
+            dlg.Text2->setText("  long-password-of-24-ch  ");
+            click(dlg.cmdOK);
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        }
+        const QString stored = s.sys().scalar("SELECT Password FROM KeepSystem_Password WHERE id = 1").toString();
+        QVERIFY(isPasswordHash(stored));
+        QVERIFY(!stored.contains("long-password"));
+        QVERIFY(checkAdminPassword(s.sys(), " long-password-of-24-ch"));
+        QVERIFY(!checkAdminPassword(s.sys(), ""));
+    }
+
+    // A value of the old reversible encoding logs in once and is replaced by a hash.
+    void oldFormAdminPasswordReplaced()
+    {
+        Session s;
+        s.sys().exec("INSERT INTO KeepSystem_Password (id, Password) VALUES (1, ?)", {EncodeAdminPassword("abc")});
+        QVERIFY(!checkAdminPassword(s.sys(), "abd"));
+        QCOMPARE(s.sys().scalar("SELECT Password FROM KeepSystem_Password").toString(), QStringLiteral("101103105"));
+        QVERIFY(checkAdminPassword(s.sys(), "abc"));
+        const QString stored = s.sys().scalar("SELECT Password FROM KeepSystem_Password").toString();
+        QVERIFY(isPasswordHash(stored));
+        QVERIFY(checkAdminPassword(s.sys(), "abc"));
+        // The encoded text itself no longer opens anything.
+        QVERIFY(!checkAdminPassword(s.sys(), "101103105"));
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_Password"), 1);
+    }
+
+    void newAccountSet()
+    {
+        Session s;
+        Frm_Newdatabase dlg;
+        const QString db = dlg.Text1[2]->text();
+        QVERIFY(db.startsWith("DB"));
+        QCOMPARE(dlg.Text2[0]->text(), s.inst.adminUser());
+        dlg.Text1[0]->setText(" 01 ");
+        dlg.Text1[1]->setText("一厂帐套");
+        click(dlg.Cmd_CreatNew);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(s.inst.admin().databaseExists(db));
+        const RecordSet rows = s.sys().query("SELECT * FROM KeepSystem_DataBases WHERE DataBasesName = ?", {db});
+        QCOMPARE(rows.count(), 1);
+        const Row row = rows.first();
+        QCOMPARE(row.string("Number"), QStringLiteral("01"));
+        QCOMPARE(row.string("CountingRoomName"), QStringLiteral("一厂帐套"));
+        QCOMPARE(row.string("YNuse"), QStringLiteral("0"));
+        QCOMPARE(row.string("CoName"), QStringLiteral("XXXXXX有限公司"));
+        QCOMPARE(row.toInt("qsqj"), 1);
+        QCOMPARE(row.string("DatabaseType"), kDatabaseType);
+        QVERIFY(row.dateTime("NewDate").isValid());
+        QCOMPARE(s.reloads, 1);
+        QCOMPARE(currentStatusText(), kReady);
+        // The new database is the template: its first operator is there.
+        Connection acc = s.inst.openAsAdmin(db);
+        QVERIFY(acc.scalar("SELECT COUNT(*) FROM Gy_Czygl").toInt() >= 1);
+    }
+
+    // Checks before the restore, in their order; nothing is created by a refused one.
+    void newAccountSetRefused_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("both empty") << " " << "" << "帐套编号不能为空！ ";
+        QTest::newRow("name empty") << "02" << " " << "帐套名称不能为空！ ";
+        QTest::newRow("number recorded") << " 01" << "别的" << "帐套编号重复！";
+        QTest::newRow("name recorded") << "02" << "一厂帐套 " << "帐套名称重复！";
+    }
+    void newAccountSetRefused()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        Session s;
+        s.addRecordedSet("DBFIRST", "01", "一厂帐套");
+        Frm_Newdatabase dlg;
+        const QString db = dlg.Text1[2]->text();
+        dlg.Text1[0]->setText(number);
+        dlg.Text1[1]->setText(name);
+        TestDialogScript script;
+        script.message(message);
+        click(dlg.Cmd_CreatNew);
+        QCOMPARE(script.messages(), QStringList{message});
+        QVERIFY(!s.inst.admin().databaseExists(db));
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases"), 1);
+        QCOMPARE(currentStatusText(), kReady);
+    }
+
+    // A database of the proposed name that the system database does not list is
+    // never replaced; a missing template stops before anything is restored.
+    void newAccountSetKeepsUnlistedDatabaseAndNeedsTemplate()
+    {
+        Session s;
+        Frm_Newdatabase dlg;
+        const QString db = dlg.Text1[2]->text();
+        s.inst.admin().createDatabase(db);
+        {
+            Connection c = s.inst.openAsAdmin(db);
+            c.exec("CREATE TABLE marker (id INTEGER)");
+        }
+        dlg.Text1[0]->setText("03");
+        dlg.Text1[1]->setText("三厂");
+        {
+            TestDialogScript script;
+            script.message("数据库名重复！");
+            click(dlg.Cmd_CreatNew);
+        }
+        QVERIFY(s.inst.openAsAdmin(db).tableExists("marker"));
+
+        QTemporaryDir empty;
+        dlg.Text1[2]->setText("DBNOTEMPLATE");
+        dlg.Text1[3]->setText(empty.path());
+        {
+            TestDialogScript script;
+            script.message("数据源文文件不存在!");
+            click(dlg.Cmd_CreatNew);
+        }
+        QVERIFY(!s.inst.admin().databaseExists("DBNOTEMPLATE"));
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases"), 0);
+    }
+
+    // A number too long for its column fails the record: the restored database
+    // is taken away again instead of being left unlisted on the server.
+    void newAccountSetFailedRecordLeavesNoDatabase()
+    {
+        Session s;
+        Frm_Newdatabase dlg;
+        const QString db = dlg.Text1[2]->text();
+        dlg.Text1[0]->setText("123456789");   // Number holds 8 characters
+        dlg.Text1[1]->setText("四厂");
+        TestDialogScript script;
+        script.message({});
+        click(dlg.Cmd_CreatNew);
+        QVERIFY(script.messages().value(0).endsWith(QStringLiteral("(%1)").arg(DbError::ValueTooLongNumber)));
+        QVERIFY(!s.inst.admin().databaseExists(db));
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases"), 0);
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    }
+
+    // Backup to a picked folder, then a restore of it under a new name with its rows.
+    void backupThenRestore()
+    {
+        Session s;
+        s.addRecordedSet("DBSRC", "01", "源帐套");
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath("DBSRC.bak");
+        {
+            Frm_Bakdatabase dlg;
+            dlg.setDatabase("DBSRC", "源帐套");
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("帐套备份---源帐套"));
+            QCOMPARE(dlg.Text2->text(), QStringLiteral("DBSRC"));
+            TestDialogScript script;
+            script.folder(folder.path()).message(QStringLiteral("成功创建备份文件！ "));
+            click(dlg.cmdBrowse);
+            click(dlg.cmdOK);
+            QVERIFY(script.messages().value(0).contains(file));
+        }
+        QVERIFY(QFileInfo(file).size() > 0);
+        const RecordSet baks = s.sys().query("SELECT * FROM KeepSystem_BakDataBases");
+        QCOMPARE(baks.count(), 1);
+        QCOMPARE(baks.first().string("DatabaseName"), QStringLiteral("DBSRC"));
+        QCOMPARE(baks.first().string("BakName"), QStringLiteral("DBSRC"));
+        QCOMPARE(Frm_RestoerDatabase::backupFileOf(baks.first().string("BakPath"), "DBSRC"), file);
+        QCOMPARE(baks.first().date("BakDate"), QDate::currentDate());
+
+        Frm_RestoerDatabase dlg;
+        QCOMPARE(dlg.List_data->topLevelItemCount(), 1);
+        QCOMPARE(dlg.Text1[4]->text(), file);
+        dlg.Text1[0]->setText("02");
+        dlg.Text1[1]->setText("副本");
+        dlg.Text1[2]->setText("DBCOPY");
+        TestDialogScript script;
+        script.message(QStringLiteral("确认要以此数据库备份文件创建帐套？  "), kAnswerYes)
+            .message(QStringLiteral("帐套恢复成功！ "));
+        click(dlg.cmd_restore);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        Connection copy = s.inst.openAsAdmin("DBCOPY");
+        QCOMPARE(copy.scalar("SELECT RoleName FROM Sys_Role WHERE RoleCode = 'R9'").toString(),
+                 QStringLiteral("标记角色"));
+        const RecordSet row = s.sys().query("SELECT * FROM KeepSystem_DataBases WHERE DataBasesName = 'DBCOPY'");
+        QCOMPARE(row.count(), 1);
+        QCOMPARE(row.first().string("Number"), QStringLiteral("02"));
+        QCOMPARE(row.first().string("YNuse"), QStringLiteral("0"));
+        QCOMPARE(s.reloads, 2);
+    }
+
+    // A restore never takes a name in use: recorded ones are refused by the
+    // checks, an unrecorded database of the server by the restore itself.
+    void restoreOntoExistingNameRefused()
+    {
+        Session s;
+        s.addRecordedSet("DBSRC", "01", "源帐套");
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath("src.bak");
+        s.inst.admin().backupDatabase("DBSRC", file);
+        s.inst.admin().createDatabase("DBOTHER");
+        {
+            Connection c = s.inst.openAsAdmin("DBOTHER");
+            c.exec("CREATE TABLE marker (id INTEGER)");
+        }
+
+        Frm_RestoerDatabase dlg;
+        QCOMPARE(dlg.List_data->topLevelItemCount(), 0);
+        {
+            TestDialogScript script;
+            script.openFile(file);
+            click(dlg.cmdBrowse);
+        }
+        QCOMPARE(dlg.Text1[4]->text(), file);
+        dlg.Text1[0]->setText("05");
+        dlg.Text1[1]->setText("五厂");
+        dlg.Text1[2]->setText("DBSRC");
+        {
+            TestDialogScript script;
+            script.message("确认要以此数据库备份文件创建帐套？", kAnswerYes).message("数据库名不能重复！");
+            click(dlg.cmd_restore);
+        }
+        dlg.Text1[2]->setText("2012");
+        {
+            TestDialogScript script;
+            script.message("确认要以此数据库备份文件创建帐套？", kAnswerYes).message("数据库名不能为数值！ ");
+            click(dlg.cmd_restore);
+        }
+        dlg.Text1[2]->setText("DBOTHER");
+        {
+            TestDialogScript script;
+            script.message("确认要以此数据库备份文件创建帐套？", kAnswerYes).message({});
+            click(dlg.cmd_restore);
+        }
+        QVERIFY(s.inst.openAsAdmin("DBOTHER").tableExists("marker"));
+        QVERIFY(!s.inst.openAsAdmin("DBOTHER").tableExists("Sys_Role"));
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases"), 1);
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    }
+
+    // A second backup to an existing file asks first; "No" leaves the file as
+    // it was and records nothing, "Yes" replaces it and records a second row.
+    void backupOverExistingFile()
+    {
+        Session s;
+        s.addRecordedSet("DBSRC", "01", "源帐套");
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath("same.bak");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("an earlier backup");
+        }
+        Frm_Bakdatabase dlg;
+        dlg.setDatabase("DBSRC");
+        dlg.Text1->setText(folder.path());
+        dlg.Text2->setText("same");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("已存在"), kAnswerNo);
+            click(dlg.cmdOK);
+        }
+        QCOMPARE(readAll(file), QByteArray("an earlier backup"));
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_BakDataBases"), 0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("已存在"), kAnswerYes).message(QStringLiteral("成功创建备份文件！ "));
+            click(dlg.cmdOK);
+        }
+        QVERIFY(readAll(file) != QByteArray("an earlier backup"));
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_BakDataBases"), 1);
+    }
+
+    // A backup that fails is reported as a failure and recorded nowhere.
+    void backupFailureReported()
+    {
+        Session s;
+        QTemporaryDir folder;
+        Frm_Bakdatabase dlg;
+        dlg.setDatabase("DBMISSING");
+        dlg.Text1->setText(folder.path());
+        {
+            TestDialogScript script;
+            script.message({});
+            click(dlg.cmdOK);
+            QVERIFY(!script.messages().value(0).contains(QStringLiteral("成功")));
+        }
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_BakDataBases"), 0);
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QCOMPARE(currentStatusText(), kReady);
+        dlg.Text2->setText("   ");
+        TestDialogScript script;
+        script.message(QStringLiteral("备份文件名不能为空！ "));
+        click(dlg.cmdOK);
+    }
+
+    // Deleting a recorded backup removes file and record; the list empties.
+    void deleteRecordedBackup()
+    {
+        Session s;
+        s.addRecordedSet("DBSRC", "01", "源帐套");
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath("DBSRC.bak");
+        s.inst.admin().backupDatabase("DBSRC", file);
+        s.sys().exec("INSERT INTO KeepSystem_BakDataBases (DatabaseName, BakName, BakPath, BakDate) "
+                     "VALUES (?, ?, ?, ?)",
+                     {"DBSRC", "DBSRC", joinPath(folder.path(), {}), QDate::currentDate()});
+        Frm_RestoerDatabase dlg;
+        QCOMPARE(dlg.List_data->topLevelItemCount(), 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("你是否要删除文件名为(DBSRC)的数据库备份文件？  "), kAnswerYes);
+            click(dlg.Cmd_Del);
+        }
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_BakDataBases"), 0);
+        QCOMPARE(dlg.List_data->topLevelItemCount(), 0);
+        // The box still names the deleted file: the restore stops at the file check.
+        dlg.Text1[0]->setText("09");
+        dlg.Text1[1]->setText("九厂");
+        TestDialogScript script;
+        script.message("确认要以此数据库备份文件创建帐套？", kAnswerYes)
+            .message(QStringLiteral("帐套备份文件不存在!(") + file + ")");
+        click(dlg.cmd_restore);
+    }
+};
+
+QTEST_MAIN(TstKeepdeskAccounts)
+#include "tst_keepdesk_accounts.moc"
