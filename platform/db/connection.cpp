@@ -5,6 +5,8 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkInterface>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -50,7 +52,14 @@ bool isThisMachine(const QString &server)
         || s == QLatin1String("127.0.0.1") || s == QLatin1String("::1"))
         return true;
     const QString host = QSysInfo::machineHostName().toLower();
-    return !host.isEmpty() && (s == host || s.startsWith(host + QLatin1Char('.')));
+    if (!host.isEmpty() && (s == host || s.startsWith(host + QLatin1Char('.'))))
+        return true;
+    // One of this machine's own addresses.
+    const QHostAddress address(s);
+    if (address.isNull())
+        return false;
+    const QList<QHostAddress> own = QNetworkInterface::allAddresses();
+    return address.isLoopback() || own.contains(address);
 }
 
 // ---------------------------------------------------------------- errors

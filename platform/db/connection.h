@@ -56,8 +56,8 @@ struct ConnectionText
     static QString build(const QString &server, const QString &database);
 };
 
-// True for the names that mean this machine: "", ".", "(local)", "localhost", "127.0.0.1", "::1"
-// and the host name (case-insensitive).
+// True for the names that mean this machine: "", ".", "(local)", "localhost", "127.0.0.1", "::1",
+// the host name (case-insensitive) and the machine's own addresses.
 bool isThisMachine(const QString &server);
 
 // Explicit PostgreSQL connection parameters (administration, tests, benchmarks): the names are

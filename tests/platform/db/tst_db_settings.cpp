@@ -4,6 +4,8 @@
 #include "platform/db/sqlite_master.h"
 
 #include <QFile>
+#include <QHostAddress>
+#include <QNetworkInterface>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -80,7 +82,9 @@ private slots:
         for (const char *name : {"", " . ", "(LOCAL)", "localhost", "127.0.0.1"})
             QVERIFY2(isThisMachine(QString::fromLatin1(name)), name);
         QVERIFY(isThisMachine(QSysInfo::machineHostName().toUpper()));
-        QVERIFY(!isThisMachine("10.1.2.3"));
+        for (const QHostAddress &own : QNetworkInterface::allAddresses())
+            QVERIFY2(isThisMachine(own.toString()), qPrintable(own.toString()));
+        QVERIFY(!isThisMachine("192.0.2.77"));   // an address kept for documentation, never a host
         QVERIFY(!isThisMachine("OTHERHOST"));
     }
 
