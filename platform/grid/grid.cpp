@@ -54,6 +54,10 @@ struct GridRow
     bool hidden = false;
     int totalOf = kNoTotal; // total rows: the column they group on, or kGrandTotal
     bool totalAbove = false; // total row placed before its group
+    bool collapsed = false;  // total row whose group is folded away
+    bool folded = false;     // inside a collapsed group
+
+    bool shown() const { return !hidden && !folded; }
     bool selected = false;
     bool merge = false;
 
@@ -170,6 +174,8 @@ public:
     bool scrollTips = false;
     int editable = Grid::EditNone;
     int mergeCells = Grid::MergeNever;
+    int outlineBar = 0;
+    int outlineCol = 0;
     int sortCol = -1;
     int sortOrder = Grid::SortNone;
 
@@ -223,7 +229,7 @@ public:
     int rowPx(int r) const
     {
         const GridRow& gr = rows[size_t(r)];
-        if (gr.hidden)
+        if (!gr.shown())
             return 0;
         return gr.height < 0 ? defaultRowPx : twipsToPixels(gr.height);
     }
@@ -585,7 +591,7 @@ public:
     {
         int n = r + step;
         while (n >= fixedRows && n < rowCount()) {
-            if (!rows[size_t(n)].hidden)
+            if (rows[size_t(n)].shown())
                 return n;
             n += step;
         }
@@ -658,6 +664,17 @@ public:
             q->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p, q);
             return;
         }
+        QRect textRect = inner;
+        if (hasOutlineButton(r, c)) {
+            const QRect box = outlineButton(rect, r);
+            p.setPen(fore);
+            p.setBrush(back);
+            p.drawRect(box);
+            p.drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
+            if (rows[size_t(r)].collapsed)
+                p.drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
+            textRect.setLeft(box.right() + 4);
+        }
         const QString text = displayText(r, c);
         if (text.isEmpty())
             return;
@@ -671,7 +688,7 @@ public:
         const bool ownFont = s && (!s->fontName.isEmpty() || s->fontSize > 0 || s->bold >= 0);
         if (ownFont)
             p.setFont(fontOf(r, c));
-        p.drawText(inner, flags, text);
+        p.drawText(textRect, flags, text);
         if (ownFont)
             p.setFont(q->font());
     }
@@ -686,7 +703,7 @@ public:
         std::vector<MergedRange> done;
         const bool merging = mergeCells != Grid::MergeNever;
         for (int r = r0; r <= r1; ++r) {
-            if (rows[size_t(r)].hidden)
+            if (!rows[size_t(r)].shown())
                 continue;
             for (int c = c0; c <= c1; ++c) {
                 if (cols[size_t(c)].hidden)
@@ -834,7 +851,7 @@ public:
     }
     bool openEditor(int initialKey)
     {
-        if (editor || row < 0 || col < 0 || cols[size_t(col)].hidden || rows[size_t(row)].hidden)
+        if (editor || row < 0 || col < 0 || cols[size_t(col)].hidden || !rows[size_t(row)].shown())
             return false;
         bool cancel = false;
         emit q->beforeEdit(row, col, cancel);
@@ -925,6 +942,67 @@ public:
     }
 
     void sortRows(const std::vector<std::pair<int, int>>& keys);
+
+    // ---- outline ------------------------------------------------------------
+    // The rows a total row sums: after it up to the next total row of the
+    // same or a coarser grouping when it stands above its group, before it
+    // back to such a row otherwise. Returns [first, last], empty when none.
+    std::pair<int, int> groupRange(int t) const
+    {
+        const GridRow& total = rows[size_t(t)];
+        auto ends = [&](int r) {
+            const GridRow& gr = rows[size_t(r)];
+            return gr.totalOf != kNoTotal && gr.totalOf <= total.totalOf;
+        };
+        if (total.totalAbove) {
+            int last = t;
+            while (last + 1 < rowCount() && !ends(last + 1))
+                ++last;
+            return {t + 1, last};
+        }
+        int first = t;
+        while (first - 1 >= fixedRows && !ends(first - 1))
+            --first;
+        return {first, t - 1};
+    }
+    // Folds the groups of every collapsed total row.
+    void refold()
+    {
+        for (GridRow& gr : rows)
+            gr.folded = false;
+        for (int t = fixedRows; t < rowCount(); ++t) {
+            if (rows[size_t(t)].totalOf == kNoTotal || !rows[size_t(t)].collapsed)
+                continue;
+            const auto [first, last] = groupRange(t);
+            for (int r = first; r <= last; ++r)
+                rows[size_t(r)].folded = true;
+        }
+        if (row >= 0 && !rows[size_t(row)].shown()) {
+            // The current cell went into a folded group: its total row takes over.
+            int r = row;
+            while (r > fixedRows && !rows[size_t(r)].shown())
+                --r;
+            row = rowSel = r;
+        }
+        rowsChangedFrom(fixedRows);
+    }
+    // Depth of a total row in the outline: the grand total is 0.
+    int outlineDepth(int r) const
+    {
+        const int g = rows[size_t(r)].totalOf;
+        return g == kGrandTotal ? 0 : g + 1;
+    }
+    bool hasOutlineButton(int r, int c) const
+    {
+        return outlineBar != 0 && c == outlineCol && r >= fixedRows && rows[size_t(r)].totalOf != kNoTotal;
+    }
+    static constexpr int kOutlineIndent = 10;
+    static constexpr int kOutlineBox = 9;
+    QRect outlineButton(const QRect& cell, int r) const
+    {
+        const int x = cell.left() + 2 + outlineDepth(r) * kOutlineIndent;
+        return QRect(x, cell.center().y() - kOutlineBox / 2, kOutlineBox, kOutlineBox);
+    }
 
     void notifyModelReset()
     {
@@ -1102,6 +1180,7 @@ void Grid::removeItem(int row)
         d->closeEditor();
     if (d->model)
         d->model->removingRow(row);
+    const bool wasTotal = d->rows[size_t(row)].totalOf != kNoTotal;
     d->rows.erase(d->rows.begin() + row);
     if (row < d->fixedRows)
         --d->fixedRows;
@@ -1112,6 +1191,8 @@ void Grid::removeItem(int row)
     if (d->editor && d->editRow > row)
         --d->editRow;
     d->normalizeCurrent();
+    if (wasTotal)
+        d->refold();
     d->rowsChangedFrom(row);
     if (d->model)
         d->model->removedRow();
@@ -1313,7 +1394,7 @@ void Grid::setRowHidden(int row, bool hidden)
 
 QRect Grid::cellRect(int row, int col) const
 {
-    if (!d->validCell(row, col) || d->rows[size_t(row)].hidden || d->cols[size_t(col)].hidden)
+    if (!d->validCell(row, col) || !d->rows[size_t(row)].shown() || d->cols[size_t(col)].hidden)
         return QRect();
     d->ensureLayout();
     QRect r = d->cellViewRect(row, col);
@@ -1343,7 +1424,7 @@ int Grid::topRow() const
     // A partly hidden first row: the top row is the next one.
     if (d->rowPos[size_t(r)] < abs && r + 1 < rows())
         ++r;
-    while (r + 1 < rows() && d->rows[size_t(r)].hidden)
+    while (r + 1 < rows() && !d->rows[size_t(r)].shown())
         ++r;
     return r;
 }
@@ -1837,7 +1918,7 @@ void GridPrivate::sortRows(const std::vector<std::pair<int, int>>& keys)
         moved.push_back(std::move(rows[places[i]]));
     for (size_t i = 0; i < places.size(); ++i)
         rows[places[i]] = std::move(moved[i]);
-    rowsChangedFrom(fixedRows);
+    refold();
     notifyModelReset();
 }
 
@@ -2118,7 +2199,7 @@ int Grid::subtotal(const SubtotalOptions& o)
         d->rows = std::move(out);
     }
     d->normalizeCurrent();
-    d->rowsChangedFrom(d->fixedRows);
+    d->refold();
     d->notifyModelReset();
     return added;
 }
@@ -2130,6 +2211,51 @@ int Grid::subtotalGroupOn(int row) const
     return d->rows[size_t(row)].totalOf;
 }
 
+int Grid::outlineBar() const { return d->outlineBar; }
+
+void Grid::setOutlineBar(int mode)
+{
+    d->outlineBar = mode;
+    d->repaint();
+}
+
+int Grid::outlineCol() const { return d->outlineCol; }
+
+void Grid::setOutlineCol(int col)
+{
+    d->outlineCol = col;
+    d->repaint();
+}
+
+bool Grid::isCollapsed(int row) const
+{
+    return row >= 0 && row < rows() && d->rows[size_t(row)].collapsed;
+}
+
+void Grid::setCollapsed(int row, bool collapsed)
+{
+    if (row < d->fixedRows || row >= rows() || d->rows[size_t(row)].totalOf == kNoTotal
+        || d->rows[size_t(row)].collapsed == collapsed)
+        return;
+    d->rows[size_t(row)].collapsed = collapsed;
+    d->refold();
+}
+
+void Grid::outline(int level)
+{
+    bool changed = false;
+    for (int r = d->fixedRows; r < rows(); ++r) {
+        GridRow& gr = d->rows[size_t(r)];
+        if (gr.totalOf == kNoTotal)
+            continue;
+        const bool collapse = level >= 0 && d->outlineDepth(r) >= level;
+        changed = changed || gr.collapsed != collapse;
+        gr.collapsed = collapse;
+    }
+    if (changed)
+        d->refold();
+}
+
 void Grid::subtotalClear()
 {
     const size_t before = d->rows.size();
@@ -2137,7 +2263,7 @@ void Grid::subtotalClear()
     if (d->rows.size() == before)
         return;
     d->normalizeCurrent();
-    d->rowsChangedFrom(d->fixedRows);
+    d->refold();
     d->notifyModelReset();
 }
 
@@ -2274,7 +2400,7 @@ bool Grid::viewportEvent(QEvent* event)
             if (!resizeRows || c < 0 || c >= d->fixedCols)
                 return -1;
             for (int k = std::max(0, r - 1); k <= r && k >= 0; ++k) {
-                if (d->rows[size_t(k)].hidden)
+                if (!d->rows[size_t(k)].shown())
                     continue;
                 const int edge = d->rowY(k) + d->rowPx(k);
                 if (std::abs(pos.y() - edge) <= kResizeMargin)
@@ -2305,6 +2431,11 @@ bool Grid::viewportEvent(QEvent* event)
             if (r >= 0 && r < d->fixedRows && c >= d->fixedCols) {
                 d->drag = Drag::Pending;
                 d->dragCol = c;
+                return true;
+            }
+            if (r >= 0 && c >= 0 && d->hasOutlineButton(r, c)
+                && d->outlineButton(d->cellViewRect(r, c), r).adjusted(-2, -2, 2, 2).contains(pos)) {
+                setCollapsed(r, !d->rows[size_t(r)].collapsed);
                 return true;
             }
             if (r >= d->fixedRows && c >= d->fixedCols) {

@@ -324,6 +324,20 @@ public:
     int subtotal(const SubtotalOptions& options);
     void subtotalClear();               // removes every total row
     bool isSubtotal(int row) const;
+    // Outline of the total rows: with outlineBar() not 0 each total row shows
+    // a button in outlineCol() that folds its group away (rows of a total
+    // placed above its group follow it, of one placed below precede it).
+    // Folded rows are not hidden rows: rowHidden() keeps the form's own marks.
+    int outlineBar() const;
+    void setOutlineBar(int mode);
+    int outlineCol() const;
+    void setOutlineCol(int col);
+    bool isCollapsed(int row) const;
+    void setCollapsed(int row, bool collapsed);
+    // -1 opens every group; n >= 0 folds the groups of total rows at depth n
+    // and deeper (the grand total is depth 0, a total grouped on column g depth g + 1).
+    void outline(int level);
+
     // Makes this grid follow another's columns: count, fixed columns,
     // widths, hidden marks and the sideways scroll, now and after every
     // change (the sum strip under a document's line grid). nullptr stops it.

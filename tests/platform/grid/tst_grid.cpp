@@ -723,6 +723,54 @@ private slots:
         QCOMPARE(g.subtotalGroupOn(above ? 5 : 2), -2); // a data row
     }
 
+    void outlineFoldsGroups()
+    {
+        Fixture f(4);
+        Grid& g = f.grid;
+        const QStringList level1{"01", "01", "02", "02"};
+        for (int i = 0; i < 4; ++i) {
+            g.setTextMatrix(2 + i, 1, level1[i]);
+            g.setTextMatrix(2 + i, 3, QString::number(i + 1));
+        }
+        qorv::SubtotalOptions o;
+        o.totalOn = {3};
+        o.above = true;
+        o.captionCol = 2;
+        o.caption = "total";
+        g.subtotal(o); // grand total, row 2
+        o.groupOn = 1;
+        g.subtotal(o); // rows 3 ("01") and 6 ("02")
+        g.setOutlineBar(1);
+        g.setOutlineCol(2);
+        auto shown = [&] {
+            QList<int> out;
+            for (int r = 2; r < g.rows(); ++r)
+                if (!g.cellRect(r, 1).isEmpty())
+                    out << r;
+            return out;
+        };
+        QCOMPARE(shown(), QList<int>({2, 3, 4, 5, 6, 7, 8}));
+        g.setCollapsed(3, true);
+        QCOMPARE(shown(), QList<int>({2, 3, 6, 7, 8}));
+        QVERIFY(!g.rowHidden(4)); // the form's own hidden marks are untouched
+        g.select(3, 1);
+        QTest::keyClick(&g, Qt::Key_Down);
+        QCOMPARE(g.row(), 6);
+        // The button in the outline column opens the group again.
+        const QRect cell = g.cellRect(3, 2);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                          QPoint(cell.left() + 2 + 10 * 2 + 4, cell.center().y()) - g.viewport()->geometry().topLeft());
+        QVERIFY(!g.isCollapsed(3));
+        QCOMPARE(shown(), QList<int>({2, 3, 4, 5, 6, 7, 8}));
+        g.outline(0); // everything under the grand total
+        QCOMPARE(shown(), QList<int>({2}));
+        g.outline(-1);
+        QCOMPARE(shown().size(), 7);
+        g.setCollapsed(6, true);
+        g.subtotalClear(); // no fold outlives its total row
+        QCOMPARE(shown(), QList<int>({2, 3, 4, 5}));
+    }
+
     void sumStripFollowsColumns()
     {
         Fixture f(40);
