@@ -27,10 +27,40 @@
 // the column's display format only changes what is painted and what
 // textDisplay() answers ("1,234.50" with "#,##0.00").
 //
-// Storage: one small record per row holding its cell texts; colours, fonts
-// and alignment of single cells live in a sparse list on the row, so 100,000
-// rows of a dozen columns cost only their texts. Painting and hit tests only
-// look at the visible rows (row offsets are kept as running sums).
+// Storage: one small record per row with its cell texts packed into one
+// string; colours, fonts and alignment of single cells live in a sparse list
+// on the row, so 100,000 rows of a dozen columns cost little more than their
+// texts. Painting and hit tests only look at the visible rows (row offsets
+// are kept as running sums). Turn redraw off around bulk loads.
+//
+// Editing (when editable() is not EditNone): a typed character opens the
+// text editor over the current cell and is typed into it through
+// keyPressEdit; F2 opens it with the cell's text, a double click too with
+// EditByKeyboardMouse. Enter commits and stays, Esc drops the edit, Up/Down
+// commit and move, Left/Right commit and move at the ends of the text, and
+// leaving the editor commits. Committing runs validateEdit (which may change
+// the text or keep the editor open), writes the cell (cellChanged when the
+// text differs) and raises afterEdit. In a boolean column a click or Space
+// toggles the check box (beforeEdit, cellChanged, afterEdit).
+//
+//   Grid grid;
+//   grid.setCols(4);
+//   grid.setFixedCols(1);
+//   grid.setRows(2);
+//   grid.setFixedRows(2);                       // two title rows
+//   grid.setTextMatrix(0, 2, "数量");
+//   grid.setTextMatrix(0, 3, "数量");
+//   grid.setMergeCells(Grid::MergeFixedOnly);
+//   grid.setMergeRow(0, true);                  // "数量" spans columns 2 and 3
+//   grid.setColWidth(2, 1035);                  // twips
+//   grid.setColFormat(3, "#,##0.00");
+//   grid.setRedraw(false);
+//   for (const Line& l : lines)
+//       grid.addItem("\t" + l.code + "\t" + l.qty + "\t" + l.amount);
+//   grid.setRedraw(true);
+//   connect(&grid, &Grid::validateEdit, this, [](int r, int c, QString& text, bool& cancel) {
+//       cancel = text.trimmed().isEmpty();
+//   });
 //
 // Why own painting over QAbstractScrollArea rather than QTableView: the title
 // rows are ordinary rows of the cell matrix (textMatrix(0, c) is a title, and
