@@ -63,8 +63,7 @@ QList<AccountSetEntry> listAccountSets(Connection& sys, const QStringList& serve
 
 Connection openAccountSet(const QString& database)
 {
-    const ServerLoginValues& login = ServerLogin();
-    return Connection::open(ConnectionText::build(login.server, database.trimmed()), login.user, login.password);
+    return connectServer()->open(database.trimmed());
 }
 
 // ---------------------------------------------------------------- enabling

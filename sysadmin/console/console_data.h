@@ -40,8 +40,8 @@ QList<AccountSetEntry> listAccountSets(Connection& sys, ServerAdmin& admin);
 // without regard to case).
 QList<AccountSetEntry> listAccountSets(Connection& sys, const QStringList& serverDatabases);
 
-// Opens an account set's database with the server login of the session.
-// Throws DbError.
+// Opens an account set's database with the server login of the session (as
+// the administration session opens it). Throws DbError.
 Connection openAccountSet(const QString& database);
 
 // ---------------------------------------------------------------- enabling

@@ -13,7 +13,7 @@
 #include "sysadmin/console/frm_create_db_user.h"
 #include "sysadmin/console/frm_date_co_info.h"
 #include "sysadmin/console/frm_tree_out.h"
-#include "sysadmin/console/xt_frm_about.h"
+#include "sysadmin/accounts/xt_frm_about.h"
 
 #include <QAction>
 #include <QApplication>
@@ -554,8 +554,17 @@ void Form_main::User_Click()
         return;
     AccountSetEntry e;
     currentEntry(&e);
-    if (!canConnect(this, e, ServerLogin().user, ServerLogin().password))
+    bool connected = false;
+    try {
+        connectServer()->open(e.database);
+        connected = true;
+    } catch (const std::exception&) {
+    }
+    if (!connected) {
+        qorv::ShowMsg(QStringLiteral("错误"), QStringLiteral("[ ") + e.database + QStringLiteral(" ] 连接失败！"),
+                      kMsgOk, kIconInformation, this);
         return;
+    }
     setCurrentSetDatabase(e.database);
     if (operatorsOpener())
         operatorsOpener()(this, e);

@@ -1,0 +1,478 @@
+// Keepdesk's main window and its account-set windows, driven as a user
+// drives them, on a fresh installation.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+#include "database/system/system_database.h"
+#include "platform/compat/dates.h"
+#include "platform/dialogs/dialog_test.h"
+#include "sysadmin/accounts/keepdesk.h"
+#include "sysadmin/console/console_data.h"
+#include "sysadmin/console/form_main.h"
+#include "sysadmin/console/form_new_kjqj.h"
+#include "sysadmin/console/frm_create_db_user.h"
+#include "sysadmin/console/frm_date_co_info.h"
+#include "sysadmin/console/frm_tree_out.h"
+#include "sysadmin/console/period_grid.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+using namespace qorv::keepdesk;
+
+namespace {
+
+const QString kGuard = QStringLiteral("请选中一个帐套！  ");
+
+// An installation with its system database, logged in as Keepdesk does.
+struct Session
+{
+    test::Installation inst;
+
+    Session()
+    {
+        inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        setServerLogin({inst.server(), inst.adminUser(), inst.adminPassword()});
+        setSystemConnection(inst.openAsAdmin(systemDatabaseName()));
+    }
+    ~Session()
+    {
+        closeSystemConnection();
+        setServerLogin({});
+    }
+
+    // A new account set, recorded as Keepdesk's new-account-set window records it.
+    QString addSet(const QString& database, const QString& number, const QString& name)
+    {
+        inst.createAccountSet(database);
+        recordAccountSet(SystemConnection(), database, number, name, inst.server(), kDatabaseType, inst.folder());
+        return database;
+    }
+
+    Connection open(const QString& database) { return inst.openAsAdmin(database); }
+};
+
+QStringList column(Connection& c, const QString& sql, const QVariantList& params = {})
+{
+    QStringList values;
+    for (const Row& r : c.query(sql, params))
+        values << (r.value(0).typeId() == QMetaType::QDate || r.value(0).typeId() == QMetaType::QDateTime
+                       ? dateText(r.date(r.columnName(0)))
+                       : r.string(0).trimmed());
+    return values;
+}
+
+QStringList periodsOf(Connection& c)
+{
+    QStringList rows;
+    for (const Row& r : c.query("SELECT KjYear, Period, qsrq, zzrq, cwzzjzbz, CbJzbz, beginflag FROM Gy_kjrlb "
+                                "ORDER BY KjYear, Period"))
+        rows << QStringLiteral("%1/%2 %3..%4 %5%6%7")
+                    .arg(r.toInt("KjYear"))
+                    .arg(r.toInt("Period"))
+                    .arg(dateText(r.date("qsrq")), dateText(r.date("zzrq")))
+                    .arg(r.toInt("cwzzjzbz"))
+                    .arg(r.toInt("CbJzbz"))
+                    .arg(r.toInt("beginflag"));
+    return rows;
+}
+
+// Typing: plain characters as key presses, Chinese as an input method commits it.
+void type(QLineEdit* box, const QString& text)
+{
+    bool plain = true;
+    for (QChar c : text)
+        plain = plain && c.unicode() < 128;
+    if (plain)
+        QTest::keyClicks(box, text);
+    else
+        box->insert(text);
+}
+
+void click(QWidget* w)
+{
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// Types a date over a period of the grid and leaves the box, as the user does.
+void typeStart(PeriodGrid* grid, int period, const QString& text)
+{
+    grid->beginEdit(period);
+    grid->editor()->selectAll();
+    type(grid->editor(), text);
+    grid->commitEdit();
+}
+
+// Fills the parameters dialog: company name, start year and month, then OK.
+void setUp(Form_main& main, const QString& company, int year, int month,
+           std::function<void(Frm_DateCoInfo&)> more = {})
+{
+    TestDialogScript script;
+    script.form<Frm_DateCoInfo>([&](Frm_DateCoInfo& f) {
+        f.companyBox(0)->clear();
+        type(f.companyBox(0), company);
+        f.yearSpin()->setValue(year);
+        f.monthSpin()->setValue(month);
+        if (more)
+            more(f);
+        click(f.okButton());
+    });
+    main.toolButton("Setup")->trigger();
+}
+
+} // namespace
+
+class TestKeepdeskConsole : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsTheAccountSetsThatExist()
+    {
+        Session s;
+        s.addSet("DBA", "001", "印刷一厂");
+        s.addSet("DBB", "002", "印刷二厂");
+        // A recorded set whose database is gone is not listed.
+        recordAccountSet(SystemConnection(), "DBGONE", "003", "已删除", s.inst.server(), kDatabaseType, "");
+
+        Form_main main;
+        QCOMPARE(main.windowTitle(), QStringLiteral("系统管理"));
+        QStringList databases;
+        for (const AccountSetEntry& e : main.entries())
+            databases << e.database;
+        databases.sort();
+        QCOMPARE(databases, QStringList({"DBA", "DBB"}));
+        QTreeWidgetItem* first = main.List_data()->topLevelItem(0);
+        QCOMPARE(main.List_data()->headerItem()->text(7), QStringLiteral("是否启用"));
+        QCOMPARE(first->text(7), QStringLiteral("未启用"));
+        QCOMPARE(first->text(6), kDatabaseType);
+        QVERIFY(!first->text(3).isEmpty());
+        AccountSetEntry current;
+        QVERIFY(main.currentEntry(&current));
+        QCOMPARE(current.database, first->text(2));
+        QVERIFY(main.selectDatabase("DBB"));
+        QVERIFY(main.currentEntry(&current));
+        QCOMPARE(current.name, QStringLiteral("印刷二厂"));
+    }
+
+    void commandsOnAnEmptyListAskForASelection_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("toolbar");
+        QTest::newRow("properties") << "P" << false;
+        QTest::newRow("properties, toolbar") << "Property" << true;
+        QTest::newRow("delete") << "Del" << false;
+        QTest::newRow("delete, toolbar") << "Del" << true;
+        QTest::newRow("backup") << "Bak" << false;
+        QTest::newRow("setup") << "Setup" << false;
+        QTest::newRow("setup, toolbar") << "Setup" << true;
+        QTest::newRow("enable") << "Start" << false;
+        QTest::newRow("next year") << "NEWKJQJ" << false;
+        QTest::newRow("entry designer") << "DJRLSJ" << false;
+        QTest::newRow("operators") << "User" << true;
+    }
+    void commandsOnAnEmptyListAskForASelection()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, toolbar);
+        Session s;
+        Form_main main;
+        QCOMPARE(main.List_data()->topLevelItemCount(), 0);
+        QAction* a = toolbar ? main.toolButton(action) : main.menuEntry(action);
+        QVERIFY(a);
+        TestDialogScript script;
+        script.message(kGuard);
+        a->trigger();
+        QCOMPARE(script.messages(), QStringList({kGuard}));
+        QCOMPARE(script.log().first().icon, int(kIconError));
+    }
+
+    void anAccountSetIsSetUpAndEnabled()
+    {
+        Session s;
+        const QString db = s.addSet("DBA", "001", "印刷一厂");
+        Connection acc = s.open(db);
+        acc.exec("DELETE FROM Gy_kjrlb");
+        // The company row keeps what the shell stored beside the dialog's columns.
+        acc.exec("DELETE FROM GY_CompanyInfo");
+        acc.exec("INSERT INTO GY_CompanyInfo (CoName, zh, comlog) VALUES ('旧', '6222', ?)", {QByteArray("logo")});
+
+        Form_main main;
+        setUp(main, QStringLiteral("某某印刷有限公司'; --"), 2012, 4, [](Frm_DateCoInfo& f) {
+            QCOMPARE(f.windowTitle(), QStringLiteral("系统参数--印刷一厂"));
+            // No calendar yet: natural-year periods of the chosen year.
+            QCOMPARE(f.periods()->startText(1), QStringLiteral("2012-01-01"));
+            QCOMPARE(f.periods()->startText(12), QStringLiteral("2012-12-01"));
+            f.findChild<QSpinBox*>("JE_Text")->setValue(3);
+        });
+
+        const QStringList periods = periodsOf(acc);
+        QCOMPARE(periods.size(), 12);
+        QCOMPARE(periods.at(0), QStringLiteral("2012/1 2012-01-01..2012-01-31 110"));
+        QCOMPARE(periods.at(2), QStringLiteral("2012/3 2012-03-01..2012-03-31 110"));
+        QCOMPARE(periods.at(3), QStringLiteral("2012/4 2012-04-01..2012-04-30 001"));
+        QCOMPARE(periods.at(11), QStringLiteral("2012/12 2012-12-01..2012-12-31 000"));
+        QCOMPARE(column(SystemConnection(), "SELECT CoName FROM KeepSystem_DataBases WHERE DataBasesName = ?", {db}),
+                 QStringList({"某某印刷有限公司'; --"}));
+        QCOMPARE(column(SystemConnection(), "SELECT qsqj FROM KeepSystem_DataBases WHERE DataBasesName = ?", {db}),
+                 QStringList({"4"}));
+        QCOMPARE(column(acc, "SELECT CoName || '|' || zh || '|' || qsqj FROM GY_CompanyInfo"),
+                 QStringList({"某某印刷有限公司'; --|6222|4"}));
+        QCOMPARE(column(acc, "SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz' AND ItemCode = "
+                             "'cwjexsws'"),
+                 QStringList({"3"}));
+
+        {
+            TestDialogScript script;
+            script.message("你是否要启用此帐套,启用前请先运行[设置]?  ", kAnswerYes).message("帐套启用成功! ");
+            main.toolButton("Start")->trigger();
+        }
+        QCOMPARE(main.List_data()->topLevelItem(0)->text(7), QStringLiteral("启用"));
+        {
+            // Enabled: asked no more, and the parameters can no longer be saved.
+            TestDialogScript script;
+            script.message("帐套已经在使用! ");
+            main.menuEntry("Start")->trigger();
+            script.form<Frm_DateCoInfo>([](Frm_DateCoInfo& f) {
+                QVERIFY(!f.okButton()->isEnabled());
+                QCOMPARE(f.periods()->startText(4), QStringLiteral("2012-04-01"));
+                QCOMPARE(f.monthSpin()->value(), 4);
+                QCOMPARE(f.findChild<QSpinBox*>("JE_Text")->value(), 3);
+                f.reject();
+            });
+            main.menuEntry("Setup")->trigger();
+        }
+    }
+
+    void enablingIsRefused_data()
+    {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<int>("years");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no company name") << "  " << 1 << "帐套设置公司名称错误,帐套不能被启用! ";
+        QTest::newRow("no periods") << "某厂" << 0 << "帐套设置错误,帐套不能被启用! ";
+        QTest::newRow("next year made first") << "某厂" << 2 << "帐套设置错误,帐套不能被启用! ";
+    }
+    void enablingIsRefused()
+    {
+        QFETCH(QString, company);
+        QFETCH(int, years);
+        QFETCH(QString, message);
+        Session s;
+        const QString db = s.addSet("DBA", "001", "印刷一厂");
+        SystemConnection().exec("UPDATE KeepSystem_DataBases SET CoName = ?", {company});
+        Connection acc = s.open(db);
+        acc.exec("DELETE FROM Gy_kjrlb");
+        for (int y = 0; y < years; ++y)
+            addYear(acc, 2011 + y, naturalYearStarts(2011 + y));
+
+        Form_main main;
+        TestDialogScript script;
+        script.message("你是否要启用此帐套", kAnswerYes).message(message);
+        main.menuEntry("Start")->trigger();
+        QCOMPARE(script.messages().last(), message);
+        QCOMPARE(column(SystemConnection(), "SELECT YNuse FROM KeepSystem_DataBases"), QStringList({"0"}));
+    }
+
+    void periodStartsAreEditedInTheGrid()
+    {
+        PeriodGrid grid;
+        grid.setStarts(naturalYearStarts(2005));
+        typeStart(&grid, 3, "2005-3-26");
+        QCOMPARE(grid.startText(2), QStringLiteral("2005-02-01"));   // rows above stay
+        QCOMPARE(grid.startText(3), QStringLiteral("2005-03-26"));
+        QCOMPARE(grid.startText(4), QStringLiteral("2005-04-01"));
+        QCOMPARE(grid.startText(12), QStringLiteral("2005-12-01"));
+        // Moving a start to another month moves every later period with it.
+        typeStart(&grid, 1, "2012/03/15");
+        QCOMPARE(grid.startText(1), QStringLiteral("2012-03-15"));
+        QCOMPARE(grid.startText(2), QStringLiteral("2012-04-01"));
+        QCOMPARE(grid.startText(12), QStringLiteral("2013-02-01"));
+        // Not a date: the cell keeps its date and the box shows it again.
+        typeStart(&grid, 5, "abc");
+        QCOMPARE(grid.startText(5), QStringLiteral("2012-07-01"));
+        QCOMPARE(grid.editor()->text(), QStringLiteral("2012-07-01"));
+        // The last period moves alone.
+        typeStart(&grid, 12, "2013-02-10");
+        QCOMPARE(grid.startText(11), QStringLiteral("2013-01-01"));
+        QCOMPARE(grid.startText(12), QStringLiteral("2013-02-10"));
+        QCOMPARE(periodEnd(QDate(2012, 12, 31), std::nullopt), QDate(2013, 1, 30));
+    }
+
+    void aFailedSaveOfTheParametersChangesNothing()
+    {
+        Session s;
+        const QString db = s.addSet("DBA", "001", "印刷一厂");
+        Connection acc = s.open(db);
+        acc.exec("DELETE FROM Gy_kjrlb");
+        addYear(acc, 2011, naturalYearStarts(2011));
+        const QStringList before = periodsOf(acc);
+
+        Form_main main;
+        TestDialogScript script;
+        script.form<Frm_DateCoInfo>([&](Frm_DateCoInfo& f) {
+            QCOMPARE(f.yearSpin()->value(), 2011);
+            type(f.companyBox(0), "新名称");
+            typeStart(f.periods(), 3, "2011-03-26");
+            // The options table goes away behind the dialog's back: the write fails halfway.
+            acc.exec("DROP TABLE Gy_AccInformation");
+            click(f.okButton());
+            QVERIFY(f.isVisible());   // stays open after the error
+            f.reject();
+        });
+        script.message("");   // the error's description
+        main.menuEntry("Setup")->trigger();
+        QCOMPARE(script.log().at(1).icon, int(kIconError));
+        QCOMPARE(periodsOf(acc), before);
+        QCOMPARE(column(SystemConnection(), "SELECT CoName FROM KeepSystem_DataBases"),
+                 QStringList({"XXXXXX有限公司"}));
+    }
+
+    void theNextYearIsProposedAndAdded_data()
+    {
+        QTest::addColumn<QString>("typed");       // start typed over period 1, empty: none
+        QTest::addColumn<QString>("firstPeriod");
+        QTest::addColumn<QString>("lastPeriod");
+        QTest::newRow("as proposed") << "" << "2012/1 2012-01-01..2012-01-31 000"
+                                     << "2012/12 2012-12-01..2012-12-31 000";
+        QTest::newRow("first start moved") << "2012-03-15" << "2012/1 2012-03-15..2012-03-31 000"
+                                           << "2012/12 2013-02-01..2013-02-28 000";
+    }
+    void theNextYearIsProposedAndAdded()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, firstPeriod);
+        QFETCH(QString, lastPeriod);
+        Session s;
+        const QString db = s.addSet("DBA", "001", "印刷一厂");
+        Connection acc = s.open(db);
+        acc.exec("DELETE FROM Gy_kjrlb");
+        addYear(acc, 2011, naturalYearStarts(2011));
+
+        Form_main main;
+        {
+            TestDialogScript script;
+            script.form<Form_NewKJQJ>([&](Form_NewKJQJ& f) {
+                QCOMPARE(f.windowTitle(), QStringLiteral("创建下年度会计期间---印刷一厂"));
+                QCOMPARE(f.yearBox()->text(), QStringLiteral("2012"));
+                QCOMPARE(f.periods()->startText(1), QStringLiteral("2012-01-01"));
+                QCOMPARE(f.periods()->startText(12), QStringLiteral("2012-12-01"));
+                if (!typed.isEmpty())
+                    typeStart(f.periods(), 1, typed);
+                click(f.findChild<QPushButton*>("Command1_0"));
+            });
+            script.message("你是否真的要创建下年度会计期间！  ", kAnswerYes);
+            main.menuEntry("NEWKJQJ")->trigger();
+        }
+        const QStringList periods = periodsOf(acc);
+        QCOMPARE(periods.size(), 24);
+        QCOMPARE(periods.at(12), firstPeriod);
+        QCOMPARE(periods.at(23), lastPeriod);
+
+        // Opened again, it proposes the year after.
+        TestDialogScript script;
+        script.form<Form_NewKJQJ>([](Form_NewKJQJ& f) {
+            QCOMPARE(f.yearBox()->text(), QStringLiteral("2013"));
+            f.reject();
+        });
+        main.menuEntry("NEWKJQJ")->trigger();
+    }
+
+    void aDatabaseLoginIsCreated()
+    {
+        Session s;
+        Form_main main;
+        TestDialogScript script;
+        script.form<frm_createDBUser>([](frm_createDBUser& f) {
+            QTest::keyClicks(f.nameBox(), "printer1");
+            QTest::keyClicks(f.passwordBox(), "Pw-123456");
+            click(f.findChild<QPushButton*>("cmdQD"));
+            // The same name again is refused and reported as the failure it is.
+            click(f.findChild<QPushButton*>("cmdQD"));
+            f.reject();
+        });
+        script.message("创建成功！  ").message("");
+        main.menuEntry("cjuser")->trigger();
+        QCOMPARE(script.log().at(2).icon, int(kIconError));
+        QVERIFY(s.inst.admin().checkLogin("printer1", "Pw-123456"));
+    }
+
+    void baseDataIsImportedInOneTransaction()
+    {
+        Session s;
+        const QString source = s.addSet("DBA", "001", "源帐套");
+        const QString target = s.addSet("DBB", "002", "目标帐套");
+        Connection from = s.open(source);
+        Connection to = s.open(target);
+        from.exec("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode) VALUES ('101', '李四', '', '000')");
+
+        Form_main main;
+        auto importFrom = [&](const QString& sourceName, const QString& targetName, const QString& message) {
+            TestDialogScript script;
+            script.form<frmTreeOut>([&](frmTreeOut& f) {
+                f.sourceList()->setCurrentIndex(f.sourceList()->findText(sourceName));
+                f.targetList()->setCurrentIndex(f.targetList()->findText(targetName));
+                click(f.findChild<QPushButton*>("cmdOut"));
+                f.reject();
+            });
+            script.message(message);
+            main.jcsjdr_Click();
+        };
+
+        importFrom("源帐套", "源帐套", "源数据帐套 与 目标数据帐套 不能为同一个帐套!");
+        importFrom("源帐套", "目标帐套", "导入成功!");
+        QCOMPARE(column(to, "SELECT czybm FROM Gy_Czygl ORDER BY czybm"), QStringList({"000", "101"}));
+
+        // A copy that would leave an operator without his role changes nothing.
+        from.exec("INSERT INTO Sys_Role (RoleCode, RoleName) VALUES ('900', '外部')");
+        from.exec("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode) VALUES ('102', '王五', '', '900')");
+        to.exec("DELETE FROM Gy_Czygl WHERE czybm = '101'");
+        importFrom("源帐套", "目标帐套", "导入失败!");
+        QCOMPARE(column(to, "SELECT czybm FROM Gy_Czygl ORDER BY czybm"), QStringList({"000"}));
+
+        // An enabled target is refused.
+        SystemConnection().exec("UPDATE KeepSystem_DataBases SET YNuse = '1' WHERE DataBasesName = ?", {target});
+        from.exec("DELETE FROM Gy_Czygl WHERE czybm = '102'");
+        importFrom("源帐套", "目标帐套", "目标数据帐套已经启用, 不允许导入基础数据!");
+        QCOMPARE(column(to, "SELECT czybm FROM Gy_Czygl ORDER BY czybm"), QStringList({"000"}));
+    }
+
+    void anAccountSetIsDeleted()
+    {
+        Session s;
+        s.addSet("DBA", "001", "印刷一厂");
+        s.addSet("DBB", "002", "印刷二厂");
+        Form_main main;
+        QVERIFY(main.selectDatabase("DBA"));
+        {
+            TestDialogScript script;
+            script.message("你是否要删除编号为(001)的帐套?  ", kAnswerNo);
+            main.toolButton("Del")->trigger();
+        }
+        QCOMPARE(main.entries().size(), 2);
+        {
+            TestDialogScript script;
+            script.message("你是否要删除编号为(001)的帐套！  ", kAnswerYes);
+            main.menuEntry("Del")->trigger();
+        }
+        QVERIFY(!s.inst.admin().databaseExists("DBA"));
+        QCOMPARE(main.entries().size(), 1);
+        QCOMPARE(main.statusText(), QStringLiteral("就绪"));
+
+        // Its database dropped after the list was loaded: only the row goes.
+        s.inst.admin().dropDatabase("DBB");
+        TestDialogScript script;
+        script.message("你是否要删除编号为(002)的帐套", kAnswerYes);
+        main.menuEntry("Del")->trigger();
+        QCOMPARE(column(SystemConnection(), "SELECT COUNT(*) FROM KeepSystem_DataBases"), QStringList({"0"}));
+        QCOMPARE(main.entries().size(), 0);
+    }
+};
+
+QTEST_MAIN(TestKeepdeskConsole)
+#include "tst_keepdesk_console.moc"
