@@ -1,0 +1,528 @@
+#include "shell/forms/frm_login.h"
+
+#include "common/controls/fcombo.h"
+#include "common/controls/ftextbox.h"
+#include "common/controls/key_filters.h"
+#include "common/controls/xt_calendar.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/settings/settings.h"
+#include "shell/forms/frm_main.h"
+#include "shell/forms/program_starter.h"
+#include "shell/forms/xt_edit_password.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qorv::shell {
+
+namespace {
+
+const QString kSystemDatabase = QStringLiteral("qorvsysDataBase");
+
+// The halves of a list entry "code-name", split at the first "-" and trimmed.
+QString codeOf(const QString& entry)
+{
+    const int dash = entry.indexOf(QLatin1Char('-'));
+    return (dash < 0 ? entry : entry.left(dash)).trimmed();
+}
+
+QString nameOf(const QString& entry)
+{
+    const int dash = entry.indexOf(QLatin1Char('-'));
+    return dash < 0 ? QString() : entry.mid(dash + 1).trimmed();
+}
+
+// The stored login_mode after a login (OK) or a cancel: "0" stays "0".
+QString nextLoginMode(const QString& ifUsed)
+{
+    const QString before = readSetting(kLoginApplication, kLoginSection, QStringLiteral("login_mode"), QString());
+    const QString t = before.trimmed();
+    return (t.isEmpty() || t == QLatin1String("0")) ? QStringLiteral("0") : ifUsed;
+}
+
+} // namespace
+
+frmLogin::frmLogin(QWidget* parent, bool relogin) : QDialog(parent), relogin_(relogin)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(kProgramTitle);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* heading = new QLabel(QStringLiteral("系统登录"), this);
+    heading->setObjectName(QStringLiteral("Label1"));
+    QFont hf = heading->font();
+    hf.setPointSizeF(hf.pointSizeF() * 1.8);
+    hf.setBold(true);
+    heading->setFont(hf);
+    heading->setAlignment(Qt::AlignCenter);
+
+    auto makeBox = [this](const char* name) {
+        auto* box = new FTextBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setLook(FTextBox::Look::Shell);
+        return box;
+    };
+    auto makeList = [this](const char* name) {
+        auto* list = new FCombo(this);
+        list->setObjectName(QString::fromLatin1(name));
+        list->setEnabledText(false);
+        return list;
+    };
+    auto makeButton = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+
+    ServerText = makeBox("ServerText");
+    LjqdCommand = makeButton("LjqdCommand", QStringLiteral("测试连接"));
+    ZtCombo = makeList("ZtCombo");
+    KjyearCombo = makeList("KjyearCombo");
+    CzrqText = makeBox("CzrqText");
+    Rlcommand = makeButton("Rlcommand", QString());
+    Rlcommand->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Rlcommand->setFixedWidth(28);
+    CzyCombo = makeList("CzyCombo");
+    MmText = makeBox("MmText");
+    MmText->setPasswordChar(QStringLiteral("*"));
+    DdtsLabel = new QLabel(QStringLiteral("*********************************"), this);
+    DdtsLabel->setObjectName(QStringLiteral("DdtsLabel"));
+    DdtsLabel->setAlignment(Qt::AlignCenter);
+    QdCommand = makeButton("QdCommand", QStringLiteral("确定(&O)"));
+    XgmaCommand = makeButton("XgmaCommand", QStringLiteral("密码(&M)"));
+    QxCommand = makeButton("QxCommand", QStringLiteral("取消(&C)"));
+    jcbutton1 = makeButton("jcbutton1", QStringLiteral("帐套(&Z)"));
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const QString& caption, QWidget* field, QWidget* extra = nullptr) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        if (extra) {
+            grid->addWidget(field, row, 1);
+            grid->addWidget(extra, row, 2);
+        } else {
+            grid->addWidget(field, row, 1, 1, 2);
+        }
+        ++row;
+    };
+    addRow(QStringLiteral("数据服务器:"), ServerText, LjqdCommand);
+    addRow(QStringLiteral("帐    套:"), ZtCombo);
+    addRow(QStringLiteral("会计年度:"), KjyearCombo);
+    addRow(QStringLiteral("操作日期:"), CzrqText, Rlcommand);
+    addRow(QStringLiteral("用 户 名:"), CzyCombo);
+    addRow(QStringLiteral("密    码:"), MmText);
+    grid->setColumnMinimumWidth(1, 220);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(QdCommand);
+    buttons->addWidget(XgmaCommand);
+    buttons->addWidget(QxCommand);
+    buttons->addWidget(jcbutton1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(grid);
+    layout->addWidget(DdtsLabel);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(LjqdCommand, &QPushButton::clicked, this, &frmLogin::LjqdCommand_Click);
+    connect(QdCommand, &QPushButton::clicked, this, &frmLogin::QdCommand_Click);
+    connect(QxCommand, &QPushButton::clicked, this, &frmLogin::QxCommand_Click);
+    connect(XgmaCommand, &QPushButton::clicked, this, &frmLogin::XgmaCommand_Click);
+    connect(jcbutton1, &QPushButton::clicked, this, &frmLogin::jcbutton1_Click);
+    connect(Rlcommand, &QPushButton::clicked, this, &frmLogin::PickDate);
+    connect(ZtCombo, &FCombo::Click, this, &frmLogin::LoadAccountSet);
+
+    // The date box takes digits, "-" and Backspace only; F2 opens the calendar.
+    connect(CzrqText, &FTextBox::KeyPress, this, [](qint16& key) { FilterDigitDashKey(key); });
+    connect(CzrqText, &FTextBox::KeyDown, this, [this](qint16& code, qint16&) {
+        if (code == 113)
+            QTimer::singleShot(0, this, &frmLogin::PickDate);
+    });
+    // Enter in the server box goes to the test button, in the password box it logs in.
+    connect(ServerText, &FTextBox::KeyPress, this, [this](qint16& key) {
+        if (key != 13)
+            return;
+        key = 0;
+        if (LjqdCommand->isEnabled())
+            LjqdCommand->setFocus();
+    });
+    connect(MmText, &FTextBox::KeyPress, this, [this](qint16& key) {
+        if (key != 13)
+            return;
+        key = 0;
+        QTimer::singleShot(0, this, &frmLogin::QdCommand_Click);
+    });
+
+    // The first server test runs once the window has been painted.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1);
+    connect(Timer1, &QTimer::timeout, this, &frmLogin::Timer1_Timer);
+    Timer1->start();
+
+    adjustSize();
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    LoadSavedLogin();
+}
+
+frmLogin::~frmLogin() = default;
+
+void frmLogin::Timer1_Timer()
+{
+    Timer1->stop();
+    if (!TestServer())
+        return;
+    try {
+        DataEnvi& envi = dataEnvi();
+        envi.SystemConnection.close();
+        envi.SystemConnection = openSuiteConnection(connectionText_);
+        FillAccountSets();
+    } catch (const DbError& e) {
+        ShowMsg(e.text(), kMsgOk, kIconError, this);
+        return;
+    }
+    LoadSavedLogin();
+    MmText->setFocus();
+}
+
+bool frmLogin::TestServer()
+{
+    const QString server = ServerText->Text().trimmed();
+    if (server.isEmpty()) {
+        ShowMsg(QStringLiteral("数据服务器名不能为空!"), kMsgOk, kIconError, this);
+        ServerText->setFocus();
+        return false;
+    }
+    connectionText_ = ConnectionText::build(server, kSystemDatabase);
+    DdtsLabel->setText(QStringLiteral("系统正在连接数据服务器,请稍等..."));
+    DdtsLabel->repaint();
+    testConnection_.close();
+    try {
+        testConnection_ = openSuiteConnection(connectionText_);
+    } catch (const DbError&) {
+        DdtsLabel->clear();
+        ShowMsg(QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!"),
+                kMsgOk, kIconError, this);
+        return false;
+    }
+    DdtsLabel->clear();
+    return true;
+}
+
+void frmLogin::FillAccountSets()
+{
+    const RecordSet rows = dataEnvi().SystemConnection.query(
+        QStringLiteral("SELECT Number, CountingRoomName, YNuse FROM KeepSystem_DataBases ORDER BY Number"));
+    ZtCombo->Clear();
+    for (const Row& r : rows) {
+        if (r.string(QStringLiteral("YNuse")) == QLatin1String("1"))
+            ZtCombo->AddItem(r.string(QStringLiteral("Number")) + QLatin1Char('-')
+                             + r.string(QStringLiteral("CountingRoomName")).trimmed());
+    }
+}
+
+void frmLogin::LoadSavedLogin()
+{
+    const LoginValues values = LoginValues::load();
+    connectionText_ = values.Xtsjljc;
+    saved_.OperatorName = values.Xtczy;
+    saved_.OperatorCode = values.Xtczybm;
+    saved_.AccountSetCode = values.Xtztbm;
+    saved_.CompanyName = values.Xtdwm;
+    if (!values.Xtrq.trimmed().isEmpty()) {
+        if (const std::optional<QDate> d = parseDateText(values.Xtrq.trimmed()))
+            saved_.LoginDate = *d;
+    }
+    saved_.AccYear = qint16(Val(values.XtYear));
+    saved_.ServerName = values.ServerName.trimmed();
+
+    ServerText->setText(saved_.ServerName.isEmpty() ? QStringLiteral("127.0.0.1") : saved_.ServerName);
+    if (!saved_.AccountSetCode.trimmed().isEmpty()) {
+        for (int i = 0; i < ZtCombo->ListCount(); ++i) {
+            if (codeOf(ZtCombo->List(i)).compare(saved_.AccountSetCode.trimmed(), Qt::CaseInsensitive) == 0)
+                ZtCombo->setListIndex(i);
+        }
+    }
+}
+
+void frmLogin::LoadAccountSet()
+{
+    try {
+        DataEnvi& envi = dataEnvi();
+        const QString number = codeOf(ZtCombo->Text());
+        const RecordSet set = envi.SystemConnection.query(
+            QStringLiteral("SELECT DataBasesName FROM KeepSystem_DataBases WHERE Number = ?"), {number}, 1);
+        if (!set.isEmpty())
+            chosenDatabase_ = set.first().string(QStringLiteral("DataBasesName")).trimmed();
+        if (!OpenAccountSet())
+            return;
+        envi.AccountSetConnection.close();
+        envi.AccountSetConnection = openSuiteConnection(connectionText_);
+        Connection& conn = envi.AccountSetConnection;
+        const bool sameSet = number.compare(saved_.AccountSetCode.trimmed(), Qt::CaseInsensitive) == 0;
+
+        const RecordSet operators = conn.query(QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl ORDER BY czybm"));
+        CzyCombo->Clear();
+        int match = -1;
+        for (const Row& r : operators) {
+            const QString code = r.string(QStringLiteral("czybm")).trimmed();
+            CzyCombo->AddItem(code + QLatin1Char('-') + r.string(QStringLiteral("czymc")).trimmed());
+            if (match < 0 && code.compare(saved_.OperatorCode, Qt::CaseInsensitive) == 0)
+                match = CzyCombo->ListCount() - 1;
+        }
+        if (match >= 0)
+            CzyCombo->setListIndex(match);
+        if (match < 0 || !sameSet)
+            CzyCombo->setText(CzyCombo->List(0));
+
+        const RecordSet years = conn.query(QStringLiteral("SELECT DISTINCT KjYear FROM Gy_kjrlb ORDER BY KjYear"));
+        KjyearCombo->Clear();
+        int yearMatch = -1;
+        for (const Row& r : years) {
+            const int year = r.toInt(QStringLiteral("KjYear"));
+            KjyearCombo->AddItem(QString::number(year));
+            if (yearMatch < 0 && year == saved_.AccYear)
+                yearMatch = KjyearCombo->ListCount() - 1;
+        }
+        if (yearMatch >= 0)
+            KjyearCombo->setListIndex(yearMatch);
+        if (yearMatch < 0 || !sameSet) {
+            const RecordSet open = conn.query(
+                QStringLiteral("SELECT KjYear FROM Gy_kjrlb WHERE cwzzjzbz = 0 ORDER BY KjYear, Period"), {}, 1);
+            KjyearCombo->setText(open.isEmpty() ? QString() : QString::number(open.first().toInt(QStringLiteral("KjYear"))));
+        }
+
+        CzrqText->setText(dateText(conn.serverNow().date()));
+    } catch (const DbError&) {
+        // The lists stay as far as they were filled.
+    }
+}
+
+bool frmLogin::OpenAccountSet()
+{
+    connectionText_ = ConnectionText::build(ServerText->Text().trimmed(), chosenDatabase_);
+    testConnection_.close();
+    try {
+        testConnection_ = openSuiteConnection(connectionText_);
+    } catch (const DbError&) {
+        ShowMsg(QStringLiteral("系统帐套连接失败!"), kMsgOk, kIconError, this);
+        return false;
+    }
+    return true;
+}
+
+bool frmLogin::CheckLogin()
+{
+    if (ZtCombo->Text().trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("帐套不能为空,请创建帐套!"), kMsgOk, kIconError, this);
+        ZtCombo->setFocus();
+        return false;
+    }
+    const std::optional<QDate> date = parseDateText(CzrqText->Text().trimmed());
+    if (!date) {
+        ShowMsg(QStringLiteral("日期格式不正确!(格式:") + dateText(QDate::currentDate()) + QLatin1Char(')'), kMsgOk,
+                kIconError, this);
+        CzrqText->setFocus();
+        return false;
+    }
+    CzrqText->setText(dateText(*date));
+    if (Val(CzrqText->Text().left(4)) != Val(KjyearCombo->Text())) {
+        ShowMsg(QStringLiteral("操作日期与会计年度不一致!"), kMsgOk, kIconError, this);
+        CzrqText->setFocus();
+        return false;
+    }
+    if (CzyCombo->Text().trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("用户名不能为空!"), kMsgOk, kIconError, this);
+        CzyCombo->setFocus();
+        return false;
+    }
+    const RecordSet op = dataEnvi().AccountSetConnection.query(
+        QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?"), {codeOf(CzyCombo->Text())}, 1);
+    if (op.isEmpty()) {
+        ShowMsg(QStringLiteral("此用户不存在!"), kMsgOk, kIconError, this);
+        CzyCombo->setFocus();
+        return false;
+    }
+    if (!operatorPasswordMatches(op.first().string(QStringLiteral("czmm")), MmText->Text(), &upgradePassword_)) {
+        ShowMsg(QStringLiteral("用户密码错误!"), kMsgOk, kIconError, this);
+        MmText->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmLogin::PickDate()
+{
+    const QDate fallback = saved_.LoginDate.isValid() ? saved_.LoginDate : QDate::currentDate();
+    const QString day = XT_calendar::pick(this, CzrqText->Text().trimmed(), fallback,
+                                          CalendarOptions::forBuild(CalendarBuild::Shell));
+    if (!day.trimmed().isEmpty())
+        CzrqText->setText(day.trimmed());
+    CzrqText->setFocus();
+}
+
+void frmLogin::LjqdCommand_Click()
+{
+    if (!TestServer()) {
+        startKeepdesk();
+        return;
+    }
+    try {
+        DataEnvi& envi = dataEnvi();
+        envi.SystemConnection.close();
+        envi.SystemConnection = openSuiteConnection(connectionText_);
+        ShowMsg(QStringLiteral("连接测试成功!"), kMsgOk, kIconInformation, this);
+        FillAccountSets();
+    } catch (const DbError& e) {
+        ShowMsg(e.text(), kMsgOk, kIconError, this);
+        return;
+    }
+    if (ZtCombo->ListCount() > 0)
+        ZtCombo->setListIndex(0);
+}
+
+void frmLogin::QdCommand_Click()
+{
+    if (!TestServer()) {
+        startKeepdesk();
+        return;
+    }
+    const QString typed = CzyCombo->Text().trimmed();
+    if (typed.isEmpty())
+        return;
+
+    // Nothing is written until every check has passed and the account set is
+    // open: a database error on the way leaves the window open and the stored
+    // login as it was.
+    try {
+        DataEnvi& envi = dataEnvi();
+        const RecordSet found = envi.AccountSetConnection.query(
+            QStringLiteral("SELECT c.czybm, c.czymc, c.RoleCode, r.RoleName FROM Gy_Czygl c "
+                           "JOIN Sys_Role r ON r.RoleCode = c.RoleCode "
+                           "WHERE c.czybm = ? OR c.czymc = ? OR TRIM(c.czybm) || '-' || TRIM(c.czymc) = ?"),
+            {typed, typed, typed}, 1);
+        if (found.isEmpty()) {
+            ShowMsg(QStringLiteral("此用户名不存在!"), kMsgOk, kIconError, this);
+            return;
+        }
+        const Row r = found.first();
+        const QString code = r.string(QStringLiteral("czybm")).trimmed();
+        const QString name = r.string(QStringLiteral("czymc")).trimmed();
+        CzyCombo->setTag(r.string(QStringLiteral("RoleName")).trimmed() + QLatin1Char('.') + name);
+        const QString roleCode = r.string(QStringLiteral("RoleCode")).trimmed();
+        CzyCombo->setText(code + QLatin1Char('-') + name);
+
+        if (!CheckLogin())
+            return;
+        // An account set that cannot be opened ends the login here: its values
+        // would hand every library a connection that fails.
+        if (!OpenAccountSet())
+            return;
+        Connection conn = openSuiteConnection(connectionText_);
+        if (upgradePassword_)
+            storeOperatorPassword(conn, code, MmText->Text());
+        envi.AccountSetConnection.close();
+        envi.AccountSetConnection = std::move(conn);
+
+        LoginContext next = loginContext();
+        next.ServerName = ServerText->Text().trimmed();
+        next.OperatorName = CzyCombo->Tag();
+        next.OperatorCode = codeOf(CzyCombo->Text());
+        next.AccountSetCode = codeOf(ZtCombo->Text());
+        next.CompanyName = nameOf(ZtCombo->Text());
+        next.LoginDate = *parseDateText(CzrqText->Text());
+        next.AccYear = qint16(Val(KjyearCombo->Text()));
+        next.RoleCode = roleCode;
+
+        LoginValues values;
+        values.Xtsjljc = connectionText_;
+        values.Xt_RoleCode = next.RoleCode;
+        values.Xtczy = next.OperatorName;
+        values.Xtczybm = next.OperatorCode;
+        values.Xtztbm = next.AccountSetCode;
+        values.Xtdwm = next.CompanyName;
+        values.Xtrq = dateText(next.LoginDate);
+        values.XtYear = QString::number(next.AccYear);
+        values.ServerName = next.ServerName;
+        values.login_mode = nextLoginMode(QStringLiteral("10"));
+        if (!values.save()) {
+            ShowMsg(QStringLiteral("登录信息保存失败!"), kMsgOk, kIconError, this);
+            return;
+        }
+        loginContext() = next;
+    } catch (const DbError& e) {
+        ShowMsg(e.text(), kMsgOk, kIconError, this);
+        return;
+    }
+    finishLogin();
+}
+
+void frmLogin::finishLogin()
+{
+    hide();
+    emit loggedIn();
+    if (!relogin_) {
+        auto* main = new frmMain;
+        main->setAttribute(Qt::WA_DeleteOnClose);
+        if (main->Form_Load())
+            main->showMaximized();
+        else
+            main->deleteLater();
+    }
+    done(QDialog::Accepted);
+}
+
+void frmLogin::QxCommand_Click()
+{
+    writeSetting(kLoginApplication, kLoginSection, QStringLiteral("login_mode"), nextLoginMode(QStringLiteral("20")));
+    done(QDialog::Rejected);
+}
+
+void frmLogin::XgmaCommand_Click()
+{
+    const QString typed = CzyCombo->Text().trimmed();
+    if (typed.isEmpty())
+        return;
+    try {
+        const RecordSet found = dataEnvi().AccountSetConnection.query(
+            QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl "
+                           "WHERE czybm = ? OR czymc = ? OR TRIM(czybm) || '-' || TRIM(czymc) = ?"),
+            {typed, typed, typed}, 1);
+        if (found.isEmpty()) {
+            ShowMsg(QStringLiteral("此用户名不存在!"), kMsgOk, kIconError, this);
+            return;
+        }
+        CzyCombo->setText(found.first().string(QStringLiteral("czybm")).trimmed() + QLatin1Char('-')
+                          + found.first().string(QStringLiteral("czymc")).trimmed());
+    } catch (const DbError& e) {
+        ShowMsg(e.text(), kMsgOk, kIconError, this);
+        return;
+    }
+    XT_EditPassword change(MmText, CzyCombo, this);
+    execModal(change);
+}
+
+void frmLogin::jcbutton1_Click()
+{
+    startKeepdesk();
+}
+
+void frmLogin::startKeepdesk()
+{
+    startShellProgram(QStringLiteral("Keepdesk.exe"));
+}
+
+} // namespace qorv::shell

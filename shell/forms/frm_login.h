@@ -1,0 +1,90 @@
+#pragma once
+
+// frmLogin: the shell's login window ("系统登录").
+//
+// At the program's start it is shown modeless; a successful login writes the
+// login values, opens the main window and closes the login window. From the
+// main window's "重新注册" it runs modally (relogin = true) and only writes the
+// login values; the main window reads them back.
+//
+//   auto* login = new qorv::shell::frmLogin;          // start-up
+//   login->setAttribute(Qt::WA_DeleteOnClose);
+//   login->show();
+//
+//   qorv::shell::frmLogin again(mainWindow, true);     // new login
+//   qorv::execModal(again);
+
+#include "platform/db/connection.h"
+#include "shell/forms/shell_common.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace qorv {
+class FCombo;
+class FTextBox;
+}
+
+namespace qorv::shell {
+
+class frmLogin : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget* parent = nullptr, bool relogin = false);
+    ~frmLogin() override;
+
+    FTextBox* ServerText;
+    QPushButton* LjqdCommand;
+    FCombo* ZtCombo;
+    FCombo* KjyearCombo;
+    FTextBox* CzrqText;
+    QPushButton* Rlcommand;
+    FCombo* CzyCombo;
+    FTextBox* MmText;
+    QLabel* DdtsLabel;
+    QPushButton* QdCommand;
+    QPushButton* XgmaCommand;
+    QPushButton* QxCommand;
+    QPushButton* jcbutton1;
+    QTimer* Timer1;
+
+    // The connection text the window holds (system or account-set text).
+    QString connectionText() const { return connectionText_; }
+
+    bool TestServer();
+    bool OpenAccountSet();
+    void FillAccountSets();
+    void LoadSavedLogin();
+    void LoadAccountSet();
+    bool CheckLogin();
+    void PickDate();
+
+    // Button handlers, public so the main window and tests act as a user does.
+    void LjqdCommand_Click();
+    void QdCommand_Click();
+    void QxCommand_Click();
+    void XgmaCommand_Click();
+    void jcbutton1_Click();
+
+signals:
+    // A login has been made and its values written.
+    void loggedIn();
+
+private:
+    void Timer1_Timer();
+    void startKeepdesk();
+    void finishLogin();
+
+    bool relogin_;
+    QString connectionText_;
+    QString chosenDatabase_;
+    Connection testConnection_;
+    LoginContext saved_;          // the values of the last login, read from the settings
+    bool upgradePassword_ = false;
+};
+
+} // namespace qorv::shell

@@ -1,0 +1,165 @@
+#include "shell/forms/shell_common.h"
+
+#include "platform/compat/password_code.h"
+#include "platform/db/install_settings.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/host/host.h"
+#include "platform/security/password_hash.h"
+#include "platform/settings/settings.h"
+
+namespace qorv::shell {
+
+LoginContext& loginContext()
+{
+    static LoginContext context;
+    return context;
+}
+
+DataEnvi& dataEnvi()
+{
+    static DataEnvi envi;
+    return envi;
+}
+
+Connection openSuiteConnection(const QString& connectionText)
+{
+    const InstallSettings settings = InstallSettings::current();
+    return Connection::open(connectionText, InstallSettings::suiteUser(), settings.suitePassword, settings);
+}
+
+int ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent)
+{
+    return qorv::ShowMsg(kTitle, prompt, kind, iconKind, parent);
+}
+
+QString TextAfterLastDot(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QString();
+    const int dot = t.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? t : t.mid(dot + 1);
+}
+
+LoadResult LoadLoginValues(QWidget* parent)
+{
+    LoadResult result;
+    const LoginValues values = LoginValues::load();
+    if (values.Xtsjljc.trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("系统没有注册!"), kMsgOk, kIconError, parent);
+        result.status = LoadResult::NotRegistered;
+        return result;
+    }
+
+    // Everything is converted and the connection opened before the record
+    // changes, so a failure leaves the shell on its former login.
+    LoginContext next = loginContext();
+    next.RoleCode = values.Xt_RoleCode;
+    next.OperatorName = values.Xtczy;
+    next.OperatorCode = values.Xtczybm;
+    next.AccountSetCode = values.Xtztbm;
+    next.CompanyName = values.Xtdwm;
+    const std::optional<QDate> date = values.loginDate();
+    const std::optional<int> year = values.accountingYear();
+    if (!date || !year) {
+        result.status = LoadResult::Failed;
+        result.error = QStringLiteral("登录信息中的操作日期或会计年度无效!");
+        return result;
+    }
+    next.LoginDate = *date;
+    next.AccYear = qint16(*year);
+    next.ServerName = values.ServerName;
+
+    Connection conn;
+    try {
+        conn = openSuiteConnection(values.Xtsjljc);
+        const RecordSet periods =
+            conn.query(QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? ORDER BY KjYear, Period"),
+                       {next.LoginDate, next.LoginDate}, 1);
+        if (!periods.isEmpty())
+            next.Period = qint16(periods.first().toInt(QStringLiteral("Period")));
+    } catch (const DbError& e) {
+        result.status = LoadResult::Failed;
+        result.error = e.text();
+        return result;
+    }
+
+    DataEnvi& envi = dataEnvi();
+    envi.AccountSetConnection.close();
+    envi.AccountSetConnection = std::move(conn);
+    loginContext() = next;
+    return result;
+}
+
+bool operatorPasswordMatches(const QString& storedCzmm, const QString& typed, bool* upgrade)
+{
+    if (upgrade)
+        *upgrade = false;
+    const QString stored = storedCzmm.trimmed();
+    if (isPasswordHash(stored))
+        return verifyPassword(stored, typed);
+    // The older digest: a text too long for it cannot have been stored.
+    const std::optional<QString> digest = PasswordCode(typed);
+    if (!digest || *digest != stored)
+        return false;
+    if (upgrade)
+        *upgrade = true;
+    return true;
+}
+
+void storeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& password)
+{
+    conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czmm = ? WHERE czybm = ?"), {hashPassword(password), operatorCode});
+}
+
+int HasRoleRight(const QString& functionKey)
+{
+    const QVariant n = dataEnvi().AccountSetConnection.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM Sys_RoleFunction WHERE FunctionCode = ? AND RoleCode = ?"),
+        {functionKey, loginContext().RoleCode});
+    return n.toInt() > 0 ? 1 : 2;
+}
+
+bool CheckFunctionRight(const QString& functionKey, const QString& operatorCode, int mode, bool logFlag,
+                        bool messageFlag, QWidget* parent)
+{
+    Connection& conn = dataEnvi().AccountSetConnection;
+    const QString key = functionKey.trimmed();
+
+    // The function's row gives the log text; without one nothing is logged.
+    std::optional<QString> workList;
+    try {
+        const RecordSet rows = conn.query(QStringLiteral("SELECT gnms FROM Xt_xtgnb WHERE gnsy = ?"), {key}, 1);
+        if (!rows.isEmpty())
+            workList = rows.first().string(QStringLiteral("gnms")).trimmed();
+    } catch (const DbError&) {
+    }
+
+    bool granted = false;
+    if (mode == 1 || mode == 3) {
+        try {
+            granted = HasRoleRight(functionKey) == 1;
+            if (!granted && messageFlag)
+                ShowMsg(QStringLiteral("没有权限,请与管理员联系!   "), kMsgOk, kIconInformation, parent);
+        } catch (const DbError&) {
+            granted = false;
+            if (messageFlag)
+                ShowMsg(QStringLiteral("语法错误,没有权限,请与管理员联系!   "), kMsgOk, kIconInformation, parent);
+        }
+    }
+
+    if (((mode == 1 && granted) || mode == 2) && workList) {
+        try {
+            conn.exec(QStringLiteral("INSERT INTO System_Log (GeginDate, userid, WorkstationName, WorkList, SystemName, "
+                                     "NetUserName, State) VALUES (")
+                          + conn.sqlNow() + QStringLiteral(", ?, ?, ?, ?, ?, ?)"),
+                      {operatorCode, localHostName(), *workList, kLogSystemName, userNameUpper(),
+                       logFlag ? QStringLiteral("进入") : QStringLiteral("完成")});
+        } catch (const DbError&) {
+        }
+    }
+
+    return (mode == 1 || mode == 3) && granted;
+}
+
+} // namespace qorv::shell

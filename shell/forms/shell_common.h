@@ -1,0 +1,100 @@
+#pragma once
+
+// What the shell's windows share: its login record, its two database
+// connections, its message box, the reading back of the stored login values,
+// the operator password check and the shell's own rights check with its usage
+// log.
+//
+//   qorv::shell::LoadResult r = qorv::shell::LoadLoginValues();
+//   if (r.status == qorv::shell::LoadResult::NotRegistered) ...   // "系统没有注册!" was shown
+//   const qorv::shell::LoginContext& login = qorv::shell::loginContext();
+//   if (qorv::shell::CheckFunctionRight("CWGL_kpglqx", login.OperatorCode, 1, true, true)) ...
+
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace qorv::shell {
+
+// Caption of every message box of the shell and its edition text.
+inline const QString kTitle = QStringLiteral("Pramblet");
+// The program's title: the login window's caption and the single-instance text.
+inline const QString kProgramTitle = QStringLiteral("Hallmere");
+// The usage log of the shell is written under the production section's name.
+inline const QString kLogSystemName = QStringLiteral("生产管理");
+
+// The shell's login record, one per process.
+struct LoginContext
+{
+    QString RoleCode;
+    QString OperatorName;    // role name + "." + operator name
+    QString OperatorCode;
+    QString AccountSetCode;
+    QString CompanyName;
+    QDate LoginDate;
+    qint16 AccYear = 0;
+    QString ServerName;
+    qint16 Period = 0;       // accounting period holding LoginDate; 0 until one is found
+};
+
+LoginContext& loginContext();
+
+// The shell's connections: SystemConnection serves the login window only,
+// AccountSetConnection every window after the login.
+struct DataEnvi
+{
+    Connection SystemConnection;
+    Connection AccountSetConnection;
+};
+
+DataEnvi& dataEnvi();
+
+// Opens a connection text with the suite's database login (QorvDB and the
+// installation's SuitePassword). Throws DbError.
+Connection openSuiteConnection(const QString& connectionText);
+
+// The shell's message box (caption "Pramblet").
+int ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent = nullptr);
+
+// The text after the last "." of the trimmed text (the whole text without one).
+QString TextAfterLastDot(const QString& text);
+
+// Reads the stored login values back into the login record and reopens
+// AccountSetConnection on them.
+struct LoadResult
+{
+    enum Status {
+        Loaded,
+        NotRegistered,   // no connection text stored: "系统没有注册!" has been shown
+        Failed           // values or connection unusable; the record and connection are left as they were
+    };
+    Status status = Loaded;
+    QString error;       // for Failed: what went wrong
+};
+LoadResult LoadLoginValues(QWidget* parent = nullptr);
+
+// Whether a typed password matches an operator's stored czmm (trimmed): a
+// salted hash is verified, the older numeric digest is compared with the
+// digest of the text as typed. `upgrade` is set when the match was made
+// against the older digest, so the caller stores a hash from then on.
+bool operatorPasswordMatches(const QString& storedCzmm, const QString& typed, bool* upgrade = nullptr);
+
+// Stores the salted hash of `password` for the operator (czmm only). Throws DbError.
+void storeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& password);
+
+// The role of the login record holds the right `functionKey`: 1 granted, 2
+// refused. Throws DbError when the query fails.
+int HasRoleRight(const QString& functionKey);
+
+// The shell's rights check. Mode 1 tests and logs, 2 only logs (and returns
+// false), 3 only tests. A failed test counts as a refusal. Nothing fails to
+// the caller.
+bool CheckFunctionRight(const QString& functionKey, const QString& operatorCode, int mode, bool logFlag,
+                        bool messageFlag, QWidget* parent = nullptr);
+
+} // namespace qorv::shell
