@@ -1,0 +1,236 @@
+// Keepdesk's server login window: first login on an empty server, refused and
+// unreachable logins, and what the window remembers between starts.
+
+#include "database/system/system_database.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/settings/settings.h"
+#include "sysadmin/accounts/keepdesk.h"
+#include "sysadmin/app/form_user.h"
+#include "tests/support/installation.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTest>
+
+using namespace qorv;
+using namespace qorv::keepdesk;
+
+namespace {
+
+QMap<QString, QString> secretStore;
+bool storeWorks = true;
+
+void useMemorySecretStore()
+{
+    setSecretStore({[](const QString& k, const QString& v) {
+                        if (storeWorks)
+                            secretStore[k] = v;
+                        return storeWorks;
+                    },
+                    [](const QString& k) -> std::optional<QString> {
+                        if (!storeWorks || !secretStore.contains(k))
+                            return std::nullopt;
+                        return secretStore.value(k);
+                    },
+                    [](const QString& k) { secretStore.remove(k); return true; }});
+}
+
+QString setting(const QString& key)
+{
+    return readSetting(kLoginApplication, kLoginSection, key);
+}
+
+QByteArray settingsFileText()
+{
+    QFile f(settingsFile(kLoginApplication));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Ends the session before the installation it runs on goes away.
+struct Logout
+{
+    ~Logout()
+    {
+        closeSystemConnection();
+        setServerLogin({});
+    }
+};
+
+} // namespace
+
+class TstKeepdeskLogin : public QObject
+{
+    Q_OBJECT
+
+    int mainWindows = 0;
+
+    void fill(Form_user& form, const test::Installation& inst, const QString& adminPassword = {})
+    {
+        form.cboServer->setEditText(QStringLiteral("  ") + inst.server() + QStringLiteral(" "));
+        form.txtSqlUser->setText(inst.adminUser() + QStringLiteral(" "));
+        form.txtSqlPassword->setText(inst.adminPassword());
+        form.txtPassword->setText(adminPassword);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        useMemorySecretStore();
+        Form_user::setMainWindowFactory([this]() -> QWidget* {
+            ++mainWindows;
+            return nullptr;
+        });
+    }
+
+    void init()
+    {
+        secretStore.clear();
+        storeWorks = true;
+        mainWindows = 0;
+    }
+
+    // The first login on a server without the system database creates it and
+    // the suite's login; the empty administrator password is the only one.
+    void firstLoginCreatesSystemDatabase()
+    {
+        test::Installation inst;
+        Logout logout;
+        QVERIFY(!inst.admin().databaseExists(systemDatabaseName()));
+        Form_user form;
+        // Empty settings: this machine, "sa", the installation's default password.
+        QCOMPARE(form.cboServer->currentText(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(form.txtSqlUser->text(), QStringLiteral("sa"));
+        QCOMPARE(form.txtSqlPassword->text(), InstallSettings::current().adminPassword);
+
+        fill(form, inst, QStringLiteral("not-empty"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("用户口令错误！     "));
+            click(form);
+        }
+        QCOMPARE(mainWindows, 0);
+        QVERIFY(!hasSystemConnection());
+        QVERIFY(inst.admin().databaseExists(systemDatabaseName()));
+
+        form.txtPassword->setText(QStringLiteral("   "));
+        click(form);
+        QCOMPARE(mainWindows, 1);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QVERIFY(hasSystemConnection());
+        for (const QString& table : systemDatabaseTables())
+            QVERIFY2(SystemConnection().tableExists(table), qPrintable(table));
+        QCOMPARE(SystemConnection().scalar("SELECT COUNT(*) FROM KeepSystem_Password").toInt(), 0);
+        QVERIFY(inst.admin().checkLogin(InstallSettings::suiteUser(), inst.settings().suitePassword));
+        QCOMPARE(ServerLogin().server, inst.server());
+        QCOMPARE(ServerLogin().user, inst.adminUser());
+
+        // Remembered: server and user in the settings, the password only in the secret store.
+        QCOMPARE(setting("ServerName"), inst.server());
+        QCOMPARE(setting("UserID"), inst.adminUser());
+        QVERIFY(!hasSetting(kLoginApplication, kLoginSection, "Password"));
+        QVERIFY(!settingsFileText().contains(inst.adminPassword().toUtf8()));
+        QCOMPARE(secretStore.value(serverPasswordSecretKey()), inst.adminPassword());
+        Form_user next;
+        QCOMPARE(next.cboServer->currentText(), inst.server());
+        QCOMPARE(next.txtSqlPassword->text(), inst.adminPassword());
+    }
+
+    // A second login keeps the rows, and an existing QorvDB login keeps its password.
+    void secondLoginKeepsEverything()
+    {
+        test::Installation inst;
+        Logout logout;
+        inst.admin().createLogin(InstallSettings::suiteUser(), "kept-password", true);
+        {
+            Form_user form;
+            fill(form, inst);
+            click(form);
+            QCOMPARE(mainWindows, 1);
+        }
+        QVERIFY(inst.admin().checkLogin(InstallSettings::suiteUser(), "kept-password"));
+        SystemConnection().exec("INSERT INTO KeepSystem_DataBases (DataBasesName, Number) VALUES ('DBX', '01')");
+        closeSystemConnection();
+        Form_user form;
+        fill(form, inst);
+        click(form);
+        QCOMPARE(mainWindows, 2);
+        QCOMPARE(SystemConnection().scalar("SELECT COUNT(*) FROM KeepSystem_DataBases").toInt(), 1);
+    }
+
+    void refusedLogins_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("wrongPassword");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank server") << "   " << false << "数据服务器名不能为空!  ";
+        QTest::newRow("wrong password") << "127.0.0.1" << true << "数据库用户名或口令无效！";
+        QTest::newRow("unreachable") << "no-such-host.invalid" << false << "数据服务器有误！";
+    }
+    void refusedLogins()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, wrongPassword);
+        QFETCH(QString, message);
+        test::Installation inst;
+        Logout logout;
+        Form_user form;
+        fill(form, inst);
+        form.cboServer->setEditText(server);
+        if (wrongPassword)
+            form.txtSqlPassword->setText(inst.adminPassword() + "x");
+        {
+            TestDialogScript script;
+            script.message(message);
+            click(form);
+            QCOMPARE(script.messages(), QStringList{message});
+        }
+        QCOMPARE(mainWindows, 0);
+        QVERIFY(!hasSystemConnection());
+        QVERIFY(!hasSetting(kLoginApplication, kLoginSection, "ServerName"));
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        // The window stays usable: the right login goes through.
+        fill(form, inst);
+        click(form);
+        QCOMPARE(mainWindows, 1);
+    }
+
+    // A password an older version kept in the settings is moved into the
+    // secret store, or dropped when there is none; the key goes either way.
+    void oldRememberedPasswordMovedOut_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::newRow("secret store") << true;
+        QTest::newRow("no secret store") << false;
+    }
+    void oldRememberedPasswordMovedOut()
+    {
+        QFETCH(bool, store);
+        test::Installation inst;
+        Logout logout;
+        storeWorks = store;
+        writeSettings(kLoginApplication, kLoginSection,
+                      {{"ServerName", " 127.0.0.1 "}, {"UserId", "admin2"},
+                       {"Password", QString::fromLatin1(QByteArray("old-secret").toBase64())}});
+        Form_user form;
+        QCOMPARE(form.txtSqlUser->text(), QStringLiteral("admin2"));
+        QVERIFY(!hasSetting(kLoginApplication, kLoginSection, "Password"));
+        QVERIFY(!settingsFileText().contains(QByteArray("old-secret").toBase64()));
+        if (store) {
+            QCOMPARE(form.txtSqlPassword->text(), QStringLiteral("old-secret"));
+            QCOMPARE(secretStore.value(serverPasswordSecretKey()), QStringLiteral("old-secret"));
+        } else {
+            QCOMPARE(form.txtSqlPassword->text(), defaultServerPassword());
+            QVERIFY(secretStore.isEmpty());
+        }
+    }
+
+private:
+    static void click(Form_user& form) { QTest::mouseClick(form.cmdOK, Qt::LeftButton); }
+};
+
+QTEST_MAIN(TstKeepdeskLogin)
+#include "tst_keepdesk_login.moc"
