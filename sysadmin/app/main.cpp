@@ -14,22 +14,24 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 using namespace qorv::keepdesk;
 
 namespace {
 
-// QORV_KEEPDESK_SCREENSHOT=<file.png>: one second after the main window is
-// shown, the screen is saved to that file and the program ends. For looking
-// at the real windows on a virtual display.
+// QORV_KEEPDESK_SCREENSHOT=<file.png>: a moment after `window` is shown the
+// whole screen is saved to that file and the program ends. For looking at the
+// real windows on a virtual display.
 void scheduleScreenshot(QWidget* window)
 {
     const QString file = qEnvironmentVariable("QORV_KEEPDESK_SCREENSHOT");
     if (file.isEmpty())
         return;
-    QTimer::singleShot(1500, window, [window, file] {
-        window->grab().save(file);
+    QTimer::singleShot(1500, window, [file] {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(file);
         QApplication::quit();
     });
 }
@@ -45,8 +47,12 @@ QWidget* openMainWindow()
     auto* window = new PlaceholderMain;
 #endif
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Full size also where no window manager maximises it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->setGeometry(screen->availableGeometry());
     window->showMaximized();
-    scheduleScreenshot(window);
+    if (qEnvironmentVariableIntValue("QORV_KEEPDESK_LOGIN") == 1)
+        scheduleScreenshot(window);
     return window;
 }
 
@@ -78,6 +84,8 @@ int main(int argc, char* argv[])
         login->show();
         if (autoLogin)
             QTimer::singleShot(300, login, [login] { login->cmdOK->click(); });
+        else
+            scheduleScreenshot(login);
     });
     splash->show();
     const int rc = app.exec();
