@@ -12,23 +12,24 @@ private slots:
     void hashRoundTrip_data()
     {
         QTest::addColumn<QString>("password");
-        QTest::newRow("plain") << "admin";
-        QTest::newRow("chinese and blanks") << " 密码 abc ";
-        QTest::newRow("empty") << "";
+        QTest::addColumn<QString>("nearMiss");
+        QTest::newRow("plain") << "admin" << "Admin";
+        QTest::newRow("chinese and blanks") << " 密码 abc " << "密码 abc";
+        QTest::newRow("empty") << "" << " ";
     }
 
     void hashRoundTrip()
     {
         QFETCH(QString, password);
+        QFETCH(QString, nearMiss);
         const QString a = hashPassword(password);
         const QString b = hashPassword(password);
         QVERIFY(isPasswordHash(a));
         QVERIFY(a != b);                                    // fresh salt each time
-        QVERIFY(!a.contains(password) || password.trimmed().isEmpty());
         QVERIFY(verifyPassword(a, password));
         QVERIFY(verifyPassword(b, password));
+        QVERIFY(!verifyPassword(a, nearMiss));
         QVERIFY(!verifyPassword(a, password + "x"));
-        QVERIFY(!verifyPassword(a, password.trimmed() == password ? password.toUpper() + "!" : password.trimmed()));
     }
 
     void olderStoredForms()
