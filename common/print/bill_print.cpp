@@ -1,5 +1,6 @@
 #include "common/print/bill_print.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -123,8 +124,10 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
     PrintDocument& doc = preview.resetDocument();
     if (doc.device().isEmpty())
         doc.setDevice(defaultPrinterName());
-    static const Grid emptyGrid;
-    const Grid& grid = r.grid ? *r.grid : emptyGrid;
+    std::unique_ptr<Grid> noGrid;
+    if (!r.grid)
+        noGrid = std::make_unique<Grid>();
+    const Grid& grid = r.grid ? *r.grid : *noGrid;
     BodyFont body;
     try {
         if (!applyPageSetupRow(conn, r.reportCode, doc, body) && strict)

@@ -111,6 +111,10 @@ DY_Tybbyldy::DY_Tybbyldy(const PrintProfile& profile, QWidget* parent)
     connect(key(QStringLiteral("sy")), &QAction::triggered, this, &DY_Tybbyldy::ShowPreviousPage);
     connect(key(QStringLiteral("xy")), &QAction::triggered, this, &DY_Tybbyldy::ShowNextPage);
     connect(key(QStringLiteral("fh")), &QAction::triggered, this, &DY_Tybbyldy::unload);
+    connect(key(QStringLiteral("bz")), &QAction::triggered, this, [this] {
+        if (profile_.build != PrintBuild::Keepdesk)
+            emit helpRequested();
+    });
 }
 
 DY_Tybbyldy::~DY_Tybbyldy() = default;
@@ -282,9 +286,7 @@ void DY_Tybbyldy::keyReleaseEvent(QKeyEvent* event)
 
 void DY_Tybbyldy::unload()
 {
-    hide();
-    if (isModal() || result() == 0)
-        done(QDialog::Rejected);
+    done(QDialog::Rejected);
     resetDocument();
     PageHScroll->setRange(0, 0);
 }

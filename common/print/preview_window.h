@@ -78,6 +78,10 @@ public:
     QStatusBar* DYStatus = nullptr;
     QAction* key(const QString& key) const;
 
+signals:
+    // The help key "帮 助" (Keepdesk's preview has no help).
+    void helpRequested();
+
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 

@@ -295,7 +295,10 @@ void TstGridPrint::bindingLine()
 
 void TstGridPrint::printsPagesWithTitlesAndTotals()
 {
-    DY_Tybbyldy preview;
+    QStringList progress;
+    PrintProfile keepdesk = PrintProfile::forBuild(PrintBuild::Keepdesk);
+    keepdesk.statusHook = [&](const QString& text) { progress << text; };
+    DY_Tybbyldy preview(keepdesk);
     Grid list;
     fillStockList(list, 120);
     CopyGridForPrint(list, preview.DyylGrid());
@@ -325,6 +328,9 @@ void TstGridPrint::printsPagesWithTitlesAndTotals()
         QVERIFY(!texts.contains("不打印"));
     }
     QCOMPARE(codes.size(), 121);
+    QCOMPARE(progress.size(), doc.pageCount() + 1);
+    QCOMPARE(progress.at(1), QStringLiteral("正在输出打印信息...第2页"));
+    QCOMPARE(progress.last(), QString());
     QCOMPARE(codes.first(), QStringLiteral("001"));
     for (int p = 1; p + 1 < perPage.size(); ++p)
         QCOMPARE(perPage[p], perPage[0]);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/print/bill_print.h"
+#include "common/print/list_print.h"
 #include "common/print/page_setup_dialog.h"
 #include "common/print/page_setup_store.h"
 #include "common/print/preview_window.h"
@@ -134,6 +135,7 @@ private slots:
     void loadReadsEveryColumn();
     void saveRoundTripAndInsert();
     void setupWindowKeys();
+    void listPrintSequence();
     void billPagesAndTotals_data();
     void billPagesAndTotals();
     void billTextsPrintLineByLine();
@@ -315,6 +317,49 @@ void TstPrintDb::setupWindowKeys()
     script.message(QStringLiteral("本机未安装任何打印机!"));
     form.JbszCommand->click();
     overrideInstalledPrinters({QStringLiteral("测试打印机")});
+}
+
+void TstPrintDb::listPrintSequence()
+{
+    Connection c = open();
+    addPageSetupRow(c, "OpAcc_BS_Operator", 9);
+    Grid list;
+    list.setCols(2);
+    list.setFixedRows(1);
+    list.setRows(4);
+    list.setTextMatrix(0, 0, "编号");
+    list.setTextMatrix(0, 1, "姓名");
+    for (int r = 1; r < 4; ++r) {
+        list.setTextMatrix(r, 0, QStringLiteral("00%1").arg(r));
+        list.setTextMatrix(r, 1, QStringLiteral("操作员%1").arg(r));
+    }
+    ListPrinter printer(&c, "OpAcc_BS_Operator", PrintProfile::forBuild(PrintBuild::Keepdesk));
+    QList<PrintJob> jobs;
+    setPrinterSink([&](const PrintDocument&, const QString&, const PrintJob& job) {
+        jobs << job;
+        return true;
+    });
+    TestDialogScript script;
+    QString caption;
+    QStringList firstPage;
+    script.form<DY_Dyymsz>([](DY_Dyymsz& f) { f.cmdExit->click(); })
+        .form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+            caption = p.windowTitle();
+            firstPage = printtest::pageTexts(p.Tydy(), 0);
+            p.key("fh")->trigger();
+        })
+        .form<DY_DytsFrm>([](DY_DytsFrm& f) { f.QdCommand->click(); });
+    QVERIFY(printer.handleKey("ymsz", list, "操作员设置"));
+    QVERIFY(printer.handleKey("yl", list, "操作员设置"));
+    QVERIFY(printer.handleKey("dy", list, "操作员设置"));
+    QVERIFY(!printer.handleKey("zj", list, "操作员设置"));
+    clearPrinterSink();
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+    QCOMPARE(caption, QStringLiteral("报表预览_报表OpAcc_BS_Operator"));
+    QVERIFY(firstPage.contains("操作员设置"));
+    QVERIFY(firstPage.contains("操作员3"));
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(printer.previewWindow().Tydy().pageCount(), 0);   // unloaded after the print key
 }
 
 void TstPrintDb::billPagesAndTotals_data()

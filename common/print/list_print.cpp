@@ -1,0 +1,50 @@
+#include "common/print/list_print.h"
+
+#include "common/print/page_setup_dialog.h"
+#include "common/print/preview_window.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace qorv {
+
+ListPrinter::ListPrinter(Connection* conn, const QString& reportCode, const PrintProfile& profile, QWidget* parent)
+    : setup_(std::make_unique<DY_Dyymsz>(conn, reportCode, profile, parent)),
+      preview_(std::make_unique<DY_Tybbyldy>(profile, parent))
+{
+}
+
+ListPrinter::~ListPrinter() = default;
+
+void ListPrinter::showPageSetup()
+{
+    execModal(*setup_);
+}
+
+GridPrintResult ListPrinter::preview(const Grid& list, const QString& caption)
+{
+    CopyGridForPrint(list, preview_->DyylGrid());
+    return PrintGrid(*preview_, setup_->settings(), caption, {PrintLine{QStringLiteral(" "), 0}}, {}, true, false);
+}
+
+GridPrintResult ListPrinter::print(const Grid& list, const QString& caption)
+{
+    CopyGridForPrint(list, preview_->DyylGrid());
+    const GridPrintResult result =
+        PrintGrid(*preview_, setup_->settings(), caption, {PrintLine{QStringLiteral(" "), 0}}, {}, false, false);
+    preview_->unload();
+    return result;
+}
+
+bool ListPrinter::handleKey(const QString& key, const Grid& list, const QString& caption)
+{
+    if (key == QLatin1String("ymsz"))
+        showPageSetup();
+    else if (key == QLatin1String("yl"))
+        preview(list, caption);
+    else if (key == QLatin1String("dy"))
+        print(list, caption);
+    else
+        return false;
+    return true;
+}
+
+} // namespace qorv

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "common/print/grid_print.h"
+#include "common/print/print_profile.h"
+
+class QWidget;
+
+namespace qorv {
+
+class Connection;
+class DY_Dyymsz;
+class DY_Tybbyldy;
+class Grid;
+
+// How a list window prints: it makes one ListPrinter when it loads (with its
+// report code, which reads the report's page setup on first use) and keeps it
+// for its lifetime; its toolbar keys "ymsz", "yl" and "dy" go to handleKey.
+//
+//   printer_ = std::make_unique<ListPrinter>(&conn, "OpAcc_BS_Operator", profile, this);
+//   ...
+//   void onToolbar(const QString& key) { if (printer_->handleKey(key, *grid, windowTitle())) return; ... }
+class ListPrinter {
+public:
+    ListPrinter(Connection* conn, const QString& reportCode, const PrintProfile& profile, QWidget* parent = nullptr);
+    ~ListPrinter();
+
+    DY_Dyymsz& pageSetupForm() { return *setup_; }
+    DY_Tybbyldy& previewWindow() { return *preview_; }
+
+    // "ymsz": the page setup window, modally.
+    void showPageSetup();
+    // "yl" and "dy": the list copied for print, one header line " " on the
+    // left, no footer, the caption as title; shown in the preview, or handed
+    // to the print options (after which the preview is unloaded).
+    GridPrintResult preview(const Grid& list, const QString& caption);
+    GridPrintResult print(const Grid& list, const QString& caption);
+    // True when the key was one of the three.
+    bool handleKey(const QString& key, const Grid& list, const QString& caption);
+
+private:
+    std::unique_ptr<DY_Dyymsz> setup_;
+    std::unique_ptr<DY_Tybbyldy> preview_;
+};
+
+} // namespace qorv
