@@ -8,7 +8,10 @@
 //   int n = rs.count();  bool none = rs.isEmpty();  QVariant first = rs.row(0).value(0);
 //
 // Reading a column name the result does not have throws DbError (Other): a typo must
-// not read as an empty value.
+// not read as an empty value. columns() gives the names as the engine reports them
+// (PostgreSQL folds unquoted names to lower case), so look names up, do not show them.
+// value() gives what is stored: on SQLite a date is its text "yyyy-MM-dd HH:mm:ss", on
+// PostgreSQL a QDateTime; date()/dateTime()/string() read both alike.
 #pragma once
 
 #include <QByteArray>
