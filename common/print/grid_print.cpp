@@ -263,7 +263,11 @@ GridPrintResult BuildGridPrint(DY_Tybbyldy& preview, const PageSetup& settings, 
     const double ratioW = wb / wg / 1.001;
     const double ratioH = hb / hg;
     const double J = rows > 0 ? g.rowHeight(0) * ratioH : 0;
-    const double K = (rows > fixed ? g.rowHeight(fixed) : rows > 0 ? g.rowHeight(rows - 1) : 0) * ratioH;
+    double K = (rows > fixed ? g.rowHeight(fixed) : rows > 0 ? g.rowHeight(rows - 1) : 0) * ratioH;
+    // A copy without any row (every list row was blank) still prints its
+    // empty table with rows one body line high.
+    if (K <= 0)
+        K = lh;
     doc.setFont(titleFont);
     const double titleW = doc.textWidth(title);
     const double titleH = doc.textHeight(title);
@@ -279,7 +283,7 @@ GridPrintResult BuildGridPrint(DY_Tybbyldy& preview, const PageSetup& settings, 
     const double MR = doc.marginRight();
     const double MT = doc.marginTop();
     const double MB = doc.marginBottom();
-    int C = K > 0 ? int(std::floor((pageH - MT - T0 - N - MB - F - fixed * J) / K)) : 0;
+    int C = int(std::floor((pageH - MT - T0 - N - MB - F - fixed * J) / K));
     if (settings.fixedRowsPerPage && settings.rowsPerPage < C)
         C = settings.rowsPerPage;
     if (C <= 0) {

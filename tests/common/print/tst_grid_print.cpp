@@ -516,6 +516,17 @@ void TstGridPrint::emptyTableAndRowsPerBlock()
     QCOMPARE(texts.count("连续"), 3);
     QCOMPARE(texts.count("第1页  "), 3);
     QCOMPARE(int(printtest::tableRows(preview.Tydy(), 0).size()), 12);
+
+    // A copy left without any row (a list of blank rows) prints its empty
+    // table instead of calling the paper too short.
+    g.setFixedRows(0);
+    g.setRows(0);
+    s = a4();
+    s.emptyTable = true;
+    s.fillPage = true;
+    QCOMPARE(BuildGridPrint(preview, s, "无数据", oneBlankHeader(), {}), GridPrintResult::Done);
+    QCOMPARE(preview.Tydy().pageCount(), 1);
+    QVERIFY(printtest::tableRows(preview.Tydy(), 0).size() > 10);
 }
 
 void TstGridPrint::ruleInterval()
