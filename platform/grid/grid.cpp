@@ -1724,8 +1724,6 @@ void Grid::setFontName(const QString& name)
     QFont f = font();
     f.setFamily(name);
     setFont(f);
-    d->defaultRowPx = std::max(17, fontMetrics().height() + 4);
-    d->rowsChangedFrom(0);
 }
 
 double Grid::fontSize() const { return font().pointSizeF(); }
@@ -1737,8 +1735,6 @@ void Grid::setFontSize(double points)
     QFont f = font();
     f.setPointSizeF(points);
     setFont(f);
-    d->defaultRowPx = std::max(17, fontMetrics().height() + 4);
-    d->rowsChangedFrom(0);
 }
 
 bool Grid::fontBold() const { return font().bold(); }
@@ -2663,6 +2659,17 @@ void Grid::keyPressEvent(QKeyEvent* event)
         d->openEditor(ascii == 8 ? -1 : ascii);
         if (ascii == 8 && d->editLine)
             d->editLine->clear();
+    }
+}
+
+void Grid::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // Rows without a height of their own follow the font.
+        d->defaultRowPx = std::max(17, fontMetrics().height() + 4);
+        d->rowsChangedFrom(0);
+        d->placeEditor();
     }
 }
 

@@ -80,6 +80,11 @@ private slots:
         QCOMPARE(g.colWidth(2), 1000);
         QCOMPARE(g.cellRect(2, 1).width(), 69);
         QCOMPARE(g.cellRect(2, 2).width(), 67);
+        // Rows without a height of their own follow the font.
+        const int before = g.rowHeight(2);
+        g.setFontSize(g.fontSize() * 2);
+        QVERIFY(g.rowHeight(2) > before);
+        QCOMPARE(g.cellRect(2, 1).height() * 15, g.rowHeight(2));
         g.setRowHeight(3, 350);
         QCOMPARE(g.rowHeight(3), 350);
         QCOMPARE(g.cellRect(3, 1).height(), 23);
