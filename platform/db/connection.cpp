@@ -611,8 +611,11 @@ void Connection::commit()
     QSqlQuery q(d->db);
     if (!q.exec(QStringLiteral("COMMIT"))) {
         const DbError e = mapSqlError(d->engine, q.lastError(), false);
-        QSqlQuery r(d->db);
-        r.exec(QStringLiteral("ROLLBACK"));
+        // PostgreSQL has ended the transaction already; SQLite keeps it open after a failed commit.
+        if (isSqlite()) {
+            QSqlQuery r(d->db);
+            r.exec(QStringLiteral("ROLLBACK"));
+        }
         d->scopes.clear();
         throw e;
     }

@@ -342,6 +342,31 @@ private slots:
         QCOMPARE(conn->scalar("SELECT bmbm FROM Gy_Department").toString(), QStringLiteral("02"));
     }
 
+    void deferredForeignKeys()
+    {
+        // Related tables copied in any order: the check waits for the commit ...
+        {
+            Transaction tx(*conn);
+            conn->deferForeignKeys();
+            conn->exec("INSERT INTO Gy_Person (rybm, bmbm) VALUES ('d1', '07')");
+            conn->exec("INSERT INTO Gy_Department (bmbm) VALUES ('07')");
+            tx.commit();
+        }
+        QCOMPARE(count("Gy_Person"), 1);
+        // ... and a row left without its parent fails there, leaving nothing behind.
+        try {
+            Transaction tx(*conn);
+            conn->deferForeignKeys();
+            conn->exec("INSERT INTO Gy_Person (rybm, bmbm) VALUES ('d2', '08')");
+            tx.commit();
+            QFAIL("commit succeeded");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::ForeignKeyViolation);
+        }
+        QVERIFY(!conn->inTransaction());
+        QCOMPARE(count("Gy_Person"), 1);
+    }
+
     void procedureJoinsCallersTransaction()
     {
         ProcedureRegistry::add("Test_AddPerson", [](Connection &c, const QVariantList &args) {
