@@ -199,8 +199,6 @@ public:
     bool closingEditor = false;
     bool inButtonClick = false; // a lookup opened by the editor's button takes the focus for a while
 
-    int lastTopRow = -1;
-    int lastLeftCol = -1;
 
     // Mouse.
     Drag drag = Drag::None;
@@ -387,6 +385,36 @@ public:
         const QRect a = cellViewRect(m.row1, m.col1);
         const QRect b = cellViewRect(m.row2, m.col2);
         return QRect(a.topLeft(), QPoint(b.left() + b.width() - 1, b.top() + b.height() - 1));
+    }
+
+    // First data row fully in view at a vertical scroll offset.
+    int topRowAt(int offset) const
+    {
+        if (rowCount() <= fixedRows)
+            return fixedRows;
+        ensureRowPos();
+        const int abs = fixedHeight() + offset;
+        auto it = std::upper_bound(rowPos.begin() + fixedRows, rowPos.end() - 1, abs);
+        int r = std::clamp(int(it - rowPos.begin()) - 1, fixedRows, rowCount() - 1);
+        if (rowPos[size_t(r)] < abs && r + 1 < rowCount()) // partly scrolled away
+            ++r;
+        while (r + 1 < rowCount() && !rows[size_t(r)].shown())
+            ++r;
+        return r;
+    }
+    int leftColAt(int offset) const
+    {
+        if (colCount() <= fixedCols)
+            return fixedCols;
+        ensureColPos();
+        const int abs = fixedWidth() + offset;
+        auto it = std::upper_bound(colPos.begin() + fixedCols, colPos.end() - 1, abs);
+        int c = std::clamp(int(it - colPos.begin()) - 1, fixedCols, colCount() - 1);
+        if (colPos[size_t(c)] < abs && c + 1 < colCount())
+            ++c;
+        while (c + 1 < colCount() && cols[size_t(c)].hidden)
+            ++c;
+        return c;
     }
 
     // Column under a viewport x; -1 outside.
@@ -1414,19 +1442,7 @@ int Grid::cellHeight() const { return int(pixelsToTwips(cellRect(d->row, d->col)
 int Grid::topRow() const
 {
     d->ensureLayout();
-    if (rows() <= d->fixedRows)
-        return d->fixedRows;
-    d->ensureRowPos();
-    const int abs = d->fixedHeight() + d->vOffset();
-    auto it = std::upper_bound(d->rowPos.begin() + d->fixedRows, d->rowPos.end() - 1, abs);
-    int r = int(it - d->rowPos.begin()) - 1;
-    r = std::clamp(r, d->fixedRows, rows() - 1);
-    // A partly hidden first row: the top row is the next one.
-    if (d->rowPos[size_t(r)] < abs && r + 1 < rows())
-        ++r;
-    while (r + 1 < rows() && !d->rows[size_t(r)].shown())
-        ++r;
-    return r;
+    return d->topRowAt(d->vOffset());
 }
 
 void Grid::setTopRow(int row)
@@ -1440,17 +1456,7 @@ void Grid::setTopRow(int row)
 int Grid::leftCol() const
 {
     d->ensureLayout();
-    if (cols() <= d->fixedCols)
-        return d->fixedCols;
-    d->ensureColPos();
-    const int abs = d->fixedWidth() + d->hOffset();
-    auto it = std::upper_bound(d->colPos.begin() + d->fixedCols, d->colPos.end() - 1, abs);
-    int c = std::clamp(int(it - d->colPos.begin()) - 1, d->fixedCols, cols() - 1);
-    if (d->colPos[size_t(c)] < abs && c + 1 < cols())
-        ++c;
-    while (c + 1 < cols() && d->cols[size_t(c)].hidden)
-        ++c;
-    return c;
+    return d->leftColAt(d->hOffset());
 }
 
 void Grid::setLeftCol(int col)
@@ -2346,21 +2352,19 @@ void Grid::resizeEvent(QResizeEvent* event)
     d->placeEditor();
 }
 
-void Grid::scrollContentsBy(int dx, int)
+void Grid::scrollContentsBy(int dx, int dy)
 {
     viewport()->update();
     d->placeEditor();
     if (dx != 0)
         d->followScroll();
-    const int top = topRow();
-    const int left = leftCol();
-    if (top != d->lastTopRow || left != d->lastLeftCol) {
-        const int oldTop = d->lastTopRow;
-        const int oldLeft = d->lastLeftCol;
-        d->lastTopRow = top;
-        d->lastLeftCol = left;
+    // dx and dy are the old offsets minus the new ones.
+    const int oldTop = d->topRowAt(d->vOffset() + dy);
+    const int oldLeft = d->leftColAt(d->hOffset() + dx);
+    const int top = d->topRowAt(d->vOffset());
+    const int left = d->leftColAt(d->hOffset());
+    if (top != oldTop || left != oldLeft)
         emit afterScroll(oldTop, oldLeft, top, left);
-    }
 }
 
 bool Grid::viewportEvent(QEvent* event)

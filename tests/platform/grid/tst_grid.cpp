@@ -854,8 +854,14 @@ private slots:
         QVERIFY(g.topRow() > n - 30);
         QVERIFY(!g.cellRect(n, 0).isEmpty());
         QCOMPARE(g.rowAt(g.cellRect(n, 0).center()), n);
+        QList<int> scrolled;
+        connect(&g, &Grid::afterScroll, [&](int oldTop, int oldLeft, int newTop, int newLeft) {
+            scrolled = {oldTop, oldLeft, newTop, newLeft};
+        });
+        const int before = g.topRow();
         g.setTopRow(50000);
         QCOMPARE(g.topRow(), 50000);
+        QCOMPARE(scrolled, QList<int>({before, 0, 50000, 0}));
         QCOMPARE(g.cellRect(50000, 0).height(), 40);
         QCOMPARE(g.rowAt(g.cellRect(50001, 0).center()), 50001);
         g.grab();
