@@ -16,6 +16,7 @@ ListPrinter::~ListPrinter() = default;
 
 void ListPrinter::showPageSetup()
 {
+    setup_->ensureLoaded();
     execModal(*setup_);
 }
 

@@ -19,6 +19,7 @@
 #include "common/print/page_setup_store.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
+#include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/print/print_output.h"
 
@@ -262,7 +263,12 @@ PageSetup DY_Dyymsz::settings()
 
 void DY_Dyymsz::showEvent(QShowEvent* event)
 {
-    ensureLoaded();
+    // Callers load before showing (ListPrinter does), so that a database
+    // error reaches them; here it must not cross the event loop.
+    try {
+        ensureLoaded();
+    } catch (const DbError&) {
+    }
     takeSnapshot();
     QDialog::showEvent(event);
 }

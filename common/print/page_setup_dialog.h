@@ -33,7 +33,8 @@ public:
     DY_Dyymsz(Connection* conn, const QString& reportCode, const PrintProfile& profile, QWidget* parent = nullptr);
 
     const QString& reportCode() const { return reportCode_; }
-    // Loads the report's row into the controls once per instance.
+    // Loads the report's row into the controls once per instance; a
+    // database error is thrown (DbError) to the caller.
     void ensureLoaded();
     bool isLoaded() const { return loaded_; }
     bool hasRow() const { return hasRow_; }
