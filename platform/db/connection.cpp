@@ -393,7 +393,19 @@ std::shared_ptr<QSqlQuery> runStatement(Connection::Private &d, const QString &s
         return q;
     }
     std::shared_ptr<QSqlQuery> q = prepareQuery(d, sql, cached, forwardOnly);
-    runPrepared(d, *q, params);
+    try {
+        runPrepared(d, *q, params);
+    } catch (const DbError &e) {
+        // A statement PostgreSQL prepared before its table's columns changed fails for that
+        // reason alone: prepare it afresh (at once when no transaction was spoilt by it).
+        if (!cached || !e.text().contains(QLatin1String("cached plan must not change result type")))
+            throw;
+        d.prepared.remove(sql);
+        if (!d.scopes.isEmpty())
+            throw;
+        q = prepareQuery(d, sql, cached, forwardOnly);
+        runPrepared(d, *q, params);
+    }
     return q;
 }
 

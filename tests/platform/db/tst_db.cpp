@@ -501,8 +501,16 @@ private slots:
         } catch (const DbError &e) {
             QCOMPARE(e.kind(), DbError::ForeignKeyViolation);
         }
+        // Statements that ran before a table changed its columns run on after the change.
+        const QString read = "SELECT * FROM Ks_Bak WHERE Line > ?";
+        QCOMPARE(copy.query(read, {0}).count(), 2);
         dropObject(copy, "Ks_V_Bak");
-        QCOMPARE(catalogue(copy).size(), entries.size() - 1);
+        copy.exec("ALTER TABLE Ks_Bak ADD COLUMN Extra INT");
+        QCOMPARE(copy.query(read, {0}).columns().size(), 6);
+        dropObject(copy, "Ks_Bak");
+        createTable(copy, Table("Ks_Bak").varchar("Code", 6).integer("Line"));
+        QCOMPARE(copy.query(read, {0}).columns().size(), 2);
+        QCOMPARE(catalogue(copy).size(), entries.size() - 1);   // the view is gone, Ks_Bak is back
     }
 };
 
