@@ -110,7 +110,7 @@ int main(int argc, char** argv)
         t.restart();
         QScrollBar* v = g.verticalScrollBar();
         int pages = 0;
-        for (int value = 0; value <= v->maximum() && pages < 2000; value += v->pageStep(), ++pages) {
+        for (int value = 0; value <= v->maximum() && pages < 500; value += v->pageStep(), ++pages) {
             v->setValue(value);
             paintNow(g);
         }
