@@ -419,6 +419,8 @@ void TstPrintDb::billPagesAndTotals()
         QCOMPARE(rows.begin()->second.value(2), QStringLiteral("1,234.50"));
         first += n;
     }
+    if (!qEnvironmentVariableIsEmpty("QORV_KEEP_PRINT"))
+        writePdf(doc, qEnvironmentVariable("QORV_KEEP_PRINT") + QStringLiteral("/bill-%1.pdf").arg(dataRows));
     // Only alignment 6 prints right-aligned.
     for (const PrintOp& op : doc.page(0).ops)
         if (op.kind == PrintOpKind::TableCell && op.column == 1)
