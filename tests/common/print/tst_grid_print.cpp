@@ -270,6 +270,37 @@ void TstGridPrint::titleRowsDrawMergedRangesOnce()
     RenderGridTable(part, g, 1, 2, 1.0, 300, 0, 0, 0, true);
     QStringList texts = printtest::pageTexts(part, 0);
     QCOMPARE(texts.count("入库"), 1);
+
+    // A title wider than its cell wraps in a box of whole characters, as
+    // many lines as the cell holds.
+    Grid wide;
+    wide.setCols(1);
+    wide.setFixedRows(2);
+    wide.setRows(2);
+    wide.setMergeCells(Grid::MergeFixedOnly);
+    wide.setMergeCol(0, true);
+    const QString ten = QStringLiteral("一二三四五六七八九十");
+    wide.setTextMatrix(0, 0, ten);
+    wide.setTextMatrix(1, 0, ten);
+    PrintDocument wrapped;
+    wrapped.startDoc();
+    const double tw = wrapped.textWidth(ten);
+    const double th = wrapped.lineHeight();
+    const double cw = std::round(tw / 10);
+    wide.setColWidth(0, int(cw * 5 + cw / 2));        // five characters a line
+    for (const double rowHeight : {th * 1.2, th * 0.6}) {
+        wrapped.startDoc();
+        RenderGridTable(wrapped, wide, 0, 0, 1.0, rowHeight, 0, 0, 0, false);
+        const PrintOp* box = nullptr;
+        for (const PrintOp& op : wrapped.page(0).ops)
+            if (op.kind == PrintOpKind::TextBox)
+                box = &op;
+        QVERIFY(box);
+        QVERIFY(box->wrap);
+        QCOMPARE(box->rect.width(), cw * 5);
+        // Two rows high: two lines fit; at half a line a row, only one.
+        QCOMPARE(box->rect.height(), rowHeight > th ? 2 * th : th);
+    }
 }
 
 void TstGridPrint::bindingLine()
