@@ -453,6 +453,31 @@ private slots:
         g.grab(); // paints the merged areas
     }
 
+    void mergedTitlesPaintAsOneCell()
+    {
+        Fixture f;
+        Grid& g = f.grid;
+        g.setGridColor(QColor(255, 0, 0));
+        g.setBackColorFixed(QColor(255, 255, 255));
+        g.setTextMatrix(0, 2, "数量");
+        g.setTextMatrix(0, 3, "数量");
+        g.setTextMatrix(1, 2, "入库");
+        g.setTextMatrix(1, 3, "出库");
+        g.setMergeCells(Grid::MergeFixedOnly);
+        g.setMergeRow(0, true);
+        const QImage image = g.viewport()->grab().toImage();
+        const QPoint offset = g.viewport()->geometry().topLeft();
+        // The border between columns 2 and 3, a few pixels below the top of each title row.
+        const int x = g.cellRect(0, 2).right() - offset.x();
+        auto isGridLine = [&](int row) {
+            const int y = g.cellRect(row, 2).top() + 3 - offset.y();
+            const QColor c = image.pixelColor(x, y);
+            return c.red() > 150 && c.green() < 100 && c.blue() < 100;
+        };
+        QVERIFY(!isGridLine(0)); // one cell over both columns
+        QVERIFY(isGridLine(1));
+    }
+
     void mergedDataCells()
     {
         Fixture f(6);
