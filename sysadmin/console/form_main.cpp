@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
-#include <QResizeEvent>
 #include <QSet>
 #include <QStatusBar>
 #include <QTimer>
@@ -249,11 +248,6 @@ void Form_main::tick()
     const QDateTime now = QDateTime::currentDateTime();
     statusPanels_[2]->setText(dateText(now.date()));
     statusPanels_[3]->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
-}
-
-void Form_main::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);   // the list fills the central area
 }
 
 // ---------------------------------------------------------------- list

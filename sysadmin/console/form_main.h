@@ -100,9 +100,6 @@ public:
     static void setDesignerOpener(DesignerOpener opener);
     static void setOperatorsOpener(OperatorsOpener opener);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void buildMenus();
     void buildToolBar();

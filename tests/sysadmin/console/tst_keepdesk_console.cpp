@@ -238,14 +238,23 @@ private slots:
             TestDialogScript script;
             script.message("帐套已经在使用! ");
             main.menuEntry("Start")->trigger();
-            script.form<Frm_DateCoInfo>([](Frm_DateCoInfo& f) {
+            acc.exec("INSERT INTO Gy_Maxnum (BillCode, KjYear, Period, NowNumber) VALUES ('XS', 2012, 1, 57)");
+            QStringList counters;
+            script.form<Frm_DateCoInfo>([&](Frm_DateCoInfo& f) {
                 QVERIFY(!f.okButton()->isEnabled());
                 QCOMPARE(f.periods()->startText(4), QStringLiteral("2012-04-01"));
                 QCOMPARE(f.monthSpin()->value(), 4);
                 QCOMPARE(f.findChild<QSpinBox*>("JE_Text")->value(), 3);
+                // The document counters restart only when the user confirms.
+                click(f.findChild<QPushButton*>("cmdInit"));
+                counters << column(acc, "SELECT NowNumber FROM Gy_Maxnum WHERE BillCode = 'XS'");
+                click(f.findChild<QPushButton*>("cmdInit"));
+                counters << column(acc, "SELECT NowNumber FROM Gy_Maxnum WHERE BillCode = 'XS'");
                 f.reject();
             });
+            script.message("单据不允许有数据", kAnswerCancel).message("单据不允许有数据", kAnswerOk);
             main.menuEntry("Setup")->trigger();
+            QCOMPARE(counters, QStringList({"57", "1"}));
         }
     }
 
@@ -471,6 +480,47 @@ private slots:
         main.menuEntry("Del")->trigger();
         QCOMPARE(column(SystemConnection(), "SELECT COUNT(*) FROM KeepSystem_DataBases"), QStringList({"0"}));
         QCOMPARE(main.entries().size(), 0);
+    }
+
+    void loginsPerDayAreExported()
+    {
+        Session s;
+        const QString db = s.addSet("DBA", "001", "印刷一厂");
+        Connection acc = s.open(db);
+        const QDateTime day1(QDate(2012, 5, 2), QTime(8, 0));
+        for (const auto& [at, station] : {std::pair{day1, "PC1"}, std::pair{day1.addSecs(60), "PC1"},
+                                          std::pair{day1.addSecs(120), "PC2"}, std::pair{day1.addDays(1), "PC1"}})
+            acc.exec("INSERT INTO System_Log (GeginDate, WorkstationName) VALUES (?, ?)", {at, QString(station)});
+
+        Form_main main;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("logins.XLS");
+        {
+            TestDialogScript script;
+            script.saveFile({});   // cancelled: nothing more
+            main.SysCountOut_Click();
+        }
+        TestDialogScript script;
+        script.saveFile(file).message("导出成功!");
+        main.SysCountOut_Click();
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(out.readAll()).split("\r\n", Qt::SkipEmptyParts),
+                 QStringList({"日期\t登录数", "2012-05-02 \t2", "2012-05-03 \t1"}));
+    }
+
+    void aReadErrorOfThePropertiesKeepsTheMainWindow()
+    {
+        Session s;
+        s.addSet("DBA", "001", "印刷一厂");
+        Form_main main;
+        main.show();
+        closeSystemConnection();
+        TestDialogScript script;
+        script.message("");
+        main.toolButton("Property")->trigger();
+        QCOMPARE(script.log().first().icon, int(kIconError));
+        QVERIFY(main.isVisible());
     }
 };
 
