@@ -5,6 +5,8 @@
 #include "platform/db/schema.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
+#include <QThread>
 #include <QtTest>
 
 using namespace qorv;
@@ -280,6 +282,37 @@ private slots:
         QCOMPARE(other.scalar("SELECT COUNT(*) FROM Gy_Person").toInt(), 0);
         tx.commit();
         QCOMPARE(other.scalar("SELECT COUNT(*) FROM Gy_Person").toInt(), 1);
+    }
+
+    void secondWriterWaitsForTheFirst()
+    {
+        // Another workstation holds a write transaction for a moment; this one's write waits
+        // for it instead of failing with a locked database.
+        QSemaphore begun, done;
+        std::optional<DbError> otherError;
+        QThread *other = QThread::create([&] {
+            try {
+                Connection c = server->open(QStringLiteral("ScratchDb"));
+                Transaction tx(c);
+                c.exec("INSERT INTO Gy_Person (rybm) VALUES ('o1')");
+                begun.release();
+                QThread::msleep(300);
+                tx.commit();
+            } catch (const DbError &e) {
+                otherError = e;
+                begun.release();
+            }
+            done.release();
+        });
+        other->start();
+        begun.acquire();
+        const std::optional<DbError> ownError = conn->tryExec("INSERT INTO Gy_Person (rybm) VALUES ('m1')");
+        done.acquire();
+        other->wait();
+        delete other;
+        QVERIFY2(!otherError, otherError ? otherError->what() : "");
+        QVERIFY2(!ownError, ownError ? ownError->what() : "");
+        QCOMPARE(count("Gy_Person"), 2);
     }
 
     // ---- transactions
