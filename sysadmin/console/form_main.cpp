@@ -165,7 +165,8 @@ void Form_main::buildMenus()
     entry(szk, "cjuser", QStringLiteral("创建数据库用户名(&C)"), [this] { cjuser_Click(); });
     QAction* sep = szk->addSeparator();
     QAction* import = entry(szk, "jcsjdr", QStringLiteral("基础数据导入"), [this] { jcsjdr_Click(); });
-    // The base-data import is offered only where the installation asks for it.
+    // The base-data import replaces a set's base data for good; it stays out
+    // of the menu and is opened by code only (jcsjdr_Click).
     sep->setVisible(false);
     import->setVisible(false);
     import->setEnabled(false);
