@@ -739,6 +739,7 @@ private slots:
         o.totalOn = {4};
         o.above = above;
         o.captionCol = 3;
+        o.copyKeys = true;
         for (int on : above ? QList<int>{0, 1, 2} : QList<int>{2, 1, 0}) {
             o.groupOn = on;
             o.caption = on == 0 ? "T0" : QStringLiteral("T%1:%s").arg(on);
@@ -750,6 +751,8 @@ private slots:
         QCOMPARE(now, shape);
         QCOMPARE(g.subtotalGroupOn(above ? 2 : g.rows() - 1), 0);
         QCOMPARE(g.subtotalGroupOn(above ? 4 : 3), 2);
+        QCOMPARE(g.textMatrix(above ? 4 : 3, 1), QStringLiteral("01")); // the group's keys
+        QCOMPARE(g.textMatrix(above ? 4 : 3, 2), QStringLiteral("0101"));
         QCOMPARE(g.subtotalGroupOn(above ? 5 : 2), -2); // a data row
     }
 
