@@ -178,7 +178,8 @@ public:
     // The cell's number (group separators allowed), 0 when it holds none.
     double valueMatrix(int row, int col) const;
     // Check boxes of boolean columns: a cell is checked when its text is
-    // "True", "-1", "1" or "√" (case ignored); setting writes "True"/"False".
+    // "True" (case ignored), "√" or a number other than 0; setting writes
+    // "True"/"False".
     bool cellChecked(int row, int col) const;
     void setCellChecked(int row, int col, bool checked);
     QVariant rowData(int row) const;
@@ -354,6 +355,9 @@ public:
     int subtotal(const SubtotalOptions& options);
     void subtotalClear();               // removes every total row
     bool isSubtotal(int row) const;
+    // The groupOn a total row was made with (-1 for a grand total); -2 for a
+    // row that is no total row.
+    int subtotalGroupOn(int row) const;
     // Outline of the total rows: with outlineBar() not 0 each total row shows
     // a button in outlineCol() that folds its group away (rows of a total
     // placed above its group follow it, of one placed below precede it).
@@ -368,14 +372,12 @@ public:
     // and deeper (the grand total is depth 0, a total grouped on column g depth g + 1).
     void outline(int level);
 
+    // ---- a grid under another -----------------------------------------------
     // Makes this grid follow another's columns: count, fixed columns,
     // widths, hidden marks and the sideways scroll, now and after every
     // change (the sum strip under a document's line grid). nullptr stops it.
     // This grid's own horizontal scroll bar is hidden meanwhile.
     void followColumns(Grid* master);
-    // The groupOn a total row was made with (-1 for a grand total); -2 for a
-    // row that is no total row.
-    int subtotalGroupOn(int row) const;
 
     // ---- export ------------------------------------------------------------
     // Every row (title rows included), cells separated by tabs, rows by line
