@@ -342,6 +342,28 @@ private slots:
                  QStringList({"XXXXXX有限公司"}));
     }
 
+    void anIncompleteCalendarIsCompletedInTheDialog()
+    {
+        Session s;
+        const QString db = s.addSet("DBA", "001", "印刷一厂");
+        Connection acc = s.open(db);
+        acc.exec("DELETE FROM Gy_kjrlb");
+        addYear(acc, 2011, naturalYearStarts(2011));
+        acc.exec("DELETE FROM Gy_kjrlb WHERE Period > 3");
+        acc.exec("UPDATE Gy_kjrlb SET qsrq = ? WHERE Period = 3", {QDate(2011, 3, 20)});
+
+        Form_main main;
+        setUp(main, "某厂", 2011, 1, [](Frm_DateCoInfo& f) {
+            QCOMPARE(f.periods()->startText(3), QStringLiteral("2011-03-20"));
+            QCOMPARE(f.periods()->startText(4), QStringLiteral("2011-04-01"));
+            QCOMPARE(f.periods()->startText(12), QStringLiteral("2011-12-01"));
+            f.yearSpin()->setValue(2011);   // unchanged: the stored dates stay
+        });
+        const QStringList periods = periodsOf(acc);
+        QCOMPARE(periods.size(), 12);
+        QCOMPARE(periods.at(1), QStringLiteral("2011/2 2011-02-01..2011-03-19 000"));
+    }
+
     void theNextYearIsProposedAndAdded_data()
     {
         QTest::addColumn<QString>("typed");       // start typed over period 1, empty: none
