@@ -1,0 +1,727 @@
+// The shell on a fresh installation: login window, login values, main window
+// with its section trees and library launching, the shell's rights check,
+// password change, company information and the display option.
+
+#include "common/controls/fcombo.h"
+#include "common/controls/ftextbox.h"
+#include "database/system/system_database.h"
+#include "platform/compat/password_code.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/security/password_hash.h"
+#include "platform/settings/settings.h"
+#include "shell/forms/frm_kjqj.h"
+#include "shell/forms/frm_login.h"
+#include "shell/forms/frm_main.h"
+#include "shell/forms/frm_reg.h"
+#include "shell/forms/program_starter.h"
+#include "shell/forms/shell_common.h"
+#include "shell/forms/xt_edit_password.h"
+#include "tests/support/installation.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace qorv;
+using namespace qorv::shell;
+
+namespace {
+
+const QString kApp = QStringLiteral("qorvERP");
+const QString kSection = QStringLiteral("qorvERPR8");
+
+QString stored(const QString& key)
+{
+    return readSetting(kApp, kSection, key, QStringLiteral("<none>"));
+}
+
+bool focusWithin(QWidget* w)
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
+QByteArray pngBytes(QColor colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+frmMain* openMainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* m = qobject_cast<frmMain*>(w); m && m->isVisible())
+            return m;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TstShell : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    QStringList started;
+    int year = QDate::currentDate().year();
+
+    Connection account() { return inst->openAsSuite(db); }
+    Connection system() { return inst->openAsSuite(test::Installation::systemDatabaseName()); }
+
+    // The login window after its first server test has filled the lists.
+    frmLogin* shownLogin()
+    {
+        auto* login = new frmLogin;
+        login->setAttribute(Qt::WA_DeleteOnClose);
+        login->show();
+        if (!QTest::qWaitForWindowActive(login))
+            login->activateWindow();
+        return login;
+    }
+
+    // Logged in as the template's operator, as the login window leaves it.
+    void storeLogin(const QString& operatorCode = QStringLiteral("000"))
+    {
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = QStringLiteral("000");
+        v.Xtczy = QStringLiteral("系统管理员.管理员");
+        v.Xtczybm = operatorCode;
+        v.Xtztbm = QStringLiteral("001");
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = QStringLiteral("%1-03-15").arg(year);
+        v.XtYear = QString::number(year);
+        v.ServerName = inst->server();
+        v.login_mode = QStringLiteral("0");
+        QVERIFY(v.save());
+    }
+
+private slots:
+    void init()
+    {
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        db = inst->createAccountSet(QStringLiteral("DBSHELL"), [this](Connection& c) {
+            // A calendar of this year, a second operator still holding the older
+            // digest, a role without rights and a function of the tests' library.
+            for (int p = 1; p <= 12; ++p) {
+                const QDate start(year, p, 1);
+                c.exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (?, ?, ?, ?)"),
+                       {year, p, start, start.addMonths(1).addDays(-1)});
+            }
+            c.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode) VALUES (?, ?, ?, ?)"),
+                   {QStringLiteral("002"), QStringLiteral("李四"), *PasswordCode(QStringLiteral("abc")), QStringLiteral("000")});
+            test::Installation::addRole(c, QStringLiteral("010"), QStringLiteral("仓管"));
+            test::Installation::addOperator(c, QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("w5"),
+                                            QStringLiteral("010"));
+            c.exec(QStringLiteral("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms, mjbz, MenuList) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {QStringLiteral("1299"), QStringLiteral("12"), QStringLiteral("测试功能"), QStringLiteral("  Kf_Test "),
+                    QStringLiteral("测试功能"), 1, 1});
+            c.exec(QStringLiteral("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms, mjbz, MenuList) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {QStringLiteral("1298"), QStringLiteral("12"), QStringLiteral("隐藏功能"), QStringLiteral("Kf_Hidden"),
+                    QStringLiteral("隐藏功能"), 1, 0});
+        });
+        Connection sys = system();
+        sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse, CoName) "
+                                "VALUES (?, ?, ?, ?, ?)"),
+                 {db, QStringLiteral("001"), QStringLiteral("测试公司 "), QStringLiteral("1"), QStringLiteral("测试公司")});
+        sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse) "
+                                "VALUES (?, ?, ?, ?)"),
+                 {QStringLiteral("DBOFF"), QStringLiteral("002"), QStringLiteral("未启用"), QStringLiteral("0")});
+        started.clear();
+        setProgramStarter([this](const QString& name) {
+            started.append(name);
+            return name == QLatin1String("Keepdesk.exe");
+        });
+        registerSectionClass(kStockvaleClassId, QStringLiteral("QorvTestSection"));
+        registerSectionClass(kGatevaleClassId, QStringLiteral("QorvNotBuiltYet"));
+    }
+
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<frmMain*>(w) || qobject_cast<frmLogin*>(w))
+                windows.append(w);
+        }
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+        dataEnvi().SystemConnection.close();
+        dataEnvi().AccountSetConnection.close();
+        loginContext() = LoginContext();
+        setProgramStarter({});
+        qunsetenv("QORV_TEST_SECTION_FAIL");
+        inst.reset();
+    }
+
+    // The server test: a blank or wrong server is refused (and Keepdesk is
+    // started at the test button), a good one lists the enabled account sets.
+    void serverTest()
+    {
+        TestDialogScript script;
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->ZtCombo->ListCount(), 1);
+        QCOMPARE(login->ZtCombo->List(0), QStringLiteral("001-测试公司"));
+        QCOMPARE(login->ServerText->Text(), QStringLiteral("127.0.0.1"));
+
+        login->ServerText->setText(QStringLiteral("  "));
+        script.message(QStringLiteral("数据服务器名不能为空!"));
+        QTest::mouseClick(login->LjqdCommand, Qt::LeftButton);
+        QVERIFY(focusWithin(login->ServerText));
+
+        login->ServerText->setText(QStringLiteral("192.0.2.1"));
+        script.message(QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!"));
+        QTest::mouseClick(login->LjqdCommand, Qt::LeftButton);
+        QCOMPARE(started, QStringList({QStringLiteral("Keepdesk.exe"), QStringLiteral("Keepdesk.exe")}));
+        QCOMPARE(login->ZtCombo->ListCount(), 1);
+
+        login->ServerText->setText(inst->server());
+        script.message(QStringLiteral("连接测试成功!"));
+        QTest::mouseClick(login->LjqdCommand, Qt::LeftButton);
+        QCOMPARE(login->ZtCombo->Text(), QStringLiteral("001-测试公司"));
+        QCOMPARE(login->CzyCombo->ListCount(), 3);
+
+        QTest::mouseClick(login->jcbutton1, Qt::LeftButton);
+        QCOMPARE(started.size(), 3);
+        QVERIFY(script.finished());
+    }
+
+    // Choosing an account set lists its operators and years; the stored
+    // operator and year are preselected only for the set of the last login.
+    void accountSetChoiceFillsOperatorsAndYears()
+    {
+        Connection c = account();
+        c.exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq, cwzzjzbz) VALUES (?, 1, ?, ?, 1)"),
+               {year - 1, QDate(year - 1, 1, 1), QDate(year - 1, 12, 31)});
+        storeLogin(QStringLiteral("002"));
+        writeSetting(kApp, kSection, QStringLiteral("XtYear"), QString::number(year - 1));
+
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+        QCOMPARE(login->CzyCombo->List(0), QStringLiteral("000-管理员"));
+        QCOMPARE(login->CzyCombo->Text(), QStringLiteral("002-李四"));
+        QCOMPARE(login->KjyearCombo->ListCount(), 2);
+        QCOMPARE(login->KjyearCombo->Text(), QString::number(year - 1));
+        QCOMPARE(login->CzrqText->Text(), c.serverNow().date().toString(QStringLiteral("yyyy-MM-dd")));
+        QVERIFY(focusWithin(login->MmText));
+
+        // Another last set: first operator, first year with an open ledger period.
+        writeSetting(kApp, kSection, QStringLiteral("Xtztbm"), QStringLiteral("009"));
+        login->LoadSavedLogin();
+        login->ZtCombo->setListIndex(0);
+        QCOMPARE(login->CzyCombo->Text(), QStringLiteral("000-管理员"));
+        QCOMPARE(login->KjyearCombo->Text(), QString::number(year));
+    }
+
+    void checkLoginRefusals_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("operatorEntry");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString d = QStringLiteral("%1-3-5").arg(year);
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QTest::newRow("no account set") << "" << d << "000-管理员" << "admin" << "帐套不能为空,请创建帐套!" << "ZtCombo";
+        QTest::newRow("no date") << "001-测试公司" << QStringLiteral("%1-13-40").arg(year) << "000-管理员" << "admin"
+                                 << QStringLiteral("日期格式不正确!(格式:") + today + ")" << "CzrqText";
+        QTest::newRow("other year") << "001-测试公司" << "1999-03-05" << "000-管理员" << "admin"
+                                    << "操作日期与会计年度不一致!" << "CzrqText";
+        QTest::newRow("no operator") << "001-测试公司" << d << " " << "admin" << "用户名不能为空!" << "CzyCombo";
+        QTest::newRow("unknown operator") << "001-测试公司" << d << "777-无名" << "admin" << "此用户不存在!" << "CzyCombo";
+        QTest::newRow("wrong password") << "001-测试公司" << d << "000-管理员" << "Admin" << "用户密码错误!" << "MmText";
+        QTest::newRow("password not trimmed") << "001-测试公司" << d << "000-管理员" << " admin" << "用户密码错误!" << "MmText";
+        QTest::newRow("old digest, wrong") << "001-测试公司" << d << "002-李四" << "abd" << "用户密码错误!" << "MmText";
+    }
+
+    void checkLoginRefusals()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, date);
+        QFETCH(QString, operatorEntry);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+        login->ZtCombo->setText(account);
+        login->CzrqText->setText(date);
+        login->CzyCombo->setText(operatorEntry);
+        login->MmText->setText(password);
+        TestDialogScript script;
+        script.message(message);
+        QVERIFY(!login->CheckLogin());
+        QVERIFY(script.finished());
+        QVERIFY2(focusWithin(login->findChild<QWidget*>(focus)), qPrintable(focus));
+        if (focus != QLatin1String("CzrqText") && !account.isEmpty())
+            QCOMPARE(login->CzrqText->Text(), QStringLiteral("%1-03-05").arg(year));
+        QCOMPARE(stored(QStringLiteral("Xtsjljc")), QStringLiteral("<none>"));
+    }
+
+    // A good login writes the ten values in their order and opens the main window.
+    void goodLoginWritesSettingsAndOpensMain()
+    {
+        writeSetting(kApp, kSection, QStringLiteral("login_mode"), QStringLiteral("20"));
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+        login->CzrqText->setText(QStringLiteral("%1-3-5").arg(year));
+        login->MmText->setText(QStringLiteral("admin"));
+        QTest::mouseClick(login->QdCommand, Qt::LeftButton);
+        QTRY_VERIFY(login.isNull());
+
+        const QStringList keys = {"Xtsjljc", "Xt_RoleCode", "Xtczy", "Xtczybm", "Xtztbm",
+                                  "Xtdwm", "Xtrq", "XtYear", "ServerName", "login_mode"};
+        const QStringList values = {inst->connectionText(db), "000", "系统管理员.管理员", "000", "001", "测试公司",
+                                    QStringLiteral("%1-03-05").arg(year), QString::number(year), inst->server(), "10"};
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(stored(keys[i]), values[i]);
+
+        frmMain* main = openMainWindow();
+        QVERIFY(main);
+        QCOMPARE(main->panelText("zt"), QStringLiteral("帐套: 测试公司"));
+        QCOMPARE(main->panelText("czy"), QStringLiteral("操作员: 管理员"));
+        QCOMPARE(main->panelText("rq"), QStringLiteral("操作日期:%1-03-05").arg(year));
+        QCOMPARE(main->panelText("rjbb"), QStringLiteral("【Pramblet】"));
+        QCOMPARE(loginContext().Period, qint16(3));
+        QCOMPARE(main->Label2->text(), QStringLiteral("印 刷 管 理 系 统"));
+    }
+
+    // A password checked against the older digest is stored as a salted hash
+    // from then on, and the hash logs in the next time.
+    void oldDigestBecomesHash()
+    {
+        for (int round = 0; round < 2; ++round) {
+            QPointer<frmLogin> login = shownLogin();
+            QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+            login->CzyCombo->setText(QStringLiteral("李四"));
+            login->MmText->setText(QStringLiteral("abc"));
+            QTest::mouseClick(login->QdCommand, Qt::LeftButton);
+            QTRY_VERIFY(login.isNull());
+            const QString czmm = account().scalar("SELECT czmm FROM Gy_Czygl WHERE czybm = '002'").toString();
+            QVERIFY(isPasswordHash(czmm));
+            QVERIFY(verifyPassword(czmm, QStringLiteral("abc")));
+            QCOMPARE(stored("Xtczybm"), QStringLiteral("002"));
+            delete openMainWindow();
+            removeSetting(kApp, kSection, QStringLiteral("Xtczybm"));
+        }
+    }
+
+    // An account set that fails to open at OK, or a database error there,
+    // writes no login values and opens no main window.
+    void failuresAtOkWriteNothing()
+    {
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+        login->MmText->setText(QStringLiteral("admin"));
+        system().exec(QStringLiteral("UPDATE KeepSystem_DataBases SET DataBasesName = 'DBGONE' WHERE Number = '001'"));
+        // The window still holds the database chosen before; it goes when the set is looked up again.
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("系统帐套连接失败!"));
+            login->ZtCombo->setListIndex(0);
+            QVERIFY(script.finished());
+        }
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("系统帐套连接失败!"));
+            QTest::mouseClick(login->QdCommand, Qt::LeftButton);
+        }
+        QVERIFY(!login.isNull() && login->isVisible());
+        QVERIFY(!openMainWindow());
+        QCOMPARE(stored("Xtsjljc"), QStringLiteral("<none>"));
+
+        system().exec(QStringLiteral("UPDATE KeepSystem_DataBases SET DataBasesName = ? WHERE Number = '001'"), {db});
+        dataEnvi().AccountSetConnection.close();
+        {
+            TestDialogScript script;
+            script.message(QString());   // the database's own error text
+            QTest::mouseClick(login->QdCommand, Qt::LeftButton);
+        }
+        QVERIFY(!login.isNull() && login->isVisible());
+        QVERIFY(!openMainWindow());
+        QCOMPARE(stored("Xtsjljc"), QStringLiteral("<none>"));
+    }
+
+    void cancelAndLoginMode()
+    {
+        writeSetting(kApp, kSection, QStringLiteral("login_mode"), QStringLiteral("10"));
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+        QTest::mouseClick(login->QxCommand, Qt::LeftButton);
+        QTRY_VERIFY(login.isNull());
+        QCOMPARE(stored("login_mode"), QStringLiteral("20"));
+        QCOMPARE(stored("Xtsjljc"), QStringLiteral("<none>"));
+    }
+
+    // The main window: seven sections, the tree of the chosen one from
+    // Xt_xtgnb (menu rows only), the library created afresh at each opening
+    // with the trimmed key, and clear messages for libraries that fail.
+    void mainWindowTreesAndLaunching()
+    {
+        storeLogin();
+        frmMain main;
+        QVERIFY(main.Form_Load());
+        QStringList captions;
+        for (QLabel* l : main.Labgnbq)
+            captions << l->text();
+        QCOMPARE(captions, QStringList({"公共资料", "业务管理", "生产管理", "采购管理", "仓库管理", "财务管理", "系统管理"}));
+
+        // Nothing chosen: opening does nothing.
+        main.openSelectedFunction();
+        QVERIFY(!main.sectionInstance(4));
+
+        main.chooseSection(4);
+        QCOMPARE(main.currentSectionCode(), QStringLiteral("12"));
+        QCOMPARE(main.tvTreeView->topLevelItemCount(), 1);
+        QTreeWidgetItem* root = main.tvTreeView->topLevelItem(0);
+        QCOMPARE(root->data(0, Qt::UserRole).toString(), QStringLiteral("T12"));
+        QCOMPARE(root->data(0, Qt::UserRole + 1).toString(), QStringLiteral("xttb"));
+        QVERIFY(root->isExpanded());
+        int nodes = 0;
+        QTreeWidgetItem* leaf = nullptr;
+        for (QTreeWidgetItemIterator it(main.tvTreeView); *it; ++it) {
+            ++nodes;
+            QVERIFY((*it)->text(0) != QStringLiteral("隐藏功能"));
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("T1299"))
+                leaf = *it;
+        }
+        const int menuRows = account().scalar("SELECT COUNT(*) FROM Xt_xtgnb WHERE gnbm LIKE '12%' AND MenuList = 1").toInt();
+        QCOMPARE(nodes, menuRows);
+        QVERIFY(leaf);
+        QCOMPARE(leaf->data(0, Qt::UserRole + 1).toString(), QStringLiteral("gnqx"));
+
+        // Each opening creates a new instance and hands it the trimmed key.
+        main.tvTreeView->setCurrentItem(leaf);
+        TestDialogScript script;
+        script.message(QStringLiteral("Zxxymk Kf_Test #"));
+        main.openSelectedFunction();
+        SectionLibrary* first = main.sectionInstance(4);
+        QVERIFY(first);
+        script.message(QStringLiteral("Zxxymk Kf_Test #"));
+        QTest::keyClick(main.tvTreeView, Qt::Key_Return);
+        QVERIFY(script.finished());
+        QVERIFY(main.sectionInstance(4) != first);
+        const QStringList shown = script.messages();
+        QVERIFY(shown[0].section('#', 1).toInt() < shown[1].section('#', 1).toInt());
+
+        // A group opens nothing but still renews the instance.
+        main.tvTreeView->setCurrentItem(root);
+        SectionLibrary* before = main.sectionInstance(4);
+        main.openSelectedFunction();
+        QVERIFY(main.sectionInstance(4) != before);
+
+        // A library that fails to start, and one not built yet: a message, the shell goes on.
+        qputenv("QORV_TEST_SECTION_FAIL", "数据库打不开");
+        main.tvTreeView->setCurrentItem(leaf);
+        script.message(QStringLiteral("仓库管理的功能模块QorvTestSection启动失败:数据库打不开"));
+        main.openSelectedFunction();
+        qunsetenv("QORV_TEST_SECTION_FAIL");
+        main.chooseSection(6);
+        QVERIFY(main.tvTreeView->topLevelItemCount() == 1);
+        main.tvTreeView->setCurrentItem(main.tvTreeView->topLevelItem(0));
+        script.message(QStringLiteral("系统管理的功能模块QorvNotBuiltYet尚未安装,不能打开此功能!"));
+        main.openSelectedFunction();
+        QVERIFY(script.finished());
+        QVERIFY(main.isEnabled());
+    }
+
+    void toolsAndExit()
+    {
+        storeLogin();
+        frmMain main;
+        QVERIFY(main.Form_Load());
+        TestDialogScript script;
+        script.message(QStringLiteral("文件Toolvane.exe不存在或该文件名被更改!"))
+            .message(QStringLiteral("文件Sheetwright.exe不存在或该文件名被更改!"))
+            .message(QStringLiteral("文件Datewell.exe不存在或该文件名被更改!"));
+        main.startTool(QStringLiteral("Toolvane.exe"));
+        main.startTool(QStringLiteral("Sheetwright.exe"));
+        main.startTool(QStringLiteral("Datewell.exe"));
+        QCOMPARE(started.size(), 3);
+        main.show();
+        script.message(QStringLiteral("请确认是否退出系统？"), kAnswerCancel);
+        QVERIFY(!main.close());
+        script.message(QStringLiteral("请确认是否退出系统？"), kAnswerOk);
+        QVERIFY(main.close());
+    }
+
+    void loginValuesMissing()
+    {
+        TestDialogScript script;
+        script.message(QStringLiteral("系统没有注册!"));
+        QCOMPARE(LoadLoginValues().status, LoadResult::NotRegistered);
+        writeSetting(kApp, kSection, QStringLiteral("Xtsjljc"), QStringLiteral("   "));
+        script.message(QStringLiteral("系统没有注册!"));
+        frmMain main;
+        QVERIFY(!main.Form_Load());
+    }
+
+    // The shell's own rights check: modes, log rows and refusals.
+    void checkFunctionRight_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("logFlag");
+        QTest::addColumn<bool>("messageFlag");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("logState");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("granted, test and log") << "000" << 1 << true << true << true << "进入" << "";
+        QTest::newRow("log only, done") << "010" << 2 << false << true << false << "完成" << "";
+        QTest::newRow("test only") << "000" << 3 << true << true << true << "" << "";
+        QTest::newRow("refused") << "010" << 1 << true << true << false << "" << "没有权限,请与管理员联系!   ";
+        QTest::newRow("refused quietly") << "010" << 3 << true << false << false << "" << "";
+    }
+
+    void checkFunctionRight()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, mode);
+        QFETCH(bool, logFlag);
+        QFETCH(bool, messageFlag);
+        QFETCH(bool, result);
+        QFETCH(QString, logState);
+        QFETCH(QString, message);
+        storeLogin();
+        QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+        loginContext().RoleCode = role;
+        TestDialogScript script;
+        if (!message.isEmpty())
+            script.message(message);
+        QCOMPARE(CheckFunctionRight(QStringLiteral("CWGL_kpglqx"), QStringLiteral("000"), mode, logFlag, messageFlag),
+                 result);
+        QVERIFY(script.finished());
+        const RecordSet log = account().query("SELECT userid, WorkList, SystemName, State, WorkstationName FROM System_Log");
+        QCOMPARE(log.count(), logState.isEmpty() ? 0 : 1);
+        if (!logState.isEmpty()) {
+            const Row r = log.first();
+            QCOMPARE(r.string("State"), logState);
+            QCOMPARE(r.string("SystemName"), QStringLiteral("生产管理"));
+            QCOMPARE(r.string("userid"), QStringLiteral("000"));
+            QVERIFY(!r.string("WorkList").isEmpty());
+        }
+    }
+
+    void rightCheckFailureRefuses()
+    {
+        storeLogin();
+        QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+        dataEnvi().AccountSetConnection.close();
+        TestDialogScript script;
+        script.message(QStringLiteral("语法错误,没有权限,请与管理员联系!   "));
+        QVERIFY(!CheckFunctionRight(QStringLiteral("CWGL_kpglqx"), QStringLiteral("000"), 1, true, true));
+    }
+
+    // The display option opens on the stored value; OK writes, Cancel does not;
+    // the status bar needs the right first.
+    void displayOption()
+    {
+        storeLogin();
+        frmMain main;
+        QVERIFY(main.Form_Load());
+        auto option = [this] {
+            return account().scalar("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz' AND ItemCode = 'cwglifkp'").toString();
+        };
+        account().exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'Cwzz' AND ItemCode = 'cwglifkp'");
+        {
+            TestDialogScript script;
+            script.form<frmREG>([](frmREG& d) {
+                QVERIFY(d.OptCheck[1]->isChecked());
+                QTest::mouseClick(d.Command1, Qt::LeftButton);
+            });
+            main.StatusBar1_PanelDblClick(QStringLiteral("OperStatus"));
+        }
+        QCOMPARE(option(), QStringLiteral("1"));
+        {
+            TestDialogScript script;
+            script.form<frmREG>([](frmREG& d) {
+                d.OptCheck[0]->setChecked(true);
+                QTest::mouseClick(d.Command2, Qt::LeftButton);
+            });
+            main.StatusBar1_PanelDblClick(QStringLiteral("OperStatus"));
+        }
+        QCOMPARE(option(), QStringLiteral("1"));
+        {
+            // A failed write keeps the dialog open.
+            TestDialogScript script;
+            script.form<frmREG>([](frmREG& d) {
+                d.OptCheck[0]->setChecked(true);
+                dataEnvi().AccountSetConnection.close();
+                QTest::mouseClick(d.Command1, Qt::LeftButton);
+                QVERIFY(d.isVisible());
+                QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+                QTest::mouseClick(d.Command1, Qt::LeftButton);
+            }).message(QString());
+            main.StatusBar1_PanelDblClick(QStringLiteral("OperStatus"));
+        }
+        QCOMPARE(option(), QStringLiteral("0"));
+        QCOMPARE(account().scalar("SELECT COUNT(*) FROM System_Log WHERE State = '进入'").toInt(), 3);
+
+        loginContext().RoleCode = QStringLiteral("010");
+        TestDialogScript script;
+        script.message(QStringLiteral("没有权限,请与管理员联系!   "));
+        main.StatusBar1_PanelDblClick(QStringLiteral("OperStatus"));
+    }
+
+    // The password change: each refusal, then the change stored as a hash;
+    // a database error writes nothing and keeps the window open.
+    void passwordChange()
+    {
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+        login->CzyCombo->setText(QStringLiteral("002"));
+        login->MmText->setText(QStringLiteral(" abc "));
+        TestDialogScript script;
+        script.form<XT_EditPassword>([](XT_EditPassword& f) {
+            QCOMPARE(f.LrText[0]->Text(), QStringLiteral("abc"));
+            auto attempt = [&f](const char* oldPw, const char* newPw, const char* confirm) {
+                f.LrText[0]->setText(QString::fromUtf8(oldPw));
+                f.LrText[1]->setText(QString::fromUtf8(newPw));
+                f.LrText[2]->setText(QString::fromUtf8(confirm));
+                QTest::mouseClick(f.MmqdCommand, Qt::LeftButton);
+            };
+            attempt("abd", "x", "x");
+            attempt("abc", "  ", "");
+            attempt("abc", "abc", "abc");
+            attempt("abc", "new1", "new2");
+            dataEnvi().AccountSetConnection.close();
+            attempt("abc", "ABC", "ABC");
+            QVERIFY(f.isVisible());
+            dataEnvi().AccountSetConnection = openSuiteConnection(ConnectionText::build(QStringLiteral("127.0.0.1"), QStringLiteral("DBSHELL")));
+            attempt("abc", "ABC", "ABC");
+            attempt("abc", "ABC", "ABC");
+            f.reject();
+        })
+            .message(QStringLiteral("输入旧密码错误!"))
+            .message(QStringLiteral("操作员密码不能为空!"))
+            .message(QStringLiteral("密码没有发生改变!"))
+            .message(QStringLiteral("输入密码与确认密码不一致!"))
+            .message(QString())
+            .message(QStringLiteral("用户密码修改成功!"))
+            .message(QStringLiteral("输入旧密码错误!"));
+        QTest::mouseClick(login->XgmaCommand, Qt::LeftButton);
+        QVERIFY(script.finished());
+        QCOMPARE(login->CzyCombo->Text(), QStringLiteral("002-李四"));
+        QCOMPARE(login->MmText->Text(), QStringLiteral("ABC"));
+        const RecordSet rows = account().query("SELECT czmm, xgrq FROM Gy_Czygl WHERE czybm = '002'");
+        const Row r = rows.first();
+        QVERIFY(verifyPassword(r.string("czmm"), QStringLiteral("ABC")));
+        QCOMPARE(r.date("xgrq"), QDate::currentDate());
+    }
+
+    // Company information: loaded from both databases, saved with the columns
+    // the window does not show kept, the logo kept, replaced or cleared; a
+    // failure in the account set leaves the system database unchanged too.
+    void companyInformation()
+    {
+        storeLogin();
+        QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+        const QByteArray red = pngBytes(Qt::red);
+        Connection c = account();
+        c.exec("DELETE FROM GY_CompanyInfo");
+        c.exec("INSERT INTO GY_CompanyInfo (CoName, dwxtxs, zh, khh, qsqj, comlog) VALUES (?, ?, ?, ?, ?, ?)",
+               {QStringLiteral("测试公司"), QStringLiteral("测试系统"), QStringLiteral("123"), QStringLiteral("银行"), 4, red});
+        QTemporaryDir dir;
+        const QString blueFile = dir.filePath("blue.png");
+        {
+            QFile f(blueFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(pngBytes(Qt::blue));
+        }
+        const QString notPicture = dir.filePath("note.png");
+        {
+            QFile f(notPicture);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("no picture");
+        }
+
+        auto run = [] {
+            frmKJQJ form;
+            execModal(form);
+        };
+        {
+            TestDialogScript script;
+            script.form<frmKJQJ>([](frmKJQJ& f) {
+                QCOMPARE(f.Text1[0]->text(), QStringLiteral("测试公司"));
+                QCOMPARE(f.Text1[10]->text(), QStringLiteral("测试系统"));
+                QCOMPARE(f.Text1[11]->text(), QStringLiteral("123"));
+                QVERIFY(!f.Image1->pixmap().isNull());
+                QCOMPARE(f.Text1[0]->maxLength(), 30);
+                f.Text1[1]->setText(QStringLiteral(" 北京路1号 "));
+                f.Text1[12]->setText(QStringLiteral("工商银行"));
+                QTest::mouseClick(f.cmdADDPHO, Qt::LeftButton);   // not a picture: never stored
+                QVERIFY(f.Command1_Click());
+                f.reject();
+            })
+                .openFile(notPicture)
+                .message(QStringLiteral("图片格式不正确 或 加载图片失败,请重新加载！"));
+            run();
+        }
+        QCOMPARE(system().scalar("SELECT Address FROM KeepSystem_DataBases WHERE Number = '001'").toString(),
+                 QStringLiteral("北京路1号"));
+        RecordSet rows = account().query("SELECT * FROM GY_CompanyInfo");
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.first().toInt("qsqj"), 4);
+        QCOMPARE(rows.first().string("khh"), QStringLiteral("工商银行"));
+        QCOMPARE(rows.first().bytes("comlog"), red);
+
+        {
+            TestDialogScript script;
+            script.form<frmKJQJ>([](frmKJQJ& f) {
+                QTest::mouseClick(f.cmdADDPHO, Qt::LeftButton);
+                QVERIFY(f.Command1_Click());
+                f.reject();
+            }).openFile(blueFile);
+            run();
+        }
+        QCOMPARE(account().scalar("SELECT comlog FROM GY_CompanyInfo").toByteArray(), pngBytes(Qt::blue));
+        {
+            TestDialogScript script;
+            script.form<frmKJQJ>([](frmKJQJ& f) {
+                QTest::mouseClick(f.cmdClear, Qt::LeftButton);
+                QVERIFY(f.Command1_Click());
+                f.reject();
+            });
+            run();
+        }
+        QVERIFY(account().scalar("SELECT comlog FROM GY_CompanyInfo").toByteArray().isEmpty());
+        QCOMPARE(account().scalar("SELECT qsqj FROM GY_CompanyInfo").toInt(), 4);
+
+        {
+            TestDialogScript script;
+            script.form<frmKJQJ>([this](frmKJQJ& f) {
+                f.Text1[1]->setText(QStringLiteral("上海路2号"));
+                // The account set's table is gone: nothing of the save stays.
+                account().exec("DROP TABLE GY_CompanyInfo");
+                QVERIFY(!f.Command1_Click());
+                f.reject();
+            }).message(QString());
+            run();
+        }
+        QCOMPARE(system().scalar("SELECT Address FROM KeepSystem_DataBases WHERE Number = '001'").toString(),
+                 QStringLiteral("北京路1号"));
+    }
+};
+
+QTEST_MAIN(TstShell)
+#include "tst_shell.moc"
