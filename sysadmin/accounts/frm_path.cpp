@@ -9,8 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace qorv::keepdesk {
 
@@ -37,12 +40,28 @@ QTreeView* makeFolderTree(QWidget* parent, const QString& start, const std::func
     for (int c = 1; c < model->columnCount(); ++c)
         tree->hideColumn(c);
     tree->header()->hide();
-    const QModelIndex at = model->index(start);
-    if (at.isValid()) {
+    // The model reads folders in the background: show the start folder once
+    // its way down has been read.
+    const QString startPath = QDir(start).absolutePath();
+    const auto showStart = [model, tree, startPath] {
+        const QModelIndex at = model->index(startPath);
+        if (!at.isValid())
+            return;
+        for (QModelIndex up = at.parent(); up.isValid(); up = up.parent())
+            tree->expand(up);
         tree->setCurrentIndex(at);
-        tree->scrollTo(at);
-        tree->expand(at);
-    }
+        tree->scrollTo(at, QAbstractItemView::PositionAtCenter);
+    };
+    showStart();
+    auto startShown = std::make_shared<bool>(false);
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, [tree, showStart, startPath, startShown](const QString& dir) {
+        if (*startShown || !(startPath + QLatin1Char('/')).startsWith(QDir(dir).absolutePath()))
+            return;
+        // After the model has sorted what it read.
+        QTimer::singleShot(100, tree, showStart);
+        if (QDir(dir).absolutePath() == startPath)
+            *startShown = true;
+    });
     QObject::connect(tree, &QTreeView::clicked, parent, [model, picked](const QModelIndex& index) {
         if (picked)
             picked(model->filePath(index));
