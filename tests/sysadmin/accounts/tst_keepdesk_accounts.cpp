@@ -4,6 +4,7 @@
 
 #include "database/system/system_database.h"
 #include "platform/db/connection.h"
+#include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/security/password_hash.h"
 #include "sysadmin/accounts/create_system_database.h"
@@ -150,6 +151,9 @@ private slots:
     void oldFormAdminPasswordReplaced()
     {
         Session s;
+        // The table as an older system database has it: room for the old encoding only.
+        dropObject(s.sys(), "KeepSystem_Password");
+        createSystemDatabaseSchema(s.sys());
         s.sys().exec("INSERT INTO KeepSystem_Password (id, Password) VALUES (1, ?)", {EncodeAdminPassword("abc")});
         QVERIFY(!checkAdminPassword(s.sys(), "abd"));
         QCOMPARE(s.sys().scalar("SELECT Password FROM KeepSystem_Password").toString(), QStringLiteral("101103105"));
@@ -160,6 +164,34 @@ private slots:
         // The encoded text itself no longer opens anything.
         QVERIFY(!checkAdminPassword(s.sys(), "101103105"));
         QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_Password"), 1);
+    }
+
+    // A change that cannot be written is reported as a failure; the window stays open.
+    void passwordChangeFailureReported()
+    {
+        Session s;
+        Frm_Password dlg;
+        closeSystemConnection();
+        TestDialogScript script;
+        script.message({});
+        click(dlg.cmdOK);
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(!script.messages().value(0).contains(QStringLiteral("成功")));
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    }
+
+    void newAccountSetWrongLogin()
+    {
+        Session s;
+        Frm_Newdatabase dlg;
+        dlg.Text1[0]->setText("01");
+        dlg.Text1[1]->setText("一厂");
+        dlg.Text2[1]->setText(s.inst.adminPassword() + "x");
+        TestDialogScript script;
+        script.message(QStringLiteral("用户名或口令错误！"));
+        click(dlg.Cmd_CreatNew);
+        QCOMPARE(currentStatusText(), kReady);
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases"), 0);
     }
 
     void newAccountSet()
