@@ -133,6 +133,7 @@ void Connection::Private::closeAll()
     if (connectionName.isEmpty())
         return;
     prepared.clear();
+    schemaVersion.reset();
     if (db.isOpen() && !scopes.isEmpty()) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK"));
@@ -348,6 +349,22 @@ std::shared_ptr<QSqlQuery> prepareQuery(Connection::Private &d, const QString &s
 {
     if (!d.db.isOpen())
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    // Inside a write transaction of SQLite no other connection can change the schema: one look
+    // at its start is enough, unless this connection changes the schema itself.
+    const bool schemaSettled = d.schemaKnown && !d.scopes.isEmpty();
+    if (cached && d.engine == Engine::Sqlite && !d.prepared.isEmpty() && !schemaSettled) {
+        // SQLite prepares a statement again by itself after a schema change, but Qt keeps the
+        // columns it saw first and reads past them when their number changed: forget the
+        // remembered statements whenever the schema changed (in any connection).
+        d.schemaKnown = true;
+        if (!d.schemaVersion)
+            d.schemaVersion = std::make_shared<QSqlQuery>(d.db);
+        QSqlQuery &v = *d.schemaVersion;
+        const qint64 version = v.exec(QStringLiteral("PRAGMA schema_version")) && v.next() ? v.value(0).toLongLong() : -1;
+        v.finish();
+        if (version != d.preparedSchema)
+            d.prepared.clear();
+    }
     if (cached) {
         auto it = d.prepared.find(sql);
         if (it != d.prepared.end())
@@ -365,6 +382,10 @@ std::shared_ptr<QSqlQuery> prepareQuery(Connection::Private &d, const QString &s
     if (cached) {
         if (d.prepared.size() >= 64)
             d.prepared.clear();
+        if (d.prepared.isEmpty() && d.engine == Engine::Sqlite) {
+            QSqlQuery v(d.db);
+            d.preparedSchema = v.exec(QStringLiteral("PRAGMA schema_version")) && v.next() ? v.value(0).toLongLong() : -1;
+        }
         d.prepared.insert(sql, q);
     }
     return q;
@@ -391,6 +412,12 @@ std::shared_ptr<QSqlQuery> runStatement(Connection::Private &d, const QString &s
             throw e;
         }
         return q;
+    }
+    if (d.engine == Engine::Sqlite) {
+        const QString head = sql.trimmed().left(6).toUpper();
+        if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER"))
+            || head.startsWith(QLatin1String("DROP")))
+            d.schemaKnown = false;
     }
     std::shared_ptr<QSqlQuery> q = prepareQuery(d, sql, cached, forwardOnly);
     try {
@@ -605,6 +632,7 @@ void Connection::begin()
         throw DbError(DbError::Other, QStringLiteral("A transaction is already open on this connection."));
     // SQLite: take the write lock at once, so two writers queue instead of deadlocking later.
     runSimple(*d, isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    d->schemaKnown = false;
     d->scopes.push_back(Private::Scope{});
 }
 

@@ -27,6 +27,9 @@ struct Connection::Private
     QVector<Scope> scopes;
     int savepointCounter = 0;
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared;   // statement text -> prepared query
+    qint64 preparedSchema = -1;                            // SQLite schema version of `prepared`
+    std::shared_ptr<QSqlQuery> schemaVersion;              // SQLite: reads the schema version
+    bool schemaKnown = false;                              // SQLite: checked in this transaction
 
     ~Private();
     void closeAll();
