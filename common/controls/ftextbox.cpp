@@ -250,6 +250,14 @@ FTextBox::FTextBox(QWidget *parent) : QWidget(parent), edit_(new detail::FTextBo
     connect(edit_, &QLineEdit::textChanged, this, &FTextBox::onTextChanged);
 }
 
+// The field goes first: left to QWidget's destructor, a focused field would get
+// its focus-out while the box around it is no longer an FTextBox, and raise
+// LostFocus from the half-destroyed box.
+FTextBox::~FTextBox()
+{
+    delete edit_;
+}
+
 QSize FTextBox::sizeHint() const
 {
     return {px(kDesignWidthTwips), px(kHeightTwips)};

@@ -55,6 +55,7 @@ class FTextBox : public QWidget
     Q_OBJECT
 public:
     explicit FTextBox(QWidget *parent = nullptr);
+    ~FTextBox() override;
 
     // Text and selection of the text field.
     QString Text() const;

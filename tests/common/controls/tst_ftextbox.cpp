@@ -303,6 +303,24 @@ private slots:
         QCOMPARE(dbl.size(), 1);
         QCOMPARE(buttons.mid(0, 2), (QList<int>{1, 2}));
     }
+
+    // A form that closes while the box has the focus deletes the box with its
+    // field still focused; handlers of the box's events must never see a box
+    // that is half destroyed.
+    void deletedWhileFocused()
+    {
+        Fixture f;
+        QVERIFY(f.field->hasFocus());
+        int fromHalfBox = 0;
+        FTextBox *box = f.box;
+        connect(box, &FTextBox::LostFocus, &f.window, [&] {
+            if (!qobject_cast<FTextBox *>(box))
+                ++fromHalfBox;
+        });
+        delete box;
+        QCOMPARE(fromHalfBox, 0);
+        QVERIFY(f.window.findChildren<FTextBox *>().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestFTextBox)
