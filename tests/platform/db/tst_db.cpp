@@ -182,7 +182,8 @@ private slots:
     void valuesRoundTrip()
     {
         const QString hostile = QStringLiteral("O'Brien\"; DROP TABLE Gy_Person; -- 中文 ? :name \\ %_");
-        const QByteArray blob("\x00\x01\xff'\"\\ picture", 19);
+        static const char rawBlob[] = "\x00\x01\xff'\"\\ picture";
+        const QByteArray blob(rawBlob, sizeof rawBlob - 1);
         const QDate born(1999, 12, 31);
         const QDateTime entered(QDate(2024, 2, 29), QTime(23, 59, 58));
         conn->exec("INSERT INTO Gy_Person (rybm, rymc, bmbm, bz, gz, tybz, lrrq, csrq, zp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
