@@ -477,8 +477,12 @@ void frmLogin::finishLogin()
     if (!relogin_) {
         auto* main = new frmMain;
         main->setAttribute(Qt::WA_DeleteOnClose);
-        if (main->Form_Load())
+        if (main->Form_Load()) {
+            // Sized to the screen too, for desktops that do not maximise.
+            if (QScreen* screen = this->screen())
+                main->resize(screen->availableGeometry().size());
             main->showMaximized();
+        }
         else
             main->deleteLater();
     }

@@ -150,6 +150,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         Image1[size_t(i)] = new QLabel(column);
         Image1[size_t(i)]->setObjectName(QStringLiteral("Image1_%1").arg(i));
         Image1[size_t(i)]->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(24, 24));
+        // The caption keeps its place while its picture is hidden.
+        QSizePolicy keep = Image1[size_t(i)]->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        Image1[size_t(i)]->setSizePolicy(keep);
         Labgnbq[size_t(i)] = new QLabel(sections[size_t(i)].caption, column);
         Labgnbq[size_t(i)]->setObjectName(QStringLiteral("Labgnbq_%1").arg(i));
         QFont cf = Labgnbq[size_t(i)]->font();
@@ -168,7 +172,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     tvTreeView = new QTreeWidget(central);
     tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
     tvTreeView->setHeaderHidden(true);
-    tvTreeView->setMinimumWidth(320);
+    tvTreeView->setMinimumWidth(420);
     tvTreeView->setExpandsOnDoubleClick(false);
     tvTreeView->installEventFilter(this);
     tvTreeView->viewport()->installEventFilter(this);
