@@ -46,9 +46,11 @@ QVector<Table> systemTables()
                       .primaryKey({"Number", "DatabaseName"}));
 
     // The administrator password of Keepdesk; no row = empty password.
+    // Password holds a salted slow hash (the administrator password is never
+    // stored reversibly), which needs more room than the old encoding did.
     tables.append(Table("KeepSystem_Password")
                       .smallint("id").notNull()
-                      .varchar("Password", 50)
+                      .varchar("Password", 200)
                       .primaryKey({"id"}));
 
     // Program files; nothing reads or writes it.
