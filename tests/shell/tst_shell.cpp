@@ -252,6 +252,9 @@ private slots:
         QTest::newRow("wrong password") << "001-测试公司" << d << "000-管理员" << "Admin" << "用户密码错误!" << "MmText";
         QTest::newRow("password not trimmed") << "001-测试公司" << d << "000-管理员" << " admin" << "用户密码错误!" << "MmText";
         QTest::newRow("old digest, wrong") << "001-测试公司" << d << "002-李四" << "abd" << "用户密码错误!" << "MmText";
+        // Too long for the older digest's arithmetic: refused, not a crash.
+        QTest::newRow("old digest, overlong") << "001-测试公司" << d << "002-李四" << QString(80, QLatin1Char('a'))
+                                              << "用户密码错误!" << "MmText";
     }
 
     void checkLoginRefusals()
@@ -443,6 +446,30 @@ private slots:
         main.openSelectedFunction();
         QVERIFY(script.finished());
         QVERIFY(main.isEnabled());
+    }
+
+    // A new login from the main window: the login window runs modally, then
+    // the main window reads the values back and refreshes its title area.
+    void reloginReloadsValues()
+    {
+        storeLogin();
+        frmMain main;
+        QVERIFY(main.Form_Load());
+        QCOMPARE(main.panelText("czy"), QStringLiteral("操作员: 管理员"));
+        account().exec("INSERT INTO GY_CompanyInfo (CoName, dwxtxs) VALUES ('新公司', '新系统')");
+        TestDialogScript script;
+        script.form<frmLogin>([](frmLogin& login) {
+            QTRY_COMPARE(login.CzyCombo->ListCount(), 3);
+            login.CzyCombo->setText(QStringLiteral("002-李四"));
+            login.MmText->setText(QStringLiteral("abc"));
+            QTest::mouseClick(login.QdCommand, Qt::LeftButton);
+        });
+        main.mnuRelogin_Click();
+        QVERIFY(script.finished());
+        QCOMPARE(main.panelText("czy"), QStringLiteral("操作员: 李四"));
+        QCOMPARE(loginContext().OperatorCode, QStringLiteral("002"));
+        QTRY_COMPARE(main.Label2->text(), QStringLiteral("新系统"));
+        QVERIFY(!openMainWindow() || openMainWindow() == &main);
     }
 
     void toolsAndExit()
