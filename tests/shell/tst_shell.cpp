@@ -4,6 +4,7 @@
 
 #include "common/controls/fcombo.h"
 #include "common/controls/ftextbox.h"
+#include "common/controls/xt_calendar.h"
 #include "database/system/system_database.h"
 #include "platform/compat/password_code.h"
 #include "platform/dialogs/dialog_test.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCalendarWidget>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -224,6 +226,20 @@ private slots:
         QCOMPARE(login->CzrqText->Text(), c.serverNow().date().toString(QStringLiteral("yyyy-MM-dd")));
         QVERIFY(focusWithin(login->MmText));
 
+        // The date box takes digits and "-" only; F2 picks a day from the calendar.
+        login->CzrqText->setText(QString());
+        QTest::keyClicks(login->CzrqText->textField(), QStringLiteral("2026.a-0x3"));
+        QCOMPARE(login->CzrqText->Text(), QStringLiteral("2026-03"));
+        {
+            TestDialogScript script;
+            script.form<XT_calendar>([this](XT_calendar& c) {
+                c.MonthView1()->setSelectedDate(QDate(year, 2, 3));
+                QTest::mouseClick(c.QdCommand(), Qt::LeftButton);
+            });
+            QTest::keyClick(login->CzrqText->textField(), Qt::Key_F2);
+            QTRY_COMPARE(login->CzrqText->Text(), QDate(year, 2, 3).toString(QStringLiteral("yyyy-MM-dd")));
+        }
+
         // Another last set: first operator, first year with an open ledger period.
         writeSetting(kApp, kSection, QStringLiteral("Xtztbm"), QStringLiteral("009"));
         login->LoadSavedLogin();
@@ -289,7 +305,7 @@ private slots:
         QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
         login->CzrqText->setText(QStringLiteral("%1-3-5").arg(year));
         login->MmText->setText(QStringLiteral("admin"));
-        QTest::mouseClick(login->QdCommand, Qt::LeftButton);
+        QTest::keyClick(login->MmText->textField(), Qt::Key_Return);
         QTRY_VERIFY(login.isNull());
 
         const QStringList keys = {"Xtsjljc", "Xt_RoleCode", "Xtczy", "Xtczybm", "Xtztbm",
