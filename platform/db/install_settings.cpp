@@ -61,9 +61,8 @@ InstallSettings InstallSettings::read(const QString &path)
         s.port = port;
     if (ini.contains(QStringLiteral("SuitePassword")))
         s.suitePassword = ini.value(QStringLiteral("SuitePassword")).toString();
-    s.adminPassword = ini.value(QStringLiteral("AdminPassword")).toString();
-    if (!ini.contains(QStringLiteral("AdminPassword")))
-        s.adminPassword = s.suitePassword;
+    if (ini.contains(QStringLiteral("AdminPassword")))
+        s.adminPassword = ini.value(QStringLiteral("AdminPassword")).toString();
     s.databasePrefix = ini.value(QStringLiteral("DatabasePrefix")).toString().trimmed();
     const int timeout = ini.value(QStringLiteral("ConnectTimeout")).toInt(&ok);
     if (ok && timeout > 0)
@@ -89,7 +88,7 @@ bool InstallSettings::write(const QString &path) const
     ini.setValue(QStringLiteral("Host"), host);
     ini.setValue(QStringLiteral("Port"), port);
     ini.setValue(QStringLiteral("SuitePassword"), suitePassword);
-    ini.setValue(QStringLiteral("AdminPassword"), adminPassword.isEmpty() ? suitePassword : adminPassword);
+    ini.setValue(QStringLiteral("AdminPassword"), adminPassword);
     ini.setValue(QStringLiteral("DatabasePrefix"), databasePrefix);
     ini.setValue(QStringLiteral("ConnectTimeout"), connectTimeout);
     ini.endGroup();

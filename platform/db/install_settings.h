@@ -9,8 +9,9 @@
 //   Host=127.0.0.1           ; postgresql: server used when a connection names this machine
 //   Port=5432
 //   SuitePassword=...        ; password of the suite's own database login QorvDB (default "QorvDB@2000")
-//   AdminPassword=...        ; first password of the administrator login "sa" of a new sqlite
-//                            ; installation (default: the SuitePassword)
+//   AdminPassword=...        ; the installation's default server password: first password of the
+//                            ; administrator login "sa" of a new sqlite installation, and what
+//                            ; Keepdesk's login proposes when none is remembered (default "80796")
 //   DatabasePrefix=          ; prepended to every physical database name and every role the suite creates
 //   ConnectTimeout=3         ; seconds
 //
@@ -37,7 +38,7 @@ struct InstallSettings
     QString host = QStringLiteral("127.0.0.1");
     int port = 5432;
     QString suitePassword = QStringLiteral("QorvDB@2000");
-    QString adminPassword;              // empty in the file = suitePassword (filled in by read())
+    QString adminPassword = QStringLiteral("80796");  // the default server password
     QString databasePrefix;
     int connectTimeout = 3;             // seconds
 

@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(d.host, QStringLiteral("127.0.0.1"));
         QCOMPARE(d.port, 5432);
         QCOMPARE(d.suitePassword, QStringLiteral("QorvDB@2000"));
-        QCOMPARE(d.adminPassword, d.suitePassword);
+        QCOMPARE(d.adminPassword, QStringLiteral("80796"));   // the installation's default server password
         QCOMPARE(d.connectTimeout, 3);
         QCOMPARE(d.sqliteDatabasePath("qorvsysDataBase"), dir.path() + "/data/qorvsysdatabase.db");
 
