@@ -154,7 +154,7 @@ private slots:
             started.append(name);
             return name == QLatin1String("Keepdesk.exe");
         });
-        registerSectionClass(kStockvaleClassId, QStringLiteral("QorvTestSection"));
+        registerSectionClass(kStockvaleClassId, QStringLiteral("ShellTestSection"));
         registerSectionClass(kGatevaleClassId, QStringLiteral("QorvNotBuiltYet"));
     }
 
@@ -171,7 +171,7 @@ private slots:
         dataEnvi().AccountSetConnection.close();
         loginContext() = LoginContext();
         setProgramStarter({});
-        qunsetenv("QORV_TEST_SECTION_FAIL");
+        qunsetenv("QORV_SHELL_SECTION_FAIL");
         inst.reset();
     }
 
@@ -441,7 +441,8 @@ private slots:
         QVERIFY(script.finished());
         QVERIFY(main.sectionInstance(4) != first);
         const QStringList shown = script.messages();
-        QVERIFY(shown[0].section('#', 1).toInt() < shown[1].section('#', 1).toInt());
+        QVERIFY(shown[0].section('#', 1).section(' ', 0, 0).toInt() < shown[1].section('#', 1).section(' ', 0, 0).toInt());
+        QVERIFY(shown[1].endsWith(QStringLiteral(" 000")));
 
         // A group opens nothing but still renews the instance.
         main.tvTreeView->setCurrentItem(root);
@@ -450,11 +451,11 @@ private slots:
         QVERIFY(main.sectionInstance(4) != before);
 
         // A library that fails to start, and one not built yet: a message, the shell goes on.
-        qputenv("QORV_TEST_SECTION_FAIL", "数据库打不开");
+        qputenv("QORV_SHELL_SECTION_FAIL", "数据库打不开");
         main.tvTreeView->setCurrentItem(leaf);
-        script.message(QStringLiteral("仓库管理的功能模块QorvTestSection启动失败:数据库打不开"));
+        script.message(QStringLiteral("仓库管理的功能模块ShellTestSection启动失败:数据库打不开"));
         main.openSelectedFunction();
-        qunsetenv("QORV_TEST_SECTION_FAIL");
+        qunsetenv("QORV_SHELL_SECTION_FAIL");
         main.chooseSection(6);
         QVERIFY(main.tvTreeView->topLevelItemCount() == 1);
         main.tvTreeView->setCurrentItem(main.tvTreeView->topLevelItem(0));
@@ -486,6 +487,17 @@ private slots:
         QCOMPARE(loginContext().OperatorCode, QStringLiteral("002"));
         QTRY_COMPARE(main.Label2->text(), QStringLiteral("新系统"));
         QVERIFY(!openMainWindow() || openMainWindow() == &main);
+
+        // The next opening creates the library afresh, on the new login.
+        main.chooseSection(4);
+        QTreeWidgetItemIterator it(main.tvTreeView);
+        while (*it && (*it)->data(0, Qt::UserRole).toString() != QLatin1String("T1299"))
+            ++it;
+        QVERIFY(*it);
+        main.tvTreeView->setCurrentItem(*it);
+        script.message(QStringLiteral(" 002"));
+        main.openSelectedFunction();
+        QVERIFY(script.finished());
     }
 
     void toolsAndExit()
