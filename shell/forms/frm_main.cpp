@@ -478,7 +478,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         else if (event->type() == QEvent::Enter)
             colourCaptions(i);
         else if (event->type() == QEvent::Leave)
-            colourCaptions(sectionIndex_);
+            colourCaptions(-1);   // over the background every caption takes the button-text colour
         return false;
     }
     if (watched == tvTreeView->viewport()) {
