@@ -1,5 +1,6 @@
 #include "database/procedures/template_procedures.h"
 
+#include "database/procedures/lookup_query.h"
 #include "platform/db/connection.h"
 
 #include <mutex>
@@ -18,7 +19,9 @@ struct ProcedureEntry {
 // The template's procedures, one entry per procedure.
 std::vector<ProcedureEntry> procedureList()
 {
-    return {};
+    return {
+        {QStringLiteral("KF_SP_Xthelp"), &lookupQueryProcedure},
+    };
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+// KF_SP_Xthelp: the query a lookup uses in place of its stored one when the
+// calling window narrows it to one value of one column.
+//
+//   args: lookup code, column name, value (texts)
+//   result: empty when xt_tyhelp has no query for the code; otherwise
+//           {select text, bound values...}: the lookup's stored query, and
+//           when a column is named, only its rows whose column equals the
+//           value ("SELECT * FROM (<stored>) xthelp WHERE xthelp.<column> = ?").
+//
+// The column name must be a plain name (letters, digits, "_"); anything else
+// is refused with a DbError. The value only ever travels as a bound value.
+#include "platform/db/procedures.h"
+
+namespace qorv {
+
+QVariantList lookupQueryProcedure(Connection& conn, const QVariantList& args);
+
+} // namespace qorv
