@@ -1,0 +1,129 @@
+#pragma once
+
+// The run-time frame of one section library: its profile, its login record,
+// its account-set connection and its hand-over values. A library keeps one
+// frame for as long as it is loaded (LibraryFrame::of(Library::Rootvale));
+// every creation of its public class runs InitLibrary on it.
+//
+//   qorv::LibraryFrame& frame = qorv::LibraryFrame::of(qorv::Library::Rootvale);
+//   QString error;
+//   if (!frame.InitLibrary(&error)) return nullptr;            // the creation fails with `error`
+//   const int period = frame.login().Period;
+//   qorv::Connection& conn = frame.connection();               // the current connection
+//   std::shared_ptr<qorv::Connection> mine = frame.sharedConnection();   // a window keeps its own
+//   if (frame.CheckFunctionRight("Gy_Department_Edit", frame.login().OperatorCode, 1, true, true)) ...
+//   frame.ShowMsg("保存成功!", qorv::kMsgOk, qorv::kIconInformation);
+//
+// Each start-up opens a NEW connection object and makes it the frame's current
+// one; a window that took sharedConnection() earlier keeps using its own, so a
+// later opening of another function never closes a connection under an open
+// window (its recordsets and transactions stay valid).
+
+#include "common/frame/hand_over.h"
+#include "common/frame/library_profile.h"
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace qorv {
+
+class Connection;
+
+// The login record of a library, filled by InitLibrary and LoadAccOptions.
+struct LoginContext
+{
+    QString RoleCode;
+    QString OperatorName;
+    QString OperatorCode;
+    QString AccountSetCode;
+    QString CompanyName;
+    QDate LoginDate;
+    int AccYear = 0;
+    QString ServerName;
+    int Period = 0;
+
+    int AmountDigits = 0;
+    int QuantityDigits = 0;
+    int PriceDigits = 0;
+    int AmountDecimals = 0;
+    int QuantityDecimals = 0;
+    int PriceDecimals = 0;
+    int RecCountOption = 0;
+    int AssiUnitOn = 0;
+    QString BaseCurrencyCode;
+    QString BaseCurrencyName;
+    int InvoicedOrdersOnly = 0;
+};
+
+class LibraryFrame
+{
+public:
+    explicit LibraryFrame(const LibraryProfile& profile);
+    ~LibraryFrame();
+    LibraryFrame(const LibraryFrame&) = delete;
+    LibraryFrame& operator=(const LibraryFrame&) = delete;
+
+    // The library-wide frame of a library (made at first use).
+    static LibraryFrame& of(Library library);
+
+    const LibraryProfile& profile() const { return profile_; }
+    LoginContext& login() { return login_; }
+    const LoginContext& login() const { return login_; }
+    HandOver& handOver() { return handOver_; }
+
+    // The start-up: login values from the per-user settings, a new connection
+    // to the account set (as QorvDB with the installation's password), the
+    // current period and the options. False with `error` set when it fails;
+    // the fields read before the failure keep their new values. Shows nothing.
+    bool InitLibrary(QString* error = nullptr);
+    // The options part of the start-up; throws DbError.
+    void LoadAccOptions();
+
+    bool isConnected() const;
+    // The current connection; throws DbError when there is none.
+    Connection& connection();
+    // The current connection, shared: a window keeps it open for itself.
+    std::shared_ptr<Connection> sharedConnection() const { return connection_; }
+    // Uses an open connection (tests, programs with a start-up of their own).
+    void setConnection(std::shared_ptr<Connection> connection) { connection_ = std::move(connection); }
+
+    // The help file in the library's folder (set by the public class).
+    QString helpFile() const { return helpFile_; }
+    void setHelpFile(const QString& path) { helpFile_ = path; }
+
+    // 1 when the login's role holds the right `functionKey`, else 2. Throws DbError.
+    int HasRoleRight(const QString& functionKey);
+
+    // The rights check and usage log of this library (see function_rights.h),
+    // on the current connection and the login's role.
+    bool CheckFunctionRight(const QString& functionKey, const QString& operatorCode, int mode, bool entryFlag,
+                            bool messageFlag = true);
+
+    // The query the template's KF_SP_Xthelp gives for a lookup code, a column
+    // name and a value (each trimmed); empty when it gives none. Throws DbError.
+    StoredQuery QueryXtHelp(const QString& lookupCode, const QString& paramName, const QString& paramValue);
+
+    // The library's message box: its title, buttons by kind (0 OK, 1 Yes/No,
+    // 2 OK/Cancel), icon kind 0-4. Returns 1, 2, 6, 7, or 9 for other kinds
+    // (nothing shown).
+    int ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent = nullptr) const;
+
+    // The computer's name ("(未知)" when unknown) and the user's name in capitals.
+    static QString LocalComputerName();
+    static QString LocalUserName();
+
+private:
+    const LibraryProfile& profile_;
+    LoginContext login_;
+    HandOver handOver_;
+    std::shared_ptr<Connection> connection_;
+    QString helpFile_;
+};
+
+// The message box of a library without a frame (Keepdesk).
+int ShowMsg(const LibraryProfile& profile, const QString& prompt, int kind, int iconKind, QWidget* parent = nullptr);
+
+} // namespace qorv

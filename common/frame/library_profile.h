@@ -1,0 +1,61 @@
+#pragma once
+
+// What the common module block does differently in each program that carries
+// it: the seven section libraries and Keepdesk. Every shared routine of the
+// frame (message box, rights check, start-up, dispatch, wait window) reads the
+// record of its library instead of carrying its own copy of the texts.
+//
+//   const qorv::LibraryProfile& p = qorv::LibraryProfile::of(qorv::Library::Rootvale);
+//   qorv::ShowMsg(p.messageTitle, p.notFinishedText, qorv::kMsgOk, p.notFinishedIcon);
+
+#include <QString>
+
+namespace qorv {
+
+enum class Library { Rootvale, Ordervale, Millvale, Buyvale, Stockvale, Ledgervale, Gatevale, Keepdesk };
+
+// How the start-up reads the auxiliary-unit switch.
+enum class AssiUnitRule {
+    None,          // not read
+    TrimmedFlag,   // item found by trimmed ItemCode, any system code; value 1 gives 1, else 0
+    UntrimmedRaw,  // item found by ItemCode as stored; the value as an integer; the row is required
+};
+
+struct LibraryProfile
+{
+    Library library = Library::Rootvale;
+    QString name;                  // "Rootvale"
+    QString messageTitle;          // caption of every message box of the library
+    QString systemName;            // SystemName of the usage-log rows
+    QString helpFile;              // help file in the library's folder; empty when none
+
+    // Rights check.
+    QString refusalText;           // the role lacks the right
+    QString errorText;             // the right test failed with an error
+    int refusalIcon = 4;           // icon kind of both texts
+    bool messageAlways = false;    // four-argument builds: the refusal is always shown
+    bool roleFromOperatorArgument = false;  // Keepdesk: the second argument is the role tested (trimmed)
+    bool trimRoleRightArguments = false;    // Keepdesk: HasRoleRight trims key and role
+
+    // Dispatch.
+    QString notFinishedText;       // a function without a window
+    int notFinishedIcon = 4;
+    bool writesFinishRow = true;   // Gatevale writes no "完成" row
+
+    // Wait window.
+    QString waitNotFinishedText;
+
+    // RestoreColWidths: the message after a rollback.
+    QString restoreFailedText;
+
+    // Start-up.
+    bool readsBaseCurrency = false;        // Rootvale, Buyvale
+    AssiUnitRule assiUnit = AssiUnitRule::None;
+    bool readsInvoicedOrdersOnly = false;  // Ordervale, Ledgervale: item cwglifkp
+    bool operatorNameAfterLastDot = false; // Ordervale keeps the name after the last "."
+    bool loadsMrpOptions = false;          // Millvale
+
+    static const LibraryProfile& of(Library library);
+};
+
+} // namespace qorv

@@ -1,0 +1,103 @@
+#include "common/frame/section_dispatcher.h"
+
+#include "common/frame/function_rights.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDialog>
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+namespace qorv {
+
+DispatchEntry* SectionDispatcher::find(const QString& key)
+{
+    for (DispatchEntry& e : entries_)
+        if (e.key == key)
+            return &e;
+    return nullptr;
+}
+
+bool SectionDispatcher::setWindow(const QString& key, WindowFactory window, WindowFactory followUp)
+{
+    DispatchEntry* e = find(key);
+    if (!e)
+        return false;
+    e->window = std::move(window);
+    e->followUp = std::move(followUp);
+    return true;
+}
+
+void SectionDispatcher::showWindow(QWidget* window, ShowMode mode)
+{
+    if (mode == ShowMode::Modeless) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    std::unique_ptr<QWidget> owned(window);
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        execModal(*dialog);
+    else
+        showModal(*window);
+}
+
+void SectionDispatcher::finish(const QString& key)
+{
+    if (frame_.profile().writesFinishRow)
+        frame_.CheckFunctionRight(key, frame_.login().OperatorCode, FunctionRights::LogOnly, false, true);
+}
+
+void SectionDispatcher::notFinished()
+{
+    frame_.ShowMsg(frame_.profile().notFinishedText, kMsgOk, frame_.profile().notFinishedIcon);
+}
+
+void SectionDispatcher::Zxxymk(const QString& gnsy)
+{
+    if (gnsy.trimmed().isEmpty())
+        return;
+
+    try {
+        DispatchEntry* found = find(gnsy);
+        if (found) {
+            const DispatchEntry entry = *found;   // the table may change while a window is open
+            if (!entry.checkRight) {
+                notFinished();
+                return;
+            }
+            const QString rightsKey = entry.rightsKey.isEmpty() ? entry.key : entry.rightsKey;
+            if (!frame_.CheckFunctionRight(rightsKey, frame_.login().OperatorCode, FunctionRights::CheckAndLog,
+                                           true, true))
+                return;
+            if (entry.precondition && !entry.precondition(frame_))
+                return;
+            if (!entry.window)
+                throw std::runtime_error("function without a window");
+            if (entry.handOver)
+                entry.handOver(frame_.handOver());
+            QWidget* window = entry.window(frame_);
+            if (!window)
+                throw std::runtime_error("window not made");
+            if (!entry.caption.isEmpty())
+                window->setWindowTitle(entry.caption);
+            showWindow(window, entry.show);
+            if (entry.followUp) {
+                QWidget* next = entry.followUp(frame_);
+                if (!next)
+                    throw std::runtime_error("window not made");
+                showWindow(next, ShowMode::Modal);
+            }
+        }
+        finish(gnsy);
+    } catch (const std::exception&) {
+        notFinished();
+    } catch (...) {
+        notFinished();
+    }
+}
+
+} // namespace qorv

@@ -1,0 +1,87 @@
+#pragma once
+
+// The function dispatch of a section library's public class (Zxxymk), driven by
+// a table: function key -> rights key, precondition, hand-over values, the
+// window to open and how it is shown.
+//
+//   qorv::SectionDispatcher d(frame);
+//   d.add({.key = "Gy_Department", .window = [](qorv::LibraryFrame& f) { return new Gy_Department(f); }});
+//   d.add({.key = "Gy_TransferWay", .show = qorv::ShowMode::Modeless, .window = ...});
+//   d.add({.key = "Gy_CurRate"});                            // no window yet: not-finished message
+//   d.add({.key = "Gy_xjlr", .checkRight = false});          // no check, no row, not-finished message
+//   d.Zxxymk(gnsy);
+//
+// Steps of Zxxymk: a blank key does nothing. Keys compare exactly (letter
+// case and blanks count), the first equal entry is taken. The right is
+// checked under the entry's rights key (mode 1, "进入" logged); a refusal
+// ends the call (the check has shown its text). Then the precondition, the
+// hand-over values, and the window: each opening makes a NEW window from the
+// entry's factory, so a window that serves several keys never has its
+// settings changed under an open copy. A modal window is shown and waited
+// for; a modeless one is shown and the call goes on (it deletes itself when
+// closed); a follow-up window (a list's query window) is then shown modally.
+// Last the row "完成" is written under the key as passed, unless the library
+// writes none. Any failure from the check on (an entry without a window, a
+// throwing factory or window) shows the library's not-finished message, and
+// no "完成" row is written. A key not in the table only writes "完成" (when
+// Xt_xtgnb knows it). Never throws.
+
+#include "common/frame/library_frame.h"
+
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+namespace qorv {
+
+enum class ShowMode { Modal, Modeless };
+
+// Makes a new window for one opening; the dispatcher owns it from then on.
+using WindowFactory = std::function<QWidget*(LibraryFrame&)>;
+
+struct DispatchEntry
+{
+    QString key;                   // compared exactly
+    QString rightsKey;             // checked instead of the key when not empty
+    bool checkRight = true;        // false: no check and no row, straight to the not-finished message
+    ShowMode show = ShowMode::Modal;
+    // Runs after the right was granted; false ends the call (it shows its own message).
+    std::function<bool(LibraryFrame&)> precondition;
+    // Sets the hand-over values the window reads when it loads (report code ...).
+    std::function<void(HandOver&)> handOver;
+    WindowFactory window;          // null: the function is not built; not-finished message
+    WindowFactory followUp;        // shown modally after the window (a list's query window)
+    QString caption;               // set on the window when not empty
+};
+
+class SectionDispatcher
+{
+public:
+    explicit SectionDispatcher(LibraryFrame& frame) : frame_(frame) {}
+
+    void add(DispatchEntry entry) { entries_.append(std::move(entry)); }
+    // The first entry whose key equals `key` exactly, or null.
+    DispatchEntry* find(const QString& key);
+    const QVector<DispatchEntry>& entries() const { return entries_; }
+
+    // Gives a key its window later (a window built after the table). False
+    // when the key is not in the table.
+    bool setWindow(const QString& key, WindowFactory window, WindowFactory followUp = {});
+
+    void Zxxymk(const QString& gnsy);
+
+    // Shows a window made by a factory the way the entry says; the window is
+    // deleted after a modal show and deletes itself when a modeless one closes.
+    static void showWindow(QWidget* window, ShowMode mode);
+
+private:
+    void finish(const QString& key);
+    void notFinished();
+
+    LibraryFrame& frame_;
+    QVector<DispatchEntry> entries_;
+};
+
+} // namespace qorv
