@@ -1,0 +1,52 @@
+#pragma once
+
+// What the two generic base-data windows edit for each function that opens
+// them: the code list Gy_BaseSet (also used by the printed-product kinds
+// window GY_printStyle) and the classification tree Gy_BaseSortSet. The
+// dispatch hands the row of its key to the window it makes; every opening
+// gets a window of its own configured from its row.
+
+#include <QString>
+#include <QVector>
+
+namespace qorv::rootvale {
+
+struct BaseSetSettings
+{
+    QString key;            // function key
+    QString ReportCode;     // page-setup code of the window
+    QString ReportTitle;    // title of its print
+    QString TextGroupCode;  // layout group of its header boxes
+    QString GridCode;       // layout code of its grid
+    QString Str_RightEdit;  // right checked before a change
+    QString str_TableName;  // table listed and edited
+    QString str_FieldCode;  // code column, also the sort order
+    QString str_FieldName;  // name column
+    QString str_Label;      // subject word before "编码:" and "名称:"
+    QString caption;
+};
+
+struct BaseSortSetSettings
+{
+    QString key;
+    QString ReportCode;
+    QString ReportTitle;
+    QString TextGroupCode;
+    QString GridCode;
+    QString CodSchemeIndex; // coding scheme (Gy_CodeScheme item) the class codes follow
+    QString Str_RightEdit;
+    QString str_TableName;
+    QString str_SortCode;   // class code column
+    QString str_SortName;   // class name column
+    QString str_Label;
+    QString caption;
+};
+
+// In the order of the dispatch table. The key "Gy_yjzlsz" is served by
+// GY_printStyle, the others of the first list by Gy_BaseSet.
+const QVector<BaseSetSettings>& baseSetSettings();
+const QVector<BaseSortSetSettings>& baseSortSetSettings();
+const BaseSetSettings* findBaseSet(const QString& key);
+const BaseSortSetSettings* findBaseSortSet(const QString& key);
+
+} // namespace qorv::rootvale

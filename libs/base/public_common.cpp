@@ -1,0 +1,111 @@
+#include "libs/base/public_common.h"
+
+#include "libs/base/base_set_settings.h"
+
+namespace qorv::rootvale {
+
+namespace {
+
+FunctionRow win(const char* key, const char* window, ShowMode show = ShowMode::Modal)
+{
+    return {QString::fromLatin1(key), Serve::Window, QString::fromLatin1(window), {}, show, {}};
+}
+
+FunctionRow row(const char* key, Serve serve, const char* window = "", const char* followUp = "",
+                ShowMode show = ShowMode::Modal)
+{
+    return {QString::fromLatin1(key), serve, QString::fromLatin1(window), QString::fromLatin1(followUp), show, {}};
+}
+
+} // namespace
+
+const QVector<FunctionRow>& functionTable()
+{
+    static const QVector<FunctionRow> rows = {
+        win("Gy_Department", "Gy_Department"),
+        win("Gy_ForeignCurrency", "Gy_ForeignCurrency"),
+        win("Gy_DiffSort", "GY_jgjx"),
+        win("Gy_baozhuangfs", "frmBZFS"),
+        win("Gy_InOutClass", "Gy_InOutClass"),
+        win("Gy_Person", "Gy_Person"),
+        win("Gy_printProcessSet", "GY_makeProcess"),
+        win("Gy_TransferCompany", "Gy_TransferCompany"),
+        win("Gy_setPaperGD", "Gy_setPaperGD"),
+        row("Gy_Settlement", Serve::BaseSet, "Gy_BaseSet"),
+        row("Gy_PayCon", Serve::BaseSet, "Gy_BaseSet"),
+        row("Gy_yjzlsz", Serve::BaseSet, "GY_printStyle"),
+        row("Gy_TransferWay", Serve::BaseSet, "Gy_BaseSet", "", ShowMode::Modeless),
+        row("Gy_UnitSet", Serve::BaseSet, "Gy_BaseSet"),
+        row("Gy_sendGoodFS", Serve::BaseSet, "Gy_BaseSet"),
+        row("Gy_CurRate", Serve::NotBuilt),
+        win("Gy_printKZSZ", "Gy_printKZ"),
+        win("Gy_setGGCC", "Gy_setGGCC"),
+        win("Gy_httk", "frmHTTK"),
+        row("Gy_MateSort", Serve::BaseSortSet, "Gy_BaseSortSet"),
+        win("Gy_Warehouse", "Gy_Warehouse"),
+        win("Gy_Area", "KF_FrmArea"),
+        row("Gy_Material", Serve::ListQuery, "Gy_Material", "Gy_MaterialQuery", ShowMode::Modeless),
+        row("Gy_PlanMaterial", Serve::NotBuilt),
+        row("Gy_BudgetMeterial", Serve::NotBuilt),
+        win("Gy_Supplier", "Gy_Supplier"),
+        row("Gy_SupplierSort", Serve::BaseSortSet, "Gy_BaseSortSet"),
+        row("Gy_areasort", Serve::BaseSortSet, "Gy_BaseSortSet"),
+        row("Gy_Tradesort", Serve::BaseSortSet, "Gy_BaseSortSet"),
+        row("Gy_xjlr", Serve::NoCheck),
+        row("Gy_xjlb", Serve::NoCheck),
+        row("Gy_Customer", Serve::ListQuery, "Gy_CustomerCxjg", "Gy_CustomerQuery", ShowMode::Modeless),
+        row("Gy_CusSortSet", Serve::BaseSortSet, "Gy_BaseSortSet"),
+        row("Gy_B_AreaSet", Serve::BaseSortSet, "Gy_BaseSortSet"),
+        row("Gy_B_TradeSet", Serve::BaseSortSet, "Gy_BaseSortSet"),
+        row("Gy_CusPrice", Serve::NotBuilt),
+        win("Gy_ProjectSort", "Gy_ProjectSort"),
+        win("Gy_project", "Gy_Project"),
+        row("Gy_ProjectBudget", Serve::NotBuilt),
+        win("Gy_CodeScheme", "Gy_CodeScheme"),
+        win("Gy_BillNumber", "Gy_BillNumber"),
+        win("Gy_MaterialFormula", "Gy_MaterialFormula"),
+    };
+    return rows;
+}
+
+LibraryFrame& rootvaleFrame()
+{
+    return LibraryFrame::of(Library::Rootvale);
+}
+
+SectionDispatcher& publicCommonDispatcher()
+{
+    static SectionDispatcher* dispatcher = [] {
+        auto* d = new SectionDispatcher(rootvaleFrame());   // lives as long as the library
+        for (const FunctionRow& r : functionTable()) {
+            DispatchEntry e;
+            e.key = r.key;
+            e.rightsKey = r.rightsKey;
+            e.checkRight = r.serve != Serve::NoCheck;
+            e.show = r.show;
+            // A shared window is told its page-setup code before it loads and
+            // gets its caption from the key's settings.
+            if (r.serve == Serve::BaseSet) {
+                const BaseSetSettings* s = findBaseSet(r.key);
+                const QString report = s->ReportCode;
+                e.handOver = [report](HandOver& h) { h.reportCode = report; };
+                e.caption = s->caption;
+            } else if (r.serve == Serve::BaseSortSet) {
+                const BaseSortSetSettings* s = findBaseSortSet(r.key);
+                const QString report = s->ReportCode;
+                e.handOver = [report](HandOver& h) { h.reportCode = report; };
+                e.caption = s->caption;
+            }
+            d->add(std::move(e));
+        }
+        return d;
+    }();
+    return *dispatcher;
+}
+
+void PublicCommon::Zxxymk(const QString& gnsy)
+{
+    publicCommonDispatcher().Zxxymk(gnsy);
+}
+
+} // namespace qorv::rootvale

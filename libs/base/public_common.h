@@ -1,0 +1,60 @@
+#pragma once
+
+// Rootvale's public class PublicCommon and its function table.
+//
+// The shell creates PublicCommon by its class identifier (each opening of a
+// base-data function makes a new instance, which runs the library start-up)
+// and calls Zxxymk with the function key. The table below lists the 42 keys,
+// in the order they are compared, with the window that serves each. Windows
+// are built by later parts of the library; until a key has been given its
+// window (publicCommonDispatcher().setWindow(key, factory)), the key passes
+// the rights check, logs "进入" and ends in the not-finished message.
+//
+//   qorv::rootvale::publicCommonDispatcher().setWindow("Gy_Department",
+//       [](qorv::LibraryFrame& f) { return new Gy_Department(f); });
+//   for (const auto& s : qorv::rootvale::baseSetSettings())      // the generic code list
+//       qorv::rootvale::publicCommonDispatcher().setWindow(s.key,
+//           [s](qorv::LibraryFrame& f) { return new Gy_BaseSet(f, s); });
+
+#include "common/frame/section_dispatcher.h"
+#include "platform/plugins/section_library.h"
+
+#include <QString>
+#include <QVector>
+
+namespace qorv::rootvale {
+
+// How a key is served.
+enum class Serve {
+    Window,       // its own window
+    BaseSet,      // the generic code list (or GY_printStyle), settings from baseSetSettings()
+    BaseSortSet,  // the generic classification tree, settings from baseSortSetSettings()
+    ListQuery,    // a list shown modelessly, then its query window modally
+    NotBuilt,     // no window: not-finished message after the rights check
+    NoCheck,      // no window: not-finished message without check or log
+};
+
+struct FunctionRow
+{
+    QString key;
+    Serve serve = Serve::Window;
+    QString window;      // window class ("Gy_Material", "Gy_BaseSet" ...)
+    QString followUp;    // query window of a list
+    ShowMode show = ShowMode::Modal;
+    QString rightsKey;   // right checked when it is not the key
+};
+
+// The 42 keys in the order of comparison.
+const QVector<FunctionRow>& functionTable();
+
+// Rootvale's frame and the library-wide dispatcher built from functionTable().
+LibraryFrame& rootvaleFrame();
+SectionDispatcher& publicCommonDispatcher();
+
+class PublicCommon : public SectionLibrary
+{
+public:
+    void Zxxymk(const QString& gnsy) override;
+};
+
+} // namespace qorv::rootvale
