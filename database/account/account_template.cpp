@@ -44,6 +44,7 @@ const QVector<TemplateModule> &templateModules()
     static const QVector<TemplateModule> modules = {
         systemModule(),
         layoutModule(),
+        analysisModule(),
     };
     return modules;
 }

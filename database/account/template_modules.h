@@ -32,5 +32,7 @@ const QVector<TemplateModule> &templateModules();
 TemplateModule systemModule();
 // Document layouts, lookups, combo lists, print layouts and page setups.
 TemplateModule layoutModule();
+// User functions of the formula check and grid chart definitions.
+TemplateModule analysisModule();
 
 } // namespace qorv::account
