@@ -1,0 +1,170 @@
+#pragma once
+
+// HeaderBoxPanel: the header boxes of a card, document or condition dialog,
+// driven by a text group of Xt_text_input.
+//
+// The panel creates (or takes over from the form) one FTextBox per box index
+// that has a layout row, with its caption label and lookup button, places
+// them at their twips positions, orders the Tab key by TabIndex, and then
+// handles what the user does in them:
+//  - keys pass the key filter of the box's data type; the apostrophe is
+//    swallowed; Enter moves on as Tab does; F2 opens the lookup;
+//  - every change cleans the text by type and limits its digits (types 8 to
+//    12 by the login's number formats, others by the layout's lengths);
+//  - leaving a box runs its check (Judge_Time 0 or 1): 1 the stored check
+//    query with the box's text and the operator code as bound parameters,
+//    2 a date, written back as "yyyy-mm-dd", 3 the coding scheme (a hook);
+//  - checkAll() runs the checks that belong to saving (Judge_Time 0 or 2).
+// Each box's tag keeps the other half of its code and name.
+//
+//   HeaderBoxPanel header(this, {.numbers = login.numbers, .operatorCode = login.OperatorCode,
+//                                .messageTitle = profile.title});
+//   header.bindBox(0, ui.numberBox, ui.numberLabel);   // box 0 designed on the form
+//   header.load(conn, "1208");
+//   header.lookup = [&](int box, const HeaderLookup &ask, QString &code, QString &name) {
+//       return ShowHelpForm(ask.helpType, ask.helpCode, ask.text, code, name);
+//   };
+//   ...
+//   if (!header.checkAll()) return;       // before saving
+//   const QString warehouse = header.tag(1);
+
+#include "common/controls/key_filters.h"
+#include "common/layout/number_formats.h"
+#include "common/layout/text_layout.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace qorv {
+
+class Connection;
+class FTextBox;
+
+struct HeaderBoxOptions
+{
+    // The login's digit settings for data types 8 to 12.
+    NumberFormats numbers;
+    // Bound in place of "$" in check queries.
+    QString operatorCode;
+    // Caption of the check messages.
+    QString messageTitle;
+    // Create the boxes and move them to the layout's places (document
+    // headers). Off: the form binds its designed boxes and the layout gives
+    // behaviour only (no geometry, visibility or enabling).
+    bool placeBoxes = true;
+    // One lookup button moved beside the focused box instead of one per box.
+    bool sharedLookupButton = false;
+    // Enter moves on while the box's TabIndex is below this.
+    int enterLimit = 1000;
+    // The library's clean-up variant (see key_filters.h).
+    CleanOptions clean;
+};
+
+// What a lookup is asked for.
+struct HeaderLookup
+{
+    int helpType = 0;
+    QString helpCode;
+    QString text;       // the box's trimmed text
+};
+
+class HeaderBoxPanel : public QObject
+{
+    Q_OBJECT
+public:
+    // `form` is the parent of the boxes, labels and buttons the panel creates.
+    explicit HeaderBoxPanel(QWidget *form, const HeaderBoxOptions &options = {});
+    ~HeaderBoxPanel() override;
+
+    // A box the form designed itself (and optionally its label and lookup
+    // button); call before load()/build().
+    void bindBox(int index, FTextBox *box, QLabel *label = nullptr, QAbstractButton *lookupButton = nullptr);
+
+    // LoadTextLayout and build(). Throws LayoutError or DbError. The
+    // connection is kept for the check queries and must outlive the panel.
+    void load(Connection &conn, const QString &textGroupCode);
+    // Builds the boxes of a layout already read.
+    void build(const TextLayout &layout, Connection *conn);
+
+    const TextLayout &layout() const { return layout_; }
+    int boxCount() const { return layout_.boxCount; }
+    bool hasBox(int i) const { return layout_.hasBox(i) && box(i) != nullptr; }
+    FTextBox *box(int i) const;
+    QLabel *label(int i) const;
+    QAbstractButton *lookupButton(int i) const;
+    // The boxes in Tab order.
+    QVector<int> tabOrder() const { return tabOrder_; }
+
+    // Text and tag. setText writes as the program does: it does not count as
+    // a change by the user (the box stays checked).
+    QString text(int i) const;
+    void setText(int i, const QString &text);
+    QString tag(int i) const;
+    void setTag(int i, const QString &tag);
+    // Empties every box from `first` on (tag, then text, as a change).
+    void clearBoxes(int first = 0);
+
+    // True while the box's value has passed its check and not changed since.
+    bool isChecked(int i) const;
+    void setChecked(int i, bool checked);
+
+    // The box's check. True when the value may stay; false after its message
+    // was shown and the focus was put back into the box.
+    bool checkBox(int i);
+    // Checks every box whose Judge_Time is 0 or 2, in index order; stops at
+    // the first that fails.
+    bool checkAll();
+    // Opens the box's lookup (F2, the lookup button).
+    void openLookup(int i);
+
+    // --- hooks of the form ------------------------------------------------
+    // The lookup window: true with a code (and name) chosen.
+    std::function<bool(int box, const HeaderLookup &ask, QString &code, QString &name)> lookup;
+    // After a box's value was accepted (empty or checked).
+    std::function<void(int box)> applyValue;
+    // Check rule 3: true when the text is a valid code of the coding scheme;
+    // shows its own message when not. Without a hook the rule passes.
+    std::function<bool(int box, const QString &text)> codingSchemeCheck;
+    // Adjusts a check query before it runs: append a condition, add markers
+    // (for example '#' with a number) to the values bound by character.
+    std::function<void(int box, QString &sql, QHash<QChar, QVariant> &markers)> adjustCheck;
+
+signals:
+    // A box's text was changed by the user (after its clean-up).
+    void boxChanged(int box);
+
+private:
+    struct Box;
+    void wireBox(int i);
+    void onChange(int i);
+    void onKeyPress(int i, qint16 &key);
+    void onKeyDown(int i, qint16 &key);
+    void showLookupButton(int i);
+    void hideLookupButtons();
+    void focusBox(int i);
+    bool failCheck(int i, const QString &message, int icon);
+    void writeText(int i, const QString &text);
+
+    QWidget *form_;
+    HeaderBoxOptions options_;
+    Connection *conn_ = nullptr;
+    TextLayout layout_;
+    QVector<Box *> boxes_;
+    QPushButton *sharedButton_ = nullptr;
+    QVector<int> tabOrder_;
+    bool suppressChange_ = false;
+    bool lookupActive_ = false;
+    bool checking_ = false;
+};
+
+} // namespace qorv
