@@ -45,6 +45,7 @@ const QVector<TemplateModule> &templateModules()
         systemModule(),
         layoutModule(),
         analysisModule(),
+        columnSettingsModule(),
     };
     return modules;
 }

@@ -32,6 +32,8 @@ const QVector<TemplateModule> &templateModules();
 TemplateModule systemModule();
 // Document layouts, lookups, combo lists, print layouts and page setups.
 TemplateModule layoutModule();
+// Layout rows of the column settings window.
+TemplateModule columnSettingsModule();
 // User functions of the formula check and grid chart definitions.
 TemplateModule analysisModule();
 
