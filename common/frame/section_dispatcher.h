@@ -5,10 +5,17 @@
 // window to open and how it is shown.
 //
 //   qorv::SectionDispatcher d(frame);
-//   d.add({.key = "Gy_Department", .window = [](qorv::LibraryFrame& f) { return new Gy_Department(f); }});
-//   d.add({.key = "Gy_TransferWay", .show = qorv::ShowMode::Modeless, .window = ...});
-//   d.add({.key = "Gy_CurRate"});                            // no window yet: not-finished message
-//   d.add({.key = "Gy_xjlr", .checkRight = false});          // no check, no row, not-finished message
+//   qorv::DispatchEntry e;
+//   e.key = "Gy_Department";
+//   e.window = [](qorv::LibraryFrame& f) { return new Gy_Department(f); };
+//   d.add(e);                                                // modal by default
+//   qorv::DispatchEntry later;
+//   later.key = "Gy_CurRate";                                // no window yet: not-finished message
+//   d.add(later);
+//   qorv::DispatchEntry none;
+//   none.key = "Gy_xjlr";
+//   none.checkRight = false;                                 // no check, no row, not-finished message
+//   d.add(none);
 //   d.Zxxymk(gnsy);
 //
 // Steps of Zxxymk: a blank key does nothing. Keys compare exactly (letter

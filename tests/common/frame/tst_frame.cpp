@@ -1,0 +1,597 @@
+// The library frame: start-up and login record, rights check and usage log,
+// message box, function dispatch, wait window and the shared procedures, on a
+// fresh account set of the engine under test.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+#include "common/frame/common_procedures.h"
+#include "common/frame/function_rights.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/section_dispatcher.h"
+#include "common/frame/wait_window.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/grid/grid.h"
+#include "platform/settings/settings.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+
+namespace {
+
+// A window of a function: remembers the table it was told to edit.
+class FakeWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FakeWindow(QString table) : table(std::move(table)) { setObjectName(QStringLiteral("FakeWindow")); }
+    QString table;
+};
+
+DispatchEntry entry(const QString& key, WindowFactory window = {}, ShowMode show = ShowMode::Modal)
+{
+    DispatchEntry e;
+    e.key = key;
+    e.window = std::move(window);
+    e.show = show;
+    return e;
+}
+
+struct LogRow
+{
+    QString state;
+    QString work;
+};
+
+} // namespace
+
+class TstFrame : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    std::unique_ptr<Connection> conn;
+
+    LoginValues loginValues() const
+    {
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = QStringLiteral("01");
+        v.Xtczy = QStringLiteral("会计.张三");
+        v.Xtczybm = QStringLiteral("001");
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = QStringLiteral("2026-03-15");
+        v.XtYear = QStringLiteral("2026");
+        v.ServerName = inst->server();
+        return v;
+    }
+
+    QList<LogRow> logRows()
+    {
+        QList<LogRow> rows;
+        for (const Row& r : conn->query(QStringLiteral("SELECT State, WorkList FROM System_Log ORDER BY ID")))
+            rows.append({r.string("State"), r.string("WorkList")});
+        return rows;
+    }
+
+    QStringList states()
+    {
+        QStringList s;
+        for (const LogRow& r : logRows())
+            s << r.state;
+        return s;
+    }
+
+    void setOption(const QString& item, const QVariant& value)
+    {
+        conn->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE ItemCode = ?"), {value, item});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        db = inst->createAccountSet(QStringLiteral("DBFRAME"));
+        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
+        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
+                                        QStringLiteral("01"));
+        // Right keys are stored in another letter case than the function keys.
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("gy_department"));
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("GY_CURRATE"));
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Gy_NoFunctionRow_edit"));
+        conn->exec(QStringLiteral("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms) VALUES (?, ?, ?, ?, ?)"),
+                   {QStringLiteral("339901"), QStringLiteral("33"), QStringLiteral("汇率"),
+                    QStringLiteral("Gy_CurRate"), QStringLiteral("  汇率设置  ")});
+        for (int m = 1; m <= 12; ++m) {
+            const QDate start(2026, m, 1);
+            conn->exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)"),
+                       {m, start, start.addMonths(1).addDays(-1)});
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        conn.reset();
+        inst.reset();
+    }
+
+    void init()
+    {
+        QVERIFY(loginValues().save());
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+    }
+
+    // The start-up fills the login record from the login values, the period
+    // holding the login date and the template's options.
+    void startup()
+    {
+        removeSetting(kLoginApplication, kLoginSection, QStringLiteral("Xtztbm"));
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QString error;
+        QVERIFY2(frame.InitLibrary(&error), qPrintable(error));
+        const LoginContext& l = frame.login();
+        QCOMPARE(l.AccountSetCode, QStringLiteral("001"));
+        QCOMPARE(l.OperatorName, QStringLiteral("会计.张三"));
+        QCOMPARE(l.OperatorCode, QStringLiteral("001"));
+        QCOMPARE(l.LoginDate, QDate(2026, 3, 15));
+        QCOMPARE(l.AccYear, 2026);
+        QCOMPARE(l.Period, 3);
+        QCOMPARE(l.AmountDigits, 16);
+        QCOMPARE(l.PriceDecimals, 4);
+        QCOMPARE(l.RecCountOption, 1000);
+        QCOMPARE(l.BaseCurrencyCode, QStringLiteral("RMB"));
+        QCOMPARE(l.BaseCurrencyName, QStringLiteral("人民币"));
+        QCOMPARE(l.AssiUnitOn, 0);
+        QCOMPARE(frame.HasRoleRight(QStringLiteral("Gy_Department")), 1);
+        QCOMPARE(frame.HasRoleRight(QStringLiteral("Gy_Person")), 2);
+
+        // Ordervale keeps the operator's name after the last point.
+        LibraryFrame order(LibraryProfile::of(Library::Ordervale));
+        QVERIFY(order.InitLibrary(&error));
+        QCOMPARE(order.login().OperatorName, QStringLiteral("张三"));
+
+        // A login date no period holds keeps the period of the earlier start.
+        writeSetting(kLoginApplication, kLoginSection, QStringLiteral("Xtrq"), QStringLiteral("2030-01-01"));
+        QVERIFY(frame.InitLibrary(&error));
+        QCOMPARE(frame.login().Period, 3);
+    }
+
+    // Option values are read by their leading number, halves to even.
+    void options_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("digits");
+        QTest::newRow("leading blank") << " 12" << 12;
+        QTest::newRow("trailing text") << "12 位" << 12;
+        QTest::newRow("half down to even") << "2.5" << 2;
+        QTest::newRow("half up to even") << "3.5" << 4;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("not a number") << "abc" << 0;
+    }
+    void options()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, digits);
+        setOption(QStringLiteral("cwjezws"), stored);
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QString error;
+        const bool ok = frame.InitLibrary(&error);
+        setOption(QStringLiteral("cwjezws"), QStringLiteral("16"));
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(frame.login().AmountDigits, digits);
+    }
+
+    // The auxiliary-unit switch: a flag in Rootvale, the raw value in Buyvale.
+    void assiUnit()
+    {
+        setOption(QStringLiteral("AssiUnit"), QStringLiteral("2"));
+        LibraryFrame root(LibraryProfile::of(Library::Rootvale));
+        LibraryFrame buy(LibraryProfile::of(Library::Buyvale));
+        QString error;
+        QVERIFY(root.InitLibrary(&error));
+        QVERIFY(buy.InitLibrary(&error));
+        setOption(QStringLiteral("AssiUnit"), QStringLiteral("0"));
+        QCOMPARE(root.login().AssiUnitOn, 0);
+        QCOMPARE(buy.login().AssiUnitOn, 2);
+    }
+
+    // A failed start-up reports why; nothing is shown.
+    void startupFailures_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("no login date") << "Xtrq" << "";
+        QTest::newRow("bad login date") << "Xtrq" << "15.03.x";
+        QTest::newRow("no year") << "XtYear" << "";
+        QTest::newRow("no connection text") << "Xtsjljc" << "";
+        QTest::newRow("missing database") << "Xtsjljc" << "Provider=SQLOLEDB.1;Data Source=127.0.0.1; Initial Catalog=NOSUCHDB;";
+    }
+    void startupFailures()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        writeSetting(kLoginApplication, kLoginSection, key, value);
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QString error;
+        QVERIFY(!frame.InitLibrary(&error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!frame.isConnected());
+    }
+
+    // Without a standard currency the library still starts (so the currency
+    // window can be opened to set one); the base currency is empty.
+    void noStandardCurrency()
+    {
+        conn->exec(QStringLiteral("UPDATE Gy_ForeignCurrency SET StandardFlag = 0"));
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QString error;
+        const bool ok = frame.InitLibrary(&error);
+        conn->exec(QStringLiteral("UPDATE Gy_ForeignCurrency SET StandardFlag = 1 WHERE ForeignCurrCode = 'RMB'"));
+        QVERIFY2(ok, qPrintable(error));
+        QVERIFY(frame.login().BaseCurrencyCode.isEmpty());
+    }
+
+    // Every start-up opens a new connection; a window holding the earlier one
+    // keeps working, also inside its open transaction.
+    void connectionPerStartup()
+    {
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QVERIFY(frame.InitLibrary());
+        std::shared_ptr<Connection> window = frame.sharedConnection();
+        window->begin();
+        window->exec(QStringLiteral("UPDATE Gy_Czygl SET Remark = 'w' WHERE czybm = '001'"));
+        window->commit();
+        QVERIFY(frame.InitLibrary());
+        QVERIFY(frame.sharedConnection() != window);
+        QVERIFY(window->isOpen());
+        QCOMPARE(window->scalar(QStringLiteral("SELECT Remark FROM Gy_Czygl WHERE czybm = '001'")).toString(),
+                 QStringLiteral("w"));
+    }
+
+    // Modes of the rights check: result, log rows and the refusal message.
+    void rights_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("entry");
+        QTest::addColumn<bool>("messages");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("refusalShown");
+        const QStringList none;
+        QTest::newRow("1 granted") << "Gy_Department" << 1 << true << true << true << QStringList{"进入"} << false;
+        QTest::newRow("1 refused") << "Gy_Person" << 1 << true << true << false << none << true;
+        QTest::newRow("1 refused silently") << "Gy_Person" << 1 << true << false << false << none << false;
+        QTest::newRow("2 logs, is false") << "Gy_Department" << 2 << false << true << false << QStringList{"完成"}
+                                          << false;
+        QTest::newRow("2 without right") << "Gy_Person" << 2 << false << true << false << QStringList{"完成"} << false;
+        QTest::newRow("3 granted, no row") << "Gy_Department" << 3 << true << true << true << none << false;
+        QTest::newRow("3 refused") << "Gy_Person" << 3 << true << true << false << none << true;
+        QTest::newRow("other mode") << "Gy_Department" << 4 << true << true << false << none << false;
+        QTest::newRow("key case") << "GY_DEPARTMENT" << 1 << true << true << true << QStringList{"进入"} << false;
+        QTest::newRow("no function row") << "Gy_NoFunctionRow_edit" << 1 << true << true << true << none << false;
+    }
+    void rights()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, mode);
+        QFETCH(bool, entry);
+        QFETCH(bool, messages);
+        QFETCH(bool, result);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, refusalShown);
+        const LibraryProfile& p = LibraryProfile::of(Library::Rootvale);
+        FunctionRights rights(p, conn.get(), QStringLiteral("01"));
+        TestDialogScript script;
+        if (refusalShown)
+            script.message(QStringLiteral("没有此功能的操作权限,请与管理员联系!   "));
+        QCOMPARE(rights.check(key, QStringLiteral("001"), mode, entry, messages), result);
+        QCOMPARE(states(), rows);
+        if (refusalShown) {
+            QCOMPARE(script.log().first().title, QStringLiteral("公共资料系统"));
+            QCOMPARE(script.log().first().icon, int(kIconInformation));
+        }
+    }
+
+    // The usage-log row: server time, operator, workstation, trimmed
+    // description, system name, user name in capitals and state.
+    void logRow()
+    {
+        const QDateTime before = conn->serverNow();
+        LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
+        QVERIFY(frame.InitLibrary());
+        QVERIFY(frame.CheckFunctionRight(QStringLiteral("GY_CurRate"), QStringLiteral("001"), 1, true, true));
+        const RecordSet rs = conn->query(QStringLiteral("SELECT * FROM System_Log"));
+        QCOMPARE(rs.count(), 1);
+        const Row r = rs.first();
+        QCOMPARE(r.string("userid"), QStringLiteral("001"));
+        QCOMPARE(r.string("WorkList"), QStringLiteral("汇率设置"));
+        QCOMPARE(r.string("SystemName"), QStringLiteral("仓库系统"));
+        QCOMPARE(r.string("State"), QStringLiteral("进入"));
+        QCOMPARE(r.string("WorkstationName"), LibraryFrame::LocalComputerName());
+        QCOMPARE(r.string("NetUserName"), LibraryFrame::LocalUserName().toUpper());
+        QVERIFY(r.dateTime("GeginDate") >= before.addSecs(-1));
+        QVERIFY(r.dateTime("GeginDate") <= conn->serverNow().addSecs(1));
+    }
+
+    // A right test that fails refuses with the library's error text; the
+    // four-argument builds show their refusal whatever the message flag.
+    void rightTestFails()
+    {
+        TestDialogScript script;
+        script.message(QStringLiteral("语法错误,没有权限,请与管理员联系!   "));
+        FunctionRights stock(LibraryProfile::of(Library::Stockvale), nullptr, QStringLiteral("01"));
+        QVERIFY(!stock.check(QStringLiteral("Gy_Department"), QStringLiteral("001"), 1, true, true));
+        QVERIFY(!stock.check(QStringLiteral("Gy_Department"), QStringLiteral("001"), 1, true, false));
+
+        // Keepdesk tests the role given as its second argument, trimmed.
+        script.message(QStringLiteral("您没有该功能的操作权限,请与管理员联系！ "));
+        FunctionRights keep(LibraryProfile::of(Library::Keepdesk), conn.get(), QString());
+        QVERIFY(keep.check(QStringLiteral(" Gy_Department "), QStringLiteral(" 01 "), 1, true, false));
+        QVERIFY(!keep.check(QStringLiteral("Gy_Person"), QStringLiteral("01"), 1, true, false));
+        QCOMPARE(states(), QStringList{QStringLiteral("进入")});
+    }
+
+    void showMsg_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("ok, information") << 0 << 4 << int(kAnswerOk) << 1;
+        QTest::newRow("yes/no, question") << 1 << 2 << int(kAnswerNo) << 7;
+        QTest::newRow("ok/cancel, no icon") << 2 << 0 << int(kAnswerCancel) << 2;
+        QTest::newRow("other kind: nothing shown") << 3 << 1 << -1 << 9;
+    }
+    void showMsg()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, icon);
+        QFETCH(int, answer);
+        QFETCH(int, expected);
+        TestDialogScript script;
+        if (answer >= 0)
+            script.message(QStringLiteral("提示"), answer);
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QCOMPARE(frame.ShowMsg(QStringLiteral("提示"), kind, icon), expected);
+        QCOMPARE(script.log().size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            QCOMPARE(script.log().first().title, QStringLiteral("公共资料系统"));
+            QCOMPARE(script.log().first().icon, icon);
+        }
+    }
+
+    // The dispatch table: checks, rows and messages of each kind of key.
+    void dispatch()
+    {
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QVERIFY(frame.InitLibrary());
+        SectionDispatcher d(frame);
+        int made = 0;
+        DispatchEntry dept = entry(QStringLiteral("Gy_Department"), [&](LibraryFrame& f) {
+            ++made;
+            return new FakeWindow(f.handOver().reportCode);
+        });
+        dept.handOver = [](HandOver& h) { h.reportCode = QStringLiteral("DEPT"); };
+        d.add(dept);
+        d.add(entry(QStringLiteral("Gy_CurRate")));
+        DispatchEntry unchecked = entry(QStringLiteral("Gy_xjlr"));
+        unchecked.checkRight = false;
+        d.add(unchecked);
+        d.add(entry(QStringLiteral("Gy_Person"), [](LibraryFrame&) { return new FakeWindow({}); }));
+        DispatchEntry broken = entry(QStringLiteral("Gy_Broken"), [](LibraryFrame&) -> QWidget* {
+            throw DbError(DbError::Other, QStringLiteral("x"));
+        });
+        broken.rightsKey = QStringLiteral("Gy_Department");
+        d.add(broken);
+        const QString notFinished = QStringLiteral("此项系统功能有待完善!");
+
+        {   // A modal window: "进入", the window, "完成".
+            TestDialogScript script;
+            script.form<FakeWindow>([](FakeWindow& w) {
+                QCOMPARE(w.table, QStringLiteral("DEPT"));
+                w.accept();
+            });
+            d.Zxxymk(QStringLiteral("Gy_Department"));
+        }
+        QCOMPARE(made, 1);
+        QCOMPARE(states(), (QStringList{"进入", "完成"}));
+
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        {   // Not built: "进入", then the not-finished message, no "完成".
+            TestDialogScript script;
+            script.message(notFinished);
+            d.Zxxymk(QStringLiteral("Gy_CurRate"));
+        }
+        QCOMPARE(states(), QStringList{"进入"});
+
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        {   // No check at all, refused keys, failing windows, blanks, unknown keys.
+            TestDialogScript script;
+            script.message(notFinished);
+            d.Zxxymk(QStringLiteral("Gy_xjlr"));
+            script.message(QStringLiteral("没有此功能的操作权限,请与管理员联系!   "));
+            d.Zxxymk(QStringLiteral("Gy_Person"));
+            script.message(notFinished);
+            d.Zxxymk(QStringLiteral("Gy_Broken"));
+            d.Zxxymk(QStringLiteral("   "));
+            d.Zxxymk(QStringLiteral("gy_department"));   // not a key of the table: only "完成"
+            d.Zxxymk(QStringLiteral("Gy_NoSuchFunction"));
+        }
+        QCOMPARE(logRows().size(), 2);
+        QCOMPARE(logRows().at(0).state, QStringLiteral("进入"));   // Gy_Broken checked under Gy_Department
+        QCOMPARE(logRows().at(1).state, QStringLiteral("完成"));
+        QCOMPARE(logRows().at(1).work, QStringLiteral("部门设置"));
+        QCOMPARE(made, 1);
+    }
+
+    // A modeless window stays open after the call, which has written "完成";
+    // each opening gets its own window, so an open one keeps its settings.
+    void modelessOwnInstance()
+    {
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QVERIFY(frame.InitLibrary());
+        SectionDispatcher d(frame);
+        QString table = QStringLiteral("Gy_TransferWay");
+        d.add(entry(QStringLiteral("Gy_Department"), [&](LibraryFrame&) { return new FakeWindow(table); },
+                    ShowMode::Modeless));
+        d.Zxxymk(QStringLiteral("Gy_Department"));
+        QCOMPARE(states(), (QStringList{"进入", "完成"}));
+        QList<QPointer<FakeWindow>> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<FakeWindow*>(w); f && f->isVisible())
+                open << f;
+        QCOMPARE(open.size(), 1);
+
+        table = QStringLiteral("Gy_UnitSet");
+        d.Zxxymk(QStringLiteral("Gy_Department"));
+        QCOMPARE(open.first()->table, QStringLiteral("Gy_TransferWay"));
+        int visible = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<FakeWindow*>(w); f && f->isVisible()) {
+                ++visible;
+                f->close();
+            }
+        QCOMPARE(visible, 2);
+        QTRY_VERIFY(open.first().isNull());   // deleted when closed
+    }
+
+    // The wait window tells that the module is not built, once, and goes;
+    // for its one known code it opens the module's window instead.
+    void waitWindow()
+    {
+        LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此功能模块有待完善!"));
+            frame.handOver().seed = QStringLiteral("c_other");
+            QPointer<XT_FrmWaitMess> w = new XT_FrmWaitMess(frame);
+            w->show();
+            QTRY_VERIFY(w.isNull());
+            QCOMPARE(script.log().first().icon, int(kIconError));
+        }
+        {
+            TestDialogScript script;
+            script.form<FakeWindow>({});
+            frame.handOver().seed = XT_FrmWaitMess::kModuleCode;
+            QPointer<XT_FrmWaitMess> w = new XT_FrmWaitMess(frame);
+            w->setModuleWindow([](LibraryFrame&) { return new FakeWindow({}); });
+            w->show();
+            QTRY_VERIFY(w.isNull());
+            QTRY_COMPARE(script.pending(), 0);
+        }
+    }
+
+    void nextNumericCode_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("numbers and a letter code") << QStringList{"001", "002", "A01"} << "003";
+        QTest::newRow("empty table") << QStringList{} << "001";
+        QTest::newRow("only letter codes") << QStringList{"AB"} << "001";
+        QTest::newRow("number not whole") << QStringList{"001", "1.5"} << "";
+        QTest::newRow("exponent") << QStringList{"1e3"} << "";
+        QTest::newRow("blanks around") << QStringList{" 9 ", "010"} << "011";
+    }
+    void nextNumericCode()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, next);
+        conn->exec(QStringLiteral("DELETE FROM Sys_Group"));
+        for (const QString& c : codes)
+            conn->exec(QStringLiteral("INSERT INTO Sys_Group (GroupCode, GroupName) VALUES (?, 'g')"), {c});
+        {
+            Transaction tx(*conn);
+            QCOMPARE(NextNumericCode(*conn, QStringLiteral("sys_group"), QStringLiteral("groupcode"),
+                                     QStringLiteral("000")),
+                     next);
+            tx.commit();
+        }
+        QCOMPARE(NextNumericCode(*conn, QStringLiteral("sys_group; DROP TABLE x"), QStringLiteral("groupcode"),
+                                 QStringLiteral("000")),
+                 QString());
+        conn->exec(QStringLiteral("DELETE FROM Sys_Group"));
+    }
+
+    // Default widths go to the column showing each layout column, wherever
+    // the user dragged it; the layout rows take them too.
+    void restoreColWidths()
+    {
+        conn->exec(QStringLiteral("DELETE FROM xt_grid WHERE Grid_Code = 'TG'"));
+        const struct { const char* idx; int id; int width; int def; } rows[] = {
+            {"000", 0, 0, 0}, {"001", 1, 900, 1500}, {"002", 2, 800, 2000}, {"003", 3, 700, 2500}};
+        for (const auto& r : rows)
+            conn->exec(QStringLiteral("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, ColWidth, "
+                                      "DefaultColWidth) VALUES ('TG', ?, ?, 1, ?, ?)"),
+                       {QString::fromLatin1(r.idx), r.id, r.width, r.def});
+        Grid grid;
+        grid.setCols(4);
+        for (int c = 0; c < 4; ++c)
+            grid.setColWidth(c, 600);
+        // Column 1 shows layout column 003, column 3 shows 001; 002 is not shown.
+        const QStringList shown{QStringLiteral("001"), QStringLiteral("003"), QStringLiteral("xxx"),
+                                QStringLiteral(" 001 ")};
+        QVERIFY(RestoreColWidths(*conn, grid, QStringLiteral(" TG "), shown, LibraryProfile::of(Library::Keepdesk)));
+        QCOMPARE(grid.colWidth(0), 600);   // before BeginCol: untouched although it holds "001"
+        QCOMPARE(grid.colWidth(1), 2500);
+        QCOMPARE(grid.colWidth(2), 600);
+        QCOMPARE(grid.colWidth(3), 1500);
+        const RecordSet stored = conn->query(
+            QStringLiteral("SELECT ColIndex, ColWidth FROM xt_grid WHERE Grid_Code = 'TG' ORDER BY ColId"));
+        QCOMPARE(stored.row(1).toInt("ColWidth"), 1500);
+        QCOMPARE(stored.row(2).toInt("ColWidth"), 800);   // not shown: unchanged
+        QCOMPARE(stored.row(3).toInt("ColWidth"), 2500);
+        conn->exec(QStringLiteral("DELETE FROM xt_grid WHERE Grid_Code = 'TG'"));
+    }
+
+    void fillSysCodeCombo()
+    {
+        conn->exec(QStringLiteral("UPDATE gy_syscode SET isuse = 0 WHERE syscode = (SELECT MIN(syscode) FROM gy_syscode)"));
+        const RecordSet used = conn->query(
+            QStringLiteral("SELECT syscode, sysnumb, sysname FROM gy_syscode WHERE isuse = 1 ORDER BY sysnumb"));
+        QComboBox combo;
+        combo.addItem(QStringLiteral("old"));
+        FillSysCodeCombo(combo, *conn);
+        conn->exec(QStringLiteral("UPDATE gy_syscode SET isuse = 1"));
+        QVERIFY(used.count() > 0);
+        QCOMPARE(combo.count(), used.count());
+        const Row first = used.first();
+        QCOMPARE(combo.itemText(0), first.string("sysnumb").trimmed() + " " + first.string("sysname").trimmed());
+        QCOMPARE(combo.itemData(0).toString(), "@" + first.string("syscode").trimmed());
+        QVERIFY(!combo.isEditable());
+    }
+
+    // KF_SP_Xthelp: the lookup's stored query, narrowed to one column value
+    // that travels bound; a code without a lookup gives nothing.
+    void queryXtHelp()
+    {
+        conn->exec(QStringLiteral("DELETE FROM xt_tyhelp WHERE help_code = 'T_czy'"));
+        conn->exec(QStringLiteral("INSERT INTO xt_tyhelp (help_code, sql_string) VALUES ('T_czy', ?)"),
+                   {QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl ORDER BY czybm;")});
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QVERIFY(frame.InitLibrary());
+        const StoredQuery q = frame.QueryXtHelp(QStringLiteral(" T_czy "), QStringLiteral("czybm"),
+                                                QStringLiteral("001' OR '1'='1"));
+        QVERIFY(!q.isEmpty());
+        QCOMPARE(frame.connection().runStoredSelect(q.sql, q.params).count(), 0);
+        const StoredQuery mine = frame.QueryXtHelp(QStringLiteral("T_czy"), QStringLiteral("czybm"), QStringLiteral("001"));
+        const RecordSet rs = frame.connection().runStoredSelect(mine.sql, mine.params);
+        QCOMPARE(rs.count(), 1);
+        QCOMPARE(rs.first().string("czymc"), QStringLiteral("张三"));
+        QVERIFY(frame.QueryXtHelp(QStringLiteral("NoSuchLookup"), QStringLiteral("czybm"), {}).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(DbError, frame.QueryXtHelp(QStringLiteral("T_czy"), QStringLiteral("czybm = czybm --"),
+                                                            QStringLiteral("1")));
+    }
+};
+
+QTEST_MAIN(TstFrame)
+#include "tst_frame.moc"
