@@ -1,0 +1,61 @@
+#include "common/lookup/combo_list.h"
+
+#include "common/controls/fcombo.h"
+#include "platform/db/connection.h"
+
+#include <QComboBox>
+
+namespace qorv {
+
+ComboFill readComboList(Connection &conn, const QString &comboCode, const QString &defaultText, int blankFirst,
+                        const QString &blankItem)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT item_content FROM xt_combolist WHERE combo_code = ? ORDER BY item_index"),
+        {comboCode.trimmed()});
+    ComboFill fill;
+    if (blankFirst == 1)
+        fill.items.append(blankItem);
+    for (const Row &r : rs)
+        fill.items.append(r.string("item_content").trimmed());
+    // The stored items are trimmed, so the default is compared trimmed too:
+    // a default with blanks around it still finds its item.
+    const QString wanted = defaultText.trimmed();
+    for (int i = fill.items.size() - 1; i >= 0; --i) {
+        if (fill.items.at(i).trimmed() == wanted) {
+            fill.chosen = i;
+            break;
+        }
+    }
+    if (fill.chosen < 0 && !fill.items.isEmpty())
+        fill.chosen = 0;
+    return fill;
+}
+
+QString fillComboList(Connection &conn, QComboBox *combo, const QString &comboCode, const QString &defaultText,
+                      int blankFirst, const QString &blankItem)
+{
+    const ComboFill fill = readComboList(conn, comboCode, defaultText, blankFirst, blankItem);
+    combo->clear();
+    combo->addItems(fill.items);
+    if (fill.chosen >= 0) {
+        combo->setCurrentIndex(fill.chosen);
+        if (combo->isEditable())
+            combo->setEditText(fill.items.at(fill.chosen));
+    }
+    return QString();
+}
+
+QString fillComboList(Connection &conn, FCombo *combo, const QString &comboCode, const QString &defaultText,
+                      int blankFirst, const QString &blankItem)
+{
+    const ComboFill fill = readComboList(conn, comboCode, defaultText, blankFirst, blankItem);
+    combo->Clear();
+    for (const QString &item : fill.items)
+        combo->AddItem(item);
+    if (fill.chosen >= 0)
+        combo->setText(fill.items.at(fill.chosen));
+    return QString();
+}
+
+} // namespace qorv

@@ -1,0 +1,39 @@
+#pragma once
+// Drop-down lists filled from xt_combolist.
+//
+//   fillComboList(conn, ui->TestMode, "Gy_TestMode", "弱检验");
+//   fillComboList(conn, ui->Operator, "Gy_Operator", "", 1);   // blank first, chosen: " "
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+
+namespace qorv {
+
+class Connection;
+class FCombo;
+
+struct ComboFill
+{
+    QStringList items;
+    int chosen = -1;     // the item that becomes the text, -1: leave the text
+};
+
+// The items of list `comboCode` (trimmed) in item_index order, trimmed, with
+// a first blank item `blankItem` when blankFirst is 1. The chosen item is the
+// last one whose text equals the trimmed default, else the first item.
+// Throws DbError when the list cannot be read.
+ComboFill readComboList(Connection &conn, const QString &comboCode, const QString &defaultText, int blankFirst,
+                        const QString &blankItem = QStringLiteral(" "));
+
+// Refills the combo's list and sets its text as readComboList chose; an
+// empty list leaves the text alone. The query runs before the list is
+// cleared, so a failed read (DbError) leaves the combo as it was. Returns
+// "" as the routine always did. (Ordervale passes blankItem "".)
+QString fillComboList(Connection &conn, QComboBox *combo, const QString &comboCode, const QString &defaultText,
+                      int blankFirst = 0, const QString &blankItem = QStringLiteral(" "));
+QString fillComboList(Connection &conn, FCombo *combo, const QString &comboCode, const QString &defaultText,
+                      int blankFirst = 0, const QString &blankItem = QStringLiteral(" "));
+
+} // namespace qorv

@@ -1,0 +1,435 @@
+#include "common/lookup/lookup_service.h"
+
+#include "common/lookup/text_routines.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/grid/grid.h"
+#include "platform/host/host.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace qorv {
+
+namespace {
+
+const QString kMaterialHelp = QStringLiteral("KF_MaterialHelpEndQu");
+
+int px(int twips) { return int(std::lround(twips / 15.0)); }
+
+} // namespace
+
+LookupProfile LookupProfile::forLibrary(const QString &library)
+{
+    LookupProfile p;
+    p.messageTitle = library;
+    const QString lib = library.toLower();
+    if (lib == QLatin1String("ordervale")) {
+        p.materialExtra = true;
+        p.comboBlank = QString();
+        p.calendar = CalendarOptions::forBuild(CalendarBuild::Business);
+    } else if (lib == QLatin1String("stockvale")) {
+        p.quietErrors = true;
+        p.calendar = CalendarOptions::forBuild(CalendarBuild::Warehouse);
+    } else if (lib == QLatin1String("millvale")) {
+        p.calendar = CalendarOptions::forBuild(CalendarBuild::Production);
+    } else if (lib == QLatin1String("ledgervale")) {
+        p.calendar = CalendarOptions::forBuild(CalendarBuild::Finance);
+    } else if (lib == QLatin1String("buyvale")) {
+        p.applyOverride = false;
+        p.quietErrors = true;
+        p.calendar = CalendarOptions::forBuild(CalendarBuild::Purchasing);
+    } else if (lib == QLatin1String("keepdesk")) {
+        p.buttons = false;
+        p.toolbar = true;
+        p.showAllBox = true;
+        p.headerSorts = false;
+        p.applyOverride = false;
+        p.hasCalendar = false;
+        p.loadError = QStringLiteral("此字段编码参照调入时出现异常!");
+    } else if (lib == QLatin1String("gatevale")) {
+        p.buttons = false;
+        p.toolbar = true;
+        p.blurBox = false;
+        p.headerSorts = false;
+        p.applyOverride = false;
+        p.hasCalendar = false;
+        p.namePrefixOnly = true;
+        p.prompt = QStringLiteral("输入编码或名称:");
+    }
+    return p;
+}
+
+BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition)
+{
+    BoundQuery q;
+    q.sql.reserve(storedSql.size());
+    for (int i = 0; i < storedSql.size(); ++i) {
+        if (storedSql.at(i) == QLatin1Char('!') && i + 1 < storedSql.size() && storedSql.at(i + 1) == QLatin1Char('#')) {
+            q.sql += QLatin1Char('?');
+            q.params.append(condition.trimmed());
+            ++i;
+        } else if (storedSql.at(i) == QLatin1Char('@')) {
+            q.sql += QLatin1Char('?');
+            q.params.append(seed.trimmed() + QLatin1Char('%'));
+        } else {
+            q.sql += storedSql.at(i);
+        }
+    }
+    return q;
+}
+
+// ------------------------------------------------------------------ XT_TybmczFrm
+
+XT_TybmczFrm::XT_TybmczFrm(Connection &conn, const LookupProfile &profile, const LookupContext &context,
+                           const LookupRequest &request, QWidget *parent)
+    : QDialog(parent), m_conn(conn), m_profile(profile), m_context(context), m_request(request)
+{
+    setObjectName(QStringLiteral("XT_TybmczFrm"));
+    setWindowTitle(QStringLiteral("通用编码参照表"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(px(8415), px(9015));
+
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    const QList<QPair<QString, QString>> keys = {
+        {QStringLiteral("  确定  "), QStringLiteral("qd")}, {QStringLiteral("  编辑  "), QStringLiteral("bj")},
+        {QStringLiteral("查询 "), QStringLiteral("cx")},    {QStringLiteral("全部显示"), QStringLiteral("sx")},
+        {QStringLiteral("退出"), QStringLiteral("tc")}};
+    for (const auto &k : keys) {
+        QAction *a = m_toolbar->addAction(k.first);
+        a->setObjectName(k.second);
+        connect(a, &QAction::triggered, this, [this, key = k.second] { onToolbar(key); });
+    }
+    m_toolbar->setVisible(profile.toolbar);
+
+    m_label = new QLabel(profile.prompt, this);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_codeText = new QLineEdit(this);
+    m_codeText->setObjectName(QStringLiteral("CodeText"));
+    m_blur = new QCheckBox(QStringLiteral("模糊定位"), this);
+    m_blur->setObjectName(QStringLiteral("Chk_Blur"));
+    m_blur->setVisible(profile.blurBox);
+    m_all = new QCheckBox(QStringLiteral("显示所有组合"), this);
+    m_all->setObjectName(QStringLiteral("Chk_All"));
+    m_all->setVisible(profile.showAllBox);
+    m_next = new QPushButton(QStringLiteral("下一个"), this);
+    m_next->setObjectName(QStringLiteral("Command5"));
+    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_ok->setObjectName(QStringLiteral("Command1"));
+    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_cancel->setObjectName(QStringLiteral("Command2"));
+    for (QPushButton *b : {m_next, m_ok, m_cancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setVisible(profile.buttons);
+    }
+    m_grid = new Grid(this);
+    m_grid->setObjectName(QStringLiteral("CzxsGrid"));
+    m_grid->setSelectionMode(Grid::SelectionByRow);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_label);
+    top->addWidget(m_codeText, 1);
+    top->addWidget(m_blur);
+    top->addWidget(m_next);
+    top->addWidget(m_all);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    top->addLayout(buttons);
+    auto *main = new QVBoxLayout(this);
+    main->setMenuBar(m_toolbar);
+    main->addLayout(top);
+    main->addWidget(m_grid, 1);
+
+    connect(m_codeText, &QLineEdit::textChanged, this, [this] { LocateRow(m_grid->fixedRows()); });
+    connect(m_next, &QPushButton::clicked, this, [this] { LocateRow(m_grid->row() + 1); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { ChooseRow(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(m_grid, &Grid::dblClick, this, [this] { ChooseRow(); });
+    connect(m_grid, &Grid::click, this, [this] { onGridClick(); });
+    connect(m_all, &QCheckBox::clicked, this, [this] { onToolbar(QStringLiteral("refill")); });
+}
+
+XT_TybmczFrm::~XT_TybmczFrm() = default;
+
+QAction *XT_TybmczFrm::toolbarAction(const QString &key) const
+{
+    return m_toolbar->findChild<QAction *>(key);
+}
+
+bool XT_TybmczFrm::load(QString *why)
+{
+    try {
+        m_showAll = false;
+        const RecordSet def = m_conn.query(
+            QStringLiteral("SELECT grid_code, sql_string, code_field, name_field, edit_enable, help_name "
+                           "FROM xt_tyhelp WHERE help_code = ?"),
+            {m_request.helpCode});
+        if (!def.isEmpty()) {
+            const Row r = def.first();
+            for (const char *col : {"grid_code", "sql_string", "code_field", "name_field", "help_name"})
+                if (r.isNull(QLatin1String(col)))
+                    throw std::runtime_error(std::string("lookup definition without ") + col);
+            m_gridCode = r.string("grid_code").trimmed();
+            m_baseQuery = r.string("sql_string").trimmed();
+            m_codeField = r.string("code_field").trimmed();
+            m_nameField = r.string("name_field").trimmed();
+            toolbarAction(QStringLiteral("bj"))->setEnabled(r.toBool("edit_enable"));
+            setWindowTitle(r.string("help_name").trimmed());
+        }
+        if (m_profile.applyOverride && !m_request.queryOverride.trimmed().isEmpty())
+            m_baseQuery = m_request.queryOverride;
+        m_currentQuery = m_baseQuery;
+        if (m_baseQuery.trimmed().isEmpty())
+            throw std::runtime_error("no lookup definition");
+
+        m_layout = SetUpLookupGrid(m_conn, *m_grid, m_gridCode, m_context.decimals);
+        m_grid->setRedraw(false);
+        try {
+            FillLookupGrid();
+        } catch (...) {
+            m_grid->setRedraw(true);
+            throw;
+        }
+        m_grid->setRedraw(true);
+        return true;
+    } catch (const std::exception &e) {
+        if (why)
+            *why = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+void XT_TybmczFrm::FillLookupGrid()
+{
+    const BoundQuery q = bindLookupQuery(m_baseQuery, m_request.seed, m_request.condition);
+    m_currentQuery = q.sql;
+    const RecordSet rs = m_conn.runStoredSelect(q.sql, q.params, m_showAll ? -1 : qMax(0, m_context.rowLimit));
+    if (rs.isEmpty())
+        return;
+    putRecords(rs);
+}
+
+void XT_TybmczFrm::putRecords(const RecordSet &rs)
+{
+    const int fixed = m_grid->fixedRows();
+    m_grid->setRows(fixed);
+    m_grid->setRows(fixed + rs.count());
+    const int lastCol = m_grid->cols() - 1;
+    const int rowHeight = int(std::lround(m_layout.dataRowHeight));
+    int row = fixed;
+    for (const Row &rec : rs) {
+        if (row >= m_grid->rows())
+            m_grid->addItem();
+        for (int c = m_layout.beginCol; c <= lastCol && c < m_layout.columns.size(); ++c) {
+            const LookupColumn &col = m_layout.columns.at(c);
+            const int target = m_layout.findColumn(col.colIndex);
+            if (col.boolean) {
+                if (rec.toBool(col.fieldsName))
+                    m_grid->setCellChecked(row, target, true);
+            } else {
+                m_grid->setTextMatrix(row, target, rec.string(col.fieldsName).trimmed());
+            }
+        }
+        if (rowHeight > 0)
+            m_grid->setRowHeight(row, rowHeight);
+        ++row;
+    }
+}
+
+bool XT_TybmczFrm::LocateRow(int startRow)
+{
+    const QString search = m_codeText->text().trimmed();
+    const QString upper = search.toUpper();
+    const int n = int(search.size());
+    const int codeCol = m_layout.findColumn(m_codeField);
+    const int nameCol = m_layout.findColumn(m_nameField);
+    const bool blur = m_profile.blurBox && !m_profile.namePrefixOnly && m_blur->isChecked();
+    const int first = qMax(startRow, m_grid->fixedRows());
+    const int last = m_grid->rows() - 1;
+
+    int hit = -1;
+    for (int r = first; r <= last && hit < 0; ++r)
+        if (m_grid->textMatrix(r, codeCol).left(n).toUpper() == upper)
+            hit = r;
+    for (int r = first; r <= last && hit < 0; ++r) {
+        const QString name = m_grid->textMatrix(r, nameCol);
+        if (blur ? name.toUpper().contains(upper) : name.left(n) == search)
+            hit = r;
+    }
+    for (int r = first; r <= last && hit < 0; ++r) {
+        const QString initials = PinyinInitials(m_grid->textMatrix(r, nameCol));
+        if (blur ? initials.contains(upper) : initials.left(n) == upper)
+            hit = r;
+    }
+    if (hit < 0)
+        return false;
+    m_grid->setRow(hit);
+    m_grid->setCol(codeCol);
+    m_grid->setTopRow(hit);
+    if (m_profile.buttons)
+        m_next->setVisible(true);
+    return true;
+}
+
+void XT_TybmczFrm::ChooseRow()
+{
+    const int row = m_grid->row();
+    const bool material = m_profile.materialExtra && m_request.helpCode == kMaterialHelp;
+    m_result = {};
+    if (row >= m_grid->fixedRows() && row < m_grid->rows()) {
+        m_result.code = m_grid->textMatrix(row, m_layout.findColumn(m_codeField)).trimmed();
+        m_result.name = m_grid->textMatrix(row, m_layout.findColumn(m_nameField)).trimmed();
+        if (material)
+            m_result.extra = m_grid->textMatrix(row, m_layout.findColumn(QStringLiteral("007"))).trimmed();
+    }
+    m_result.extraSet = material;
+    accept();
+}
+
+void XT_TybmczFrm::cancel()
+{
+    m_result = {};
+    reject();
+}
+
+void XT_TybmczFrm::saveColumns()
+{
+    if (m_saved)
+        return;
+    m_saved = true;
+    if (!m_gridCode.isEmpty())
+        SaveLookupColumns(m_conn, *m_grid, m_gridCode);
+}
+
+void XT_TybmczFrm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_timerDone)
+        return;
+    m_timerDone = true;
+    QTimer::singleShot(1, this, [this] {
+        m_codeText->setText(m_request.seed.trimmed());
+        m_grid->setFocus();
+    });
+}
+
+void XT_TybmczFrm::onGridClick()
+{
+    const int r = m_grid->mouseRow();
+    const int c = m_grid->mouseCol();
+    if (r < 0 || r >= m_grid->fixedRows() || c < 0)
+        return;
+    m_grid->setCol(c);
+    if (m_profile.headerSorts)
+        m_grid->sort(c, Grid::SortStringAscending);
+}
+
+void XT_TybmczFrm::onToolbar(const QString &key)
+{
+    if (key == QLatin1String("qd")) {
+        ChooseRow();
+        return;
+    }
+    if (key == QLatin1String("tc")) {
+        cancel();
+        return;
+    }
+    if (key == QLatin1String("bj"))
+        IgnoreText(m_request.helpCode);
+    if (key == QLatin1String("sx")) {
+        m_showAll = !m_showAll;
+        toolbarAction(key)->setText(m_showAll ? QStringLiteral("部分显示") : QStringLiteral("全部显示"));
+    }
+    // "bj", "cx", "sx" and the "显示所有组合" box refill the list.
+    m_grid->setRedraw(false);
+    try {
+        FillLookupGrid();
+    } catch (const std::exception &) {
+        m_grid->setRedraw(true);
+        ShowMsg(m_profile.messageTitle, m_profile.loadError, kMsgOk, kIconInformation, this);
+        return;
+    }
+    m_grid->setRedraw(true);
+}
+
+// ------------------------------------------------------------------ LookupService
+
+LookupService::LookupService(Connection &conn, HandOver &handOver, LookupProfile profile, LookupContext context,
+                             QWidget *parent)
+    : m_conn(conn), m_handOver(handOver), m_profile(std::move(profile)), m_context(context), m_parent(parent)
+{
+}
+
+LookupResult LookupService::show(int kind, const QString &helpCode, const QString &seed)
+{
+    m_handOver.seed = seed;
+    m_handOver.code.clear();
+    m_handOver.name.clear();
+
+    LookupResult result;
+    try {
+        if (kind == 0) {
+            LookupRequest request;
+            request.helpCode = helpCode.trimmed();
+            request.seed = seed;
+            request.condition = m_handOver.condition;
+            if (!m_ignoreOverride)
+                request.queryOverride = m_handOver.queryOverride;
+            m_handOver.queryOverride.clear();
+            m_handOver.helpCode.clear();
+            result = codeLookup(request);
+        } else if (kind == 1) {
+            if (!m_profile.hasCalendar)
+                throw std::runtime_error("this library has no calendar");
+            result.code = XT_calendar::pick(m_parent, seed, m_context.loginDate, m_profile.calendar);
+        } else if (kind == 2 && m_ownWindow) {
+            result = m_ownWindow(seed, m_handOver);
+        }
+    } catch (...) {
+        if (!m_profile.quietErrors)
+            throw;
+        return {};
+    }
+    m_handOver.code = result.code;
+    m_handOver.name = result.name;
+    if (result.extraSet)
+        m_handOver.extra = result.extra;
+    return result;
+}
+
+LookupResult LookupService::codeLookup(const LookupRequest &request)
+{
+    XT_TybmczFrm frm(m_conn, m_profile, m_context, request, m_parent);
+    QString why;
+    if (!frm.load(&why)) {
+        ShowMsg(m_profile.messageTitle, m_profile.loadError, kMsgOk, kIconInformation, m_parent);
+        frm.saveColumns();
+        return {};
+    }
+    execModal(frm);
+    frm.saveColumns();
+    return frm.result();
+}
+
+bool PressF1(const QString &helpFile)
+{
+    if (helpFile.isEmpty() || !QFileInfo::exists(helpFile))
+        return false;
+    return openWithDesktop(helpFile);
+}
+
+} // namespace qorv

@@ -1,0 +1,219 @@
+#pragma once
+// Lookups: the dispatcher every library's boxes and cells open their lookup
+// through, the code lookup window XT_TybmczFrm and the help key.
+//
+//   qorv::HandOver &ho = library.handOver();
+//   qorv::LookupService lookups(conn, ho, qorv::LookupProfile::forLibrary("Rootvale"),
+//                               {login.RecCountOption, decimals, login.LoginDate}, form);
+//   const qorv::LookupResult r = lookups.show(0, box->helpCode(), box->text());
+//   if (r.chosen()) { box->setText(r.name); box->setTag(r.code); }
+//   box->setFocus();
+//
+// ShowHelpForm(kind, helpCode, initialText) does the same and leaves the
+// result in the HandOver (code, name, extra) as the forms always read it.
+// Each opening works on its own copy of what it was handed, so a lookup
+// opened while another is open cannot change the first one's help code,
+// text or query; the HandOver's results are written when a window closes.
+
+#include "common/controls/xt_calendar.h"
+#include "common/lookup/hand_over.h"
+#include "common/lookup/lookup_grid_layout.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QAction;
+
+namespace qorv {
+
+class Connection;
+class Grid;
+class RecordSet;
+
+// What differs between the libraries' builds of the lookups.
+struct LookupProfile
+{
+    QString messageTitle;                      // caption of the library's message boxes
+    bool buttons = true;                       // "确定", "取消", "下一个"
+    bool toolbar = false;                      // "qd" "bj" "cx" "sx" "tc"
+    bool showAllBox = false;                   // "显示所有组合"
+    bool blurBox = true;                       // "模糊定位"
+    bool headerSorts = true;                   // a header click sorts (else only makes the column current)
+    bool applyOverride = true;                 // queryOverride is used (always emptied)
+    bool materialExtra = false;                // "007" column for "KF_MaterialHelpEndQu"
+    bool namePrefixOnly = false;               // names match only as prefixes
+    QString prompt = QStringLiteral("请输入编码或名称:");
+    QString loadError = QStringLiteral("此字段编码参照调入时出现错误!");
+    QString comboBlank = QStringLiteral(" ");  // first item of a list with blankFirst 1
+    bool hasCalendar = true;                   // without: kind 1 raises an error
+    bool quietErrors = false;                  // errors while a window opens end the call quietly
+    CalendarOptions calendar = CalendarOptions::forBuild(CalendarBuild::BaseData);
+    QString helpFile;                          // the library's help file (F1)
+
+    // "Rootvale", "Ordervale", "Stockvale", "Millvale", "Ledgervale",
+    // "Buyvale", "Gatevale", "Keepdesk"; anything else gives Rootvale's.
+    static LookupProfile forLibrary(const QString &library);
+};
+
+// Values of the login the lookups read.
+struct LookupContext
+{
+    int rowLimit = 1000;      // RecCountOption: rows listed until "全部显示"
+    NumberDecimals decimals;
+    QDate loginDate = QDate::currentDate();
+};
+
+// What one opening was handed.
+struct LookupRequest
+{
+    QString helpCode;
+    QString seed;             // the text typed so far
+    QString condition;        // the "!#" value
+    QString queryOverride;    // replaces the definition's query when not blank
+};
+
+struct LookupResult
+{
+    QString code;
+    QString name;
+    QString extra;
+    bool extraSet = false;    // extra was written (the material lookup only)
+    bool chosen() const { return !code.isEmpty(); }
+};
+
+// The stored query with its "@" and "!#" markers turned into "?" and the
+// values bound in their order: "@" is the trimmed seed plus "%", "!#" the
+// trimmed condition.
+struct BoundQuery
+{
+    QString sql;
+    QVariantList params;
+};
+BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition);
+
+// The code lookup window ("通用编码参照表" until its definition names it).
+class XT_TybmczFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    XT_TybmczFrm(Connection &conn, const LookupProfile &profile, const LookupContext &context,
+                 const LookupRequest &request, QWidget *parent = nullptr);
+    ~XT_TybmczFrm() override;
+
+    // Reads the definition and the layout and fills the list. False (with
+    // the reason) on any error: the caller shows the load error.
+    bool load(QString *why = nullptr);
+    // Fills the list from the current query (the row limit unless "全部显示").
+    void FillLookupGrid();
+    // Places the cursor on the first row from `startRow` whose code, name or
+    // pinyin initials match the search text; false when none does.
+    bool LocateRow(int startRow);
+    // Hands back the current row (nothing on a header row) and closes.
+    void ChooseRow();
+    // Empties the result and closes.
+    void cancel();
+    // Writes the column places and widths back (done on every close).
+    void saveColumns();
+
+    const LookupResult &result() const { return m_result; }
+    const LookupLayout &layout() const { return m_layout; }
+    bool showAll() const { return m_showAll; }
+    QString currentQuery() const { return m_currentQuery; }
+
+    QLabel *Label1() const { return m_label; }
+    QLineEdit *CodeText() const { return m_codeText; }
+    QCheckBox *Chk_Blur() const { return m_blur; }
+    QCheckBox *Chk_All() const { return m_all; }
+    QPushButton *Command1() const { return m_ok; }
+    QPushButton *Command2() const { return m_cancel; }
+    QPushButton *Command5() const { return m_next; }
+    Grid *CzxsGrid() const { return m_grid; }
+    QToolBar *Toolbar1() const { return m_toolbar; }
+    QAction *toolbarAction(const QString &key) const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void onToolbar(const QString &key);
+    void onGridClick();
+    void putRecords(const RecordSet &rs);
+
+    Connection &m_conn;
+    LookupProfile m_profile;
+    LookupContext m_context;
+    LookupRequest m_request;
+    LookupResult m_result;
+    LookupLayout m_layout;
+    QString m_gridCode, m_codeField, m_nameField, m_baseQuery, m_currentQuery;
+    bool m_showAll = false;
+    bool m_timerDone = false;
+    bool m_saved = false;
+
+    QLabel *m_label;
+    QLineEdit *m_codeText;
+    QCheckBox *m_blur;
+    QCheckBox *m_all;
+    QPushButton *m_next;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+    Grid *m_grid;
+    QToolBar *m_toolbar;
+};
+
+class LookupService
+{
+public:
+    LookupService(Connection &conn, HandOver &handOver, LookupProfile profile, LookupContext context,
+                  QWidget *parent = nullptr);
+
+    // Opens the lookup of `kind`: 0 the code lookup on definition `helpCode`
+    // (trimmed), 1 the calendar (the result's code is "yyyy-mm-dd"), 2 the
+    // library's own window (the hook below; nothing without one), any other
+    // kind nothing. The HandOver's seed takes `seed`, its code, name (and for
+    // the material lookup extra) take the result; condition and queryOverride
+    // are taken from it, and queryOverride is emptied.
+    LookupResult show(int kind, const QString &helpCode, const QString &seed);
+    // The same, for forms that read the HandOver afterwards.
+    void ShowHelpForm(int kind, const QString &helpCode, const QString &initialText)
+    {
+        show(kind, helpCode, initialText);
+    }
+
+    // The library's own window for kind 2 (the work-order query of the
+    // warehouse and business libraries).
+    using OwnWindow = std::function<LookupResult(const QString &seed, HandOver &handOver)>;
+    void setOwnWindow(OwnWindow window) { m_ownWindow = std::move(window); }
+
+    // While set, a handed query override is dropped instead of used (the
+    // warehouse library's work-order dialog).
+    void setIgnoreOverride(bool on) { m_ignoreOverride = on; }
+
+    const LookupProfile &profile() const { return m_profile; }
+
+private:
+    LookupResult codeLookup(const LookupRequest &request);
+
+    Connection &m_conn;
+    HandOver &m_handOver;
+    LookupProfile m_profile;
+    LookupContext m_context;
+    QWidget *m_parent;
+    OwnWindow m_ownWindow;
+    bool m_ignoreOverride = false;
+};
+
+// The help key: opens the library's help file with the desktop's handler.
+// There is no compiled-help viewer here; when the file is missing or no
+// handler takes it nothing happens and the result is false.
+bool PressF1(const QString &helpFile);
+
+} // namespace qorv

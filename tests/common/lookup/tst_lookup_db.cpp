@@ -1,0 +1,292 @@
+// Lookups, combo lists, pictures and the formula check against an account set.
+#include "common/lookup/combo_list.h"
+#include "common/lookup/formula.h"
+#include "common/lookup/lookup_service.h"
+#include "common/lookup/picture_field.h"
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/grid/grid.h"
+#include "tests/support/installation.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qorv;
+
+namespace {
+
+void addLookupFixture(Connection &c)
+{
+    createTable(c, Table("lk_items").varchar("code", 20).notNull().nvarchar("name", 50).bit("active")
+                       .primaryKey({"code"}));
+    const QList<QStringList> items = {{"001", "张三", "1"}, {"002", "李四", "0"}, {"010", "铜版纸", "1"},
+                                      {"O'B1", "Obi", "1"},  {"ab2", "Alpha", "0"}};
+    for (const QStringList &i : items)
+        c.exec("INSERT INTO lk_items (code, name, active) VALUES (?, ?, ?)", {i[0], i[1], i[2].toInt()});
+    c.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+           "VALUES (?, ?, ?, ?, ?, ?, ?)",
+           {"LK", "LKGRID", "SELECT code, name, active FROM lk_items WHERE code LIKE @ ORDER BY code", "001", "002", 0,
+            " 物品参照 "});
+    c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) VALUES ('LKGRID', '000', 0, 1, 1)");
+    const QList<QStringList> cols = {{"001", "1", "编码", "code", "0"}, {"002", "2", "名称", "name", "0"},
+                                     {"003", "3", "启用", "active", "1"}};
+    for (const QStringList &k : cols)
+        c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, BooleanFlag, ColWidth) "
+               "VALUES ('LKGRID', ?, ?, ?, ?, ?, 1200)",
+               {k[0], k[1].toInt(), k[2], k[3], k[4].toInt()});
+}
+
+QStringList codesOf(const Grid &g)
+{
+    QStringList out;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        out << g.textMatrix(r, 1);
+    return out;
+}
+
+} // namespace
+
+class TstLookupDb : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst_;
+    QString db_;
+    Connection open() { return inst_->openAsSuite(db_); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        inst_ = std::make_unique<test::Installation>();
+        inst_->createSystemDatabase();
+        db_ = inst_->createAccountSet(QStringLiteral("DBLOOKUP"));
+        Connection c = open();
+        addLookupFixture(c);
+    }
+    void cleanupTestCase() { inst_.reset(); }
+
+    void chooseByTypingCodeNameAndInitials();
+    void seedWithQuoteNarrowsAsBoundValue();
+    void cancelAndMissingDefinition();
+    void rowLimitOverrideAndNestedLookup();
+    void comboListDefaultAndBlank();
+    void pictureRoundTripThroughBinaryColumn();
+    void formulaCheckReadsUserFunctions();
+};
+
+void TstLookupDb::chooseByTypingCodeNameAndInitials()
+{
+    Connection c = open();
+    HandOver ho;
+    ho.extra = "kept";
+    LookupService lookups(c, ho, LookupProfile::forLibrary("Rootvale"), {});
+    TestDialogScript script;
+    script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+        Grid *g = f.CzxsGrid();
+        QCOMPARE(f.windowTitle(), QString("物品参照"));
+        QCOMPARE(codesOf(*g), QStringList({"001", "002", "010", "ab2", "O'B1"}));
+        // Check-box column: ticked only where the value is true.
+        QVERIFY(g->cellChecked(2, 3) == false && g->cellChecked(1, 3));
+        QCOMPARE(g->textMatrix(0, 2), QString("名称"));
+
+        f.CodeText()->setText("AB");          // code, any case
+        QCOMPARE(g->row(), 4);
+        f.CodeText()->setText("铜");          // name prefix
+        QCOMPARE(g->row(), 3);
+        f.CodeText()->setText("zs");          // pinyin initials of 张三
+        QCOMPARE(g->row(), 1);
+        f.CodeText()->setText("BZ");          // inner initials only with 模糊定位
+        QCOMPARE(g->row(), 1);
+        f.Chk_Blur()->setChecked(true);
+        f.CodeText()->setText("bz");
+        QCOMPARE(g->row(), 3);
+        f.CodeText()->setText("0");           // "下一个" goes on without wrapping
+        QCOMPARE(g->row(), 1);
+        QTest::mouseClick(f.Command5(), Qt::LeftButton);
+        QCOMPARE(g->row(), 2);
+        QTest::mouseClick(f.Command5(), Qt::LeftButton);
+        QTest::mouseClick(f.Command5(), Qt::LeftButton);
+        QCOMPARE(g->row(), 3);
+        f.CodeText()->setText("李");
+        g->setColWidth(2, 2400);
+        QTest::mouseClick(f.Command1(), Qt::LeftButton);
+    });
+    const LookupResult r = lookups.show(0, "  LK ", "");
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+    QCOMPARE(r.code, QString("002"));
+    QCOMPARE(r.name, QString("李四"));
+    QCOMPARE(ho.code, QString("002"));
+    QCOMPARE(ho.name, QString("李四"));
+    QCOMPARE(ho.extra, QString("kept"));      // only the material lookup writes it
+    QVERIFY(ho.helpCode.isEmpty());
+    // The widths are written back when the window closes.
+    QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '002'").toInt(), 2400);
+}
+
+void TstLookupDb::seedWithQuoteNarrowsAsBoundValue()
+{
+    Connection c = open();
+    HandOver ho;
+    LookupService lookups(c, ho, LookupProfile::forLibrary("Rootvale"), {});
+    TestDialogScript script;
+    script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+        QTRY_COMPARE(f.CodeText()->text(), QString("o'b"));   // the seed arrives once the window is up
+        QCOMPARE(codesOf(*f.CzxsGrid()), QStringList({"O'B1"}));
+        QCOMPARE(f.CzxsGrid()->row(), 1);
+        emit f.CzxsGrid()->dblClick();
+    });
+    const LookupResult r = lookups.show(0, "LK", " o'b");
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+    QCOMPARE(r.code, QString("O'B1"));
+    QCOMPARE(ho.seed, QString(" o'b"));       // handed over untrimmed
+    QCOMPARE(c.scalar("SELECT COUNT(*) FROM lk_items").toInt(), 5);
+}
+
+void TstLookupDb::cancelAndMissingDefinition()
+{
+    Connection c = open();
+    HandOver ho;
+    ho.code = "old";
+    ho.name = "old";
+    LookupService lookups(c, ho, LookupProfile::forLibrary("Rootvale"), {});
+    {
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+            f.CzxsGrid()->setRow(2);
+            QTest::mouseClick(f.Command2(), Qt::LeftButton);
+        });
+        QVERIFY(!lookups.show(0, "LK", "").chosen());
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QVERIFY(ho.code.isEmpty() && ho.name.isEmpty());
+    }
+    {
+        TestDialogScript script;
+        script.message("此字段编码参照调入时出现错误!");
+        QVERIFY(!lookups.show(0, "NOSUCH", "x").chosen());
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+    {
+        // Kind 3 opens nothing and still empties the results.
+        ho.code = "old";
+        QVERIFY(!lookups.show(3, "LK", "").chosen());
+        QVERIFY(ho.code.isEmpty());
+    }
+}
+
+void TstLookupDb::rowLimitOverrideAndNestedLookup()
+{
+    Connection c = open();
+    HandOver ho;
+    LookupContext ctx;
+    ctx.rowLimit = 2;
+    LookupService lookups(c, ho, LookupProfile::forLibrary("Rootvale"), ctx);
+    ho.queryOverride = "SELECT code, name, active FROM lk_items WHERE active = 1 AND code LIKE @ ORDER BY code DESC";
+    TestDialogScript script;
+    script.form<XT_TybmczFrm>([&](XT_TybmczFrm &f) {
+        QCOMPARE(codesOf(*f.CzxsGrid()), QStringList({"O'B1", "010"}));   // override, limited to two rows
+        f.toolbarAction("sx")->trigger();
+        QCOMPARE(f.toolbarAction("sx")->text(), QString("部分显示"));
+        QCOMPARE(codesOf(*f.CzxsGrid()), QStringList({"O'B1", "010", "001"}));
+        // A lookup opened while this one is open works on its own values.
+        const LookupResult inner = lookups.show(0, "LK", "ab");
+        QCOMPARE(inner.code, QString("ab2"));
+        f.CzxsGrid()->setRow(2);
+        QTest::mouseClick(f.Command1(), Qt::LeftButton);
+    });
+    script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+        QCOMPARE(codesOf(*f.CzxsGrid()), QStringList({"ab2"}));   // the definition's own query
+        QTest::mouseClick(f.Command1(), Qt::LeftButton);
+    });
+    const LookupResult r = lookups.show(0, "LK", "");
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+    QCOMPARE(r.code, QString("010"));
+    QCOMPARE(ho.code, QString("010"));
+    QVERIFY(ho.queryOverride.isEmpty());
+}
+
+void TstLookupDb::comboListDefaultAndBlank()
+{
+    Connection c = open();
+    const QList<QStringList> rows = {{"Gy_TestMode", "1", " 强检验"}, {"Gy_TestMode", "2", "弱检验 "},
+                                     {"Gy_TestMode", "3", "免检"},     {"Gy_TestMode", "4", "免检"}};
+    for (const QStringList &r : rows)
+        c.exec("INSERT INTO xt_combolist (combo_code, item_index, item_content) VALUES (?, ?, ?)", {r[0], r[1], r[2]});
+    QComboBox combo;
+    fillComboList(c, &combo, " Gy_TestMode ", " 弱检验 ");   // an untrimmed default still finds its item
+    QCOMPARE(combo.count(), 4);
+    QCOMPARE(combo.itemText(0), QString("强检验"));
+    QCOMPARE(combo.currentText(), QString("弱检验"));
+    fillComboList(c, &combo, "Gy_TestMode", "免检");
+    QCOMPARE(combo.currentIndex(), 3);                        // the later of two equal items
+    fillComboList(c, &combo, "Gy_TestMode", "nothing", 1);
+    QCOMPARE(combo.itemText(0), QString(" "));
+    QCOMPARE(combo.currentIndex(), 0);                        // no match: the first item
+    fillComboList(c, &combo, "NOLIST", "", 1);
+    QCOMPARE(combo.count(), 1);
+    QCOMPARE(combo.currentText(), QString(" "));
+    fillComboList(c, &combo, "NOLIST", "", 1, QString());     // the business library's empty blank item
+    QCOMPARE(combo.currentText(), QString());
+}
+
+void TstLookupDb::pictureRoundTripThroughBinaryColumn()
+{
+    Connection c = open();
+    createTable(c, Table("pic_test").integer("id").notNull().binary("pic").primaryKey({"id"}));
+    c.exec("INSERT INTO pic_test (id) VALUES (1)");
+    QImage img(17, 9, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter(&img).fillRect(2, 2, 5, 3, QColor(200, 30, 40));
+    QString error;
+    QVERIFY2(storePicture(c, "pic_test", "pic", "id = ?", {1}, img, &error), qPrintable(error));
+
+    QImage back(1, 1, QImage::Format_RGB32);
+    QVERIFY(FieldToPicture(c.query("SELECT pic FROM pic_test WHERE id = 1").first().value("pic"), back, &error));
+    QCOMPARE(back.convertToFormat(QImage::Format_ARGB32), img);
+
+    // An empty picture is stored as an empty value, not as null, and shows nothing.
+    QVERIFY(storePicture(c, "pic_test", "pic", "id = ?", {1}, QImage(), &error));
+    const RecordSet rs = c.query("SELECT pic FROM pic_test WHERE id = 1");
+    const Row r = rs.first();
+    QVERIFY(!r.isNull("pic"));
+    QCOMPARE(r.bytes("pic").size(), 0);
+    QImage kept = img;
+    QVERIFY(!FieldToPicture(r.value("pic"), kept));
+    QCOMPARE(kept, img);
+    // Bytes that are no picture are reported.
+    QVERIFY(!FieldToPicture(QVariant(QByteArray("not a picture")), kept, &error));
+    QVERIFY(!error.isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.bin");
+    QVERIFY(!FieldToFile(QVariant(), path));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(FieldToFile(QVariant(QByteArray("abc")), path));
+    QVERIFY(FieldToFile(QVariant(QByteArray("xy")), path));   // replaces the file
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("xy"));
+    QVERIFY(!FieldToFile(QVariant(QByteArray("abc")), dir.filePath("no/such/folder/p.bin")));
+}
+
+void TstLookupDb::formulaCheckReadsUserFunctions()
+{
+    Connection c = open();
+    c.exec("INSERT INTO cwzz_UserDefineFn (FnAlias, FnName, fnflag) VALUES (?, ?, ?)", {"期初", "dbo.fn_Qc", 9});
+    c.exec("INSERT INTO cwzz_UserDefineFn (FnAlias, FnName, fnflag) VALUES (?, ?, ?)", {"停用", "dbo.fn_Off", 0});
+    QVERIFY(EvalExpression("期初('1001')*2", c, {2024, 3}));
+    QVERIFY(!EvalExpression("停用('1001')", c, {2024, 3}));          // fnflag 0 is not offered
+    QVERIFY(!EvalExpression("1;DELETE FROM cwzz_UserDefineFn", c, {2024, 3}));
+    QCOMPARE(c.scalar("SELECT COUNT(*) FROM cwzz_UserDefineFn").toInt(), 2);
+}
+
+QTEST_MAIN(TstLookupDb)
+#include "tst_lookup_db.moc"
