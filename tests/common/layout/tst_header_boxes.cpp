@@ -1,4 +1,296 @@
+// Header boxes from Xt_text_input rows the tests write: the layout read, the
+// boxes built at their places in Tab order, typing through the type filters,
+// and the checks (stored query with bound values, dates) on leaving a box and
+// before saving, on a fresh account set of the engine under test.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
-class TstHeaderBoxes : public QObject { Q_OBJECT private slots: void none() {} };
+
+#include <memory>
+
+#include "common/controls/ftextbox.h"
+#include "common/layout/header_box_panel.h"
+#include "common/layout/text_layout.h"
+#include "platform/compat/dates.h"
+#include "platform/db/schema.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+
+namespace {
+
+using Values = QList<QPair<QString, QVariant>>;
+
+void addBox(Connection &c, const QString &group, int index, const Values &extra)
+{
+    QStringList names{"Text_Group_Code", "text_index"};
+    QStringList marks{"?", "?"};
+    QVariantList params{group, index};
+    for (const auto &[name, value] : extra) {
+        names << name;
+        marks << "?";
+        params << value;
+    }
+    c.exec(QStringLiteral("INSERT INTO Xt_text_input (%1) VALUES (%2)").arg(names.join(','), marks.join(',')),
+           params);
+}
+
+// Group "T_HEAD": 0 number (typed 4, Enter moves on), 1 department checked
+// against the test's table (shows the name), 2 date, 3 amount, 5 remark
+// checked only at saving. Index 4 has no row. Tab order 0, 3, 1, 2, 5.
+void addHeaderGroup(Connection &c)
+{
+    c.exec("DELETE FROM Xt_text_input WHERE Text_Group_Code = 'T_HEAD'");
+    const Values place = {{"Visible", 1}, {"Enabled", 1}, {"TextHeight", 300}, {"TextWidth", 1500}};
+    addBox(c, "T_HEAD", 0, place + Values{{"text_name", " 单号 "}, {"text_data_type", 4}, {"TextTop", 150},
+                                          {"TextLeft", 1200}, {"TabIndex", 0}, {"text_length", 6}});
+    addBox(c, "T_HEAD", 1, place + Values{{"text_name", "部门"}, {"text_data_type", 0}, {"TextTop", 600},
+                                          {"TextLeft", 1200}, {"TabIndex", 2}, {"help_flag", 1},
+                                          {"help_code", "bm"}, {"judge_type", 1}, {"show_code_name", 1},
+                                          {"judge_base", " SELECT code, name FROM t_dept WHERE code = @ OR name = '@' "},
+                                          {"text_field_code", "code"}, {"text_field_name", "name"},
+                                          {"error_message", " 部门不存在! "}});
+    addBox(c, "T_HEAD", 2, place + Values{{"text_name", "日期"}, {"text_data_type", 7}, {"TextTop", 600},
+                                          {"TextLeft", 4200}, {"TabIndex", 3}, {"judge_type", 2}});
+    addBox(c, "T_HEAD", 3, place + Values{{"text_name", "金额"}, {"text_data_type", 11}, {"TextTop", 150},
+                                          {"TextLeft", 4200}, {"TabIndex", 1}});
+    addBox(c, "T_HEAD", 5, Values{{"Visible", 0}, {"Enabled", 0}, {"text_name", "备注"}, {"TabIndex", 4},
+                                  {"Judge_Time", 2}, {"judge_type", 1}, {"error_message", "无"},
+                                  {"judge_base", "SELECT code FROM t_dept WHERE code = @ AND '$' = 'op1'"}});
+}
+
+struct Form
+{
+    QWidget window;
+    std::unique_ptr<HeaderBoxPanel> panel;
+
+    Form(Connection &c, const HeaderBoxOptions &options)
+    {
+        window.resize(600, 300);
+        panel = std::make_unique<HeaderBoxPanel>(&window, options);
+        panel->load(c, "T_HEAD");
+        window.show();
+        window.activateWindow();
+    }
+    QLineEdit *field(int i) const { return panel->box(i)->textField(); }
+};
+
+HeaderBoxOptions options()
+{
+    HeaderBoxOptions o;
+    o.messageTitle = "基础数据";
+    o.operatorCode = "op1";
+    o.numbers.AmountDigits = 8;      // 5 whole digits, 2 decimals
+    o.numbers.AmountDecimals = 2;
+    return o;
+}
+
+} // namespace
+
+class TstHeaderBoxes : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst_;
+    std::unique_ptr<Connection> conn_;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        inst_ = std::make_unique<test::Installation>();
+        inst_->createSystemDatabase();
+        const QString db = inst_->createAccountSet(QStringLiteral("DBHEAD"));
+        conn_ = std::make_unique<Connection>(inst_->openAsSuite(db));
+        createTable(*conn_, Table("t_dept").varchar("code", 20).nvarchar("name", 50));
+        conn_->exec("INSERT INTO t_dept (code, name) VALUES ('01', '销售部'), ('O''1', 'O''Brien')");
+        addHeaderGroup(*conn_);
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+
+    void readsLayout()
+    {
+        const TextLayout layout = LoadTextLayout(*conn_, "T_HEAD");
+        QCOMPARE(layout.boxCount, 5);                  // the last index, not the number of rows
+        QCOMPARE(layout.boxes.size(), 6);
+        QVERIFY(layout.hasBox(0) && layout.hasBox(5) && !layout.hasBox(4));
+        QCOMPARE(layout.box(4).Index, "");
+        QCOMPARE(layout.box(0).Name, "单号");
+        QCOMPARE(layout.box(1).JudgeBase, "SELECT code, name FROM t_dept WHERE code = @ OR name = '@'");
+        QCOMPARE(layout.box(1).ErrorMessage, "部门不存在!");
+        QCOMPARE(layout.box(1).HelpCode, "bm");
+        QVERIFY(layout.box(1).HelpFlag && layout.box(1).Visible && !layout.box(1).HelpManuFlag);
+        QCOMPARE(layout.box(3).DataType, 11);
+        QCOMPARE(layout.box(3).TabIndex, 1);
+        QCOMPARE(layout.box(5).JudgeTime, 2);
+        QVERIFY(!layout.box(5).Visible);
+        QCOMPARE(layout.box(9).Index, "");             // outside the layout: no box
+
+        QVERIFY(LoadTextLayout(*conn_, "T_NONE").isEmpty());
+        QVERIFY(LoadTextLayout(*conn_, "T_HEAD ").isEmpty());   // the code is used as given
+    }
+
+    void bindsMarkers_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("bound");
+        QTest::addColumn<QStringList>("params");
+        QTest::newRow("bare") << "SELECT * FROM t WHERE a = @ AND b = $" << "SELECT * FROM t WHERE a = ? AND b = ?"
+                              << QStringList{"x'y", "op"};
+        QTest::newRow("quoted") << "WHERE a = '@'" << "WHERE a = ?" << QStringList{"x'y"};
+        QTest::newRow("inside a literal") << "WHERE a LIKE '@%'" << "WHERE a LIKE (? || '%')" << QStringList{"x'y"};
+        QTest::newRow("escaped quote kept") << "WHERE a = 'it''s' OR b = @" << "WHERE a = 'it''s' OR b = ?"
+                                            << QStringList{"x'y"};
+        QTest::newRow("quoted name untouched") << "SELECT \"a@b\" FROM t" << "SELECT \"a@b\" FROM t" << QStringList{};
+    }
+    void bindsMarkers()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, bound);
+        QFETCH(QStringList, params);
+        const BoundQuery q = bindStoredMarkers(sql, {{'@', "x'y"}, {'$', "op"}});
+        QCOMPARE(q.sql, bound);
+        QStringList got;
+        for (const QVariant &v : q.params)
+            got << v.toString();
+        QCOMPARE(got, params);
+    }
+
+    void buildsBoxes()
+    {
+        Form f(*conn_, options());
+        HeaderBoxPanel &p = *f.panel;
+        QVERIFY(p.hasBox(0) && p.hasBox(3) && !p.hasBox(4));
+        QCOMPARE(p.box(1)->geometry(), QRect(80, 40, 100, 20));       // twips / 15
+        QCOMPARE(p.label(1)->text(), "部门:");
+        QCOMPARE(p.label(0)->text(), "单号:");
+        QVERIFY(p.label(1)->geometry().right() < p.box(1)->x());
+        QVERIFY(p.box(1)->isVisible() && p.label(1)->isVisible());
+        QVERIFY(!p.box(5)->isVisible());
+        QVERIFY(!p.box(5)->Enabled());
+        QCOMPARE(p.box(0)->MaxLength(), 6);
+        // Lookup button at the right edge of the box that has a lookup only.
+        QVERIFY(p.lookupButton(1) && p.lookupButton(1)->isVisible());
+        QCOMPARE(p.lookupButton(1)->x(), p.box(1)->x() + p.box(1)->width());
+        QVERIFY(!p.lookupButton(0));
+        QCOMPARE(p.tabOrder(), (QVector<int>{0, 3, 1, 2, 5}));
+        QCOMPARE(f.field(0)->nextInFocusChain(), f.field(3));
+        QCOMPARE(f.field(3)->nextInFocusChain(), f.field(1));
+    }
+
+    void typingAndEnter()
+    {
+        Form f(*conn_, options());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.field(0)->setFocus();
+        QTest::keyClicks(f.field(0), "12-3a'4");
+        QCOMPARE(f.panel->text(0), "1234");
+        QVERIFY(!f.panel->isChecked(0));
+        QTest::keyClick(f.field(0), Qt::Key_Return);                  // Enter moves on in Tab order
+        QTRY_VERIFY(f.field(3)->hasFocus());
+        QTest::keyClicks(f.field(3), "1234567.891");                  // amounts: 5 whole digits, 2 decimals
+        QCOMPARE(f.panel->text(3), "12345.89");
+    }
+
+    void checksOnLeavingAndSaving()
+    {
+        Form f(*conn_, options());
+        HeaderBoxPanel &p = *f.panel;
+        QStringList applied;
+        p.applyValue = [&](int box) { applied << QString::number(box); };
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+
+        // A name found through the stored query: the box shows the name, the tag keeps the code.
+        f.field(1)->setFocus();
+        QTest::keyClicks(f.field(1), "01");
+        f.field(2)->setFocus();                                      // leaving runs the check
+        QCOMPARE(p.text(1), "销售部");
+        QCOMPARE(p.tag(1), "01");
+        QVERIFY(p.isChecked(1));
+        QCOMPARE(applied, QStringList{"1"});
+
+        // A value with a quote is a value, never part of the statement.
+        {
+            TestDialogScript script;
+            script.message("部门不存在!");
+            p.box(1)->setText("x' OR '1'='1");
+            p.setChecked(1, false);
+            QVERIFY(!p.checkBox(1));
+            QVERIFY(f.field(1)->hasFocus());
+        }
+        p.setText(1, "O'Brien");
+        p.setChecked(1, false);
+        QVERIFY(p.checkBox(1));
+        QCOMPARE(p.tag(1), "O'1");
+
+        // Dates: rewritten "yyyy-mm-dd", years before 1900 become 1900; a non-date is refused.
+        f.field(2)->setFocus();
+        QTest::keyClicks(f.field(2), "1899-12-31");
+        QVERIFY(p.checkBox(2));
+        QCOMPARE(p.text(2), "1900-12-31");
+        {
+            TestDialogScript script;
+            script.message("日期格式不正确!(格式:" + dateText(QDate::currentDate()) + ")");
+            p.box(2)->setText("2024-13-01");
+            QVERIFY(!p.checkBox(2));
+        }
+
+        // Saving checks the boxes whose time is 0 or 2, the operator bound for "$".
+        p.box(2)->setText("2024-03-05");
+        p.box(5)->setText("01");
+        QVERIFY(p.checkAll());
+        QCOMPARE(p.text(2), "2024-03-05");
+        {
+            TestDialogScript script;
+            script.message("无");
+            p.box(5)->setText("02");
+            QVERIFY(!p.checkAll());
+        }
+        // An emptied box passes whatever its check and loses its code.
+        p.box(1)->setText("");
+        QVERIFY(p.checkBox(1));
+        QCOMPARE(p.tag(1), "");
+    }
+
+    void lookupFillsCodeAndName()
+    {
+        Form f(*conn_, options());
+        HeaderBoxPanel &p = *f.panel;
+        HeaderLookup asked;
+        p.lookup = [&](int, const HeaderLookup &ask, QString &code, QString &name) {
+            asked = ask;
+            code = "01";
+            name = "销售部";
+            return true;
+        };
+        p.setText(1, " 销 ");
+        p.openLookup(1);
+        QCOMPARE(asked.helpCode, "bm");
+        QCOMPARE(asked.text, "销");
+        QCOMPARE(p.text(1), "销售部");
+        QCOMPARE(p.tag(1), "01");
+        QVERIFY(!p.isChecked(1));                                 // checked again on leaving
+        p.openLookup(0);                                          // no lookup: nothing asked
+        QCOMPARE(p.text(0), "");
+    }
+
+    void enableInput()
+    {
+        FTextBox box;
+        box.setEnabled(false);
+        box.setBackColor(Qt::gray);
+        EnableInput(&box);
+        QVERIFY(box.Enabled());
+        QCOMPARE(box.BackColor(), QApplication::palette().color(QPalette::Base));
+    }
+};
+
 QTEST_MAIN(TstHeaderBoxes)
 #include "tst_header_boxes.moc"
