@@ -149,8 +149,13 @@ namespace {
 
 QString newConnectionName()
 {
+    // Qt keeps connection names process-wide, but every section library
+    // plugin carries its own copy of this counter: the counter's address tells
+    // the copies apart, so a library never replaces its host's connection.
     static QAtomicInt counter;
-    return QStringLiteral("qorv-db-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+    return QStringLiteral("qorv-db-%1-%2")
+        .arg(reinterpret_cast<quintptr>(&counter), 0, 16)
+        .arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
 } // namespace
