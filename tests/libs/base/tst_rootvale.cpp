@@ -1,0 +1,150 @@
+// Rootvale as the shell meets it: created by its class identifier with the
+// login values the test stores, then asked to open base-data functions.
+
+#include <QTest>
+
+#include <memory>
+
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/plugins/section_library.h"
+#include "platform/settings/settings.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+
+class TstRootvale : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    std::unique_ptr<Connection> conn;
+
+    void saveLogin(const QString& operatorCode)
+    {
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = QStringLiteral("01");
+        v.Xtczy = QStringLiteral("会计.张三");
+        v.Xtczybm = operatorCode;
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = QStringLiteral("2026-05-20");
+        v.XtYear = QStringLiteral("2026");
+        v.ServerName = inst->server();
+        QVERIFY(v.save());
+    }
+
+    QStringList logRows()
+    {
+        QStringList rows;
+        for (const Row& r : conn->query(
+                 QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
+            rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
+                        .join(QLatin1Char('|'));
+        return rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        db = inst->createAccountSet(QStringLiteral("DBROOT"));
+        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
+        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
+                                        QStringLiteral("01"));
+        for (const char* key : {"Gy_CurRate", "Gy_Material", "gy_settlement"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        conn->exec(QStringLiteral("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms) VALUES ('339901', '33', "
+                                  "'汇率', 'Gy_CurRate', '汇率设置')"));
+    }
+
+    void cleanupTestCase()
+    {
+        conn.reset();
+        inst.reset();
+    }
+
+    void init()
+    {
+        saveLogin(QStringLiteral("001"));
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+    }
+
+    // What each kind of key does: rows written and the message shown.
+    void keys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("rows");
+        const QString notFinished = QStringLiteral("此项系统功能有待完善!");
+        const QString refused = QStringLiteral("没有此功能的操作权限,请与管理员联系!   ");
+        QTest::newRow("served by no window") << "Gy_CurRate" << notFinished
+                                             << QStringList{"001|汇率设置|基础数据|进入"};
+        QTest::newRow("window not built yet") << "Gy_Settlement" << notFinished
+                                              << QStringList{"001|结算方式设置|基础数据|进入"};
+        QTest::newRow("list and query not built yet") << "Gy_Material" << notFinished
+                                                      << QStringList{"001|物料档案|基础数据|进入"};
+        QTest::newRow("refused") << "Gy_Department" << refused << QStringList{};
+        QTest::newRow("no check") << "Gy_xjlr" << notFinished << QStringList{};
+        QTest::newRow("blank") << "   " << "" << QStringList{};
+        QTest::newRow("other letter case: not a key") << "gy_department" << ""
+                                                      << QStringList{"001|部门设置|基础数据|完成"};
+    }
+    void keys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QFETCH(QStringList, rows);
+        SectionCreation created = createSectionLibrary(kRootvaleClassId);
+        QVERIFY2(created, qPrintable(created.error));
+        TestDialogScript script;
+        if (!message.isEmpty())
+            script.message(message);
+        created.instance->Zxxymk(key);
+        QCOMPARE(logRows(), rows);
+        if (!message.isEmpty()) {
+            QCOMPARE(script.log().size(), 1);
+            QCOMPARE(script.log().first().title, QStringLiteral("公共资料系统"));
+            QCOMPARE(script.log().first().icon, 4);
+        }
+    }
+
+    // Every creation reads the login values again.
+    void loginReadAtEachCreation()
+    {
+        SectionCreation first = createSectionLibrary(kRootvaleClassId);
+        QVERIFY(first);
+        saveLogin(QStringLiteral("002"));
+        try {
+            test::Installation::addOperator(*conn, QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("pw"),
+                                            QStringLiteral("01"));
+        } catch (const DbError& e) {
+            QFAIL(qPrintable(e.text()));
+        }
+        SectionCreation second = createSectionLibrary(kRootvaleClassId);
+        QVERIFY(second);
+        TestDialogScript script;
+        script.message(QStringLiteral("此项系统功能有待完善!"));
+        second.instance->Zxxymk(QStringLiteral("Gy_CurRate"));
+        QCOMPARE(logRows(), QStringList{"002|汇率设置|基础数据|进入"});
+    }
+
+    // A start-up that fails makes the creation fail with its text; the
+    // library shows nothing.
+    void startupFailure()
+    {
+        removeSetting(kLoginApplication, kLoginSection, QStringLiteral("Xtrq"));
+        TestDialogScript script;
+        SectionCreation created = createSectionLibrary(kRootvaleClassId);
+        QVERIFY(!created);
+        QCOMPARE(created.failure, SectionCreation::Failure::StartupFailed);
+        QVERIFY(!created.error.isEmpty());
+        QVERIFY(script.log().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstRootvale)
+#include "tst_rootvale.moc"
