@@ -2,6 +2,7 @@
 
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QColor>
 
@@ -308,6 +309,49 @@ void SaveColWidths(Connection &conn, const Grid &grid, const QString &gridCode, 
         conn.exec(QStringLiteral("UPDATE xt_grid SET ColId = ?, ColWidth = ? WHERE Grid_Code = ? AND ColIndex = ?"),
                   {u.colId, u.width, code, u.colIndex});
     tx.commit();
+}
+
+bool RestoreColWidths(Connection &conn, Grid &grid, const QString &gridCode, const GridLayout &layout,
+                      const QString &messageTitle)
+{
+    const QString code = gridCode.trimmed();
+    struct Restore { QString colIndex; int col; int width; };
+    QVector<Restore> restores;
+    try {
+        Transaction tx(conn);
+        const RecordSet rs = conn.query(QStringLiteral("SELECT ColIndex, BeginCol, DefaultColWidth FROM xt_grid "
+                                                       "WHERE Grid_Code = ? ORDER BY ColId, ColIndex"),
+                                        {code});
+        if (rs.isEmpty()) {
+            tx.commit();
+            return true;
+        }
+        const int beginCol = std::max(0, optionalInt(rs.first(), "BeginCol"));
+        const int last = std::min(grid.cols(), int(layout.columns.size())) - 1;
+        for (int i = 1; i < rs.count(); ++i) {
+            const Row r = rs.row(i);
+            // A column without a designed width has nothing to go back to.
+            if (r.isNull("DefaultColWidth"))
+                continue;
+            const QString key = r.string("ColIndex").trimmed();
+            for (int j = beginCol; j <= last; ++j) {
+                if (layout.columns[j].ColIndex.trimmed() == key) {
+                    restores.append({r.string("ColIndex"), j, roundTwips(r.toDouble("DefaultColWidth"))});
+                    break;
+                }
+            }
+        }
+        for (const Restore &u : restores)
+            conn.exec(QStringLiteral("UPDATE xt_grid SET ColWidth = ? WHERE Grid_Code = ? AND ColIndex = ?"),
+                      {u.width, code, u.colIndex});
+        tx.commit();
+    } catch (const DbError &) {
+        ShowMsg(messageTitle, QStringLiteral("恢复过程中出现异常,自动恢复保存前状态!"), kMsgOk, kIconError, &grid);
+        return false;
+    }
+    for (const Restore &u : restores)
+        grid.setColWidth(u.col, u.width);
+    return true;
 }
 
 void ApplyGridColumns(Connection &conn, Grid &grid, const QString &gridCode)

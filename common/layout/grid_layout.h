@@ -162,6 +162,16 @@ bool MoveLayoutColumn(int &from, int &to, GridLayout &layout);
 // row shown nowhere keeps its values.
 void SaveColWidths(Connection &conn, const Grid &grid, const QString &gridCode, const GridLayout &layout);
 
+// Gives the columns of the open grid their designed widths: each column row
+// of the trimmed `gridCode` with a DefaultColWidth, shown at a grid column
+// from BeginCol on (found by ColIndex wherever it was dragged), gets that
+// width stored as its ColWidth and on the grid. Written in one transaction;
+// on a database error nothing is stored and the grid keeps its widths, the
+// message "恢复过程中出现异常,自动恢复保存前状态!" is shown (caption
+// `messageTitle`) and the result is false.
+bool RestoreColWidths(Connection &conn, Grid &grid, const QString &gridCode, const GridLayout &layout,
+                      const QString &messageTitle);
+
 // Re-reads the hidden marks of the trimmed `gridCode` and applies them to the
 // open grid: each column row hides or shows the first grid column from
 // BeginCol on whose title (one title row) or two titles (more rows) match.
@@ -189,6 +199,10 @@ public:
 
     void saveColWidths(Connection &conn) const { SaveColWidths(conn, *this, layout_.gridCode, layout_); }
     void applyGridColumns(Connection &conn) { ApplyGridColumns(conn, *this, layout_.gridCode); }
+    bool restoreColWidths(Connection &conn, const QString &messageTitle)
+    {
+        return RestoreColWidths(conn, *this, layout_.gridCode, layout_, messageTitle);
+    }
 
 private:
     GridLayout layout_;

@@ -367,6 +367,25 @@ private slots:
         QVERIFY(!c.inTransaction());
     }
 
+    // Designed widths come back wherever the user dragged the columns.
+    void restoresDesignedWidths()
+    {
+        Connection &c = *conn_;
+        const QString code = "T_RESTORE";
+        addPlainLayout(c, code);
+        c.exec("UPDATE xt_grid SET DefaultColWidth = 500 + ColId WHERE Grid_Code = ? AND ColIndex <> '003'", {code});
+        LayoutGrid grid;
+        grid.loadLayout(c, code);
+        grid.moveColumn(4, 1);
+        emit grid.afterMoveColumn(4, 1);
+        QVERIFY(grid.restoreColWidths(c, "系统管理"));
+        QCOMPARE(grid.colWidth(1), 504);     // "004"
+        QCOMPARE(grid.colWidth(2), 501);     // "001"
+        QCOMPARE(grid.colWidth(4), 1300);    // "003" has no designed width
+        QCOMPARE(storedOrder(c, code), QStringList({"000:0:0", "001:1:501", "002:2:502", "003:3:1300",
+                                                    "004:4:504"}));
+    }
+
     void appliesHiddenMarks()
     {
         Connection &c = *conn_;
