@@ -312,7 +312,7 @@ void SaveColWidths(Connection &conn, const Grid &grid, const QString &gridCode, 
 }
 
 bool RestoreColWidths(Connection &conn, Grid &grid, const QString &gridCode, const GridLayout &layout,
-                      const QString &messageTitle)
+                      const QString &messageTitle, const QString &failureText)
 {
     const QString code = gridCode.trimmed();
     struct Restore { QString colIndex; int col; int width; };
@@ -346,7 +346,9 @@ bool RestoreColWidths(Connection &conn, Grid &grid, const QString &gridCode, con
                       {u.width, code, u.colIndex});
         tx.commit();
     } catch (const DbError &) {
-        ShowMsg(messageTitle, QStringLiteral("恢复过程中出现异常,自动恢复保存前状态!"), kMsgOk, kIconError, &grid);
+        ShowMsg(messageTitle,
+                failureText.isEmpty() ? QStringLiteral("恢复过程中出现异常,自动恢复保存前状态!") : failureText,
+                kMsgOk, kIconError, &grid);
         return false;
     }
     for (const Restore &u : restores)

@@ -167,10 +167,10 @@ void SaveColWidths(Connection &conn, const Grid &grid, const QString &gridCode, 
 // from BeginCol on (found by ColIndex wherever it was dragged), gets that
 // width stored as its ColWidth and on the grid. Written in one transaction;
 // on a database error nothing is stored and the grid keeps its widths, the
-// message "恢复过程中出现异常,自动恢复保存前状态!" is shown (caption
-// `messageTitle`) and the result is false.
+// message `failureText` (empty: "恢复过程中出现异常,自动恢复保存前状态!") is
+// shown with caption `messageTitle` and the result is false.
 bool RestoreColWidths(Connection &conn, Grid &grid, const QString &gridCode, const GridLayout &layout,
-                      const QString &messageTitle);
+                      const QString &messageTitle, const QString &failureText = QString());
 
 // Re-reads the hidden marks of the trimmed `gridCode` and applies them to the
 // open grid: each column row hides or shows the first grid column from
@@ -199,9 +199,9 @@ public:
 
     void saveColWidths(Connection &conn) const { SaveColWidths(conn, *this, layout_.gridCode, layout_); }
     void applyGridColumns(Connection &conn) { ApplyGridColumns(conn, *this, layout_.gridCode); }
-    bool restoreColWidths(Connection &conn, const QString &messageTitle)
+    bool restoreColWidths(Connection &conn, const QString &messageTitle, const QString &failureText = QString())
     {
-        return RestoreColWidths(conn, *this, layout_.gridCode, layout_, messageTitle);
+        return RestoreColWidths(conn, *this, layout_.gridCode, layout_, messageTitle, failureText);
     }
 
 private:

@@ -21,6 +21,15 @@ struct NumberFormats
     int PriceDigits = 0;
     int PriceDecimals = 2;
 
+    // Taken from any record with the six fields of the same names (the
+    // login record): NumberFormats::of(login).
+    template <class Login>
+    static NumberFormats of(const Login &login)
+    {
+        return {login.AmountDigits, login.AmountDecimals, login.QuantityDigits,
+                login.QuantityDecimals, login.PriceDigits, login.PriceDecimals};
+    }
+
     // Data types 8 and 11 are amounts, 9 and 12 quantities, 10 unit prices.
     static bool isOptionType(int dataType) { return dataType >= 8 && dataType <= 12; }
 

@@ -84,6 +84,25 @@ QStringList storedOrder(Connection &c, const QString &code)
     return out;
 }
 
+// Updates of one column row of `code` fail from now on.
+void refuseUpdates(Connection &c, const QString &code, const QString &key)
+{
+    if (c.isPostgres()) {
+        c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN "
+                              "IF NEW.colindex = '%1' AND NEW.grid_code = '%2' THEN RAISE EXCEPTION 'refused'; "
+                              "END IF; RETURN NEW; END $$ LANGUAGE plpgsql").arg(key, code));
+        c.exec("CREATE TRIGGER refuse_row BEFORE UPDATE ON xt_grid FOR EACH ROW EXECUTE FUNCTION refuse_row()");
+    } else {
+        c.exec(QStringLiteral("CREATE TRIGGER refuse_row BEFORE UPDATE ON xt_grid WHEN NEW.ColIndex = '%1' "
+                              "AND NEW.Grid_Code = '%2' BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(key, code));
+    }
+}
+
+void dropRefusal(Connection &c)
+{
+    c.exec(QStringLiteral("DROP TRIGGER refuse_row") + (c.isPostgres() ? " ON xt_grid" : ""));
+}
+
 QStringList layoutKeys(const GridLayout &layout)
 {
     QStringList keys;
@@ -346,15 +365,7 @@ private slots:
         Connection &c = *conn_;
         const QString code = "T_FAIL";
         addPlainLayout(c, code);
-        if (c.isPostgres()) {
-            c.exec("CREATE OR REPLACE FUNCTION refuse_003() RETURNS trigger AS $$ BEGIN "
-                   "IF NEW.colindex = '003' AND NEW.grid_code = 'T_FAIL' THEN RAISE EXCEPTION 'refused'; END IF; "
-                   "RETURN NEW; END $$ LANGUAGE plpgsql");
-            c.exec("CREATE TRIGGER refuse_003 BEFORE UPDATE ON xt_grid FOR EACH ROW EXECUTE FUNCTION refuse_003()");
-        } else {
-            c.exec("CREATE TRIGGER refuse_003 BEFORE UPDATE ON xt_grid "
-                   "WHEN NEW.ColIndex = '003' AND NEW.Grid_Code = 'T_FAIL' BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        }
+        refuseUpdates(c, code, "003");
         const QStringList before = storedOrder(c, code);
         LayoutGrid grid;
         grid.loadLayout(c, code);
@@ -362,7 +373,7 @@ private slots:
         emit grid.afterMoveColumn(1, 4);
         grid.setColWidth(1, 999);
         QVERIFY_THROWS_EXCEPTION(DbError, grid.saveColWidths(c));
-        c.exec("DROP TRIGGER refuse_003" + QString(c.isPostgres() ? " ON xt_grid" : ""));
+        dropRefusal(c);
         QCOMPARE(storedOrder(c, code), before);
         QVERIFY(!c.inTransaction());
     }
@@ -384,6 +395,18 @@ private slots:
         QCOMPARE(grid.colWidth(4), 1300);    // "003" has no designed width
         QCOMPARE(storedOrder(c, code), QStringList({"000:0:0", "001:1:501", "002:2:502", "003:3:1300",
                                                     "004:4:504"}));
+
+        // A failure stores nothing and leaves the grid's widths alone.
+        c.exec("UPDATE xt_grid SET DefaultColWidth = 700 WHERE Grid_Code = ?", {code});
+        refuseUpdates(c, code, "002");
+        {
+            TestDialogScript script;
+            script.message("恢复过程中出现异常,自动恢复保存前状态!");
+            QVERIFY(!grid.restoreColWidths(c, "系统管理"));
+        }
+        dropRefusal(c);
+        QCOMPARE(grid.colWidth(1), 504);
+        QCOMPARE(storedOrder(c, code).at(1), "001:1:501");
     }
 
     void appliesHiddenMarks()
