@@ -30,27 +30,36 @@ int px(int twips) { return int(std::lround(twips / 15.0)); }
 
 } // namespace
 
-LookupProfile LookupProfile::forLibrary(const QString &library)
+LookupProfile LookupProfile::forLibrary(Library library)
 {
     LookupProfile p;
-    p.messageTitle = library;
-    const QString lib = library.toLower();
-    if (lib == QLatin1String("ordervale")) {
+    const LibraryProfile &lp = LibraryProfile::of(library);
+    p.messageTitle = lp.messageTitle;
+    p.helpFile = lp.helpFile;
+    switch (library) {
+    case Library::Rootvale:
+        break;
+    case Library::Ordervale:
         p.materialExtra = true;
         p.comboBlank = QString();
         p.calendar = CalendarOptions::forBuild(CalendarBuild::Business);
-    } else if (lib == QLatin1String("stockvale")) {
+        break;
+    case Library::Stockvale:
         p.quietErrors = true;
         p.calendar = CalendarOptions::forBuild(CalendarBuild::Warehouse);
-    } else if (lib == QLatin1String("millvale")) {
+        break;
+    case Library::Millvale:
         p.calendar = CalendarOptions::forBuild(CalendarBuild::Production);
-    } else if (lib == QLatin1String("ledgervale")) {
+        break;
+    case Library::Ledgervale:
         p.calendar = CalendarOptions::forBuild(CalendarBuild::Finance);
-    } else if (lib == QLatin1String("buyvale")) {
+        break;
+    case Library::Buyvale:
         p.applyOverride = false;
         p.quietErrors = true;
         p.calendar = CalendarOptions::forBuild(CalendarBuild::Purchasing);
-    } else if (lib == QLatin1String("keepdesk")) {
+        break;
+    case Library::Keepdesk:
         p.buttons = false;
         p.toolbar = true;
         p.showAllBox = true;
@@ -58,7 +67,8 @@ LookupProfile LookupProfile::forLibrary(const QString &library)
         p.applyOverride = false;
         p.hasCalendar = false;
         p.loadError = QStringLiteral("此字段编码参照调入时出现异常!");
-    } else if (lib == QLatin1String("gatevale")) {
+        break;
+    case Library::Gatevale:
         p.buttons = false;
         p.toolbar = true;
         p.blurBox = false;
@@ -67,6 +77,7 @@ LookupProfile LookupProfile::forLibrary(const QString &library)
         p.hasCalendar = false;
         p.namePrefixOnly = true;
         p.prompt = QStringLiteral("输入编码或名称:");
+        break;
     }
     return p;
 }

@@ -3,7 +3,7 @@
 // through, the code lookup window XT_TybmczFrm and the help key.
 //
 //   qorv::HandOver &ho = library.handOver();
-//   qorv::LookupService lookups(conn, ho, qorv::LookupProfile::forLibrary("Rootvale"),
+//   qorv::LookupService lookups(conn, ho, qorv::LookupProfile::forLibrary(qorv::Library::Rootvale),
 //                               {login.RecCountOption, decimals, login.LoginDate}, form);
 //   const qorv::LookupResult r = lookups.show(0, box->helpCode(), box->text());
 //   if (r.chosen()) { box->setText(r.name); box->setTag(r.code); }
@@ -16,6 +16,7 @@
 // text or query; the HandOver's results are written when a window closes.
 
 #include "common/controls/xt_calendar.h"
+#include "common/frame/library_profile.h"
 #include "common/lookup/hand_over.h"
 #include "common/lookup/lookup_grid_layout.h"
 
@@ -58,9 +59,8 @@ struct LookupProfile
     CalendarOptions calendar = CalendarOptions::forBuild(CalendarBuild::BaseData);
     QString helpFile;                          // the library's help file (F1)
 
-    // "Rootvale", "Ordervale", "Stockvale", "Millvale", "Ledgervale",
-    // "Buyvale", "Gatevale", "Keepdesk"; anything else gives Rootvale's.
-    static LookupProfile forLibrary(const QString &library);
+    // The build of a library; message title and help file from its LibraryProfile.
+    static LookupProfile forLibrary(Library library);
 };
 
 // Values of the login the lookups read.
@@ -91,7 +91,7 @@ struct LookupResult
 
 // The stored query with its "@" and "!#" markers turned into "?" and the
 // values bound in their order: "@" is the trimmed seed plus "%", "!#" the
-// trimmed condition.
+// trimmed condition. The query's text is never given a typed value.
 struct BoundQuery
 {
     QString sql;

@@ -88,7 +88,7 @@ void TstLookupDb::chooseByTypingCodeNameAndInitials()
     Connection c = open();
     HandOver ho;
     ho.extra = "kept";
-    LookupService lookups(c, ho, LookupProfile::forLibrary("Rootvale"), {});
+    LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Rootvale), {});
     TestDialogScript script;
     script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
         Grid *g = f.CzxsGrid();
@@ -136,7 +136,7 @@ void TstLookupDb::seedWithQuoteNarrowsAsBoundValue()
 {
     Connection c = open();
     HandOver ho;
-    LookupService lookups(c, ho, LookupProfile::forLibrary("Rootvale"), {});
+    LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Rootvale), {});
     TestDialogScript script;
     script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
         QTRY_COMPARE(f.CodeText()->text(), QString("o'b"));   // the seed arrives once the window is up
@@ -157,7 +157,7 @@ void TstLookupDb::cancelAndMissingDefinition()
     HandOver ho;
     ho.code = "old";
     ho.name = "old";
-    LookupService lookups(c, ho, LookupProfile::forLibrary("Rootvale"), {});
+    LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Rootvale), {});
     {
         TestDialogScript script;
         script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
@@ -188,8 +188,11 @@ void TstLookupDb::rowLimitOverrideAndNestedLookup()
     HandOver ho;
     LookupContext ctx;
     ctx.rowLimit = 2;
-    LookupService lookups(c, ho, LookupProfile::forLibrary("Rootvale"), ctx);
-    ho.queryOverride = "SELECT code, name, active FROM lk_items WHERE active = 1 AND code LIKE @ ORDER BY code DESC";
+    LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Rootvale), ctx);
+    // The condition fills "!#" as a bound value.
+    ho.condition = " zz'z ";
+    ho.queryOverride = "SELECT code, name, active FROM lk_items WHERE active = 1 AND code <> !# AND code LIKE @ "
+                       "ORDER BY code DESC";
     TestDialogScript script;
     script.form<XT_TybmczFrm>([&](XT_TybmczFrm &f) {
         QCOMPARE(codesOf(*f.CzxsGrid()), QStringList({"O'B1", "010"}));   // override, limited to two rows
