@@ -21,8 +21,11 @@
 //                                .messageTitle = profile.title});
 //   header.bindBox(0, ui.numberBox, ui.numberLabel);   // box 0 designed on the form
 //   header.load(conn, "1208");
-//   header.lookup = [&](int box, const HeaderLookup &ask, QString &code, QString &name) {
-//       return ShowHelpForm(ask.helpType, ask.helpCode, ask.text, code, name);
+//   header.lookup = [&](int, const HeaderLookup &ask, QString &code, QString &name) {
+//       const LookupResult r = lookups.show(ask.helpType, ask.helpCode, ask.text);
+//       code = r.code;
+//       name = r.name;
+//       return r.chosen();
 //   };
 //   ...
 //   if (!header.checkAll()) return;       // before saving
