@@ -3,6 +3,7 @@
 // and the checks (stored query with bound values, dates) on leaving a box and
 // before saving, on a fresh account set of the engine under test.
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -279,6 +280,46 @@ private slots:
         QVERIFY(!p.isChecked(1));                                 // checked again on leaving
         p.openLookup(0);                                          // no lookup: nothing asked
         QCOMPARE(p.text(0), "");
+    }
+
+    // Designed boxes keep their places; one lookup button follows the focus.
+    void designedBoxesSharedButton()
+    {
+        QWidget window;
+        window.resize(600, 300);
+        auto *number = new FTextBox(&window);
+        auto *department = new FTextBox(&window);
+        number->setGeometry(5, 5, 50, 20);
+        department->setGeometry(5, 40, 70, 20);
+        HeaderBoxOptions o = options();
+        o.placeBoxes = false;
+        o.sharedLookupButton = true;
+        HeaderBoxPanel p(&window, o);
+        p.bindBox(0, number);
+        p.bindBox(1, department);
+        int looked = -1;
+        p.lookup = [&](int box, const HeaderLookup &, QString &, QString &) {
+            looked = box;
+            return false;
+        };
+        p.load(*conn_, "T_HEAD");
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QCOMPARE(department->geometry(), QRect(5, 40, 70, 20));
+        QVERIFY(!p.hasBox(2) && !p.box(3));                  // no designed box, no box
+        QCOMPARE(p.tabOrder(), (QVector<int>{0, 1}));
+        QAbstractButton *button = p.lookupButton(1);
+        QVERIFY(button && button == p.lookupButton(0));
+        department->textField()->setFocus();
+        QTRY_VERIFY(button->isVisible());
+        QCOMPARE(button->geometry().topLeft(), QPoint(75, 40));
+        QTest::mousePress(button, Qt::LeftButton);            // acts on mouse down
+        QCOMPARE(looked, 1);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        number->textField()->setFocus();
+        QTRY_VERIFY(!button->isVisible());
     }
 
     void enableInput()
