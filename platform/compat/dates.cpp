@@ -176,7 +176,8 @@ std::optional<QDate> parseDateText(const QString& text)
 
 QDateTime fromDateSerial(double serial)
 {
-    if (!std::isfinite(serial))
+    // Far beyond the last day a QDate holds; also keeps the day count inside qint64.
+    if (!std::isfinite(serial) || std::fabs(serial) > 1e15)
         return QDateTime();
     const double days = std::trunc(serial);
     const double fraction = std::fabs(serial - days);
