@@ -4,6 +4,8 @@
 
 #include "platform/db/schema.h"
 
+#include <cmath>
+
 namespace qorv {
 
 namespace {
@@ -25,8 +27,10 @@ QVariant convertValue(const QVariant& v, const ColumnDef& column) {
     case ColumnType::SmallInt: {
       const qint64 n = v.toLongLong(&ok);
       if (ok) return n;
+      // A number written as "1.5e3" is cut to its whole part; one beyond any
+      // whole-number column goes on as it is, for the target to refuse.
       const double d = v.toDouble(&ok);
-      return ok ? QVariant(qint64(d)) : v;
+      return ok && std::isfinite(d) && std::fabs(d) < 9.2e18 ? QVariant(qint64(d)) : v;
     }
     case ColumnType::Bit: {
       const qint64 n = v.toLongLong(&ok);
