@@ -140,7 +140,7 @@ void HeaderBoxPanel::build(const TextLayout &layout, Connection *conn)
         }
         if (newButton) {
             // A button of its own at the box's right edge, shown with the box.
-            b->button->resize(b->button->sizeHint().width(), b->box->height());
+            b->button->resize(std::max(b->box->height(), 16), b->box->height());   // a small square
             b->button->move(b->box->x() + b->box->width(), b->box->y());
             b->button->setVisible(!b->box->isHidden());
         }
@@ -303,7 +303,7 @@ void HeaderBoxPanel::showLookupButton(int i)
         return;
     }
     FTextBox *b = box(i);
-    sharedButton_->resize(sharedButton_->sizeHint().width(), b->height());
+    sharedButton_->resize(std::max(b->height(), 16), b->height());
     sharedButton_->move(b->x() + b->width(), b->y());
     sharedButton_->setProperty("boxIndex", i);
     sharedButton_->show();

@@ -192,6 +192,13 @@ private slots:
         QCOMPARE(grid.explorerBar(), 2);
         QCOMPARE(grid.mergeCells(), int(Grid::MergeFixedOnly));
         QCOMPARE(grid.geometry(), QRect(20, 10, 400, 200));
+        if (qEnvironmentVariableIsSet("QORV_KEEP_SHOTS")) {
+            grid.setRows(4);
+            grid.setTextMatrix(2, 2, "1234.5");
+            grid.setTextMatrix(2, 4, "2024-03-05");
+            grid.setTextMatrix(3, 5, "True");
+            grid.grab().save(qEnvironmentVariable("QORV_KEEP_SHOTS") + "/grid_layout.png");
+        }
 
         QCOMPARE(layout.settings.BeginCol, 1);
         QCOMPARE(layout.settings.DataRowHeight, 285.0);

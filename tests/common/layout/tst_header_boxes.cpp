@@ -184,6 +184,9 @@ private slots:
         QCOMPARE(p.tabOrder(), (QVector<int>{0, 3, 1, 2, 5}));
         QCOMPARE(f.field(0)->nextInFocusChain(), f.field(3));
         QCOMPARE(f.field(3)->nextInFocusChain(), f.field(1));
+        // A picture of the header for a look, when asked.
+        if (qEnvironmentVariableIsSet("QORV_KEEP_SHOTS"))
+            f.window.grab().save(qEnvironmentVariable("QORV_KEEP_SHOTS") + "/header_boxes.png");
     }
 
     void typingAndEnter()
