@@ -1,12 +1,9 @@
 #include "common/frame/common_procedures.h"
 
-#include "common/frame/library_frame.h"
 
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
-#include "platform/dialogs/dialogs.h"
-#include "platform/grid/grid.h"
 
 #include <QComboBox>
 #include <QRegularExpression>
@@ -16,40 +13,6 @@
 #include <optional>
 
 namespace qorv {
-
-bool RestoreColWidths(Connection& conn, Grid& grid, const QString& gridCode, const QStringList& columnIndexes,
-                      const LibraryProfile& profile)
-{
-    Transaction tx(conn);
-    const RecordSet rows = conn.query(
-        QStringLiteral("SELECT Grid_Code, ColIndex, ColId, BeginCol, DefaultColWidth FROM xt_grid "
-                       "WHERE Grid_Code = ? ORDER BY ColId"),
-        {gridCode.trimmed()});
-    try {
-        if (!rows.isEmpty()) {
-            const int beginCol = rows.first().toInt("BeginCol");
-            for (int i = 1; i < rows.count(); ++i) {
-                const Row r = rows.row(i);
-                const QString colIndex = r.string("ColIndex").trimmed();
-                for (int j = beginCol; j < grid.cols(); ++j) {
-                    if (columnIndexes.value(j).trimmed() != colIndex)
-                        continue;
-                    const double width = r.toDouble("DefaultColWidth");
-                    grid.setColWidth(j, int(width));
-                    conn.exec(QStringLiteral("UPDATE xt_grid SET ColWidth = ? WHERE Grid_Code = ? AND ColIndex = ?"),
-                              {width, r.string("Grid_Code"), r.string("ColIndex")});
-                    break;
-                }
-            }
-        }
-        tx.commit();
-        return true;
-    } catch (const std::exception&) {
-        tx.rollback();
-        ShowMsg(profile, profile.restoreFailedText, kMsgOk, kIconError);
-        return false;
-    }
-}
 
 void FillSysCodeCombo(QComboBox& combo, Connection& conn)
 {

@@ -1,10 +1,9 @@
 #pragma once
 
 // Small procedures of the common module block that Keepdesk and the libraries
-// share.
-//
-//   // "默认列宽": each laid-out column back to its default width, grid and layout alike.
-//   qorv::RestoreColWidths(conn, grid, "XT_Czygl", columnIndexes, profile);
+// share. (The column widths' "默认列宽" is RestoreColWidths of
+// common/layout/grid_layout.h; a library passes its profile's
+// restoreFailedText as the failure text.)
 //
 //   // The sections in use as "<number> <name>", item data "@" + section code.
 //   qorv::FillSysCodeCombo(combo, conn);
@@ -15,8 +14,6 @@
 //   conn.exec("INSERT INTO Sys_Role (RoleCode, RoleName) VALUES (?, ?)", {code, name});
 //   tx.commit();
 
-#include "common/frame/library_profile.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -25,18 +22,6 @@ class QComboBox;
 namespace qorv {
 
 class Connection;
-class Grid;
-
-// Gives the layout columns of grid `gridCode` their default width, in one
-// transaction: the grid column showing layout column c (columnIndexes[j] is
-// the ColIndex shown in grid column j, wherever the user dragged it) and the
-// layout row's ColWidth both take DefaultColWidth. Columns before the layout's
-// BeginCol are not touched. When an update fails the transaction is rolled
-// back, the profile's text is shown (OK, error icon) and false is returned;
-// widths already set on the grid stay. Errors before the first row is read
-// (beginning the transaction, reading the layout) are thrown to the caller.
-bool RestoreColWidths(Connection& conn, Grid& grid, const QString& gridCode, const QStringList& columnIndexes,
-                      const LibraryProfile& profile);
 
 // Fills `combo` with the sections in use (gy_syscode, isuse = 1, by number):
 // text "<sysnumb> <sysname>", item data "@" + syscode, all trimmed. The combo

@@ -174,16 +174,16 @@ bool LibraryFrame::CheckFunctionRight(const QString& functionKey, const QString&
     return rights.check(functionKey, operatorCode, mode, entryFlag, messageFlag);
 }
 
-StoredQuery LibraryFrame::QueryXtHelp(const QString& lookupCode, const QString& paramName,
+XtHelpQuery LibraryFrame::QueryXtHelp(const QString& lookupCode, const QString& paramName,
                                       const QString& paramValue)
 {
     const QVariantList out = connection().callProcedure(
         QStringLiteral("KF_SP_Xthelp"), {lookupCode.trimmed(), paramName.trimmed(), paramValue.trimmed()});
-    StoredQuery q;
+    XtHelpQuery q;
     if (out.isEmpty())
         return q;
-    q.sql = out.first().toString().trimmed();
-    q.params = out.mid(1);
+    q.query = out.value(0).toString().trimmed();
+    q.condition = out.value(1).toString();
     return q;
 }
 

@@ -19,8 +19,8 @@
 // later opening of another function never closes a connection under an open
 // window (its recordsets and transactions stay valid).
 
-#include "common/frame/hand_over.h"
 #include "common/frame/library_profile.h"
+#include "common/lookup/hand_over.h"
 
 #include <QDate>
 #include <QString>
@@ -31,6 +31,24 @@
 namespace qorv {
 
 class Connection;
+
+// What KF_SP_Xthelp gives a window for its next lookup: a query in the
+// lookups' stored-query form, where "!#" stands for the condition value,
+// and that value. The lookup binds the value; it never enters the text.
+//
+//   frame.QueryXtHelp("KF_Area", "czybm", frame.login().OperatorCode).applyTo(frame.handOver());
+struct XtHelpQuery
+{
+    QString query;
+    QString condition;
+    bool isEmpty() const { return query.trimmed().isEmpty(); }
+    // Hands the query to the next lookup (used once, then emptied by it).
+    void applyTo(HandOver& handOver) const
+    {
+        handOver.queryOverride = query;
+        handOver.condition = condition;
+    }
+};
 
 // The login record of a library, filled by InitLibrary and LoadAccOptions.
 struct LoginContext
@@ -104,7 +122,7 @@ public:
 
     // The query the template's KF_SP_Xthelp gives for a lookup code, a column
     // name and a value (each trimmed); empty when it gives none. Throws DbError.
-    StoredQuery QueryXtHelp(const QString& lookupCode, const QString& paramName, const QString& paramValue);
+    XtHelpQuery QueryXtHelp(const QString& lookupCode, const QString& paramName, const QString& paramValue);
 
     // The library's message box: its title, buttons by kind (0 OK, 1 Yes/No,
     // 2 OK/Cancel), icon kind 0-4. Returns 1, 2, 6, 7, or 9 for other kinds

@@ -26,7 +26,7 @@ QVariantList lookupQueryProcedure(Connection& conn, const QVariantList& args)
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plainName.match(column).hasMatch())
         throw DbError(DbError::Other, QStringLiteral("KF_SP_Xthelp: invalid column name \"%1\"").arg(column));
-    return {QStringLiteral("SELECT * FROM (%1) xthelp WHERE xthelp.%2 = ?").arg(stored, column), value};
+    return {QStringLiteral("SELECT * FROM (%1) xthelp WHERE xthelp.%2 = !#").arg(stored, column), value};
 }
 
 } // namespace qorv

@@ -5,12 +5,15 @@
 //
 //   args: lookup code, column name, value (texts)
 //   result: empty when xt_tyhelp has no query for the code; otherwise
-//           {select text, bound values...}: the lookup's stored query, and
-//           when a column is named, only its rows whose column equals the
-//           value ("SELECT * FROM (<stored>) xthelp WHERE xthelp.<column> = ?").
+//           {r1, value}: r1 is the lookup's stored query, and when a column is
+//           named, only its rows whose column equals the value:
+//           "SELECT * FROM (<stored>) xthelp WHERE xthelp.<column> = !#".
+//           r1 keeps the lookups' stored-query form ("@" the typed text,
+//           "!#" the condition): the lookup binds the value given back here
+//           as its condition in place of "!#".
 //
 // The column name must be a plain name (letters, digits, "_"); anything else
-// is refused with a DbError. The value only ever travels as a bound value.
+// is refused with a DbError. The value never enters the text.
 #include "platform/db/procedures.h"
 
 namespace qorv {

@@ -15,9 +15,9 @@
 #include "common/frame/library_frame.h"
 #include "common/frame/section_dispatcher.h"
 #include "common/frame/wait_window.h"
+#include "common/lookup/lookup_service.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
-#include "platform/grid/grid.h"
 #include "platform/settings/settings.h"
 #include "tests/support/installation.h"
 
@@ -522,37 +522,6 @@ private slots:
         conn->exec(QStringLiteral("DELETE FROM Sys_Group"));
     }
 
-    // Default widths go to the column showing each layout column, wherever
-    // the user dragged it; the layout rows take them too.
-    void restoreColWidths()
-    {
-        conn->exec(QStringLiteral("DELETE FROM xt_grid WHERE Grid_Code = 'TG'"));
-        const struct { const char* idx; int id; int width; int def; } rows[] = {
-            {"000", 0, 0, 0}, {"001", 1, 900, 1500}, {"002", 2, 800, 2000}, {"003", 3, 700, 2500}};
-        for (const auto& r : rows)
-            conn->exec(QStringLiteral("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, ColWidth, "
-                                      "DefaultColWidth) VALUES ('TG', ?, ?, 1, ?, ?)"),
-                       {QString::fromLatin1(r.idx), r.id, r.width, r.def});
-        Grid grid;
-        grid.setCols(4);
-        for (int c = 0; c < 4; ++c)
-            grid.setColWidth(c, 600);
-        // Column 1 shows layout column 003, column 3 shows 001; 002 is not shown.
-        const QStringList shown{QStringLiteral("001"), QStringLiteral("003"), QStringLiteral("xxx"),
-                                QStringLiteral(" 001 ")};
-        QVERIFY(RestoreColWidths(*conn, grid, QStringLiteral(" TG "), shown, LibraryProfile::of(Library::Keepdesk)));
-        QCOMPARE(grid.colWidth(0), 600);   // before BeginCol: untouched although it holds "001"
-        QCOMPARE(grid.colWidth(1), 2500);
-        QCOMPARE(grid.colWidth(2), 600);
-        QCOMPARE(grid.colWidth(3), 1500);
-        const RecordSet stored = conn->query(
-            QStringLiteral("SELECT ColIndex, ColWidth FROM xt_grid WHERE Grid_Code = 'TG' ORDER BY ColId"));
-        QCOMPARE(stored.row(1).toInt("ColWidth"), 1500);
-        QCOMPARE(stored.row(2).toInt("ColWidth"), 800);   // not shown: unchanged
-        QCOMPARE(stored.row(3).toInt("ColWidth"), 2500);
-        conn->exec(QStringLiteral("DELETE FROM xt_grid WHERE Grid_Code = 'TG'"));
-    }
-
     void fillSysCodeCombo()
     {
         conn->exec(QStringLiteral("UPDATE gy_syscode SET isuse = 0 WHERE syscode = (SELECT MIN(syscode) FROM gy_syscode)"));
@@ -570,23 +539,25 @@ private slots:
         QVERIFY(!combo.isEditable());
     }
 
-    // KF_SP_Xthelp: the lookup's stored query, narrowed to one column value
-    // that travels bound; a code without a lookup gives nothing.
+    // KF_SP_Xthelp: the lookup's stored query narrowed to one column value,
+    // which the lookup binds as its condition; a code without a lookup gives
+    // nothing, a column that is no plain name is refused.
     void queryXtHelp()
     {
         conn->exec(QStringLiteral("DELETE FROM xt_tyhelp WHERE help_code = 'T_czy'"));
         conn->exec(QStringLiteral("INSERT INTO xt_tyhelp (help_code, sql_string) VALUES ('T_czy', ?)"),
-                   {QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl ORDER BY czybm;")});
+                   {QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl WHERE czymc LIKE @ ORDER BY czybm;")});
         LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
         QVERIFY(frame.InitLibrary());
-        const StoredQuery q = frame.QueryXtHelp(QStringLiteral(" T_czy "), QStringLiteral("czybm"),
-                                                QStringLiteral("001' OR '1'='1"));
-        QVERIFY(!q.isEmpty());
-        QCOMPARE(frame.connection().runStoredSelect(q.sql, q.params).count(), 0);
-        const StoredQuery mine = frame.QueryXtHelp(QStringLiteral("T_czy"), QStringLiteral("czybm"), QStringLiteral("001"));
-        const RecordSet rs = frame.connection().runStoredSelect(mine.sql, mine.params);
-        QCOMPARE(rs.count(), 1);
-        QCOMPARE(rs.first().string("czymc"), QStringLiteral("张三"));
+        auto rows = [&](const QString& value) {
+            frame.QueryXtHelp(QStringLiteral(" T_czy "), QStringLiteral("czybm"), value).applyTo(frame.handOver());
+            const BoundQuery q = bindLookupQuery(frame.handOver().queryOverride, QString(), frame.handOver().condition);
+            return frame.connection().runStoredSelect(q.sql, q.params);
+        };
+        QCOMPARE(rows(QStringLiteral("001' OR '1'='1")).count(), 0);
+        const RecordSet mine = rows(QStringLiteral(" 001 "));
+        QCOMPARE(mine.count(), 1);
+        QCOMPARE(mine.first().string("czymc"), QStringLiteral("张三"));
         QVERIFY(frame.QueryXtHelp(QStringLiteral("NoSuchLookup"), QStringLiteral("czybm"), {}).isEmpty());
         QVERIFY_THROWS_EXCEPTION(DbError, frame.QueryXtHelp(QStringLiteral("T_czy"), QStringLiteral("czybm = czybm --"),
                                                             QStringLiteral("1")));
