@@ -1,11 +1,13 @@
 #include "common/layout/column_settings.h"
 
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace qorv {
@@ -97,6 +99,14 @@ XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection &conn, const QString &gridCode, const 
         if (c4 >= 0)
             grid_->setTextMatrix(row, c4, r.toInt("NotAllowEmpty_Type") != 0 ? kTick : QString());
     }
+
+    // Wide enough to show every column of the list without scrolling.
+    int width = 0;
+    for (int c = 0; c < grid_->cols(); ++c)
+        if (!grid_->colHidden(c))
+            width += grid_->colWidth(c);
+    grid_->setMinimumWidth(twipsToPixels(width) + grid_->verticalScrollBar()->sizeHint().width() + 4);
+    grid_->setMinimumHeight(240);
 
     connect(grid_, &Grid::dblClick, this, &XT_BgxsxmszFrm::toggleCurrentRow);
     connect(grid_, &Grid::keyDown, this, [this](int &key, Qt::KeyboardModifiers) {

@@ -461,6 +461,8 @@ private slots:
                   QCOMPARE(g->textMatrix(1, g->findColumn("002")), "二");
                   QCOMPARE(g->textMatrix(3, shown), "");       // "003" is hidden
                   QCOMPARE(g->textMatrix(4, shown), "√");
+                  if (qEnvironmentVariableIsSet("QORV_KEEP_SHOTS"))
+                      f.grab().save(qEnvironmentVariable("QORV_KEEP_SHOTS") + "/column_settings.png");
                   // Nothing shown is refused.
                   for (int r : {1, 2, 4}) {
                       g->select(r, shown);
