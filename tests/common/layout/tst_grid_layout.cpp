@@ -471,9 +471,9 @@ private slots:
                   f.QdCommand()->click();
                   // Show "003" again, hide "004" and confirm.
                   g->select(3, shown);
-                  f.checkCurrentRow();
+                  QTest::keyClick(g, Qt::Key_Return);
                   g->select(1, shown);
-                  f.toggleCurrentRow();
+                  QTest::keyClick(g, Qt::Key_Space);
                   g->select(2, shown);
                   f.toggleCurrentRow();
                   f.QdCommand()->click();
