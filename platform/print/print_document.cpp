@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
+#include <climits>
 #include <cmath>
 
 namespace qorv {
@@ -768,8 +769,12 @@ QImage PrintDocument::pageImage(int index, double dpi) const
     if (index < 0 || index >= pageCount() || dpi <= 0)
         return {};
     const QSizeF size = pages_[size_t(index)].size;
-    QImage img(qMax(1, qRound(size.width() * dpi / 1440)), qMax(1, qRound(size.height() * dpi / 1440)),
-               QImage::Format_RGB32);
+    const double width = size.width() * dpi / 1440;
+    const double height = size.height() * dpi / 1440;
+    // A page too large for any picture (or of no size at all) has none.
+    if (!(width < INT_MAX && height < INT_MAX))
+        return {};
+    QImage img(qMax(1, qRound(width)), qMax(1, qRound(height)), QImage::Format_RGB32);
     const int dpm = qRound(dpi / 0.0254);
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);
