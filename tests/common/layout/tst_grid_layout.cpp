@@ -218,6 +218,14 @@ private slots:
         QCOMPARE(FindColumn("001", layout), 1);
         QCOMPARE(grid.findColumn("009"), -1);
         QCOMPARE(grid.findColumn(" 001"), -1);
+
+        // Only the grid row: the leading columns, hidden, and the title rows.
+        addGridRow(c, "T_ONLYROW", {{"BeginCol", 2}, {"FixRows", 3}});
+        grid.loadLayout(c, "T_ONLYROW");
+        QCOMPARE(grid.cols(), 2);
+        QCOMPARE(grid.rows(), 3);
+        QVERIFY(grid.colHidden(0) && grid.colHidden(1));
+        QCOMPARE(grid.layout().columns.size(), 2);
     }
 
     void columnFormats_data()
