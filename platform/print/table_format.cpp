@@ -1,5 +1,7 @@
 #include "platform/print/table_format.h"
 
+#include <cmath>
+
 namespace qorv {
 
 TableFormat parseTableFormat(const QString& format)
@@ -47,7 +49,7 @@ TableFormat parseTableFormat(const QString& format)
         } else {
             bool ok = false;
             const double w = number.toDouble(&ok);
-            if (!ok || w < 0) {
+            if (!ok || !std::isfinite(w) || w < 0) {
                 out.error = QStringLiteral("column %1: \"%2\" is not a width").arg(i + 1).arg(p);
                 return out;
             }

@@ -190,6 +190,8 @@ void TestPrint::tableFormat_data()
     QTest::newRow("two alignments") << "<>100" << false << QStringList{};
     QTest::newRow("not a number") << "+<12a0" << false << QStringList{};
     QTest::newRow("negative") << "<-100" << false << QStringList{};
+    QTest::newRow("not a finite number") << "<nan" << false << QStringList{};
+    QTest::newRow("infinite") << ">100|^inf" << false << QStringList{};
 }
 
 void TestPrint::tableFormat()
