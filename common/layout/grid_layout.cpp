@@ -68,35 +68,48 @@ GridPlan planLayout(const RecordSet &rs, const QString &gridCode, const GridLayo
     GridPlan plan;
     plan.layout.gridCode = gridCode;
     const Row g = rs.first();
+    // The lookup's list takes an empty value as 0 instead of refusing it.
+    const bool checked = !options.lookupList;
+    const auto number = [&](const Row &r, const char *column) {
+        return checked ? requiredNumber(r, column, gridCode) : r.toDouble(QString::fromLatin1(column));
+    };
 
     if (optionalInt(g, "GridType") == 1) {
-        const double h = requiredNumber(g, "GridHeight", gridCode);
-        const double w = requiredNumber(g, "GridWidth", gridCode);
-        const double t = requiredNumber(g, "GridTop", gridCode);
-        const double l = requiredNumber(g, "GridLeft", gridCode);
+        const double h = number(g, "GridHeight");
+        const double w = number(g, "GridWidth");
+        const double t = number(g, "GridTop");
+        const double l = number(g, "GridLeft");
         plan.geometryTwips = QRect(roundTwips(l), roundTwips(t), roundTwips(w), roundTwips(h));
     }
     GridSettings &s = plan.layout.settings;
-    s.BeginCol = roundTwips(requiredNumber(g, "BeginCol", gridCode));
-    s.DataRowHeight = requiredNumber(g, "DataRowHeight", gridCode);
+    s.BeginCol = roundTwips(number(g, "BeginCol"));
+    s.DataRowHeight = number(g, "DataRowHeight");
     s.KeepDataRows = g.value("KeepDataRows");
     s.AssistantRows = g.value("AssistantRows");
     s.SaveHelpWidth = g.toBool("SaveHelpWidth_Flag");
     s.DeleteRowAsk = g.toBool("DeleteRowAsk_Flag");
     s.ShowSumGrid = g.toBool("ShowSumGrid_Flag");
-    if (s.BeginCol < 0)
-        throw LayoutError(QStringLiteral("网格布局\"%1\"的起始列不能小于0!").arg(gridCode.trimmed()));
+    if (s.BeginCol < 0) {
+        if (checked)
+            throw LayoutError(QStringLiteral("网格布局\"%1\"的起始列不能小于0!").arg(gridCode.trimmed()));
+        s.BeginCol = 0;
+    }
 
-    plan.fixCols = roundTwips(requiredNumber(g, "FixCols", gridCode));
-    plan.fixRows = roundTwips(requiredNumber(g, "FixRows", gridCode));
-    plan.fixRowHeight = requiredNumber(g, "FixRowHeight", gridCode);
-    plan.explorerBar = roundTwips(requiredNumber(g, "explorerbar", gridCode));
+    plan.fixCols = roundTwips(number(g, "FixCols"));
+    plan.fixRows = roundTwips(number(g, "FixRows"));
+    plan.fixRowHeight = number(g, "FixRowHeight");
+    plan.explorerBar = roundTwips(number(g, "explorerbar"));
     plan.selectRow = g.toBool("SelectRow_Flag");
-    if (plan.fixRows < 1)
-        throw LayoutError(QStringLiteral("网格布局\"%1\"的标题行数不能小于1!").arg(gridCode.trimmed()));
+    if (plan.fixRows < 1) {
+        if (checked)
+            throw LayoutError(QStringLiteral("网格布局\"%1\"的标题行数不能小于1!").arg(gridCode.trimmed()));
+        plan.fixRows = 1;
+    }
 
     const int cols = s.BeginCol + rs.count() - 1;
-    if (plan.fixCols < 0 || plan.fixCols > cols)
+    if (!checked)
+        plan.fixCols = std::min(std::max(plan.fixCols, 0), std::max(cols - 1, 0));
+    else if (plan.fixCols < 0 || plan.fixCols > cols)
         throw LayoutError(QStringLiteral("网格布局\"%1\"的固定列数不正确!").arg(gridCode.trimmed()));
 
     plan.layout.columns.resize(cols);
@@ -111,12 +124,14 @@ GridPlan planLayout(const RecordSet &rs, const QString &gridCode, const GridLayo
         plan.formats.append(QString());
     plan.setFormat.fill(false, cols);
 
+    // The lookup's list shows no third title.
+    const int titleTexts = options.lookupList ? 2 : 3;
     for (int i = 1; i < rs.count(); ++i) {
         const Row r = rs.row(i);
         const int c = s.BeginCol + i - 1;
-        plan.widths[c] = roundTwips(requiredNumber(r, "ColWidth", gridCode));
+        plan.widths[c] = roundTwips(number(r, "ColWidth"));
         static const char *const kTitles[] = {"ColTitle1", "ColTitle2", "ColTitle3"};
-        for (int t = 0; t < 3 && t < plan.fixRows; ++t)
+        for (int t = 0; t < titleTexts && t < plan.fixRows; ++t)
             plan.titles[t][c] = r.string(QString::fromLatin1(kTitles[t])).trimmed();
 
         LayoutColumn &col = plan.layout.columns[c];
@@ -133,7 +148,7 @@ GridPlan planLayout(const RecordSet &rs, const QString &gridCode, const GridLayo
         plan.formats[c] = format;
         plan.setFormat[c] = !format.isEmpty() || options.clearEmptyFormats;
 
-        plan.alignments[c] = roundTwips(requiredNumber(r, "ColAlignment", gridCode));
+        plan.alignments[c] = roundTwips(number(r, "ColAlignment"));
         plan.hidden[c] = r.toBool("ColHidden");
 
         col.Edit = r.toBool("Edit_Flag");
@@ -164,32 +179,40 @@ void applyPlan(const GridPlan &plan, Grid &grid, const GridLayoutOptions &option
         grid.setGeometry(twipsToPixels(g.x()), twipsToPixels(g.y()), twipsToPixels(g.width()),
                          twipsToPixels(g.height()));
     }
+    const bool list = options.lookupList;
     grid.setBackColorFixed(kTitleBackColor);
     // The data rows go: only the title rows are left.
     grid.setFixedRows(1);
     grid.setRows(plan.fixRows);
     grid.setFixedRows(plan.fixRows);
-    grid.setCols(cols);
+    grid.setCols(list ? std::max(cols, 1) : cols);
     grid.setFixedCols(plan.fixCols);
     grid.setAllowUserResizing(Grid::ResizeBoth);
-    grid.setMergeCells(Grid::MergeFixedOnly);
-    if (plan.selectRow)
+    if (!list)
+        grid.setMergeCells(Grid::MergeFixedOnly);
+    if (plan.selectRow || list)
         grid.setSelectionMode(Grid::SelectionByRow);
     else
         grid.setFocusRect(Grid::FocusHeavy);
-    grid.setExplorerBar(plan.explorerBar);
-    grid.setScrollTips(true);
+    if (!list) {
+        grid.setExplorerBar(plan.explorerBar);
+        grid.setScrollTips(true);
+    }
     grid.setWordWrap(true);
 
+    const int titleHeight = roundTwips(plan.fixRowHeight);
     for (int r = 0; r < plan.fixRows; ++r) {
         grid.setMergeRow(r, true);
-        grid.setRowHeight(r, roundTwips(plan.fixRowHeight));
+        if (!list || titleHeight > 0)
+            grid.setRowHeight(r, titleHeight);
         for (int c = 0; c < cols; ++c)
             grid.setTextMatrix(r, c, plan.titles[r][c]);
     }
     for (int c = 0; c < cols; ++c) {
-        grid.setColHidden(c, c < beginCol || plan.hidden[c]);
-        grid.setMergeCol(c, true);
+        if (!list) {
+            grid.setColHidden(c, c < beginCol || plan.hidden[c]);
+            grid.setMergeCol(c, true);
+        }
         grid.setColWidth(c, plan.widths[c]);
         grid.setColAlignment(c, plan.alignments[c]);
         if (plan.setFormat[c])
@@ -211,7 +234,9 @@ QString layoutColumnFormat(bool groupThousands, int intLength, int deciLength, i
     QString format;
     if (groupThousands) {
         format = intLength != 0 ? QStringLiteral("#,##0.") + zeros(deciLength) : QStringLiteral("#,##0.00");
-        const int optionDecimals = options.numbers.decimalsFor(dataType);
+        int optionDecimals = options.numbers.decimalsFor(dataType);
+        if (options.lookupList && (dataType == 5 || dataType == 6))
+            optionDecimals = options.numbers.QuantityDecimals;
         if (integers)
             format = QStringLiteral("###,###");
         else if (optionDecimals >= 0)
@@ -256,15 +281,24 @@ bool GridLayout::moveColumn(int &from, int &to)
     return true;
 }
 
-GridLayout LoadGridLayout(Connection &conn, Grid &grid, const QString &gridCode, const GridLayoutOptions &options)
+std::optional<GridLayout> TryLoadGridLayout(Connection &conn, Grid &grid, const QString &gridCode,
+                                            const GridLayoutOptions &options)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT * FROM xt_grid WHERE Grid_Code = ? ORDER BY ColId, ColIndex"),
                                     {gridCode});
     if (rs.isEmpty())
-        throw LayoutError(QStringLiteral("没有找到网格布局\"%1\"!").arg(gridCode));
+        return std::nullopt;
     GridPlan plan = planLayout(rs, gridCode, options);
     applyPlan(plan, grid, options);
     return std::move(plan.layout);
+}
+
+GridLayout LoadGridLayout(Connection &conn, Grid &grid, const QString &gridCode, const GridLayoutOptions &options)
+{
+    std::optional<GridLayout> layout = TryLoadGridLayout(conn, grid, gridCode, options);
+    if (!layout)
+        throw LayoutError(QStringLiteral("没有找到网格布局\"%1\"!").arg(gridCode));
+    return std::move(*layout);
 }
 
 int FindColumn(const QString &key, const GridLayout &layout)

@@ -35,6 +35,7 @@
 #include <QVector>
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace qorv {
@@ -136,6 +137,16 @@ struct GridLayoutOptions
     bool clearEmptyFormats = false;
     // Move the grid to GridLeft/Top/Width/Height when GridType is 1.
     bool applyGeometry = true;
+    // The code lookup's list: a layout taken as it stands and shown as a
+    // plain list. Values left empty count as 0 and counts out of range are
+    // brought into range instead of refused (BeginCol from 0, at least one
+    // title row, at least one grid column, fixed columns short of the last);
+    // the title rows take ColTitle1 and ColTitle2 only and keep their height
+    // when the layout gives none; no column is hidden, whole rows are
+    // selected, and merging, explorer bar and scroll tips stay as the grid
+    // has them. Grouped columns of data types 5 and 6 take the quantity
+    // decimals as well.
+    bool lookupList = false;
 };
 
 // The display format of a layout column ("" for none).
@@ -147,6 +158,11 @@ QString layoutColumnFormat(bool groupThousands, int intLength, int deciLength, i
 // changed.
 GridLayout LoadGridLayout(Connection &conn, Grid &grid, const QString &gridCode,
                           const GridLayoutOptions &options = {});
+
+// The same, but a code without rows is no error: nothing comes back and the
+// grid keeps what it had.
+std::optional<GridLayout> TryLoadGridLayout(Connection &conn, Grid &grid, const QString &gridCode,
+                                            const GridLayoutOptions &options = {});
 
 // The first grid column whose key equals `key`, -1 when none.
 int FindColumn(const QString &key, const GridLayout &layout);

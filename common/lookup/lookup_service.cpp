@@ -211,7 +211,7 @@ bool XT_TybmczFrm::load(QString *why)
         if (m_baseQuery.trimmed().isEmpty())
             throw std::runtime_error("no lookup definition");
 
-        m_layout = SetUpLookupGrid(m_conn, *m_grid, m_gridCode, m_context.decimals);
+        m_layout = SetUpLookupGrid(m_conn, *m_grid, m_gridCode, m_context.numbers);
         m_grid->setRedraw(false);
         try {
             FillLookupGrid();
@@ -244,19 +244,20 @@ void XT_TybmczFrm::putRecords(const RecordSet &rs)
     m_grid->setRows(fixed);
     m_grid->setRows(fixed + rs.count());
     const int lastCol = m_grid->cols() - 1;
-    const int rowHeight = int(std::lround(m_layout.dataRowHeight));
+    const int rowHeight = int(std::lround(m_layout.settings.DataRowHeight));
     int row = fixed;
     for (const Row &rec : rs) {
         if (row >= m_grid->rows())
             m_grid->addItem();
-        for (int c = m_layout.beginCol; c <= lastCol && c < m_layout.columns.size(); ++c) {
-            const LookupColumn &col = m_layout.columns.at(c);
-            const int target = m_layout.findColumn(col.colIndex);
-            if (col.boolean) {
-                if (rec.toBool(col.fieldsName))
+        for (int c = m_layout.beginCol(); c <= lastCol && c < m_layout.columns.size(); ++c) {
+            const LayoutColumn &col = m_layout.columns.at(c);
+            // The first column of that key: c itself at the latest, never -1.
+            const int target = m_layout.findColumn(col.ColIndex);
+            if (col.Boolean) {
+                if (rec.toBool(col.FieldsName))
                     m_grid->setCellChecked(row, target, true);
             } else {
-                m_grid->setTextMatrix(row, target, rec.string(col.fieldsName).trimmed());
+                m_grid->setTextMatrix(row, target, rec.string(col.FieldsName).trimmed());
             }
         }
         if (rowHeight > 0)
@@ -270,6 +271,7 @@ bool XT_TybmczFrm::LocateRow(int startRow)
     const QString search = m_codeText->text().trimmed();
     const QString upper = search.toUpper();
     const int n = int(search.size());
+    // A field the layout has no column for (-1) matches nothing.
     const int codeCol = m_layout.findColumn(m_codeField);
     const int nameCol = m_layout.findColumn(m_nameField);
     const bool blur = m_profile.blurBox && !m_profile.namePrefixOnly && m_blur->isChecked();
@@ -277,15 +279,15 @@ bool XT_TybmczFrm::LocateRow(int startRow)
     const int last = m_grid->rows() - 1;
 
     int hit = -1;
-    for (int r = first; r <= last && hit < 0; ++r)
+    for (int r = first; codeCol >= 0 && r <= last && hit < 0; ++r)
         if (m_grid->textMatrix(r, codeCol).left(n).toUpper() == upper)
             hit = r;
-    for (int r = first; r <= last && hit < 0; ++r) {
+    for (int r = first; nameCol >= 0 && r <= last && hit < 0; ++r) {
         const QString name = m_grid->textMatrix(r, nameCol);
         if (blur ? name.toUpper().contains(upper) : name.left(n) == search)
             hit = r;
     }
-    for (int r = first; r <= last && hit < 0; ++r) {
+    for (int r = first; nameCol >= 0 && r <= last && hit < 0; ++r) {
         const QString initials = PinyinInitials(m_grid->textMatrix(r, nameCol));
         if (blur ? initials.contains(upper) : initials.left(n) == upper)
             hit = r;
@@ -293,7 +295,8 @@ bool XT_TybmczFrm::LocateRow(int startRow)
     if (hit < 0)
         return false;
     m_grid->setRow(hit);
-    m_grid->setCol(codeCol);
+    if (codeCol >= 0)
+        m_grid->setCol(codeCol);
     m_grid->setTopRow(hit);
     if (m_profile.buttons)
         m_next->setVisible(true);
@@ -306,10 +309,15 @@ void XT_TybmczFrm::ChooseRow()
     const bool material = m_profile.materialExtra && m_request.helpCode == kMaterialHelp;
     m_result = {};
     if (row >= m_grid->fixedRows() && row < m_grid->rows()) {
-        m_result.code = m_grid->textMatrix(row, m_layout.findColumn(m_codeField)).trimmed();
-        m_result.name = m_grid->textMatrix(row, m_layout.findColumn(m_nameField)).trimmed();
+        // A field without a column hands back nothing.
+        const auto field = [&](const QString &key) {
+            const int col = m_layout.findColumn(key);
+            return col < 0 ? QString() : m_grid->textMatrix(row, col).trimmed();
+        };
+        m_result.code = field(m_codeField);
+        m_result.name = field(m_nameField);
         if (material)
-            m_result.extra = m_grid->textMatrix(row, m_layout.findColumn(QStringLiteral("007"))).trimmed();
+            m_result.extra = field(QStringLiteral("007"));
     }
     m_result.extraSet = material;
     accept();

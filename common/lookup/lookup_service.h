@@ -4,7 +4,8 @@
 //
 //   qorv::HandOver &ho = library.handOver();
 //   qorv::LookupService lookups(conn, ho, qorv::LookupProfile::forLibrary(qorv::Library::Rootvale),
-//                               {login.RecCountOption, decimals, login.LoginDate}, form);
+//                               {login.RecCountOption, qorv::NumberFormats::of(login), login.LoginDate},
+//                               form);
 //   const qorv::LookupResult r = lookups.show(0, box->helpCode(), box->text());
 //   if (r.chosen()) { box->setText(r.name); box->setTag(r.code); }
 //   box->setFocus();
@@ -68,7 +69,7 @@ struct LookupProfile
 struct LookupContext
 {
     int rowLimit = 1000;      // RecCountOption: rows listed until "全部显示"
-    NumberDecimals decimals;
+    NumberFormats numbers;    // decimals of amount, quantity and price columns
     QDate loginDate = QDate::currentDate();
 };
 

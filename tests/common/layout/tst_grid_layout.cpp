@@ -309,6 +309,45 @@ private slots:
         QVERIFY(grid.layout().columns.isEmpty());
     }
 
+    // The lookup's plain list takes what a checked load refuses as it stands:
+    // empty values as 0, counts brought into range, nothing hidden, whole
+    // rows selected; a code without rows is no error and changes nothing.
+    void laysOutLookupList()
+    {
+        Connection &c = *conn_;
+        const QString code = "T_LIST";
+        c.exec("DELETE FROM xt_grid WHERE Grid_Code = ?", {code});
+        addGridRow(c, code, {{"FixRows", 3}, {"FixCols", 9}, {"FixRowHeight", QVariant()}, {"explorerbar", 2}});
+        addColumn(c, code, "001", 1, "A", {{"ColTitle2", "a"}, {"ColTitle3", "x"}, {"ColHidden", 1}});
+        addColumn(c, code, "002", 2, "B", {{"ColFormat", 1}, {"Text_Data_Type", 5}, {"ColAlignment", QVariant()}});
+
+        GridLayoutOptions options;
+        options.numbers.QuantityDecimals = 4;
+        options.lookupList = true;
+        Grid grid;
+        const int titleHeight = grid.rowHeight(0);
+        const std::optional<GridLayout> layout = TryLoadGridLayout(c, grid, code, options);
+        QVERIFY(layout.has_value());
+        QCOMPARE(layout->findColumn("002"), 2);
+        QCOMPARE(layout->findColumn("009"), -1);
+        QCOMPARE(grid.cols(), 3);
+        QCOMPARE(grid.fixedRows(), 3);
+        QCOMPARE(grid.fixedCols(), 2);                 // short of the last column
+        QCOMPARE(grid.rowHeight(0), titleHeight);      // no height given: kept
+        QCOMPARE(grid.textMatrix(1, 1), "a");
+        QCOMPARE(grid.textMatrix(2, 1), "");           // no third title
+        QVERIFY(!grid.colHidden(0) && !grid.colHidden(1));
+        QCOMPARE(grid.colAlignment(2), 0);
+        QCOMPARE(grid.colFormat(2), "#,##0.0000");     // type 5 as a quantity
+        QCOMPARE(grid.selectionMode(), int(Grid::SelectionByRow));
+        QCOMPARE(grid.explorerBar(), 0);
+        QCOMPARE(grid.mergeCells(), int(Grid::MergeNever));
+
+        QVERIFY(!TryLoadGridLayout(c, grid, "T_LIST_NONE", options).has_value());
+        QCOMPARE(grid.cols(), 3);
+        QCOMPARE(grid.textMatrix(0, 2), "B");
+    }
+
     void moveLayoutColumn_data()
     {
         QTest::addColumn<int>("from");
