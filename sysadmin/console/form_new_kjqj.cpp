@@ -1,9 +1,9 @@
 #include "sysadmin/console/form_new_kjqj.h"
 
-#include "platform/compat/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/console/console_data.h"
+#include "sysadmin/console/period_dialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,23 +37,11 @@ Form_NewKJQJ::Form_NewKJQJ(const QString& database, QWidget* parent) : QDialog(p
     layout->addLayout(yearRow);
 
     periods_ = new PeriodGrid(this);
-    periods_->setMinimumSize(twipsToPixels(1035 + 1950 + 400), twipsToPixels(13 * 350 + 100));
     layout->addWidget(periods_);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ok_ = new QPushButton(QStringLiteral("确定(&O)"), this);
-    ok_->setObjectName(QStringLiteral("Command1_0"));
-    ok_->setAutoDefault(false);
-    cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel_->setObjectName(QStringLiteral("Command1_1"));
-    cancel_->setAutoDefault(false);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
+    addOkCancelRow(this, layout, ok_, cancel_);
 
     connect(ok_, &QPushButton::clicked, this, &Form_NewKJQJ::Command1_0_Click);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
 }
 
@@ -88,14 +76,10 @@ void Form_NewKJQJ::Command1_0_Click()
     if (qorv::keepdesk::ShowMsg(QStringLiteral("你是否真的要创建下年度会计期间！  "), kMsgYesNo, kIconQuestion, this) !=
         kAnswerYes)
         return;
-    try {
-        Connection account = openAccountSet(database_);
-        addYear(account, year_->text().trimmed().toInt(), periods_->starts());
-    } catch (const std::exception& e) {
-        qorv::keepdesk::ShowMsg(errorMessage(e, accountErrorTexts()), kMsgOk, kIconError, this);
-        return;
-    }
-    accept();
+    if (runOnAccountSet(database_, this, [this](Connection& account) {
+            addYear(account, year_->text().trimmed().toInt(), periods_->starts());
+        }))
+        accept();
 }
 
 } // namespace qorv::keepdesk

@@ -1,9 +1,9 @@
 #include "sysadmin/console/frm_date_co_info.h"
 
-#include "platform/compat/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/console/console_data.h"
+#include "sysadmin/console/period_dialogs.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -89,7 +89,6 @@ Frm_DateCoInfo::Frm_DateCoInfo(const QString& database, QWidget* parent) : QDial
     startRow->addStretch();
     periodLayout->addLayout(startRow);
     periods_ = new PeriodGrid(periodPage);
-    periods_->setMinimumSize(twipsToPixels(1035 + 1950 + 400), twipsToPixels(13 * 350 + 100));
     periodLayout->addWidget(periods_);
     check1_ = new QCheckBox(QStringLiteral("自然年度会计期间"), periodPage);
     check1_->setObjectName(QStringLiteral("Check1"));
@@ -119,20 +118,9 @@ Frm_DateCoInfo::Frm_DateCoInfo(const QString& database, QWidget* parent) : QDial
     initLayout->addStretch();
     tabs_->addTab(initPage, QStringLiteral("初始化"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ok_ = new QPushButton(QStringLiteral("确定(&O)"), this);
-    ok_->setObjectName(QStringLiteral("Command1_0"));
-    ok_->setAutoDefault(false);
-    cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel_->setObjectName(QStringLiteral("Command1_1"));
-    cancel_->setAutoDefault(false);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
+    addOkCancelRow(this, layout, ok_, cancel_);
 
     connect(ok_, &QPushButton::clicked, this, &Frm_DateCoInfo::Command1_0_Click);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(init_, &QPushButton::clicked, this, &Frm_DateCoInfo::cmdInit_Click);
     connect(year_, &QSpinBox::valueChanged, this, &Frm_DateCoInfo::yearChanged);
     connect(check1_, &QCheckBox::toggled, this, &Frm_DateCoInfo::setNaturalYear);
@@ -143,8 +131,7 @@ Frm_DateCoInfo::Frm_DateCoInfo(const QString& database, QWidget* parent) : QDial
 
 bool Frm_DateCoInfo::load()
 {
-    try {
-        Connection account = openAccountSet(database_);
+    return runOnAccountSet(database_, this, [this](Connection& account) {
         const AccountSetParameters p = loadParameters(SystemConnection(), account, database_);
         if (p.rowExists) {
             for (int i = 0; i < 10; ++i)
@@ -171,11 +158,7 @@ bool Frm_DateCoInfo::load()
         price_->setValue(p.priceDecimals);
         amount_->setValue(p.amountDecimals);
         quantity_->setValue(p.quantityDecimals);
-        return true;
-    } catch (const std::exception& e) {
-        qorv::keepdesk::ShowMsg(errorMessage(e, accountErrorTexts()), kMsgOk, kIconError, this);
-        return false;
-    }
+    });
 }
 
 void Frm_DateCoInfo::yearChanged()
@@ -204,14 +187,10 @@ void Frm_DateCoInfo::Command1_0_Click()
     values.priceDecimals = price_->value();
     values.amountDecimals = amount_->value();
     values.quantityDecimals = quantity_->value();
-    try {
-        Connection account = openAccountSet(database_);
-        saveParameters(SystemConnection(), account, database_, values);
-    } catch (const std::exception& e) {
-        qorv::keepdesk::ShowMsg(errorMessage(e, accountErrorTexts()), kMsgOk, kIconError, this);
-        return;
-    }
-    accept();
+    if (runOnAccountSet(database_, this, [&](Connection& account) {
+            saveParameters(SystemConnection(), account, database_, values);
+        }))
+        accept();
 }
 
 void Frm_DateCoInfo::cmdInit_Click()
@@ -220,12 +199,7 @@ void Frm_DateCoInfo::cmdInit_Click()
                                               "重复的现象!是否继续?"),
                                 kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
         return;
-    try {
-        Connection account = openAccountSet(database_);
-        resetDocumentCounters(account);
-    } catch (const std::exception& e) {
-        qorv::keepdesk::ShowMsg(errorMessage(e, accountErrorTexts()), kMsgOk, kIconError, this);
-    }
+    runOnAccountSet(database_, this, [](Connection& account) { resetDocumentCounters(account); });
 }
 
 } // namespace qorv::keepdesk

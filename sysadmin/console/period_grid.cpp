@@ -1,6 +1,7 @@
 #include "sysadmin/console/period_grid.h"
 
 #include "platform/compat/dates.h"
+#include "platform/compat/twips.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -38,6 +39,8 @@ PeriodGrid::PeriodGrid(QWidget* parent) : QWidget(parent)
     connect(editor_, &QLineEdit::returnPressed, this, &PeriodGrid::commitEdit);
     connect(grid_, &Grid::rowColChange, this, &PeriodGrid::currentCellChanged);
     connect(grid_, &Grid::click, this, &PeriodGrid::currentCellChanged);
+    // Both columns and all thirteen rows, with room for the frame and the scroll bar.
+    setMinimumSize(twipsToPixels(1035 + 1950 + 400), twipsToPixels(13 * 350 + 100));
 }
 
 void PeriodGrid::setStarts(const QList<QDate>& starts)

@@ -1,0 +1,42 @@
+#include "sysadmin/console/period_dialogs.h"
+
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
+#include "sysadmin/accounts/keepdesk.h"
+#include "sysadmin/console/console_data.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QPushButton>
+
+namespace qorv::keepdesk {
+
+void addOkCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ok = new QPushButton(QStringLiteral("确定(&O)"), dialog);
+    ok->setObjectName(QStringLiteral("Command1_0"));
+    ok->setAutoDefault(false);
+    cancel = new QPushButton(QStringLiteral("取消(&C)"), dialog);
+    cancel->setObjectName(QStringLiteral("Command1_1"));
+    cancel->setAutoDefault(false);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+bool runOnAccountSet(const QString& database, QWidget* parent, const std::function<void(Connection&)>& work)
+{
+    try {
+        Connection account = openAccountSet(database);
+        work(account);
+        return true;
+    } catch (const std::exception& e) {
+        qorv::keepdesk::ShowMsg(errorMessage(e, accountErrorTexts()), kMsgOk, kIconError, parent);
+        return false;
+    }
+}
+
+} // namespace qorv::keepdesk
