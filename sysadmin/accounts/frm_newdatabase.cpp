@@ -121,20 +121,8 @@ void Frm_Newdatabase::LoadNewSetDefaults()
     Text2[0]->setText(login.user.isEmpty() ? QStringLiteral("sa") : login.user);
     Text2[1]->setText(login.password);
 
-    std::unique_ptr<ServerAdmin> admin;
-    try {
-        if (ServerLogin().isSet())
-            admin = connectServer();
-    } catch (const DbError&) {
-        // The creation reports the server's state; the name is proposed anyway.
-    }
-    Text1[2]->setText(freeDatabaseName(QDateTime::currentDateTime(), [&](const QString& name) {
-        try {
-            return hasSystemConnection() && databaseNameInUse(SystemConnection(), admin.get(), name);
-        } catch (const DbError&) {
-            return false;
-        }
-    }));
+    // The creation reports the server's state; the name is proposed anyway.
+    Text1[2]->setText(proposeDatabaseName());
     const QString folder = QDir::toNativeSeparators(programDir());
     Text1[4]->setText(folder);
     Text1[3]->setText(folder);
@@ -198,17 +186,13 @@ bool Frm_Newdatabase::ValidateNewSet(ServerAdmin& admin, Connection& sys)
         return fail(QStringLiteral("数据库用户不能为空！ ")), false;
     if (Text2[2]->text().trimmed().isEmpty())
         return fail(QStringLiteral("数据服务器不能为空！ ")), false;
-    const auto recorded = [&](const char* column, const QString& value) {
-        return sys.scalar(QStringLiteral("SELECT COUNT(*) FROM KeepSystem_DataBases WHERE %1 = ?")
-                              .arg(QLatin1String(column)),
-                          {value}).toInt() > 0;
-    };
-    if (recorded("Number", number))
+    const RecordedValue recorded = recordedValue(sys, number, name, database);
+    if (recorded == RecordedValue::Number)
         return fail(QStringLiteral("帐套编号重复！")), false;
-    if (recorded("CountingRoomName", name))
+    if (recorded == RecordedValue::Name)
         return fail(QStringLiteral("帐套名称重复！")), false;
     // A database of that name on the server, listed or not, is never replaced.
-    if (recorded("DataBasesName", database) || (ServerAdmin::isValidName(database) && admin.databaseExists(database)))
+    if (recorded == RecordedValue::Database || (ServerAdmin::isValidName(database) && admin.databaseExists(database)))
         return fail(QStringLiteral("数据库名重复！")), false;
     if (!QFileInfo::exists(joinPath(Text1[3]->text().trimmed(), QStringLiteral("systemData.bak"))))
         return fail(QStringLiteral("数据源文文件不存在!")), false;
@@ -219,8 +203,6 @@ void Frm_Newdatabase::CreateNewSet()
 {
     SetStatusText(QStringLiteral("正在检测数据库信息..."), false);
     std::unique_ptr<ServerAdmin> admin;
-    bool restored = false;
-    QString database;
     try {
         // The login check comes first: a wrong password is reported before any check.
         admin = ServerAdmin::connect(Text2[2]->text().trimmed(), Text2[0]->text().trimmed(),
@@ -230,26 +212,16 @@ void Frm_Newdatabase::CreateNewSet()
             return;
         SetStatusText({}, true);
 
-        database = Text1[2]->text().trimmed();
+        const QString database = Text1[2]->text().trimmed();
         const QString folder = Text1[4]->text().trimmed();
         const QString templateFile = joinPath(Text1[3]->text().trimmed(), QStringLiteral("systemData.bak"));
         setCursor(Qt::ForbiddenCursor);
         SetStatusText(QStringLiteral("正在创建帐套..."), false);
-        admin->restoreDatabase(templateFile, database, ServerAdmin::KeepExisting);
-        restored = true;
+        restoreAccountSet(*admin, sys, templateFile, database, Text1[0]->text(), Text1[1]->text(),
+                          Text2[2]->text(), Combo1->currentText(), folder);
         SetStatusText({}, true);
         unsetCursor();
-        recordAccountSet(sys, database, Text1[0]->text(), Text1[1]->text(), Text2[2]->text(),
-                         Combo1->currentText(), folder);
     } catch (const std::exception& e) {
-        // A database restored but not recorded would be lost to the program:
-        // take it away again.
-        if (restored && admin) {
-            try {
-                admin->dropDatabase(database);
-            } catch (const DbError&) {
-            }
-        }
         fail(errorMessage(e, accountErrorTexts()));
         return;
     }

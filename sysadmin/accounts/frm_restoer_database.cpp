@@ -130,19 +130,7 @@ void Frm_RestoerDatabase::Form_Load()
 
     Text1[3]->setText(QDir::toNativeSeparators(programDir()));
     Text1[1]->clear();
-    std::unique_ptr<ServerAdmin> admin;
-    try {
-        if (ServerLogin().isSet())
-            admin = connectServer();
-    } catch (const DbError&) {
-    }
-    Text1[2]->setText(freeDatabaseName(QDateTime::currentDateTime(), [&](const QString& name) {
-        try {
-            return hasSystemConnection() && databaseNameInUse(SystemConnection(), admin.get(), name);
-        } catch (const DbError&) {
-            return false;
-        }
-    }));
+    Text1[2]->setText(proposeDatabaseName());
     if (List_data->topLevelItemCount() > 0) {
         List_data->setCurrentItem(List_data->topLevelItem(0));
         Text1[4]->setText(selectedFile());
@@ -198,17 +186,16 @@ bool Frm_RestoerDatabase::ValidateRestore()
     try {
         std::unique_ptr<ServerAdmin> admin = connectServer();
         Connection sys = admin->open(systemDatabaseName());
-        const auto recorded = [&](const char* column, const QString& value) {
-            return sys.scalar(QStringLiteral("SELECT COUNT(*) FROM KeepSystem_DataBases WHERE %1 = ?")
-                                  .arg(QLatin1String(column)),
-                              {value}).toInt() > 0;
-        };
-        if (recorded("Number", number))
+        switch (recordedValue(sys, number, name, database)) {
+        case RecordedValue::Number:
             return refuse(QStringLiteral("帐套编号不能重复！"));
-        if (recorded("CountingRoomName", name))
+        case RecordedValue::Name:
             return refuse(QStringLiteral("帐套名称不能重复！"));
-        if (recorded("DataBasesName", database))
+        case RecordedValue::Database:
             return refuse(QStringLiteral("数据库名不能重复！"));
+        case RecordedValue::None:
+            break;
+        }
     } catch (const std::exception&) {
         return refuse(QStringLiteral("未知错误!"));
     }
@@ -232,28 +219,17 @@ void Frm_RestoerDatabase::RestoreSet()
     const QString database = Text1[2]->text().trimmed();
     const QString folder = Text1[3]->text().trimmed();
     const QString file = Text1[4]->text().trimmed();
-    std::unique_ptr<ServerAdmin> admin;
-    bool restored = false;
     try {
         SetStatusText(QStringLiteral("正在检测数据库信息..."), false);
         setCursor(Qt::ForbiddenCursor);
-        admin = connectServer();
+        std::unique_ptr<ServerAdmin> admin = connectServer();
         Connection sys = admin->open(systemDatabaseName());
         SetStatusText({}, true);
         SetStatusText(QStringLiteral("正在恢复帐套信息..."), false);
-        // Without Replace: a database of that name on the server is refused.
-        admin->restoreDatabase(file, database, ServerAdmin::KeepExisting);
-        restored = true;
-        recordAccountSet(sys, database, Text1[0]->text(), Text1[1]->text(), admin->server(), kDatabaseType,
-                         folder);
+        // A database of that name on the server is refused, never replaced.
+        restoreAccountSet(*admin, sys, file, database, Text1[0]->text(), Text1[1]->text(), admin->server(),
+                          kDatabaseType, folder);
     } catch (const std::exception& e) {
-        // A restored database without its record would be lost to the program.
-        if (restored && admin) {
-            try {
-                admin->dropDatabase(database);
-            } catch (const DbError&) {
-            }
-        }
         SetStatusText({}, true);
         unsetCursor();
         Box(errorMessage(e, accountErrorTexts()), kIconError, this);

@@ -332,6 +332,40 @@ bool databaseNameInUse(Connection& sys, ServerAdmin* admin, const QString& name)
     return admin && ServerAdmin::isValidName(name.trimmed()) && admin->databaseExists(name.trimmed());
 }
 
+QString proposeDatabaseName()
+{
+    std::unique_ptr<ServerAdmin> admin;
+    try {
+        if (ServerLogin().isSet())
+            admin = connectServer();
+    } catch (const DbError&) {
+        // Without the server the name is checked against the system database only.
+    }
+    return freeDatabaseName(QDateTime::currentDateTime(), [&](const QString& name) {
+        try {
+            return hasSystemConnection() && databaseNameInUse(SystemConnection(), admin.get(), name);
+        } catch (const DbError&) {
+            return false;
+        }
+    });
+}
+
+RecordedValue recordedValue(Connection& sys, const QString& number, const QString& name, const QString& database)
+{
+    const auto recorded = [&](const char* column, const QString& value) {
+        return sys.scalar(QStringLiteral("SELECT COUNT(*) FROM KeepSystem_DataBases WHERE %1 = ?")
+                              .arg(QLatin1String(column)),
+                          {value}).toInt() > 0;
+    };
+    if (recorded("Number", number))
+        return RecordedValue::Number;
+    if (recorded("CountingRoomName", name))
+        return RecordedValue::Name;
+    if (recorded("DataBasesName", database))
+        return RecordedValue::Database;
+    return RecordedValue::None;
+}
+
 QString joinPath(const QString& folder, const QString& fileName)
 {
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
@@ -347,6 +381,22 @@ void recordAccountSet(Connection& sys, const QString& database, const QString& n
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {database.trimmed(), number.trimmed(), name.trimmed(), sys.serverNow(), server.trimmed(),
               databaseType.trimmed(), QStringLiteral("0"), QStringLiteral("XXXXXX有限公司"), 1, folder.trimmed()});
+}
+
+void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
+                       const QString& number, const QString& name, const QString& server,
+                       const QString& databaseType, const QString& folder)
+{
+    admin.restoreDatabase(backupFile, database, ServerAdmin::KeepExisting);
+    try {
+        recordAccountSet(sys, database, number, name, server, databaseType, folder);
+    } catch (...) {
+        try {
+            admin.dropDatabase(database);
+        } catch (const DbError&) {
+        }
+        throw;
+    }
 }
 
 } // namespace qorv::keepdesk

@@ -186,6 +186,17 @@ QString generatedDatabaseName(const QDateTime& at);
 QString freeDatabaseName(const QDateTime& at, const std::function<bool(const QString&)>& inUse);
 // True when the name is recorded in KeepSystem_DataBases or exists on the server.
 bool databaseNameInUse(Connection& sys, ServerAdmin* admin, const QString& name);
+// The name a new account set is offered: free from now on, checked against
+// the system database of the session and, while the session has a server
+// login, against the server's databases. A check that fails (or no system
+// connection) counts the name as free.
+QString proposeDatabaseName();
+
+// Which value of a new account set KeepSystem_DataBases holds already: the
+// number, else the name, else the database name (None when it holds none).
+// Throws DbError.
+enum class RecordedValue { None, Number, Name, Database };
+RecordedValue recordedValue(Connection& sys, const QString& number, const QString& name, const QString& database);
 
 // Joins a folder and a file name with one separator (a folder that ends with a
 // separator, such as a drive root, gets none added).
@@ -195,5 +206,13 @@ QString joinPath(const QString& folder, const QString& fileName);
 // and a restore do. Throws DbError.
 void recordAccountSet(Connection& sys, const QString& database, const QString& number, const QString& name,
                       const QString& server, const QString& databaseType, const QString& folder);
+
+// Restores `backupFile` as the new database `database` (never over an existing
+// one) and records it with recordAccountSet. A database restored but not
+// recorded would be lost to the program: it is dropped again (a failing drop
+// is passed over) and the error goes on to the caller.
+void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
+                       const QString& number, const QString& name, const QString& server,
+                       const QString& databaseType, const QString& folder);
 
 } // namespace qorv::keepdesk
