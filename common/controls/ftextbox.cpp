@@ -40,18 +40,6 @@ private:
     QChar mask_;
 };
 
-qint16 buttonCode(Qt::MouseButtons buttons)
-{
-    qint16 code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
 } // namespace
 
 namespace detail {
@@ -177,7 +165,7 @@ static void raiseMouse(FTextBox *box, QMouseEvent *event,
                        void (FTextBox::*signal)(qint16 &, qint16 &, float &, float &),
                        Qt::MouseButtons buttons)
 {
-    qint16 button = buttonCode(buttons);
+    qint16 button = MouseButtonCodeOf(buttons);
     qint16 shift = ShiftStateOf(event->modifiers());
     float x = float(event->position().x() * 15.0);
     float y = float(event->position().y() * 15.0);

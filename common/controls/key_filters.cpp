@@ -87,6 +87,18 @@ qint16 ShiftStateOf(Qt::KeyboardModifiers modifiers)
     return shift;
 }
 
+qint16 MouseButtonCodeOf(Qt::MouseButtons buttons)
+{
+    qint16 code = 0;
+    if (buttons & Qt::LeftButton)
+        code |= 1;
+    if (buttons & Qt::RightButton)
+        code |= 2;
+    if (buttons & Qt::MiddleButton)
+        code |= 4;
+    return code;
+}
+
 void FilterSingleByteKey(qint16 &key)
 {
     if (quint16(key) >= 256)

@@ -28,6 +28,8 @@ QChar CharOfKeyCode(qint16 code);
 // 37..40 arrows ...) and the shift state (1 Shift, 2 Ctrl, 4 Alt).
 qint16 KeyDownCodeOf(const QKeyEvent *event);
 qint16 ShiftStateOf(Qt::KeyboardModifiers modifiers);
+// The button code of the mouse events (1 left, 2 right, 4 middle, added up).
+qint16 MouseButtonCodeOf(Qt::MouseButtons buttons);
 
 // --- Filters deciding on the code alone -----------------------------------
 

@@ -44,18 +44,6 @@ QIcon magnifierIcon(bool plus)
     return QIcon(pm);
 }
 
-qint16 buttonsCode(Qt::MouseButtons buttons)
-{
-    qint16 code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
 } // namespace
 
 namespace detail {
@@ -449,7 +437,7 @@ bool SuperPicCtl::eventFilter(QObject *watched, QEvent *event)
 
 void SuperPicCtl::viewMousePress(QMouseEvent *event)
 {
-    qint16 button = buttonsCode(event->button());
+    qint16 button = MouseButtonCodeOf(event->button());
     qint16 shift = ShiftStateOf(event->modifiers());
     float x = float(event->position().x()), y = float(event->position().y());
     emit MouseDown(button, shift, x, y);
@@ -464,7 +452,7 @@ void SuperPicCtl::viewMousePress(QMouseEvent *event)
 
 void SuperPicCtl::viewMouseMove(QMouseEvent *event)
 {
-    qint16 button = buttonsCode(event->buttons());
+    qint16 button = MouseButtonCodeOf(event->buttons());
     qint16 shift = ShiftStateOf(event->modifiers());
     float x = float(event->position().x()), y = float(event->position().y());
     emit MouseMove(button, shift, x, y);
@@ -483,7 +471,7 @@ void SuperPicCtl::viewMouseMove(QMouseEvent *event)
 
 void SuperPicCtl::viewMouseRelease(QMouseEvent *event)
 {
-    qint16 button = buttonsCode(event->button());
+    qint16 button = MouseButtonCodeOf(event->button());
     qint16 shift = ShiftStateOf(event->modifiers());
     float x = float(event->position().x()), y = float(event->position().y());
     emit MouseUp(button, shift, x, y);
