@@ -40,13 +40,11 @@ LookupProfile LookupProfile::forLibrary(Library library)
     case Library::Rootvale:
         break;
     case Library::Ordervale:
-        p.calendarToCurrentMonth = true;
         p.materialExtra = true;
         p.comboBlank = QString();
         p.calendar = CalendarOptions::forBuild(CalendarBuild::Business);
         break;
     case Library::Stockvale:
-        p.calendarToCurrentMonth = true;
         p.quietErrors = true;
         p.calendar = CalendarOptions::forBuild(CalendarBuild::Warehouse);
         break;
@@ -54,11 +52,9 @@ LookupProfile LookupProfile::forLibrary(Library library)
         p.calendar = CalendarOptions::forBuild(CalendarBuild::Production);
         break;
     case Library::Ledgervale:
-        p.calendarToCurrentMonth = true;
         p.calendar = CalendarOptions::forBuild(CalendarBuild::Finance);
         break;
     case Library::Buyvale:
-        p.calendarToCurrentMonth = true;
         p.applyOverride = false;
         p.quietErrors = true;
         p.calendar = CalendarOptions::forBuild(CalendarBuild::Purchasing);
@@ -418,10 +414,9 @@ LookupResult LookupService::show(int kind, const QString &helpCode, const QStrin
         } else if (kind == 1) {
             if (!m_profile.hasCalendar)
                 throw std::runtime_error("this library has no calendar");
-            QString start = seed;
-            if (m_profile.calendarToCurrentMonth)
-                start = calendarStartDate(seed, m_context.loginDate, true).toString(QStringLiteral("yyyy-MM-dd"));
-            result.code = XT_calendar::pick(m_parent, start, m_context.loginDate, m_profile.calendar);
+            // The calendar opens on the month of the start text's date in every
+            // library (some once jumped into the computer's current month).
+            result.code = XT_calendar::pick(m_parent, seed, m_context.loginDate, m_profile.calendar);
         } else if (kind == 2 && m_ownWindow) {
             result = m_ownWindow(seed, m_handOver);
         }
@@ -449,18 +444,6 @@ LookupResult LookupService::codeLookup(const LookupRequest &request)
     execModal(frm);
     frm.saveColumns();
     return frm.result();
-}
-
-QDate calendarStartDate(const QString &startText, const QDate &loginDate, bool toCurrentMonth, const QDate &today)
-{
-    const QDate start = XT_calendar::startDate(startText, loginDate);
-    if (!toCurrentMonth)
-        return start;
-    // The year first, then the month: a day the step cannot take gives the login date.
-    if (!QDate(today.year(), start.month(), start.day()).isValid()
-        || !QDate(today.year(), today.month(), start.day()).isValid())
-        return loginDate;
-    return QDate(today.year(), today.month(), start.day());
 }
 
 bool PressF1(const QString &helpFile)

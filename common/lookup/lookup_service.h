@@ -56,7 +56,6 @@ struct LookupProfile
     QString loadError = QStringLiteral("此字段编码参照调入时出现错误!");
     QString comboBlank = QStringLiteral(" ");  // first item of a list with blankFirst 1
     bool hasCalendar = true;                   // without: kind 1 raises an error
-    bool calendarToCurrentMonth = false;       // the start day is shown in the computer's current month
     bool quietErrors = false;                  // errors while a window opens end the call quietly
     CalendarOptions calendar = CalendarOptions::forBuild(CalendarBuild::BaseData);
     QString helpFile;                          // the library's help file (F1)
@@ -212,12 +211,6 @@ private:
     OwnWindow m_ownWindow;
     bool m_ignoreOverride = false;
 };
-
-// The day the calendar opens on: the start text's date (else the login
-// date); with `toCurrentMonth` that day of the current year and month, or
-// the login date when the current month has no such day.
-QDate calendarStartDate(const QString &startText, const QDate &loginDate, bool toCurrentMonth,
-                        const QDate &today = QDate::currentDate());
 
 // The help key: opens the library's help file with the desktop's handler.
 // There is no compiled-help viewer here; when the file is missing or no

@@ -1,4 +1,4 @@
-// The lookup dispatcher's kinds, the calendar's start day and the binding of
+// The lookup dispatcher's kinds, the calendar's start month and the binding of
 // a lookup query's markers.
 #include "common/lookup/lookup_service.h"
 #include "platform/db/connection.h"
@@ -22,23 +22,35 @@ private slots:
         QCOMPARE(q.params, QVariantList({"x'; --%", "y", "x'; --%"}));
     }
 
+    // Every library's calendar opens on the month of the start text's date,
+    // never on the computer's current month.
     void calendarStart_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("toCurrentMonth");
-        QTest::addColumn<QDate>("start");
-        QTest::newRow("date") << "2005-03-08" << false << QDate(2005, 3, 8);
-        QTest::newRow("points") << "2005.3.8" << false << QDate(2005, 3, 8);
-        QTest::newRow("no date") << "abc" << false << QDate(2024, 6, 10);
-        QTest::newRow("moved to this month") << "2001-01-15" << true << QDate(2026, 2, 15);
-        QTest::newRow("no such day this month") << "2001-01-30" << true << QDate(2024, 6, 10);
+        QTest::addColumn<int>("library");
+        QTest::newRow("base data") << int(Library::Rootvale);
+        QTest::newRow("business") << int(Library::Ordervale);
+        QTest::newRow("warehouse") << int(Library::Stockvale);
+        QTest::newRow("production") << int(Library::Millvale);
+        QTest::newRow("finance") << int(Library::Ledgervale);
+        QTest::newRow("purchasing") << int(Library::Buyvale);
     }
     void calendarStart()
     {
-        QFETCH(QString, text);
-        QFETCH(bool, toCurrentMonth);
-        QFETCH(QDate, start);
-        QCOMPARE(calendarStartDate(text, QDate(2024, 6, 10), toCurrentMonth, QDate(2026, 2, 20)), start);
+        QFETCH(int, library);
+        Connection none;
+        HandOver ho;
+        LookupContext ctx;
+        ctx.loginDate = QDate(2024, 6, 10);
+        LookupService lookups(none, ho, LookupProfile::forLibrary(static_cast<Library>(library)), ctx);
+        TestDialogScript script;
+        script.form<XT_calendar>([](XT_calendar &f) {
+            QCOMPARE(f.MonthView1()->selectedDate(), QDate(2005, 3, 8));
+            QCOMPARE(f.MonthView1()->monthShown(), 3);
+            QCOMPARE(f.MonthView1()->yearShown(), 2005);
+            f.reject();
+        });
+        lookups.show(1, "", "2005.3.8");
+        QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 
     void kinds()
