@@ -333,6 +333,19 @@ const QString abortedText = QStringLiteral(
 
 namespace {
 
+// After reading rows until next() said no more: a read that failed part way must not pass
+// for the end of the result. Marks the innermost transaction scope as failed and throws.
+void checkReadCompleted(Connection::Private &d, QSqlQuery &q)
+{
+    if (q.lastError().type() == QSqlError::NoError)
+        return;
+    const DbError e = mapSqlError(d.engine, q.lastError(), false);
+    q.finish();
+    if (!d.scopes.isEmpty())
+        d.scopes.last().failed = true;
+    throw e;
+}
+
 // Runs a prepared statement of `d` with its parameters; on failure marks the innermost
 // transaction scope as failed and throws the mapped error.
 void runPrepared(Connection::Private &d, QSqlQuery &q, const QVariantList &params)
@@ -513,12 +526,19 @@ RecordSet Connection::queryRows(const QString &sql, const QVariantList &params, 
     for (int i = 0; i < rec.count(); ++i)
         columns << rec.fieldName(i);
     QVector<QVector<QVariant>> rows;
-    while ((maxRows < 0 || rows.size() < maxRows) && q.next()) {
+    bool atEnd = false;
+    while (maxRows < 0 || rows.size() < maxRows) {
+        if (!q.next()) {
+            atEnd = true;
+            break;
+        }
         QVector<QVariant> row(columns.size());
         for (int i = 0; i < columns.size(); ++i)
             row[i] = normalised(d->engine, q.value(i));
         rows.push_back(std::move(row));
     }
+    if (atEnd)
+        checkReadCompleted(*d, q);
     q.finish();
     return RecordSet(columns, std::move(rows));
 }
@@ -536,14 +556,19 @@ void Connection::forEachRow(const QString &sql, const QVariantList &params,
     QStringList columns;
     for (int i = 0; i < rec.count(); ++i)
         columns << rec.fieldName(i);
+    bool atEnd = true;
     while (q.next()) {
         QVector<QVariant> values(columns.size());
         for (int i = 0; i < columns.size(); ++i)
             values[i] = normalised(d->engine, q.value(i));
         const RecordSet one(columns, {values});
-        if (!onRow(one.first()))
+        if (!onRow(one.first())) {
+            atEnd = false;
             break;
+        }
     }
+    if (atEnd)
+        checkReadCompleted(*d, q);
     q.finish();
 }
 

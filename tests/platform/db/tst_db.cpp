@@ -456,6 +456,19 @@ private slots:
         QCOMPARE(conn->runStoredSelect("SELECT rybm FROM Gy_Person WHERE rybm LIKE ?", {"R%"}, 5).count(), 5);
     }
 
+    // A row that fails part way through a result is an error, not the end of the rows.
+    void failedReadIsAnError()
+    {
+        for (int i = 0; i < 10; ++i)
+            conn->exec("INSERT INTO Gy_Person (rybm, gz) VALUES (?, ?)", {QStringLiteral("r%1").arg(i), i});
+        const QString sql = QStringLiteral(
+            "SELECT CASE WHEN gz = 5 THEN ABS(-9223372036854775807 - 1) ELSE gz END AS v FROM Gy_Person ORDER BY rybm");
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->query(sql));
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->forEachRow(sql, {}, [](const Row &) { return true; }));
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->runStoredSelect(sql, {}, 100));
+        QCOMPARE(conn->query("SELECT rybm FROM Gy_Person").count(), 10);   // the connection goes on
+    }
+
     void storedSelectRunsOnlyReads()
     {
         conn->exec("INSERT INTO Gy_Person (rybm) VALUES ('k1')");
