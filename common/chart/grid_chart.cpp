@@ -281,8 +281,11 @@ void XT_TxfxFrm::rebuild()
 {
     QChart *c = chart();
     c->removeAllSeries();
-    for (QAbstractAxis *axis : c->axes())
+    // removeAxis hands the axis back to us: delete it, or every rebuild leaks it.
+    for (QAbstractAxis *axis : c->axes()) {
         c->removeAxis(axis);
+        delete axis;
+    }
 
     QStringList categories;
     for (const ChartSeries &s : m_series)
