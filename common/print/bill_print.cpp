@@ -89,12 +89,14 @@ struct PrintedColumn {
     std::optional<double> sum;
 };
 
+// The grid column whose layout key is `key`; column 0 when no column has it,
+// so a printed column missing from the grid takes the cells of the first.
 int findColumn(const QStringList& keys, const QString& key, int lastColumn)
 {
     for (int c = 0; c <= lastColumn && c < keys.size(); ++c)
         if (keys[c].trimmed() == key)
             return c;
-    return -1;
+    return 0;
 }
 
 void finish(DY_Tybbyldy& preview, bool printAtOnce)

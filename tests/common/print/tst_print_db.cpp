@@ -138,6 +138,7 @@ private slots:
     void listPrintSequence();
     void billPagesAndTotals_data();
     void billPagesAndTotals();
+    void billColumnMissingFromGrid();
     void billTextsPrintLineByLine();
     void billPrintAtOnce();
 };
@@ -427,6 +428,25 @@ void TstPrintDb::billPagesAndTotals()
             QVERIFY(op.align & Qt::AlignRight);
         else if (op.kind == PrintOpKind::TableCell && op.column == 2)
             QVERIFY(op.align & Qt::AlignLeft);
+}
+
+// A printed column whose key no grid column carries takes its cells from
+// the grid's first column (the row marks), not from nowhere.
+void TstPrintDb::billColumnMissingFromGrid()
+{
+    Connection c = open();
+    addBillLayout(c, 10);
+    addPageSetupRow(c, "BILL", 9);
+    Grid grid;
+    fillDocument(grid, 2);
+    BillPrintRequest r = billRequest(grid);
+    r.columnKeys[1] = "999";
+    DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild::Keepdesk));
+    QCOMPARE(BuildBillPrint(preview, c, r), BillPrintResult::Done);
+    const auto rows = printtest::tableRows(preview.Tydy(), 0);
+    QCOMPARE(rows.begin()->second.value(0), QStringLiteral("*"));
+    QCOMPARE(rows.begin()->second.value(1), QStringLiteral("1"));
+    QCOMPARE(std::prev(rows.end())->second.value(0), QStringLiteral("合计:"));
 }
 
 void TstPrintDb::billTextsPrintLineByLine()
