@@ -80,7 +80,8 @@ DY_Tybbyldy::DY_Tybbyldy(const PrintProfile& profile, QWidget* parent)
     PageHScroll = new QScrollBar(Qt::Horizontal, this);
     PageHScroll->setObjectName(QStringLiteral("PageHScroll"));
     PageHScroll->setRange(0, 0);
-    PageHScroll->hide();
+    // The page chooser under the pages; Buyvale's window has none.
+    PageHScroll->setVisible(profile_.setPageBarRange);
     layout->addWidget(PageHScroll);
 
     grid_ = new Grid(this);
@@ -169,6 +170,7 @@ void DY_Tybbyldy::setupPageBar()
 {
     const int pages = doc_->pageCount();
     preview_->refresh();
+    PageHScroll->setVisible(profile_.setPageBarRange);
     if (profile_.setPageBarRange) {
         refreshing_ = true;
         PageHScroll->setRange(pages > 0 ? 1 : 0, pages);

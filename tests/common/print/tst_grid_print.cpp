@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "common/print/grid_print.h"
@@ -109,6 +111,8 @@ private slots:
     void failures();
     void emptyTableAndRowsPerBlock();
     void ruleInterval();
+    void placementOnThePage_data();
+    void placementOnThePage();
     void statusBarTexts_data();
     void statusBarTexts();
     void previewPagesAndZoom();
@@ -594,6 +598,79 @@ void TstGridPrint::ruleInterval()
     QCOMPARE(inside, QList<int>({3, 6}));
 }
 
+// Where the table stands on page 1: moved by the binding line, centred with
+// symmetric margins, drawn without any line for pre-printed forms.
+void TstGridPrint::placementOnThePage_data()
+{
+    QTest::addColumn<int>("binding");
+    QTest::addColumn<bool>("symmetric");
+    QTest::addColumn<bool>("preprinted");
+    QTest::newRow("plain") << 0 << false << false;
+    QTest::newRow("bound at the top") << 1 << false << false;
+    QTest::newRow("bound at the left") << 2 << false << false;
+    QTest::newRow("symmetric") << 0 << true << false;
+    QTest::newRow("symmetric, bound at the left") << 2 << true << false;
+    QTest::newRow("pre-printed") << 0 << false << true;
+}
+
+void TstGridPrint::placementOnThePage()
+{
+    QFETCH(int, binding);
+    QFETCH(bool, symmetric);
+    QFETCH(bool, preprinted);
+    struct Placement {
+        double left = 1e9, right = 0, top = 1e9;
+        int rows = 0;
+        int lines = 0;
+        double pageWidth = 0;
+    };
+    auto build = [](const PageSetup& s) {
+        DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild::Stockvale));
+        Grid list;
+        fillStockList(list, 200);
+        CopyGridForPrint(list, preview.DyylGrid());
+        Placement out;
+        if (BuildGridPrint(preview, s, QStringLiteral("库存"), oneBlankHeader(), {}) != GridPrintResult::Done)
+            return out;
+        const PrintDocument& doc = preview.Tydy();
+        for (const PrintOp& op : doc.page(0).ops)
+            if (op.kind == PrintOpKind::TableCell && !op.header) {
+                out.left = std::min(out.left, op.rect.left());
+                out.right = std::max(out.right, op.rect.right());
+                out.top = std::min(out.top, op.rect.top());
+            }
+        out.rows = int(printtest::tableRows(doc, 0).size());
+        out.lines = printtest::lineCount(doc, 0);
+        out.pageWidth = doc.pageWidth();
+        return out;
+    };
+    const Placement plain = build(a4());
+    PageSetup s = a4();
+    s.binding = BindingEdge(binding);
+    s.symmetricMargins = symmetric;
+    s.preprinted = preprinted;
+    const Placement got = build(s);
+    QVERIFY(got.rows > 0);
+    const double width = got.right - got.left;
+    QVERIFY(qAbs(width - (plain.right - plain.left)) < 1);
+
+    const double bindingLeft = binding == 2 ? 700 : 0;
+    double left = s.marginLeft + bindingLeft;
+    if (symmetric)
+        left = bindingLeft == 0 ? (got.pageWidth - width) / 2
+                                : s.marginLeft + bindingLeft + (got.pageWidth - bindingLeft - s.marginLeft - width) / 2;
+    QVERIFY2(qAbs(got.left - left) < 1, qPrintable(QStringLiteral("left %1, expected %2").arg(got.left).arg(left)));
+    QVERIFY(qAbs(got.top - (plain.top + (binding == 1 ? 700 : 0))) < 1);
+    if (binding == 1)
+        QVERIFY(got.rows < plain.rows);   // the room the binding takes
+    else
+        QCOMPARE(got.rows, plain.rows);
+    if (preprinted)
+        QCOMPARE(got.lines, 0);
+    else
+        QVERIFY(got.lines > 0);
+}
+
 void TstGridPrint::statusBarTexts_data()
 {
     QTest::addColumn<int>("build");
@@ -664,6 +741,26 @@ void TstGridPrint::previewPagesAndZoom()
     preview.key("sy")->trigger();
     QCOMPARE(preview.shownPage(), pages - 1);
     QVERIFY(preview.key("xy")->isEnabled());
+
+    // The page scroll bar under the pages chooses the page too.
+    QVERIFY(preview.PageHScroll->isVisible());
+    QCOMPARE(preview.PageHScroll->minimum(), 1);
+    QCOMPARE(preview.PageHScroll->maximum(), pages);
+    preview.PageHScroll->setValue(1);
+    QCOMPARE(preview.shownPage(), 1);
+    QCOMPARE(preview.Dqyh->text(), QStringLiteral("1"));
+    QVERIFY(!preview.key("sy")->isEnabled());
+    QVERIFY(preview.key("xy")->isEnabled());
+    preview.PageHScroll->setValue(pages);
+    QCOMPARE(preview.shownPage(), pages);
+    QVERIFY(preview.key("sy")->isEnabled());
+    QVERIFY(!preview.key("xy")->isEnabled());
+    preview.key("sy")->trigger();
+    QCOMPARE(preview.PageHScroll->value(), pages - 1);
+    {
+        DY_Tybbyldy buyvale(PrintProfile::forBuild(PrintBuild::Buyvale));
+        QVERIFY(!buyvale.PageHScroll->isVisibleTo(&buyvale));
+    }
 
     // 50 %, then a click shows 100 %, a second click the whole page again.
     preview.Xsbl->setCurrentIndex(preview.Xsbl->findText("50%"));
