@@ -338,6 +338,10 @@ BillPrintResult BuildBillTextsPrint(DY_Tybbyldy& preview, Connection& conn, cons
     const double L = qint16(qRound(doc.marginLeft()));
     const double T = qint16(qRound(doc.marginTop()));
     preview.fillStatus(profile.billTextsSizeBlanks);
+    // The header-field print names the orientation without a blank in every
+    // build (the grid print of some builds puts one in).
+    preview.setPanelText(3, QStringLiteral("输出方向:")
+                                + (doc.orientation() == 1 ? QStringLiteral("横向") : QStringLiteral("纵向")));
 
     std::vector<TextField> fields;
     try {

@@ -44,10 +44,14 @@ PrintProfile PrintProfile::forBuild(PrintBuild build)
     case PrintBuild::Ordervale:
         p.messageTitle = QStringLiteral("业务管理");
         p.billStopsOnFailure = true;
+        p.billTextsPrinterCheck = true;
+        p.billTextsSizeBlanks = true;
         break;
     case PrintBuild::Millvale:
         p.messageTitle = QStringLiteral("生产管理");
         p.billStopsOnFailure = true;
+        p.billTextsPrinterCheck = true;
+        p.billTextsSizeBlanks = true;
         break;
     case PrintBuild::Stockvale:
         p.messageTitle = QStringLiteral("仓库管理");

@@ -140,6 +140,8 @@ private slots:
     void billPagesAndTotals();
     void billColumnMissingFromGrid();
     void billTextsPrintLineByLine();
+    void billTextsStatusAndPrinterCheck_data();
+    void billTextsStatusAndPrinterCheck();
     void billPrintAtOnce();
 };
 
@@ -477,8 +479,49 @@ void TstPrintDb::billTextsPrintLineByLine()
     // Landscape: the title is centred on the long side.
     QCOMPARE(at["客户档案"].left(), doc.pageWidth() / 2 - 1000);
     QVERIFY(doc.pageWidth() > doc.pageHeight());
-    QCOMPARE(preview.panelText(3), QStringLiteral("输出方向: 横向"));
+    QCOMPARE(preview.panelText(3), QStringLiteral("输出方向:横向"));
     QCOMPARE(preview.panelText(2), QStringLiteral("纸张大小:A4 210 x 297 毫米"));
+}
+
+// The header-field print of the libraries that carry it: the own paper size
+// in the status bar with the sign's place before each number (page or paper
+// measures by build), the orientation without a blank, and no print at all
+// on a machine without a printer.
+void TstPrintDb::billTextsStatusAndPrinterCheck_data()
+{
+    QTest::addColumn<int>("build");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("Rootvale") << int(PrintBuild::Rootvale) << QStringLiteral("纸张大小: 11906 x  16838");
+    QTest::newRow("Ordervale") << int(PrintBuild::Ordervale) << QStringLiteral("纸张大小: 16838 x  11906");
+    QTest::newRow("Millvale") << int(PrintBuild::Millvale) << QStringLiteral("纸张大小: 16838 x  11906");
+}
+
+void TstPrintDb::billTextsStatusAndPrinterCheck()
+{
+    QFETCH(int, build);
+    QFETCH(QString, size);
+    Connection c = open();
+    addBillLayout(c, 10);
+    addPageSetupRow(c, "BILL", 256);
+    c.exec("UPDATE Xt_Dybbcs SET paperscfx = 1 WHERE bbbm = 'BILL'");
+    BillPrintRequest r = billRequest(Grid());
+    r.grid = nullptr;
+    r.title = QStringLiteral("客户档案");
+    {
+        DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild(build)));
+        QCOMPARE(BuildBillTextsPrint(preview, c, r), BillPrintResult::Done);
+        QCOMPARE(preview.panelText(2), size);
+        QCOMPARE(preview.panelText(3), QStringLiteral("输出方向:横向"));
+    }
+    overrideInstalledPrinters({});
+    DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild(build)));
+    TestDialogScript script;
+    script.message(QStringLiteral("本机未安装任何打印机!"));
+    const BillPrintResult result = BuildBillTextsPrint(preview, c, r);
+    overrideInstalledPrinters({QStringLiteral("测试打印机")});
+    QCOMPARE(result, BillPrintResult::NoPrinter);
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+    QCOMPARE(preview.Tydy().pageCount(), 0);
 }
 
 void TstPrintDb::billPrintAtOnce()
