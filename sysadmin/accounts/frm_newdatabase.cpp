@@ -129,14 +129,15 @@ void Frm_Newdatabase::LoadNewSetDefaults()
 }
 
 void Frm_Newdatabase::showProperties(const QString& number, const QString& name, const QString& database,
-                                     const QString& filepath, const QString& caption, bool hideBrowse)
+                                     const std::optional<QString>& filepath, const QString& caption,
+                                     bool hideBrowse)
 {
     setWindowTitle(caption);
     Text1[0]->setText(number);
     Text1[1]->setText(name);
     Text1[2]->setText(database);
-    if (!filepath.isEmpty())
-        Text1[4]->setText(filepath);
+    if (filepath)
+        Text1[4]->setText(*filepath);
     for (QLineEdit* box : Text1)
         box->setEnabled(false);
     for (QLineEdit* box : Text2)

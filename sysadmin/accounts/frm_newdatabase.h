@@ -12,9 +12,12 @@
 //
 //   qorv::keepdesk::Frm_Newdatabase dlg(this);
 //   dlg.showProperties(number, name, database, filepath, "帐套信息", /*hideBrowse=*/true);
+//   dlg.showProperties(number, name, database, std::nullopt, "帐套属性", false);   // keeps the folder
 //   qorv::execModal(dlg);
 
 #include <QDialog>
+
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -34,10 +37,11 @@ public:
     explicit Frm_Newdatabase(QWidget* parent = nullptr);
 
     // Read-only view of an existing account set: the boxes show the values,
-    // every box and both buttons are disabled; `filepath` (when not empty)
-    // replaces the save folder; the browse button is hidden on request.
+    // every box and both buttons are disabled; `filepath`, when given, replaces
+    // the save folder (an empty one too: no folder recorded); the browse button
+    // is hidden on request.
     void showProperties(const QString& number, const QString& name, const QString& database,
-                        const QString& filepath, const QString& caption, bool hideBrowse);
+                        const std::optional<QString>& filepath, const QString& caption, bool hideBrowse);
 
     // Text1[0] number, [1] name, [2] database name (disabled), [3] template
     // folder (hidden), [4] save folder (read-only).

@@ -38,6 +38,13 @@ namespace {
 
 const QString kGuard = QStringLiteral("请选中一个帐套！  ");
 
+// The main window's own message boxes carry the program title; the boxes with
+// the suite's title are those of the dialogs that ask through ShowMsg.
+int say(QWidget* parent, const QString& text, int kind, int icon)
+{
+    return qorv::ShowMsg(kProgramTitle, text, kind, icon, parent);
+}
+
 QString& currentSetDatabaseValue()
 {
     static QString value;
@@ -349,7 +356,7 @@ bool Form_main::guard()
 {
     if (list_->topLevelItemCount() > 0)
         return true;
-    qorv::keepdesk::ShowMsg(kGuard, kMsgOk, kIconError, this);
+    say(this, kGuard, kMsgOk, kIconError);
     return false;
 }
 
@@ -384,12 +391,12 @@ void Form_main::Properties(bool fromToolbar)
             filepath = readSystemRow(SystemConnection(), e.database).filepath;
         } catch (const std::exception& ex) {
             // The view is not shown; the main window stays open.
-            qorv::keepdesk::ShowMsg(errorMessage(ex, accountErrorTexts()), kMsgOk, kIconError, this);
+            say(this, errorMessage(ex, accountErrorTexts()), kMsgOk, kIconError);
             return;
         }
     }
     Frm_Newdatabase dlg(this);
-    dlg.showProperties(e.number, e.name, e.database, filepath,
+    dlg.showProperties(e.number, e.name, e.database, fromToolbar ? std::optional<QString>(filepath) : std::nullopt,
                        fromToolbar ? QStringLiteral("帐套信息") : QStringLiteral("帐套属性"), fromToolbar);
     if (!fromToolbar)
         dlg.Text1[3]->clear();
@@ -404,7 +411,7 @@ void Form_main::Delete(bool fromToolbar)
     currentEntry(&e);
     const QString question = QStringLiteral("你是否要删除编号为(") + e.number +
                              (fromToolbar ? QStringLiteral(")的帐套?  ") : QStringLiteral(")的帐套！  "));
-    if (qorv::keepdesk::ShowMsg(question, kMsgYesNo, kIconQuestion, this) != kAnswerYes)
+    if (say(this, question, kMsgYesNo, kIconQuestion) != kAnswerYes)
         return;
     SetStatusText(QStringLiteral("正在删除帐套信息..."), false);
     QApplication::setOverrideCursor(Qt::ForbiddenCursor);
@@ -417,7 +424,7 @@ void Form_main::Delete(bool fromToolbar)
     } catch (const std::exception& ex) {
         SetStatusText({}, true);
         QApplication::restoreOverrideCursor();
-        qorv::keepdesk::ShowMsg(errorMessage(ex, accountErrorTexts()), kMsgOk, kIconError, this);
+        say(this, errorMessage(ex, accountErrorTexts()), kMsgOk, kIconError);
         Form_Load();
         return;
     }
@@ -477,28 +484,27 @@ void Form_main::Start_Click()
     try {
         const SystemRowState row = readSystemRow(SystemConnection(), e.database);
         if (row.enabled) {
-            qorv::keepdesk::ShowMsg(QStringLiteral("帐套已经在使用! "), kMsgOk, kIconError, this);
+            say(this, QStringLiteral("帐套已经在使用! "), kMsgOk, kIconError);
             return;
         }
-        if (qorv::keepdesk::ShowMsg(QStringLiteral("你是否要启用此帐套,启用前请先运行[设置]?  "), kMsgYesNo,
-                                    kIconQuestion, this) != kAnswerYes)
+        if (say(this, QStringLiteral("你是否要启用此帐套,启用前请先运行[设置]?  "), kMsgYesNo, kIconQuestion) !=
+            kAnswerYes)
             return;
         if (row.companyName.isEmpty()) {
-            qorv::keepdesk::ShowMsg(QStringLiteral("帐套设置公司名称错误,帐套不能被启用! "), kMsgOk, kIconError,
-                                    this);
+            say(this, QStringLiteral("帐套设置公司名称错误,帐套不能被启用! "), kMsgOk, kIconError);
             return;
         }
         Connection account = openAccountSet(e.database);
         if (periodCount(account) != 12) {
-            qorv::keepdesk::ShowMsg(QStringLiteral("帐套设置错误,帐套不能被启用! "), kMsgOk, kIconError, this);
+            say(this, QStringLiteral("帐套设置错误,帐套不能被启用! "), kMsgOk, kIconError);
             return;
         }
         markEnabled(SystemConnection(), e.database);
     } catch (const std::exception& ex) {
-        qorv::keepdesk::ShowMsg(errorMessage(ex, accountErrorTexts()), kMsgOk, kIconError, this);
+        say(this, errorMessage(ex, accountErrorTexts()), kMsgOk, kIconError);
         return;
     }
-    qorv::keepdesk::ShowMsg(QStringLiteral("帐套启用成功! "), kMsgOk, kIconWarning, this);
+    say(this, QStringLiteral("帐套启用成功! "), kMsgOk, kIconWarning);
     Form_Load();
     selectDatabase(e.database);
 }
@@ -569,7 +575,7 @@ void Form_main::SysCountOut_Click()
 {
     const QString title = QStringLiteral("导出");
     if (list_->topLevelItemCount() == 0) {
-        qorv::keepdesk::ShowMsg(QStringLiteral("请选中一个套帐！  "), kMsgOk, kIconError, this);
+        say(this, QStringLiteral("请选中一个套帐！  "), kMsgOk, kIconError);
         return;
     }
     AccountSetEntry e;

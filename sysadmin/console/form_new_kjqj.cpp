@@ -73,8 +73,7 @@ void Form_NewKJQJ::fill()
 void Form_NewKJQJ::Command1_0_Click()
 {
     periods_->commitEdit();
-    if (qorv::keepdesk::ShowMsg(QStringLiteral("你是否真的要创建下年度会计期间！  "), kMsgYesNo, kIconQuestion, this) !=
-        kAnswerYes)
+    if (!AskYesNo(QStringLiteral("你是否真的要创建下年度会计期间！  "), this))
         return;
     if (runOnAccountSet(database_, this, [this](Connection& account) {
             addYear(account, year_->text().trimmed().toInt(), periods_->starts());

@@ -34,7 +34,7 @@ bool runOnAccountSet(const QString& database, QWidget* parent, const std::functi
         work(account);
         return true;
     } catch (const std::exception& e) {
-        qorv::keepdesk::ShowMsg(errorMessage(e, accountErrorTexts()), kMsgOk, kIconError, parent);
+        Box(errorMessage(e, accountErrorTexts()), kIconError, parent);
         return false;
     }
 }

@@ -31,8 +31,8 @@ namespace qorv::keepdesk {
 void addOkCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel);
 
 // Opens the account set `database` with the session's login and runs `work`
-// on it. Any error is shown in Keepdesk's message box over `parent` (the
-// account-set texts) and the result is false.
+// on it. Any error is shown in an error box titled with the program title over
+// `parent` (the account-set texts) and the result is false.
 bool runOnAccountSet(const QString& database, QWidget* parent, const std::function<void(Connection&)>& work);
 
 } // namespace qorv::keepdesk

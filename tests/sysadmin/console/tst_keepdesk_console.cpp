@@ -11,6 +11,8 @@
 #include "database/system/system_database.h"
 #include "platform/compat/dates.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/host/host.h"
+#include "sysadmin/accounts/frm_newdatabase.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/console/console_data.h"
 #include "sysadmin/console/form_main.h"
@@ -190,6 +192,90 @@ private slots:
         a->trigger();
         QCOMPARE(script.messages(), QStringList({kGuard}));
         QCOMPARE(script.log().first().icon, int(kIconError));
+        QCOMPARE(script.log().first().title, kProgramTitle);
+    }
+
+    void thePropertiesShowTheCurrentSetReadOnly_data()
+    {
+        QTest::addColumn<bool>("toolbar");
+        QTest::addColumn<QVariant>("recordedFolder");   // null: no folder recorded
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shownFolder");       // "*": the program folder, as the window loads it
+        QTest::addColumn<bool>("browseShown");
+        QTest::newRow("menu") << false << QVariant("/srv/sets") << "帐套属性" << "*" << true;
+        QTest::newRow("toolbar") << true << QVariant("/srv/sets") << "帐套信息" << "/srv/sets" << false;
+        QTest::newRow("toolbar, no folder recorded") << true << QVariant() << "帐套信息" << "" << false;
+    }
+    void thePropertiesShowTheCurrentSetReadOnly()
+    {
+        QFETCH(bool, toolbar);
+        QFETCH(QVariant, recordedFolder);
+        QFETCH(QString, caption);
+        QFETCH(QString, shownFolder);
+        QFETCH(bool, browseShown);
+        Session s;
+        s.addSet("DBA", "001", "印刷一厂");
+        s.addSet("DBB", "002", "印刷二厂");
+        if (recordedFolder.isNull())
+            SystemConnection().exec("UPDATE KeepSystem_DataBases SET filepath = NULL WHERE DataBasesName = 'DBB'");
+        else
+            SystemConnection().exec("UPDATE KeepSystem_DataBases SET filepath = ? WHERE DataBasesName = 'DBB'",
+                                    {recordedFolder});
+        Form_main main;
+        QVERIFY(main.selectDatabase("DBB"));
+        if (shownFolder == QLatin1String("*"))
+            shownFolder = QDir::toNativeSeparators(programDir());
+
+        TestDialogScript script;
+        script.form<Frm_Newdatabase>([&](Frm_Newdatabase& f) {
+            QCOMPARE(f.windowTitle(), caption);
+            QCOMPARE(f.Text1[0]->text(), QStringLiteral("002"));
+            QCOMPARE(f.Text1[1]->text(), QStringLiteral("印刷二厂"));
+            QCOMPARE(f.Text1[2]->text(), QStringLiteral("DBB"));
+            QCOMPARE(f.Text1[4]->text(), shownFolder);
+            if (!toolbar)
+                QCOMPARE(f.Text1[3]->text(), QString());
+            for (int i = 0; i < 4; ++i)
+                QVERIFY(!f.Text1[i]->isEnabled());
+            for (QLineEdit* box : f.Text2)
+                QVERIFY(!box->isEnabled());
+            QVERIFY(!f.Cmd_CreatNew->isEnabled());
+            QVERIFY(!f.Cmd_Cancel->isEnabled());
+            QCOMPARE(!f.Command2->isHidden(), browseShown);
+            f.reject();
+        });
+        (toolbar ? main.toolButton("Property") : main.menuEntry("P"))->trigger();
+        QCOMPARE(script.messages(), QStringList());
+    }
+
+    void theMainWindowAndItsDialogsTitleTheirMessages()
+    {
+        // The main window and its plain dialogs show the program title; the
+        // parameters dialog asks its question in the suite's message box.
+        Session s;
+        s.addSet("DBA", "001", "印刷一厂");
+        Form_main main;
+        TestDialogScript script;
+        script.message("你是否要启用此帐套,启用前请先运行[设置]?  ", kAnswerNo);
+        main.menuEntry("Start")->trigger();
+        script.form<Frm_DateCoInfo>([](Frm_DateCoInfo& f) {
+            click(f.findChild<QPushButton*>("cmdInit"));
+            f.reject();
+        });
+        script.message("单据不允许有数据", kAnswerCancel);
+        main.menuEntry("Setup")->trigger();
+        script.form<Form_NewKJQJ>([](Form_NewKJQJ& f) {
+            click(f.findChild<QPushButton*>("Command1_0"));
+            f.reject();
+        });
+        script.message("你是否真的要创建下年度会计期间！  ", kAnswerNo);
+        main.menuEntry("NEWKJQJ")->trigger();
+
+        QStringList titles;
+        for (const ShownPrompt& p : script.log())
+            if (p.type == ShownPrompt::Message)
+                titles << p.title;
+        QCOMPARE(titles, QStringList({kProgramTitle, kMsgTitle, kProgramTitle}));
     }
 
     void anAccountSetIsSetUpAndEnabled()
