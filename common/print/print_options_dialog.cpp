@@ -170,6 +170,16 @@ DY_DytsFrm::DY_DytsFrm(DY_Tybbyldy& preview, QWidget* parent)
     connect(QdCommand, &QPushButton::clicked, this, &DY_DytsFrm::onOk);
     connect(QxCommand, &QPushButton::clicked, this, &QDialog::reject);
 
+    // Tab order: range, odd/even, copies, printer, output target, file, the
+    // page boxes from the end page back, then the buttons.
+    for (QScrollBar* spinner : {KbfsVScroll, VScroll1, VScroll2})
+        spinner->setFocusPolicy(Qt::StrongFocus);
+    QWidget* const order[] = {DyfwOption[0], DyfwOption[1], DyfwOption[2], JoyCombo,  KbfsVScroll,
+                              DyjCombo,      OutputOption[1], OutputOption[0], FileCombo, VScroll2,
+                              DyzzyText,     VScroll1,      DyqsyText,     QdCommand, QxCommand};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
     // Enter moves on from the range options, the odd/even list and the
     // copies spinner.
     for (QWidget* w : {static_cast<QWidget*>(DyfwOption[0]), static_cast<QWidget*>(DyfwOption[1]),

@@ -1,6 +1,7 @@
 // The print options dialog: page ranges, current page, odd and even pages,
 // copies, printing at once, and the export of the copy grid to files.
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QComboBox>
@@ -72,6 +73,7 @@ private slots:
     void rangeChecks();
     void oddEvenAndCopies();
     void currentPage();
+    void enterMovesAlongTheTabOrder();
     void exportThroughTheDialog();
     void exportFileContents();
 };
@@ -169,6 +171,32 @@ void TstPrintOptions::currentPage()
     QVERIFY(options.Output_Printer());
     QCOMPARE(sent_.last().job.fromPage, 3);
     QCOMPARE(sent_.last().job.toPage, 3);
+}
+
+// Enter on a range option, the odd/even list or the copies spinner moves to
+// the next control of the dialog's tab order: range, odd/even, copies, printer.
+void TstPrintOptions::enterMovesAlongTheTabOrder()
+{
+    DY_Tybbyldy preview;
+    fivePages(preview);
+    DY_DytsFrm options(preview);
+    options.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&options));
+    options.activateWindow();
+    QWidget* from = options.DyfwOption[0];
+    from->setFocus();
+    QStringList path;
+    for (int i = 0; i < 6 && from != options.DyjCombo; ++i) {
+        QTest::keyClick(from, Qt::Key_Return);
+        from = QApplication::focusWidget();
+        QVERIFY(from);
+        path << from->objectName();
+    }
+    // The range options are one group: Enter leaves it from the chosen one.
+    QCOMPARE(path, QStringList({"JoyCombo", "KbfsVScroll", "DyjCombo"}));
+    // Enter on the printer list is left to the list: the focus stays.
+    QTest::keyClick(options.DyjCombo, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(options.DyjCombo));
 }
 
 void TstPrintOptions::exportThroughTheDialog()
