@@ -107,6 +107,19 @@ DY_Tybbyldy::DY_Tybbyldy(const PrintProfile& profile, QWidget* parent)
     connect(Xsbl, &QComboBox::currentIndexChanged, this, &DY_Tybbyldy::onZoomChosen);
     connect(preview_, &PrintPreview::pageClicked, this, &DY_Tybbyldy::onPageClicked);
     connect(PageHScroll, &QScrollBar::valueChanged, this, &DY_Tybbyldy::onScroll);
+    // Pages turned in the preview itself (Page Up, Page Down) move the page
+    // keys, the scroll bar and the page labels along.
+    connect(preview_, &PrintPreview::currentPageChanged, this, [this](int page) {
+        key(QStringLiteral("sy"))->setEnabled(page > 1);
+        key(QStringLiteral("xy"))->setEnabled(page < doc_->pageCount());
+        if (profile_.setPageBarRange) {
+            const bool was = refreshing_;
+            refreshing_ = true;
+            PageHScroll->setValue(page);
+            refreshing_ = was;
+        }
+        writePageLabels();
+    });
     connect(key(QStringLiteral("dy")), &QAction::triggered, this,
             [this] { ShowPrintDialog(*this, false); });
     connect(key(QStringLiteral("sy")), &QAction::triggered, this, &DY_Tybbyldy::ShowPreviousPage);

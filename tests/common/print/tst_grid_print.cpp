@@ -757,6 +757,13 @@ void TstGridPrint::previewPagesAndZoom()
     QVERIFY(!preview.key("xy")->isEnabled());
     preview.key("sy")->trigger();
     QCOMPARE(preview.PageHScroll->value(), pages - 1);
+    // Page Down in the pages themselves moves the keys and labels along.
+    preview.PageHScroll->setValue(1);
+    QTest::keyClick(&preview.previewWidget(), Qt::Key_PageDown);
+    QCOMPARE(preview.shownPage(), 2);
+    QCOMPARE(preview.Dqyh->text(), QStringLiteral("2"));
+    QCOMPARE(preview.PageHScroll->value(), 2);
+    QVERIFY(preview.key("sy")->isEnabled());
     {
         DY_Tybbyldy buyvale(PrintProfile::forBuild(PrintBuild::Buyvale));
         QVERIFY(!buyvale.PageHScroll->isVisibleTo(&buyvale));
