@@ -50,7 +50,9 @@ DY_Tybbyldy::DY_Tybbyldy(const PrintProfile& profile, QWidget* parent)
         QAction* a = YlToolbar->addAction(QString::fromUtf8(k.caption));
         a->setObjectName(QString::fromLatin1(k.key));
     }
-    key(QStringLiteral("fh"))->setToolTip(QStringLiteral("点击或按Ctrl+X退出"));
+    // Only the build that closes on Ctrl+X announces it.
+    if (profile_.ctrlXCloses)
+        key(QStringLiteral("fh"))->setToolTip(QStringLiteral("点击或按Ctrl+X退出"));
     top->addWidget(YlToolbar, 1);
 
     auto* picture2 = new QWidget(this);

@@ -767,6 +767,9 @@ void TstGridPrint::previewPagesAndZoom()
     {
         DY_Tybbyldy buyvale(PrintProfile::forBuild(PrintBuild::Buyvale));
         QVERIFY(!buyvale.PageHScroll->isVisibleTo(&buyvale));
+        // Only the build that closes on Ctrl+X says so on its back key.
+        QCOMPARE(preview.key("fh")->toolTip(), QStringLiteral("点击或按Ctrl+X退出"));
+        QVERIFY(buyvale.key("fh")->toolTip() != preview.key("fh")->toolTip());
     }
 
     // 50 %, then a click shows 100 %, a second click the whole page again.
