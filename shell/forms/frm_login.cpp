@@ -207,19 +207,27 @@ bool frmLogin::TestServer()
         return false;
     }
     connectionText_ = ConnectionText::build(server, kSystemDatabase);
-    DdtsLabel->setText(QStringLiteral("系统正在连接数据服务器,请稍等..."));
-    DdtsLabel->repaint();
+    showStatus(QStringLiteral("系统正在连接数据服务器,请稍等..."));
     testConnection_.close();
     try {
         testConnection_ = openSuiteConnection(connectionText_);
     } catch (const DbError&) {
-        DdtsLabel->clear();
+        showStatus(QString());
         ShowMsg(QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!"),
                 kMsgOk, kIconError, this);
         return false;
     }
-    DdtsLabel->clear();
+    showStatus(QString());
     return true;
+}
+
+void frmLogin::showStatus(const QString& text)
+{
+    // Painted at once, both ways: what follows the test (the account-set
+    // lookups, a refusal's message box) runs before the window would paint
+    // again, and the status line must not go on saying that it connects.
+    DdtsLabel->setText(text);
+    DdtsLabel->repaint();
 }
 
 void frmLogin::FillAccountSets()

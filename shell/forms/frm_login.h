@@ -76,6 +76,7 @@ signals:
 
 private:
     void Timer1_Timer();
+    void showStatus(const QString& text);
     void startKeepdesk();
     void finishLogin();
 

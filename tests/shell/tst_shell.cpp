@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -379,6 +380,42 @@ private slots:
         QVERIFY(!login.isNull() && login->isVisible());
         QVERIFY(!openMainWindow());
         QCOMPARE(stored("Xtsjljc"), QStringLiteral("<none>"));
+    }
+
+    // The server test paints its wait text before the connection attempt and
+    // paints it away again before the login goes on, so neither the work after
+    // the test nor a refusal's message box stands over "正在连接".
+    void waitTextPaintedAway()
+    {
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+        QVERIFY(QTest::qWaitForWindowExposed(login));
+        auto onScreen = [&login] {
+            const QRect r(login->DdtsLabel->mapToGlobal(QPoint(0, 0)), login->DdtsLabel->size());
+            return login->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+        };
+        QTest::qWait(50);
+        const QImage blank = onScreen();
+        QVERIFY(!blank.isNull());
+        // The screen is read from what was painted, not from the label's text.
+        login->DdtsLabel->setText(QStringLiteral("系统正在连接数据服务器,请稍等..."));
+        login->DdtsLabel->repaint();
+        QVERIFY(onScreen() != blank);
+        login->DdtsLabel->clear();
+        QTest::qWait(50);
+        QCOMPARE(onScreen(), blank);
+
+        QVERIFY(login->TestServer());
+        QCOMPARE(onScreen(), blank);
+
+        login->CzrqText->setText(QStringLiteral("%1-3-5").arg(year));
+        login->MmText->setText(QStringLiteral("wrong"));
+        TestDialogScript script;
+        script.message(QStringLiteral("用户密码错误!"));
+        login->QdCommand_Click();
+        QVERIFY(script.finished());
+        QVERIFY(login->DdtsLabel->text().isEmpty());
+        QCOMPARE(onScreen(), blank);
     }
 
     void cancelAndLoginMode()
