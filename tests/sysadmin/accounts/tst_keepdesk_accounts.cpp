@@ -352,6 +352,57 @@ private slots:
         QCOMPARE(s.reloads, 2);
     }
 
+    // The restore's refusals, in the order of its checks; nothing is restored
+    // or recorded. "file" empty: no backup recorded and no file chosen.
+    void restoreRefused_data()
+    {
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("answer");   // to the first box
+        QTest::addColumn<QStringList>("messages");
+        const QString ask = QStringLiteral("确认要以此数据库备份文件创建帐套？  ");
+        QTest::newRow("nothing to restore, not asked")
+            << false << "02" << "二厂" << int(kAnswerOk) << QStringList{"没有可恢复的帐套备份文件！ "};
+        QTest::newRow("answered no") << true << "" << "" << int(kAnswerNo) << QStringList{ask};
+        QTest::newRow("both empty") << true << " " << "" << int(kAnswerYes)
+                                    << QStringList{ask, "帐套编号不能为空！ "};
+        QTest::newRow("name empty") << true << "02" << " " << int(kAnswerYes)
+                                    << QStringList{ask, "帐套名称不能为空！ "};
+        QTest::newRow("number recorded") << true << " 01" << "别的" << int(kAnswerYes)
+                                         << QStringList{ask, "帐套编号不能重复！"};
+        QTest::newRow("name recorded") << true << "02" << "源帐套 " << int(kAnswerYes)
+                                       << QStringList{ask, "帐套名称不能重复！"};
+    }
+    void restoreRefused()
+    {
+        QFETCH(bool, file);
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(int, answer);
+        QFETCH(QStringList, messages);
+        Session s;
+        s.addRecordedSet("DBSRC", "01", "源帐套");
+        QTemporaryDir folder;
+        const QString backup = QDir(folder.path()).filePath("src.bak");
+        s.inst.admin().backupDatabase("DBSRC", backup);
+
+        Frm_RestoerDatabase dlg;
+        const QString db = dlg.Text1[2]->text();
+        if (file)
+            dlg.Text1[4]->setText(backup);
+        dlg.Text1[0]->setText(number);
+        dlg.Text1[1]->setText(name);
+        TestDialogScript script;
+        for (int i = 0; i < messages.size(); ++i)
+            script.message(messages.at(i), i == 0 ? answer : kAnswerOk);
+        click(dlg.cmd_restore);
+        QCOMPARE(script.messages(), messages);
+        QVERIFY(!s.inst.admin().databaseExists(db));
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases"), 1);
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    }
+
     // A restore never takes a name in use: recorded ones are refused by the
     // checks, an unrecorded database of the server by the restore itself.
     void restoreOntoExistingNameRefused()
