@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -73,6 +74,22 @@ const struct {
 };
 
 constexpr int kEntryRole = Qt::UserRole;
+
+// A toolbar button without a tip of its own shows none (a tool button would
+// otherwise repeat its caption as the tip).
+class NoToolTip : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -206,12 +223,15 @@ void Form_main::buildToolBar()
     tool_->setMovable(false);
     tool_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
-    auto button = [this](const char* key, const QString& caption, const QString& tip, auto slot) {
+    auto* noTip = new NoToolTip(tool_);
+    auto button = [this, noTip](const char* key, const QString& caption, const QString& tip, auto slot) {
         QAction* a = tool_->addAction(caption);
         a->setObjectName(QStringLiteral("Tool_") + QString::fromLatin1(key));
         a->setData(QString::fromLatin1(key));
         if (!tip.isEmpty())
             a->setToolTip(tip);
+        else if (QWidget* w = tool_->widgetForAction(a))
+            w->installEventFilter(noTip);
         connect(a, &QAction::triggered, this, slot);
     };
     button("New", QStringLiteral("新建"), QStringLiteral("新建套帐"), [this] { NewDatabase_Click(); });

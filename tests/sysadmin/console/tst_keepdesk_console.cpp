@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolBar>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "database/system/system_database.h"
@@ -193,6 +195,36 @@ private slots:
         QCOMPARE(script.messages(), QStringList({kGuard}));
         QCOMPARE(script.log().first().icon, int(kIconError));
         QCOMPARE(script.log().first().title, kProgramTitle);
+    }
+
+    void toolbarTips_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("tip");   // empty: no tip at all
+        QTest::newRow("new") << "New" << "新建套帐";
+        QTest::newRow("setup") << "Setup" << "帐套参数设置";
+        QTest::newRow("exit") << "Exit" << "点击或按ALT+F4退出";
+        QTest::newRow("refresh") << "sx" << "";
+        QTest::newRow("backup") << "Bak" << "";
+        QTest::newRow("enable") << "Start" << "";
+        QTest::newRow("operators") << "User" << "";
+    }
+    void toolbarTips()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, tip);
+        Session s;
+        Form_main main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QWidget* button = main.findChild<QToolBar*>("Tool")->widgetForAction(main.toolButton(key));
+        QVERIFY(button);
+        QToolTip::hideText();
+        const QPoint at(4, 4);
+        QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+        QToolTip::hideText();
     }
 
     void thePropertiesShowTheCurrentSetReadOnly_data()
