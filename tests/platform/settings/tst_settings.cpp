@@ -83,11 +83,13 @@ private slots:
     void handEditedListReadsAsText()
     {
         QVERIFY(QDir().mkpath(qorv::settingsFolder()));
-        QFile f(qorv::settingsFile("qorvERP"));
+        // A file of its own: QSettings keeps what it read of a file and reloads it only when the
+        // file's size or time changed, which a rewrite within the same millisecond can hide.
+        QFile f(qorv::settingsFile("qorvHandEdited"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[qorvERPR8]\nXtdwm=a, b\n");
         f.close();
-        QCOMPARE(qorv::readSetting("qorvERP", "qorvERPR8", "xtdwm"), QString("a, b"));
+        QCOMPARE(qorv::readSetting("qorvHandEdited", "qorvERPR8", "xtdwm"), QString("a, b"));
     }
 
     void loginValues()
