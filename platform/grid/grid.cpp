@@ -417,50 +417,32 @@ public:
         return c;
     }
 
+    // Index of the line (row or column) under a viewport position along one axis: fixed lines
+    // stand still, the others move with the scroll offset. `starts` holds each line's start
+    // and, last, the end of the last line. -1 outside.
+    static int lineAt(int pos, int fixedExtent, int offset, int fixedCount, int count, const std::vector<int> &starts)
+    {
+        if (pos < 0)
+            return -1;
+        const bool inFixed = pos < fixedExtent;
+        const int abs = inFixed ? pos : pos + offset;
+        const int lo = inFixed ? 0 : fixedCount;
+        const int hi = inFixed ? fixedCount : count;
+        auto it = std::upper_bound(starts.begin() + lo, starts.begin() + hi + 1, abs);
+        const int i = int(it - starts.begin()) - 1;
+        return i >= lo && i < hi ? i : -1;
+    }
+
     // Column under a viewport x; -1 outside.
     int colAtX(int x) const
     {
         ensureColPos();
-        if (x < 0)
-            return -1;
-        const int fw = fixedWidth();
-        int abs;
-        int lo;
-        int hi;
-        if (x < fw) {
-            abs = x;
-            lo = 0;
-            hi = fixedCols;
-        } else {
-            abs = x + hOffset();
-            lo = fixedCols;
-            hi = colCount();
-        }
-        auto it = std::upper_bound(colPos.begin() + lo, colPos.begin() + hi + 1, abs);
-        const int c = int(it - colPos.begin()) - 1;
-        return c >= lo && c < hi ? c : -1;
+        return lineAt(x, fixedWidth(), hOffset(), fixedCols, colCount(), colPos);
     }
     int rowAtY(int y) const
     {
         ensureRowPos();
-        if (y < 0)
-            return -1;
-        const int fh = fixedHeight();
-        int abs;
-        int lo;
-        int hi;
-        if (y < fh) {
-            abs = y;
-            lo = 0;
-            hi = fixedRows;
-        } else {
-            abs = y + vOffset();
-            lo = fixedRows;
-            hi = rowCount();
-        }
-        auto it = std::upper_bound(rowPos.begin() + lo, rowPos.begin() + hi + 1, abs);
-        const int r = int(it - rowPos.begin()) - 1;
-        return r >= lo && r < hi ? r : -1;
+        return lineAt(y, fixedHeight(), vOffset(), fixedRows, rowCount(), rowPos);
     }
 
     // ---- merging ------------------------------------------------------------
