@@ -54,6 +54,18 @@ bool applyPageSetupRow(Connection& conn, const QString& reportCode, PrintDocumen
     return true;
 }
 
+// Applies the report's page setup row. A missing row or a failed read ends the
+// print only under the strict error policy; otherwise the document keeps its
+// defaults and printing goes on.
+bool pageSetupApplied(Connection& conn, const QString& reportCode, PrintDocument& doc, BodyFont& body, bool strict)
+{
+    try {
+        return applyPageSetupRow(conn, reportCode, doc, body) || !strict;
+    } catch (const DbError&) {
+        return !strict;
+    }
+}
+
 struct TextField {
     QString name;
     double labelLeft = 0;
@@ -131,13 +143,8 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
         noGrid = std::make_unique<Grid>();
     const Grid& grid = r.grid ? *r.grid : *noGrid;
     BodyFont body;
-    try {
-        if (!applyPageSetupRow(conn, r.reportCode, doc, body) && strict)
-            return BillPrintResult::Failed;
-    } catch (const DbError&) {
-        if (strict)
-            return BillPrintResult::Failed;
-    }
+    if (!pageSetupApplied(conn, r.reportCode, doc, body, strict))
+        return BillPrintResult::Failed;
     const double ML = qint16(qRound(doc.marginLeft()));
     const double MT = qint16(qRound(doc.marginTop()));
     const PrintFont titleFont = doc.font();
@@ -328,13 +335,8 @@ BillPrintResult BuildBillTextsPrint(DY_Tybbyldy& preview, Connection& conn, cons
     if (doc.device().isEmpty())
         doc.setDevice(defaultPrinterName());
     BodyFont body;
-    try {
-        if (!applyPageSetupRow(conn, r.reportCode, doc, body) && strict)
-            return BillPrintResult::Failed;
-    } catch (const DbError&) {
-        if (strict)
-            return BillPrintResult::Failed;
-    }
+    if (!pageSetupApplied(conn, r.reportCode, doc, body, strict))
+        return BillPrintResult::Failed;
     const double L = qint16(qRound(doc.marginLeft()));
     const double T = qint16(qRound(doc.marginTop()));
     preview.fillStatus(profile.billTextsSizeBlanks);
