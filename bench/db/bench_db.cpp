@@ -4,6 +4,7 @@
 // Optional arguments: rows for the one-transaction run (100000), rows for one-per-transaction (2000).
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "tests/support/test_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,19 +16,6 @@
 using namespace qorv;
 
 namespace {
-
-PgParams superuser(const QString &database)
-{
-    PgParams p;
-    p.host = qEnvironmentVariable("QORV_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-    p.port = qEnvironmentVariableIntValue("QORV_TEST_PG_PORT");
-    if (p.port == 0)
-        p.port = 5432;
-    p.user = qEnvironmentVariable("QORV_TEST_PG_USER", QStringLiteral("postgres"));
-    p.password = qEnvironmentVariable("QORV_TEST_PG_PASSWORD");
-    p.database = database;
-    return p;
-}
 
 void report(const char *what, int rows, qint64 ns)
 {
@@ -97,7 +85,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int bulkRows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int singleRows = argc > 2 ? std::atoi(argv[2]) : 2000;
-    const bool pg = qEnvironmentVariable("QORV_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+    const bool pg = test::testOnPostgres();
     try {
         if (!pg) {
             QTemporaryDir dir;
@@ -111,20 +99,20 @@ int main(int argc, char **argv)
         }
         const QString name = QStringLiteral("qorv_bench_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         {
-            Connection admin = Connection::openPostgres(superuser(QStringLiteral("postgres")));
+            Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
             admin.exec(QStringLiteral("CREATE DATABASE ") + name);   // a generated name, not user input
         }
         int rc = 0;
         try {
-            Connection conn = Connection::openPostgres(superuser(name));
+            Connection conn = Connection::openPostgres(test::superuserParams(name));
             prepareNewDatabase(conn);
-            std::printf("engine: postgresql %s:%d\n", qPrintable(superuser(name).host), superuser(name).port);
+            std::printf("engine: postgresql %s:%d\n", qPrintable(test::superuserParams(name).host), test::superuserParams(name).port);
             run(conn, bulkRows, singleRows);
         } catch (const DbError &e) {
             std::fprintf(stderr, "%s\n", e.what());
             rc = 1;
         }
-        Connection admin = Connection::openPostgres(superuser(QStringLiteral("postgres")));
+        Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
         return rc;
     } catch (const DbError &e) {

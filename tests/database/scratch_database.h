@@ -6,41 +6,26 @@
 // "postgresql", dropped again at the end.
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "tests/support/test_server.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace qorv::test {
 
-inline bool onPostgres()
-{
-    return qEnvironmentVariable("QORV_TEST_ENGINE").compare("postgresql", Qt::CaseInsensitive) == 0;
-}
-
-inline PgParams serverParams(const QString &database)
-{
-    PgParams p;
-    p.host = qEnvironmentVariable("QORV_TEST_PG_HOST", "127.0.0.1");
-    p.port = qEnvironmentVariable("QORV_TEST_PG_PORT", "5432").toInt();
-    p.user = qEnvironmentVariable("QORV_TEST_PG_USER", "postgres");
-    p.password = qEnvironmentVariable("QORV_TEST_PG_PASSWORD");
-    p.database = database;
-    return p;
-}
-
 class ScratchDatabase
 {
 public:
     ScratchDatabase()
     {
-        if (!onPostgres()) {
+        if (!testOnPostgres()) {
             conn = Connection::openSqliteFile(dir.filePath("scratch.db"), true);
             return;
         }
         name = QStringLiteral("qorv_tpl_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        Connection server = Connection::openPostgres(serverParams("postgres"));
+        Connection server = Connection::openPostgres(superuserParams("postgres"));
         server.exec("CREATE DATABASE " + name);
-        conn = Connection::openPostgres(serverParams(name));
+        conn = Connection::openPostgres(superuserParams(name));
         prepareNewDatabase(conn);
     }
     ~ScratchDatabase()
@@ -48,7 +33,7 @@ public:
         conn.close();
         if (!name.isEmpty()) {
             try {
-                Connection server = Connection::openPostgres(serverParams("postgres"));
+                Connection server = Connection::openPostgres(superuserParams("postgres"));
                 server.exec("DROP DATABASE IF EXISTS " + name);
             } catch (const DbError &) {
             }

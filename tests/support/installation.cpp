@@ -1,4 +1,5 @@
 #include "tests/support/installation.h"
+#include "tests/support/test_server.h"
 
 #include "platform/db/schema.h"
 #include "platform/security/password_hash.h"
@@ -41,14 +42,14 @@ Installation::Installation() {
 
   settings_.dataFolder = dir_.filePath(QStringLiteral("data"));
   QDir().mkpath(settings_.dataFolder);
-  if (qEnvironmentVariable("QORV_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0) {
+  if (testOnPostgres()) {
+    const PgParams server = superuserParams();
     settings_.engine = Engine::PostgreSql;
-    settings_.host = qEnvironmentVariable("QORV_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-    settings_.port = qEnvironmentVariableIntValue("QORV_TEST_PG_PORT");
-    if (settings_.port <= 0) settings_.port = 5432;
+    settings_.host = server.host;
+    settings_.port = server.port;
     settings_.databasePrefix = QStringLiteral("t") + randomText(8) + QLatin1Char('_');
-    adminUser_ = qEnvironmentVariable("QORV_TEST_PG_USER", QStringLiteral("postgres"));
-    adminPassword_ = qEnvironmentVariable("QORV_TEST_PG_PASSWORD");
+    adminUser_ = server.user;
+    adminPassword_ = server.password;
   } else {
     settings_.engine = Engine::Sqlite;
     adminUser_ = QStringLiteral("sa");

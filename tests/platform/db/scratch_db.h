@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "tests/support/test_server.h"
 #include "platform/db/schema.h"
 #include "platform/db/sqlite_master.h"
 
@@ -18,24 +19,6 @@
 #include <memory>
 
 namespace qorv::test {
-
-inline bool testOnPostgres()
-{
-    return qEnvironmentVariable("QORV_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
-}
-
-inline PgParams superuserParams(const QString &database = QStringLiteral("postgres"))
-{
-    PgParams p;
-    p.host = qEnvironmentVariable("QORV_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-    p.port = qEnvironmentVariableIntValue("QORV_TEST_PG_PORT");
-    if (p.port == 0)
-        p.port = 5432;
-    p.user = qEnvironmentVariable("QORV_TEST_PG_USER", QStringLiteral("postgres"));
-    p.password = qEnvironmentVariable("QORV_TEST_PG_PASSWORD");
-    p.database = database;
-    return p;
-}
 
 inline QString randomName(int length = 8)
 {
