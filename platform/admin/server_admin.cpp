@@ -25,6 +25,10 @@ void ServerAdmin::checkName(const QString& name, const QString& what) { checkObj
 
 QString ServerAdmin::physicalName(const QString& name) const {
   checkName(name);
+  // In a connection text "master" is the server's own database (on sqlite the
+  // file of the logins): no database of the suite takes that name.
+  if (name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
+    throw DbError(DbError::Other, QStringLiteral("invalid database name \"%1\": the name is reserved").arg(name));
   const QString physical = settings_.physicalDatabaseName(name);
   // PostgreSQL cuts longer names silently; two names must never meet that way.
   if (physical.size() > 63)

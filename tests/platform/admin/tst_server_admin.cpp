@@ -7,8 +7,11 @@
 #include "platform/security/password_hash.h"
 #include "tests/support/installation.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QtTest>
 
 #include <unistd.h>
@@ -74,6 +77,33 @@ void writeFile(const QString& path, const QByteArray& data, QFileDevice::Permiss
   if (perms) f.setPermissions(perms);
 }
 
+// Exit codes of a creating process (see main).
+enum CreatorExit { Created = 0, RefusedAsExisting = 2, Failed = 3 };
+
+// A second process of this program that creates one database at an agreed moment and
+// marks it as its own. The installation comes from the environment the parent set.
+int createDatabaseAt(const QString& name, qint64 startAt) {
+  try {
+    auto admin = ServerAdmin::connect(QStringLiteral("127.0.0.1"), qEnvironmentVariable("QORV_TEST_ADMIN_USER"),
+                                      qEnvironmentVariable("QORV_TEST_ADMIN_PASSWORD"), InstallSettings::current());
+    const qint64 wait = startAt - QDateTime::currentMSecsSinceEpoch();
+    if (wait > 0) QThread::msleep(static_cast<unsigned long>(wait));
+    try {
+      admin->createDatabase(name);
+    } catch (const DbError& e) {
+      if (e.kind() != DbError::UniqueViolation) throw;
+      return RefusedAsExisting;
+    }
+    Connection c = admin->open(name);
+    c.exec(QStringLiteral("CREATE TABLE made_by (pid INT)"));
+    c.exec(QStringLiteral("INSERT INTO made_by (pid) VALUES (?)"), {qint64(::getpid())});
+    return Created;
+  } catch (const std::exception& e) {
+    fprintf(stderr, "%s\n", e.what());
+    return Failed;
+  }
+}
+
 }  // namespace
 
 class TestServerAdmin : public QObject {
@@ -81,10 +111,14 @@ class TestServerAdmin : public QObject {
 
  private slots:
   void createListDrop();
+  void racingCreationsOneWins();
   void invalidNamesNeverReachTheServer_data();
   void invalidNamesNeverReachTheServer();
+  void masterIsNoDatabaseName();
   void backupThenRestoreKeepsRows();
   void restoreOntoExistingDatabase();
+  void replaceRestoreMendsADamagedDatabase_data();
+  void replaceRestoreMendsADamagedDatabase();
   void backupNeverOverwritesWithoutReplace();
   void failedBackupKeepsOldFile();
   void restoreRefusesWhatItCannotRead_data();
@@ -123,6 +157,57 @@ void TestServerAdmin::createListDrop() {
   QVERIFY(admin.databaseExists(QStringLiteral("DBList2")));
 }
 
+void TestServerAdmin::racingCreationsOneWins() {
+  Installation inst;
+  ServerAdmin& admin = inst.admin();
+  admin.createDatabase(QStringLiteral("DBNeighbour"));
+  {
+    Connection c = admin.open(QStringLiteral("DBNeighbour"));
+    c.exec(QStringLiteral("CREATE TABLE keepme (a INT)"));
+    c.exec(QStringLiteral("INSERT INTO keepme VALUES (7)"));
+  }
+  // Several programs create one name at the same moment.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QORV_TEST_ADMIN_USER"), inst.adminUser());
+  env.insert(QStringLiteral("QORV_TEST_ADMIN_PASSWORD"), inst.adminPassword());
+  const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 3000;
+  std::vector<std::unique_ptr<QProcess>> creators;
+  for (int i = 0; i < 6; ++i) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--create-database"), QStringLiteral("DBRace"), QString::number(startAt)});
+    QVERIFY(p->waitForStarted());
+    creators.push_back(std::move(p));
+  }
+  QMap<int, int> byExit;   // exit code -> processes
+  qint64 winner = 0;
+  for (const auto& p : creators) {
+    const qint64 pid = p->processId();
+    QVERIFY(p->waitForFinished(120000));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    ++byExit[p->exitCode()];
+    if (p->exitCode() == Created) winner = pid;
+  }
+  QCOMPARE(byExit.value(Created), 1);
+  QCOMPARE(byExit.value(RefusedAsExisting), 5);
+
+  // The winner's database stands, listed once, with what its creator wrote.
+  QStringList names = admin.databases();
+  for (QString& n : names) n = n.toLower();
+  QCOMPARE(names.count(QStringLiteral("dbrace")), 1);
+  Connection race = admin.open(QStringLiteral("DBRace"));
+  QCOMPARE(race.scalar(QStringLiteral("SELECT COUNT(*) FROM made_by")).toInt(), 1);
+  QCOMPARE(race.scalar(QStringLiteral("SELECT pid FROM made_by")).toLongLong(), winner);
+  // ...and so does the database beside it.
+  Connection neighbour = admin.open(QStringLiteral("DBNeighbour"));
+  QCOMPARE(neighbour.scalar(QStringLiteral("SELECT a FROM keepme")).toInt(), 7);
+  if (!inst.isPostgres())
+    QCOMPARE(QDir(inst.settings().dataFolder).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+             QStringList());
+}
+
 void TestServerAdmin::invalidNamesNeverReachTheServer_data() {
   QTest::addColumn<QString>("name");
   QTest::newRow("empty") << QString();
@@ -143,6 +228,25 @@ void TestServerAdmin::invalidNamesNeverReachTheServer() {
   QCOMPARE(errorKind([&] { admin.createLogin(name, QStringLiteral("pw-123456"), false); }), DbError::Other);
   QCOMPARE(admin.databases(), before);
   QVERIFY(!admin.loginExists(name));
+}
+
+void TestServerAdmin::masterIsNoDatabaseName() {
+  Installation inst;
+  ServerAdmin& admin = inst.admin();
+  admin.createDatabase(QStringLiteral("DBSource"));
+  const QString file = inst.folder() + QStringLiteral("/s.bak");
+  admin.backupDatabase(QStringLiteral("DBSource"), file);
+  const QByteArray logins = inst.isPostgres() ? QByteArray() : fileContents(inst.settings().sqliteMasterPath());
+  // A connection text's "master" is the server's own database (on SQLite the login file):
+  // the administration never takes it for one of the suite's.
+  for (const QString& name : {QStringLiteral("master"), QStringLiteral("MASTER")}) {
+    QCOMPARE(errorKind([&] { admin.dropDatabase(name); }), DbError::Other);
+    QCOMPARE(errorKind([&] { admin.restoreDatabase(file, name, ServerAdmin::Replace); }), DbError::Other);
+    QCOMPARE(errorKind([&] { admin.createDatabase(name); }), DbError::Other);
+  }
+  QCOMPARE(admin.databases().size(), 1);
+  if (!inst.isPostgres()) QCOMPARE(fileContents(inst.settings().sqliteMasterPath()), logins);
+  QVERIFY(ServerAdmin::connect(inst.server(), inst.adminUser(), inst.adminPassword(), inst.settings()));
 }
 
 void TestServerAdmin::backupThenRestoreKeepsRows() {
@@ -205,6 +309,57 @@ void TestServerAdmin::restoreOntoExistingDatabase() {
   Connection t = admin.open(QStringLiteral("DBTarget"));
   QVERIFY(!t.tableExists(QStringLiteral("keepme")));
   QCOMPARE(readSample(t).size(), 3);
+}
+
+void TestServerAdmin::replaceRestoreMendsADamagedDatabase_data() {
+  QTest::addColumn<QByteArray>("damage");
+  QTest::addColumn<bool>("withLog");
+  QTest::newRow("garbage") << QByteArray(8192, 'x') << false;
+  QTest::newRow("cut after the header") << QByteArray("SQLite format 3\0", 16) << false;
+  QTest::newRow("garbage with a log beside it") << QByteArray(8192, 'x') << true;
+}
+
+void TestServerAdmin::replaceRestoreMendsADamagedDatabase() {
+  QFETCH(QByteArray, damage);
+  QFETCH(bool, withLog);
+  Installation inst;
+  if (inst.isPostgres()) QSKIP("a damaged database is a file of the embedded engine");
+  ServerAdmin& admin = inst.admin();
+  admin.createDatabase(QStringLiteral("DBSource"));
+  {
+    Connection c = admin.open(QStringLiteral("DBSource"));
+    buildSample(c);
+  }
+  const QString good = inst.folder() + QStringLiteral("/good.bak");
+  admin.backupDatabase(QStringLiteral("DBSource"), good);
+  admin.createDatabase(QStringLiteral("DBBroken"));
+  const QString live = inst.settings().sqliteDatabasePath(QStringLiteral("DBBroken"));
+  writeFile(live, damage);
+  if (withLog) writeFile(live + QStringLiteral("-wal"), QByteArray(4096, '\x55'));
+
+  // A restore that fails leaves the damaged file as it was.
+  const QString notABackup = inst.folder() + QStringLiteral("/text.bak");
+  writeFile(notABackup, "not a backup");
+  const QString damagedBackup = inst.folder() + QStringLiteral("/damaged.bak");
+  writeFile(damagedBackup, QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x7f'));
+  for (const QString& file : {notABackup, damagedBackup}) {
+    QVERIFY(errorKind([&] { admin.restoreDatabase(file, QStringLiteral("DBBroken"), ServerAdmin::Replace); }));
+    QCOMPARE(fileContents(live), damage);
+  }
+
+  // Restoring a good backup over it is how the user mends it.
+  try {
+    admin.restoreDatabase(good, QStringLiteral("DBBroken"), ServerAdmin::Replace);
+  } catch (const DbError& e) {
+    QFAIL(e.what());
+  }
+  QVERIFY(!QFileInfo::exists(live + QStringLiteral("-wal")));   // the old log went with the old file
+  Connection mended = admin.open(QStringLiteral("DBBroken"));
+  Connection source = admin.open(QStringLiteral("DBSource"));
+  QCOMPARE(readSample(mended).size(), 3);
+  QCOMPARE(readSample(mended), readSample(source));
+  QCOMPARE(QDir(inst.settings().dataFolder).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+           QStringList());
 }
 
 void TestServerAdmin::backupNeverOverwritesWithoutReplace() {
@@ -513,5 +668,13 @@ void TestServerAdmin::pgToolsTakePasswordFromEnvironment() {
   QVERIFY(missing.errorText().contains(QStringLiteral("no_such_pg_tool")));
 }
 
-QTEST_GUILESS_MAIN(TestServerAdmin)
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 4 && args.at(1) == QLatin1String("--create-database"))
+    return createDatabaseAt(args.at(2), args.at(3).toLongLong());
+  TestServerAdmin test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_server_admin.moc"
