@@ -1,7 +1,6 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/connection_p.h"
-#include "platform/db/names.h"
 #include "platform/db/sqlite_master.h"
 
 #include <QAtomicInt>

@@ -27,6 +27,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/install_settings.h"
+#include "platform/db/names.h"
 #include "platform/db/record_set.h"
 
 #include <QDateTime>
