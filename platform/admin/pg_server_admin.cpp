@@ -77,7 +77,13 @@ void PgServerAdmin::dropPhysical(const QString& physical) {
 void PgServerAdmin::createDatabase(const QString& name) {
   const QString physical = physicalName(name);
   if (physicalExists(physical)) throw alreadyExists(QStringLiteral("database"), name);
-  createPhysical(physical);
+  try {
+    createPhysical(physical);
+  } catch (const DbError&) {
+    // Another program created the name since the check: its database, not ours to drop.
+    if (physicalExists(physical)) throw alreadyExists(QStringLiteral("database"), name);
+    throw;
+  }
   try {
     Connection db = openPhysical(physical);
     prepareNewDatabase(db);

@@ -1,6 +1,7 @@
 #include "platform/admin/server_admin.h"
 
 #include "platform/admin/server_admin_engines.h"
+#include "platform/db/names.h"
 #include "platform/db/schema.h"
 
 #include <QDir>
@@ -18,20 +19,16 @@ ServerAdmin::ServerAdmin(InstallSettings settings, QString server, QString user,
 
 ServerAdmin::~ServerAdmin() = default;
 
-bool ServerAdmin::isValidName(const QString& name) {
-  static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  return name.size() <= 63 && pattern.match(name).hasMatch();
-}
+bool ServerAdmin::isValidName(const QString& name) { return isValidObjectName(name); }
 
-void ServerAdmin::checkName(const QString& name, const QString& what) {
-  if (!isValidName(name))
-    throw DbError(DbError::Other,
-                  QStringLiteral("invalid %1 name \"%2\": use letters, digits and \"_\", not starting with a digit")
-                      .arg(what, name));
-}
+void ServerAdmin::checkName(const QString& name, const QString& what) { checkObjectName(name, what); }
 
 QString ServerAdmin::physicalName(const QString& name) const {
   checkName(name);
+  // In a connection text "master" is the server's own database (on sqlite the
+  // file of the logins): no database of the suite takes that name.
+  if (name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
+    throw DbError(DbError::Other, QStringLiteral("invalid database name \"%1\": the name is reserved").arg(name));
   const QString physical = settings_.physicalDatabaseName(name);
   // PostgreSQL cuts longer names silently; two names must never meet that way.
   if (physical.size() > 63)

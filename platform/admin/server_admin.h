@@ -28,8 +28,9 @@
 // tables and views are re-created from the catalogue and the rows copied.
 //
 // Names of databases and logins must be letters, digits and "_" and not start
-// with a digit (at most 63 characters with the prefix); other names are refused
-// before anything reaches the server.
+// with a digit (at most 63 characters with the prefix; platform/db/names.h, the
+// check connections make too), and "master" names no database; other names are
+// refused before anything reaches the server.
 //
 // Nothing replaces an existing database or file unless the caller passes
 // Replace. A backup is written to a temporary file beside the target and moved

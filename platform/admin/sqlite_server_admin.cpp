@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
+
+#include <utility>
 
 namespace qorv {
 
@@ -48,8 +52,22 @@ void SqliteServerAdmin::createDatabase(const QString& name) {
   const QString file = fileOf(name);
   if (databaseExists(name)) throw alreadyExists(QStringLiteral("database"), name);
   QDir().mkpath(settings_.dataFolder);
+  // The file is made exclusively: of several programs creating one name at once,
+  // one makes it and every other is refused here, before it has made anything
+  // that its clean-up would remove.
+  {
+    QFile claim(file);
+    if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      if (QFileInfo::exists(file)) throw alreadyExists(QStringLiteral("database"), name);
+      throw DbError(DbError::Other, QStringLiteral("cannot create %1: %2")
+                                        .arg(QDir::toNativeSeparators(file), claim.errorString()));
+    }
+  }
+  // Logs of an earlier file of that name belong to no database now; the engine
+  // would read them into the new one.
+  removeSideFiles(file);
   try {
-    Connection conn = Connection::openSqliteFile(file, true);
+    Connection conn = Connection::openSqliteFile(file);
     prepareNewDatabase(conn);
     conn.close();
     master_.addDatabase(name);
@@ -147,15 +165,44 @@ void SqliteServerAdmin::restoreDatabase(const QString& file, const QString& name
   }
   removeSideFiles(pending.path());
 
-  if (exists && QFileInfo::exists(target)) {
-    // Fold the old database's log into its file first: a log left beside the
-    // new file would be read as if it belonged to it.
-    Connection old = Connection::openSqliteFile(target);
-    old.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    old.close();
+  // A log left beside the new file would be read as if it belonged to it.
+  if (mode == KeepExisting) {
+    // The name is taken only when nobody took it since the check above.
+    try {
+      pending.commit(PendingFile::KeepExisting);
+    } catch (const DbError&) {
+      if (QFileInfo::exists(target)) throw alreadyExists(QStringLiteral("database"), name);
+      throw;
+    }
+    removeSideFiles(target);   // of an earlier file of that name: no database's now
+  } else {
+    // The old database's logs wait aside until the new file is in place, and go
+    // back with it if it cannot be replaced. The old file is never opened: a
+    // damaged database is replaced as well, since restoring is how it is mended.
+    QList<QPair<QString, QString>> setAside;   // side file, where it waits
+    const auto putBack = [&setAside] {
+      for (const auto& [side, aside] : std::as_const(setAside)) QFile::rename(aside, side);
+    };
+    for (const char* suffix : kSideFiles) {
+      const QString side = target + QLatin1String(suffix);
+      if (!QFileInfo::exists(side)) continue;
+      QString aside = pending.path();
+      aside.insert(aside.size() - 5, QLatin1String(suffix));   // ".<name>.<n>-wal.part"
+      QFile::remove(aside);
+      if (!QFile::rename(side, aside)) {
+        putBack();
+        throw DbError(DbError::Other, QStringLiteral("cannot replace %1").arg(QDir::toNativeSeparators(target)));
+      }
+      setAside.append({side, aside});
+    }
+    try {
+      pending.commit(PendingFile::Replace);
+    } catch (const DbError&) {
+      putBack();
+      throw;
+    }
+    for (const auto& entry : std::as_const(setAside)) QFile::remove(entry.second);
   }
-  pending.commit(mode == Replace ? PendingFile::Replace : PendingFile::KeepExisting);
-  removeSideFiles(target);
   master_.addDatabase(name);
 }
 

@@ -248,6 +248,10 @@ Connection Connection::open(const ConnectionText &text, const QString &user, con
 {
     const QString database = text.database.trimmed();
     const bool master = database.isEmpty() || database.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0;
+    // A database is named as the administration names it, never by a path: on SQLite the name
+    // becomes a file name of the data folder.
+    if (!master)
+        checkObjectName(database);
 
     if (settings.engine == Engine::Sqlite) {
         if (!isThisMachine(text.server))
@@ -260,6 +264,11 @@ Connection Connection::open(const ConnectionText &text, const QString &user, con
                           QStringLiteral("No database server is installed in \"%1\".").arg(settings.dataFolder));
         if (!masterFile.verifyLogin(user.trimmed(), password))
             throw DbError(DbError::LoginRefused, QStringLiteral("Login failed for user '%1'.").arg(user.trimmed()));
+        // The master file holds the logins: whoever writes it decides who administers.
+        if (master && !masterFile.isSuperuser(user.trimmed()))
+            throw DbError(DbError::LoginRefused,
+                          QStringLiteral("Login '%1' may not open the database \"master\": only an administrator may.")
+                              .arg(user.trimmed()));
         const QString path = master ? masterFile.path() : settings.sqliteDatabasePath(database);
         if (!QFileInfo::exists(path))
             throw DbError(DbError::DatabaseMissing,

@@ -27,6 +27,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/install_settings.h"
+#include "platform/db/names.h"
 #include "platform/db/record_set.h"
 
 #include <QDateTime>
@@ -84,10 +85,12 @@ public:
 
     // Opens a database of the suite from its connection text with a login, on the engine of
     // `settings`.
+    //  - The database must be a valid name (platform/db/names.h), else DbError Other: never a path.
     //  - SQLite: the server must be this machine (else ServerUnreachable); the login is checked in
     //    <DataFolder>/master.db (missing master file = ServerUnreachable, unknown login or wrong
     //    password = LoginRefused); the database is the file <DataFolder>/<prefix+lower(db)>.db and
-    //    must exist (DatabaseMissing). An empty Initial Catalog or "master" opens master.db itself.
+    //    must exist (DatabaseMissing). An empty Initial Catalog or "master" opens master.db itself,
+    //    for an administrator login only (LoginRefused for any other).
     //  - PostgreSQL: the server named in the text is the host ("host" or "host,port"; a name for this
     //    machine uses the settings' Host), the port from the settings; database prefix+lower(db)
     //    (empty or "master" = "postgres"); role prefix+lower(user).

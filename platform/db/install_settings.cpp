@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -81,6 +82,17 @@ bool InstallSettings::write(const QString &path) const
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return false;
+    // The file holds passwords: only its owner may read it. QSettings writes a new file and
+    // renames it over the old one with the old one's permissions, so the file is made
+    // owner-only before the first value goes in.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    {
+        QFile file(path);
+        if (!file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly) && !file.exists())
+            return false;
+    }
+    if (!QFile::setPermissions(path, ownerOnly))
+        return false;
     QSettings ini(path, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Database"));
     ini.setValue(QStringLiteral("Engine"), engineName(engine));
@@ -93,7 +105,7 @@ bool InstallSettings::write(const QString &path) const
     ini.setValue(QStringLiteral("ConnectTimeout"), connectTimeout);
     ini.endGroup();
     ini.sync();
-    return ini.status() == QSettings::NoError;
+    return ini.status() == QSettings::NoError && QFile::setPermissions(path, ownerOnly);
 }
 
 QString InstallSettings::physicalDatabaseName(const QString &database) const

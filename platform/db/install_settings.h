@@ -55,6 +55,7 @@ struct InstallSettings
     // read(filePath()); read afresh on every call so tests can switch files.
     static InstallSettings current();
     // Writes every key to `path` (other keys of the file stay); false when the file cannot be written.
+    // The file holds passwords: it is left readable and writable by its owner only (0600).
     bool write(const QString &path) const;
     bool write() const { return write(filePath()); }
 

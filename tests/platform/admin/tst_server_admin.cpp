@@ -83,8 +83,11 @@ class TestServerAdmin : public QObject {
   void createListDrop();
   void invalidNamesNeverReachTheServer_data();
   void invalidNamesNeverReachTheServer();
+  void masterIsNoDatabaseName();
   void backupThenRestoreKeepsRows();
   void restoreOntoExistingDatabase();
+  void replaceRestoreMendsADamagedDatabase_data();
+  void replaceRestoreMendsADamagedDatabase();
   void backupNeverOverwritesWithoutReplace();
   void failedBackupKeepsOldFile();
   void restoreRefusesWhatItCannotRead_data();
@@ -143,6 +146,25 @@ void TestServerAdmin::invalidNamesNeverReachTheServer() {
   QCOMPARE(errorKind([&] { admin.createLogin(name, QStringLiteral("pw-123456"), false); }), DbError::Other);
   QCOMPARE(admin.databases(), before);
   QVERIFY(!admin.loginExists(name));
+}
+
+void TestServerAdmin::masterIsNoDatabaseName() {
+  Installation inst;
+  ServerAdmin& admin = inst.admin();
+  admin.createDatabase(QStringLiteral("DBSource"));
+  const QString file = inst.folder() + QStringLiteral("/s.bak");
+  admin.backupDatabase(QStringLiteral("DBSource"), file);
+  const QByteArray logins = inst.isPostgres() ? QByteArray() : fileContents(inst.settings().sqliteMasterPath());
+  // A connection text's "master" is the server's own database (on SQLite the login file):
+  // the administration never takes it for one of the suite's.
+  for (const QString& name : {QStringLiteral("master"), QStringLiteral("MASTER")}) {
+    QCOMPARE(errorKind([&] { admin.dropDatabase(name); }), DbError::Other);
+    QCOMPARE(errorKind([&] { admin.restoreDatabase(file, name, ServerAdmin::Replace); }), DbError::Other);
+    QCOMPARE(errorKind([&] { admin.createDatabase(name); }), DbError::Other);
+  }
+  QCOMPARE(admin.databases().size(), 1);
+  if (!inst.isPostgres()) QCOMPARE(fileContents(inst.settings().sqliteMasterPath()), logins);
+  QVERIFY(ServerAdmin::connect(inst.server(), inst.adminUser(), inst.adminPassword(), inst.settings()));
 }
 
 void TestServerAdmin::backupThenRestoreKeepsRows() {
@@ -205,6 +227,57 @@ void TestServerAdmin::restoreOntoExistingDatabase() {
   Connection t = admin.open(QStringLiteral("DBTarget"));
   QVERIFY(!t.tableExists(QStringLiteral("keepme")));
   QCOMPARE(readSample(t).size(), 3);
+}
+
+void TestServerAdmin::replaceRestoreMendsADamagedDatabase_data() {
+  QTest::addColumn<QByteArray>("damage");
+  QTest::addColumn<bool>("withLog");
+  QTest::newRow("garbage") << QByteArray(8192, 'x') << false;
+  QTest::newRow("cut after the header") << QByteArray("SQLite format 3\0", 16) << false;
+  QTest::newRow("garbage with a log beside it") << QByteArray(8192, 'x') << true;
+}
+
+void TestServerAdmin::replaceRestoreMendsADamagedDatabase() {
+  QFETCH(QByteArray, damage);
+  QFETCH(bool, withLog);
+  Installation inst;
+  if (inst.isPostgres()) QSKIP("a damaged database is a file of the embedded engine");
+  ServerAdmin& admin = inst.admin();
+  admin.createDatabase(QStringLiteral("DBSource"));
+  {
+    Connection c = admin.open(QStringLiteral("DBSource"));
+    buildSample(c);
+  }
+  const QString good = inst.folder() + QStringLiteral("/good.bak");
+  admin.backupDatabase(QStringLiteral("DBSource"), good);
+  admin.createDatabase(QStringLiteral("DBBroken"));
+  const QString live = inst.settings().sqliteDatabasePath(QStringLiteral("DBBroken"));
+  writeFile(live, damage);
+  if (withLog) writeFile(live + QStringLiteral("-wal"), QByteArray(4096, '\x55'));
+
+  // A restore that fails leaves the damaged file as it was.
+  const QString notABackup = inst.folder() + QStringLiteral("/text.bak");
+  writeFile(notABackup, "not a backup");
+  const QString damagedBackup = inst.folder() + QStringLiteral("/damaged.bak");
+  writeFile(damagedBackup, QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x7f'));
+  for (const QString& file : {notABackup, damagedBackup}) {
+    QVERIFY(errorKind([&] { admin.restoreDatabase(file, QStringLiteral("DBBroken"), ServerAdmin::Replace); }));
+    QCOMPARE(fileContents(live), damage);
+  }
+
+  // Restoring a good backup over it is how the user mends it.
+  try {
+    admin.restoreDatabase(good, QStringLiteral("DBBroken"), ServerAdmin::Replace);
+  } catch (const DbError& e) {
+    QFAIL(e.what());
+  }
+  QVERIFY(!QFileInfo::exists(live + QStringLiteral("-wal")));   // the old log went with the old file
+  Connection mended = admin.open(QStringLiteral("DBBroken"));
+  Connection source = admin.open(QStringLiteral("DBSource"));
+  QCOMPARE(readSample(mended).size(), 3);
+  QCOMPARE(readSample(mended), readSample(source));
+  QCOMPARE(QDir(inst.settings().dataFolder).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+           QStringList());
 }
 
 void TestServerAdmin::backupNeverOverwritesWithoutReplace() {

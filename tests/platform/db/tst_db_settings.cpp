@@ -3,13 +3,55 @@
 #include "platform/db/install_settings.h"
 #include "platform/db/sqlite_master.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace qorv;
+
+namespace {
+
+// A folder of the temporary folder whose whole path is lower case: database names are
+// lower-cased into file names, so a planted file is found only under such a path.
+class LowerCaseFolder
+{
+public:
+    LowerCaseFolder()
+        : m_path(QDir::tempPath().toLower() + QStringLiteral("/qorv-names-%1-%2")
+                                                  .arg(::getpid())
+                                                  .arg(QRandomGenerator::global()->generate()))
+    {
+        QDir().mkpath(m_path);
+    }
+    ~LowerCaseFolder() { QDir(m_path).removeRecursively(); }
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// A database file holding one table, so that opening it succeeds when a name reaches it.
+void plantDatabase(const QString &file)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    Connection c = Connection::openSqliteFile(file, true);
+    c.exec("CREATE TABLE planted (a INT)");
+}
+
+int fileMode(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+} // namespace
 
 class TstDbSettings : public QObject
 {
@@ -177,6 +219,88 @@ private slots:
         } catch (const DbError &e) {
             QCOMPARE(e.kind(), DbError::Other);
         }
+    }
+
+    // An SQLite catalogue is a database name, never a path, and only an administrator opens
+    // the login file. `catalogue` may hold "<base>", the folder that holds the data folder's
+    // parents.
+    void sqliteCatalogueStaysInTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<int>("refusal");   // -1: opens
+        const int other = int(DbError::Other);
+        const int refused = int(DbError::LoginRefused);
+        QTest::newRow("folder above") << "../x" << false << other;
+        QTest::newRow("two folders above") << "../../x" << false << other;
+        QTest::newRow("two folders above, administrator") << "../../x" << true << other;
+        QTest::newRow("absolute path") << "<base>/abs" << true << other;
+        QTest::newRow("slash") << "sub/x" << false << other;
+        QTest::newRow("backslash") << "sub\\x" << false << other;
+        QTest::newRow("login file by name") << "master" << false << refused;
+        QTest::newRow("login file by empty catalogue") << "" << false << refused;
+        QTest::newRow("login file as administrator") << "MASTER" << true << -1;
+        QTest::newRow("empty catalogue as administrator") << "" << true << -1;
+        QTest::newRow("account set") << "Acc_001" << false << -1;
+    }
+
+    void sqliteCatalogueStaysInTheDataFolder()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(bool, administrator);
+        QFETCH(int, refusal);
+        LowerCaseFolder base;
+        catalogue.replace("<base>", base.path());
+        InstallSettings s;
+        s.dataFolder = base.path() + "/one/two/data";
+        SqliteMaster m(s);
+        m.createIfMissing();
+        m.addLogin("sa", "sa-pw", true);
+        m.addLogin("clerk", "clerk-pw", false);
+        plantDatabase(s.sqliteDatabasePath("Acc_001"));
+        // Every file a name of the table would reach if it were taken as a path.
+        for (const QString &file : {base.path() + "/one/two/x.db", base.path() + "/one/x.db", base.path() + "/abs.db",
+                                    s.dataFolder + "/sub/x.db", s.dataFolder + "/sub\\x.db"})
+            plantDatabase(file);
+
+        const QString user = administrator ? "sa" : "clerk";
+        const QString password = administrator ? "sa-pw" : "clerk-pw";
+        try {
+            Connection c = Connection::open(ConnectionText::build("(local)", catalogue), user, password, s);
+            QVERIFY2(refusal < 0, "opened");
+            QCOMPARE(QFileInfo(c.physicalName()).absolutePath(), QFileInfo(s.dataFolder).absoluteFilePath());
+            QVERIFY(!c.tableExists("planted") || catalogue == "Acc_001");
+        } catch (const DbError &e) {
+            QVERIFY2(refusal >= 0, e.what());
+            QCOMPARE(int(e.kind()), refusal);
+            if (refusal == int(DbError::Other))
+                QVERIFY2(e.text().contains("invalid database name"), e.what());
+        }
+        // The administrator's own login is untouched by whatever was tried.
+        QVERIFY(m.isSuperuser("sa"));
+        QVERIFY(!m.isSuperuser("clerk"));
+    }
+
+    // The installation file holds passwords: only its owner may read it, also when an
+    // earlier file was readable by all.
+    void settingsFileIsOwnerOnly()
+    {
+        QTemporaryDir dir;
+        const QString fresh = dir.filePath("new/qorv-install.ini");
+        InstallSettings s;
+        s.suitePassword = "secret-1";
+        QVERIFY(s.write(fresh));
+        QCOMPARE(fileMode(fresh), 0600);
+
+        const QString old = dir.filePath("qorv-install.ini");
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Database]\nEngine=sqlite\n");
+        f.close();
+        QVERIFY(::chmod(QFile::encodeName(old).constData(), 0644) == 0);
+        QVERIFY(s.write(old));
+        QCOMPARE(fileMode(old), 0600);
+        QCOMPARE(InstallSettings::read(old).suitePassword, QStringLiteral("secret-1"));
     }
 
     void storedSelectCheck_data()
