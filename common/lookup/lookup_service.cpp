@@ -1,6 +1,6 @@
 #include "common/lookup/lookup_service.h"
 
-#include "common/lookup/text_routines.h"
+#include "common/frame/text_routines.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/grid.h"

@@ -18,6 +18,7 @@
 
 #include "common/controls/xt_calendar.h"
 #include "common/frame/library_profile.h"
+#include "common/layout/text_layout.h"
 #include "common/lookup/hand_over.h"
 #include "common/lookup/lookup_grid_layout.h"
 
@@ -93,11 +94,6 @@ struct LookupResult
 // The stored query with its "@" and "!#" markers turned into "?" and the
 // values bound in their order: "@" is the trimmed seed plus "%", "!#" the
 // trimmed condition. The query's text is never given a typed value.
-struct BoundQuery
-{
-    QString sql;
-    QVariantList params;
-};
 BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition);
 
 // The code lookup window ("通用编码参照表" until its definition names it).

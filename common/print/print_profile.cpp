@@ -1,12 +1,8 @@
 #include "common/print/print_profile.h"
 
-namespace qorv {
+#include "common/frame/text_routines.h"
 
-QString TextAfterLastDot(const QString& text)
-{
-    const int dot = text.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? text : text.mid(dot + 1);
-}
+namespace qorv {
 
 QString PrintProfile::makerName() const
 {

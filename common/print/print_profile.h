@@ -70,7 +70,4 @@ struct PrintProfile {
     static PrintProfile forBuild(PrintBuild build);
 };
 
-// The text after the last "." (the whole text when it holds none).
-QString TextAfterLastDot(const QString& text);
-
 } // namespace qorv
