@@ -128,7 +128,7 @@ DY_Tybbyldy::DY_Tybbyldy(const PrintProfile& profile, QWidget* parent)
     connect(key(QStringLiteral("xy")), &QAction::triggered, this, &DY_Tybbyldy::ShowNextPage);
     connect(key(QStringLiteral("fh")), &QAction::triggered, this, &DY_Tybbyldy::unload);
     connect(key(QStringLiteral("bz")), &QAction::triggered, this, [this] {
-        if (profile_.build != PrintBuild::Keepdesk)
+        if (profile_.library != Library::Keepdesk)
             emit helpRequested();
     });
 }

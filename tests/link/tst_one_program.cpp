@@ -21,7 +21,7 @@ private slots:
     // the operator label trimmed, then the part after its last point.
     void printMakerUsesTheOneTextRoutine()
     {
-        PrintProfile p = PrintProfile::forBuild(PrintBuild::Rootvale);
+        PrintProfile p = PrintProfile::forLibrary(Library::Rootvale);
         p.operatorName = QStringLiteral(" 会计.张三 ");
         QCOMPARE(p.makerName(), TextAfterLastDot(p.operatorName));
         QCOMPARE(p.makerName(), QStringLiteral("张三"));
