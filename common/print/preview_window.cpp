@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "common/frame/library_frame.h"
 #include "common/print/print_options_dialog.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -131,6 +132,12 @@ DY_Tybbyldy::DY_Tybbyldy(const PrintProfile& profile, QWidget* parent)
         if (profile_.library != Library::Keepdesk)
             emit helpRequested();
     });
+}
+
+DY_Tybbyldy::DY_Tybbyldy(const LibraryFrame& frame, QWidget* parent) : DY_Tybbyldy(PrintProfile::of(frame), parent)
+{
+    const QString helpFile = frame.helpFile();
+    connect(this, &DY_Tybbyldy::helpRequested, this, [helpFile] { PressF1(helpFile); });
 }
 
 DY_Tybbyldy::~DY_Tybbyldy() = default;
