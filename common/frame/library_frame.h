@@ -6,15 +6,30 @@
 // A library keeps one frame for as long as it is loaded
 // (LibraryFrame::of(Library::Rootvale)); every creation of its public class
 // runs InitLibrary on it, and the dispatcher hands it to every window it
-// makes. The components of the forms take what they need from it:
+// makes. The components of the forms take what they need from it, and a form
+// names only what is its own (layout codes, report code, its choices):
 //
 //   class Gy_Sample : public QDialog {
-//       qorv::LookupService lookups_{frame_, this};                 // connection, hand-over, row limit ...
-//       qorv::HeaderBoxPanel header_{frame_, "Gy_Sample", this};    // number formats, operator, title ...
-//       qorv::LayoutGrid lines_{frame_, "Gy_SampleGrid", this};     // formats of the library's build
-//       qorv::ListPrinter printer_{frame_, "Gy_Sample", this};      // operator and company in the footer
+//   public:
+//       explicit Gy_Sample(qorv::LibraryFrame& frame)
+//           : lookups(frame, this),                              // connection, hand-over, build, row limit
+//             header(frame, "Gy_Sample", this, {.enterLimit = 15}),   // formats, operator, title, clean-up
+//             lines(frame, "Gy_SampleGrid", this),               // the build's column formats
+//             printer(frame, "Gy_Sample", this)                  // operator and company in the footer
+//       {
+//           lookups.serve(header);                               // F2 and "..." open the lookups
+//       }
+//       qorv::LookupService lookups;
+//       qorv::HeaderBoxPanel header;
+//       qorv::LayoutGrid lines;
+//       qorv::ListPrinter printer;
 //   };
-//   lookups_.serve(header_);                                       // F2 and "..." open the lookups
+//
+// (tests/common/forms/tst_sample_form.cpp is such a form.) Also from the
+// frame: ShowColumnSettings(frame, grid, code), DY_Tybbyldy(frame), the option
+// records' of(frame) (PrintProfile, LookupProfile, LookupContext,
+// HeaderBoxOptions, GridLayoutOptions, ColumnSettingsOptions), frame.numbers(),
+// frame.messageTitle(), frame.ShowMsg(...), frame.PressF1().
 //
 // The frame itself:
 //
