@@ -61,11 +61,9 @@ HeaderBoxPanel::HeaderBoxPanel(QWidget *form, const HeaderBoxOptions &options)
 }
 
 HeaderBoxPanel::HeaderBoxPanel(LibraryFrame &frame, QWidget *form, const HeaderBoxForm &formOptions)
-    : QObject(form), form_(form), options_(HeaderBoxOptions::of(frame, formOptions))
+    : QObject(form), form_(form), options_(HeaderBoxOptions::of(frame, formOptions)),
+      keptConn_(frame.sharedConnection()), conn_(&frame.connection())
 {
-    frame.connection();   // throws when there is none
-    keptConn_ = frame.sharedConnection();
-    conn_ = keptConn_.get();
 }
 
 HeaderBoxPanel::HeaderBoxPanel(LibraryFrame &frame, const QString &textGroupCode, QWidget *form,
