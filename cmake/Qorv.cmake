@@ -67,6 +67,18 @@ function(qorv_add_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
+# qorv_section_code(<target> SOURCES <files...> [LIBS <libs...>])
+# The code of a section library as a static library (everything but the
+# plugin's root object), listed in QORV_SECTION_CODE so that the program-wide
+# checks (tests/link) take it in.
+function(qorv_section_code name)
+  cmake_parse_arguments(S "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${S_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC platform_plugins ${S_LIBS})
+  set_property(GLOBAL APPEND PROPERTY QORV_SECTION_CODE ${name})
+endfunction()
+
 # qorv_section_library(<Name> SOURCES <files...> [LIBS <libs...>])
 # A section library: a Qt plugin whose file is named exactly <Name> (no "lib"
 # prefix, e.g. bin/Rootvale.so) in the program folder. Its root object

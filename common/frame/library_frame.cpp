@@ -8,6 +8,8 @@
 #include "platform/host/host.h"
 #include "platform/settings/settings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 
 #include <cmath>
@@ -195,6 +197,25 @@ int ShowMsg(const LibraryProfile& profile, const QString& prompt, int kind, int 
 int LibraryFrame::ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent) const
 {
     return qorv::ShowMsg(profile_, prompt, kind, iconKind, parent);
+}
+
+QString LibraryFrame::helpFile() const
+{
+    if (!helpFile_.isEmpty() || profile_.helpFile.isEmpty())
+        return helpFile_;
+    return QDir(programDir()).filePath(profile_.helpFile);
+}
+
+bool LibraryFrame::PressF1() const
+{
+    return qorv::PressF1(helpFile());
+}
+
+bool PressF1(const QString& helpFile)
+{
+    if (helpFile.isEmpty() || !QFileInfo::exists(helpFile))
+        return false;
+    return openWithDesktop(helpFile);
 }
 
 QString LibraryFrame::LocalComputerName()

@@ -1,9 +1,37 @@
 #pragma once
 
-// The run-time frame of one section library: its profile, its login record,
-// its account-set connection and its hand-over values. A library keeps one
-// frame for as long as it is loaded (LibraryFrame::of(Library::Rootvale));
-// every creation of its public class runs InitLibrary on it.
+// The run-time frame of one section library, and the context its forms are
+// built from: its profile, its login record, its account-set connection, its
+// hand-over values, its number formats, its help file and its message box.
+// A library keeps one frame for as long as it is loaded
+// (LibraryFrame::of(Library::Rootvale)); every creation of its public class
+// runs InitLibrary on it, and the dispatcher hands it to every window it
+// makes. The components of the forms take what they need from it, and a form
+// names only what is its own (layout codes, report code, its choices):
+//
+//   class Gy_Sample : public QDialog {
+//   public:
+//       explicit Gy_Sample(qorv::LibraryFrame& frame)
+//           : lookups(frame, this),                              // connection, hand-over, build, row limit
+//             header(frame, "Gy_Sample", this, {.enterLimit = 15}),   // formats, operator, title, clean-up
+//             lines(frame, "Gy_SampleGrid", this),               // the build's column formats
+//             printer(frame, "Gy_Sample", this)                  // operator and company in the footer
+//       {
+//           lookups.serve(header);                               // F2 and "..." open the lookups
+//       }
+//       qorv::LookupService lookups;
+//       qorv::HeaderBoxPanel header;
+//       qorv::LayoutGrid lines;
+//       qorv::ListPrinter printer;
+//   };
+//
+// (tests/common/forms/tst_sample_form.cpp is such a form.) Also from the
+// frame: ShowColumnSettings(frame, grid, code), DY_Tybbyldy(frame), the option
+// records' of(frame) (PrintProfile, LookupProfile, LookupContext,
+// HeaderBoxOptions, GridLayoutOptions, ColumnSettingsOptions), frame.numbers(),
+// frame.messageTitle(), frame.ShowMsg(...), frame.PressF1().
+//
+// The frame itself:
 //
 //   qorv::LibraryFrame& frame = qorv::LibraryFrame::of(qorv::Library::Rootvale);
 //   QString error;
@@ -17,15 +45,23 @@
 // Each start-up opens a NEW connection object and makes it the frame's current
 // one; a window that took sharedConnection() earlier keeps using its own, so a
 // later opening of another function never closes a connection under an open
-// window (its recordsets and transactions stay valid).
+// window (its recordsets and transactions stay valid). The components above
+// keep the connection that was current when they were made.
+//
+// Keepdesk keeps no login record: its frame (LibraryFrame::of(Library::
+// Keepdesk)) is never started up, its login values stay empty (no operator or
+// company in its prints), and it hands its own connection in with
+// setConnection() where a component needs one.
 
 #include "common/frame/library_profile.h"
+#include "common/layout/number_formats.h"
 #include "common/lookup/hand_over.h"
 
 #include <QDate>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace qorv {
@@ -108,9 +144,28 @@ public:
     // Uses an open connection (tests, programs with a start-up of their own).
     void setConnection(std::shared_ptr<Connection> connection) { connection_ = std::move(connection); }
 
-    // The help file in the library's folder (set by the public class).
-    QString helpFile() const { return helpFile_; }
+    // --- What the components take from the frame ---------------------------
+    // The login's digits and decimals of amounts, quantities and prices.
+    NumberFormats numbers() const { return NumberFormats::of(login_); }
+    // Caption of every message box of the library.
+    const QString& messageTitle() const { return profile_.messageTitle; }
+
+    // The library's help file: the one set here, else its profile's file in
+    // the program folder; empty for a library without one.
+    QString helpFile() const;
     void setHelpFile(const QString& path) { helpFile_ = path; }
+    // The help key (F1, "帮助"): opens the help file; false when there is none.
+    bool PressF1() const;
+
+    // The library's own lookup window, opened for a box or cell whose lookup
+    // kind is 2 (the work-order query of the warehouse and business
+    // libraries): given the typed text and the hand-over values, it writes the
+    // chosen code and name into the hand-over and returns true, or returns
+    // false when nothing was chosen. Set once by the library; libraries
+    // without one open nothing for kind 2.
+    using OwnLookupWindow = std::function<bool(const QString& seed, HandOver& handOver)>;
+    void setOwnLookupWindow(OwnLookupWindow window) { ownLookupWindow_ = std::move(window); }
+    const OwnLookupWindow& ownLookupWindow() const { return ownLookupWindow_; }
 
     // 1 when the login's role holds the right `functionKey`, else 2. Throws DbError.
     int HasRoleRight(const QString& functionKey);
@@ -139,9 +194,15 @@ private:
     HandOver handOver_;
     std::shared_ptr<Connection> connection_;
     QString helpFile_;
+    OwnLookupWindow ownLookupWindow_;
 };
 
 // The message box of a library without a frame (Keepdesk).
 int ShowMsg(const LibraryProfile& profile, const QString& prompt, int kind, int iconKind, QWidget* parent = nullptr);
+
+// The help key: opens a help file with the desktop's handler. There is no
+// compiled-help viewer here; when the file is missing or no handler takes it
+// nothing happens and the result is false.
+bool PressF1(const QString& helpFile);
 
 } // namespace qorv

@@ -19,7 +19,7 @@ DispatchEntry* SectionDispatcher::find(const QString& key)
     return nullptr;
 }
 
-bool SectionDispatcher::setWindow(const QString& key, WindowFactory window, WindowFactory followUp)
+bool SectionDispatcher::setWindow(const QString& key, WindowFactory window, FollowUpFactory followUp)
 {
     DispatchEntry* e = find(key);
     if (!e)
@@ -43,6 +43,22 @@ void SectionDispatcher::showWindow(QWidget* window, ShowMode mode)
         execModal(*dialog);
     else
         showModal(*window);
+}
+
+void SectionDispatcher::showFollowUp(QWidget* next, QWidget* window)
+{
+    // A child of the window (a list's query dialog) lives as long as the
+    // window and is only hidden by its answer.
+    for (QObject* o = next->parent(); o; o = o->parent()) {
+        if (o == window) {
+            if (auto* dialog = qobject_cast<QDialog*>(next))
+                execModal(*dialog);
+            else
+                showModal(*next);
+            return;
+        }
+    }
+    showWindow(next, ShowMode::Modal);
 }
 
 void SectionDispatcher::finish(const QString& key)
@@ -84,12 +100,12 @@ void SectionDispatcher::Zxxymk(const QString& gnsy)
                 throw std::runtime_error("window not made");
             if (!entry.caption.isEmpty())
                 window->setWindowTitle(entry.caption);
-            showWindow(window, entry.show);
+            showWindow(window, entry.followUp ? ShowMode::Modeless : entry.show);
             if (entry.followUp) {
-                QWidget* next = entry.followUp(frame_);
+                QWidget* next = entry.followUp(frame_, window);
                 if (!next)
                     throw std::runtime_error("window not made");
-                showWindow(next, ShowMode::Modal);
+                showFollowUp(next, window);
             }
         }
         finish(gnsy);

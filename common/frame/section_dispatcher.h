@@ -16,6 +16,7 @@
 //   none.key = "Gy_xjlr";
 //   none.checkRight = false;                                 // no check, no row, not-finished message
 //   d.add(none);
+//   d.add(qorv::listWithQuery<Gy_Material, Gy_MaterialQuery>("Gy_Material"));   // list, then its query dialog
 //   d.Zxxymk(gnsy);
 //
 // Steps of Zxxymk: a blank key does nothing. Keys compare exactly (letter
@@ -26,7 +27,11 @@
 // entry's factory, so a window that serves several keys never has its
 // settings changed under an open copy. A modal window is shown and waited
 // for; a modeless one is shown and the call goes on (it deletes itself when
-// closed); a follow-up window (a list's query window) is then shown modally.
+// closed); a follow-up window (a list's query window) is then made, handed
+// the window it follows, and shown modally (the window of an entry with a
+// follow-up is always shown modelessly, the follow-up over it). A follow-up
+// that is a child of the window stays with it, hidden, after its modal show;
+// any other one is deleted.
 // Last the row "完成" is written under the key as passed, unless the library
 // writes none. Any failure from the check on (an entry without a window, a
 // throwing factory or window) shows the library's not-finished message, and
@@ -34,12 +39,14 @@
 // Xt_xtgnb knows it). Never throws.
 
 #include "common/frame/library_frame.h"
+#include "common/frame/queryable_list.h"
 
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
 #include <functional>
+#include <stdexcept>
 
 namespace qorv {
 
@@ -47,6 +54,8 @@ enum class ShowMode { Modal, Modeless };
 
 // Makes a new window for one opening; the dispatcher owns it from then on.
 using WindowFactory = std::function<QWidget*(LibraryFrame&)>;
+// Makes the window shown after an entry's window, handed that window.
+using FollowUpFactory = std::function<QWidget*(LibraryFrame&, QWidget* window)>;
 
 struct DispatchEntry
 {
@@ -59,7 +68,7 @@ struct DispatchEntry
     // Sets the hand-over values the window reads when it loads (report code ...).
     std::function<void(HandOver&)> handOver;
     WindowFactory window;          // null: the function is not built; not-finished message
-    WindowFactory followUp;        // shown modally after the window (a list's query window)
+    FollowUpFactory followUp;      // shown modally after the window (a list's query window)
     QString caption;               // set on the window when not empty
 };
 
@@ -75,7 +84,11 @@ public:
 
     // Gives a key its window later (a window built after the table). False
     // when the key is not in the table.
-    bool setWindow(const QString& key, WindowFactory window, WindowFactory followUp = {});
+    bool setWindow(const QString& key, WindowFactory window, FollowUpFactory followUp = {});
+    // Gives a key its list window and the list's query dialog later, as
+    // listWithQuery below does; the list is shown modelessly.
+    template <QueryableListWindow List, ListQueryDialog Query>
+    bool setList(const QString& key);
 
     void Zxxymk(const QString& gnsy);
 
@@ -84,11 +97,63 @@ public:
     static void showWindow(QWidget* window, ShowMode mode);
 
 private:
+    void showFollowUp(QWidget* next, QWidget* window);
     void finish(const QString& key);
     void notFinished();
 
     LibraryFrame& frame_;
     QVector<DispatchEntry> entries_;
 };
+
+// The two factories of a list opened with its query dialog: the list is made
+// as List(frame); the dialog as Query(frame, list), a child of the list,
+// given to it with QueryableList::setQueryDialog, so that its OK loads the
+// list and the list's query key shows it again.
+template <QueryableListWindow List>
+WindowFactory listWindowFactory()
+{
+    return [](LibraryFrame& frame) -> QWidget* { return new List(frame); };
+}
+
+template <QueryableListWindow List, ListQueryDialog Query>
+FollowUpFactory queryDialogFactory()
+{
+    return [](LibraryFrame& frame, QWidget* window) -> QWidget* {
+        auto* list = dynamic_cast<List*>(window);
+        if (!list)
+            throw std::runtime_error("a query dialog without its list");
+        auto* query = new Query(frame, window);
+        list->setQueryDialog(query);
+        return query;
+    };
+}
+
+// A key that opens the list window List modelessly and at once its query
+// dialog Query modally over it; the dialog's OK loads the list with its
+// conditions. One line of a function table:
+//
+//   d.add(qorv::listWithQuery<Gy_Material, Gy_MaterialQuery>("Gy_Material"));
+template <QueryableListWindow List, ListQueryDialog Query>
+DispatchEntry listWithQuery(const QString& key)
+{
+    DispatchEntry e;
+    e.key = key;
+    e.show = ShowMode::Modeless;
+    e.window = listWindowFactory<List>();
+    e.followUp = queryDialogFactory<List, Query>();
+    return e;
+}
+
+template <QueryableListWindow List, ListQueryDialog Query>
+bool SectionDispatcher::setList(const QString& key)
+{
+    DispatchEntry* e = find(key);
+    if (!e)
+        return false;
+    e->show = ShowMode::Modeless;
+    e->window = listWindowFactory<List>();
+    e->followUp = queryDialogFactory<List, Query>();
+    return true;
+}
 
 } // namespace qorv

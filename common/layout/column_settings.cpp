@@ -1,5 +1,7 @@
 #include "common/layout/column_settings.h"
 
+#include "common/frame/library_frame.h"
+
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -41,6 +43,30 @@ ColumnSettingsOptions ColumnSettingsOptions::systemManager(const QString &messag
     o.requiredColumn = true;
     o.escCancels = true;
     return o;
+}
+
+ColumnSettingsOptions ColumnSettingsOptions::forLibrary(Library library)
+{
+    const QString title = LibraryProfile::of(library).messageTitle;
+    switch (library) {
+    case Library::Rootvale:
+        return baseData(title);
+    case Library::Stockvale:
+    case Library::Ledgervale:
+        return billSetShowOnly(title);
+    case Library::Keepdesk:
+        return systemManager(title);
+    default:
+        break;
+    }
+    ColumnSettingsOptions o;
+    o.messageTitle = title;
+    return o;
+}
+
+ColumnSettingsOptions ColumnSettingsOptions::of(const LibraryFrame &frame)
+{
+    return forLibrary(frame.profile().library);
 }
 
 XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection &conn, const QString &gridCode, const ColumnSettingsOptions &options,
@@ -187,6 +213,11 @@ void ShowColumnSettings(Connection &conn, Grid &grid, const QString &gridCode, c
         execModal(window);
     }
     ApplyGridColumns(conn, grid, gridCode);
+}
+
+void ShowColumnSettings(LibraryFrame &frame, Grid &grid, const QString &gridCode, QWidget *parent)
+{
+    ShowColumnSettings(frame.connection(), grid, gridCode, ColumnSettingsOptions::of(frame), parent);
 }
 
 } // namespace qorv

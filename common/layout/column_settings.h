@@ -5,8 +5,9 @@
 // shown column; OK writes ColHidden back in one transaction. Opened through
 // ShowColumnSettings, which then shows the result on the caller's grid.
 //
-//   ShowColumnSettings(conn, listGrid, "KF_NowQuan", ColumnSettingsOptions::baseData(title), this);
+//   ShowColumnSettings(frame, listGrid, "KF_NowQuan", this);     // the library's build of the window
 
+#include "common/frame/library_profile.h"
 #include "common/layout/grid_layout.h"
 
 #include <QDialog>
@@ -17,6 +18,7 @@ class QPushButton;
 namespace qorv {
 
 class Connection;
+class LibraryFrame;
 
 // How a build's window behaves.
 struct ColumnSettingsOptions
@@ -34,6 +36,10 @@ struct ColumnSettingsOptions
     static ColumnSettingsOptions billSetShowOnly(const QString &messageTitle);
     // The system manager: its own layout "wgxsxm", required columns, Esc cancels.
     static ColumnSettingsOptions systemManager(const QString &messageTitle);
+    // The build of a library (the others list every column with "确定(&O)"),
+    // its message title from its LibraryProfile.
+    static ColumnSettingsOptions forLibrary(Library library);
+    static ColumnSettingsOptions of(const LibraryFrame &frame);
 };
 
 class XT_BgxsxmszFrm : public QDialog
@@ -76,5 +82,7 @@ private:
 // stored hidden marks to `grid` (ApplyGridColumns), confirmed or not.
 void ShowColumnSettings(Connection &conn, Grid &grid, const QString &gridCode,
                         const ColumnSettingsOptions &options, QWidget *parent = nullptr);
+// The same with the library's build, on the frame's current connection.
+void ShowColumnSettings(LibraryFrame &frame, Grid &grid, const QString &gridCode, QWidget *parent = nullptr);
 
 } // namespace qorv

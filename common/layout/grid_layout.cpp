@@ -1,5 +1,7 @@
 #include "common/layout/grid_layout.h"
 
+#include "common/frame/library_frame.h"
+
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -226,6 +228,16 @@ void applyPlan(const GridPlan &plan, Grid &grid, const GridLayoutOptions &option
 
 } // namespace
 
+GridLayoutOptions GridLayoutOptions::of(const LibraryFrame &frame)
+{
+    GridLayoutOptions o;
+    o.numbers = frame.numbers();
+    const Library library = frame.profile().library;
+    o.integerAndDateFormats = library != Library::Keepdesk && library != Library::Gatevale;
+    o.clearEmptyFormats = library == Library::Buyvale;
+    return o;
+}
+
 QString layoutColumnFormat(bool groupThousands, int intLength, int deciLength, int dataType,
                            const GridLayoutOptions &options)
 {
@@ -430,9 +442,50 @@ LayoutGrid::LayoutGrid(QWidget *parent) : Grid(parent)
     });
 }
 
+LayoutGrid::LayoutGrid(LibraryFrame &frame, const QString &gridCode, QWidget *parent) : LayoutGrid(parent)
+{
+    loadLayout(frame, gridCode);
+}
+
 void LayoutGrid::loadLayout(Connection &conn, const QString &gridCode, const GridLayoutOptions &options)
 {
     layout_ = LoadGridLayout(conn, *this, gridCode, options);
+}
+
+void LayoutGrid::loadLayout(LibraryFrame &frame, const QString &gridCode)
+{
+    loadLayout(frame, gridCode, GridLayoutOptions::of(frame));
+}
+
+void LayoutGrid::loadLayout(LibraryFrame &frame, const QString &gridCode, const GridLayoutOptions &options)
+{
+    std::shared_ptr<Connection> conn = frame.sharedConnection();
+    loadLayout(frame.connection(), gridCode, options);
+    conn_ = std::move(conn);
+    messageTitle_ = frame.messageTitle();
+    restoreFailedText_ = frame.profile().restoreFailedText;
+}
+
+Connection &LayoutGrid::keptConnection() const
+{
+    if (!conn_)
+        throw DbError(DbError::Other, QStringLiteral("表格没有数据库连接"));
+    return *conn_;
+}
+
+void LayoutGrid::saveColWidths() const
+{
+    saveColWidths(keptConnection());
+}
+
+void LayoutGrid::applyGridColumns()
+{
+    applyGridColumns(keptConnection());
+}
+
+bool LayoutGrid::restoreColWidths()
+{
+    return restoreColWidths(keptConnection(), messageTitle_, restoreFailedText_);
 }
 
 } // namespace qorv

@@ -35,12 +35,14 @@
 #include <QVector>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 namespace qorv {
 
 class Connection;
+class LibraryFrame;
 
 // A layout that cannot be applied: no rows for the code, or a required value
 // missing. text() is the message a form shows.
@@ -147,6 +149,9 @@ struct GridLayoutOptions
     // has them. Grouped columns of data types 5 and 6 take the quantity
     // decimals as well.
     bool lookupList = false;
+
+    // The build of the frame's library with its login's number formats.
+    static GridLayoutOptions of(const LibraryFrame &frame);
 };
 
 // The display format of a layout column ("" for none).
@@ -196,17 +201,28 @@ void ApplyGridColumns(Connection &conn, Grid &grid, const QString &gridCode);
 // A grid that lays itself out from xt_grid and keeps its layout record in step
 // with the columns the user drags.
 //
-//   LayoutGrid grid(form);
-//   grid.loadLayout(conn, "Gy_Wgxsxm");
-//   int col = grid.findColumn("003");
+//   LayoutGrid lines(frame, "Gy_SampleGrid", form);   // the library's build, laid out at once
+//   int col = lines.findColumn("003");
+//   ...
+//   lines.saveColWidths();                            // when the form closes
+//
+// A grid made from a frame keeps the frame's current connection, its message
+// title and its restore message for the calls without a connection.
 class LayoutGrid : public Grid
 {
     Q_OBJECT
 public:
     explicit LayoutGrid(QWidget *parent = nullptr);
+    // Lays the grid out from `gridCode` at once (GridLayoutOptions::of the
+    // frame). Throws LayoutError or DbError.
+    LayoutGrid(LibraryFrame &frame, const QString &gridCode, QWidget *parent = nullptr);
 
     // LoadGridLayout for this grid; remembers the code and the record.
     void loadLayout(Connection &conn, const QString &gridCode, const GridLayoutOptions &options = {});
+    // The same on the frame's connection (kept from then on), with the
+    // library's build or options the form adjusted from it.
+    void loadLayout(LibraryFrame &frame, const QString &gridCode);
+    void loadLayout(LibraryFrame &frame, const QString &gridCode, const GridLayoutOptions &options);
     const GridLayout &layout() const { return layout_; }
     GridLayout &layout() { return layout_; }
     QString gridCode() const { return layout_.gridCode; }
@@ -220,8 +236,19 @@ public:
         return RestoreColWidths(conn, *this, layout_.gridCode, layout_, messageTitle, failureText);
     }
 
+    // The same on the connection kept from the frame, with the library's
+    // message title and restore message. Throw DbError without one.
+    void saveColWidths() const;
+    void applyGridColumns();
+    bool restoreColWidths();
+
 private:
+    Connection &keptConnection() const;
+
     GridLayout layout_;
+    std::shared_ptr<Connection> conn_;
+    QString messageTitle_;
+    QString restoreFailedText_;
 };
 
 } // namespace qorv

@@ -1,6 +1,7 @@
 #include "common/layout/header_box_panel.h"
 
 #include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -33,9 +34,43 @@ constexpr qint16 kEnter = 13;
 constexpr qint16 kApostrophe = 39;
 } // namespace
 
+HeaderBoxOptions HeaderBoxOptions::of(const LibraryFrame &frame, const HeaderBoxForm &form)
+{
+    HeaderBoxOptions o;
+    static_cast<HeaderBoxForm &>(o) = form;
+    o.numbers = frame.numbers();
+    o.operatorCode = frame.login().OperatorCode;
+    o.messageTitle = frame.messageTitle();
+    switch (frame.profile().library) {
+    case Library::Rootvale:
+        o.clean.baseDataBuild = true;
+        break;
+    case Library::Stockvale:
+    case Library::Buyvale:
+        o.clean.clearNonNumbers = false;
+        break;
+    default:
+        break;
+    }
+    return o;
+}
+
 HeaderBoxPanel::HeaderBoxPanel(QWidget *form, const HeaderBoxOptions &options)
     : QObject(form), form_(form), options_(options)
 {
+}
+
+HeaderBoxPanel::HeaderBoxPanel(LibraryFrame &frame, QWidget *form, const HeaderBoxForm &formOptions)
+    : QObject(form), form_(form), options_(HeaderBoxOptions::of(frame, formOptions)),
+      keptConn_(frame.sharedConnection()), conn_(&frame.connection())
+{
+}
+
+HeaderBoxPanel::HeaderBoxPanel(LibraryFrame &frame, const QString &textGroupCode, QWidget *form,
+                               const HeaderBoxForm &formOptions)
+    : HeaderBoxPanel(frame, form, formOptions)
+{
+    load(textGroupCode);
 }
 
 HeaderBoxPanel::~HeaderBoxPanel()
@@ -61,6 +96,13 @@ void HeaderBoxPanel::bindBox(int index, FTextBox *box, QLabel *label, QAbstractB
 void HeaderBoxPanel::load(Connection &conn, const QString &textGroupCode)
 {
     build(LoadTextLayout(conn, textGroupCode), &conn);
+}
+
+void HeaderBoxPanel::load(const QString &textGroupCode)
+{
+    if (!conn_)
+        throw DbError(DbError::Other, QStringLiteral("表头输入框没有数据库连接"));
+    load(*conn_, textGroupCode);
 }
 
 void HeaderBoxPanel::build(const TextLayout &layout, Connection *conn)

@@ -17,19 +17,22 @@
 //  - checkAll() runs the checks that belong to saving (Judge_Time 0 or 2).
 // Each box's tag keeps the other half of its code and name.
 //
-//   HeaderBoxPanel header(this, {.numbers = login.numbers, .operatorCode = login.OperatorCode,
-//                                .messageTitle = profile.title});
-//   header.bindBox(0, ui.numberBox, ui.numberLabel);   // box 0 designed on the form
-//   header.load(conn, "1208");
-//   header.lookup = [&](int, const HeaderLookup &ask, QString &code, QString &name) {
-//       const LookupResult r = lookups.show(ask.helpType, ask.helpCode, ask.text);
-//       code = r.code;
-//       name = r.name;
-//       return r.chosen();
-//   };
+// A library's form makes the panel from the library's frame, which gives the
+// number formats, the operator code, the message title and the library's
+// clean-up variant; the form names only its text group and its own choices:
+//
+//   HeaderBoxPanel header(frame, "1208", this, {.sharedLookupButton = true, .enterLimit = 15});
+//   lookups.serve(header);                   // F2 and "..." open the library's lookups
+//   header.applyValue = [this](int box) { if (box == 1) warehouseChosen(); };
 //   ...
-//   if (!header.checkAll()) return;       // before saving
+//   if (!header.checkAll()) return;          // before saving
 //   const QString warehouse = header.tag(1);
+//
+// Boxes designed on the form are bound before the layout is read:
+//
+//   HeaderBoxPanel query(frame, this, {.placeBoxes = false});
+//   query.bindBox(0, ui.numberBox, ui.numberLabel);
+//   query.load("Gy_MaterialQuery");
 
 #include "common/controls/key_filters.h"
 #include "common/layout/number_formats.h"
@@ -42,6 +45,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QLabel;
@@ -52,15 +56,11 @@ namespace qorv {
 
 class Connection;
 class FTextBox;
+class LibraryFrame;
 
-struct HeaderBoxOptions
+// What a form chooses of the panel's behaviour.
+struct HeaderBoxForm
 {
-    // The login's digit settings for data types 8 to 12.
-    NumberFormats numbers;
-    // Bound in place of "$" in check queries.
-    QString operatorCode;
-    // Caption of the check messages.
-    QString messageTitle;
     // Create the boxes and move them to the layout's places (document
     // headers). Off: the form binds its designed boxes and the layout gives
     // behaviour only (no geometry, visibility or enabling).
@@ -69,8 +69,22 @@ struct HeaderBoxOptions
     bool sharedLookupButton = false;
     // Enter moves on while the box's TabIndex is below this.
     int enterLimit = 1000;
+};
+
+struct HeaderBoxOptions : HeaderBoxForm
+{
+    // The login's digit settings for data types 8 to 12.
+    NumberFormats numbers;
+    // Bound in place of "$" in check queries.
+    QString operatorCode;
+    // Caption of the check messages.
+    QString messageTitle;
     // The library's clean-up variant (see key_filters.h).
     CleanOptions clean;
+
+    // The frame's number formats, operator code, message title and its
+    // library's clean-up variant, with the form's choices.
+    static HeaderBoxOptions of(const LibraryFrame &frame, const HeaderBoxForm &form = {});
 };
 
 // What a lookup is asked for.
@@ -87,6 +101,14 @@ class HeaderBoxPanel : public QObject
 public:
     // `form` is the parent of the boxes, labels and buttons the panel creates.
     explicit HeaderBoxPanel(QWidget *form, const HeaderBoxOptions &options = {});
+    // The panel of a library's form: options from the frame
+    // (HeaderBoxOptions::of); the frame's current connection is kept for
+    // load() and the check queries. Throws DbError when the frame has none.
+    HeaderBoxPanel(LibraryFrame &frame, QWidget *form, const HeaderBoxForm &formOptions = {});
+    // The same, reading the text group at once (for boxes the panel creates).
+    // Throws LayoutError or DbError.
+    HeaderBoxPanel(LibraryFrame &frame, const QString &textGroupCode, QWidget *form,
+                   const HeaderBoxForm &formOptions = {});
     ~HeaderBoxPanel() override;
 
     // A box the form designed itself (and optionally its label and lookup
@@ -96,6 +118,8 @@ public:
     // LoadTextLayout and build(). Throws LayoutError or DbError. The
     // connection is kept for the check queries and must outlive the panel.
     void load(Connection &conn, const QString &textGroupCode);
+    // The same on the connection the panel was made with (from a frame).
+    void load(const QString &textGroupCode);
     // Builds the boxes of a layout already read.
     void build(const TextLayout &layout, Connection *conn);
 
@@ -160,6 +184,7 @@ private:
 
     QWidget *form_;
     HeaderBoxOptions options_;
+    std::shared_ptr<Connection> keptConn_;   // the frame's connection, kept open
     Connection *conn_ = nullptr;
     TextLayout layout_;
     QVector<Box *> boxes_;

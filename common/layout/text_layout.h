@@ -89,16 +89,19 @@ TextLayout LoadTextLayout(Connection &conn, const QString &textGroupCode);
 void EnableInput(FTextBox *box);
 void EnableInput(QWidget *control);
 
-// A stored query with its markers turned into bound parameters. Each marker
-// character (for example '@' for the box's text, '$' for the operator code)
-// outside quoted literals becomes "?"; a literal that holds markers, such as
-// '@%', becomes a concatenation of its pieces ("? || '%'"), so the value is
-// always bound and never pasted into the text.
+// A statement and the values bound to its "?" in their order: what the
+// stored queries of header-box checks and lookups become before they run.
 struct BoundQuery
 {
     QString sql;
     QVariantList params;
 };
+
+// A stored query with its markers turned into bound parameters. Each marker
+// character (for example '@' for the box's text, '$' for the operator code)
+// outside quoted literals becomes "?"; a literal that holds markers, such as
+// '@%', becomes a concatenation of its pieces ("? || '%'"), so the value is
+// always bound and never pasted into the text.
 BoundQuery bindStoredMarkers(const QString &sql, const QHash<QChar, QVariant> &markers);
 
 } // namespace qorv

@@ -1,14 +1,13 @@
 #include "common/lookup/lookup_service.h"
 
-#include "common/lookup/text_routines.h"
+#include "common/frame/text_routines.h"
+#include "common/layout/header_box_panel.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/grid.h"
-#include "platform/host/host.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +79,23 @@ LookupProfile LookupProfile::forLibrary(Library library)
         break;
     }
     return p;
+}
+
+LookupProfile LookupProfile::of(const LibraryFrame &frame)
+{
+    LookupProfile p = forLibrary(frame.profile().library);
+    p.helpFile = frame.helpFile();
+    return p;
+}
+
+LookupContext LookupContext::of(const LibraryFrame &frame)
+{
+    LookupContext c;
+    c.rowLimit = frame.login().RecCountOption;
+    c.numbers = frame.numbers();
+    if (frame.login().LoginDate.isValid())
+        c.loginDate = frame.login().LoginDate;
+    return c;
 }
 
 BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition)
@@ -393,6 +409,32 @@ LookupService::LookupService(Connection &conn, HandOver &handOver, LookupProfile
 {
 }
 
+LookupService::LookupService(LibraryFrame &frame, QWidget *parent)
+    : m_keptConnection(frame.sharedConnection()), m_conn(frame.connection()), m_handOver(frame.handOver()),
+      m_profile(LookupProfile::of(frame)), m_context(LookupContext::of(frame)), m_parent(parent)
+{
+    if (const LibraryFrame::OwnLookupWindow &own = frame.ownLookupWindow()) {
+        m_ownWindow = [own](const QString &seed, HandOver &handOver) {
+            LookupResult r;
+            if (own(seed, handOver)) {
+                r.code = handOver.code;
+                r.name = handOver.name;
+            }
+            return r;
+        };
+    }
+}
+
+void LookupService::serve(HeaderBoxPanel &panel)
+{
+    panel.lookup = [this](int, const HeaderLookup &ask, QString &code, QString &name) {
+        const LookupResult r = show(ask.helpType, ask.helpCode, ask.text);
+        code = r.code;
+        name = r.name;
+        return r.chosen();
+    };
+}
+
 LookupResult LookupService::show(int kind, const QString &helpCode, const QString &seed)
 {
     m_handOver.seed = seed;
@@ -444,13 +486,6 @@ LookupResult LookupService::codeLookup(const LookupRequest &request)
     execModal(frm);
     frm.saveColumns();
     return frm.result();
-}
-
-bool PressF1(const QString &helpFile)
-{
-    if (helpFile.isEmpty() || !QFileInfo::exists(helpFile))
-        return false;
-    return openWithDesktop(helpFile);
 }
 
 } // namespace qorv

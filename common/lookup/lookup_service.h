@@ -1,14 +1,14 @@
 #pragma once
 // Lookups: the dispatcher every library's boxes and cells open their lookup
-// through, the code lookup window XT_TybmczFrm and the help key.
+// through, and the code lookup window XT_TybmczFrm.
 //
-//   qorv::HandOver &ho = library.handOver();
-//   qorv::LookupService lookups(conn, ho, qorv::LookupProfile::forLibrary(qorv::Library::Rootvale),
-//                               {login.RecCountOption, qorv::NumberFormats::of(login), login.LoginDate},
-//                               form);
-//   const qorv::LookupResult r = lookups.show(0, box->helpCode(), box->text());
-//   if (r.chosen()) { box->setText(r.name); box->setTag(r.code); }
-//   box->setFocus();
+// A form makes its lookups from the library's frame and lets them serve its
+// header boxes:
+//
+//   qorv::LookupService lookups(frame, form);     // connection, hand-over, build, row limit, formats
+//   lookups.serve(header);                        // F2 and "..." of the boxes open their lookups
+//   const qorv::LookupResult r = lookups.show(0, "KF_Material", cellText);   // a lookup of its own
+//   if (r.chosen()) { grid.setTextMatrix(row, col, r.code); }
 //
 // ShowHelpForm(kind, helpCode, initialText) does the same and leaves the
 // result in the HandOver (code, name, extra) as the forms always read it.
@@ -17,7 +17,9 @@
 // text or query; the HandOver's results are written when a window closes.
 
 #include "common/controls/xt_calendar.h"
+#include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
+#include "common/layout/text_layout.h"
 #include "common/lookup/hand_over.h"
 #include "common/lookup/lookup_grid_layout.h"
 
@@ -26,6 +28,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -38,6 +41,7 @@ namespace qorv {
 
 class Connection;
 class Grid;
+class HeaderBoxPanel;
 class RecordSet;
 
 // What differs between the libraries' builds of the lookups.
@@ -62,6 +66,8 @@ struct LookupProfile
 
     // The build of a library; message title and help file from its LibraryProfile.
     static LookupProfile forLibrary(Library library);
+    // The build of the frame's library with the frame's help file.
+    static LookupProfile of(const LibraryFrame &frame);
 };
 
 // Values of the login the lookups read.
@@ -70,6 +76,9 @@ struct LookupContext
     int rowLimit = 1000;      // RecCountOption: rows listed until "全部显示"
     NumberFormats numbers;    // decimals of amount, quantity and price columns
     QDate loginDate = QDate::currentDate();
+
+    // The frame's login values.
+    static LookupContext of(const LibraryFrame &frame);
 };
 
 // What one opening was handed.
@@ -93,11 +102,6 @@ struct LookupResult
 // The stored query with its "@" and "!#" markers turned into "?" and the
 // values bound in their order: "@" is the trimmed seed plus "%", "!#" the
 // trimmed condition. The query's text is never given a typed value.
-struct BoundQuery
-{
-    QString sql;
-    QVariantList params;
-};
 BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition);
 
 // The code lookup window ("通用编码参照表" until its definition names it).
@@ -175,6 +179,12 @@ class LookupService
 public:
     LookupService(Connection &conn, HandOver &handOver, LookupProfile profile, LookupContext context,
                   QWidget *parent = nullptr);
+    // The lookups of a library's form: the frame's current connection (kept
+    // open for the service's life), its hand-over values, its library's build
+    // with its help file, its login's row limit, number formats and date, and
+    // its own window for kind 2. Throws DbError when the frame has no
+    // connection.
+    explicit LookupService(LibraryFrame &frame, QWidget *parent = nullptr);
 
     // Opens the lookup of `kind`: 0 the code lookup on definition `helpCode`
     // (trimmed), 1 the calendar (the result's code is "yyyy-mm-dd"), 2 the
@@ -188,6 +198,11 @@ public:
     {
         show(kind, helpCode, initialText);
     }
+
+    // Makes the panel's boxes open their lookups here (F2, the lookup
+    // button): kind, help code and trimmed text of the box; the chosen code
+    // and name go into the box. The service must outlive the panel's use.
+    void serve(HeaderBoxPanel &panel);
 
     // The library's own window for kind 2 (the work-order query of the
     // warehouse and business libraries).
@@ -203,6 +218,7 @@ public:
 private:
     LookupResult codeLookup(const LookupRequest &request);
 
+    std::shared_ptr<Connection> m_keptConnection;   // the frame's connection, kept open
     Connection &m_conn;
     HandOver &m_handOver;
     LookupProfile m_profile;
@@ -211,10 +227,5 @@ private:
     OwnWindow m_ownWindow;
     bool m_ignoreOverride = false;
 };
-
-// The help key: opens the library's help file with the desktop's handler.
-// There is no compiled-help viewer here; when the file is missing or no
-// handler takes it nothing happens and the result is false.
-bool PressF1(const QString &helpFile);
 
 } // namespace qorv

@@ -1,5 +1,6 @@
 #include "common/print/list_print.h"
 
+#include "common/frame/library_frame.h"
 #include "common/print/page_setup_dialog.h"
 #include "common/print/preview_window.h"
 #include "platform/dialogs/dialogs.h"
@@ -9,6 +10,13 @@ namespace qorv {
 ListPrinter::ListPrinter(Connection* conn, const QString& reportCode, const PrintProfile& profile, QWidget* parent)
     : setup_(std::make_unique<DY_Dyymsz>(conn, reportCode, profile, parent)),
       preview_(std::make_unique<DY_Tybbyldy>(profile, parent))
+{
+}
+
+ListPrinter::ListPrinter(LibraryFrame& frame, const QString& reportCode, QWidget* parent)
+    : conn_(frame.sharedConnection()),
+      setup_(std::make_unique<DY_Dyymsz>(&frame.connection(), reportCode, PrintProfile::of(frame), parent)),
+      preview_(std::make_unique<DY_Tybbyldy>(frame, parent))
 {
 }
 

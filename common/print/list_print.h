@@ -14,17 +14,22 @@ class Connection;
 class DY_Dyymsz;
 class DY_Tybbyldy;
 class Grid;
+class LibraryFrame;
 
 // How a list window prints: it makes one ListPrinter when it loads (with its
 // report code, which reads the report's page setup on first use) and keeps it
 // for its lifetime; its toolbar keys "ymsz", "yl" and "dy" go to handleKey.
 //
-//   printer_ = std::make_unique<ListPrinter>(&conn, "OpAcc_BS_Operator", profile, this);
+//   ListPrinter printer_{frame, "Gy_Department", this};   // the library's build, operator and company
 //   ...
-//   void onToolbar(const QString& key) { if (printer_->handleKey(key, *grid, windowTitle())) return; ... }
+//   void onToolbar(const QString& key) { if (printer_.handleKey(key, *grid, windowTitle())) return; ... }
 class ListPrinter {
 public:
     ListPrinter(Connection* conn, const QString& reportCode, const PrintProfile& profile, QWidget* parent = nullptr);
+    // The printer of a library's list: PrintProfile::of(frame), the frame's
+    // current connection (kept open), and the preview's help key opening the
+    // library's help file.
+    ListPrinter(LibraryFrame& frame, const QString& reportCode, QWidget* parent = nullptr);
     ~ListPrinter();
 
     DY_Dyymsz& pageSetupForm() { return *setup_; }
@@ -41,6 +46,7 @@ public:
     bool handleKey(const QString& key, const Grid& list, const QString& caption);
 
 private:
+    std::shared_ptr<Connection> conn_;   // kept open while the windows below use it
     std::unique_ptr<DY_Dyymsz> setup_;
     std::unique_ptr<DY_Tybbyldy> preview_;
 };

@@ -21,7 +21,7 @@ struct PageSetupLoad {
 // the profile's rule; where the rule repairs, only this report's row is
 // updated. Database errors are thrown (DbError).
 PageSetupLoad loadPageSetup(Connection& conn, const QString& reportCode, PageSetup& setup,
-                            const PrintProfile& profile = PrintProfile::forBuild(PrintBuild::Rootvale));
+                            const PrintProfile& profile = PrintProfile::forLibrary(Library::Rootvale));
 
 // Writes the settings into the report's row in one transaction, inserting
 // the row when the report code has none yet (the report name and the

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "common/frame/library_frame.h"
 #include "common/print/print_options_dialog.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -128,9 +129,15 @@ DY_Tybbyldy::DY_Tybbyldy(const PrintProfile& profile, QWidget* parent)
     connect(key(QStringLiteral("xy")), &QAction::triggered, this, &DY_Tybbyldy::ShowNextPage);
     connect(key(QStringLiteral("fh")), &QAction::triggered, this, &DY_Tybbyldy::unload);
     connect(key(QStringLiteral("bz")), &QAction::triggered, this, [this] {
-        if (profile_.build != PrintBuild::Keepdesk)
+        if (profile_.library != Library::Keepdesk)
             emit helpRequested();
     });
+}
+
+DY_Tybbyldy::DY_Tybbyldy(const LibraryFrame& frame, QWidget* parent) : DY_Tybbyldy(PrintProfile::of(frame), parent)
+{
+    const QString helpFile = frame.helpFile();
+    connect(this, &DY_Tybbyldy::helpRequested, this, [helpFile] { PressF1(helpFile); });
 }
 
 DY_Tybbyldy::~DY_Tybbyldy() = default;

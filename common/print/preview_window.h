@@ -16,6 +16,7 @@ class QToolBar;
 namespace qorv {
 
 class Grid;
+class LibraryFrame;
 class PrintDocument;
 class PrintPreview;
 
@@ -25,14 +26,17 @@ class PrintPreview;
 // the zoom list and the page keys "sy"/"xy". The print routines build the
 // document while the window is hidden, then show it modally or print at once.
 //
-//   DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild::Rootvale));
+//   DY_Tybbyldy preview(frame);          // or PrintProfile::forLibrary(Library::Rootvale)
 //   CopyGridForPrint(listGrid, preview.DyylGrid());
 //   PrintGrid(preview, setupForm.settings(), "部门设置", {{" ", 0}}, {}, true, false, profile);
 class DY_Tybbyldy : public QDialog {
     Q_OBJECT
 public:
-    explicit DY_Tybbyldy(const PrintProfile& profile = PrintProfile::forBuild(PrintBuild::Keepdesk),
+    explicit DY_Tybbyldy(const PrintProfile& profile = PrintProfile::forLibrary(Library::Keepdesk),
                          QWidget* parent = nullptr);
+    // The preview of a library's form: PrintProfile::of(frame), and the help
+    // key opens the library's help file.
+    explicit DY_Tybbyldy(const LibraryFrame& frame, QWidget* parent = nullptr);
     ~DY_Tybbyldy() override;
 
     const PrintProfile& profile() const { return profile_; }

@@ -1,12 +1,9 @@
 #include "common/print/print_profile.h"
 
-namespace qorv {
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
 
-QString TextAfterLastDot(const QString& text)
-{
-    const int dot = text.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? text : text.mid(dot + 1);
-}
+namespace qorv {
 
 QString PrintProfile::makerName() const
 {
@@ -21,14 +18,14 @@ QString PrintProfile::makerName() const
     return {};
 }
 
-PrintProfile PrintProfile::forBuild(PrintBuild build)
+PrintProfile PrintProfile::forLibrary(Library library)
 {
     PrintProfile p;
-    p.build = build;
+    p.library = library;
+    p.messageTitle = LibraryProfile::of(library).messageTitle;
     p.makerRule = MakerRule::AfterLastDot;
-    switch (build) {
-    case PrintBuild::Keepdesk:
-        p.messageTitle = QStringLiteral("【ERP/R8】-系统管理");
+    switch (library) {
+    case Library::Keepdesk:
         p.makerRule = MakerRule::Empty;
         p.editionText = QStringLiteral("【ERP/R8】");
         p.progressText = true;
@@ -36,46 +33,39 @@ PrintProfile PrintProfile::forBuild(PrintBuild build)
         p.paperFallback = PaperFallback::NegativeOnly;
         p.saveFailedMessage = QStringLiteral("保存过程中出现异常,自动恢复保存前状态!");
         break;
-    case PrintBuild::Ledgervale:
-        p.messageTitle = QStringLiteral("财务管理");
+    case Library::Ledgervale:
         p.editionText = QStringLiteral("【ERP/R8】");
         p.billStopsOnFailure = true;
         break;
-    case PrintBuild::Ordervale:
-        p.messageTitle = QStringLiteral("业务管理");
+    case Library::Ordervale:
         p.billStopsOnFailure = true;
         p.billTextsPrinterCheck = true;
         p.billTextsSizeBlanks = true;
         break;
-    case PrintBuild::Millvale:
-        p.messageTitle = QStringLiteral("生产管理");
+    case Library::Millvale:
         p.billStopsOnFailure = true;
         p.billTextsPrinterCheck = true;
         p.billTextsSizeBlanks = true;
         break;
-    case PrintBuild::Stockvale:
-        p.messageTitle = QStringLiteral("仓库管理");
+    case Library::Stockvale:
         p.sizeText = SizeTextRule::Page;
         p.helpContext = 1401003;
         p.billStopsOnFailure = false;
         break;
-    case PrintBuild::Buyvale:
-        p.messageTitle = QStringLiteral("采购管理");
+    case Library::Buyvale:
         p.sizeText = SizeTextRule::Page;
         p.setPageBarRange = false;
         p.pageTotalPrefix = QStringLiteral("报表共");
         p.helpContext = 1401003;
         p.billStopsOnFailure = true;
         break;
-    case PrintBuild::Gatevale:
-        p.messageTitle = QStringLiteral("系统管理");
+    case Library::Gatevale:
         p.makerRule = MakerRule::Whole;
         p.sizeText = SizeTextRule::Page;
         p.paperFallback = PaperFallback::None;
         p.helpContext = 1401003;
         break;
-    case PrintBuild::Rootvale:
-        p.messageTitle = QStringLiteral("公共资料系统");
+    case Library::Rootvale:
         p.sizeText = SizeTextRule::Page;
         p.orientationBlank = true;
         p.ctrlXCloses = true;
@@ -83,6 +73,14 @@ PrintProfile PrintProfile::forBuild(PrintBuild build)
         p.billTextsSizeBlanks = true;
         break;
     }
+    return p;
+}
+
+PrintProfile PrintProfile::of(const LibraryFrame& frame)
+{
+    PrintProfile p = forLibrary(frame.profile().library);
+    p.operatorName = frame.login().OperatorName;
+    p.companyName = frame.login().CompanyName;
     return p;
 }
 

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "common/frame/library_profile.h"
+
 #include <QString>
 #include <functional>
 
 // The few things in which the print routines of the suite's programs differ
 // (Keepdesk and the section libraries carry the same grid print, document
 // print, page setup, preview and print options): one record per program,
-// handed to every print routine.
+// handed to every print routine. A library's forms take theirs from the
+// library's frame (PrintProfile::of(frame)), which also fills in the login's
+// operator and company for the footer.
 namespace qorv {
 
-enum class PrintBuild { Keepdesk, Rootvale, Stockvale, Ordervale, Millvale, Buyvale, Ledgervale, Gatevale };
+class LibraryFrame;
 
 // Who is named after "制表:" in a grid print's footer.
 enum class MakerRule { Empty, AfterLastDot, Whole };
@@ -26,14 +30,14 @@ enum class SizeTextRule { Paper, Page };
 enum class PaperFallback { ZeroOrLessRepair, NegativeOnly, None };
 
 struct PrintProfile {
-    PrintBuild build = PrintBuild::Keepdesk;
-    // Caption of the message boxes.
+    Library library = Library::Keepdesk;
+    // Caption of the message boxes (the library's).
     QString messageTitle;
 
     // Footer texts of the grid print.
     MakerRule makerRule = MakerRule::Empty;
-    QString operatorName;          // the login's operator label
-    QString companyName;
+    QString operatorName;          // the login's operator label (empty in Keepdesk)
+    QString companyName;           // the login's company (empty in Keepdesk)
     QString editionText;           // "【ERP/R8】" in Keepdesk and Ledgervale
 
     // Status bar of the preview.
@@ -67,10 +71,12 @@ struct PrintProfile {
     // The maker text after "制表:".
     QString makerName() const;
 
-    static PrintProfile forBuild(PrintBuild build);
+    // The build of a library, its message title from its LibraryProfile;
+    // operator and company empty.
+    static PrintProfile forLibrary(Library library);
+    // The build of the frame's library with the frame's login operator and
+    // company.
+    static PrintProfile of(const LibraryFrame& frame);
 };
-
-// The text after the last "." (the whole text when it holds none).
-QString TextAfterLastDot(const QString& text);
 
 } // namespace qorv

@@ -11,6 +11,14 @@ FunctionRow win(const char* key, const char* window, ShowMode show = ShowMode::M
     return {QString::fromLatin1(key), Serve::Window, QString::fromLatin1(window), {}, show, {}};
 }
 
+// A list shown modelessly with its query dialog modally over it; the
+// dialog's OK loads the list (SectionDispatcher::setList gives the pair).
+FunctionRow list(const char* key, const char* listWindow, const char* queryDialog)
+{
+    return {QString::fromLatin1(key), Serve::ListQuery, QString::fromLatin1(listWindow),
+            QString::fromLatin1(queryDialog), ShowMode::Modeless, {}};
+}
+
 FunctionRow row(const char* key, Serve serve, const char* window = "", const char* followUp = "",
                 ShowMode show = ShowMode::Modal)
 {
@@ -44,7 +52,7 @@ const QVector<FunctionRow>& functionTable()
         row("Gy_MateSort", Serve::BaseSortSet, "Gy_BaseSortSet"),
         win("Gy_Warehouse", "Gy_Warehouse"),
         win("Gy_Area", "KF_FrmArea"),
-        row("Gy_Material", Serve::ListQuery, "Gy_Material", "Gy_MaterialQuery", ShowMode::Modeless),
+        list("Gy_Material", "Gy_Material", "Gy_MaterialQuery"),
         row("Gy_PlanMaterial", Serve::NotBuilt),
         row("Gy_BudgetMeterial", Serve::NotBuilt),
         win("Gy_Supplier", "Gy_Supplier"),
@@ -53,7 +61,7 @@ const QVector<FunctionRow>& functionTable()
         row("Gy_Tradesort", Serve::BaseSortSet, "Gy_BaseSortSet"),
         row("Gy_xjlr", Serve::NoCheck),
         row("Gy_xjlb", Serve::NoCheck),
-        row("Gy_Customer", Serve::ListQuery, "Gy_CustomerCxjg", "Gy_CustomerQuery", ShowMode::Modeless),
+        list("Gy_Customer", "Gy_CustomerCxjg", "Gy_CustomerQuery"),
         row("Gy_CusSortSet", Serve::BaseSortSet, "Gy_BaseSortSet"),
         row("Gy_B_AreaSet", Serve::BaseSortSet, "Gy_BaseSortSet"),
         row("Gy_B_TradeSet", Serve::BaseSortSet, "Gy_BaseSortSet"),

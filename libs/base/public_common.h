@@ -15,6 +15,8 @@
 //   for (const auto& s : qorv::rootvale::baseSetSettings())      // the generic code list
 //       qorv::rootvale::publicCommonDispatcher().setWindow(s.key,
 //           [s](qorv::LibraryFrame& f) { return new Gy_BaseSet(f, s); });
+//   // a list and its query dialog (a QueryableList and a dialog with conditions()):
+//   qorv::rootvale::publicCommonDispatcher().setList<Gy_Material, Gy_MaterialQuery>("Gy_Material");
 
 #include "common/frame/section_dispatcher.h"
 #include "platform/plugins/section_library.h"
@@ -29,7 +31,7 @@ enum class Serve {
     Window,       // its own window
     BaseSet,      // the generic code list (or GY_printStyle), settings from baseSetSettings()
     BaseSortSet,  // the generic classification tree, settings from baseSortSetSettings()
-    ListQuery,    // a list shown modelessly, then its query window modally
+    ListQuery,    // a list shown modelessly, then its query dialog modally; its OK loads the list
     NotBuilt,     // no window: not-finished message after the rights check
     NoCheck,      // no window: not-finished message without check or log
 };
@@ -39,7 +41,7 @@ struct FunctionRow
     QString key;
     Serve serve = Serve::Window;
     QString window;      // window class ("Gy_Material", "Gy_BaseSet" ...)
-    QString followUp;    // query window of a list
+    QString followUp;    // query dialog of a list
     ShowMode show = ShowMode::Modal;
     QString rightsKey;   // right checked when it is not the key
 };

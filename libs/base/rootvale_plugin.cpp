@@ -3,9 +3,7 @@
 // creation fail with its text.
 
 #include "libs/base/public_common.h"
-#include "platform/host/host.h"
 
-#include <QDir>
 #include <QObject>
 
 namespace {
@@ -20,7 +18,6 @@ public:
     std::unique_ptr<qorv::SectionLibrary> create(QString& error) override
     {
         qorv::LibraryFrame& frame = qorv::rootvale::rootvaleFrame();
-        frame.setHelpFile(QDir(qorv::programDir()).filePath(frame.profile().helpFile));
         if (!frame.InitLibrary(&error))
             return nullptr;
         return std::make_unique<qorv::rootvale::PublicCommon>();

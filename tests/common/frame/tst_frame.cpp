@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -15,7 +16,10 @@
 #include "common/frame/library_frame.h"
 #include "common/frame/section_dispatcher.h"
 #include "common/frame/wait_window.h"
+#include "common/layout/column_settings.h"
+#include "common/layout/header_box_panel.h"
 #include "common/lookup/lookup_service.h"
+#include "common/print/print_profile.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/settings/settings.h"
@@ -32,6 +36,29 @@ class FakeWindow : public QDialog
 public:
     explicit FakeWindow(QString table) : table(std::move(table)) { setObjectName(QStringLiteral("FakeWindow")); }
     QString table;
+};
+
+// A list that its query dialog loads: remembers every load.
+class FakeList : public QWidget, public QueryableList
+{
+    Q_OBJECT
+public:
+    explicit FakeList(LibraryFrame&) { setObjectName(QStringLiteral("FakeList")); }
+    void applyQuery(const QueryConditions& c) override { loads << c.where + QLatin1Char('|') + c.params.value(0).toString(); }
+    QStringList loads;
+};
+
+// Its query dialog: one box, bound as a value.
+class FakeQuery : public QDialog
+{
+    Q_OBJECT
+public:
+    FakeQuery(LibraryFrame&, QWidget* list) : QDialog(list), box(new QLineEdit(this))
+    {
+        setObjectName(QStringLiteral("FakeQuery"));
+    }
+    QueryConditions conditions() const { return {QStringLiteral("code LIKE ?"), {box->text() + QLatin1Char('%')}}; }
+    QLineEdit* box;
 };
 
 DispatchEntry entry(const QString& key, WindowFactory window = {}, ShowMode show = ShowMode::Modal)
@@ -463,6 +490,102 @@ private slots:
             }
         QCOMPARE(visible, 2);
         QTRY_VERIFY(open.first().isNull());   // deleted when closed
+    }
+
+    // What the components take from a started library's frame, and from
+    // Keepdesk's, which is never started: no operator or company in its
+    // prints, its own builds of the shared windows.
+    void contextOfAStartedLibraryAndOfKeepdesk()
+    {
+        setOption(QStringLiteral("cwjexsws"), QStringLiteral("3"));
+        LibraryFrame stock(LibraryProfile::of(Library::Stockvale));
+        QVERIFY(stock.InitLibrary());
+        setOption(QStringLiteral("cwjexsws"), QStringLiteral("2"));
+        const PrintProfile print = PrintProfile::of(stock);
+        QCOMPARE(print.makerName(), QStringLiteral("张三"));
+        QCOMPARE(print.companyName, QStringLiteral("测试公司"));
+        QCOMPARE(print.messageTitle, QStringLiteral("仓库管理"));
+        const HeaderBoxOptions boxes = HeaderBoxOptions::of(stock, {.enterLimit = 15});
+        QCOMPARE(boxes.operatorCode, QStringLiteral("001"));
+        QCOMPARE(boxes.numbers.AmountDecimals, 3);
+        QCOMPARE(boxes.enterLimit, 15);
+        QVERIFY(!boxes.clean.clearNonNumbers && !boxes.clean.baseDataBuild);
+        const LookupContext lookups = LookupContext::of(stock);
+        QCOMPARE(lookups.rowLimit, 1000);
+        QCOMPARE(lookups.loginDate, QDate(2026, 3, 15));
+        QVERIFY(ColumnSettingsOptions::of(stock).onlyBillSetShow);
+        QVERIFY(stock.helpFile().endsWith(QStringLiteral("/ckxt.chm")));
+
+        LibraryFrame keepdesk(LibraryProfile::of(Library::Keepdesk));
+        const PrintProfile kp = PrintProfile::of(keepdesk);
+        QCOMPARE(kp.makerName(), QString());
+        QCOMPARE(kp.companyName, QString());
+        QCOMPARE(kp.messageTitle, QStringLiteral("【ERP/R8】-系统管理"));
+        QCOMPARE(ColumnSettingsOptions::of(keepdesk).layoutCode, QStringLiteral("wgxsxm"));
+        QVERIFY(!GridLayoutOptions::of(keepdesk).integerAndDateFormats);
+        QVERIFY_THROWS_EXCEPTION(DbError, LookupService{keepdesk});   // no connection of its own yet
+        keepdesk.setConnection(std::make_shared<Connection>(inst->openAsSuite(db)));
+        LookupService kl(keepdesk);
+        QVERIFY(!kl.profile().buttons && kl.profile().toolbar);
+    }
+
+    // A list with its query dialog from one line of the table: the list
+    // opens modeless and empty, the dialog modal over it; OK loads the list
+    // with the dialog's conditions, Cancel leaves it as it is; the dialog
+    // stays with the list, hidden, and shown again keeps its box.
+    void listWithItsQueryDialog()
+    {
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QVERIFY(frame.InitLibrary());
+        SectionDispatcher d(frame);
+        d.add(listWithQuery<FakeList, FakeQuery>(QStringLiteral("Gy_Department")));
+        d.add(entry(QStringLiteral("Gy_CurRate")));
+        QVERIFY((d.setList<FakeList, FakeQuery>(QStringLiteral("Gy_CurRate"))));
+        QVERIFY(!(d.setList<FakeList, FakeQuery>(QStringLiteral("Gy_NoSuchKey"))));
+
+        QPointer<FakeList> list;
+        {
+            TestDialogScript script;
+            script.form<FakeQuery>([&](FakeQuery& q) {
+                list = qobject_cast<FakeList*>(q.parentWidget());
+                QVERIFY(list && list->isVisible() && list->loads.isEmpty());   // the list is up, still empty
+                q.box->setText(QStringLiteral("01' OR '1'='1"));
+                q.accept();
+            });
+            d.Zxxymk(QStringLiteral("Gy_Department"));
+        }
+        QCOMPARE(states(), (QStringList{"进入", "完成"}));
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->loads, QStringList{"code LIKE ?|01' OR '1'='1%"});
+        auto* query = qobject_cast<FakeQuery*>(list->queryDialog());
+        QVERIFY(query && query->isHidden());
+
+        // The list's query key: the dialog again, its box as it was left.
+        QVERIFY(list->showQueryDialog());
+        QVERIFY(query->isVisible());
+        QCOMPARE(query->box->text(), QStringLiteral("01' OR '1'='1"));
+        query->box->setText(QStringLiteral("02"));
+        query->reject();
+        QCOMPARE(list->loads.size(), 1);
+        QVERIFY(list->showQueryDialog());
+        query->accept();
+        QCOMPARE(list->loads.last(), QStringLiteral("code LIKE ?|02%"));
+        list->close();
+        QTRY_VERIFY(list.isNull());   // the dialog goes with it
+
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        {   // A key given its pair later; Cancel opens an empty list.
+            TestDialogScript script;
+            script.form<FakeQuery>([&](FakeQuery& q) {
+                list = qobject_cast<FakeList*>(q.parentWidget());
+                q.reject();
+            });
+            d.Zxxymk(QStringLiteral("Gy_CurRate"));
+        }
+        QCOMPARE(states(), (QStringList{"进入", "完成"}));
+        QVERIFY(list && list->loads.isEmpty());
+        list->close();
+        QTRY_VERIFY(list.isNull());
     }
 
     // The wait window tells that the module is not built, once, and goes;

@@ -331,7 +331,7 @@ void TstGridPrint::bindingLine()
 void TstGridPrint::printsPagesWithTitlesAndTotals()
 {
     QStringList progress;
-    PrintProfile keepdesk = PrintProfile::forBuild(PrintBuild::Keepdesk);
+    PrintProfile keepdesk = PrintProfile::forLibrary(Library::Keepdesk);
     keepdesk.statusHook = [&](const QString& text) { progress << text; };
     DY_Tybbyldy preview(keepdesk);
     Grid list;
@@ -625,7 +625,7 @@ void TstGridPrint::placementOnThePage()
         double pageWidth = 0;
     };
     auto build = [](const PageSetup& s) {
-        DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild::Stockvale));
+        DY_Tybbyldy preview(PrintProfile::forLibrary(Library::Stockvale));
         Grid list;
         fillStockList(list, 200);
         CopyGridForPrint(list, preview.DyylGrid());
@@ -678,15 +678,15 @@ void TstGridPrint::statusBarTexts_data()
     QTest::addColumn<int>("orientation");
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("direction");
-    QTest::newRow("A4") << int(PrintBuild::Keepdesk) << 9 << 0 << QStringLiteral("纸张大小:A4 210 x 297 毫米")
+    QTest::newRow("A4") << int(Library::Keepdesk) << 9 << 0 << QStringLiteral("纸张大小:A4 210 x 297 毫米")
                         << QStringLiteral("输出方向:纵向");
-    QTest::newRow("odd name") << int(PrintBuild::Keepdesk) << 22 << 1
+    QTest::newRow("odd name") << int(Library::Keepdesk) << 22 << 1
                               << QStringLiteral("纸张大小:Envelope #12 4 \\276 x 11") << QStringLiteral("输出方向:横向");
-    QTest::newRow("48 empty") << int(PrintBuild::Stockvale) << 48 << 0 << QStringLiteral("纸张大小:")
+    QTest::newRow("48 empty") << int(Library::Stockvale) << 48 << 0 << QStringLiteral("纸张大小:")
                               << QStringLiteral("输出方向:纵向");
-    QTest::newRow("custom, paper") << int(PrintBuild::Keepdesk) << 256 << 1 << QStringLiteral("纸张大小:7200 x 5000")
+    QTest::newRow("custom, paper") << int(Library::Keepdesk) << 256 << 1 << QStringLiteral("纸张大小:7200 x 5000")
                                    << QStringLiteral("输出方向:横向");
-    QTest::newRow("custom, page") << int(PrintBuild::Rootvale) << 256 << 1 << QStringLiteral("纸张大小:5000 x 7200")
+    QTest::newRow("custom, page") << int(Library::Rootvale) << 256 << 1 << QStringLiteral("纸张大小:5000 x 7200")
                                   << QStringLiteral("输出方向: 横向");
 }
 
@@ -697,7 +697,7 @@ void TstGridPrint::statusBarTexts()
     QFETCH(int, orientation);
     QFETCH(QString, size);
     QFETCH(QString, direction);
-    DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild(build)));
+    DY_Tybbyldy preview(PrintProfile::forLibrary(Library(build)));
     PageSetup s = a4();
     s.paperSize = paper;
     s.paperWidth = 5000;
@@ -713,7 +713,7 @@ void TstGridPrint::statusBarTexts()
 
 void TstGridPrint::previewPagesAndZoom()
 {
-    DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild::Rootvale));
+    DY_Tybbyldy preview(PrintProfile::forLibrary(Library::Rootvale));
     QCOMPARE(preview.Xsbl->count(), 11);
     QCOMPARE(preview.Xsbl->itemText(0), QStringLiteral("页宽"));
     QCOMPARE(preview.Xsbl->itemText(10), QStringLiteral("400%"));
@@ -765,7 +765,7 @@ void TstGridPrint::previewPagesAndZoom()
     QCOMPARE(preview.PageHScroll->value(), 2);
     QVERIFY(preview.key("sy")->isEnabled());
     {
-        DY_Tybbyldy buyvale(PrintProfile::forBuild(PrintBuild::Buyvale));
+        DY_Tybbyldy buyvale(PrintProfile::forLibrary(Library::Buyvale));
         QVERIFY(!buyvale.PageHScroll->isVisibleTo(&buyvale));
         // Only the build that closes on Ctrl+X says so on its back key.
         QCOMPARE(preview.key("fh")->toolTip(), QStringLiteral("点击或按Ctrl+X退出"));

@@ -153,7 +153,7 @@ void TstPrintDb::paperFallbackRepairsOnlyTheLoadedReport()
     addPageSetupRow(c, "ZX", QVariant());
 
     PageSetup s;
-    const PrintProfile libs = PrintProfile::forBuild(PrintBuild::Rootvale);
+    const PrintProfile libs = PrintProfile::forLibrary(Library::Rootvale);
     QVERIFY(loadPageSetup(c, "Z0", s, libs).paperRepaired);
     QCOMPARE(s.paperSize, 9);
     QCOMPARE(paperOf(c, "Z0").toInt(), 9);
@@ -162,14 +162,14 @@ void TstPrintDb::paperFallbackRepairsOnlyTheLoadedReport()
     QCOMPARE(s.paperSize, 9);
     QVERIFY(paperOf(c, "ZX").isNull());
 
-    const PrintProfile keepdesk = PrintProfile::forBuild(PrintBuild::Keepdesk);
+    const PrintProfile keepdesk = PrintProfile::forLibrary(Library::Keepdesk);
     addPageSetupRow(c, "Z0", 0);
     QVERIFY(!loadPageSetup(c, "Z0", s, keepdesk).paperRepaired);
     QCOMPARE(s.paperSize, 0);
     loadPageSetup(c, "ZN", s, keepdesk);
     QCOMPARE(s.paperSize, 9);
     QCOMPARE(paperOf(c, "ZN").toInt(), -3);
-    loadPageSetup(c, "ZN", s, PrintProfile::forBuild(PrintBuild::Gatevale));
+    loadPageSetup(c, "ZN", s, PrintProfile::forLibrary(Library::Gatevale));
     QCOMPARE(s.paperSize, -3);
 
     // A report code with a quote reaches the query as a value.
@@ -208,7 +208,7 @@ void TstPrintDb::saveRoundTripAndInsert()
 {
     Connection c = open();
     addPageSetupRow(c, "R2", 9);
-    const PrintProfile profile = PrintProfile::forBuild(PrintBuild::Stockvale);
+    const PrintProfile profile = PrintProfile::forLibrary(Library::Stockvale);
     {
         DY_Dyymsz form(&c, "R2", profile);
         PageSetup s = form.settings();   // loaded without being shown
@@ -260,7 +260,7 @@ void TstPrintDb::saveRoundTripAndInsert()
 
     // A failing save says so with the build's text.
     {
-        DY_Dyymsz form(&c, "R2", PrintProfile::forBuild(PrintBuild::Keepdesk));
+        DY_Dyymsz form(&c, "R2", PrintProfile::forLibrary(Library::Keepdesk));
         form.settings();
         c.exec("ALTER TABLE Xt_Dybbcs RENAME TO Xt_Dybbcs_away");
         TestDialogScript script;
@@ -275,7 +275,7 @@ void TstPrintDb::setupWindowKeys()
 {
     Connection c = open();
     addPageSetupRow(c, "R3", 9);
-    DY_Dyymsz form(&c, "R3", PrintProfile::forBuild(PrintBuild::Rootvale));
+    DY_Dyymsz form(&c, "R3", PrintProfile::forLibrary(Library::Rootvale));
     form.show();
     QCOMPARE(form.BbhsText->text(), QStringLiteral("40"));
     QCOMPARE(form.Bjjglabel->text(), QStringLiteral("3"));
@@ -336,7 +336,7 @@ void TstPrintDb::listPrintSequence()
         list.setTextMatrix(r, 0, QStringLiteral("00%1").arg(r));
         list.setTextMatrix(r, 1, QStringLiteral("操作员%1").arg(r));
     }
-    ListPrinter printer(&c, "OpAcc_BS_Operator", PrintProfile::forBuild(PrintBuild::Keepdesk));
+    ListPrinter printer(&c, "OpAcc_BS_Operator", PrintProfile::forLibrary(Library::Keepdesk));
     QList<PrintJob> jobs;
     setPrinterSink([&](const PrintDocument&, const QString&, const PrintJob& job) {
         jobs << job;
@@ -386,7 +386,7 @@ void TstPrintDb::billPagesAndTotals()
     addPageSetupRow(c, "BILL", 9);
     Grid grid;
     fillDocument(grid, dataRows);
-    DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild::Keepdesk));
+    DY_Tybbyldy preview(PrintProfile::forLibrary(Library::Keepdesk));
     QCOMPARE(BuildBillPrint(preview, c, billRequest(grid)), BillPrintResult::Done);
     const PrintDocument& doc = preview.Tydy();
     QCOMPARE(doc.pageCount(), int(rowsPerPage.size()));
@@ -443,7 +443,7 @@ void TstPrintDb::billColumnMissingFromGrid()
     fillDocument(grid, 2);
     BillPrintRequest r = billRequest(grid);
     r.columnKeys[1] = "999";
-    DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild::Keepdesk));
+    DY_Tybbyldy preview(PrintProfile::forLibrary(Library::Keepdesk));
     QCOMPARE(BuildBillPrint(preview, c, r), BillPrintResult::Done);
     const auto rows = printtest::tableRows(preview.Tydy(), 0);
     QCOMPARE(rows.begin()->second.value(0), QStringLiteral("*"));
@@ -457,7 +457,7 @@ void TstPrintDb::billTextsPrintLineByLine()
     addBillLayout(c, 10);
     addPageSetupRow(c, "BILL", 9);
     c.exec("UPDATE Xt_Dybbcs SET paperscfx = 1 WHERE bbbm = 'BILL'");
-    DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild::Rootvale));
+    DY_Tybbyldy preview(PrintProfile::forLibrary(Library::Rootvale));
     BillPrintRequest r = billRequest(Grid());
     r.grid = nullptr;
     r.title = QStringLiteral("客户档案");
@@ -491,9 +491,9 @@ void TstPrintDb::billTextsStatusAndPrinterCheck_data()
 {
     QTest::addColumn<int>("build");
     QTest::addColumn<QString>("size");
-    QTest::newRow("Rootvale") << int(PrintBuild::Rootvale) << QStringLiteral("纸张大小: 11906 x  16838");
-    QTest::newRow("Ordervale") << int(PrintBuild::Ordervale) << QStringLiteral("纸张大小: 16838 x  11906");
-    QTest::newRow("Millvale") << int(PrintBuild::Millvale) << QStringLiteral("纸张大小: 16838 x  11906");
+    QTest::newRow("Rootvale") << int(Library::Rootvale) << QStringLiteral("纸张大小: 11906 x  16838");
+    QTest::newRow("Ordervale") << int(Library::Ordervale) << QStringLiteral("纸张大小: 16838 x  11906");
+    QTest::newRow("Millvale") << int(Library::Millvale) << QStringLiteral("纸张大小: 16838 x  11906");
 }
 
 void TstPrintDb::billTextsStatusAndPrinterCheck()
@@ -508,13 +508,13 @@ void TstPrintDb::billTextsStatusAndPrinterCheck()
     r.grid = nullptr;
     r.title = QStringLiteral("客户档案");
     {
-        DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild(build)));
+        DY_Tybbyldy preview(PrintProfile::forLibrary(Library(build)));
         QCOMPARE(BuildBillTextsPrint(preview, c, r), BillPrintResult::Done);
         QCOMPARE(preview.panelText(2), size);
         QCOMPARE(preview.panelText(3), QStringLiteral("输出方向:横向"));
     }
     overrideInstalledPrinters({});
-    DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild(build)));
+    DY_Tybbyldy preview(PrintProfile::forLibrary(Library(build)));
     TestDialogScript script;
     script.message(QStringLiteral("本机未安装任何打印机!"));
     const BillPrintResult result = BuildBillTextsPrint(preview, c, r);

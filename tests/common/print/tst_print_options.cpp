@@ -80,7 +80,7 @@ private slots:
 
 void TstPrintOptions::defaultsAndPrintAtOnce()
 {
-    DY_Tybbyldy preview(PrintProfile::forBuild(PrintBuild::Keepdesk));
+    DY_Tybbyldy preview(PrintProfile::forLibrary(Library::Keepdesk));
     fivePages(preview);
     DY_DytsFrm options(preview);
     QCOMPARE(options.windowTitle(), QStringLiteral("打印选择项"));
@@ -90,7 +90,7 @@ void TstPrintOptions::defaultsAndPrintAtOnce()
     QVERIFY(!options.DyqsyText->isEnabled());
     QCOMPARE(options.JoyCombo->currentText(), QStringLiteral("所选页面"));
     QVERIFY(!options.FileCombo->isEnabled());
-    DY_Tybbyldy rootPreview(PrintProfile::forBuild(PrintBuild::Rootvale));
+    DY_Tybbyldy rootPreview(PrintProfile::forLibrary(Library::Rootvale));
     fivePages(rootPreview);
     QCOMPARE(DY_DytsFrm(rootPreview).ZysLabel->text(), QStringLiteral("共5页"));
 

@@ -1,10 +1,14 @@
 // Rootvale as the shell meets it: created by its class identifier with the
 // login values the test stores, then asked to open base-data functions.
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
 
+#include "libs/base/public_common.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
@@ -12,6 +16,31 @@
 #include "tests/support/installation.h"
 
 using namespace qorv;
+
+namespace {
+
+// Stand-ins for the material list and its query dialog, which later parts of
+// the library build.
+class MaterialList : public QWidget, public QueryableList
+{
+    Q_OBJECT
+public:
+    explicit MaterialList(LibraryFrame& frame) : company(frame.login().CompanyName) {}
+    void applyQuery(const QueryConditions& c) override { loaded = c; }
+    QString company;
+    QueryConditions loaded;
+};
+
+class MaterialQuery : public QDialog
+{
+    Q_OBJECT
+public:
+    MaterialQuery(LibraryFrame&, QWidget* list) : QDialog(list), code(new QLineEdit(this)) {}
+    QueryConditions conditions() const { return {QStringLiteral("InvCode LIKE ?"), {code->text() + "%"}}; }
+    QLineEdit* code;
+};
+
+} // namespace
 
 class TstRootvale : public QObject
 {
@@ -110,6 +139,31 @@ private slots:
             QCOMPARE(script.log().first().title, QStringLiteral("公共资料系统"));
             QCOMPARE(script.log().first().icon, 4);
         }
+    }
+
+    // The table's list keys open their list and query dialog once the pair
+    // is given in one line: list modeless, dialog modal, OK loads the list.
+    void listKeyOpensListAndQuery()
+    {
+        QString error;
+        QVERIFY2(rootvale::rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        QVERIFY((rootvale::publicCommonDispatcher().setList<MaterialList, MaterialQuery>("Gy_Material")));
+        QPointer<MaterialList> list;
+        {
+            TestDialogScript script;
+            script.form<MaterialQuery>([&](MaterialQuery& q) {
+                list = qobject_cast<MaterialList*>(q.parentWidget());
+                q.code->setText("01");
+                q.accept();
+            });
+            rootvale::PublicCommon().Zxxymk("Gy_Material");
+        }
+        QCOMPARE(logRows(), (QStringList{"001|物料档案|基础数据|进入", "001|物料档案|基础数据|完成"}));
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->company, QStringLiteral("测试公司"));
+        QCOMPARE(list->loaded.where, QStringLiteral("InvCode LIKE ?"));
+        QCOMPARE(list->loaded.params, QVariantList{"01%"});
+        delete list;
     }
 
     // Every creation reads the login values again.

@@ -1,4 +1,4 @@
-#include "common/lookup/text_routines.h"
+#include "common/frame/text_routines.h"
 
 #include "platform/compat/codepage.h"
 

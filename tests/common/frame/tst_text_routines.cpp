@@ -1,5 +1,5 @@
 // Pinyin initials and the text after the last point.
-#include "common/lookup/text_routines.h"
+#include "common/frame/text_routines.h"
 
 #include <QtTest>
 

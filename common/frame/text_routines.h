@@ -1,6 +1,8 @@
 #pragma once
 // Text routines every library carries: the pinyin initials a lookup compares
-// typed text with, and the operator's name taken from the login label.
+// typed text with, and the operator's name taken from the login label (the
+// maker of a document, the maker line of a print). One copy for the lookups,
+// the prints and the forms.
 
 #include <QString>
 
