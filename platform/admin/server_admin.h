@@ -101,7 +101,10 @@ class ServerAdmin {
   BackupInfo inspectBackup(const QString& file);
 
   // Logins (sqlite: the master file; postgresql: roles with the prefix).
-  // An existing login is a UniqueViolation and stays as it was.
+  // An existing login is a UniqueViolation and stays as it was. On postgresql
+  // the password reaches the server only as a SCRAM-SHA-256 verifier, and the
+  // suite's own login QorvDB is always a plain role (no superuser, no
+  // creating databases or roles), whatever `superuser` says.
   virtual void createLogin(const QString& login, const QString& password, bool superuser = false) = 0;
   virtual bool loginExists(const QString& login) = 0;
   // True when the login exists and the password is its password.
@@ -112,8 +115,18 @@ class ServerAdmin {
   // The installation's logins (postgresql: roles with the prefix, named without it).
   virtual QStringList logins() = 0;
 
-  // Opens a database of the installation as the administrator.
+  // Opens a database of the installation as the administrator. On postgresql
+  // a database the suite's login owns is worked on in that login's name (SET
+  // ROLE), so that every table made there belongs to it.
   virtual Connection open(const QString& name) = 0;
+
+  // Gives a database of the installation to the suite's login QorvDB, which
+  // must exist: postgresql makes it the owner of the database and of every
+  // table, view, sequence and function in it. A database made or restored
+  // while the suite's login exists is given to it at once; this is for one
+  // made before (the system database at the first start). sqlite: nothing to
+  // do, a login there reaches every database of the installation.
+  virtual void handOver(const QString& name) = 0;
 
   // Throws DbError (Other) unless `name` is a valid database or login name.
   static void checkName(const QString& name, const QString& what = QStringLiteral("database"));

@@ -104,7 +104,10 @@ void Installation::createSystemDatabase(const DatabaseBuilder& buildSchema) {
     buildSchema(conn);
   }
   if (!admin_->loginExists(InstallSettings::suiteUser()))
-    admin_->createLogin(InstallSettings::suiteUser(), settings_.suitePassword, true);
+    admin_->createLogin(InstallSettings::suiteUser(), settings_.suitePassword, false);
+  // The suite's login owns what this installation made so far (account sets
+  // made before the system database too).
+  for (const QString& db : admin_->databases()) admin_->handOver(db);
 }
 
 QString Installation::templateFile() {
