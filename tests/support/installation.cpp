@@ -74,6 +74,8 @@ Installation::~Installation() {
   // SQLite installation goes with its folder.
   if (admin_ && isPostgres()) {
     try {
+      // A fresh administrator connection first sweeps what killed restores left.
+      admin_ = ServerAdmin::connect(server(), adminUser_, adminPassword_, settings_);
       for (const QString& db : admin_->databases()) admin_->dropDatabase(db);
       for (const QString& login : admin_->logins()) admin_->dropLogin(login);
     } catch (const std::exception& e) {
