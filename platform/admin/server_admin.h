@@ -22,7 +22,13 @@
 //    are pg_dump archives (-Fc), restored with pg_restore. The administrator is
 //    a role of the server as typed (e.g. "postgres"), or a login made here
 //    with the superuser flag; it must be a superuser or may create databases
-//    and roles. Logins need a non-empty password on this engine.
+//    and roles. Logins need a non-empty password on this engine. The suite's
+//    own login QorvDB is a plain role that owns the suite's databases and
+//    what is in them. A restore fills a scratch database
+//    ("<prefix>$restore$..."), which takes the target's name only when
+//    complete; a replaced database is renamed aside ("<prefix>$replaced$...")
+//    in the same transaction and dropped last. Such names are never listed;
+//    what a killed restore left is swept at the next administrator connection.
 // A backup file in SQLite format that carries the schema catalogue (such as the
 // account-set template systemData.bak) is restored onto PostgreSQL too: the
 // tables and views are re-created from the catalogue and the rows copied.
@@ -95,7 +101,7 @@ class ServerAdmin {
   virtual void backupDatabase(const QString& name, const QString& file, ReplaceMode mode = KeepExisting) = 0;
   // Restores a backup file as the database `name`. Without Replace an existing
   // database of that name is refused; with Replace it is swapped only after the
-  // restore has succeeded.
+  // restore has succeeded (postgresql: its sessions are ended then).
   virtual void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode = KeepExisting) = 0;
   // Reads what a backup file holds without restoring it.
   BackupInfo inspectBackup(const QString& file);

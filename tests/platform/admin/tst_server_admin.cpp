@@ -129,6 +129,7 @@ class TestServerAdmin : public QObject {
   void templateBecomesAccountSet();
   void fixtureEndToEnd();
   void pgToolsTakePasswordFromEnvironment();
+  void suiteLoginIsAPlainOwner_data();
   void suiteLoginIsAPlainOwner();
   void scramVerifier_data();
   void scramVerifier();
@@ -558,17 +559,39 @@ void TestServerAdmin::pgToolsTakePasswordFromEnvironment() {
 // The suite's login on PostgreSQL: no superuser, no creating databases or
 // roles; it owns the databases the administration makes, restores and hands
 // over, and what the administration makes inside them.
+void TestServerAdmin::suiteLoginIsAPlainOwner_data() {
+  QTest::addColumn<bool>("superuser");
+  QTest::newRow("administrator is a superuser") << true;
+  QTest::newRow("administrator creates databases and roles") << false;
+}
+
 void TestServerAdmin::suiteLoginIsAPlainOwner() {
+  QFETCH(bool, superuser);
   Installation inst;
   if (!inst.isPostgres()) QSKIP("the suite's login is a role of the PostgreSQL server");
-  ServerAdmin& admin = inst.admin();
-  // An account set made before the suite's login exists is handed over with the system database.
+  std::unique_ptr<ServerAdmin> plain;
+  if (!superuser) {
+    Connection su = Connection::openPostgres(test::superuserParams());
+    su.exec(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB CREATEROLE PASSWORD 'boss-pw-1'")
+                .arg(inst.settings().physicalRoleName(QStringLiteral("boss"))));
+    plain = ServerAdmin::connect(inst.server(), QStringLiteral("boss"), QStringLiteral("boss-pw-1"), inst.settings());
+  }
+  ServerAdmin& admin = superuser ? inst.admin() : *plain;
+  // An account set made before the suite's login exists is handed over with
+  // the system database, as the first start of Keepdesk does.
   admin.createDatabase(QStringLiteral("DBEarly"));
   {
     Connection c = admin.open(QStringLiteral("DBEarly"));
     buildSample(c);
   }
-  inst.createSystemDatabase([](Connection& c) { c.exec(QStringLiteral("CREATE TABLE KeepSystem_Password (id int)")); });
+  admin.createDatabase(Installation::systemDatabaseName());
+  {
+    Connection c = admin.open(Installation::systemDatabaseName());
+    c.exec(QStringLiteral("CREATE TABLE KeepSystem_Password (id int)"));
+  }
+  admin.createLogin(InstallSettings::suiteUser(), inst.settings().suitePassword, false);
+  admin.handOver(Installation::systemDatabaseName());
+  admin.handOver(QStringLiteral("DBEarly"));
   admin.createDatabase(QStringLiteral("DBMade"));
   {
     Connection c = admin.open(QStringLiteral("DBMade"));
