@@ -361,8 +361,10 @@ void PgServerAdmin::sweepLeftovers() {
         const QString was = note.startsWith(kAsideNote) ? note.mid(kAsideNote.size()) : QString();
         if (name.startsWith(asideHead) && !was.isEmpty() && !physicalExists(was)) {
           // The old database lost its name and no new one took it: it comes back.
+          Transaction tx(conn_);
           conn_.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoteIdentifier(name), quoteIdentifier(was)));
           conn_.exec(QStringLiteral("COMMENT ON DATABASE %1 IS NULL").arg(quoteIdentifier(was)));
+          tx.commit();
         } else {
           dropPhysical(name);
         }
