@@ -53,7 +53,8 @@ free_port() {
 }
 
 # Starts a throwaway PostgreSQL server on loopback in a temporary folder and
-# exports QORV_TEST_PG_* for the tests. stop_test_pg removes it again.
+# exports QORV_TEST_PG_* (with _LOG, the server's log file) for the tests.
+# stop_test_pg removes it again.
 start_test_pg() {
   local bin
   bin=$(pg_bindir)
@@ -79,6 +80,8 @@ start_test_pg() {
   export QORV_TEST_PG_PORT=$port
   export QORV_TEST_PG_USER=postgres
   export QORV_TEST_PG_PASSWORD=$password
+  # The server's log: tests check that no password reaches it.
+  export QORV_TEST_PG_LOG=$QORV_PG_DIR/server.log
   export QORV_PG_BINDIR=$bin
 }
 

@@ -2,15 +2,18 @@
 
 #include "platform/db/db_error.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace qorv {
@@ -53,20 +56,44 @@ bool syncPath(const QString& path, bool directory) {
 
 }  // namespace
 
+int sweepStalePendingFiles(const QString& folder, int minimumAgeSeconds) {
+  static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.part$"));
+  const QDateTime youngest = QDateTime::currentDateTimeUtc().addSecs(-minimumAgeSeconds);
+  int removed = 0;
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+  for (const QFileInfo& entry : entries) {
+    // A file just made is locked a moment later: leave it its moment.
+    if (!pattern.match(entry.fileName()).hasMatch() || entry.lastModified().toUTC() > youngest) continue;
+    const QByteArray path = QFile::encodeName(entry.absoluteFilePath());
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    // Its writer holds the lock while it lives; a lock taken here means the
+    // writer is gone.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0) ++removed;
+    ::close(fd);
+  }
+  return removed;
+}
+
 PendingFile::PendingFile(const QString& target) : target_(QFileInfo(target).absoluteFilePath()) {
   const QFileInfo info(target_);
   const QString folder = info.absolutePath();
   if (!QFileInfo(folder).isDir())
     throw DbError(DbError::Other,
                   QStringLiteral("folder does not exist: %1").arg(QDir::toNativeSeparators(folder)));
+  // What a killed backup left in this folder goes first.
+  sweepStalePendingFiles(folder);
   // A hidden name in the same folder, so the final rename stays on one file system.
   for (int attempt = 0; attempt < 20; ++attempt) {
     const QString candidate = QDir(folder).filePath(
         QStringLiteral(".%1.%2.part").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16,
                                                               QLatin1Char('0')));
-    const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
-      ::close(fd);
+      // Held until this object ends: it tells a sweep that the file is in use.
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      lockFd_ = fd;
       tempPath_ = candidate;
       return;
     }
@@ -77,6 +104,7 @@ PendingFile::PendingFile(const QString& target) : target_(QFileInfo(target).abso
 
 PendingFile::~PendingFile() {
   if (!done_ && !tempPath_.isEmpty()) QFile::remove(tempPath_);
+  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 void PendingFile::commit(Mode mode) {

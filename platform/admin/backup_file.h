@@ -9,7 +9,9 @@
 //   writeBackupInto(pending.path());
 //   pending.commit(qorv::PendingFile::Replace); // fsync, then rename over the target
 //
-// A PendingFile that is not committed removes its temporary file.
+// A PendingFile that is not committed removes its temporary file. One whose
+// program was killed leaves it behind; the next PendingFile in that folder
+// removes it (sweepStalePendingFiles).
 
 #include <QString>
 
@@ -24,6 +26,11 @@ enum class BackupFormat {
 
 BackupFormat detectBackupFormat(const QString& path);
 QString backupFormatName(BackupFormat f);
+
+// Removes the temporary files (".<name>.<8 hex digits>.part") in `folder`
+// whose PendingFile is gone: its program holds a lock on the file while it
+// lives. Files younger than `minimumAgeSeconds` stay. Returns how many went.
+int sweepStalePendingFiles(const QString& folder, int minimumAgeSeconds = 10);
 
 class PendingFile {
  public:
@@ -47,6 +54,7 @@ class PendingFile {
  private:
   QString target_;
   QString tempPath_;
+  int lockFd_ = -1;
   bool done_ = false;
 };
 

@@ -1,15 +1,84 @@
 // Administration of a PostgreSQL server: databases, roles, pg_dump archives.
 #include "platform/admin/server_admin_engines.h"
 
+#include "platform/admin/scram.h"
 #include "platform/db/schema.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
+
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 namespace qorv {
 
 namespace {
+
+// What a restore leaves on the server while it works: a scratch database it
+// restores into, and the replaced database set aside until the new one has
+// taken its name. "$" keeps these names out of the suite's own names.
+const QString kScratchKind = QStringLiteral("restore");
+const QString kAsideKind = QStringLiteral("replaced");
+// The note on a database set aside, naming the database it was.
+const QString kAsideNote = QStringLiteral("qorv-replaced:");
+
+// Restores of an installation hold its restore lock shared; the sweep of
+// leftovers takes it alone, so it never drops a scratch database in use.
+constexpr int kRestoreLockClass = 0x716f7276;   // "qorv"
+
+int restoreLockKey(const QString& prefix) {
+  const QByteArray h =
+      QCryptographicHash::hash(QStringLiteral("restore:%1").arg(prefix).toUtf8(), QCryptographicHash::Sha256);
+  qint32 key = 0;
+  std::memcpy(&key, h.constData(), sizeof key);
+  return key;
+}
+
+QString randomSuffix() {
+  static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  QString s;
+  for (int i = 0; i < 10; ++i) s += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(36)]);
+  return s;
+}
+
+// Tests end the process at a named step of a restore, as a kill or a power
+// cut would: QORV_TEST_KILL_RESTORE_AT=restored|swapping|swapped.
+void killPoint(const char* point) {
+#ifdef Q_OS_UNIX
+  const QByteArray at = qgetenv("QORV_TEST_KILL_RESTORE_AT");
+  if (!at.isEmpty() && at == point) ::kill(::getpid(), SIGKILL);
+#else
+  Q_UNUSED(point);
+#endif
+}
+
+class RestoreLock {
+ public:
+  RestoreLock(Connection& conn, int key) : conn_(conn), key_(key) {
+    conn_.scalar(QStringLiteral("SELECT pg_advisory_lock_shared(?::integer, ?::integer)"), {kRestoreLockClass, key_});
+  }
+  ~RestoreLock() {
+    try {
+      conn_.scalar(QStringLiteral("SELECT pg_advisory_unlock_shared(?::integer, ?::integer)"),
+                   {kRestoreLockClass, key_});
+    } catch (const DbError&) {
+      // The lock ends with the session anyway.
+    }
+  }
+  RestoreLock(const RestoreLock&) = delete;
+  RestoreLock& operator=(const RestoreLock&) = delete;
+
+ private:
+  Connection& conn_;
+  int key_;
+};
 
 DbError missing(const QString& name) {
   return DbError(DbError::DatabaseMissing, QStringLiteral("database \"%1\" does not exist").arg(name));
@@ -46,6 +115,83 @@ Connection PgServerAdmin::openPhysical(const QString& physical) const {
   return Connection::openPostgres(p);
 }
 
+Connection PgServerAdmin::openAsOwner(const QString& physical) {
+  Connection db = openPhysical(physical);
+  if (suiteRoleUsable() &&
+      db.scalar(QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()"))
+              .toString() == suiteRole())
+    db.exec(QStringLiteral("SET ROLE %1").arg(quoteIdentifier(suiteRole())));
+  return db;
+}
+
+QString PgServerAdmin::suiteRole() const { return settings_.physicalRoleName(InstallSettings::suiteUser()); }
+
+bool PgServerAdmin::suiteRoleUsable() {
+  if (suiteUsable_) return true;
+  const RecordSet rs = conn_.query(
+      QStringLiteral("SELECT pg_has_role(current_user, oid, 'MEMBER') AS member FROM pg_roles WHERE rolname = ?"),
+      {suiteRole()});
+  if (rs.isEmpty()) return false;
+  // An administrator that is not a superuser acts as the suite's login as a
+  // member of it.
+  if (!rs.first().toBool(QStringLiteral("member")))
+    conn_.exec(serverQuoted(conn_, QStringLiteral("GRANT %I TO CURRENT_USER"), {suiteRole()}));
+  suiteUsable_ = true;
+  return true;
+}
+
+void PgServerAdmin::handOver(const QString& name) {
+  const QString physical = physicalName(name);
+  if (!physicalExists(physical)) throw missing(name);
+  if (!suiteRoleUsable())
+    throw DbError(DbError::Other,
+                  QStringLiteral("login \"%1\" does not exist").arg(InstallSettings::suiteUser()));
+  handOverPhysical(physical);
+}
+
+void PgServerAdmin::handOverPhysical(const QString& physical) {
+  const QString role = quoteIdentifier(suiteRole());
+  conn_.exec(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(quoteIdentifier(physical), role));
+  Connection db = openPhysical(physical);
+  Transaction tx(db);
+  // Tables, views and sequences of their own; the sequences of identity and
+  // serial columns go with their tables, what an extension made stays its own.
+  const RecordSet relations = db.query(
+      QStringLiteral("SELECT c.relname, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                     "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm', 'S', 'f') "
+                     "AND pg_get_userbyid(c.relowner) <> ? AND NOT EXISTS (SELECT 1 FROM pg_depend d "
+                     "WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid AND d.deptype IN ('a', 'i', 'e'))"),
+      {suiteRole()});
+  for (const Row& r : relations) {
+    const QString kind = r.string(QStringLiteral("relkind"));
+    const QString what = kind == QLatin1String("v")   ? QStringLiteral("VIEW")
+                         : kind == QLatin1String("m") ? QStringLiteral("MATERIALIZED VIEW")
+                         : kind == QLatin1String("S") ? QStringLiteral("SEQUENCE")
+                         : kind == QLatin1String("f") ? QStringLiteral("FOREIGN TABLE")
+                                                      : QStringLiteral("TABLE");
+    db.exec(QStringLiteral("ALTER %1 public.%2 OWNER TO %3")
+                .arg(what, quoteIdentifier(r.string(QStringLiteral("relname"))), role));
+  }
+  // Functions (such as round(double precision, integer)), named as the server writes them.
+  const RecordSet routines = db.query(
+      QStringLiteral("SELECT p.oid::regprocedure::text AS name FROM pg_proc p JOIN pg_namespace n "
+                     "ON n.oid = p.pronamespace WHERE n.nspname = 'public' AND pg_get_userbyid(p.proowner) <> ? "
+                     "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass "
+                     "AND d.objid = p.oid AND d.deptype = 'e')"),
+      {suiteRole()});
+  for (const Row& r : routines)
+    db.exec(QStringLiteral("ALTER ROUTINE %1 OWNER TO %2").arg(r.string(QStringLiteral("name")), role));
+  tx.commit();
+}
+
+QString PgServerAdmin::leftoverName(const QString& kind) const {
+  const QString name =
+      settings_.databasePrefix.toLower() + QLatin1Char('$') + kind + QLatin1Char('$') + randomSuffix();
+  if (name.size() > 63)
+    throw DbError(DbError::Other, QStringLiteral("the installation's DatabasePrefix is too long"));
+  return name;
+}
+
 QStringList PgServerAdmin::databases() {
   const QString prefix = settings_.databasePrefix.toLower();
   const RecordSet rs = conn_.query(
@@ -67,7 +213,9 @@ bool PgServerAdmin::physicalExists(const QString& physical) {
 bool PgServerAdmin::databaseExists(const QString& name) { return physicalExists(physicalName(name)); }
 
 void PgServerAdmin::createPhysical(const QString& physical) {
-  conn_.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quoteIdentifier(physical)));
+  QString sql = QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quoteIdentifier(physical));
+  if (suiteRoleUsable()) sql += QStringLiteral(" OWNER ") + quoteIdentifier(suiteRole());
+  conn_.exec(sql);
 }
 
 void PgServerAdmin::dropPhysical(const QString& physical) {
@@ -85,7 +233,7 @@ void PgServerAdmin::createDatabase(const QString& name) {
     throw;
   }
   try {
-    Connection db = openPhysical(physical);
+    Connection db = openAsOwner(physical);
     prepareNewDatabase(db);
   } catch (...) {
     try { dropPhysical(physical); } catch (const DbError&) {}
@@ -122,34 +270,121 @@ void PgServerAdmin::restoreDatabase(const QString& file, const QString& name, Re
   const bool exists = physicalExists(physical);
   if (exists && mode == KeepExisting) throw alreadyExists(QStringLiteral("database"), name);
 
-  // Restore under a scratch name and rename when complete: a failed restore
-  // leaves nothing behind and never touches a database being replaced.
-  const QString scratch = physical.left(50) + QStringLiteral("_rst") +
-                          QString::number(QRandomGenerator::global()->bounded(1u << 30), 36);
+  // Restore under a scratch name and take the name only when complete: a
+  // failed restore leaves nothing behind and never touches a database being
+  // replaced. A killed one leaves the scratch database to the next sweep.
+  RestoreLock lock(conn_, restoreLockKey(settings_.databasePrefix.toLower()));
+  const QString scratch = leftoverName(kScratchKind);
   createPhysical(scratch);
+  QString aside;
   try {
     if (format == BackupFormat::PgDump) {
-      const PgToolResult r = runPgTool(
-          QStringLiteral("pg_restore"), endpoint(),
-          {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--no-comments"),
-           QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
-           QStringLiteral("--dbname=") + scratch, file});
+      QStringList args{QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--no-comments"),
+                       QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
+                       QStringLiteral("--dbname=") + scratch};
+      // Everything restored belongs to the suite's login.
+      if (suiteRoleUsable()) args << QStringLiteral("--role=") + suiteRole();
+      args << file;
+      const PgToolResult r = runPgTool(QStringLiteral("pg_restore"), endpoint(), args);
       if (!r.ok()) throw DbError(DbError::Other, r.errorText());
-      Connection db = openPhysical(scratch);
+      Connection db = openAsOwner(scratch);
       prepareNewDatabase(db);
     } else {
       QTemporaryDir dir;
       Connection source = Connection::openSqliteFile(copyIntoFolder(file, dir));
-      Connection db = openPhysical(scratch);
+      Connection db = openAsOwner(scratch);
       prepareNewDatabase(db);
       copyCatalogueDatabase(source, db);
     }
-    if (exists) dropPhysical(physical);
-    conn_.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
-                   .arg(quoteIdentifier(scratch), quoteIdentifier(physical)));
+    killPoint("restored");
+    if (exists) {
+      aside = leftoverName(kAsideKind);
+      swapDatabases(physical, scratch, aside);
+    } else {
+      conn_.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
+                     .arg(quoteIdentifier(scratch), quoteIdentifier(physical)));
+    }
   } catch (...) {
     try { dropPhysical(scratch); } catch (const DbError&) {}
     throw;
+  }
+  killPoint("swapped");
+  // The old database goes last; should that fail, the next sweep drops it.
+  if (!aside.isEmpty()) {
+    try {
+      dropPhysical(aside);
+    } catch (const DbError& e) {
+      qWarning("restore: the replaced database %s stays until the next sweep: %s", qPrintable(aside), e.what());
+    }
+  }
+}
+
+void PgServerAdmin::swapDatabases(const QString& physical, const QString& scratch, const QString& aside) {
+  for (int attempt = 1;; ++attempt) {
+    // Sessions on the replaced database end; the server waits a few seconds
+    // for them, and a workstation that came back at once makes another try.
+    conn_.query(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                               "WHERE datname = ? AND pid <> pg_backend_pid()"),
+                {physical});
+    try {
+      Transaction tx(conn_);
+      // The note tells the sweep which name the set-aside database had.
+      conn_.exec(serverQuoted(conn_, QStringLiteral("COMMENT ON DATABASE %I IS %L"), {physical, kAsideNote + physical}));
+      conn_.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoteIdentifier(physical), quoteIdentifier(aside)));
+      killPoint("swapping");
+      conn_.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoteIdentifier(scratch), quoteIdentifier(physical)));
+      tx.commit();
+      return;
+    } catch (const DbError& e) {
+      if (e.nativeCode() != QLatin1String("55006") || attempt == 5) throw;   // 55006: still in use
+    }
+  }
+}
+
+void PgServerAdmin::sweepLeftovers() {
+  const QString prefix = settings_.databasePrefix.toLower();
+  const QVariantList key{kRestoreLockClass, restoreLockKey(prefix)};
+  // The sessions of a program killed a moment ago may take that long to end;
+  // a restore that is still running keeps its lock, and a later connection
+  // sweeps instead.
+  bool locked = false;
+  for (int i = 0; i < 20 && !locked; ++i) {
+    if (i > 0) QThread::msleep(100);
+    locked = conn_.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?::integer, ?::integer)"), key).toBool();
+  }
+  if (!locked) return;
+  const QString scratchHead = prefix + QLatin1Char('$') + kScratchKind + QLatin1Char('$');
+  const QString asideHead = prefix + QLatin1Char('$') + kAsideKind + QLatin1Char('$');
+  try {
+    const RecordSet left = conn_.query(
+        QStringLiteral("SELECT datname, shobj_description(oid, 'pg_database') AS note FROM pg_database "
+                       "WHERE substr(datname, 1, ?) = ? OR substr(datname, 1, ?) = ? ORDER BY datname"),
+        {int(scratchHead.size()), scratchHead, int(asideHead.size()), asideHead});
+    for (const Row& r : left) {
+      const QString name = r.string(QStringLiteral("datname"));
+      try {
+        const QString note = r.string(QStringLiteral("note"));
+        const QString was = note.startsWith(kAsideNote) ? note.mid(kAsideNote.size()) : QString();
+        if (name.startsWith(asideHead) && !was.isEmpty() && !physicalExists(was)) {
+          // The old database lost its name and no new one took it: it comes back.
+          Transaction tx(conn_);
+          conn_.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoteIdentifier(name), quoteIdentifier(was)));
+          conn_.exec(QStringLiteral("COMMENT ON DATABASE %1 IS NULL").arg(quoteIdentifier(was)));
+          tx.commit();
+        } else {
+          dropPhysical(name);
+        }
+      } catch (const DbError& e) {
+        qWarning("sweep: %s stays: %s", qPrintable(name), e.what());
+      }
+    }
+  } catch (const DbError& e) {
+    qWarning("sweep: %s", e.what());
+  }
+  try {
+    conn_.scalar(QStringLiteral("SELECT pg_advisory_unlock(?::integer, ?::integer)"), key);
+  } catch (const DbError&) {
+    // The lock ends with the session anyway.
   }
 }
 
@@ -160,12 +395,15 @@ void PgServerAdmin::createLogin(const QString& login, const QString& password, b
   if (loginExists(login)) throw alreadyExists(QStringLiteral("login"), login);
   if (password.isEmpty())
     throw DbError(DbError::Other, QStringLiteral("a login of the PostgreSQL server needs a password"));
-  const QString sql =
-      serverQuoted(conn_,
-                   superuser ? QStringLiteral("CREATE ROLE %I LOGIN SUPERUSER PASSWORD %L")
-                             : QStringLiteral("CREATE ROLE %I LOGIN NOSUPERUSER PASSWORD %L"),
-                   {role, password});
-  conn_.exec(sql);
+  // The suite's own login opens the suite's databases, nothing more: every
+  // workstation holds its password.
+  const bool suiteLogin = login.trimmed().compare(InstallSettings::suiteUser(), Qt::CaseInsensitive) == 0;
+  const QString attributes = suiteLogin  ? QStringLiteral("LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE")
+                             : superuser ? QStringLiteral("LOGIN SUPERUSER")
+                                         : QStringLiteral("LOGIN NOSUPERUSER");
+  // The server gets the password's verifier, never the password itself.
+  conn_.exec(serverQuoted(conn_, QStringLiteral("CREATE ROLE %I ") + attributes + QStringLiteral(" PASSWORD %L"),
+                          {role, scramSha256Verifier(password)}));
 }
 
 bool PgServerAdmin::loginExists(const QString& login) {
@@ -193,13 +431,14 @@ void PgServerAdmin::changePassword(const QString& login, const QString& password
   if (password.isEmpty())
     throw DbError(DbError::Other, QStringLiteral("a login of the PostgreSQL server needs a password"));
   conn_.exec(serverQuoted(conn_, QStringLiteral("ALTER ROLE %I PASSWORD %L"),
-                          {settings_.physicalRoleName(login), password}));
+                          {settings_.physicalRoleName(login), scramSha256Verifier(password)}));
 }
 
 void PgServerAdmin::dropLogin(const QString& login) {
   if (!loginExists(login))
     throw DbError(DbError::Other, QStringLiteral("login \"%1\" does not exist").arg(login));
   conn_.exec(serverQuoted(conn_, QStringLiteral("DROP ROLE %I"), {settings_.physicalRoleName(login)}));
+  if (settings_.physicalRoleName(login) == suiteRole()) suiteUsable_ = false;
 }
 
 QStringList PgServerAdmin::logins() {
@@ -219,7 +458,7 @@ QStringList PgServerAdmin::logins() {
 Connection PgServerAdmin::open(const QString& name) {
   const QString physical = physicalName(name);
   if (!physicalExists(physical)) throw missing(name);
-  return openPhysical(physical);
+  return openAsOwner(physical);
 }
 
 }  // namespace qorv

@@ -6,6 +6,12 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#ifdef Q_OS_LINUX
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
 namespace qorv {
 
 QString PgToolResult::errorText() const {
@@ -56,6 +62,15 @@ PgToolResult run(const QString& program, const PgEndpoint* ep, const QStringList
   proc.setProcessEnvironment(env);
   proc.setProgram(r.program);
   proc.setArguments(full);
+#ifdef Q_OS_LINUX
+  // The tool ends with the program that started it: a pg_restore left running
+  // after its program was killed would hold the scratch database it fills.
+  const pid_t parent = ::getpid();
+  proc.setChildProcessModifier([parent] {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);   // the parent ended before the line above
+  });
+#endif
   proc.start();
   if (!proc.waitForStarted(30000)) {
     r.stdErr = proc.errorString();

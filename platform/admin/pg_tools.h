@@ -3,7 +3,9 @@
 //
 // The programs are taken from the folder named by the environment variable
 // QORV_PG_BINDIR when it is set, otherwise from PATH. The password travels in
-// the child's environment (PGPASSWORD), never on its command line.
+// the child's environment (PGPASSWORD), never on its command line. On Linux a
+// program started here is killed when the program that started it ends, so a
+// killed backup or restore leaves no tool running on.
 //
 //   qorv::PgEndpoint ep{"127.0.0.1", 5432, "postgres", secret};
 //   auto r = qorv::runPgTool("pg_dump", ep, {"-Fc", "-f", path, "-d", db});

@@ -76,7 +76,9 @@ std::unique_ptr<ServerAdmin> connectPostgres(const InstallSettings& settings, co
           "SELECT rolsuper OR (rolcreatedb AND rolcreaterole) FROM pg_roles WHERE rolname = current_user"));
       if (!may.toBool())
         throw DbError(DbError::Other, QStringLiteral("login \"%1\" may not administer the server").arg(user));
-      return std::make_unique<PgServerAdmin>(settings, server, p, std::move(conn));
+      auto admin = std::make_unique<PgServerAdmin>(settings, server, p, std::move(conn));
+      admin->sweepLeftovers();
+      return admin;
     } catch (const DbError& e) {
       if (e.kind() != DbError::LoginRefused || i + 1 == roles.size()) throw;
     }

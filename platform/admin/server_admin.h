@@ -22,7 +22,13 @@
 //    are pg_dump archives (-Fc), restored with pg_restore. The administrator is
 //    a role of the server as typed (e.g. "postgres"), or a login made here
 //    with the superuser flag; it must be a superuser or may create databases
-//    and roles. Logins need a non-empty password on this engine.
+//    and roles. Logins need a non-empty password on this engine. The suite's
+//    own login QorvDB is a plain role that owns the suite's databases and
+//    what is in them. A restore fills a scratch database
+//    ("<prefix>$restore$..."), which takes the target's name only when
+//    complete; a replaced database is renamed aside ("<prefix>$replaced$...")
+//    in the same transaction and dropped last. Such names are never listed;
+//    what a killed restore left is swept at the next administrator connection.
 // A backup file in SQLite format that carries the schema catalogue (such as the
 // account-set template systemData.bak) is restored onto PostgreSQL too: the
 // tables and views are re-created from the catalogue and the rows copied.
@@ -96,13 +102,16 @@ class ServerAdmin {
   virtual void backupDatabase(const QString& name, const QString& file, ReplaceMode mode = KeepExisting) = 0;
   // Restores a backup file as the database `name`. Without Replace an existing
   // database of that name is refused; with Replace it is swapped only after the
-  // restore has succeeded.
+  // restore has succeeded (postgresql: its sessions are ended then).
   virtual void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode = KeepExisting) = 0;
   // Reads what a backup file holds without restoring it.
   BackupInfo inspectBackup(const QString& file);
 
   // Logins (sqlite: the master file; postgresql: roles with the prefix).
-  // An existing login is a UniqueViolation and stays as it was.
+  // An existing login is a UniqueViolation and stays as it was. On postgresql
+  // the password reaches the server only as a SCRAM-SHA-256 verifier, and the
+  // suite's own login QorvDB is always a plain role (no superuser, no
+  // creating databases or roles), whatever `superuser` says.
   virtual void createLogin(const QString& login, const QString& password, bool superuser = false) = 0;
   virtual bool loginExists(const QString& login) = 0;
   // True when the login exists and the password is its password.
@@ -113,8 +122,18 @@ class ServerAdmin {
   // The installation's logins (postgresql: roles with the prefix, named without it).
   virtual QStringList logins() = 0;
 
-  // Opens a database of the installation as the administrator.
+  // Opens a database of the installation as the administrator. On postgresql
+  // a database the suite's login owns is worked on in that login's name (SET
+  // ROLE), so that every table made there belongs to it.
   virtual Connection open(const QString& name) = 0;
+
+  // Gives a database of the installation to the suite's login QorvDB, which
+  // must exist: postgresql makes it the owner of the database and of every
+  // table, view, sequence and function in it. A database made or restored
+  // while the suite's login exists is given to it at once; this is for one
+  // made before (the system database at the first start). sqlite: nothing to
+  // do, a login there reaches every database of the installation.
+  virtual void handOver(const QString& name) = 0;
 
   // Throws DbError (Other) unless `name` is a valid database or login name.
   static void checkName(const QString& name, const QString& what = QStringLiteral("database"));

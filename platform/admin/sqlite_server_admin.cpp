@@ -239,4 +239,9 @@ Connection SqliteServerAdmin::open(const QString& name) {
   return Connection::open(text, user_, password_, settings_);
 }
 
+void SqliteServerAdmin::handOver(const QString& name) {
+  // Every login reaches every database of the installation here.
+  if (!databaseExists(name)) throw missing(name);
+}
+
 }  // namespace qorv

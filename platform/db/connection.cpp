@@ -313,23 +313,48 @@ Connection Connection::open(const ConnectionText &text, const QString &user, con
 
 namespace {
 
-QVariant bindable(const QVariant &v)
+// A text as the drivers bind it: Qt's drivers bind a null QString as NULL, but a text
+// parameter of this layer is always a text (NULL is only a null QVariant), so an empty
+// text goes as the empty text. A NUL character is refused before anything reaches the
+// engine: PostgreSQL cannot store one, and the error it gives would echo the value.
+QVariant bindableText(const QString &text, int position)
+{
+    if (text.contains(QChar(0)))
+        throw DbError(DbError::Other,
+                      QStringLiteral("Parameter %1 is a text holding a NUL character, which the database does "
+                                     "not store.")
+                          .arg(position + 1));
+    if (text.isNull())
+        return QString(QLatin1String(""));
+    return text;
+}
+
+QVariant bindable(const QVariant &v, int position)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
     switch (v.typeId()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDate:
+    case QMetaType::QString:
+        return bindableText(v.toString(), position);
+    case QMetaType::QDateTime: {
+        // An invalid date is no date: NULL, as before.
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
+    }
+    case QMetaType::QDate: {
         // Dates take the same text form as date-times, so that a date compares with a
         // date-time column on SQLite as it does on PostgreSQL (midnight of that day).
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        const QDate d = v.toDate();
+        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))) : QVariant();
+    }
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        return t.isValid() ? QVariant(t.toString(QStringLiteral("HH:mm:ss"))) : QVariant();
+    }
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
     case QMetaType::QChar:
-        return QString(v.toChar());
+        return bindableText(QString(v.toChar()), position);
     default:
         return v;
     }
@@ -361,8 +386,14 @@ void runPrepared(Connection::Private &d, QSqlQuery &q, const QVariantList &param
 {
     if (!d.scopes.isEmpty() && d.scopes.last().failed)
         throw DbError(DbError::Other, abortedText, d.engine == Engine::PostgreSql ? QStringLiteral("25P02") : QString());
+    // Every value is checked before the first is bound: a refused one leaves the
+    // statement unrun and the transaction as it was.
+    QVariantList values;
+    values.reserve(params.size());
     for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, bindable(params.at(i)));
+        values << bindable(params.at(i), i);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
     if (!q.exec()) {
         const DbError e = mapSqlError(d.engine, q.lastError(), false);
         q.finish();

@@ -17,6 +17,10 @@
 // QDate/QDateTime (stored as dates; on SQLite as text "yyyy-MM-dd HH:mm:ss", a QDate as
 // midnight), and a null QVariant for NULL. Pass dates as QDate/QDateTime, not as texts: a
 // text "yyyy-MM-dd" does not compare with a stored date-time on SQLite.
+// A QString is always a text: an empty one, and a null QString() too, binds as the empty
+// text, never as NULL (pass QVariant() for NULL). An invalid QDate/QDateTime/QTime binds
+// as NULL. A text holding a NUL character is refused on both engines with a DbError
+// (Other) that names the parameter's position but not its value; nothing runs then.
 //
 // Transactions (see transaction.h): qorv::Transaction tx(conn); ...; tx.commit();
 // Stored procedures of the template: conn.callProcedure("KF_SP_EndQuanNew", {args...});

@@ -22,9 +22,12 @@ void CreateSystemDatabase(ServerAdmin& admin)
         }
         throw;
     }
+    // The suite's login reaches the system database and the account sets as
+    // their owner; it is no administrator of the server.
     const QString suiteLogin = InstallSettings::suiteUser();
     if (!admin.loginExists(suiteLogin))
-        admin.createLogin(suiteLogin, admin.settings().suitePassword, true);
+        admin.createLogin(suiteLogin, admin.settings().suitePassword, false);
+    admin.handOver(name);
 }
 
 } // namespace qorv::keepdesk

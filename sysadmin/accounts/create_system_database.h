@@ -15,7 +15,8 @@ class ServerAdmin;
 namespace qorv::keepdesk {
 
 // Creates the system database and its tables, then the login QorvDB when the
-// server has none (an existing login keeps its password). When the database
+// server has none (an existing login keeps its password), a plain login that
+// is then given the system database (ServerAdmin::handOver). When the database
 // cannot be created nothing else runs; when its tables cannot be made the new
 // database is dropped again, so the next login starts afresh. Failures throw
 // DbError to the caller, which reports them.

@@ -323,7 +323,7 @@ QList<AccountSetEntry> Form_main::entries() const
         e.backupDate = item->text(4);
         e.server = item->text(5);
         e.databaseType = item->text(6);
-        e.enabled = item->text(7) == QLatin1String("启用");
+        e.enabled = item->text(7) == QStringLiteral("启用");
         list.append(e);
     }
     return list;

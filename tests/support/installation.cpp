@@ -74,6 +74,8 @@ Installation::~Installation() {
   // SQLite installation goes with its folder.
   if (admin_ && isPostgres()) {
     try {
+      // A fresh administrator connection first sweeps what killed restores left.
+      admin_ = ServerAdmin::connect(server(), adminUser_, adminPassword_, settings_);
       for (const QString& db : admin_->databases()) admin_->dropDatabase(db);
       for (const QString& login : admin_->logins()) admin_->dropLogin(login);
     } catch (const std::exception& e) {
@@ -104,7 +106,10 @@ void Installation::createSystemDatabase(const DatabaseBuilder& buildSchema) {
     buildSchema(conn);
   }
   if (!admin_->loginExists(InstallSettings::suiteUser()))
-    admin_->createLogin(InstallSettings::suiteUser(), settings_.suitePassword, true);
+    admin_->createLogin(InstallSettings::suiteUser(), settings_.suitePassword, false);
+  // The suite's login owns what this installation made so far (account sets
+  // made before the system database too).
+  for (const QString& db : admin_->databases()) admin_->handOver(db);
 }
 
 QString Installation::templateFile() {

@@ -2,7 +2,8 @@
 
 // The database server the tests (and the database benchmark) run against: SQLite unless
 // QORV_TEST_ENGINE is "postgresql", then the server of QORV_TEST_PG_HOST, _PORT, _USER and
-// _PASSWORD (scripts/test starts a throwaway one), reached as its superuser.
+// _PASSWORD (scripts/test starts a throwaway one), reached as its superuser. QORV_TEST_PG_LOG
+// names the server's log file when it is known.
 #include "platform/db/connection.h"
 
 #include <QString>

@@ -1,16 +1,21 @@
 // Server administration on the engine the environment names (SQLite unless
 // QORV_TEST_ENGINE=postgresql), through the test installation fixture.
 #include "platform/admin/pg_tools.h"
+#include "platform/admin/scram.h"
 #include "platform/admin/server_admin.h"
 #include "platform/db/schema.h"
 #include "platform/db/sqlite_master.h"
 #include "platform/security/password_hash.h"
 #include "tests/support/installation.h"
+#include "tests/support/test_server.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
 
+#include <signal.h>
 #include <unistd.h>
 
 using namespace qorv;
@@ -61,6 +66,34 @@ QStringList readSample(Connection& c) {
   return out;
 }
 
+// A unique text for names and passwords of one test.
+QString randomText(int length = 10) {
+  static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  QString t;
+  for (int i = 0; i < length; ++i) t += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(36)]);
+  return t;
+}
+
+// True while a process of that id runs (a zombie waiting to be reaped counts as ended).
+bool processRuns(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray line = stat.readAll();
+  const int close = line.lastIndexOf(')');
+  return close > 0 && line.mid(close + 2, 1) != "Z";
+}
+
+// Names of the test server's databases that start with `head`.
+QStringList serverDatabases(const QString& head) {
+  Connection su = Connection::openPostgres(test::superuserParams());
+  QStringList names;
+  for (const Row& r : su.query(QStringLiteral("SELECT datname FROM pg_database WHERE substr(datname, 1, ?) = ? "
+                                              "ORDER BY datname"),
+                               {int(head.size()), head}))
+    names << r.string(0);
+  return names;
+}
+
 QByteArray fileContents(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -99,6 +132,16 @@ class TestServerAdmin : public QObject {
   void templateBecomesAccountSet();
   void fixtureEndToEnd();
   void pgToolsTakePasswordFromEnvironment();
+  void suiteLoginIsAPlainOwner_data();
+  void suiteLoginIsAPlainOwner();
+  void scramVerifier_data();
+  void scramVerifier();
+  void scramVerifierMatchesTheServer_data();
+  void scramVerifierMatchesTheServer();
+  void passwordsNeverReachTheServerInClear();
+  void killedReplaceRestoreKeepsOldDatabase_data();
+  void killedReplaceRestoreKeepsOldDatabase();
+  void stalePartFilesSwept();
 };
 
 void TestServerAdmin::createListDrop() {
@@ -586,5 +629,356 @@ void TestServerAdmin::pgToolsTakePasswordFromEnvironment() {
   QVERIFY(missing.errorText().contains(QStringLiteral("no_such_pg_tool")));
 }
 
-QTEST_GUILESS_MAIN(TestServerAdmin)
+// The suite's login on PostgreSQL: no superuser, no creating databases or
+// roles; it owns the databases the administration makes, restores and hands
+// over, and what the administration makes inside them.
+void TestServerAdmin::suiteLoginIsAPlainOwner_data() {
+  QTest::addColumn<bool>("superuser");
+  QTest::newRow("administrator is a superuser") << true;
+  QTest::newRow("administrator creates databases and roles") << false;
+}
+
+void TestServerAdmin::suiteLoginIsAPlainOwner() {
+  QFETCH(bool, superuser);
+  Installation inst;
+  if (!inst.isPostgres()) QSKIP("the suite's login is a role of the PostgreSQL server");
+  std::unique_ptr<ServerAdmin> plain;
+  if (!superuser) {
+    Connection su = Connection::openPostgres(test::superuserParams());
+    su.exec(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB CREATEROLE PASSWORD 'boss-pw-1'")
+                .arg(inst.settings().physicalRoleName(QStringLiteral("boss"))));
+    plain = ServerAdmin::connect(inst.server(), QStringLiteral("boss"), QStringLiteral("boss-pw-1"), inst.settings());
+  }
+  ServerAdmin& admin = superuser ? inst.admin() : *plain;
+  // An account set made before the suite's login exists is handed over with
+  // the system database, as the first start of Keepdesk does.
+  admin.createDatabase(QStringLiteral("DBEarly"));
+  {
+    Connection c = admin.open(QStringLiteral("DBEarly"));
+    buildSample(c);
+  }
+  admin.createDatabase(Installation::systemDatabaseName());
+  {
+    Connection c = admin.open(Installation::systemDatabaseName());
+    c.exec(QStringLiteral("CREATE TABLE KeepSystem_Password (id int)"));
+  }
+  admin.createLogin(InstallSettings::suiteUser(), inst.settings().suitePassword, false);
+  admin.handOver(Installation::systemDatabaseName());
+  admin.handOver(QStringLiteral("DBEarly"));
+  admin.createDatabase(QStringLiteral("DBMade"));
+  {
+    Connection c = admin.open(QStringLiteral("DBMade"));
+    buildSample(c);   // made by the administrator, in the suite's name
+  }
+  const QString file = inst.folder() + QStringLiteral("/made.bak");
+  admin.backupDatabase(QStringLiteral("DBMade"), file);
+  admin.restoreDatabase(file, QStringLiteral("DBRestored"));
+
+  const QString suite = inst.settings().physicalRoleName(InstallSettings::suiteUser());
+  Connection su = Connection::openPostgres(test::superuserParams());
+  const RecordSet roles = su.query(
+      QStringLiteral("SELECT rolsuper, rolcreatedb, rolcreaterole, rolcanlogin FROM pg_roles WHERE rolname = ?"),
+      {suite});
+  QCOMPARE(roles.count(), 1);
+  const Row role = roles.first();
+  QVERIFY(!role.toBool(QStringLiteral("rolsuper")));
+  QVERIFY(!role.toBool(QStringLiteral("rolcreatedb")));
+  QVERIFY(!role.toBool(QStringLiteral("rolcreaterole")));
+  QVERIFY(role.toBool(QStringLiteral("rolcanlogin")));
+
+  for (const QString& db : {Installation::systemDatabaseName(), QStringLiteral("DBEarly"), QStringLiteral("DBMade"),
+                            QStringLiteral("DBRestored")}) {
+    const QString physical = inst.settings().physicalDatabaseName(db);
+    QCOMPARE(su.scalar(QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = ?"), {physical})
+                 .toString(),
+             suite);
+    Connection inside = Connection::openPostgres(test::superuserParams(physical));
+    QCOMPARE(inside.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                          "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'v', 'S') "
+                                          "AND pg_get_userbyid(c.relowner) <> ?"),
+                           {suite})
+                 .toInt(),
+             0);
+    // The suite's login works with every table there, as a library does.
+    Connection c = inst.openAsSuite(db);
+    if (db != Installation::systemDatabaseName()) {
+      QCOMPARE(readSample(c).size(), 3);
+      c.exec(QStringLiteral("INSERT INTO Sample (name) VALUES (?)"), {QStringLiteral("by the suite")});
+    }
+  }
+  // ...and nothing of the server's own.
+  Connection c = inst.openAsSuite(QStringLiteral("DBMade"));
+  for (const QString& sql : {QStringLiteral("CREATE DATABASE qorv_suite_may_not"),
+                             QStringLiteral("CREATE ROLE qorv_suite_may_not"),
+                             QStringLiteral("SELECT pg_read_file('PG_VERSION')")})
+    QVERIFY2(errorKind([&] { c.exec(sql); }), qPrintable(sql));
+  // The suite's login is made plain even when asked for an administrator.
+  c.close();
+  admin.dropDatabase(QStringLiteral("DBEarly"));
+  admin.dropDatabase(QStringLiteral("DBMade"));
+  admin.dropDatabase(QStringLiteral("DBRestored"));
+  admin.dropDatabase(Installation::systemDatabaseName());
+  admin.dropLogin(InstallSettings::suiteUser());
+  admin.createLogin(InstallSettings::suiteUser(), QStringLiteral("again-pw"), true);
+  QVERIFY(!su.scalar(QStringLiteral("SELECT rolsuper OR rolcreatedb OR rolcreaterole FROM pg_roles WHERE rolname = ?"),
+                     {suite})
+               .toBool());
+}
+
+void TestServerAdmin::scramVerifier_data() {
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QByteArray>("prepared");
+  // The examples of RFC 4013; a text SASLprep refuses is used as it is.
+  QTest::newRow("soft hyphen mapped to nothing") << QStringLiteral("I\u00ADX") << QByteArray("IX");
+  QTest::newRow("plain") << QStringLiteral("user") << QByteArray("user");
+  QTest::newRow("upper case kept") << QStringLiteral("USER") << QByteArray("USER");
+  QTest::newRow("compatibility form") << QStringLiteral("\u00AA") << QByteArray("a");
+  QTest::newRow("roman numeral") << QStringLiteral("\u2168") << QByteArray("IX");
+  QTest::newRow("control character refused") << QStringLiteral("\u0007") << QByteArray("\x07");
+  QTest::newRow("bad bidirectional text") << QStringLiteral("\u0627\u0031") << QStringLiteral("\u0627\u0031").toUtf8();
+  QTest::newRow("ideographic space") << QStringLiteral("印刷\u3000厂") << QStringLiteral("印刷 厂").toUtf8();
+  QTest::newRow("full width") << QStringLiteral("ｐａｓｓ１") << QByteArray("pass1");
+}
+
+// The verifier of a known salt, computed independently (PBKDF2-HMAC-SHA256 of
+// Python's hashlib), and SASLprep as RFC 4013 shows it.
+void TestServerAdmin::scramVerifier() {
+  QFETCH(QString, password);
+  QFETCH(QByteArray, prepared);
+  QCOMPARE(saslPrepared(password), prepared);
+  QCOMPARE(scramSha256Verifier(QStringLiteral("pencil"), QByteArray::fromBase64("W22ZaJ0SNY7soEsUEjb6gQ==")),
+           QStringLiteral("SCRAM-SHA-256$4096:W22ZaJ0SNY7soEsUEjb6gQ==$WG5d8oPm3OtcPnkdi4Uo7BkeZkBFzpcXkuLmtbsT4qY=:"
+                          "wfPLwcE6nTWhTAmQ7tl2KeoiWGPlZqQxSrmfPwDl2dU="));
+  // A fresh salt every time.
+  const QString a = scramSha256Verifier(QStringLiteral("pencil"));
+  QVERIFY(a.startsWith(QStringLiteral("SCRAM-SHA-256$4096:")));
+  QVERIFY(a != scramSha256Verifier(QStringLiteral("pencil")));
+  QCOMPARE(QByteArray::fromBase64(a.section(QLatin1Char('$'), 1, 1).section(QLatin1Char(':'), 1, 1).toLatin1()).size(), 16);
+}
+
+void TestServerAdmin::scramVerifierMatchesTheServer_data() {
+  QTest::addColumn<QString>("password");
+  QTest::newRow("ascii with quotes") << QStringLiteral("p'w \"x\" ;--");
+  QTest::newRow("chinese") << QStringLiteral("印刷厂密码");
+  QTest::newRow("full width") << QStringLiteral("ｐａｓｓ１");
+  QTest::newRow("spaces and soft hyphen") << QStringLiteral("a\u3000b\u00A0c\u00ADd");
+  QTest::newRow("refused by saslprep") << QStringLiteral("bell\u0007中");
+  QTest::newRow("newer than unicode 3.2") << QStringLiteral("pw\U0001F642");
+}
+
+// The server's own verifier of a password, with its salt, is the one this
+// layer computes; and a login made here opens with that password.
+void TestServerAdmin::scramVerifierMatchesTheServer() {
+  QFETCH(QString, password);
+  if (!test::testOnPostgres()) QSKIP("needs a PostgreSQL server (QORV_TEST_ENGINE=postgresql)");
+  Installation inst;
+  const QString role = inst.settings().physicalRoleName(QStringLiteral("byserver"));
+  Connection su = Connection::openPostgres(test::superuserParams());
+  su.exec(QStringLiteral("SET password_encryption = 'scram-sha-256'"));
+  QString literal = password;
+  literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+  su.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, literal));
+  const QString stored =
+      su.scalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = ?"), {role}).toString();
+  su.exec(QStringLiteral("DROP ROLE %1").arg(role));
+  const QByteArray salt = QByteArray::fromBase64(stored.section(QLatin1Char('$'), 1, 1).section(QLatin1Char(':'), 1, 1).toLatin1());
+  QCOMPARE(scramSha256Verifier(password, salt), stored);
+
+  inst.admin().createLogin(QStringLiteral("Clerk"), password, false);
+  QVERIFY(inst.admin().checkLogin(QStringLiteral("Clerk"), password));
+  inst.admin().changePassword(QStringLiteral("Clerk"), password + QStringLiteral("2"));
+  QVERIFY(inst.admin().checkLogin(QStringLiteral("Clerk"), password + QStringLiteral("2")));
+  QVERIFY(!inst.admin().checkLogin(QStringLiteral("Clerk"), password));
+}
+
+// Creating logins and changing passwords leave no password in the server's
+// session list, nor in its log when a CREATE ROLE fails there.
+void TestServerAdmin::passwordsNeverReachTheServerInClear() {
+  Installation inst;
+  if (!inst.isPostgres()) QSKIP("needs a PostgreSQL server (QORV_TEST_ENGINE=postgresql)");
+  const QString created = QStringLiteral("Created-%1-密").arg(randomText());
+  const QString changed = QStringLiteral("Changed-%1-码").arg(randomText());
+  const QString refused = QStringLiteral("Refused-%1").arg(randomText());
+  inst.admin().createLogin(QStringLiteral("Clerk"), created, false);
+  inst.admin().changePassword(QStringLiteral("Clerk"), changed);
+
+  // An administrator that is no superuser asks for a superuser: the server refuses the statement.
+  const QString boss = inst.settings().physicalRoleName(QStringLiteral("boss"));
+  {
+    Connection su = Connection::openPostgres(test::superuserParams());
+    su.exec(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB CREATEROLE PASSWORD 'boss-pw-1'").arg(boss));
+  }
+  {
+    auto admin = ServerAdmin::connect(inst.server(), QStringLiteral("boss"), QStringLiteral("boss-pw-1"),
+                                      inst.settings());
+    const auto kind = errorKind([&] { admin->createLogin(QStringLiteral("Chief"), refused, true); });
+    QCOMPARE(kind, DbError::Other);
+    QVERIFY(!admin->loginExists(QStringLiteral("Chief")));
+
+    Connection su = Connection::openPostgres(test::superuserParams());
+    const RecordSet sessions = su.query(QStringLiteral("SELECT query FROM pg_stat_activity"));
+    QVERIFY(sessions.count() > 1);
+    for (const Row& r : sessions) {
+      const QString q = r.string(0);
+      QVERIFY2(!q.contains(created) && !q.contains(changed) && !q.contains(refused), qPrintable(q));
+    }
+  }
+
+  const QString log = qEnvironmentVariable("QORV_TEST_PG_LOG");
+  if (log.isEmpty()) QSKIP("the server's log is unknown (QORV_TEST_PG_LOG)");
+  const QString text = QString::fromUtf8(fileContents(log));
+  // The refusal is in the log, with its statement, but not the password.
+  QVERIFY(text.contains(QStringLiteral("must be superuser to create superusers")));
+  QVERIFY(text.contains(inst.settings().physicalRoleName(QStringLiteral("chief"))));
+  QVERIFY(!text.contains(created));
+  QVERIFY(!text.contains(changed));
+  QVERIFY(!text.contains(refused));
+}
+
+void TestServerAdmin::killedReplaceRestoreKeepsOldDatabase_data() {
+  QTest::addColumn<QByteArray>("killAt");
+  QTest::addColumn<bool>("newInPlace");
+  QTest::addColumn<bool>("newLostBeforeSweep");
+  // "pg_restore": the program is killed while its pg_restore runs; the others
+  // end themselves at that step.
+  QTest::newRow("while pg_restore runs") << QByteArray("pg_restore") << false << false;
+  QTest::newRow("restored, not swapped") << QByteArray("restored") << false << false;
+  QTest::newRow("between the two renames") << QByteArray("swapping") << false << false;
+  QTest::newRow("swapped, old not dropped") << QByteArray("swapped") << true << false;
+  QTest::newRow("swapped, then the new one lost") << QByteArray("swapped") << true << true;
+}
+
+// A replacing restore killed at any moment leaves the old database whole and
+// listed (or the new one in its place once the names were swapped); what it
+// left behind is never listed and goes at the next administrator connection.
+void TestServerAdmin::killedReplaceRestoreKeepsOldDatabase() {
+  QFETCH(QByteArray, killAt);
+  QFETCH(bool, newInPlace);
+  QFETCH(bool, newLostBeforeSweep);
+  Installation inst;
+  if (!inst.isPostgres()) QSKIP("needs a PostgreSQL server (QORV_TEST_ENGINE=postgresql)");
+  ServerAdmin& admin = inst.admin();
+  const auto build = [&](const QString& name, const QString& which) {
+    admin.createDatabase(name);
+    Connection c = admin.open(name);
+    buildSample(c);
+    c.exec(QStringLiteral("CREATE TABLE which (v varchar(10))"));
+    c.exec(QStringLiteral("INSERT INTO which VALUES (?)"), {which});
+  };
+  build(QStringLiteral("DBTarget"), QStringLiteral("old"));
+  build(QStringLiteral("DBNew"), QStringLiteral("new"));
+  const QString file = inst.folder() + QStringLiteral("/new.bak");
+  admin.backupDatabase(QStringLiteral("DBNew"), file);
+  admin.dropDatabase(QStringLiteral("DBNew"));
+  // A workstation works on the database being replaced.
+  Connection workstation = inst.openAsAdmin(QStringLiteral("DBTarget"));
+
+  // The restore runs in a program of its own: this test run again (see main).
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QORV_TEST_RESTORE_CHILD"), file);
+  env.insert(QStringLiteral("QORV_TEST_RESTORE_TARGET"), QStringLiteral("DBTarget"));
+  const QString pidFile = inst.folder() + QStringLiteral("/pg_restore.pid");
+  if (killAt == "pg_restore") {
+    // A pg_restore that notes its process id and then takes its time.
+    const QString bin = inst.folder() + QStringLiteral("/slowbin");
+    QVERIFY(QDir().mkpath(bin));
+    writeFile(bin + QStringLiteral("/pg_restore"),
+              QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 60\n").arg(pidFile).toUtf8(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("QORV_PG_BINDIR"), bin);
+  } else {
+    env.insert(QStringLiteral("QORV_TEST_KILL_RESTORE_AT"), QString::fromLatin1(killAt));
+  }
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(), {});
+  QVERIFY(child.waitForStarted());
+  qint64 toolPid = 0;
+  if (killAt == "pg_restore") {
+    QTRY_VERIFY_WITH_TIMEOUT(fileContents(pidFile).trimmed().toLongLong() > 0, 30000);
+    toolPid = fileContents(pidFile).trimmed().toLongLong();
+    child.kill();
+  }
+  QVERIFY(child.waitForFinished(60000));
+  QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+  if (toolPid > 0) {
+    // The tool ended with the program that started it.
+    const bool ended = QTest::qWaitFor([&] { return !processRuns(toolPid); }, 5000);
+    if (!ended) ::kill(pid_t(toolPid), SIGKILL);
+    QVERIFY(ended);
+  }
+
+  // Left behind, but not listed (this administrator connected before, so it has not swept).
+  const QString prefix = inst.settings().databasePrefix.toLower();
+  QVERIFY(!serverDatabases(prefix + QLatin1Char('$')).isEmpty());
+  QCOMPARE(admin.databases(), QStringList{QStringLiteral("dbtarget")});
+  if (newLostBeforeSweep) admin.dropDatabase(QStringLiteral("DBTarget"));
+
+  // The next administrator connection sweeps.
+  auto next = ServerAdmin::connect(inst.server(), inst.adminUser(), inst.adminPassword(), inst.settings());
+  QCOMPARE(serverDatabases(prefix + QLatin1Char('$')), QStringList());
+  QCOMPARE(next->databases(), QStringList{QStringLiteral("dbtarget")});
+  Connection c = next->open(QStringLiteral("DBTarget"));
+  QCOMPARE(c.scalar(QStringLiteral("SELECT v FROM which")).toString(),
+           newInPlace && !newLostBeforeSweep ? QStringLiteral("new") : QStringLiteral("old"));
+  QCOMPARE(readSample(c).size(), 3);
+}
+
+// Temporary backup files whose program is gone are removed at the next
+// backup into that folder; one still being written stays.
+void TestServerAdmin::stalePartFilesSwept() {
+  QTemporaryDir dir;
+  const QString stale = dir.filePath(QStringLiteral(".DB1.bak.0badc0de.part"));
+  writeFile(stale, "half a backup");
+  const QString other = dir.filePath(QStringLiteral("notes.part"));
+  writeFile(other, "not ours");
+  auto live = std::make_unique<PendingFile>(dir.filePath(QStringLiteral("DB2.bak")));
+  const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+  for (const QString& path : {stale, other, live->path()}) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+  {
+    PendingFile next(dir.filePath(QStringLiteral("DB1.bak")));
+    QVERIFY(!QFileInfo::exists(stale));
+    QVERIFY(QFileInfo::exists(live->path()));
+    QVERIFY(QFileInfo::exists(other));
+  }
+  const QString livePath = live->path();
+  live.reset();
+  QVERIFY(!QFileInfo::exists(livePath));
+}
+
+namespace {
+
+// The restore that killedReplaceRestoreKeepsOldDatabase kills: this program
+// started again with QORV_TEST_RESTORE_CHILD (the backup) and
+// QORV_TEST_RESTORE_TARGET, in the test's installation.
+int restoreChild(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  try {
+    const InstallSettings settings = InstallSettings::current();
+    const PgParams su = test::superuserParams();
+    auto admin = ServerAdmin::connect(QStringLiteral("127.0.0.1"), su.user, su.password, settings);
+    admin->restoreDatabase(qEnvironmentVariable("QORV_TEST_RESTORE_CHILD"),
+                           qEnvironmentVariable("QORV_TEST_RESTORE_TARGET"), ServerAdmin::Replace);
+  } catch (const std::exception& e) {
+    qWarning("restore child: %s", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsSet("QORV_TEST_RESTORE_CHILD")) return restoreChild(argc, argv);
+  QCoreApplication app(argc, argv);
+  TestServerAdmin test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_server_admin.moc"

@@ -228,6 +228,48 @@ private slots:
         QCOMPARE(count("Gy_Person"), 2);
     }
 
+    // A text parameter is a text: an empty and a null QString both store and compare as the
+    // empty text, so an empty prefix matches every name; NULL comes only from a null QVariant
+    // (or an invalid date).
+    void emptyTextIsNotNull()
+    {
+        conn->exec("INSERT INTO Gy_Person (rybm, bz, csrq) VALUES (?, ?, ?)", {"p1", QString(), QDate()});
+        conn->exec("INSERT INTO Gy_Person (rybm, bz) VALUES (?, ?)", {"p2", QStringLiteral("")});
+        conn->exec("INSERT INTO Gy_Person (rybm, bz) VALUES (?, ?)", {"p3", QVariant()});
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE bz = ?", {QString()}).toInt(), 2);
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE bz IS NULL").toInt(), 1);
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE csrq IS NULL").toInt(), 3);
+        const QString prefix;
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE substr(rybm, 1, ?) = ?",
+                              {int(prefix.size()), prefix}).toInt(), 3);
+    }
+
+    // A text holding a NUL character is refused on both engines before it reaches the engine;
+    // the message names the parameter, not its value, and the transaction goes on.
+    void nulCharacterRefused_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("inside a text") << QVariant(QStringLiteral("secret-") + QChar(0) + QStringLiteral("-tail"));
+        QTest::newRow("a lone character") << QVariant(QChar(0));
+    }
+    void nulCharacterRefused()
+    {
+        QFETCH(QVariant, value);
+        Transaction tx(*conn);
+        try {
+            conn->exec("INSERT INTO Gy_Person (rybm, bz) VALUES (?, ?)", {"p1", value});
+            QFAIL("the text was stored");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::Other);
+            QVERIFY2(e.text().contains(QStringLiteral("NUL")) && e.text().contains(QStringLiteral("2")),
+                     qPrintable(e.text()));
+            QVERIFY(!QString::fromUtf8(e.what()).contains(QStringLiteral("secret")));
+        }
+        conn->exec("INSERT INTO Gy_Person (rybm, bz) VALUES (?, ?)", {"p2", "plain"});
+        tx.commit();
+        QCOMPARE(count("Gy_Person"), 1);
+    }
+
     void caseInsensitiveNamesAndText()
     {
         conn->exec("INSERT INTO gy_person (RYBM, RyMc, BMBM) VALUES (?, ?, ?)", {"Abc", "Mixed", "01"});
