@@ -1084,7 +1084,11 @@ qint64 Connection::nextValue(const QString &table, const QStringList &keyColumns
         return highest - step;
     };
 
-    Transaction tx(*this);
+    // Inside the caller's transaction no savepoint is needed: a failed statement fails the
+    // caller's transaction, whose rollback undoes this too.
+    std::optional<Transaction> own;
+    if (!inTransaction())
+        own.emplace(*this);
     std::optional<qint64> taken = take();
     if (!taken) {
         // No row yet: the transactions that would insert it run one after the other, and the
@@ -1108,7 +1112,8 @@ qint64 Connection::nextValue(const QString &table, const QStringList &keyColumns
             taken = start;
         }
     }
-    tx.commit();
+    if (own)
+        own->commit();
     return *taken;
 }
 
