@@ -726,6 +726,22 @@ private slots:
         });
         QCOMPARE(seen, 10);
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE rymc = ?", {"r5"}).toInt(), 1);
+        // A read inside a read, and a transaction begun while rows stream.
+        seen = 0;
+        QStringList pairs;
+        conn->forEachRow("SELECT rybm FROM Gy_Person WHERE rybm < ? ORDER BY rybm", {"r3"}, [&](const Row &outer) {
+            conn->forEachRow("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm", {"r7"}, [&](const Row &inner) {
+                pairs << outer.string("rybm") + inner.string("RYBM");
+                return true;
+            });
+            Transaction tx(*conn);
+            conn->exec("UPDATE Gy_Person SET bz = ? WHERE rybm = ?", {"seen", outer.string("rybm")});
+            tx.commit();
+            ++seen;
+            return true;
+        });
+        QCOMPARE(pairs, QStringList({"r0r8", "r0r9", "r1r8", "r1r9", "r2r8", "r2r9"}));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE bz = 'seen'").toInt(), 3);
         QCOMPARE(conn->runStoredSelect("SELECT rybm FROM Gy_Person WHERE rybm LIKE ?", {"R%"}, 5).count(), 5);
     }
 
@@ -738,6 +754,14 @@ private slots:
             "SELECT CASE WHEN gz = 5 THEN ABS(-9223372036854775807 - 1) ELSE gz END AS v FROM Gy_Person ORDER BY rybm");
         QVERIFY_THROWS_EXCEPTION(DbError, conn->query(sql));
         QVERIFY_THROWS_EXCEPTION(DbError, conn->forEachRow(sql, {}, [](const Row &) { return true; }));
+        // Also when the rest of the rows was taken early because the loop ran a statement.
+        int before = 0;
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->forEachRow(sql, {}, [&](const Row &) {
+            conn->scalar("SELECT COUNT(*) FROM Gy_Person");
+            ++before;
+            return true;
+        }));
+        QVERIFY(before < 10);
         QVERIFY_THROWS_EXCEPTION(DbError, conn->runStoredSelect(sql, {}, 100));
         QCOMPARE(conn->query("SELECT rybm FROM Gy_Person").count(), 10);   // the connection goes on
     }
