@@ -1,7 +1,10 @@
-// Rows per second written and read back through the data layer.
-// Engine as for the tests: QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD
-// (a scratch database is created and dropped with that superuser), else SQLite in a temporary folder.
-// Optional arguments: rows for the one-transaction run (100000), rows for one-per-transaction (2000).
+// Rows per second written and read back through the data layer, and the reading paths against
+// bare QSqlQuery on the same connection (ratio = data layer time / bare time), on SQLite in a
+// temporary folder and, when the environment names the test server (QORV_TEST_PG_HOST/PORT/USER/
+// PASSWORD, or QORV_TEST_ENGINE=postgresql), on PostgreSQL in a scratch database created and
+// dropped with that superuser; the ratios of both engines are printed side by side at the end.
+// Optional arguments: rows for the one-transaction run (100000), rows for one-per-transaction and
+// for the lookups by code (2000).
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "tests/support/test_server.h"
@@ -9,9 +12,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 using namespace qorv;
 
@@ -23,8 +31,42 @@ void report(const char *what, int rows, qint64 ns)
     std::printf("  %-44s %8d rows %9.3f s %12.0f rows/s\n", what, rows, seconds, seconds > 0 ? rows / seconds : 0.0);
 }
 
-void run(Connection &conn, int bulkRows, int singleRows)
+// The fastest of a few runs, so that a stray pause of the machine does not decide a ratio.
+qint64 fastest(int runs, const std::function<void()> &body)
 {
+    qint64 best = -1;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        body();
+        const qint64 ns = t.nsecsElapsed();
+        best = best < 0 ? ns : std::min(best, ns);
+    }
+    return best;
+}
+
+struct Comparison
+{
+    const char *what;
+    int rows;
+    qint64 ours;
+    qint64 bare;
+    double ratio() const { return bare > 0 ? double(ours) / double(bare) : 0.0; }
+};
+
+void compare(QVector<Comparison> &out, const char *what, int rows, qint64 ours, qint64 bare)
+{
+    out.push_back({what, rows, ours, bare});
+    std::printf("  %-44s %8d rows  data layer %8.3f s  bare QSqlQuery %8.3f s  ratio %5.2fx\n", what, rows,
+                double(ours) / 1e9, double(bare) / 1e9, out.last().ratio());
+}
+
+// Keeps the compiler from dropping reads whose results are otherwise unused.
+volatile double g_sink = 0;
+
+QVector<Comparison> run(Connection &conn, int bulkRows, int singleRows)
+{
+    QVector<Comparison> out;
     createTable(conn, Table("Bench_Rows")
                           .identity("ID")
                           .varchar("Code", 20).notNull()
@@ -41,26 +83,10 @@ void run(Connection &conn, int bulkRows, int singleRows)
         Transaction tx(conn);
         for (int i = 0; i < bulkRows; ++i)
             conn.exec(insert, {QStringLiteral("M%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("材料 %1").arg(i),
-                               i * 0.25, made});
+                               i * 0.25, made.addSecs(i)});
         tx.commit();
     }
     report("write, one transaction", bulkRows, t.nsecsElapsed());
-
-    t.restart();
-    const RecordSet rs = conn.query(QStringLiteral("SELECT ID, Code, Name, Quan, Made FROM Bench_Rows ORDER BY ID"));
-    double sum = 0;
-    for (const Row &r : rs)
-        sum += r.toDouble(QStringLiteral("quan"));
-    report("read back into a record set", rs.count(), t.nsecsElapsed());
-
-    t.restart();
-    int streamed = 0;
-    conn.forEachRow(QStringLiteral("SELECT ID, Code, Name, Quan, Made FROM Bench_Rows"), {}, [&](const Row &r) {
-        sum += r.toDouble(QStringLiteral("quan"));
-        ++streamed;
-        return true;
-    });
-    report("read back row by row", streamed, t.nsecsElapsed());
 
     t.restart();
     for (int i = 0; i < singleRows; ++i) {
@@ -70,12 +96,116 @@ void run(Connection &conn, int bulkRows, int singleRows)
     }
     report("write, one row per transaction", singleRows, t.nsecsElapsed());
 
-    t.restart();
-    for (int i = 0; i < singleRows; ++i)
-        conn.scalar(QStringLiteral("SELECT Name FROM Bench_Rows WHERE Code = ?"), {QStringLiteral("s%1").arg(i)});
-    report("look up one row by code", singleRows, t.nsecsElapsed());
-    if (sum < 0)
-        std::printf("impossible\n");
+    // Reading: every column of every row, by name through the data layer, by index on bare QSqlQuery
+    // (column numbers looked up once, as a careful hand-written loop does).
+    const QString select = QStringLiteral("SELECT ID, Code, Name, Quan, Made FROM Bench_Rows WHERE Code LIKE 'M%'");
+    int rowsRead = 0;
+    const qint64 oursSet = fastest(3, [&] {
+        const RecordSet rs = conn.query(select);
+        double sum = 0;
+        for (const Row &r : rs)
+            sum += r.toInt64(QStringLiteral("id")) + r.string(QStringLiteral("code")).size()
+                + r.string(QStringLiteral("name")).size() + r.toDouble(QStringLiteral("quan"))
+                + r.dateTime(QStringLiteral("made")).time().minute();
+        rowsRead = rs.count();
+        g_sink = g_sink + sum;
+    });
+    const qint64 oursStream = fastest(3, [&] {
+        double sum = 0;
+        int n = 0;
+        conn.forEachRow(select, {}, [&](const Row &r) {
+            sum += r.toInt64(QStringLiteral("id")) + r.string(QStringLiteral("code")).size()
+                + r.string(QStringLiteral("name")).size() + r.toDouble(QStringLiteral("quan"))
+                + r.dateTime(QStringLiteral("made")).time().minute();
+            ++n;
+            return true;
+        });
+        if (n != rowsRead)
+            std::printf("row count differs: %d and %d\n", n, rowsRead);
+        g_sink = g_sink + sum;
+    });
+    const qint64 bareRead = fastest(3, [&] {
+        QSqlQuery q(conn.qtDatabase());
+        q.setForwardOnly(true);
+        q.exec(select);
+        const QSqlRecord rec = q.record();
+        const int id = rec.indexOf(QStringLiteral("id")), code = rec.indexOf(QStringLiteral("code")),
+                  name = rec.indexOf(QStringLiteral("name")), quan = rec.indexOf(QStringLiteral("quan")),
+                  madeCol = rec.indexOf(QStringLiteral("made"));
+        double sum = 0;
+        while (q.next())
+            sum += q.value(id).toLongLong() + q.value(code).toString().size() + q.value(name).toString().size()
+                + q.value(quan).toDouble() + q.value(madeCol).toDateTime().time().minute();
+        g_sink = g_sink + sum;
+    });
+    compare(out, "read row by row (forEachRow)", rowsRead, oursStream, bareRead);
+    compare(out, "read into a record set", rowsRead, oursSet, bareRead);
+
+    // Lookups by code: one row each, through scalar() against one prepared bare query.
+    const QString lookup = QStringLiteral("SELECT Name FROM Bench_Rows WHERE Code = ?");
+    const qint64 oursLookup = fastest(3, [&] {
+        qint64 n = 0;
+        for (int i = 0; i < singleRows; ++i)
+            n += conn.scalar(lookup, {QStringLiteral("s%1").arg(i)}).toString().size();
+        g_sink = g_sink + n;
+    });
+    const qint64 bareLookup = fastest(3, [&] {
+        QSqlQuery q(conn.qtDatabase());
+        q.setForwardOnly(true);
+        q.prepare(lookup);
+        qint64 n = 0;
+        for (int i = 0; i < singleRows; ++i) {
+            q.bindValue(0, QStringLiteral("s%1").arg(i));
+            q.exec();
+            if (q.next())
+                n += q.value(0).toString().size();
+        }
+        g_sink = g_sink + n;
+    });
+    compare(out, "look up one row by code (scalar)", singleRows, oursLookup, bareLookup);
+    return out;
+}
+
+bool postgresNamed()
+{
+    return test::testOnPostgres() || qEnvironmentVariableIsSet("QORV_TEST_PG_PORT")
+        || qEnvironmentVariableIsSet("QORV_TEST_PG_HOST");
+}
+
+QVector<Comparison> runSqlite(int bulkRows, int singleRows)
+{
+    QTemporaryDir dir;
+    Connection conn = Connection::openSqliteFile(dir.filePath(QStringLiteral("bench.db")), true);
+    // As the installation's databases are opened.
+    conn.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    conn.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    std::printf("engine: sqlite (WAL, synchronous=NORMAL)\n");
+    return run(conn, bulkRows, singleRows);
+}
+
+QVector<Comparison> runPostgres(int bulkRows, int singleRows)
+{
+    const QString name = QStringLiteral("qorv_bench_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    {
+        Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
+        admin.exec(QStringLiteral("CREATE DATABASE ") + name);   // a generated name, not user input
+    }
+    QVector<Comparison> out;
+    std::optional<DbError> failed;
+    try {
+        Connection conn = Connection::openPostgres(test::superuserParams(name));
+        prepareNewDatabase(conn);
+        std::printf("engine: postgresql %s:%d\n", qPrintable(test::superuserParams(name).host),
+                    test::superuserParams(name).port);
+        out = run(conn, bulkRows, singleRows);
+    } catch (const DbError &e) {
+        failed = e;
+    }
+    Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
+    if (failed)
+        throw *failed;
+    return out;
 }
 
 } // namespace
@@ -85,36 +215,20 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int bulkRows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int singleRows = argc > 2 ? std::atoi(argv[2]) : 2000;
-    const bool pg = test::testOnPostgres();
     try {
-        if (!pg) {
-            QTemporaryDir dir;
-            Connection conn = Connection::openSqliteFile(dir.filePath(QStringLiteral("bench.db")), true);
-            // As the installation's databases are opened.
-            conn.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-            conn.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-            std::printf("engine: sqlite (WAL, synchronous=NORMAL)\n");
-            run(conn, bulkRows, singleRows);
-            return 0;
+        const QVector<Comparison> sqlite = runSqlite(bulkRows, singleRows);
+        QVector<Comparison> pg;
+        if (postgresNamed())
+            pg = runPostgres(bulkRows, singleRows);
+        std::printf("\nratio data layer / bare QSqlQuery (goal: at most 1.3x)\n");
+        std::printf("  %-44s %10s %12s\n", "", "sqlite", pg.isEmpty() ? "" : "postgresql");
+        for (int i = 0; i < sqlite.size(); ++i) {
+            if (pg.isEmpty())
+                std::printf("  %-44s %9.2fx\n", sqlite.at(i).what, sqlite.at(i).ratio());
+            else
+                std::printf("  %-44s %9.2fx %11.2fx\n", sqlite.at(i).what, sqlite.at(i).ratio(), pg.at(i).ratio());
         }
-        const QString name = QStringLiteral("qorv_bench_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        {
-            Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
-            admin.exec(QStringLiteral("CREATE DATABASE ") + name);   // a generated name, not user input
-        }
-        int rc = 0;
-        try {
-            Connection conn = Connection::openPostgres(test::superuserParams(name));
-            prepareNewDatabase(conn);
-            std::printf("engine: postgresql %s:%d\n", qPrintable(test::superuserParams(name).host), test::superuserParams(name).port);
-            run(conn, bulkRows, singleRows);
-        } catch (const DbError &e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            rc = 1;
-        }
-        Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
-        return rc;
+        return 0;
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -13,6 +13,9 @@
 #include <QSqlRecord>
 #include <QSysInfo>
 
+#include <algorithm>
+#include <limits>
+
 namespace qorv {
 
 // ---------------------------------------------------------------- connection text
@@ -134,6 +137,7 @@ void Connection::Private::closeAll()
         return;
     prepared.clear();
     schemaVersion.reset();
+    schemaReload.reset();
     if (db.isOpen() && !scopes.isEmpty()) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK"));
@@ -183,6 +187,7 @@ QSqlDatabase &Connection::qtDatabase()
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    d->settleStreams();
     return d->db;
 }
 
@@ -403,36 +408,104 @@ void runPrepared(Connection::Private &d, QSqlQuery &q, const QVariantList &param
     }
 }
 
-std::shared_ptr<QSqlQuery> prepareQuery(Connection::Private &d, const QString &sql, bool cached, bool forwardOnly)
+// True when the statement selects "*" (COUNT(*) aside): its number of result columns then
+// follows the tables it reads. Anything else that looks like it (a product, a "*" in a text)
+// only costs a check it did not need.
+bool selectsStar(const QString &sql)
+{
+    const QChar *p = sql.constData();
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != QLatin1Char('*'))
+            continue;
+        qsizetype before = i - 1, after = i + 1;
+        while (before >= 0 && p[before].isSpace())
+            --before;
+        while (after < n && p[after].isSpace())
+            ++after;
+        if (before >= 0 && p[before] == QLatin1Char('(') && after < n && p[after] == QLatin1Char(')'))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// True when the statement text begins with CREATE, ALTER or DROP.
+bool changesSchema(const QString &sql)
+{
+    const QStringView s = QStringView(sql).trimmed();
+    return s.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
+        || s.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
+        || s.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive);
+}
+
+qint64 readSchemaVersion(Connection::Private &d)
+{
+    if (!d.schemaVersion) {
+        d.schemaVersion = std::make_shared<QSqlQuery>(d.db);
+        d.schemaVersion->setForwardOnly(true);
+        d.schemaVersion->prepare(QStringLiteral("PRAGMA schema_version"));
+    }
+    QSqlQuery &v = *d.schemaVersion;
+    const qint64 version = v.exec() && v.next() ? v.value(0).toLongLong() : -1;
+    v.finish();
+    return version;
+}
+
+// SQLite prepares a statement again by itself when it finds the schema changed (by any
+// connection), but Qt sizes the first row by the number of columns the statement had before and
+// writes past it when a "*" now gives more; and a statement is compiled against the schema the
+// connection has loaded, which can be older than the file's. So before a statement that selects
+// "*" is prepared or run again, the schema version is read: when it moved, the remembered "*"
+// statements are forgotten and the changed schema is loaded (a statement that reads a table
+// makes SQLite load it). Statements that name their columns keep their shape and need no look.
+// Inside a transaction one look is enough (a write transaction holds the write lock, a reading
+// one its snapshot), unless this connection changes the schema itself.
+void refreshSchema(Connection::Private &d)
+{
+    if (d.schemaKnown && !d.scopes.isEmpty())
+        return;
+    d.schemaKnown = true;
+    const qint64 version = readSchemaVersion(d);
+    if (version == d.loadedSchema)
+        return;
+    for (auto it = d.prepared.begin(); it != d.prepared.end();) {
+        if ((*it)->shapeFollowsSchema)
+            it = d.prepared.erase(it);
+        else
+            ++it;
+    }
+    if (!d.schemaReload) {
+        d.schemaReload = std::make_shared<QSqlQuery>(d.db);
+        d.schemaReload->setForwardOnly(true);
+        d.schemaReload->prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    }
+    d.schemaReload->exec();
+    d.schemaReload->finish();
+    d.loadedSchema = version;
+}
+
+std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &sql, bool cached, bool forwardOnly)
 {
     if (!d.db.isOpen())
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    // Inside a write transaction of SQLite no other connection can change the schema: one look
-    // at its start is enough, unless this connection changes the schema itself.
-    const bool schemaSettled = d.schemaKnown && !d.scopes.isEmpty();
-    if (cached && d.engine == Engine::Sqlite && !d.prepared.isEmpty() && !schemaSettled) {
-        // SQLite prepares a statement again by itself after a schema change, but Qt keeps the
-        // columns it saw first and reads past them when their number changed: forget the
-        // remembered statements whenever the schema changed (in any connection).
-        d.schemaKnown = true;
-        if (!d.schemaVersion)
-            d.schemaVersion = std::make_shared<QSqlQuery>(d.db);
-        QSqlQuery &v = *d.schemaVersion;
-        const qint64 version = v.exec(QStringLiteral("PRAGMA schema_version")) && v.next() ? v.value(0).toLongLong() : -1;
-        v.finish();
-        if (version != d.preparedSchema)
-            d.prepared.clear();
-    }
     if (cached) {
-        auto it = d.prepared.find(sql);
-        if (it != d.prepared.end())
+        auto it = d.prepared.constFind(sql);
+        if (it != d.prepared.constEnd() && (*it)->shapeFollowsSchema) {
+            refreshSchema(d);
+            it = d.prepared.constFind(sql);
+        }
+        if (it != d.prepared.constEnd())
             return *it;
     }
-    auto q = std::make_shared<QSqlQuery>(d.db);
-    q->setForwardOnly(forwardOnly);
-    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q->prepare(sql)) {
-        const DbError e = mapSqlError(d.engine, q->lastError(), false);
+    const bool shaped = d.engine == Engine::Sqlite && selectsStar(sql);
+    if (shaped)
+        refreshSchema(d);
+    auto st = std::make_shared<Statement>(d.db);
+    st->query.setForwardOnly(forwardOnly);
+    st->query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!st->query.prepare(sql)) {
+        const DbError e = mapSqlError(d.engine, st->query.lastError(), false);
         if (!d.scopes.isEmpty())
             d.scopes.last().failed = true;
         throw e;
@@ -440,46 +513,40 @@ std::shared_ptr<QSqlQuery> prepareQuery(Connection::Private &d, const QString &s
     if (cached) {
         if (d.prepared.size() >= 64)
             d.prepared.clear();
-        if (d.prepared.isEmpty() && d.engine == Engine::Sqlite) {
-            QSqlQuery v(d.db);
-            d.preparedSchema = v.exec(QStringLiteral("PRAGMA schema_version")) && v.next() ? v.value(0).toLongLong() : -1;
-        }
-        d.prepared.insert(sql, q);
+        st->shapeFollowsSchema = shaped;
+        d.prepared.insert(sql, st);
     }
-    return q;
+    return st;
 }
 
 // Prepares (or takes from the cache) and runs a statement. PostgreSQL prepares only
 // reading and writing statements, so a statement without parameters runs directly there
 // unless `mustPrepare` (stored texts always go through PREPARE: one statement only).
-std::shared_ptr<QSqlQuery> runStatement(Connection::Private &d, const QString &sql, const QVariantList &params,
+std::shared_ptr<Statement> runStatement(Connection::Private &d, const QString &sql, const QVariantList &params,
                                         bool cached, bool mustPrepare = false, bool forwardOnly = true)
 {
+    d.settleStreams();
     if (d.engine == Engine::PostgreSql && params.isEmpty() && !mustPrepare) {
         if (!d.db.isOpen())
             throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
         if (!d.scopes.isEmpty() && d.scopes.last().failed)
             throw DbError(DbError::Other, abortedText, QStringLiteral("25P02"));
-        auto q = std::make_shared<QSqlQuery>(d.db);
-        q->setForwardOnly(forwardOnly);
-        q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!q->exec(sql)) {
-            const DbError e = mapSqlError(d.engine, q->lastError(), false);
+        auto st = std::make_shared<Statement>(d.db);
+        st->query.setForwardOnly(forwardOnly);
+        st->query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!st->query.exec(sql)) {
+            const DbError e = mapSqlError(d.engine, st->query.lastError(), false);
             if (!d.scopes.isEmpty())
                 d.scopes.last().failed = true;
             throw e;
         }
-        return q;
+        return st;
     }
-    if (d.engine == Engine::Sqlite) {
-        const QString head = sql.trimmed().left(6).toUpper();
-        if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER"))
-            || head.startsWith(QLatin1String("DROP")))
-            d.schemaKnown = false;
-    }
-    std::shared_ptr<QSqlQuery> q = prepareQuery(d, sql, cached, forwardOnly);
+    if (d.engine == Engine::Sqlite && changesSchema(sql))
+        d.schemaKnown = false;
+    std::shared_ptr<Statement> st = prepareQuery(d, sql, cached, forwardOnly);
     try {
-        runPrepared(d, *q, params);
+        runPrepared(d, st->query, params);
     } catch (const DbError &e) {
         // A statement PostgreSQL prepared before its table's columns changed fails for that
         // reason alone: prepare it afresh (at once when no transaction was spoilt by it).
@@ -488,34 +555,122 @@ std::shared_ptr<QSqlQuery> runStatement(Connection::Private &d, const QString &s
         d.prepared.remove(sql);
         if (!d.scopes.isEmpty())
             throw;
-        q = prepareQuery(d, sql, cached, forwardOnly);
-        runPrepared(d, *q, params);
+        st = prepareQuery(d, sql, cached, forwardOnly);
+        runPrepared(d, st->query, params);
     }
-    return q;
+    return st;
 }
 
-QVariant normalised(Engine engine, const QVariant &v)
+// The column names of the statement's result: the table it already has while the names are
+// the same, else a new one.
+std::shared_ptr<const ColumnNames> columnsOf(Statement &st)
+{
+    const QSqlRecord rec = st.query.record();
+    const int n = rec.count();
+    bool same = st.columns && st.columns->count() == n;
+    for (int i = 0; same && i < n; ++i)
+        same = st.columns->names().at(i) == rec.fieldName(i);
+    if (!same) {
+        QStringList names;
+        names.reserve(n);
+        for (int i = 0; i < n; ++i)
+            names << rec.fieldName(i);
+        st.columns = std::make_shared<const ColumnNames>(names);
+    }
+    return st.columns;
+}
+
+// Values as both engines read alike: NULL is an invalid QVariant; PostgreSQL timestamps are
+// the wall-clock time stored (the driver gives them as local time already; anything else is
+// rebuilt), and its dates read as midnight date-times, as SQLite stores them (also as text:
+// "yyyy-MM-dd 00:00:00").
+QVariant normalised(Engine engine, QVariant v)
 {
     if (v.isNull())
         return QVariant();
-    if (engine == Engine::PostgreSql && v.typeId() == QMetaType::QDateTime) {
-        // Timestamps are stored without a time zone; show them as the wall-clock time stored.
-        const QDateTime dt = v.toDateTime();
-        return QDateTime(dt.date(), dt.time());
+    if (engine == Engine::PostgreSql) {
+        if (v.typeId() == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            if (dt.timeSpec() != Qt::LocalTime)
+                return QDateTime(dt.date(), dt.time());
+        } else if (v.typeId() == QMetaType::QDate) {
+            return QDateTime(v.toDate(), QTime(0, 0));
+        }
     }
-    // Dates read as midnight date-times, as SQLite stores them, so a value reads the same
-    // on both engines (also as text: "yyyy-MM-dd 00:00:00").
-    if (engine == Engine::PostgreSql && v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
     return v;
 }
 
+// Reads the values of the current row of a result. A local date-time costs microseconds to
+// build, so on PostgreSQL a date equal to the one above it in its column takes that row's
+// date-time.
+class ValueReader
+{
+public:
+    ValueReader(Engine engine, int columns) : m_engine(engine)
+    {
+        if (engine == Engine::PostgreSql) {
+            m_lastDate.resize(columns);
+            m_lastValue.resize(columns);
+        }
+    }
+
+    void read(QSqlQuery &q, QVector<QVariant> &row)
+    {
+        for (int i = 0; i < row.size(); ++i) {
+            QVariant v = q.value(i);
+            if (m_engine == Engine::PostgreSql && !v.isNull() && v.typeId() == QMetaType::QDate) {
+                const QDate date = v.toDate();
+                if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
+                    m_lastDate[i] = date;
+                    m_lastValue[i] = QDateTime(date, QTime(0, 0));
+                }
+                row[i] = m_lastValue.at(i);
+            } else {
+                row[i] = normalised(m_engine, std::move(v));
+            }
+        }
+    }
+
+private:
+    Engine m_engine;
+    QVector<QDate> m_lastDate;
+    QVector<QVariant> m_lastValue;
+};
+
 } // namespace
+
+void Connection::Private::settleStreams()
+{
+    // SQLite runs other statements while a result is open; PostgreSQL's rows of a forward-only
+    // result come over the connection, which must first be free.
+    if (engine != Engine::PostgreSql || streams.isEmpty())
+        return;
+    for (RowStream *s : std::as_const(streams)) {
+        if (!s->live)
+            continue;
+        QSqlQuery &q = s->statement->query;
+        const int columns = s->statement->columns ? s->statement->columns->count() : q.record().count();
+        ValueReader reader(engine, columns);
+        while (q.next()) {
+            QVector<QVariant> row(columns);
+            reader.read(q, row);
+            s->buffer.push_back(std::move(row));
+        }
+        if (q.lastError().type() != QSqlError::NoError) {
+            s->failure = mapSqlError(engine, q.lastError(), false);
+            if (!scopes.isEmpty())
+                scopes.last().failed = true;
+        }
+        q.finish();
+        s->live = false;
+    }
+}
 
 namespace {
 
 void runSimple(Connection::Private &d, const QString &sql)
 {
+    d.settleStreams();
     QSqlQuery q(d.db);
     if (!q.exec(sql))
         throw mapSqlError(d.engine, q.lastError(), false);
@@ -527,8 +682,8 @@ int Connection::exec(const QString &sql, const QVariantList &params)
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    const std::shared_ptr<QSqlQuery> qp = runStatement(*d, sql, params, true);
-    QSqlQuery &q = *qp;
+    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true);
+    QSqlQuery &q = st->query;
     const int n = q.numRowsAffected();
     q.finish();
     return n;
@@ -559,12 +714,11 @@ RecordSet Connection::queryRows(const QString &sql, const QVariantList &params, 
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    const std::shared_ptr<QSqlQuery> qp = runStatement(*d, sql, params, true, mustPrepare);
-    QSqlQuery &q = *qp;
-    const QSqlRecord rec = q.record();
-    QStringList columns;
-    for (int i = 0; i < rec.count(); ++i)
-        columns << rec.fieldName(i);
+    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, mustPrepare);
+    QSqlQuery &q = st->query;
+    std::shared_ptr<const ColumnNames> columns = columnsOf(*st);
+    const int width = columns->count();
+    ValueReader reader(d->engine, width);
     QVector<QVector<QVariant>> rows;
     bool atEnd = false;
     while (maxRows < 0 || rows.size() < maxRows) {
@@ -572,15 +726,14 @@ RecordSet Connection::queryRows(const QString &sql, const QVariantList &params, 
             atEnd = true;
             break;
         }
-        QVector<QVariant> row(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row[i] = normalised(d->engine, q.value(i));
+        QVector<QVariant> row(width);
+        reader.read(q, row);
         rows.push_back(std::move(row));
     }
     if (atEnd)
         checkReadCompleted(*d, q);
     q.finish();
-    return RecordSet(columns, std::move(rows));
+    return RecordSet(std::move(columns), std::move(rows));
 }
 
 void Connection::forEachRow(const QString &sql, const QVariantList &params,
@@ -588,36 +741,60 @@ void Connection::forEachRow(const QString &sql, const QVariantList &params,
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    // PostgreSQL streams a forward-only result over the connection itself, which then cannot run
-    // anything else; the callback may, so there the whole result is taken first.
-    const std::shared_ptr<QSqlQuery> qp = runStatement(*d, sql, params, false, false, isSqlite());
-    QSqlQuery &q = *qp;
-    const QSqlRecord rec = q.record();
-    QStringList columns;
-    for (int i = 0; i < rec.count(); ++i)
-        columns << rec.fieldName(i);
-    bool atEnd = true;
-    while (q.next()) {
-        QVector<QVariant> values(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            values[i] = normalised(d->engine, q.value(i));
-        const RecordSet one(columns, {values});
-        if (!onRow(one.first())) {
-            atEnd = false;
-            break;
+    // The rows stream forward-only. Should `onRow` run a statement on this connection while
+    // PostgreSQL still sends rows, the rest of the result is taken first (settleStreams).
+    RowStream stream;
+    stream.statement = runStatement(*d, sql, params, false);
+    Private *const p = d.get();
+    p->streams.push_back(&stream);
+    struct Unregister
+    {
+        Private *p;
+        RowStream *s;
+        ~Unregister() { p->streams.removeOne(s); }
+    } unregister{p, &stream};
+
+    QSqlQuery &q = stream.statement->query;
+    const std::shared_ptr<const ColumnNames> columns = columnsOf(*stream.statement);
+    // One row set of one row, whose values each row replaces: the names are resolved once.
+    RecordSet current(columns, {QVector<QVariant>(columns->count())});
+    ValueReader reader(p->engine, columns->count());
+    for (;;) {
+        QVector<QVariant> &values = current.m_rows[0];
+        if (stream.live) {
+            if (!q.next()) {
+                checkReadCompleted(*p, q);
+                break;
+            }
+            reader.read(q, values);
+        } else {
+            if (stream.next >= stream.buffer.size()) {
+                if (stream.failure)
+                    throw *stream.failure;
+                break;
+            }
+            values = std::move(stream.buffer[stream.next++]);
         }
+        if (!onRow(current.first()))
+            break;
     }
-    if (atEnd)
-        checkReadCompleted(*d, q);
-    q.finish();
+    if (stream.live)
+        q.finish();
 }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &params)
 {
-    const RecordSet rs = query(sql, params, 1);
-    if (rs.isEmpty() || rs.columns().isEmpty())
-        return QVariant();
-    return rs.first().value(0);
+    if (!d)
+        throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true);
+    QSqlQuery &q = st->query;
+    QVariant out;
+    if (q.next())
+        out = normalised(d->engine, q.value(0));
+    else
+        checkReadCompleted(*d, q);
+    q.finish();
+    return out;
 }
 
 qint64 Connection::lastInsertId()
@@ -694,15 +871,20 @@ QVariantList Connection::callProcedure(const QString &name, const QVariantList &
 bool Connection::inTransaction() const { return d && !d->scopes.isEmpty(); }
 int Connection::savepointDepth() const { return d ? int(d->scopes.size()) - 1 : -1; }
 
-void Connection::begin()
+TransactionMode Connection::transactionMode() const { return d ? d->mode : TransactionMode::Write; }
+
+void Connection::begin(TransactionMode mode)
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
     if (!d->scopes.isEmpty())
         throw DbError(DbError::Other, QStringLiteral("A transaction is already open on this connection."));
-    // SQLite: take the write lock at once, so two writers queue instead of deadlocking later.
-    runSimple(*d, isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    // SQLite: a write transaction takes the write lock at once, so two writers queue instead of
+    // deadlocking later and a value it reads stays as read until it commits.
+    const bool immediate = isSqlite() && mode == TransactionMode::Write;
+    runSimple(*d, immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     d->schemaKnown = false;
+    d->mode = mode;
     d->scopes.push_back(Private::Scope{});
 }
 
@@ -718,6 +900,7 @@ void Connection::commit()
         throw DbError(DbError::Other,
                       QStringLiteral("The transaction was rolled back because a statement in it failed."));
     }
+    d->settleStreams();
     QSqlQuery q(d->db);
     if (!q.exec(QStringLiteral("COMMIT"))) {
         const DbError e = mapSqlError(d->engine, q.lastError(), false);
@@ -816,6 +999,7 @@ QStringList Connection::tables()
 {
     if (!d)
         return {};
+    d->settleStreams();
     QStringList out = d->db.tables(QSql::Tables);
     out += d->db.tables(QSql::Views);
     return out;
@@ -836,16 +1020,162 @@ bool Connection::tableExists(const QString &name)
         > 0;
 }
 
+// ---------------------------------------------------------------- locks and counters
+
+namespace {
+
+bool isPlainIdentifier(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 63 || name.at(0).isDigit())
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() > 127 || !(c.isLetterOrNumber() || c == QLatin1Char('_')))
+            return false;
+    return true;
+}
+
+const QString &plainIdentifier(const QString &name)
+{
+    if (!isPlainIdentifier(name))
+        throw DbError(DbError::Other, QStringLiteral("\"%1\" is not a plain table or column name.").arg(name));
+    return name;
+}
+
+void requireWriteTransaction(const Connection &conn, const char *what)
+{
+    if (!conn.inTransaction())
+        throw DbError(DbError::Other, QStringLiteral("%1 needs an open transaction.").arg(QLatin1String(what)));
+    if (conn.transactionMode() != TransactionMode::Write)
+        throw DbError(DbError::Other,
+                      QStringLiteral("%1 needs a transaction begun for writing.").arg(QLatin1String(what)));
+}
+
+// PostgreSQL: a lock on a 64-bit hash of the name, held until the transaction ends. The server
+// computes the hash, so every workstation's program locks the same key for the same name.
+void lockNameOnServer(Connection &conn, const QString &name)
+{
+    if (conn.isPostgres())
+        conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"), {name.toLower()});
+}
+
+} // namespace
+
+RecordSet Connection::lockForUpdate(const QString &sql, const QVariantList &params)
+{
+    requireWriteTransaction(*this, "Locking rows");
+    if (isSqlite())
+        return query(sql, params);   // the write transaction holds the database's write lock
+    QString text = sql.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text = text.chopped(1).trimmed();
+    return query(text + QStringLiteral(" FOR UPDATE"), params);
+}
+
+void Connection::lockName(const QString &name)
+{
+    requireWriteTransaction(*this, "Locking a name");
+    lockNameOnServer(*this, name);
+}
+
+qint64 Connection::nextValue(const QString &table, const QStringList &keyColumns, const QVariantList &keyValues,
+                             const QString &valueColumn, qint64 step, qint64 start)
+{
+    if (keyColumns.isEmpty() || keyColumns.size() != keyValues.size())
+        throw DbError(DbError::Other, QStringLiteral("A counter needs one value for each of its key columns."));
+    const QString &value = plainIdentifier(valueColumn);
+    QString where;
+    QVariantList whereParams;
+    QString lockKey = QStringLiteral("counter\x1f") + plainIdentifier(table).toLower();
+    for (int i = 0; i < keyColumns.size(); ++i) {
+        const QString &column = plainIdentifier(keyColumns.at(i));
+        const QVariant &v = keyValues.at(i);
+        if (i > 0)
+            where += QStringLiteral(" AND ");
+        if (v.isNull()) {
+            where += column + QStringLiteral(" IS NULL");
+        } else {
+            where += column + QStringLiteral(" = ?");
+            whereParams << v;
+        }
+        lockKey += QLatin1Char('\x1f') + column.toLower() + QLatin1Char('=')
+            + (v.isNull() ? QStringLiteral("\x1e") : bindable(v).toString());
+    }
+
+    // The value taken from the existing rows, none when there is no row.
+    const auto take = [&]() -> std::optional<qint64> {
+        if (step == 0) {
+            const RecordSet rs = query(QStringLiteral("SELECT COUNT(*), MAX(%1) FROM %2 WHERE %3").arg(value, table, where),
+                                       whereParams);
+            if (rs.isEmpty() || rs.first().value(0).toLongLong() == 0)
+                return std::nullopt;
+            return rs.first().value(1).toLongLong();
+        }
+        // One statement reads and writes: a second workstation's update of the same rows waits
+        // for this transaction (PostgreSQL's row lock, SQLite's write lock) and then adds to
+        // what this one left.
+        const RecordSet rs = query(QStringLiteral("UPDATE %2 SET %1 = COALESCE(%1, 0) + ? WHERE %3 RETURNING %1")
+                                       .arg(value, table, where),
+                                   QVariantList{step} + whereParams);
+        if (rs.isEmpty())
+            return std::nullopt;
+        qint64 highest = std::numeric_limits<qint64>::min();
+        for (const Row &r : rs)
+            highest = std::max(highest, r.value(0).toLongLong());
+        return highest - step;
+    };
+
+    // Inside the caller's transaction no savepoint is needed: a failed statement fails the
+    // caller's transaction, whose rollback undoes this too.
+    std::optional<Transaction> own;
+    if (!inTransaction())
+        own.emplace(*this);
+    std::optional<qint64> taken = take();
+    if (!taken) {
+        // No row yet: the transactions that would insert it run one after the other, and the
+        // second finds the row the first inserted (SQLite: the write lock orders them).
+        lockNameOnServer(*this, lockKey);
+        taken = take();
+        if (!taken) {
+            QStringList columns, marks;
+            QVariantList values;
+            for (int i = 0; i < keyColumns.size(); ++i) {
+                columns << keyColumns.at(i);
+                marks << QStringLiteral("?");
+                values << keyValues.at(i);
+            }
+            columns << value;
+            marks << QStringLiteral("?");
+            values << start + step;
+            exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                 values);
+            taken = start;
+        }
+    }
+    if (own)
+        own->commit();
+    return *taken;
+}
+
+void Connection::setLockTimeout(int milliseconds)
+{
+    if (!d)
+        throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    const int ms = qMax(0, milliseconds);
+    runSimple(*d, isSqlite() ? QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)
+                             : QStringLiteral("SET lock_timeout = %1").arg(ms));
+}
+
 // ---------------------------------------------------------------- guards
 
-Transaction::Transaction(Connection &conn) : m_conn(conn)
+Transaction::Transaction(Connection &conn, TransactionMode mode) : m_conn(conn)
 {
     if (conn.inTransaction()) {
         static QAtomicInt counter;
         m_savepoint = QStringLiteral("qorv_tx_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
         conn.savepoint(m_savepoint);
     } else {
-        conn.begin();
+        conn.begin(mode);
     }
 }
 

@@ -23,6 +23,11 @@
 // (Other) that names the parameter's position but not its value; nothing runs then.
 //
 // Transactions (see transaction.h): qorv::Transaction tx(conn); ...; tx.commit();
+// Read-then-write on values several workstations change (counters, stock): take the value with
+// nextValue(), or lock the rows first with lockForUpdate(), inside the writing transaction, and
+// run the whole transaction under withRetry() (retry.h):
+//   qint64 serial = conn.nextValue("Gy_Maxnum", {"BillCode"}, {code}, "NowNumber");
+//   qorv::RecordSet stock = conn.lockForUpdate("SELECT Quan FROM Kf_Stock WHERE wlbm = ?", {code});
 // Stored procedures of the template: conn.callProcedure("KF_SP_EndQuanNew", {args...});
 // Stored SQL texts read from the database: conn.runStoredSelect(sqlText, {params}, maxRows);
 //
@@ -33,6 +38,7 @@
 #include "platform/db/install_settings.h"
 #include "platform/db/names.h"
 #include "platform/db/record_set.h"
+#include "platform/db/transaction.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -76,6 +82,7 @@ struct PgParams
     QString password;
     int connectTimeout = 3;
 };
+
 
 class Connection
 {
@@ -138,6 +145,33 @@ public:
     // The identity value of the last row this connection inserted.
     qint64 lastInsertId();
 
+    // Reads rows and locks them against other writers until the open transaction ends, so a
+    // value read here can be written back from it without losing another workstation's
+    // change. PostgreSQL: the SELECT runs with FOR UPDATE (one SELECT without aggregates,
+    // DISTINCT or GROUP BY; a second transaction locking the same rows waits). SQLite: the
+    // write transaction already holds the database's write lock. Needs an open transaction
+    // begun as TransactionMode::Write (DbError otherwise).
+    RecordSet lockForUpdate(const QString &sql, const QVariantList &params = {});
+    // A lock on a name (any text; letter case does not count) held until the open transaction
+    // ends: transactions that lock the same name run one after the other. For read-then-write
+    // on something that has no row to lock yet (the highest number of a month). SQLite: the
+    // write transaction's lock covers it. Needs an open write transaction.
+    void lockName(const QString &name);
+    // A stored counter: the rows of `table` whose `keyColumns` equal `keyValues` (a null value
+    // matches NULL), counting in `valueColumn`. Takes the counter's value and adds `step` to it
+    // in one statement (UPDATE ... RETURNING), so two workstations never take the same value;
+    // returns the value taken (the one before the step). A missing row is inserted first with
+    // `start`, without a race between workstations. When several rows match, all advance and
+    // the highest value is the one taken. step 0 reads the value (creating a missing row)
+    // without locking it. Runs inside the caller's transaction (its own when none is open); a
+    // rollback gives the value back. Table and column names are plain identifiers.
+    qint64 nextValue(const QString &table, const QStringList &keyColumns, const QVariantList &keyValues,
+                     const QString &valueColumn, qint64 step = 1, qint64 start = 1);
+    // How long a statement waits for a lock another connection holds before it fails with
+    // DbError::Busy: SQLite's busy timeout (10 s when opened), PostgreSQL's lock_timeout
+    // (0 = wait without limit, as opened).
+    void setLockTimeout(int milliseconds);
+
     // Runs SQL text that comes from the database (lookups, stored queries). It must be one SELECT
     // statement (or WITH ... SELECT), with nothing that writes; anything else is refused with a
     // DbError (Other) before it reaches the engine. Values come as parameters ("?").
@@ -159,7 +193,9 @@ public:
     // Transactions; prefer the guards in transaction.h.
     bool inTransaction() const;
     int savepointDepth() const;
-    void begin();
+    // The mode the open transaction began with.
+    TransactionMode transactionMode() const;
+    void begin(TransactionMode mode = TransactionMode::Write);
     void commit();
     void rollback();
     void savepoint(const QString &name);
@@ -187,4 +223,3 @@ private:
 } // namespace qorv
 
 #include "platform/db/procedures.h"
-#include "platform/db/transaction.h"

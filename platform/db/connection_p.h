@@ -8,8 +8,31 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 namespace qorv {
+
+// One prepared statement (or one run of an unprepared one) with the column names of its last
+// result, kept while the next result has the same names.
+struct Statement
+{
+    explicit Statement(const QSqlDatabase &db) : query(db) {}
+    QSqlQuery query;
+    std::shared_ptr<const ColumnNames> columns;
+    // SQLite: the text selects "*", so its number of columns follows the tables'.
+    bool shapeFollowsSchema = false;
+};
+
+// An open forward-only result that forEachRow reads. On PostgreSQL the rows come over the
+// connection one by one, so before anything else is sent the rest is taken into `buffer`.
+struct RowStream
+{
+    std::shared_ptr<Statement> statement;
+    bool live = true;                       // rows still come from the query
+    QVector<QVector<QVariant>> buffer;      // rows taken when the connection was needed
+    qsizetype next = 0;                     // next row of `buffer`
+    std::optional<DbError> failure;         // a read that failed while the rest was taken
+};
 
 struct Connection::Private
 {
@@ -25,14 +48,19 @@ struct Connection::Private
     QString logicalName;
     QString physicalName;
     QVector<Scope> scopes;
+    TransactionMode mode = TransactionMode::Write;          // of the open transaction
     int savepointCounter = 0;
-    QHash<QString, std::shared_ptr<QSqlQuery>> prepared;   // statement text -> prepared query
-    qint64 preparedSchema = -1;                            // SQLite schema version of `prepared`
+    QHash<QString, std::shared_ptr<Statement>> prepared;   // statement text -> prepared statement
+    qint64 loadedSchema = -1;                              // SQLite: schema version the cached "*" statements were prepared under
     std::shared_ptr<QSqlQuery> schemaVersion;              // SQLite: reads the schema version
+    std::shared_ptr<QSqlQuery> schemaReload;               // SQLite: makes the connection load a changed schema
     bool schemaKnown = false;                              // SQLite: checked in this transaction
+    QVector<RowStream *> streams;                          // open forEachRow reads, innermost last
 
     ~Private();
     void closeAll();
+    // Takes the rest of every streaming result, so the connection can run another statement.
+    void settleStreams();
 };
 
 // Maps a Qt error to the suite's categories; `opening` marks errors of opening a connection.

@@ -2,8 +2,33 @@
 
 namespace qorv {
 
+namespace {
+
+DbError::Conflict conflictOf(const QString &native)
+{
+    // PostgreSQL answers with a five-character SQLSTATE, SQLite with a (possibly extended)
+    // result code of at most four digits.
+    if (native.size() == 5) {
+        if (native == QLatin1String("40001"))
+            return DbError::SerializationFailure;
+        if (native == QLatin1String("40P01"))
+            return DbError::Deadlock;
+        if (native == QLatin1String("55P03"))
+            return DbError::Busy;
+        return DbError::NoConflict;
+    }
+    bool ok = false;
+    const int code = native.toInt(&ok);
+    if (!ok)
+        return DbError::NoConflict;
+    const int primary = code & 0xff;
+    return primary == 5 /* SQLITE_BUSY */ || primary == 6 /* SQLITE_LOCKED */ ? DbError::Busy : DbError::NoConflict;
+}
+
+} // namespace
+
 DbError::DbError(Kind kind, const QString &text, const QString &nativeCode)
-    : m_kind(kind), m_text(text), m_native(nativeCode)
+    : m_kind(kind), m_conflict(conflictOf(nativeCode)), m_text(text), m_native(nativeCode)
 {
     m_what = (kindName(kind) + QStringLiteral(": ") + text
               + (nativeCode.isEmpty() ? QString() : QStringLiteral(" [") + nativeCode + QLatin1Char(']')))

@@ -11,6 +11,12 @@
 // ForeignKeyViolation and UniqueViolation 0x80040E2F, ValueTooLong 0x80040E57,
 // Other 0x80040E14. nativeCode() is the engine's own code (SQLite result code or
 // PostgreSQL SQLSTATE).
+//
+// conflict() tells the errors that come from other workstations' transactions and go away
+// when the whole transaction runs again (withRetry, retry.h): SerializationFailure (SQLSTATE
+// 40001), Deadlock (40P01: this transaction was chosen to end a deadlock) and Busy (SQLite's
+// busy or locked answer after the busy timeout; PostgreSQL 55P03 after the lock timeout).
+// Their kind() stays Other.
 #pragma once
 
 #include <QString>
@@ -32,6 +38,8 @@ public:
         Other                // anything else, with the engine's number and text
     };
 
+    enum Conflict { NoConflict, SerializationFailure, Deadlock, Busy };
+
     static constexpr int ServerUnreachableNumber = static_cast<int>(0x80004005u);
     static constexpr int LoginRefusedNumber = static_cast<int>(0x80040E4Du);
     static constexpr int IntegrityViolationNumber = static_cast<int>(0x80040E2Fu);
@@ -43,6 +51,8 @@ public:
     Kind kind() const noexcept { return m_kind; }
     QString text() const { return m_text; }
     QString nativeCode() const { return m_native; }
+    Conflict conflict() const noexcept { return m_conflict; }
+    bool isRetryable() const noexcept { return m_conflict != NoConflict; }
     int adoNumber() const noexcept;
     const char *what() const noexcept override { return m_what.constData(); }
 
@@ -50,6 +60,7 @@ public:
 
 private:
     Kind m_kind;
+    Conflict m_conflict = NoConflict;
     QString m_text;
     QString m_native;
     QByteArray m_what;

@@ -4,32 +4,151 @@
 
 namespace qorv {
 
-RecordSet::RecordSet(QStringList columns, QVector<QVector<QVariant>> rows)
-    : m_columns(std::move(columns)), m_rows(std::move(rows))
+// ---------------------------------------------------------------- column names
+
+namespace {
+
+constexpr uint hashStart = 2166136261u;
+
+inline uint fold(char16_t c)
 {
-    for (int i = 0; i < m_columns.size(); ++i) {
-        const QString key = m_columns.at(i).toLower();
-        if (!m_index.contains(key))
-            m_index.insert(key, i);
+    if (c < 128)
+        return (c >= u'A' && c <= u'Z') ? uint(c) + 32 : uint(c);
+    return uint(QChar::toCaseFolded(char32_t(c)));
+}
+
+inline uint mix(uint h, uint c)
+{
+    return (h ^ c) * 16777619u;
+}
+
+// A hash of the name that does not see letter case, computed without copying the name.
+// False in *ok for a UTF-8 view with other than ASCII characters (hashed from a copy then).
+uint foldedHash(QAnyStringView name, bool *ok)
+{
+    *ok = true;
+    return name.visit([ok](auto view) -> uint {
+        using View = decltype(view);
+        uint h = hashStart;
+        if constexpr (std::is_same_v<View, QStringView>) {
+            for (const QChar c : view)
+                h = mix(h, fold(c.unicode()));
+        } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+            for (const char c : view)
+                h = mix(h, fold(char16_t(uchar(c))));
+        } else {
+            const auto *p = reinterpret_cast<const uchar *>(view.data());
+            for (qsizetype i = 0; i < view.size(); ++i) {
+                if (p[i] >= 0x80) {
+                    *ok = false;
+                    return 0;
+                }
+                h = mix(h, fold(char16_t(p[i])));
+            }
+        }
+        return h;
+    });
+}
+
+uint foldedHash(const QString &name)
+{
+    uint h = hashStart;
+    for (const QChar c : name)
+        h = mix(h, fold(c.unicode()));
+    return h;
+}
+
+bool hasOuterBlanks(QAnyStringView name)
+{
+    if (name.isEmpty())
+        return false;
+    return name.front().isSpace() || name.back().isSpace();
+}
+
+} // namespace
+
+ColumnNames::ColumnNames(const QStringList &names) : m_names(names)
+{
+    uint size = 8;
+    while (size < uint(names.size()) * 2)
+        size *= 2;
+    m_mask = size - 1;
+    m_slots.fill(-1, int(size));
+    for (int i = 0; i < names.size(); ++i) {
+        uint slot = foldedHash(names.at(i)) & m_mask;
+        bool taken = false;
+        while (m_slots.at(int(slot)) >= 0) {
+            if (QAnyStringView::compare(names.at(m_slots.at(int(slot))), names.at(i), Qt::CaseInsensitive) == 0) {
+                taken = true;   // the first column of a name is the one found
+                break;
+            }
+            slot = (slot + 1) & m_mask;
+        }
+        if (!taken)
+            m_slots[int(slot)] = i;
     }
 }
 
-int RecordSet::columnIndex(const QString &name) const
+int ColumnNames::probe(QAnyStringView name) const
 {
-    return m_index.value(name.trimmed().toLower(), -1);
+    if (m_names.isEmpty())
+        return -1;
+    bool ok = true;
+    uint h = foldedHash(name, &ok);
+    if (!ok)
+        h = foldedHash(name.toString());
+    for (uint slot = h & m_mask;; slot = (slot + 1) & m_mask) {
+        const int i = m_slots.at(int(slot));
+        if (i < 0)
+            return -1;
+        if (QAnyStringView::compare(name, m_names.at(i), Qt::CaseInsensitive) == 0)
+            return i;
+    }
 }
 
-int RecordSet::requireColumn(const QString &name) const
+int ColumnNames::indexOf(QAnyStringView name) const
 {
-    const int i = columnIndex(name);
+    const int i = probe(name);
+    if (i >= 0 || !hasOuterBlanks(name))
+        return i;
+    return probe(name.toString().trimmed());
+}
+
+// ---------------------------------------------------------------- record set
+
+namespace {
+
+const std::shared_ptr<const ColumnNames> &noColumns()
+{
+    static const std::shared_ptr<const ColumnNames> none = std::make_shared<const ColumnNames>();
+    return none;
+}
+
+} // namespace
+
+RecordSet::RecordSet() : m_columns(noColumns()) {}
+
+RecordSet::RecordSet(QStringList columns, QVector<QVector<QVariant>> rows)
+    : m_columns(std::make_shared<const ColumnNames>(columns)), m_rows(std::move(rows))
+{
+}
+
+RecordSet::RecordSet(std::shared_ptr<const ColumnNames> columns, QVector<QVector<QVariant>> rows)
+    : m_columns(columns ? std::move(columns) : noColumns()), m_rows(std::move(rows))
+{
+}
+
+int RecordSet::requireColumn(QAnyStringView name) const
+{
+    const int i = m_columns->indexOf(name);
     if (i < 0)
-        throw DbError(DbError::Other, QStringLiteral("The result has no column \"%1\".").arg(name));
+        throw DbError(DbError::Other, QStringLiteral("The result has no column \"%1\".").arg(name.toString()));
     return i;
 }
 
-int Row::columnCount() const { return int(m_set->columns().size()); }
+int Row::columnCount() const { return m_set->columnCount(); }
 QString Row::columnName(int column) const { return m_set->columns().value(column); }
-bool Row::hasColumn(const QString &name) const { return m_set->columnIndex(name) >= 0; }
+bool Row::hasColumn(QAnyStringView name) const { return m_set->columnIndex(name) >= 0; }
 
 QVariant Row::value(int column) const
 {
@@ -39,27 +158,74 @@ QVariant Row::value(int column) const
     return r.at(column);
 }
 
-QVariant Row::value(const QString &name) const { return value(m_set->requireColumn(name)); }
+QVariant Row::value(QAnyStringView name) const { return value(m_set->requireColumn(name)); }
 bool Row::isNull(int column) const { return value(column).isNull(); }
-bool Row::isNull(const QString &name) const { return value(name).isNull(); }
+bool Row::isNull(QAnyStringView name) const { return value(name).isNull(); }
+
+namespace {
+
+void putDigits(char16_t *out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+}
+
+QString dateText(const QDate &d)
+{
+    if (!d.isValid() || d.year() < 0 || d.year() > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    QString s(10, Qt::Uninitialized);
+    auto *p = reinterpret_cast<char16_t *>(s.data());
+    putDigits(p, d.year(), 4);
+    p[4] = u'-';
+    putDigits(p + 5, d.month(), 2);
+    p[7] = u'-';
+    putDigits(p + 8, d.day(), 2);
+    return s;
+}
+
+// "yyyy-MM-dd HH:mm:ss", as stored on SQLite.
+QString dateTimeText(const QDateTime &dt)
+{
+    const QDate d = dt.date();
+    if (!dt.isValid() || d.year() < 0 || d.year() > 9999)
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QTime t = dt.time();
+    QString s(19, Qt::Uninitialized);
+    auto *p = reinterpret_cast<char16_t *>(s.data());
+    putDigits(p, d.year(), 4);
+    p[4] = u'-';
+    putDigits(p + 5, d.month(), 2);
+    p[7] = u'-';
+    putDigits(p + 8, d.day(), 2);
+    p[10] = u' ';
+    putDigits(p + 11, t.hour(), 2);
+    p[13] = u':';
+    putDigits(p + 14, t.minute(), 2);
+    p[16] = u':';
+    putDigits(p + 17, t.second(), 2);
+    return s;
+}
+
+} // namespace
 
 QString Row::string(int column) const
 {
     const QVariant v = value(column);
     if (v.isNull())
         return QString();
-    if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
+    if (v.typeId() == QMetaType::QDateTime)
+        return dateTimeText(v.toDateTime());
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return dateText(v.toDate());
     return v.toString();
 }
 
-QString Row::string(const QString &name) const { return string(m_set->requireColumn(name)); }
+QString Row::string(QAnyStringView name) const { return string(m_set->requireColumn(name)); }
 
-int Row::toInt(const QString &name) const
+int Row::toInt(QAnyStringView name) const
 {
     const QVariant v = value(name);
     if (v.isNull())
@@ -71,7 +237,7 @@ int Row::toInt(const QString &name) const
     return int(v.toDouble());
 }
 
-qint64 Row::toInt64(const QString &name) const
+qint64 Row::toInt64(QAnyStringView name) const
 {
     const QVariant v = value(name);
     if (v.isNull())
@@ -83,13 +249,13 @@ qint64 Row::toInt64(const QString &name) const
     return qint64(v.toDouble());
 }
 
-double Row::toDouble(const QString &name) const
+double Row::toDouble(QAnyStringView name) const
 {
     const QVariant v = value(name);
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-bool Row::toBool(const QString &name) const
+bool Row::toBool(QAnyStringView name) const
 {
     const QVariant v = value(name);
     if (v.isNull())
@@ -110,17 +276,57 @@ bool Row::toBool(const QString &name) const
     }
 }
 
-QDateTime variantToDateTime(const QVariant &v)
+// ---------------------------------------------------------------- dates
+
+namespace {
+
+// Reads `count` digits at `p`; false when one is not a digit.
+bool digits(const QChar *p, int count, int *out)
 {
-    if (v.isNull())
-        return QDateTime();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
-    const QString s = v.toString().trimmed();
-    if (s.isEmpty())
-        return QDateTime();
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        n = n * 10 + (c - u'0');
+    }
+    *out = n;
+    return true;
+}
+
+// The stored forms "yyyy-MM-dd", "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss" and
+// "yyyy-MM-dd HH:mm:ss.zzz" (also with "T"), read without Qt's format parser, which costs
+// tens of microseconds a value. False for anything else.
+bool parseStored(QStringView s, QDate *date, QTime *time, bool *hasTime)
+{
+    const qsizetype n = s.size();
+    if (n != 10 && n != 16 && n != 19 && n != 23)
+        return false;
+    const QChar *p = s.data();
+    int y, mo, d;
+    if (!digits(p, 4, &y) || p[4] != u'-' || !digits(p + 5, 2, &mo) || p[7] != u'-' || !digits(p + 8, 2, &d))
+        return false;
+    *date = QDate(y, mo, d);
+    if (!date->isValid())
+        return false;
+    *hasTime = n > 10;
+    if (n == 10) {
+        *time = QTime(0, 0);
+        return true;
+    }
+    int h, mi, sec = 0, ms = 0;
+    if ((p[10] != u' ' && p[10] != u'T') || !digits(p + 11, 2, &h) || p[13] != u':' || !digits(p + 14, 2, &mi))
+        return false;
+    if (n >= 19 && (p[16] != u':' || !digits(p + 17, 2, &sec)))
+        return false;
+    if (n == 23 && (p[19] != u'.' || !digits(p + 20, 3, &ms)))
+        return false;
+    *time = QTime(h, mi, sec, ms);
+    return time->isValid();
+}
+
+QDateTime slowParse(const QString &s)
+{
     static const char *const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                           "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"};
     for (const char *f : formats) {
@@ -131,10 +337,57 @@ QDateTime variantToDateTime(const QVariant &v)
     return QDateTime::fromString(s, Qt::ISODate);
 }
 
-QDate Row::date(const QString &name) const { return variantToDateTime(value(name)).date(); }
-QDateTime Row::dateTime(const QString &name) const { return variantToDateTime(value(name)); }
+QStringView trimmedView(const QString &s)
+{
+    return QStringView(s).trimmed();
+}
 
-QByteArray Row::bytes(const QString &name) const
+} // namespace
+
+QDateTime variantToDateTime(const QVariant &v)
+{
+    if (v.isNull())
+        return QDateTime();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    const QString text = v.toString();
+    const QStringView s = trimmedView(text);
+    if (s.isEmpty())
+        return QDateTime();
+    QDate date;
+    QTime time;
+    bool hasTime = false;
+    if (parseStored(s, &date, &time, &hasTime))
+        return QDateTime(date, time);
+    return slowParse(s.toString());
+}
+
+QDate variantToDate(const QVariant &v)
+{
+    if (v.isNull())
+        return QDate();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString text = v.toString();
+    const QStringView s = trimmedView(text);
+    if (s.isEmpty())
+        return QDate();
+    QDate date;
+    QTime time;
+    bool hasTime = false;
+    if (parseStored(s, &date, &time, &hasTime))
+        return date;
+    return slowParse(s.toString()).date();
+}
+
+QDate Row::date(QAnyStringView name) const { return variantToDate(value(name)); }
+QDateTime Row::dateTime(QAnyStringView name) const { return variantToDateTime(value(name)); }
+
+QByteArray Row::bytes(QAnyStringView name) const
 {
     const QVariant v = value(name);
     return v.isNull() ? QByteArray() : v.toByteArray();

@@ -8,16 +8,18 @@
 //   int n = rs.count();  bool none = rs.isEmpty();  QVariant first = rs.row(0).value(0);
 //
 // Reading a column name the result does not have throws DbError (Other): a typo must
-// not read as an empty value. columns() gives the names as the engine reports them
+// not read as an empty value. The names of a result are resolved through one table built
+// once per result (shared by its rows and by the rows forEachRow streams), so a read by
+// name costs a hash probe, not a copy of the name. columns() gives the names as the engine reports them
 // (PostgreSQL folds unquoted names to lower case), so look names up, do not show them.
 // value() gives what is stored: on SQLite a date is its text "yyyy-MM-dd HH:mm:ss", on
 // PostgreSQL a QDateTime; date()/dateTime()/string() read both alike.
 #pragma once
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -29,6 +31,26 @@ namespace qorv {
 
 class RecordSet;
 
+// The column names of one result and their positions, found without regard to case (and
+// without regard to blanks around the name asked for). Built once per result and shared.
+class ColumnNames
+{
+public:
+    ColumnNames() = default;
+    explicit ColumnNames(const QStringList &names);
+
+    int count() const { return int(m_names.size()); }
+    const QStringList &names() const { return m_names; }
+    // Position of the first column of that name, -1 when absent.
+    int indexOf(QAnyStringView name) const;
+
+private:
+    int probe(QAnyStringView name) const;
+    QStringList m_names;
+    QVector<int> m_slots;   // open addressing over the case-folded names; -1 = free
+    uint m_mask = 0;
+};
+
 class Row
 {
 public:
@@ -37,24 +59,24 @@ public:
     int index() const { return m_index; }
     int columnCount() const;
     QString columnName(int column) const;
-    bool hasColumn(const QString &name) const;
+    bool hasColumn(QAnyStringView name) const;
 
     // The stored value; a NULL gives an invalid QVariant (isNull() true).
-    QVariant value(const QString &name) const;
+    QVariant value(QAnyStringView name) const;
     QVariant value(int column) const;
-    bool isNull(const QString &name) const;
+    bool isNull(QAnyStringView name) const;
     bool isNull(int column) const;
 
     // Typed reads; NULL gives "", 0, false, an invalid date, empty bytes.
-    QString string(const QString &name) const;       // as stored, not trimmed
+    QString string(QAnyStringView name) const;       // as stored, not trimmed
     QString string(int column) const;
-    int toInt(const QString &name) const;
-    qint64 toInt64(const QString &name) const;
-    double toDouble(const QString &name) const;
-    bool toBool(const QString &name) const;           // numbers: non-zero; texts: "1", "true", "-1"
-    QDate date(const QString &name) const;
-    QDateTime dateTime(const QString &name) const;
-    QByteArray bytes(const QString &name) const;
+    int toInt(QAnyStringView name) const;
+    qint64 toInt64(QAnyStringView name) const;
+    double toDouble(QAnyStringView name) const;
+    bool toBool(QAnyStringView name) const;           // numbers: non-zero; texts: "1", "true", "-1"
+    QDate date(QAnyStringView name) const;
+    QDateTime dateTime(QAnyStringView name) const;
+    QByteArray bytes(QAnyStringView name) const;
 
 private:
     const RecordSet *m_set;
@@ -64,14 +86,17 @@ private:
 class RecordSet
 {
 public:
-    RecordSet() = default;
+    RecordSet();
     RecordSet(QStringList columns, QVector<QVector<QVariant>> rows);
+    RecordSet(std::shared_ptr<const ColumnNames> columns, QVector<QVector<QVariant>> rows);
 
     int count() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
-    QStringList columns() const { return m_columns; }
+    QStringList columns() const { return m_columns->names(); }
+    int columnCount() const { return m_columns->count(); }
+    const std::shared_ptr<const ColumnNames> &columnNames() const { return m_columns; }
     // Index of a column (case-insensitive), -1 when absent.
-    int columnIndex(const QString &name) const;
+    int columnIndex(QAnyStringView name) const { return m_columns->indexOf(name); }
     Row row(int index) const { return Row(this, index); }
     Row first() const { return Row(this, 0); }   // only when !isEmpty()
 
@@ -93,16 +118,18 @@ public:
     const_iterator end() const { return const_iterator(this, count()); }
 
     // Column index or a DbError naming the missing column.
-    int requireColumn(const QString &name) const;
+    int requireColumn(QAnyStringView name) const;
 
 private:
-    QStringList m_columns;
-    QHash<QString, int> m_index;   // lower-case name -> first column of that name
+    friend class Connection;
+    std::shared_ptr<const ColumnNames> m_columns;   // never null
     QVector<QVector<QVariant>> m_rows;
 };
 
 // Dates stored as text ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", ISO with T) or as
 // QDate/QDateTime values, read back the same way on both engines.
 QDateTime variantToDateTime(const QVariant &v);
+// The date alone of such a value (no time zone work for a text).
+QDate variantToDate(const QVariant &v);
 
 } // namespace qorv

@@ -2,7 +2,9 @@
 // so an exception (every DbError is one) undoes the whole write.
 //
 //   {
-//       qorv::Transaction tx(conn);                 // BEGIN (a savepoint when a transaction is open)
+//       qorv::Transaction tx(conn);                 // BEGIN (a savepoint when a transaction is open);
+//                                                   // Transaction tx(conn, Transaction::Read) for reading
+//                                                   // one consistent state (see TransactionMode)
 //       conn.exec("UPDATE ...", {...});
 //       {
 //           qorv::Savepoint sp(conn);               // go on after a failed statement:
@@ -23,10 +25,24 @@ namespace qorv {
 
 class Connection;
 
+// How a transaction begins.
+//  Write (the default): SQLite takes the database's write lock at BEGIN (BEGIN IMMEDIATE), so a
+//    transaction that reads and then writes holds the lock from its first read, and a second
+//    writer waits for the first (up to the busy timeout) instead of failing later; PostgreSQL
+//    locks rows as they are written or locked with lockForUpdate().
+//  Read: a transaction that reads one consistent state. SQLite does not take the write lock
+//    (other workstations write meanwhile); a write inside it may then fail as busy, which
+//    withRetry() takes as a reason to run the transaction again. lockForUpdate() refuses it.
+enum class TransactionMode { Write, Read };
+
 class Transaction
 {
 public:
-    explicit Transaction(Connection &conn);
+    static constexpr TransactionMode Write = TransactionMode::Write;
+    static constexpr TransactionMode Read = TransactionMode::Read;
+
+    // Nested inside an open transaction it is a savepoint of that transaction, whose mode holds.
+    explicit Transaction(Connection &conn, TransactionMode mode = Write);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -2,14 +2,56 @@
 #include "scratch_db.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/retry.h"
 #include "platform/db/schema.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSemaphore>
 #include <QThread>
 #include <QtTest>
 
+#include <cstdio>
+
 using namespace qorv;
+
+namespace {
+
+// A workstation of its own: this test program started again with "--worker <installation file>
+// <database> <how> <count>". "lock" adds 1 to Ks_Counter's row 'c' `count` times by reading the
+// value under lockForUpdate and writing it back; "next" takes `count` values of the counter
+// row 'n' with nextValue() (the row does not exist at first) and prints them, one a line.
+int worker(const QStringList &args)
+{
+    if (args.size() != 4)
+        return 2;
+    const InstallSettings settings = InstallSettings::read(args.at(0));
+    Connection c = Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), args.at(1)),
+                                    InstallSettings::suiteUser(), settings.suitePassword, settings);
+    const QString how = args.at(2);
+    const int count = args.at(3).toInt();
+    QTextStream out(stdout);
+    for (int i = 0; i < count; ++i) {
+        if (how == QLatin1String("lock")) {
+            withRetry(c, [&] {
+                Transaction tx(c);
+                const int v = c.lockForUpdate("SELECT v FROM Ks_Counter WHERE k = ?", {"c"}).first().toInt("v");
+                c.exec("UPDATE Ks_Counter SET v = ? WHERE k = ?", {v + 1, "c"});
+                tx.commit();
+            });
+        } else {
+            out << withRetry(c, [&] {
+                Transaction tx(c);
+                const qint64 v = c.nextValue("Ks_Counter", {"k"}, {"n"}, "v");
+                tx.commit();
+                return v;
+            }) << '\n';
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 class TstDb : public QObject
 {
@@ -473,6 +515,237 @@ private slots:
         }
     }
 
+    // A statement remembered by one connection runs on after another connection changed its
+    // table: "*" reads the new columns, named columns read on unchanged.
+    void tableChangedByAnotherConnection()
+    {
+        createTable(*conn, Table("Ks_Shape").varchar("Code", 6).integer("Line"));
+        conn->exec("INSERT INTO Ks_Shape (Code, Line) VALUES ('a', 1)");
+        const QString star = "SELECT * FROM Ks_Shape WHERE Line > ?";
+        const QString named = "SELECT Code FROM Ks_Shape WHERE Line > ?";
+        QCOMPARE(conn->query(star, {0}).columns().size(), 2);
+        QCOMPARE(conn->query(named, {0}).first().string("code"), QStringLiteral("a"));
+        {
+            Connection other = server->open(QStringLiteral("ScratchDb"));
+            for (int i = 0; i < 12; ++i)
+                other.exec(QStringLiteral("ALTER TABLE Ks_Shape ADD COLUMN Extra%1 VARCHAR(40)").arg(i));
+            other.exec("UPDATE Ks_Shape SET Extra11 = ?", {QStringLiteral("最后一列")});
+        }
+        for (int round = 0; round < 2; ++round) {
+            int seen = 0;
+            conn->forEachRow(star, {0}, [&](const Row &r) { seen += r.columnCount(); return true; });
+            QCOMPARE(seen, 14);
+            const RecordSet rs = conn->query(star, {0});
+            QCOMPARE(rs.columns().size(), 14);
+            QCOMPARE(rs.first().string("EXTRA11"), QStringLiteral("最后一列"));
+            QCOMPARE(conn->query(named, {0}).first().string("code"), QStringLiteral("a"));
+        }
+        {
+            Connection other = server->open(QStringLiteral("ScratchDb"));
+            other.exec("ALTER TABLE Ks_Shape ADD COLUMN Extra12 INT");
+        }
+        QCOMPARE(conn->query("SELECT s.* FROM Ks_Shape s").columns().size(), 15);
+        dropObject(*conn, "Ks_Shape");
+    }
+
+    // ---- read-then-write from several workstations
+
+    // Two workstations add 1 to one stored value 300 times each by reading it and writing it
+    // back, under lockForUpdate; two others take values of a counter that has no row yet.
+    void readThenWriteFromSeveralProcesses()
+    {
+        createTable(*conn, Table("Ks_Counter").varchar("k", 10).notNull().integer("v"));   // no key: nextValue needs none
+        conn->exec("INSERT INTO Ks_Counter (k, v) VALUES ('c', 0)");
+        const QString ini = server->dir.filePath(QStringLiteral("install.ini"));
+        QVERIFY(server->settings.write(ini));
+        const int each = 300;
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (const char *how : {"lock", "lock", "next", "next"}) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QCoreApplication::applicationFilePath(),
+                     {"--worker", ini, "ScratchDb", QString::fromLatin1(how), QString::number(each)});
+            QVERIFY(p->waitForStarted());
+            workers.push_back(std::move(p));
+        }
+        QList<qint64> taken;
+        for (auto &p : workers) {
+            QVERIFY(p->waitForFinished(300000));
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
+            for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
+                if (!line.trimmed().isEmpty())
+                    taken << line.trimmed().toLongLong();
+        }
+        QCOMPARE(conn->scalar("SELECT v FROM Ks_Counter WHERE k = 'c'").toInt(), 2 * each);
+        std::sort(taken.begin(), taken.end());
+        QCOMPARE(taken.size(), 2 * each);
+        for (int i = 0; i < taken.size(); ++i)
+            QCOMPARE(taken.at(i), qint64(i + 1));   // distinct, none lost, no gap
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Ks_Counter WHERE k = 'n'").toInt(), 1);
+        QCOMPARE(conn->scalar("SELECT v FROM Ks_Counter WHERE k = 'n'").toInt(), 2 * each + 1);
+        dropObject(*conn, "Ks_Counter");
+    }
+
+    void nextValueCounters()
+    {
+        createTable(*conn, Table("Ks_Count").varchar("Code", 10).integer("Year").integer("Num"));
+        // A missing row starts at `start`; the value taken is the one before the step.
+        QCOMPARE(conn->nextValue("Ks_Count", {"Code"}, {"A"}, "Num"), qint64(1));
+        QCOMPARE(conn->nextValue("Ks_Count", {"code"}, {"a"}, "num"), qint64(2));   // text keys ignore case
+        QCOMPARE(conn->nextValue("Ks_Count", {"Code"}, {"A"}, "Num", 10), qint64(3));
+        QCOMPARE(conn->scalar("SELECT Num FROM Ks_Count WHERE Code = 'A'").toInt(), 13);
+        // Step 0 reads (and creates a missing row) without advancing.
+        QCOMPARE(conn->nextValue("Ks_Count", {"Code", "Year"}, {"B", 2024}, "Num", 0, 100), qint64(100));
+        QCOMPARE(conn->nextValue("Ks_Count", {"Code", "Year"}, {"B", 2024}, "Num", 0, 100), qint64(100));
+        QCOMPARE(conn->nextValue("Ks_Count", {"Code", "Year"}, {"B", 2024}, "Num"), qint64(100));
+        // A null key value is a row of its own; a counter keyed on fewer columns sees both rows,
+        // advances both and takes the highest.
+        QCOMPARE(conn->nextValue("Ks_Count", {"Code", "Year"}, {"B", QVariant()}, "Num"), qint64(1));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Ks_Count WHERE Code = 'B' AND Year IS NULL").toInt(), 1);
+        QCOMPARE(conn->nextValue("Ks_Count", {"Code"}, {"B"}, "Num"), qint64(101));
+        QCOMPARE(conn->scalar("SELECT SUM(Num) FROM Ks_Count WHERE Code = 'B'").toInt(), 102 + 3);
+        // The caller's rollback gives the value back.
+        {
+            Transaction tx(*conn);
+            QCOMPARE(conn->nextValue("Ks_Count", {"Code"}, {"A"}, "Num"), qint64(13));
+            QCOMPARE(conn->nextValue("Ks_Count", {"Code"}, {"Z"}, "Num"), qint64(1));
+        }
+        QCOMPARE(conn->nextValue("Ks_Count", {"Code"}, {"A"}, "Num"), qint64(13));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Ks_Count WHERE Code = 'Z'").toInt(), 0);
+        // Names are identifiers, never text put into the statement.
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->nextValue("Ks_Count; DROP TABLE Ks_Count", {"Code"}, {"A"}, "Num"));
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->nextValue("Ks_Count", {"Code"}, {"A", "B"}, "Num"));
+        // Rows are locked only inside a transaction begun for writing.
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->lockForUpdate("SELECT Num FROM Ks_Count"));
+        {
+            Transaction tx(*conn, Transaction::Read);
+            QVERIFY_THROWS_EXCEPTION(DbError, conn->lockForUpdate("SELECT Num FROM Ks_Count"));
+            QVERIFY_THROWS_EXCEPTION(DbError, conn->lockName("x"));
+        }
+        {
+            Transaction tx(*conn);
+            QCOMPARE(conn->lockForUpdate("SELECT Num FROM Ks_Count WHERE Code = ? ORDER BY Num;", {"A"}).first().toInt("num"), 14);
+            conn->lockName("Ks_Count month 202405");
+            tx.commit();
+        }
+        dropObject(*conn, "Ks_Count");
+    }
+
+    // Two transactions that meet: on PostgreSQL each locks a row and then wants the other's (a
+    // deadlock the server ends by failing one); on SQLite both read the same state without the
+    // write lock and then write from it (the second to write has a stale state). The failed one
+    // runs again under withRetry and both changes are kept.
+    void retryRunsAgainAfterAConflict()
+    {
+        createTable(*conn, Table("Ks_Pair").varchar("k", 10).integer("v"));
+        conn->exec("INSERT INTO Ks_Pair (k, v) VALUES ('a', 0)");
+        conn->exec("INSERT INTO Ks_Pair (k, v) VALUES ('b', 0)");
+        const bool pg = conn->isPostgres();
+        // PostgreSQL: first locks a then wants b, second locks b then wants a.
+        // SQLite: both read a, then both write a from what they read.
+        const auto bump = [pg](Connection &c, const char *own, const char *other, QSemaphore *ready, QSemaphore *wait) {
+            Transaction tx(c, pg ? Transaction::Write : Transaction::Read);
+            const int v = pg ? c.lockForUpdate("SELECT v FROM Ks_Pair WHERE k = ?", {own}).first().toInt("v")
+                             : c.scalar("SELECT v FROM Ks_Pair WHERE k = ?", {own}).toInt();
+            if (ready) {
+                ready->release();
+                wait->acquire();
+            }
+            if (pg)
+                c.exec("UPDATE Ks_Pair SET v = v + 1 WHERE k = ?", {other});
+            c.exec("UPDATE Ks_Pair SET v = ? WHERE k = ?", {v + 1, own});
+            tx.commit();
+        };
+        Connection first = server->open(QStringLiteral("ScratchDb"));
+        QSemaphore firstReady, secondReady;
+        QAtomicInt firstTries = 0, secondTries = 0;
+        std::optional<DbError> firstError, secondError;
+        QThread *thread = QThread::create([&] {
+            try {
+                withRetry(first, [&] {
+                    const bool once = firstTries.fetchAndAddRelaxed(1) == 0;
+                    bump(first, "a", "b", once ? &firstReady : nullptr, &secondReady);
+                });
+            } catch (const DbError &e) {
+                firstError = e;
+            }
+        });
+        thread->start();
+        try {
+            withRetry(*conn, [&] {
+                const bool once = secondTries.fetchAndAddRelaxed(1) == 0;
+                bump(*conn, pg ? "b" : "a", "a", once ? &secondReady : nullptr, &firstReady);
+            });
+        } catch (const DbError &e) {
+            secondError = e;
+        }
+        thread->wait();
+        delete thread;
+        QVERIFY2(!firstError, firstError ? firstError->what() : "");
+        QVERIFY2(!secondError, secondError ? secondError->what() : "");
+        QCOMPARE(firstTries.loadRelaxed() + secondTries.loadRelaxed(), 3);   // one of them ran again
+        QCOMPARE(conn->scalar("SELECT v FROM Ks_Pair WHERE k = 'a'").toInt(), 2);
+        QCOMPARE(conn->scalar("SELECT v FROM Ks_Pair WHERE k = 'b'").toInt(), pg ? 2 : 0);
+        dropObject(*conn, "Ks_Pair");
+    }
+
+    void retryGivesUp()
+    {
+        createTable(*conn, Table("Ks_Pair").varchar("k", 10).integer("v"));
+        conn->exec("INSERT INTO Ks_Pair (k, v) VALUES ('a', 0)");
+        // Another workstation holds the lock longer than this one waits: every try fails as
+        // busy, and after the last the error reaches the caller.
+        Connection other = server->open(QStringLiteral("ScratchDb"));
+        std::optional<Transaction> hold(std::in_place, other);
+        other.lockForUpdate("SELECT v FROM Ks_Pair WHERE k = 'a'");
+        conn->setLockTimeout(100);
+        int tries = 0;
+        try {
+            withRetry(*conn, [&] {
+                ++tries;
+                Transaction tx(*conn);
+                conn->lockForUpdate("SELECT v FROM Ks_Pair WHERE k = 'a'");
+                conn->exec("UPDATE Ks_Pair SET v = v + 1 WHERE k = 'a'");
+                tx.commit();
+            }, RetryPolicy{3, 1, 5});
+            QFAIL("the lock was granted");
+        } catch (const DbError &e) {
+            QCOMPARE(e.conflict(), DbError::Busy);
+            QVERIFY(e.isRetryable());
+        }
+        QCOMPARE(tries, 3);
+        hold.reset();
+        conn->setLockTimeout(conn->isSqlite() ? 10000 : 0);
+        QVERIFY(!conn->inTransaction());
+
+        // A serialization failure runs again; success ends the tries and gives the result.
+        tries = 0;
+        const int result = withRetry(*conn, [&] {
+            if (++tries < 3)
+                throw DbError(DbError::Other, QStringLiteral("could not serialize access"), QStringLiteral("40001"));
+            return 7;
+        });
+        QCOMPARE(result, 7);
+        QCOMPARE(tries, 3);
+        QCOMPARE(DbError(DbError::Other, "x", "40P01").conflict(), DbError::Deadlock);
+        QCOMPARE(DbError(DbError::Other, "x", "517").conflict(), DbError::Busy);
+        QCOMPARE(DbError(DbError::UniqueViolation, "x", "2067").conflict(), DbError::NoConflict);
+        // Other errors are not tried again; inside an open transaction the body runs once, for
+        // only the whole transaction can run again.
+        tries = 0;
+        QVERIFY_THROWS_EXCEPTION(DbError, withRetry(*conn, [&] { ++tries; conn->exec("SELEC 1"); }));
+        QCOMPARE(tries, 1);
+        tries = 0;
+        {
+            Transaction tx(*conn);
+            QVERIFY_THROWS_EXCEPTION(DbError, withRetry(*conn, [&] {
+                ++tries;
+                throw DbError(DbError::Other, QStringLiteral("deadlock detected"), QStringLiteral("40P01"));
+            }));
+        }
+        QCOMPARE(tries, 1);
+        dropObject(*conn, "Ks_Pair");
+    }
+
     // ---- reading limits and stored SQL
 
     void rowLimit()
@@ -495,6 +768,22 @@ private slots:
         });
         QCOMPARE(seen, 10);
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE rymc = ?", {"r5"}).toInt(), 1);
+        // A read inside a read, and a transaction begun while rows stream.
+        seen = 0;
+        QStringList pairs;
+        conn->forEachRow("SELECT rybm FROM Gy_Person WHERE rybm < ? ORDER BY rybm", {"r3"}, [&](const Row &outer) {
+            conn->forEachRow("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm", {"r7"}, [&](const Row &inner) {
+                pairs << outer.string("rybm") + inner.string("RYBM");
+                return true;
+            });
+            Transaction tx(*conn);
+            conn->exec("UPDATE Gy_Person SET bz = ? WHERE rybm = ?", {"seen", outer.string("rybm")});
+            tx.commit();
+            ++seen;
+            return true;
+        });
+        QCOMPARE(pairs, QStringList({"r0r8", "r0r9", "r1r8", "r1r9", "r2r8", "r2r9"}));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE bz = 'seen'").toInt(), 3);
         QCOMPARE(conn->runStoredSelect("SELECT rybm FROM Gy_Person WHERE rybm LIKE ?", {"R%"}, 5).count(), 5);
     }
 
@@ -507,6 +796,14 @@ private slots:
             "SELECT CASE WHEN gz = 5 THEN ABS(-9223372036854775807 - 1) ELSE gz END AS v FROM Gy_Person ORDER BY rybm");
         QVERIFY_THROWS_EXCEPTION(DbError, conn->query(sql));
         QVERIFY_THROWS_EXCEPTION(DbError, conn->forEachRow(sql, {}, [](const Row &) { return true; }));
+        // Also when the rest of the rows was taken early because the loop ran a statement.
+        int before = 0;
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->forEachRow(sql, {}, [&](const Row &) {
+            conn->scalar("SELECT COUNT(*) FROM Gy_Person");
+            ++before;
+            return true;
+        }));
+        QVERIFY(before < 10);
         QVERIFY_THROWS_EXCEPTION(DbError, conn->runStoredSelect(sql, {}, 100));
         QCOMPARE(conn->query("SELECT rybm FROM Gy_Person").count(), 10);   // the connection goes on
     }
@@ -603,5 +900,19 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstDb)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--worker") == 0) {
+        try {
+            return worker(app.arguments().mid(2));
+        } catch (const DbError &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+    TstDb tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_db.moc"

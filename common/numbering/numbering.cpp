@@ -1,0 +1,117 @@
+#include "common/numbering/numbering.h"
+
+#include "platform/db/connection.h"
+
+namespace qorv {
+
+std::optional<BillNumberRule> readBillNumberRule(Connection &conn, const QString &billCode)
+{
+    const QString code = billCode.trimmed();
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT BillCodeMode, Profix, Glida, CodeLen FROM Gy_BillNumber WHERE BillCode = ?"), {code}, 1);
+    if (rs.isEmpty())
+        return std::nullopt;
+    const Row r = rs.first();
+    BillNumberRule rule;
+    rule.billCode = code;
+    rule.mode = r.toInt("BillCodeMode");
+    rule.prefix = r.string("Profix").trimmed();
+    rule.glida = r.toInt("Glida");
+    rule.codeLength = r.toInt("CodeLen");
+    return rule;
+}
+
+QString composeBillNumber(const BillNumberRule &rule, qint64 serial, int year, int period, const QString &warehouse)
+{
+    const QString warehousePart = rule.mode == 1 ? warehouse.trimmed() : QString();
+    const QString yearPart = rule.glida >= 1 ? QString::number(year) : QString();
+    const QString periodPart = rule.glida == 2 ? QString::number(period).rightJustified(2, QLatin1Char('0')) : QString();
+    const QString serialPart = QString::number(serial);
+    const qsizetype zeros = rule.codeLength - serialPart.size() - warehousePart.size() - yearPart.size()
+        - (rule.glida == 2 ? 2 : 0);
+    if (zeros < 0)
+        throw DbError(DbError::Other,
+                      QStringLiteral("The number %1 of bill code %2 does not fit in %3 characters.")
+                          .arg(serialPart, rule.billCode)
+                          .arg(rule.codeLength));
+    return rule.prefix + warehousePart + yearPart + periodPart + QString(zeros, QLatin1Char('0')) + serialPart;
+}
+
+QString NextBillNumber(Connection &conn, const QString &billCode, bool advance, int year, int period,
+                       const QString &warehouse)
+{
+    const std::optional<BillNumberRule> rule = readBillNumberRule(conn, billCode);
+    if (!rule || !rule->isUsable())
+        return QString();
+    // Only the columns of the rule's scope are keys; the others stay unset in a new counter row.
+    QStringList keys{QStringLiteral("BillCode")};
+    QVariantList values{rule->billCode};
+    if (rule->glida >= 1) {
+        keys << QStringLiteral("KjYear");
+        values << year;
+    }
+    if (rule->glida == 2) {
+        keys << QStringLiteral("Period");
+        values << period;
+    }
+    if (rule->mode == 1) {
+        keys << QStringLiteral("WhCode");
+        values << warehouse.trimmed();
+    }
+    std::optional<Transaction> own;
+    if (!conn.inTransaction())
+        own.emplace(conn);
+    const QString counters = QStringLiteral("Gy_Maxnum"), column = QStringLiteral("NowNumber");
+    const qint64 serial = conn.nextValue(counters, keys, values, column, advance ? 1 : 0, 1);
+    QString number;
+    try {
+        number = composeBillNumber(*rule, serial, year, period, warehouse);
+    } catch (const DbError &) {
+        // A number that does not fit takes nothing: give the serial back (the counter rows are
+        // this transaction's until it ends). A transaction of this call's own just rolls back.
+        if (advance && !own)
+            conn.nextValue(counters, keys, values, column, -1, 1);
+        throw;
+    }
+    if (own)
+        own->commit();
+    return number;
+}
+
+qint32 NextBillId(Connection &conn, const QString &billCode)
+{
+    const QString code = billCode.trimmed();
+    // One statement reads and advances every rule of the bill type: a second workstation's
+    // statement waits for this transaction and then advances from what it left.
+    std::optional<Transaction> own;
+    if (!conn.inTransaction())
+        own.emplace(conn);
+    const RecordSet rs = conn.query(
+        QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + 1 "
+                       "WHERE TRIM(COALESCE(BillType, '')) = "
+                       "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?) "
+                       "RETURNING BillCode, IDNow"),
+        {code});
+    qint32 id = 0;
+    for (const Row &r : rs)
+        if (r.string("BillCode").trimmed().compare(code, Qt::CaseInsensitive) == 0)
+            id = r.toInt("IDNow") - 1;
+    if (own)
+        own->commit();
+    return id;
+}
+
+QString ExpandBillNumber(Connection &conn, const QString &typed, const QString &billCode)
+{
+    const std::optional<BillNumberRule> rule = readBillNumberRule(conn, billCode);
+    if (!rule)
+        return QString();
+    if (rule->mode != 0 || rule->glida != 0)
+        return typed;
+    const qsizetype missing = rule->codeLength - typed.size();
+    if (missing < 1)
+        return typed;
+    return rule->prefix + QString(missing, QLatin1Char('0')) + typed;
+}
+
+} // namespace qorv

@@ -1,0 +1,70 @@
+// Numbering of documents: the numbering rules of Gy_BillNumber (one per bill code) and their
+// counters in Gy_Maxnum.
+//
+//   qorv::Transaction tx(conn);                                   // the document's save
+//   const qint32 id = qorv::NextBillId(conn, "1201");
+//   const QString number = qorv::NextBillNumber(conn, "1201", true, login.accYear, login.period, whCode);
+//   conn.exec("INSERT INTO Gy_InOutMain (ID, BillNo, ...) VALUES (?, ?, ...)", {id, number, ...});
+//   tx.commit();                                                  // a rollback gives both back
+//
+// Run the save under withRetry (platform/db/retry.h): a save that meets another workstation's
+// in a deadlock then runs again instead of failing.
+//
+// Every value is taken in one statement that reads and advances the counter, inside the
+// caller's transaction (a transaction of its own when none is open), so two workstations
+// numbering at the same moment never receive the same number or id. Errors are DbError and
+// reach the caller: nothing here shows a message.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace qorv {
+
+class Connection;
+
+// A numbering rule as the numbering reads it.
+struct BillNumberRule
+{
+    QString billCode;     // trimmed
+    int mode = 0;         // BillCodeMode: 0 one counter per bill code, 1 per bill code and warehouse
+    QString prefix;       // Profix, trimmed; NULL reads as empty
+    int glida = 0;        // 0 continuous, 1 per accounting year, 2 per accounting year and period
+    int codeLength = 0;   // CodeLen: length of the number after the prefix
+
+    // Modes and Glida values other than these number nothing.
+    bool isUsable() const { return (mode == 0 || mode == 1) && glida >= 0 && glida <= 2; }
+};
+
+// The rule of a bill code (blanks around it do not count); none when there is no row.
+std::optional<BillNumberRule> readBillNumberRule(Connection &conn, const QString &billCode);
+
+// The number of `serial` under `rule`: the prefix, the trimmed warehouse code (mode 1), the
+// year in decimal digits (Glida 1 and 2), the period as two digits (Glida 2), zeros, the serial;
+// everything after the prefix is CodeLen characters (the period counts as two). A number that
+// does not fit throws DbError (Other); nothing is cut.
+QString composeBillNumber(const BillNumberRule &rule, qint64 serial, int year, int period, const QString &warehouse);
+
+// The document number of a bill code for a new document. The counter of the rule's scope (bill
+// code; and year, period, warehouse as the rule says) is created with 1 when missing, also when
+// not advancing. advance = false shows the number the next save will take and leaves the
+// counter as it is; advance = true takes it and advances the counter. An empty text when the
+// bill code has no usable rule. When several counter rows match the scope (rows left from an
+// earlier rule), all advance and the highest serial is taken. A number that does not fit its
+// length throws DbError, and this call's counter changes are undone.
+QString NextBillNumber(Connection &conn, const QString &billCode, bool advance, int year, int period,
+                       const QString &warehouse);
+
+// The next internal id of the bill code's bill type: the IDNow of the bill code's rule, while
+// IDNow of every rule of the same BillType advances by one in the same statement (kinds that
+// share a header table share one sequence). 0 and no change when the bill code has no rule.
+qint32 NextBillId(Connection &conn, const QString &billCode);
+
+// A typed serial completed to the document number: with a rule of mode 0 and Glida 0, the
+// prefix and zeros in front of the typed text as typed (blanks count) up to CodeLen characters
+// after the prefix; the typed text unchanged for other rules or when it already has CodeLen
+// characters or more; an empty text when the bill code has no rule.
+QString ExpandBillNumber(Connection &conn, const QString &typed, const QString &billCode);
+
+} // namespace qorv
