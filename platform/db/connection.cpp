@@ -1098,7 +1098,7 @@ qint64 Connection::nextValue(const QString &table, const QStringList &keyColumns
             whereParams << v;
         }
         lockKey += QLatin1Char('\x1f') + column.toLower() + QLatin1Char('=')
-            + (v.isNull() ? QStringLiteral("\x1e") : bindable(v).toString());
+            + (v.isNull() ? QStringLiteral("\x1e") : bindable(v, i).toString());
     }
 
     // The value taken from the existing rows, none when there is no row.
