@@ -74,6 +74,19 @@ void run(Connection &conn, int bulkRows, int singleRows)
     for (int i = 0; i < singleRows; ++i)
         conn.scalar(QStringLiteral("SELECT Name FROM Bench_Rows WHERE Code = ?"), {QStringLiteral("s%1").arg(i)});
     report("look up one row by code", singleRows, t.nsecsElapsed());
+
+    // Stored queries over the whole table, as a lookup shows them: the server stops after the
+    // rows shown (by the key), or sorts every matching row first (by a case-insensitive code).
+    t.restart();
+    const int byId = conn.runStoredSelect(QStringLiteral("SELECT Code, Name FROM Bench_Rows ORDER BY ID DESC"), {}, 100)
+                         .count();
+    report("stored query, first 100 by ID", byId, t.nsecsElapsed());
+    t.restart();
+    const int byCode = conn.runStoredSelect(QStringLiteral("SELECT Code, Name FROM Bench_Rows WHERE Code LIKE ? "
+                                                           "ORDER BY Code DESC"),
+                                            {QStringLiteral("M%")}, 100)
+                           .count();
+    report("stored query, first 100 by code LIKE ?", byCode, t.nsecsElapsed());
     if (sum < 0)
         std::printf("impossible\n");
 }
