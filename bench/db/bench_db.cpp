@@ -163,6 +163,19 @@ QVector<Comparison> run(Connection &conn, int bulkRows, int singleRows)
         g_sink = g_sink + n;
     });
     compare(out, "look up one row by code (scalar)", singleRows, oursLookup, bareLookup);
+    // Stored queries over the whole table, as a lookup shows them: the server stops after the
+    // rows shown (by the key), or sorts every matching row first (by a case-insensitive code).
+    QElapsedTimer st;
+    st.start();
+    const int byId = conn.runStoredSelect(QStringLiteral("SELECT Code, Name FROM Bench_Rows ORDER BY ID DESC"), {}, 100)
+                         .count();
+    report("stored query, first 100 by ID", byId, st.nsecsElapsed());
+    st.restart();
+    const int byCode = conn.runStoredSelect(QStringLiteral("SELECT Code, Name FROM Bench_Rows WHERE Code LIKE ? "
+                                                           "ORDER BY Code DESC"),
+                                            {QStringLiteral("M%")}, 100)
+                           .count();
+    report("stored query, first 100 by code LIKE ?", byCode, st.nsecsElapsed());
     return out;
 }
 

@@ -811,38 +811,6 @@ qint64 Connection::lastInsertId()
     return scalar(QStringLiteral("SELECT lastval()")).toLongLong();
 }
 
-RecordSet Connection::runStoredSelect(const QString &sql, const QVariantList &params, int maxRows)
-{
-    QString why;
-    if (!isReadOnlySelect(sql, &why))
-        throw DbError(DbError::Other, QStringLiteral("The stored query was refused: %1.").arg(why));
-    // Besides the check of the text, the engine itself is told to refuse writes while it runs.
-    if (isSqlite()) {
-        // Inside a transaction a failing read is undone on its own, as on PostgreSQL below.
-        std::optional<Savepoint> sp;
-        if (inTransaction())
-            sp.emplace(*this);
-        exec(QStringLiteral("PRAGMA query_only = ON"));
-        RecordSet rs;
-        try {
-            rs = queryRows(sql, params, maxRows, true);
-        } catch (...) {
-            QSqlQuery q(d->db);
-            q.exec(QStringLiteral("PRAGMA query_only = OFF"));
-            throw;
-        }
-        exec(QStringLiteral("PRAGMA query_only = OFF"));
-        if (sp)
-            sp->release();
-        return rs;
-    }
-    Transaction tx(*this);
-    exec(QStringLiteral("SET LOCAL transaction_read_only = on"));
-    RecordSet rs = queryRows(sql, params, maxRows, true);
-    tx.rollback();
-    return rs;
-}
-
 QString Connection::sqlNow() const
 {
     return isSqlite() ? QStringLiteral("datetime('now', 'localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");

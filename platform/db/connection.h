@@ -173,10 +173,16 @@ public:
     void setLockTimeout(int milliseconds);
 
     // Runs SQL text that comes from the database (lookups, stored queries). It must be one SELECT
-    // statement (or WITH ... SELECT), with nothing that writes; anything else is refused with a
-    // DbError (Other) before it reaches the engine. Values come as parameters ("?").
+    // statement (or WITH ... SELECT; one trailing ";" is dropped) that calls only the functions
+    // listed in stored_select.cpp and has nothing that writes or locks; anything else is refused
+    // with a DbError (Other) before it reaches the engine. Values come as parameters ("?"). The
+    // text is read with the quoting rules of this connection's engine; it runs read-only, on
+    // PostgreSQL also under a statement timeout and a lock timeout. With maxRows >= 0 the
+    // statement itself is limited to maxRows rows, in its own order.
     RecordSet runStoredSelect(const QString &sql, const QVariantList &params = {}, int maxRows = -1);
-    // The check runStoredSelect applies; `why` receives the reason for a refusal.
+    // The check runStoredSelect applies on `engine`; `why` receives the reason for a refusal.
+    static bool isReadOnlySelect(const QString &sql, Engine engine, QString *why = nullptr);
+    // The same check for text that must run on both engines (the template's stored SQL).
     static bool isReadOnlySelect(const QString &sql, QString *why = nullptr);
 
     // The server's current local date and time (whole seconds).

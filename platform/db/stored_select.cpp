@@ -1,5 +1,14 @@
-// The check that lets SQL texts stored in the database run only when they read.
+// SQL texts stored in the database (lookups, header-box checks, the query KF_SP_Xthelp hands
+// back) run only when they read.
+//
+// The text is read token by token with the quoting rules of the engine that will run it, so
+// that what the check sees is what the engine sees: one SELECT statement (a single trailing ";"
+// with nothing but blanks and comments after it is dropped), no statement or clause that
+// writes or locks, and no function but those listed in allowedFunctions(). The engine then
+// runs it read-only; on PostgreSQL also under a statement and a lock timeout. A row limit is
+// written into the statement, so the server stops after that many rows.
 #include "platform/db/connection.h"
+#include "platform/db/connection_p.h"
 
 #include <QSet>
 
@@ -7,8 +16,67 @@ namespace qorv {
 
 namespace {
 
-// Words that write, change the schema or the session, or run other statements. A stored
-// read may use none of them outside string literals and quoted names.
+// How long a stored query may run on PostgreSQL, and how long it may wait for a lock.
+constexpr int kStoredSelectTimeoutMs = 5000;
+constexpr int kStoredSelectLockTimeoutMs = 2000;
+
+// The only functions stored SQL may call (lower case). They compute values and nothing else;
+// a function that is not here is refused, so anything with a side effect (sleeping, signalling
+// other sessions, reading files, locks, settings, large objects, running SQL given as text,
+// loading extensions ...) cannot run. Add a function here when a stored query needs it.
+const QSet<QString> &allowedFunctions()
+{
+    static const QSet<QString> names = {
+        // empty values and choices
+        QStringLiteral("coalesce"), QStringLiteral("nullif"), QStringLiteral("ifnull"),
+        QStringLiteral("greatest"), QStringLiteral("least"),
+        // texts
+        QStringLiteral("substr"), QStringLiteral("substring"), QStringLiteral("upper"), QStringLiteral("lower"),
+        QStringLiteral("trim"), QStringLiteral("ltrim"), QStringLiteral("rtrim"), QStringLiteral("length"),
+        QStringLiteral("char_length"), QStringLiteral("replace"), QStringLiteral("instr"), QStringLiteral("strpos"),
+        QStringLiteral("position"), QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("lpad"),
+        QStringLiteral("rpad"), QStringLiteral("concat"), QStringLiteral("concat_ws"),
+        // numbers
+        QStringLiteral("round"), QStringLiteral("abs"), QStringLiteral("ceil"), QStringLiteral("ceiling"),
+        QStringLiteral("floor"), QStringLiteral("sign"), QStringLiteral("mod"), QStringLiteral("trunc"),
+        QStringLiteral("power"), QStringLiteral("sqrt"),
+        // conversion
+        QStringLiteral("cast"),
+        // aggregates and ranks
+        QStringLiteral("sum"), QStringLiteral("count"), QStringLiteral("min"), QStringLiteral("max"),
+        QStringLiteral("avg"), QStringLiteral("total"), QStringLiteral("group_concat"), QStringLiteral("string_agg"),
+        QStringLiteral("row_number"), QStringLiteral("rank"), QStringLiteral("dense_rank"),
+        // dates
+        QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("datetime"), QStringLiteral("julianday"),
+        QStringLiteral("strftime"), QStringLiteral("extract"), QStringLiteral("date_part"),
+        QStringLiteral("date_trunc"), QStringLiteral("to_char"), QStringLiteral("to_date"),
+        QStringLiteral("to_timestamp"),
+    };
+    return names;
+}
+
+// Keywords that stand before "(" without calling a function: sub-queries, lists, windows,
+// constructors ("x IN (...)", "OVER (...)", "WITH t AS (...)").
+const QSet<QString> &keywordsBeforeParenthesis()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("and"),
+        QStringLiteral("or"), QStringLiteral("not"), QStringLiteral("in"), QStringLiteral("exists"),
+        QStringLiteral("any"), QStringLiteral("some"), QStringLiteral("all"), QStringLiteral("as"),
+        QStringLiteral("on"), QStringLiteral("using"), QStringLiteral("join"), QStringLiteral("lateral"),
+        QStringLiteral("only"), QStringLiteral("by"), QStringLiteral("having"), QStringLiteral("over"),
+        QStringLiteral("filter"), QStringLiteral("group"), QStringLiteral("values"), QStringLiteral("distinct"),
+        QStringLiteral("case"), QStringLiteral("when"), QStringLiteral("then"), QStringLiteral("else"),
+        QStringLiteral("between"), QStringLiteral("like"), QStringLiteral("ilike"), QStringLiteral("glob"),
+        QStringLiteral("escape"), QStringLiteral("to"), QStringLiteral("is"), QStringLiteral("limit"),
+        QStringLiteral("offset"), QStringLiteral("union"), QStringLiteral("intersect"), QStringLiteral("except"),
+        QStringLiteral("array"), QStringLiteral("row"), QStringLiteral("materialized"),
+    };
+    return words;
+}
+
+// Words that write, change the schema or the session, or run other statements. A stored read
+// may use none of them outside texts and quoted names.
 const QSet<QString> &forbiddenWords()
 {
     static const QSet<QString> words = {
@@ -22,108 +90,424 @@ const QSet<QString> &forbiddenWords()
         QStringLiteral("savepoint"), QStringLiteral("release"), QStringLiteral("listen"), QStringLiteral("notify"),
         QStringLiteral("load"), QStringLiteral("prepare"), QStringLiteral("deallocate"), QStringLiteral("discard"),
         QStringLiteral("reset"), QStringLiteral("refresh"), QStringLiteral("cluster"), QStringLiteral("comment"),
-        QStringLiteral("security"), QStringLiteral("nextval"), QStringLiteral("setval"), QStringLiteral("set_config"),
-        QStringLiteral("load_extension"), QStringLiteral("pg_terminate_backend"), QStringLiteral("pg_cancel_backend"),
-        QStringLiteral("lo_import"), QStringLiteral("lo_export"), QStringLiteral("pg_read_file"),
-        QStringLiteral("pg_read_binary_file"), QStringLiteral("pg_ls_dir"), QStringLiteral("dblink"),
-        QStringLiteral("dblink_exec"), QStringLiteral("pg_sleep"),
+        QStringLiteral("security"), QStringLiteral("returning"),
     };
     return words;
 }
 
-bool isWordChar(QChar c)
+// ------------------------------------------------------------------ reading the text
+
+enum class TokenKind { Word, QuotedName, Text, Number, Parameter, Symbol, Semicolon };
+
+struct Token
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
+    TokenKind kind;
+    qsizetype begin;
+    qsizetype end;
+    QString value;   // a word in lower case, a quoted name's content, a symbol's character
+};
+
+struct Lexed
+{
+    QVector<Token> tokens;
+    QVector<QPair<qsizetype, qsizetype>> comments;   // [begin, end) of each comment
+    QString error;
+};
+
+bool isBlank(char16_t c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
+
+// Both engines take letters, "_" and every character beyond ASCII as the start of a name, and
+// also digits and "$" inside it.
+bool isWordStart(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80; }
+bool isWordChar(char16_t c) { return isWordStart(c) || isDigit(c) || c == '$'; }
+
+// The end (one past the closing quote) of the quoted part opening at `i`, or -1 when it is not
+// closed. A doubled closing quote stands for itself where `doubled`; `backslash` escapes the
+// next character (PostgreSQL's E'...').
+qsizetype quotedEnd(const QString &sql, qsizetype i, char16_t close, bool doubled, bool backslash)
+{
+    const qsizetype n = sql.size();
+    for (qsizetype j = i + 1; j < n; ++j) {
+        const char16_t c = sql.at(j).unicode();
+        if (backslash && c == '\\') {
+            ++j;
+            continue;
+        }
+        if (c != close)
+            continue;
+        if (doubled && j + 1 < n && sql.at(j + 1).unicode() == close) {
+            ++j;
+            continue;
+        }
+        return j + 1;
+    }
+    return -1;
+}
+
+// Splits `sql` into tokens as `engine` does:
+//  - SQLite: '...', "...", `...` (a doubled quote stands for itself), [...]; -- comments to the
+//    end of the line, /* */ comments not nested; $, @, : and # start named parameters (refused).
+//  - PostgreSQL: '...', E'...' with backslash escapes, "...", $tag$...$tag$; -- comments to the
+//    end of the line (\n or \r), /* */ comments nested; [ ] and ` are operators; $1 is refused.
+// A NUL character is refused: the engines would stop reading there.
+Lexed lex(const QString &sql, Engine engine)
+{
+    const bool pg = engine == Engine::PostgreSql;
+    Lexed out;
+    const qsizetype n = sql.size();
+    auto at = [&](qsizetype k) -> char16_t { return k < n ? sql.at(k).unicode() : char16_t(0); };
+    auto fail = [&](const QString &why) {
+        out.error = why;
+        return out;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = at(i);
+        if (c == 0)
+            return fail(QStringLiteral("the text holds a NUL character"));
+        if (isBlank(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '-' && at(i + 1) == '-') {
+            const qsizetype start = i;
+            while (i < n && at(i) != '\n' && !(pg && at(i) == '\r'))
+                ++i;
+            out.comments.append({start, i});
+            continue;
+        }
+        if (c == '/' && at(i + 1) == '*') {
+            const qsizetype start = i;
+            int depth = 1;
+            i += 2;
+            while (i < n && depth > 0) {
+                if (pg && at(i) == '/' && at(i + 1) == '*') {
+                    ++depth;
+                    i += 2;
+                } else if (at(i) == '*' && at(i + 1) == '/') {
+                    --depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            }
+            if (depth > 0)
+                return fail(QStringLiteral("a comment is not closed"));
+            out.comments.append({start, i});
+            continue;
+        }
+        const qsizetype start = i;
+        auto quoted = [&](TokenKind kind, char16_t close, bool doubled, bool backslash, qsizetype from) {
+            const qsizetype end = quotedEnd(sql, from, close, doubled, backslash);
+            if (end < 0)
+                return false;
+            QString content = sql.mid(from + 1, end - from - 2);
+            if (doubled)
+                content.replace(QString(2, QChar(close)), QString(QChar(close)));
+            out.tokens.append({kind, start, end, content});
+            i = end;
+            return true;
+        };
+        if (c == '\'') {
+            if (!quoted(TokenKind::Text, '\'', true, false, i))
+                return fail(QStringLiteral("a text is not closed"));
+            continue;
+        }
+        if (c == '"' || (!pg && c == '`')) {
+            if (!quoted(TokenKind::QuotedName, c, true, false, i))
+                return fail(QStringLiteral("a quoted name is not closed"));
+            continue;
+        }
+        if (!pg && c == '[') {
+            if (!quoted(TokenKind::QuotedName, ']', false, false, i))
+                return fail(QStringLiteral("a quoted name is not closed"));
+            continue;
+        }
+        if (c == '$' && pg) {
+            if (isDigit(at(i + 1)))
+                return fail(QStringLiteral("parameters are written \"?\""));
+            qsizetype j = i + 1;
+            if (isWordStart(at(j))) {
+                while (j < n && isWordChar(at(j)) && at(j) != '$')
+                    ++j;
+            }
+            if (at(j) != '$')
+                return fail(QStringLiteral("a \"$\" that opens no quoted text"));
+            const QString tag = sql.mid(i, j + 1 - i);
+            const qsizetype close = sql.indexOf(tag, j + 1);
+            if (close < 0)
+                return fail(QStringLiteral("a text is not closed"));
+            out.tokens.append({TokenKind::Text, i, close + tag.size(), sql.mid(j + 1, close - j - 1)});
+            i = close + tag.size();
+            continue;
+        }
+        if (!pg && (c == '$' || c == '@' || c == ':' || c == '#'))
+            return fail(QStringLiteral("parameters are written \"?\""));
+        if (isWordStart(c)) {
+            qsizetype j = i + 1;
+            while (j < n && isWordChar(at(j)))
+                ++j;
+            if (pg && j == i + 1 && (c == 'e' || c == 'E') && at(j) == '\'') {
+                if (!quoted(TokenKind::Text, '\'', true, true, j))
+                    return fail(QStringLiteral("a text is not closed"));
+                continue;
+            }
+            out.tokens.append({TokenKind::Word, i, j, sql.mid(i, j - i).toLower()});
+            i = j;
+            continue;
+        }
+        if (isDigit(c) || (c == '.' && isDigit(at(i + 1)))) {
+            qsizetype j = i;
+            while (isDigit(at(j)))
+                ++j;
+            if (at(j) == '.') {
+                ++j;
+                while (isDigit(at(j)))
+                    ++j;
+            }
+            if (at(j) == 'e' || at(j) == 'E') {
+                const qsizetype k = (at(j + 1) == '+' || at(j + 1) == '-') ? j + 2 : j + 1;
+                if (isDigit(at(k))) {
+                    j = k;
+                    while (isDigit(at(j)))
+                        ++j;
+                }
+            }
+            out.tokens.append({TokenKind::Number, i, j, sql.mid(i, j - i)});
+            i = j;
+            continue;
+        }
+        const TokenKind kind = c == '?' ? TokenKind::Parameter
+                             : c == ';' ? TokenKind::Semicolon
+                                        : TokenKind::Symbol;
+        out.tokens.append({kind, i, i + 1, QString(QChar(c))});
+        ++i;
+    }
+    return out;
+}
+
+// Qt's PostgreSQL driver writes each "?" as "$n" knowing only '...', "..." and `...`: the
+// positions it takes for placeholders.
+QVector<qsizetype> driverPlaceholders(const QString &text)
+{
+    QVector<qsizetype> at;
+    QChar closing;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!closing.isNull()) {
+            if (c == closing)
+                closing = QChar();
+        } else if (c == QLatin1Char('?')) {
+            at << i;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            closing = c;
+        }
+    }
+    return at;
+}
+
+bool isSymbol(const Token &t, char16_t c)
+{
+    return t.kind == TokenKind::Symbol && t.value.at(0).unicode() == c;
+}
+
+bool isWord(const Token &t, const char *word)
+{
+    return t.kind == TokenKind::Word && t.value == QLatin1String(word);
+}
+
+// ------------------------------------------------------------------ the check
+
+struct CheckedSelect
+{
+    QString why;           // empty when the text may run
+    QString text;          // the statement without comments and without its trailing ";"
+    bool ownLimit = false; // LIMIT, OFFSET or FETCH at the top level
+};
+
+CheckedSelect checkSelect(const QString &sql, Engine engine)
+{
+    CheckedSelect out;
+    auto refuse = [&](const QString &why) {
+        out.why = why;
+        return out;
+    };
+    const Lexed lexed = lex(sql, engine);
+    if (!lexed.error.isEmpty())
+        return refuse(lexed.error);
+    QVector<Token> tokens = lexed.tokens;
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        if (tokens.at(k).kind != TokenKind::Semicolon)
+            continue;
+        if (k + 1 != tokens.size())
+            return refuse(QStringLiteral("more than one statement"));
+        tokens.removeLast();
+    }
+    if (tokens.isEmpty())
+        return refuse(QStringLiteral("empty statement"));
+    if (!isWord(tokens.first(), "select") && !isWord(tokens.first(), "with"))
+        return refuse(QStringLiteral("only a SELECT statement may run here"));
+
+    int depth = 0;
+    bool selects = false;
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        const Token &t = tokens.at(k);
+        const Token *next = k + 1 < tokens.size() ? &tokens.at(k + 1) : nullptr;
+        const Token *prev = k > 0 ? &tokens.at(k - 1) : nullptr;
+        if (isSymbol(t, '(')) {
+            ++depth;
+        } else if (isSymbol(t, ')')) {
+            if (--depth < 0)
+                return refuse(QStringLiteral("unbalanced parentheses"));
+        } else if (t.kind == TokenKind::Word) {
+            if (forbiddenWords().contains(t.value))
+                return refuse(QStringLiteral("\"%1\" is not allowed in a stored query").arg(t.value.toUpper()));
+            if (t.value == QLatin1String("for") && next && next->kind == TokenKind::Word
+                && (next->value == QLatin1String("share") || next->value == QLatin1String("key")
+                    || next->value == QLatin1String("no")))
+                return refuse(QStringLiteral("a stored query may not lock rows"));
+            if (t.value == QLatin1String("select"))
+                selects = true;
+            if (depth == 0
+                && (t.value == QLatin1String("limit") || t.value == QLatin1String("offset")
+                    || t.value == QLatin1String("fetch")))
+                out.ownLimit = true;
+        }
+        // A name followed by "(" calls a function, unless it is a keyword that takes a
+        // parenthesis, an alias with its column names ("AS t(a, b)") or a type's size
+        // ("AS varchar(10)", "::numeric(10, 2)").
+        if ((t.kind != TokenKind::Word && t.kind != TokenKind::QuotedName) || !next || !isSymbol(*next, '('))
+            continue;
+        if (prev && isSymbol(*prev, '.'))
+            return refuse(QStringLiteral("a function may not be named with its schema"));
+        if (t.kind == TokenKind::Word && keywordsBeforeParenthesis().contains(t.value))
+            continue;
+        if (prev && isWord(*prev, "as"))
+            continue;
+        if (engine == Engine::PostgreSql && k >= 2 && isSymbol(*prev, ':') && isSymbol(tokens.at(k - 2), ':'))
+            continue;
+        const QString name = t.value.toLower();
+        if (!allowedFunctions().contains(name))
+            return refuse(QStringLiteral("the function \"%1\" is not allowed in a stored query").arg(name));
+    }
+    if (depth != 0)
+        return refuse(QStringLiteral("unbalanced parentheses"));
+    if (!selects)
+        return refuse(QStringLiteral("only a SELECT statement may run here"));
+
+    // The statement as the engine gets it: comments become blanks, the trailing ";" goes.
+    const qsizetype begin = tokens.first().begin;
+    const qsizetype end = tokens.last().end;
+    qsizetype from = begin;
+    for (const auto &[cb, ce] : lexed.comments) {
+        if (ce <= begin || cb >= end)
+            continue;
+        out.text += QStringView(sql).mid(from, cb - from);
+        out.text += QLatin1Char(' ');
+        from = ce;
+    }
+    out.text += QStringView(sql).mid(from, end - from);
+
+    if (engine == Engine::PostgreSql) {
+        QVector<qsizetype> parameters;
+        for (const Token &t : lex(out.text, engine).tokens)
+            if (t.kind == TokenKind::Parameter)
+                parameters << t.begin;
+        if (parameters != driverPlaceholders(out.text))
+            return refuse(QStringLiteral("the driver would misplace its \"?\" placeholders (a \"?\" or a quote "
+                                         "inside E'...' or $$...$$)"));
+    }
+    return out;
+}
+
+// The statement that returns at most `maxRows` rows of `checked` in its own order: LIMIT is
+// added at the top level; a statement with a limit of its own is wrapped.
+QString limitedText(const CheckedSelect &checked, int maxRows)
+{
+    if (maxRows < 0)
+        return checked.text;
+    if (checked.ownLimit)
+        return QStringLiteral("SELECT * FROM (%1) AS qorv_stored LIMIT %2").arg(checked.text).arg(maxRows);
+    return QStringLiteral("%1 LIMIT %2").arg(checked.text).arg(maxRows);
+}
+
+QString engineLabel(Engine engine)
+{
+    return engine == Engine::PostgreSql ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
 }
 
 } // namespace
 
+bool Connection::isReadOnlySelect(const QString &sql, Engine engine, QString *why)
+{
+    const CheckedSelect checked = checkSelect(sql, engine);
+    if (why)
+        *why = checked.why;
+    return checked.why.isEmpty();
+}
+
 bool Connection::isReadOnlySelect(const QString &sql, QString *why)
 {
-    auto refuse = [why](const QString &reason) {
-        if (why)
-            *why = reason;
-        return false;
-    };
-    const int n = int(sql.size());
-    QStringList words;
-    bool statementEnded = false;
-    int i = 0;
-    while (i < n) {
-        const QChar c = sql.at(i);
-        if (c.isSpace()) {
-            ++i;
-            continue;
+    for (const Engine engine : {Engine::Sqlite, Engine::PostgreSql}) {
+        const CheckedSelect checked = checkSelect(sql, engine);
+        if (!checked.why.isEmpty()) {
+            if (why)
+                *why = QStringLiteral("%1 (%2)").arg(checked.why, engineLabel(engine));
+            return false;
         }
-        if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && sql.at(i) != QLatin1Char('\n'))
-                ++i;
-            continue;
-        }
-        if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
-            if (end < 0)
-                return refuse(QStringLiteral("unterminated comment"));
-            i = end + 2;
-            continue;
-        }
-        if (statementEnded)
-            return refuse(QStringLiteral("more than one statement"));
-        if (c == QLatin1Char(';')) {
-            statementEnded = true;
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
-            // A literal or a quoted name. Texts written E'...' take backslash escapes.
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            const bool backslashEscapes = c == QLatin1Char('\'') && i > 0
-                && (sql.at(i - 1) == QLatin1Char('E') || sql.at(i - 1) == QLatin1Char('e'))
-                && (i < 2 || !isWordChar(sql.at(i - 2)));
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                const QChar d = sql.at(i);
-                if (backslashEscapes && d == QLatin1Char('\\')) {
-                    i += 2;
-                    continue;
-                }
-                if (d == close) {
-                    if (i + 1 < n && sql.at(i + 1) == close && close != QLatin1Char(']')) {
-                        i += 2;   // doubled quote inside the literal
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                ++i;
-            }
-            if (!closed)
-                return refuse(QStringLiteral("unterminated quoted text"));
-            continue;
-        }
-        if (c == QLatin1Char('$'))
-            return refuse(QStringLiteral("dollar-quoted text is not allowed"));
-        if (isWordChar(c)) {
-            const int start = i;
-            while (i < n && isWordChar(sql.at(i)))
-                ++i;
-            const QString word = sql.mid(start, i - start).toLower();
-            if (words.isEmpty() && word != QLatin1String("select") && word != QLatin1String("with"))
-                return refuse(QStringLiteral("only a SELECT statement may run here"));
-            if (forbiddenWords().contains(word))
-                return refuse(QStringLiteral("\"%1\" is not allowed in a stored query").arg(word.toUpper()));
-            words << word;
-            continue;
-        }
-        ++i;   // operators, parentheses, commas, placeholders
     }
-    if (words.isEmpty())
-        return refuse(QStringLiteral("empty statement"));
-    if (words.first() == QLatin1String("with") && !words.contains(QLatin1String("select")))
-        return refuse(QStringLiteral("only a SELECT statement may run here"));
+    if (why)
+        why->clear();
     return true;
+}
+
+RecordSet Connection::runStoredSelect(const QString &sql, const QVariantList &params, int maxRows)
+{
+    if (!d)
+        throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    const CheckedSelect checked = checkSelect(sql, engine());
+    if (!checked.why.isEmpty())
+        throw DbError(DbError::Other, QStringLiteral("The stored query was refused: %1.").arg(checked.why));
+    const QString text = limitedText(checked, maxRows);
+
+    if (isSqlite()) {
+        // The engine refuses every write while the query runs. Inside a transaction a failing
+        // read is undone on its own, as on PostgreSQL below.
+        std::optional<Savepoint> sp;
+        if (inTransaction())
+            sp.emplace(*this);
+        exec(QStringLiteral("PRAGMA query_only = ON"));
+        RecordSet rs;
+        try {
+            rs = queryRows(text, params, maxRows, true);
+        } catch (...) {
+            QSqlQuery q(d->db);
+            q.exec(QStringLiteral("PRAGMA query_only = OFF"));
+            throw;
+        }
+        exec(QStringLiteral("PRAGMA query_only = OFF"));
+        if (sp)
+            sp->release();
+        return rs;
+    }
+
+    // PostgreSQL: a transaction of its own, or a savepoint inside the caller's; either is made
+    // read-only (a savepoint may be, even when the transaction around it has written: rolling
+    // back to it ends that) and given the timeouts, and is rolled back after the read.
+    Transaction tx(*this);
+    exec(QStringLiteral("SELECT set_config('transaction_read_only', 'on', true), "
+                        "set_config('statement_timeout', '%1', true), set_config('lock_timeout', '%2', true), "
+                        "set_config('standard_conforming_strings', 'on', true)")
+             .arg(kStoredSelectTimeoutMs)
+             .arg(kStoredSelectLockTimeoutMs));
+    RecordSet rs = queryRows(text, params, maxRows, true);
+    tx.rollback();
+    return rs;
 }
 
 } // namespace qorv

@@ -20,6 +20,32 @@ using qorv::test::ScratchDatabase;
 
 namespace {
 
+// A stored query with the programs' markers ("!#", "@", "$", "#") outside quoted texts made "?".
+QString bindMarkers(const QString &stored)
+{
+    QString sql;
+    QChar quote;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar c = stored.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            sql += c;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            sql += c;
+        } else if (c == QLatin1Char('!') && stored.mid(i + 1, 1) == QLatin1String("#")) {
+            sql += QLatin1Char('?');
+            ++i;
+        } else if (c == QLatin1Char('@') || c == QLatin1Char('$') || c == QLatin1Char('#')) {
+            sql += QLatin1Char('?');
+        } else {
+            sql += c;
+        }
+    }
+    return sql;
+}
+
 int count(Connection &c, const QString &sql, const QVariantList &params = {})
 {
     return c.scalar(sql, params).toInt();
@@ -216,6 +242,33 @@ private slots:
         } catch (const DbError &e) {
             QCOMPARE(e.kind(), DbError::ForeignKeyViolation);
         }
+    }
+
+    // Every SQL text the template stores (lookups, header-box checks) passes the stored-query
+    // check on both engines once its markers are bound, and runs.
+    void storedSqlPassesTheStoredQueryCheck()
+    {
+        QStringList failures;
+        auto check = [&](const QString &what, const QString &stored) {
+            const QString sql = bindMarkers(stored);
+            QString why;
+            if (!Connection::isReadOnlySelect(sql, &why)) {
+                failures << QStringLiteral("%1: %2").arg(what, why);
+                return;
+            }
+            try {
+                conn().runStoredSelect(sql, QVariantList(sql.count(QLatin1Char('?')), QStringLiteral("1")), 10);
+            } catch (const DbError &e) {
+                failures << QStringLiteral("%1: %2").arg(what, e.text());
+            }
+        };
+        for (const Row &r : conn().query("SELECT help_code, sql_string FROM xt_tyhelp WHERE sql_string IS NOT NULL"))
+            check(QStringLiteral("lookup ") + r.string("help_code"), r.string("sql_string"));
+        for (const Row &r : conn().query("SELECT Text_Group_Code, text_index, judge_base FROM Xt_text_input "
+                                         "WHERE judge_type = 1 AND judge_base IS NOT NULL"))
+            check(QStringLiteral("check %1/%2").arg(r.string("Text_Group_Code")).arg(r.toInt("text_index")),
+                  r.string("judge_base"));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
     }
 
     void printViewsJoinLayoutAndPrintRows()

@@ -60,6 +60,8 @@ class TstDb : public QObject
 private:
     std::unique_ptr<test::ScratchServer> server;
     std::unique_ptr<Connection> conn;
+    std::unique_ptr<Connection> big;
+    static constexpr int bigRows = 100000;
 
     int count(const QString &table)
     {
@@ -86,10 +88,17 @@ private slots:
                                .datetime("lrrq").defaultNow()
                                .date("csrq")
                                .binary("zp"));
+        // A big table for the row limit of stored queries, in a database of its own.
+        server->createDatabase(QStringLiteral("BigDb"));
+        big = std::make_unique<Connection>(server->open(QStringLiteral("BigDb")));
+        createTable(*big, Table("Big").integer("n").notNull().primaryKey({"n"}));
+        big->exec(QStringLiteral("INSERT INTO Big (n) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
+                                  "WHERE n < %1) SELECT n FROM s").arg(bigRows));
     }
 
     void cleanupTestCase()
     {
+        big.reset();
         conn.reset();
         server.reset();
     }
@@ -834,6 +843,197 @@ private slots:
         conn->exec("INSERT INTO Gy_Person (rybm) VALUES ('k3')");
         tx.commit();
         QCOMPARE(count("Gy_Person"), 3);
+    }
+
+    // Every side effect a stored query could reach for is refused before the statement reaches
+    // the engine, on both engines; none of them happened.
+    void storedSelectSideEffects_data()
+    {
+        QTest::addColumn<QString>("sql");
+        auto row = [](const char *name, const char *sql) { QTest::newRow(name) << QString::fromUtf8(sql); };
+        row("sleep", "SELECT pg_sleep(0)");
+        row("sleep, quoted name", "SELECT \"pg_sleep\"(0)");
+        row("sleep, with its schema", "SELECT pg_catalog.pg_sleep(0)");
+        row("sleep in a sub-query", "SELECT rybm FROM Gy_Person WHERE EXISTS (SELECT pg_sleep(0))");
+        row("end another session", "SELECT pg_terminate_backend(VICTIM)");
+        row("end another session, quoted name", "SELECT \"pg_terminate_backend\"(VICTIM)");
+        row("cancel another session", "SELECT pg_cancel_backend(VICTIM)");
+        row("read a server file", "SELECT pg_read_file('PG_VERSION')");
+        row("list a server folder", "SELECT * FROM pg_ls_dir('.')");
+        row("advisory lock", "SELECT pg_advisory_lock(4711)");
+        row("advisory lock, quoted name", "SELECT \"pg_advisory_lock\"(4711)");
+        row("advisory lock of the transaction", "SELECT pg_advisory_xact_lock_shared(4711)");
+        row("try an advisory lock", "SELECT pg_try_advisory_lock(4711)");
+        row("change a setting", "SELECT set_config('statement_timeout', '0', false)");
+        row("large object", "SELECT lo_create(0)");
+        row("import a large object", "SELECT lo_import('/etc/hostname')");
+        row("other database", "SELECT dblink_exec('dbname=postgres', 'SELECT 1')");
+        row("other database, rows", "SELECT * FROM dblink('dbname=postgres', 'SELECT 1') AS t(a int)");
+        row("SQL as text", "SELECT query_to_xml('SELECT pg_advisory_lock(4711)', true, false, '')");
+        row("SQL as text with schema", "SELECT query_to_xml_and_xmlschema('SELECT 1', true, false, '')");
+        row("cursor as text", "SELECT cursor_to_xml('c', 1, true, false, '')");
+        row("table as text", "SELECT table_to_xml('gy_person', true, false, '')");
+        row("transaction id", "SELECT txid_current()");
+        row("transaction id, new name", "SELECT pg_current_xact_id()");
+        row("notify", "SELECT pg_notify('c', 'x')");
+        row("sequence", "SELECT nextval('s')");
+        row("load an extension", "SELECT load_extension('/tmp/x')");
+        row("load an extension, quoted name", "SELECT \"load_extension\"('/tmp/x')");
+        row("read a file", "SELECT readfile('/etc/hostname')");
+        row("write a file", "SELECT writefile('/tmp/qorv-x', 'y')");
+        row("edit", "SELECT edit('x')");
+        row("row lock", "SELECT * FROM Gy_Person FOR UPDATE");
+        row("shared row lock", "SELECT * FROM Gy_Person FOR SHARE");
+        row("weak row lock", "SELECT * FROM Gy_Person FOR NO KEY UPDATE");
+        row("key share lock", "SELECT * FROM Gy_Person FOR KEY SHARE");
+        row("into a table", "SELECT * INTO Gy_Copy FROM Gy_Person");
+        row("deleting with", "WITH d AS (DELETE FROM Gy_Person RETURNING *) SELECT * FROM d");
+        row("inserting with", "WITH i AS (INSERT INTO Gy_Person (rybm) VALUES ('x') RETURNING *) SELECT * FROM i");
+        row("updating with", "WITH u AS (UPDATE Gy_Person SET rymc = 'x' RETURNING *) SELECT * FROM u");
+        row("second statement", "SELECT 1; DELETE FROM Gy_Person");
+    }
+
+    void storedSelectSideEffects()
+    {
+        QFETCH(QString, sql);
+        conn->exec("INSERT INTO Gy_Person (rybm) VALUES ('k1')");
+        // PostgreSQL: another session of the same login, as another workstation would hold.
+        std::optional<Connection> victim;
+        if (conn->isPostgres())
+            victim.emplace(server->open(QStringLiteral("ScratchDb")));
+        const qint64 victimPid = victim ? victim->scalar("SELECT pg_backend_pid()").toLongLong() : 0;
+        sql.replace(QLatin1String("VICTIM"), QString::number(victimPid));
+        try {
+            conn->runStoredSelect(sql, {}, 10);
+            QFAIL("the stored query ran");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::Other);
+            QVERIFY2(e.text().startsWith(QLatin1String("The stored query was refused")), qPrintable(e.text()));
+        }
+        QCOMPARE(count("Gy_Person"), 1);
+        if (victim) {
+            QCOMPARE(victim->scalar("SELECT 1").toInt(), 1);
+            // Only this test's two sessions count: other tests on the server take advisory locks of their own.
+            QCOMPARE(conn->scalar("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid IN (?, ?)",
+                                  {conn->scalar("SELECT pg_backend_pid()"), victimPid})
+                         .toInt(),
+                     0);
+            QVERIFY(victim->scalar("SELECT pg_try_advisory_lock(4711)").toBool());
+            victim->exec("SELECT pg_advisory_unlock(4711)");
+        }
+    }
+
+    // A text is read as the engine that runs it reads it. Expected: the first value of the
+    // first row, or "refused" for the check's refusal.
+    void storedSelectQuoting_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("onSqlite");
+        QTest::addColumn<QString>("onPostgres");
+        auto row = [](const char *name, const char *sql, const char *sqlite, const char *postgres) {
+            QTest::newRow(name) << QString::fromUtf8(sql) << QString::fromUtf8(sqlite) << QString::fromUtf8(postgres);
+        };
+        row("semicolon in a text", "SELECT ';' AS x", ";", ";");
+        row("comment marks in a text", "SELECT '--/*' AS x", "--/*", "--/*");
+        row("quote in a comment before a placeholder", "SELECT /* it's */ ? AS x", "v", "v");
+        row("trailing semicolon and comment", "SELECT rybm FROM Gy_Person; -- done", "k1", "k1");
+        row("second, empty statement after a comment", "SELECT rybm FROM Gy_Person; -- done\n;", "refused", "refused");
+        row("second statement", "SELECT rybm FROM Gy_Person; DELETE FROM Gy_Person", "refused", "refused");
+        row("E'' text", "SELECT rybm, e'\\' FROM Gy_Person; DELETE FROM Gy_Person; --' AS x FROM Gy_Person",
+            "refused", "k1");
+        row("carriage return ends a comment on PostgreSQL", "SELECT rybm FROM Gy_Person -- x\r; DELETE FROM Gy_Person",
+            "k1", "refused");
+        row("nested comments on PostgreSQL", "SELECT rybm FROM Gy_Person /* /* */ ; DELETE FROM Gy_Person; /* */ */",
+            "refused", "k1");
+        row("dollar quoting", "SELECT $q$it's; --$q$ AS x", "refused", "it's; --");
+        row("dollar quote hides a quote", "SELECT $$'$$ AS a; DELETE FROM Gy_Person; --'", "refused", "refused");
+        row("placeholder in a dollar quote", "SELECT $$?$$ AS a, ? AS b", "refused", "refused");
+        row("bracketed name", "SELECT rybm AS [a;b] FROM Gy_Person", "k1", "refused");
+        row("backquoted name", "SELECT rybm AS `a;b` FROM Gy_Person", "k1", "refused");
+    }
+
+    void storedSelectQuoting()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, onSqlite);
+        QFETCH(QString, onPostgres);
+        const QString expected = conn->isSqlite() ? onSqlite : onPostgres;
+        conn->exec("INSERT INTO Gy_Person (rybm) VALUES ('k1')");
+        const QVariantList params = sql.contains(QLatin1Char('?')) ? QVariantList{QStringLiteral("v")} : QVariantList{};
+        QString got;
+        try {
+            const RecordSet rs = conn->runStoredSelect(sql, params, 10);
+            QVERIFY(!rs.isEmpty());
+            got = rs.first().value(0).toString();
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().startsWith(QLatin1String("The stored query was refused")), qPrintable(e.text()));
+            got = QStringLiteral("refused");
+        }
+        QCOMPARE(got, expected);
+        QCOMPARE(count("Gy_Person"), 1);
+    }
+
+    // The row limit is part of the statement: the server stops after that many rows, which
+    // come in the statement's own order.
+    void storedSelectRowLimit_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("order by") << "SELECT n FROM Big ORDER BY n DESC";
+        QTest::newRow("comment at the end") << "SELECT n FROM Big ORDER BY n DESC -- newest first";
+        QTest::newRow("trailing semicolon") << "SELECT n FROM Big ORDER BY n DESC; -- newest first";
+        QTest::newRow("with") << "WITH b AS (SELECT n FROM Big) SELECT n FROM b ORDER BY n DESC";
+        QTest::newRow("own limit") << "SELECT n FROM Big ORDER BY n DESC LIMIT 5000";
+    }
+
+    void storedSelectRowLimit()
+    {
+        QFETCH(QString, sql);
+        auto inOrder = [](const RecordSet &rs) {
+            if (rs.count() != 100)
+                return false;
+            for (int i = 0; i < rs.count(); ++i)
+                if (rs.row(i).value(0).toInt() != bigRows - i)
+                    return false;
+            return true;
+        };
+        QVERIFY(inOrder(big->runStoredSelect(sql, {}, 100)));
+        if (!big->isPostgres())
+            return;
+        // Rows the server read for it, as this transaction's statistics count them.
+        Transaction tx(*big);
+        auto rowsRead = [&] {
+            return big->scalar("SELECT COALESCE(seq_tup_read, 0) + COALESCE(idx_tup_fetch, 0) "
+                                "FROM pg_stat_xact_user_tables WHERE relname = 'big'").toLongLong();
+        };
+        const qint64 before = rowsRead();
+        QVERIFY(inOrder(big->runStoredSelect(sql, {}, 100)));
+        const qint64 read = rowsRead() - before;
+        QVERIFY2(read < 1000, qPrintable(QString::number(read)));
+    }
+
+    // PostgreSQL cancels a stored query that waits for a lock or runs too long.
+    void storedSelectTimeouts()
+    {
+        if (!big->isPostgres())
+            QSKIP("PostgreSQL only");
+        Connection other = server->open(QStringLiteral("BigDb"));
+        {
+            Transaction lock(other);
+            other.exec("LOCK TABLE Big IN ACCESS EXCLUSIVE MODE");
+            try {
+                big->runStoredSelect("SELECT n FROM Big", {}, 10);
+                QFAIL("the query read a locked table");
+            } catch (const DbError &e) {
+                QVERIFY2(e.text().contains(QLatin1String("lock timeout")), qPrintable(e.text()));
+            }
+        }
+        try {
+            big->runStoredSelect("SELECT COUNT(*) FROM Big a, Big b");
+            QFAIL("the query ran to its end");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains(QLatin1String("statement timeout")), qPrintable(e.text()));
+        }
+        QCOMPARE(big->scalar("SELECT COUNT(*) FROM Big").toInt(), bigRows);
     }
 
     // ---- schema and catalogue

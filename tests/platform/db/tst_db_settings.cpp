@@ -303,34 +303,90 @@ private slots:
         QCOMPARE(InstallSettings::read(old).suitePassword, QStringLiteral("secret-1"));
     }
 
+    // The check reads a text as the engine that will run it does. Columns: accepted on SQLite,
+    // accepted on PostgreSQL (accepted = may reach the engine; it may still fail there).
     void storedSelectCheck_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("select") << "SELECT wlbm, wlmc FROM Gy_Material WHERE wlbm LIKE ?" << true;
-        QTest::newRow("with select") << "with t as (select 1 as a) select a from t" << true;
-        QTest::newRow("comments and one trailing semicolon") << "/* list */ SELECT 1 -- one\n;" << true;
-        QTest::newRow("words inside texts") << "SELECT 'DELETE; DROP' AS \"update\" FROM t WHERE x = 'it''s'" << true;
-        QTest::newRow("replace function") << "SELECT replace(name, 'a', 'b') FROM t" << true;
-        QTest::newRow("delete") << "DELETE FROM t" << false;
-        QTest::newRow("two statements") << "SELECT 1; SELECT 2" << false;
-        QTest::newRow("select into") << "SELECT * INTO t2 FROM t" << false;
-        QTest::newRow("data-changing with") << "WITH d AS (DELETE FROM t RETURNING *) SELECT * FROM d" << false;
-        QTest::newRow("escaped quote hides a statement") << "SELECT E'\\''; DROP TABLE t; --'" << false;
-        QTest::newRow("dollar quoting") << "SELECT $$x$$" << false;
-        QTest::newRow("sequence call") << "SELECT nextval('s')" << false;
-        QTest::newRow("pragma") << "PRAGMA writable_schema = 1" << false;
-        QTest::newRow("unterminated text") << "SELECT 'abc" << false;
-        QTest::newRow("empty") << " -- nothing\n" << false;
+        QTest::addColumn<bool>("sqlite");
+        QTest::addColumn<bool>("postgres");
+        auto row = [](const char *name, const QString &sql, bool sqlite, bool postgres) {
+            QTest::newRow(name) << sql << sqlite << postgres;
+        };
+        row("select", "SELECT wlbm, wlmc FROM Gy_Material WHERE wlbm LIKE ?", true, true);
+        row("with select", "with t as (select 1 as a) select a from t", true, true);
+        row("comments and one trailing semicolon", "/* list */ SELECT 1 -- one\n;", true, true);
+        row("trailing semicolon and comment", "SELECT 1; -- done", true, true);
+        row("words inside texts", "SELECT 'DELETE; DROP' AS \"update\" FROM t WHERE x = 'it''s'", true, true);
+        row("quote inside a comment", "SELECT 1 AS x -- it's\n, ? AS y /* it's */", true, true);
+        row("comment marks inside a text", "SELECT '--', '/*' AS x", true, true);
+        row("functions of lookups and checks",
+            "SELECT COALESCE(NULLIF(TRIM(a), ''), UPPER(SUBSTR(b, 1, 2))) AS c, ROUND(SUM(q), 2), COUNT(*), "
+            "MAX(LENGTH(REPLACE(n, ' ', ''))), CAST(d AS decimal(18, 2)) FROM t AS x(a, b) "
+            "WHERE x.a IN (SELECT y FROM u WHERE EXISTS (SELECT 1)) AND (q > 0 OR q < -1) GROUP BY a",
+            true, true);
+        row("replace function", "SELECT replace(name, 'a', 'b') FROM t", true, true);
+        row("own limit", "SELECT a FROM t ORDER BY a LIMIT 10", true, true);
+        // Only the listed functions run, however they are written.
+        row("function not listed", "SELECT pg_sleep(1)", false, false);
+        row("function spaced from its parenthesis", "SELECT pg_sleep /* x */\n(1)", false, false);
+        row("quoted function name", "SELECT \"pg_sleep\"(1)", false, false);
+        row("bracketed function name", "SELECT [load_extension]('x')", false, true);
+        row("backquoted function name", "SELECT `load_extension`('x')", false, true);
+        row("function with its schema", "SELECT pg_catalog.upper('a')", false, false);
+        row("function in a sub-query", "SELECT a FROM t WHERE a IN (SELECT lo_create(0))", false, false);
+        row("sequence call", "SELECT nextval('s')", false, false);
+        row("operator call", "SELECT 1 OPERATOR(pg_catalog.+) 1", false, false);
+        // One statement only.
+        row("two statements", "SELECT 1; SELECT 2", false, false);
+        row("empty second statement after a comment", "SELECT 1; /* x */ ;", false, false);
+        row("two semicolons", "SELECT 1;;", false, false);
+        row("delete", "DELETE FROM t", false, false);
+        row("select into", "SELECT * INTO t2 FROM t", false, false);
+        row("data-changing with", "WITH d AS (DELETE FROM t RETURNING *) SELECT * FROM d", false, false);
+        row("row lock", "SELECT * FROM t FOR UPDATE", false, false);
+        row("shared row lock", "SELECT * FROM t FOR KEY SHARE", false, false);
+        row("pragma", "PRAGMA writable_schema = 1", false, false);
+        row("unbalanced parentheses", "SELECT (1", false, false);
+        row("closing parenthesis first", "SELECT 1) AS x", false, false);
+        row("NUL character", QStringLiteral("SELECT 1") + QChar(0) + QStringLiteral("; DELETE FROM t"), false, false);
+        row("unterminated text", "SELECT 'abc", false, false);
+        row("unterminated comment", "SELECT 1 /* x", false, false);
+        row("empty", " -- nothing\n", false, false);
+        // Each engine's own quoting.
+        row("E'' text", "SELECT rybm, e'\\' FROM Gy_Person; DELETE FROM Gy_Person; --'", false, true);
+        row("escaped quote hides a statement", "SELECT E'\\''; DROP TABLE t; --'", true, false);
+        row("backslash in a plain text", "SELECT 'a\\'; DELETE FROM t; --'", false, false);
+        row("carriage return ends a comment", "SELECT 1 -- x\r; DELETE FROM t", true, false);
+        row("nested comments", "SELECT 1 /* /* */ ; DELETE FROM t; /* */ */", false, true);
+        row("dollar quoting", "SELECT $q$it's; DELETE$q$ AS x", false, true);
+        row("dollar quote hides a quote", "SELECT $$'$$ AS a; DELETE FROM t; --'", false, false);
+        row("another tag does not close", "SELECT $a$ x $b$; DELETE FROM t; --$a$", false, true);
+        row("dollar signs inside names", "SELECT 1 AS x$q$, 2 AS y; DELETE FROM t; SELECT 1 AS z$q$", false, false);
+        row("unterminated dollar quote", "SELECT $a$ x", false, false);
+        row("numbered parameter", "SELECT $1", false, false);
+        row("named parameters", "SELECT :a, @b", false, true);
+        row("brackets quote names", "SELECT 1 AS [x;y]", true, false);
+        row("apostrophe in a bracketed name", "SELECT 1 AS [a'b]; DELETE FROM t; SELECT [c'd]", false, true);
+        row("apostrophe in a backquoted name", "SELECT 1 AS `a'b`; DELETE FROM t; SELECT `c'd`", false, true);
+        row("apostrophe in a quoted name", "SELECT 1 AS \"a'b\"; DELETE FROM t; SELECT \"c'd\"", false, false);
+        // Qt's PostgreSQL driver numbers every "?" outside '', "" and ``: it must meet only real ones.
+        row("placeholder in a dollar quote", "SELECT $$?$$, ?", false, false);
+        row("placeholder after an E'' text", "SELECT E'\\'', ?", false, false);
     }
 
     void storedSelectCheck()
     {
         QFETCH(QString, sql);
-        QFETCH(bool, accepted);
+        QFETCH(bool, sqlite);
+        QFETCH(bool, postgres);
         QString why;
-        QCOMPARE(Connection::isReadOnlySelect(sql, &why), accepted);
-        QCOMPARE(why.isEmpty(), accepted);
+        QCOMPARE(Connection::isReadOnlySelect(sql, Engine::Sqlite, &why), sqlite);
+        QCOMPARE(why.isEmpty(), sqlite);
+        QCOMPARE(Connection::isReadOnlySelect(sql, Engine::PostgreSql, &why), postgres);
+        QCOMPARE(why.isEmpty(), postgres);
+        // Stored SQL of the template runs on both engines.
+        QCOMPARE(Connection::isReadOnlySelect(sql, &why), sqlite && postgres);
     }
 };
 
