@@ -7,6 +7,10 @@ QORV_BUILD=${QORV_BUILD:-$QORV_ROOT/build}
 QORV_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql
+  # Qt6Charts' CMake package needs Qt6OpenGL, which qt6-charts-dev only recommends.
+  libqt6opengl6-dev
+  # Qt6Gui's CMake package looks for XKB (the xcb platform's keyboard).
+  libxkbcommon-dev
   qtkeychain-qt6-dev libsodium-dev libgl-dev
   fonts-noto-cjk fonts-wqy-microhei xvfb xauth poppler-utils
   postgresql postgresql-client
