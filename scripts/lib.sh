@@ -3,17 +3,42 @@
 QORV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QORV_BUILD=${QORV_BUILD:-$QORV_ROOT/build}
 
-# Debian packages the suite needs to build, test and run.
+# Debian packages the suite needs to build, test and run. Every package the
+# build finds is named here, not left to another package's dependencies or
+# recommendations (apt-get installs with --no-install-recommends).
 QORV_PACKAGES=(
-  build-essential cmake pkg-config
+  # Compiler, make, CMake and pkg-config (pkgconf ships it).
+  build-essential cmake pkgconf
+  # Qt: the CMake packages the build asks for and the SQL drivers.
   qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql
-  qtkeychain-qt6-dev libsodium-dev libgl-dev
-  fonts-noto-cjk fonts-wqy-microhei xvfb xauth poppler-utils
+  # Qt6Charts' CMake package needs Qt6OpenGL, which qt6-charts-dev only recommends.
+  libqt6opengl6-dev
+  # Found by Qt6Gui's CMake package: OpenGL (libOpenGL, GLX), XKB (else
+  # "Could NOT find XKB"), the Vulkan headers.
+  libgl-dev libopengl-dev libglx-dev libxkbcommon-dev libvulkan-dev
+  # Qt's platform plugins: xcb for the desktop, offscreen for the tests.
+  qt6-qpa-plugins
+  # Secret store for remembered passwords; password hashing.
+  qtkeychain-qt6-dev libsodium-dev
+  # Chinese text in windows and print.
+  fonts-noto-cjk fonts-wqy-microhei
+  # Screenshots on a virtual display (xvfb-run needs xauth); pdftotext for the print tests.
+  xvfb xauth poppler-utils
+  # The server the database tests run against; pg_dump and pg_restore for backups.
   postgresql postgresql-client
 )
 
+# Runs a command as root: directly when root already, else through sudo, or
+# through su (root's password) on a machine without sudo.
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "sudo is not installed; su asks for root's password." >&2
+    su root -c "$(printf '%q ' "$@")"
+  fi
 }
 
 # Installs whatever of QORV_PACKAGES is missing; does nothing when all are there.
