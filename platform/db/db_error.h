@@ -11,6 +11,13 @@
 // ForeignKeyViolation and UniqueViolation 0x80040E2F, ValueTooLong 0x80040E57,
 // Other 0x80040E14. nativeCode() is the engine's own code (SQLite result code or
 // PostgreSQL SQLSTATE).
+//
+// A value too long for its column is told in the suite's words, naming the column when the
+// data layer can tell which one ("“CountingRoomName”的内容太长!"); column() gives it, so that a
+// window can name the field by its caption instead:
+//
+//   if (e.kind() == qorv::DbError::ValueTooLong && e.column() == "CountingRoomName")
+//       showMsg(qorv::DbError::valueTooLongText("帐套名称", 20));   // "“帐套名称”的内容太长,最多20个字符!"
 #pragma once
 
 #include <QString>
@@ -40,9 +47,18 @@ public:
 
     DbError(Kind kind, const QString &text, const QString &nativeCode = QString());
 
+    // A ValueTooLong error for `column` (empty when not known), with the suite's text.
+    static DbError valueTooLong(const QString &column, const QString &nativeCode = QString());
+    // "“<field>”的内容太长,最多<n>个字符!" (without the limit when maxChars is 0); without a
+    // field "内容太长,超出了允许的长度!".
+    static QString valueTooLongText(const QString &field, int maxChars = 0);
+
     Kind kind() const noexcept { return m_kind; }
     QString text() const { return m_text; }
     QString nativeCode() const { return m_native; }
+    // ValueTooLong: the column the value was meant for, as the statement spells it; empty when
+    // not known.
+    QString column() const { return m_column; }
     int adoNumber() const noexcept;
     const char *what() const noexcept override { return m_what.constData(); }
 
@@ -52,6 +68,7 @@ private:
     Kind m_kind;
     QString m_text;
     QString m_native;
+    QString m_column;
     QByteArray m_what;
 };
 

@@ -404,6 +404,25 @@ QString nowDefault(const ColumnDef &c, bool pg)
 
 } // namespace
 
+QString lengthCheckColumn(const QString &constraintName, const QStringList &words)
+{
+    const QString name = constraintName.toLower();
+    const QString prefix = QStringLiteral("qorv_len");
+    if (!name.startsWith(prefix + QLatin1Char('_')))
+        return QString();
+    for (const QString &table : words) {
+        // The name starts with the table's part (its first 51 characters when it was shortened).
+        const QString head = (prefix + QLatin1Char('_') + table.toLower() + QLatin1Char('_')).left(51);
+        if (!name.startsWith(head))
+            continue;
+        for (const QString &column : words) {
+            if (derivedName(prefix, table, {column}) == name)
+                return column;
+        }
+    }
+    return QString();
+}
+
 QStringList tableDdl(const Table &t, bool pg)
 {
     if (t.columns().isEmpty())
