@@ -2,6 +2,7 @@
 
 #include "platform/db/connection_p.h"
 #include "platform/db/schema.h"
+#include "platform/db/server_address.h"
 #include "platform/db/sqlite_master.h"
 
 #include <QAtomicInt>
@@ -302,21 +303,9 @@ Connection Connection::open(const ConnectionText &text, const QString &user, con
     }
 
     PgParams params;
-    QString server = text.server.trimmed();
-    params.port = settings.port;
-    const int comma = server.lastIndexOf(QLatin1Char(','));
-    if (comma > 0) {
-        bool ok = false;
-        const int port = server.mid(comma + 1).trimmed().toInt(&ok);
-        if (ok && port > 0 && port < 65536) {
-            params.port = port;
-            server = server.left(comma).trimmed();
-        }
-    }
-    params.host = (server.isEmpty() || server == QLatin1String(".")
-                   || server.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
-        ? settings.host
-        : server;
+    const ServerAddress address = ServerAddress::of(text.server, settings);
+    params.host = address.host;
+    params.port = address.port;
     params.database = master ? QStringLiteral("postgres") : settings.physicalDatabaseName(database);
     params.user = settings.physicalRoleName(user);
     params.password = password;
