@@ -404,6 +404,17 @@ QString nowDefault(const ColumnDef &c, bool pg)
 
 } // namespace
 
+int declaredTextLength(const QVector<Table> &tables, const QString &table, const QString &column)
+{
+    for (const Table &t : tables) {
+        if (t.name().compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        const ColumnDef *c = t.findColumn(column);
+        return c && isText(c->type) && c->type != ColumnType::Text ? c->length : 0;
+    }
+    return 0;
+}
+
 QString lengthCheckColumn(const QString &constraintName, const QStringList &words)
 {
     const QString name = constraintName.toLower();

@@ -143,6 +143,10 @@ struct CatalogueEntry
     int sequence = 0;      // creation order (re-create in this order)
 };
 
+// The number of characters a char, varchar or nvarchar column of `tables` holds, as declared;
+// 0 for another type or a table or column not among them. Names compare without regard to case.
+int declaredTextLength(const QVector<Table> &tables, const QString &table, const QString &column);
+
 // The statements that create a table on an engine (CREATE TABLE, then CREATE INDEX ...).
 QStringList tableDdl(const Table &table, bool postgres);
 
