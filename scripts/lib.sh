@@ -7,7 +7,7 @@ QORV_BUILD=${QORV_BUILD:-$QORV_ROOT/build}
 QORV_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql
-  qtkeychain-qt6-dev libsodium-dev libgl-dev
+  qtkeychain-qt6-dev libsodium-dev libgl-dev qt6-translations-l10n
   fonts-noto-cjk fonts-wqy-microhei xvfb xauth poppler-utils
   postgresql postgresql-client
 )

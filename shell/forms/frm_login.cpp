@@ -6,6 +6,7 @@
 #include "common/controls/xt_calendar.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/server_address.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/settings/settings.h"
 #include "shell/forms/frm_main.h"
@@ -209,11 +210,23 @@ bool frmLogin::TestServer()
     connectionText_ = ConnectionText::build(server, kSystemDatabase);
     showStatus(QStringLiteral("系统正在连接数据服务器,请稍等..."));
     testConnection_.close();
+    const QString failed =
+        QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!");
+    // A server that does not answer is waited for with the window painted
+    // (the event loop runs; typing and clicks wait), and then named with its port.
+    const ServerAddress address = ServerAddress::of(server);
+    setCursor(Qt::WaitCursor);
+    const bool answers = serverAnswers(address);
+    unsetCursor();
     try {
+        if (!answers)
+            throw DbError(DbError::ServerUnreachable, address.notAnsweringText());
         testConnection_ = openSuiteConnection(connectionText_);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         showStatus(QString());
-        ShowMsg(QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!"),
+        ShowMsg(e.kind() == DbError::ServerUnreachable
+                    ? failed + QStringLiteral("\r\n\r\n") + address.notAnsweringText()
+                    : failed,
                 kMsgOk, kIconError, this);
         return false;
     }
