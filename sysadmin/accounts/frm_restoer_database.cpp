@@ -151,6 +151,9 @@ void Frm_RestoerDatabase::Form_Load()
     } catch (const DbError& e) {
         Box(e.text() + QLatin1Char('(') + QString::number(e.adoNumber()) + QLatin1Char(')'), kIconError, this);
     }
+    // The backup's date and time are read whole; the path takes what is left.
+    for (int c : {ColDatabase, ColName, ColDate})
+        List_data->resizeColumnToContents(c);
 
     Text1[3]->setText(QDir::toNativeSeparators(programDir()));
     Text1[1]->clear();
