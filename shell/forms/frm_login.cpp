@@ -28,6 +28,8 @@ namespace qorv::shell {
 namespace {
 
 const QString kSystemDatabase = QStringLiteral("qorvsysDataBase");
+// The status line while the server is tested.
+const QString kWaitText = QStringLiteral("系统正在连接数据服务器,请稍等...");
 
 // The halves of a list entry "code-name", split at the first "-" and trimmed.
 QString codeOf(const QString& entry)
@@ -99,6 +101,16 @@ frmLogin::frmLogin(QWidget* parent, bool relogin) : QDialog(parent), relogin_(re
     DdtsLabel = new QLabel(QStringLiteral("*********************************"), this);
     DdtsLabel->setObjectName(QStringLiteral("DdtsLabel"));
     DdtsLabel->setAlignment(Qt::AlignCenter);
+    // The status line keeps one height whatever it shows (the wait text's
+    // Chinese needs a taller line than the stars or nothing), so the window,
+    // which takes its layout's size, does not jump while the server is tested.
+    {
+        const QString stars = DdtsLabel->text();
+        DdtsLabel->setText(kWaitText);
+        const int waitHeight = DdtsLabel->sizeHint().height();
+        DdtsLabel->setText(stars);
+        DdtsLabel->setMinimumHeight(qMax(waitHeight, DdtsLabel->sizeHint().height()));
+    }
     QdCommand = makeButton("QdCommand", QStringLiteral("确定(&O)"));
     XgmaCommand = makeButton("XgmaCommand", QStringLiteral("密码(&M)"));
     QxCommand = makeButton("QxCommand", QStringLiteral("取消(&C)"));
@@ -208,7 +220,7 @@ bool frmLogin::TestServer()
         return false;
     }
     connectionText_ = ConnectionText::build(server, kSystemDatabase);
-    showStatus(QStringLiteral("系统正在连接数据服务器,请稍等..."));
+    showStatus(kWaitText);
     testConnection_.close();
     const QString failed =
         QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!");

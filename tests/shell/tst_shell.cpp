@@ -452,7 +452,7 @@ private slots:
                  QStringList{QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n"
                                             "原因②:连接的数据服务器不正确!\r\n\r\n数据服务器 127.0.0.1 的端口 %1 没有应答。")
                                  .arg(silent.port())});
-        QVERIFY(login->DdtsLabel->text().isEmpty());
+        QCOMPARE(onScreen(), blank);
     }
 
     void cancelAndLoginMode()
