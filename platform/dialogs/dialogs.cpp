@@ -260,9 +260,8 @@ void bringToFront(QWidget* window)
         window->show();
     window->raise();
     window->activateWindow();
-    // On X11 the activation goes to the window manager as a request of the
-    // window itself (a window manager that prevents focus stealing may still
-    // refuse it, but then it raises the window or marks it for attention).
+    // On X11 raising and activating are requests to the window manager; one
+    // that prevents focus stealing may still decline them.
     if (QWindow* handle = window->windowHandle())
         handle->requestActivate();
 }

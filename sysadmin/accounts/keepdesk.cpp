@@ -2,8 +2,8 @@
 
 #include "database/system/system_database.h"
 #include "platform/compat/codepage.h"
-#include "platform/db/server_address.h"
 #include "platform/db/schema.h"
+#include "platform/db/server_address.h"
 #include "platform/secrets/secrets.h"
 #include "platform/security/password_hash.h"
 #include "platform/settings/settings.h"
