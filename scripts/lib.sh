@@ -20,6 +20,8 @@ QORV_PACKAGES=(
   qt6-qpa-plugins
   # Secret store for remembered passwords; password hashing.
   qtkeychain-qt6-dev libsodium-dev
+  # Qt's own translations, so its file, print and font dialogs speak the user's language.
+  qt6-translations-l10n
   # Chinese text in windows and print.
   fonts-noto-cjk fonts-wqy-microhei
   # Screenshots on a virtual display (xvfb-run needs xauth); pdftotext for the print tests.

@@ -91,6 +91,18 @@ QStringList templateTables()
     return names;
 }
 
+int templateColumnLength(const QString &table, const QString &column)
+{
+    static const QVector<Table> tables = [] {
+        QVector<Table> all;
+        for (const TemplateModule &m : templateModules())
+            if (m.tables)
+                all += m.tables();
+        return all;
+    }();
+    return declaredTextLength(tables, table, column);
+}
+
 QStringList templateViews()
 {
     QStringList names;

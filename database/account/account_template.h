@@ -43,6 +43,11 @@ void buildAccountTemplate(Connection &conn, const TemplateOptions &options = {})
 // none (not made from the template).
 int storedTemplateVersion(Connection &conn);
 
+// The number of characters a text column of the template holds (its declared length), for
+// limiting what a box takes: templateColumnLength("GY_CompanyInfo", "CoName") is 50. 0 for a
+// column that is not a text of limited length.
+int templateColumnLength(const QString &table, const QString &column);
+
 // Names of the template's tables and views, in creation order.
 QStringList templateTables();
 QStringList templateViews();

@@ -82,6 +82,12 @@ QStringList systemDatabaseTables()
     return names;
 }
 
+int systemColumnLength(const QString &table, const QString &column)
+{
+    static const QVector<Table> tables = systemTables();
+    return declaredTextLength(tables, table, column);
+}
+
 void createSystemDatabaseSchema(Connection &conn)
 {
     Transaction tx(conn);

@@ -3,6 +3,7 @@
 #include "platform/admin/server_admin_engines.h"
 #include "platform/db/names.h"
 #include "platform/db/schema.h"
+#include "platform/db/server_address.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,20 +43,11 @@ namespace {
 // for this machine means the installation's Host; "host,port" names a port.
 PgParams pgParamsFor(const InstallSettings& settings, const QString& server) {
   PgParams p;
-  p.port = settings.port;
+  const ServerAddress address = ServerAddress::of(server, settings);
+  p.host = address.host;
+  p.port = address.port;
   p.connectTimeout = settings.connectTimeout;
   p.database = QStringLiteral("postgres");
-  const QString s = server.trimmed();
-  if (isThisMachine(s)) {
-    p.host = settings.host;
-  } else if (s.contains(QLatin1Char(','))) {
-    p.host = s.section(QLatin1Char(','), 0, 0).trimmed();
-    bool ok = false;
-    const int port = s.section(QLatin1Char(','), 1).trimmed().toInt(&ok);
-    if (ok) p.port = port;
-  } else {
-    p.host = s;
-  }
   return p;
 }
 

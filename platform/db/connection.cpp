@@ -1,12 +1,15 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/connection_p.h"
+#include "platform/db/schema.h"
+#include "platform/db/server_address.h"
 #include "platform/db/sqlite_master.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -74,9 +77,33 @@ bool textHas(const QString &text, const char *what)
     return text.contains(QLatin1String(what), Qt::CaseInsensitive);
 }
 
+// A value too long for its column, named in the suite's words. The engine names only the
+// length check that refused it; the check's name is matched against the words of the statement
+// and of the engine's message (PostgreSQL names the table there).
+DbError valueTooLong(const QString &engineText, const QString &sql, const QString &native)
+{
+    static const QRegularExpression check(QStringLiteral("qorv_len_[A-Za-z0-9_]+"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    const QRegularExpressionMatch m = check.match(engineText);
+    QString column;
+    if (m.hasMatch()) {
+        QStringList words;
+        for (const QString &text : {sql, engineText}) {
+            for (auto it = word.globalMatch(text); it.hasNext() && words.size() < 400;) {
+                const QString w = it.next().captured(0);
+                if (!w.startsWith(QLatin1String("qorv_len_"), Qt::CaseInsensitive)
+                    && !words.contains(w, Qt::CaseInsensitive))
+                    words << w;
+            }
+        }
+        column = lengthCheckColumn(m.captured(0), words);
+    }
+    return DbError::valueTooLong(column, native);
+}
+
 } // namespace
 
-DbError mapSqlError(Engine engine, const QSqlError &error, bool opening)
+DbError mapSqlError(Engine engine, const QSqlError &error, bool opening, const QString &sql)
 {
     const QString native = error.nativeErrorCode();
     QString text = error.databaseText().trimmed();
@@ -103,7 +130,7 @@ DbError mapSqlError(Engine engine, const QSqlError &error, bool opening)
             return DbError(DbError::UniqueViolation, text, native);
         if (native == QLatin1String("22001") || native == QLatin1String("22003")
             || (native == QLatin1String("23514") && textHas(all, "qorv_len_")))
-            return DbError(DbError::ValueTooLong, text, native);
+            return valueTooLong(all, sql, native);
         if (native.startsWith(QLatin1String("57P0")) || textHas(all, "server closed the connection")
             || textHas(all, "no connection to the server") || textHas(all, "terminating connection"))
             return DbError(DbError::ServerUnreachable, text, native);
@@ -120,7 +147,7 @@ DbError mapSqlError(Engine engine, const QSqlError &error, bool opening)
     if (code == 2067 || code == 1555 || textHas(all, "UNIQUE constraint failed"))
         return DbError(DbError::UniqueViolation, text, native);
     if (textHas(all, "qorv_len_") || primary == 18 /* SQLITE_TOOBIG */)
-        return DbError(DbError::ValueTooLong, text, native);
+        return valueTooLong(all, sql, native);
     return DbError(DbError::Other, text, native);
 }
 
@@ -290,21 +317,9 @@ Connection Connection::open(const ConnectionText &text, const QString &user, con
     }
 
     PgParams params;
-    QString server = text.server.trimmed();
-    params.port = settings.port;
-    const int comma = server.lastIndexOf(QLatin1Char(','));
-    if (comma > 0) {
-        bool ok = false;
-        const int port = server.mid(comma + 1).trimmed().toInt(&ok);
-        if (ok && port > 0 && port < 65536) {
-            params.port = port;
-            server = server.left(comma).trimmed();
-        }
-    }
-    params.host = (server.isEmpty() || server == QLatin1String(".")
-                   || server.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
-        ? settings.host
-        : server;
+    const ServerAddress address = ServerAddress::of(text.server, settings);
+    params.host = address.host;
+    params.port = address.port;
     params.database = master ? QStringLiteral("postgres") : settings.physicalDatabaseName(database);
     params.user = settings.physicalRoleName(user);
     params.password = password;
@@ -378,7 +393,7 @@ void checkReadCompleted(Connection::Private &d, QSqlQuery &q)
 {
     if (q.lastError().type() == QSqlError::NoError)
         return;
-    const DbError e = mapSqlError(d.engine, q.lastError(), false);
+    const DbError e = mapSqlError(d.engine, q.lastError(), false, q.lastQuery());
     q.finish();
     if (!d.scopes.isEmpty())
         d.scopes.last().failed = true;
@@ -400,7 +415,7 @@ void runPrepared(Connection::Private &d, QSqlQuery &q, const QVariantList &param
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
     if (!q.exec()) {
-        const DbError e = mapSqlError(d.engine, q.lastError(), false);
+        const DbError e = mapSqlError(d.engine, q.lastError(), false, q.lastQuery());
         q.finish();
         if (!d.scopes.isEmpty())
             d.scopes.last().failed = true;
@@ -535,7 +550,7 @@ std::shared_ptr<Statement> runStatement(Connection::Private &d, const QString &s
         st->query.setForwardOnly(forwardOnly);
         st->query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!st->query.exec(sql)) {
-            const DbError e = mapSqlError(d.engine, st->query.lastError(), false);
+            const DbError e = mapSqlError(d.engine, st->query.lastError(), false, sql);
             if (!d.scopes.isEmpty())
                 d.scopes.last().failed = true;
             throw e;
@@ -673,7 +688,7 @@ void runSimple(Connection::Private &d, const QString &sql)
     d.settleStreams();
     QSqlQuery q(d.db);
     if (!q.exec(sql))
-        throw mapSqlError(d.engine, q.lastError(), false);
+        throw mapSqlError(d.engine, q.lastError(), false, sql);
 }
 
 } // namespace

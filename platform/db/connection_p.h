@@ -64,6 +64,7 @@ struct Connection::Private
 };
 
 // Maps a Qt error to the suite's categories; `opening` marks errors of opening a connection.
-DbError mapSqlError(Engine engine, const QSqlError &error, bool opening);
+// `sql`, the statement that failed, lets a value too long name its column.
+DbError mapSqlError(Engine engine, const QSqlError &error, bool opening, const QString &sql = QString());
 
 } // namespace qorv

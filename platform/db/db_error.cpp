@@ -35,6 +35,21 @@ DbError::DbError(Kind kind, const QString &text, const QString &nativeCode)
                  .toUtf8();
 }
 
+DbError DbError::valueTooLong(const QString &column, const QString &nativeCode)
+{
+    DbError e(ValueTooLong, valueTooLongText(column), nativeCode);
+    e.m_column = column;
+    return e;
+}
+
+QString DbError::valueTooLongText(const QString &field, int maxChars)
+{
+    QString text = field.isEmpty() ? QStringLiteral("内容太长,超出了允许的长度") : QStringLiteral("“%1”的内容太长").arg(field);
+    if (maxChars > 0)
+        text += QStringLiteral(",最多%1个字符").arg(maxChars);
+    return text + QLatin1Char('!');
+}
+
 int DbError::adoNumber() const noexcept
 {
     switch (m_kind) {

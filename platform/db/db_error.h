@@ -17,6 +17,13 @@
 // 40001), Deadlock (40P01: this transaction was chosen to end a deadlock) and Busy (SQLite's
 // busy or locked answer after the busy timeout; PostgreSQL 55P03 after the lock timeout).
 // Their kind() stays Other.
+//
+// A value too long for its column is told in the suite's words, naming the column when the
+// data layer can tell which one ("“CountingRoomName”的内容太长!"); column() gives it, so that a
+// window can name the field by its caption instead:
+//
+//   if (e.kind() == qorv::DbError::ValueTooLong && e.column() == "CountingRoomName")
+//       showMsg(qorv::DbError::valueTooLongText("帐套名称", 20));   // "“帐套名称”的内容太长,最多20个字符!"
 #pragma once
 
 #include <QString>
@@ -48,11 +55,20 @@ public:
 
     DbError(Kind kind, const QString &text, const QString &nativeCode = QString());
 
+    // A ValueTooLong error for `column` (empty when not known), with the suite's text.
+    static DbError valueTooLong(const QString &column, const QString &nativeCode = QString());
+    // "“<field>”的内容太长,最多<n>个字符!" (without the limit when maxChars is 0); without a
+    // field "内容太长,超出了允许的长度!".
+    static QString valueTooLongText(const QString &field, int maxChars = 0);
+
     Kind kind() const noexcept { return m_kind; }
     QString text() const { return m_text; }
     QString nativeCode() const { return m_native; }
     Conflict conflict() const noexcept { return m_conflict; }
     bool isRetryable() const noexcept { return m_conflict != NoConflict; }
+    // ValueTooLong: the column the value was meant for, as the statement spells it; empty when
+    // not known.
+    QString column() const { return m_column; }
     int adoNumber() const noexcept;
     const char *what() const noexcept override { return m_what.constData(); }
 
@@ -63,6 +79,7 @@ private:
     Conflict m_conflict = NoConflict;
     QString m_text;
     QString m_native;
+    QString m_column;
     QByteArray m_what;
 };
 

@@ -404,6 +404,36 @@ QString nowDefault(const ColumnDef &c, bool pg)
 
 } // namespace
 
+int declaredTextLength(const QVector<Table> &tables, const QString &table, const QString &column)
+{
+    for (const Table &t : tables) {
+        if (t.name().compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        const ColumnDef *c = t.findColumn(column);
+        return c && isText(c->type) && c->type != ColumnType::Text ? c->length : 0;
+    }
+    return 0;
+}
+
+QString lengthCheckColumn(const QString &constraintName, const QStringList &words)
+{
+    const QString name = constraintName.toLower();
+    const QString prefix = QStringLiteral("qorv_len");
+    if (!name.startsWith(prefix + QLatin1Char('_')))
+        return QString();
+    for (const QString &table : words) {
+        // The name starts with the table's part (its first 51 characters when it was shortened).
+        const QString head = (prefix + QLatin1Char('_') + table.toLower() + QLatin1Char('_')).left(51);
+        if (!name.startsWith(head))
+            continue;
+        for (const QString &column : words) {
+            if (derivedName(prefix, table, {column}) == name)
+                return column;
+        }
+    }
+    return QString();
+}
+
 QStringList tableDdl(const Table &t, bool pg)
 {
     if (t.columns().isEmpty())

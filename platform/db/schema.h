@@ -143,8 +143,17 @@ struct CatalogueEntry
     int sequence = 0;      // creation order (re-create in this order)
 };
 
+// The number of characters a char, varchar or nvarchar column of `tables` holds, as declared;
+// 0 for another type or a table or column not among them. Names compare without regard to case.
+int declaredTextLength(const QVector<Table> &tables, const QString &table, const QString &column);
+
 // The statements that create a table on an engine (CREATE TABLE, then CREATE INDEX ...).
 QStringList tableDdl(const Table &table, bool postgres);
+
+// The column whose length check is named `constraintName` (the named CHECK of a char, varchar,
+// nvarchar or decimal column), found among `words`: the table and column names that may be meant,
+// such as the words of the statement that failed. Spelled as in `words`; empty when none fits.
+QString lengthCheckColumn(const QString &constraintName, const QStringList &words);
 
 // Creates the table and its indexes and records it in the catalogue (qorv_schema), in one
 // transaction of its own unless the caller has one open.

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -18,8 +19,10 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QTranslator>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <deque>
 
@@ -243,6 +246,44 @@ int ShowMsg(const QString& title, const QString& prompt, int kind, int iconKind,
 void showPlainBox(const QString& title, const QString& text, QWidget* parent)
 {
     ShowMsg(title, text, kMsgOk, kIconNone, parent);
+}
+
+// ---------------------------------------------------------------- program windows
+
+void bringToFront(QWidget* window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+    // On X11 raising and activating are requests to the window manager; one
+    // that prevents focus stealing may still decline them.
+    if (QWindow* handle = window->windowHandle())
+        handle->requestActivate();
+}
+
+bool loadQtTranslations(const QLocale& locale, const QString& folder)
+{
+    static QPointer<QTranslator> installed;
+    if (!QCoreApplication::instance())
+        return false;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), from)) {
+        delete translator;
+        return false;
+    }
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
 }
 
 // ---------------------------------------------------------------- modal forms

@@ -51,6 +51,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -126,6 +127,22 @@ std::optional<QColor> getColor(QWidget* parent, const QColor& initial, const QSt
 // user confirmed (the printer then holds the choices).
 bool execPrintDialog(QPrinter& printer, QWidget* parent = nullptr);
 bool execPageSetupDialog(QPrinter& printer, QWidget* parent = nullptr);
+
+// ---------------------------------------------------------------- program windows
+
+// Puts a top-level window in front of the others and gives it the keyboard
+// (shown first when hidden, restored when minimised). For the first window of
+// a program started from another one, which a window manager may otherwise
+// open behind the starter's window.
+void bringToFront(QWidget* window);
+
+// Loads Qt's own translations (qtbase_<language>.qm from Qt's translations
+// folder) for `locale`, so that Qt's file, colour, font and print dialogs and
+// the boxes' context menus speak the user's language. Every program calls it
+// once at start, after making its application object. `folder` replaces Qt's
+// translations folder (tests). True when a translation was found and
+// installed; a later call replaces the earlier translation.
+bool loadQtTranslations(const QLocale& locale = QLocale(), const QString& folder = {});
 
 // ---------------------------------------------------------------- scripting
 

@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Deskhall"));
+    qorv::loadQtTranslations();
 
     qorv::SingleInstance instance(QStringLiteral("Deskhall"));
     if (!instance.isFirst()) {
@@ -21,6 +22,6 @@ int main(int argc, char* argv[])
 
     auto* login = new qorv::shell::frmLogin;
     login->setAttribute(Qt::WA_DeleteOnClose);
-    login->show();
+    qorv::bringToFront(login);
     return app.exec();
 }

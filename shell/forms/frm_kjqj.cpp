@@ -1,5 +1,7 @@
 #include "shell/forms/frm_kjqj.h"
 
+#include "database/account/account_template.h"
+#include "database/system/system_database.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/forms/shell_common.h"
@@ -32,6 +34,38 @@ const Field kFields[13] = {
     {"开户银行：", 25, "khh"},
 };
 
+// What box i takes: the window's limit, and never more than its columns hold
+// (the first ten are written to the system database too).
+int boxLimit(int i)
+{
+    const QString column = QString::fromLatin1(kFields[i].column);
+    int limit = kFields[i].maxLength;
+    const int company = account::templateColumnLength(QStringLiteral("GY_CompanyInfo"), column);
+    if (company > 0)
+        limit = qMin(limit, company);
+    if (i < 10) {
+        const int system = systemColumnLength(QStringLiteral("KeepSystem_DataBases"), column);
+        if (system > 0)
+            limit = qMin(limit, system);
+    }
+    return limit;
+}
+
+// The message for a failed save: a value too long names the box by its label.
+QString saveErrorText(const DbError& e)
+{
+    if (e.kind() == DbError::ValueTooLong) {
+        for (int i = 0; i < 13; ++i) {
+            if (e.column().compare(QLatin1String(kFields[i].column), Qt::CaseInsensitive) == 0) {
+                QString caption = QString::fromUtf8(kFields[i].caption);
+                caption.remove(QLatin1Char(' ')).remove(QStringLiteral("："));
+                return DbError::valueTooLongText(caption, boxLimit(i));
+            }
+        }
+    }
+    return e.text();
+}
+
 } // namespace
 
 frmKJQJ::frmKJQJ(QWidget* parent) : QDialog(parent)
@@ -50,7 +84,7 @@ frmKJQJ::frmKJQJ(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 13; ++i) {
         Text1[i] = new QLineEdit(this);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        Text1[i]->setMaxLength(kFields[i].maxLength);
+        Text1[i]->setMaxLength(boxLimit(i));
         grid->addWidget(new QLabel(QString::fromUtf8(kFields[i].caption), this), i, 0);
         grid->addWidget(Text1[i], i, 1);
     }
@@ -249,7 +283,7 @@ bool frmKJQJ::Command1_Click()
         systemTx.commit();
         companyTx.commit();
     } catch (const DbError& e) {
-        qorv::ShowMsg(kProgramTitle, e.text(), kMsgOk, kIconError, this);
+        qorv::ShowMsg(kProgramTitle, saveErrorText(e), kMsgOk, kIconError, this);
         return false;
     }
     storedLogo_ = logo.toByteArray();

@@ -6,6 +6,7 @@
 #include "common/controls/xt_calendar.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/server_address.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/settings/settings.h"
 #include "shell/forms/frm_main.h"
@@ -27,6 +28,8 @@ namespace qorv::shell {
 namespace {
 
 const QString kSystemDatabase = QStringLiteral("qorvsysDataBase");
+// The status line while the server is tested.
+const QString kWaitText = QStringLiteral("系统正在连接数据服务器,请稍等...");
 
 // The halves of a list entry "code-name", split at the first "-" and trimmed.
 QString codeOf(const QString& entry)
@@ -98,6 +101,16 @@ frmLogin::frmLogin(QWidget* parent, bool relogin) : QDialog(parent), relogin_(re
     DdtsLabel = new QLabel(QStringLiteral("*********************************"), this);
     DdtsLabel->setObjectName(QStringLiteral("DdtsLabel"));
     DdtsLabel->setAlignment(Qt::AlignCenter);
+    // The status line keeps one height whatever it shows (the wait text's
+    // Chinese needs a taller line than the stars or nothing), so the window,
+    // which takes its layout's size, does not jump while the server is tested.
+    {
+        const QString stars = DdtsLabel->text();
+        DdtsLabel->setText(kWaitText);
+        const int waitHeight = DdtsLabel->sizeHint().height();
+        DdtsLabel->setText(stars);
+        DdtsLabel->setMinimumHeight(qMax(waitHeight, DdtsLabel->sizeHint().height()));
+    }
     QdCommand = makeButton("QdCommand", QStringLiteral("确定(&O)"));
     XgmaCommand = makeButton("XgmaCommand", QStringLiteral("密码(&M)"));
     QxCommand = makeButton("QxCommand", QStringLiteral("取消(&C)"));
@@ -207,13 +220,25 @@ bool frmLogin::TestServer()
         return false;
     }
     connectionText_ = ConnectionText::build(server, kSystemDatabase);
-    showStatus(QStringLiteral("系统正在连接数据服务器,请稍等..."));
+    showStatus(kWaitText);
     testConnection_.close();
+    const QString failed =
+        QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!");
+    // A server that does not answer is waited for with the window painted
+    // (the event loop runs; typing and clicks wait), and then named with its port.
+    const ServerAddress address = ServerAddress::of(server);
+    setCursor(Qt::WaitCursor);
+    const bool answers = serverAnswers(address);
+    unsetCursor();
     try {
+        if (!answers)
+            throw DbError(DbError::ServerUnreachable, address.notAnsweringText());
         testConnection_ = openSuiteConnection(connectionText_);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         showStatus(QString());
-        ShowMsg(QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!"),
+        ShowMsg(e.kind() == DbError::ServerUnreachable
+                    ? failed + QStringLiteral("\r\n\r\n") + address.notAnsweringText()
+                    : failed,
                 kMsgOk, kIconError, this);
         return false;
     }

@@ -1,10 +1,11 @@
 #include "sysadmin/accounts/frm_bakdatabase.h"
 
+#include "platform/db/transaction.h"
 #include "platform/host/host.h"
 #include "sysadmin/accounts/frm_path.h"
 #include "sysadmin/accounts/keepdesk.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -26,7 +27,6 @@ Frm_Bakdatabase::Frm_Bakdatabase(QWidget* parent) : QDialog(parent)
     auto* heading = new QLabel(QStringLiteral("备份文件路径"), this);
     Text1 = new QLineEdit(QDir::toNativeSeparators(programDir()), this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
     cmdBrowse = new QPushButton(QStringLiteral("浏览"), this);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     Dir1 = makeFolderTree(this, programDir(), [this](const QString& path) {
@@ -35,7 +35,7 @@ Frm_Bakdatabase::Frm_Bakdatabase(QWidget* parent) : QDialog(parent)
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setMaxLength(15);
+    limitToColumn(Text2, QStringLiteral("KeepSystem_BakDataBases"), QStringLiteral("BakName"), 15);
     cmdOK = new QPushButton(QStringLiteral("确定(&O)"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
@@ -100,6 +100,14 @@ void Frm_Bakdatabase::cmdOK_Click()
     }
     const QString db = database().trimmed();
     const QString file = joinPath(folder, name + QStringLiteral(".bak"));
+    const QString bakPath = joinPath(folder, QString());
+    // A folder the record cannot hold is refused before a file is written.
+    if (const std::optional<QString> tooLong =
+            fieldTooLong(QStringLiteral("KeepSystem_BakDataBases"), QStringLiteral("BakPath"), bakPath)) {
+        Box(*tooLong, kIconError, this);
+        Text1->setFocus();
+        return;
+    }
 
     // An existing file stays unless the user wants it replaced; even then it is
     // replaced only by a complete new backup.
@@ -115,15 +123,21 @@ void Frm_Bakdatabase::cmdOK_Click()
     try {
         std::unique_ptr<ServerAdmin> admin = connectServer();
         admin->backupDatabase(db, file, mode);
-        const QString bakPath = joinPath(folder, QString());
-        SystemConnection().exec(QStringLiteral("INSERT INTO KeepSystem_BakDataBases (DatabaseName, BakName, BakPath, "
-                                               "BakDate) VALUES (?, ?, ?, ?)"),
-                                {db, name, bakPath, QDate::currentDate()});
+        // The backup's time, to the second: the record and the account set's
+        // "上次备份时间" show when it was made.
+        const QDateTime now = QDateTime::currentDateTime();
+        Connection& sys = SystemConnection();
+        Transaction tx(sys);
+        sys.exec(QStringLiteral("INSERT INTO KeepSystem_BakDataBases (DatabaseName, BakName, BakPath, BakDate) "
+                                "VALUES (?, ?, ?, ?)"),
+                 {db, name, bakPath, now});
+        sys.exec(QStringLiteral("UPDATE KeepSystem_DataBases SET BackupDate = ? WHERE DataBasesName = ?"), {now, db});
+        tx.commit();
     } catch (const std::exception& e) {
         SetStatusText({}, true);
         unsetCursor();
         const auto* dbError = dynamic_cast<const DbError*>(&e);
-        Box(dbError ? dbError->text() : QString::fromUtf8(e.what()), kIconError, this);
+        Box(dbError ? errorMessage(*dbError, accountErrorTexts()) : QString::fromUtf8(e.what()), kIconError, this);
         return;
     }
     SetStatusText({}, true);

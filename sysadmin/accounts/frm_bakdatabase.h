@@ -30,7 +30,7 @@ public:
     void setDatabase(const QString& database, const QString& accountSetName = {});
     QString database() const;
 
-    QLineEdit* Text1;        // folder of the backup (read-only); its "Tag" property holds the database
+    QLineEdit* Text1;        // folder of the backup (typed or picked); its "Tag" property holds the database
     QTreeView* Dir1;         // folder list
     QPushButton* cmdBrowse;  // "浏览": the folder dialog
     QLineEdit* Text2;        // file name, at most 15 characters

@@ -38,6 +38,10 @@ Frm_Newdatabase::Frm_Newdatabase(QWidget* parent) : QDialog(parent)
         Text2[i]->installEventFilter(this);
     }
     Text2[1]->setEchoMode(QLineEdit::Password);
+    const QString sets = QStringLiteral("KeepSystem_DataBases");
+    limitToColumn(Text1[0], sets, QStringLiteral("Number"));
+    limitToColumn(Text1[1], sets, QStringLiteral("CountingRoomName"));
+    limitToColumn(Text1[2], sets, QStringLiteral("DataBasesName"));
     Text1[2]->setEnabled(false);
     Text1[3]->hide();
     Text1[4]->setReadOnly(true);

@@ -22,6 +22,26 @@ namespace qorv::keepdesk {
 
 namespace {
 enum Column { ColDatabase, ColName, ColDate, ColPath };
+
+// Why `file` cannot be restored on this installation's engine, judged from the
+// file itself; nothing when it is a backup the engine restores, or when there
+// is no such file (the restore's own check tells that).
+std::optional<QString> notRestorable(const QString& file)
+{
+    const QString shown = QDir::toNativeSeparators(file);
+    switch (detectBackupFormat(file)) {
+    case BackupFormat::Missing:
+    case BackupFormat::SQLite:
+        return std::nullopt;
+    case BackupFormat::PgDump:
+        if (InstallSettings::current().engine == Engine::PostgreSql)
+            return std::nullopt;
+        return QStringLiteral("“%1”是PostgreSQL数据服务器的备份文件,本机的数据服务不能恢复它!").arg(shown);
+    case BackupFormat::Unknown:
+        break;
+    }
+    return QStringLiteral("“%1”不是帐套备份文件,不能用它恢复帐套!").arg(shown);
+}
 } // namespace
 
 QString Frm_RestoerDatabase::backupFileOf(const QString& bakPath, const QString& bakName)
@@ -52,6 +72,10 @@ Frm_RestoerDatabase::Frm_RestoerDatabase(QWidget* parent) : QDialog(parent)
     }
     Text1[4]->setReadOnly(true);
     Text1[3]->setReadOnly(true);
+    const QString sets = QStringLiteral("KeepSystem_DataBases");
+    limitToColumn(Text1[0], sets, QStringLiteral("Number"));
+    limitToColumn(Text1[1], sets, QStringLiteral("CountingRoomName"));
+    limitToColumn(Text1[2], sets, QStringLiteral("DataBasesName"));
     cmdBrowse = new QPushButton(QStringLiteral("浏览"), this);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     Cmd_Path = new QPushButton(QStringLiteral("浏览"), this);
@@ -127,6 +151,9 @@ void Frm_RestoerDatabase::Form_Load()
     } catch (const DbError& e) {
         Box(e.text() + QLatin1Char('(') + QString::number(e.adoNumber()) + QLatin1Char(')'), kIconError, this);
     }
+    // The backup's date and time are read whole; the path takes what is left.
+    for (int c : {ColDatabase, ColName, ColDate})
+        List_data->resizeColumnToContents(c);
 
     Text1[3]->setText(QDir::toNativeSeparators(programDir()));
     Text1[1]->clear();
@@ -209,6 +236,11 @@ void Frm_RestoerDatabase::RestoreSet()
 {
     if (Text1[4]->text().trimmed().isEmpty() && List_data->topLevelItemCount() == 0) {
         Box(QStringLiteral("没有可恢复的帐套备份文件！ "), kIconError, this);
+        return;
+    }
+    // A file that is no backup is refused before the question, not after it.
+    if (const std::optional<QString> why = notRestorable(Text1[4]->text().trimmed())) {
+        Box(*why, kIconError, this);
         return;
     }
     if (!AskYesNo(QStringLiteral("确认要以此数据库备份文件创建帐套？  "), this))

@@ -3,11 +3,13 @@
 #include "database/system/system_database.h"
 #include "platform/compat/codepage.h"
 #include "platform/db/schema.h"
+#include "platform/db/server_address.h"
 #include "platform/secrets/secrets.h"
 #include "platform/security/password_hash.h"
 #include "platform/settings/settings.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -38,6 +40,46 @@ const QString kSettingPassword = QStringLiteral("Password");
 
 // Room for a salted hash in KeepSystem_Password.Password.
 constexpr int kPasswordColumnWidth = 200;
+
+// The columns of the system database that windows fill, with the captions
+// the windows give them.
+struct SystemField
+{
+    QString table;
+    QString column;
+    QString caption;
+};
+
+const SystemField* systemField(const QString& column)
+{
+    static const QString sets = QStringLiteral("KeepSystem_DataBases");
+    static const QString baks = QStringLiteral("KeepSystem_BakDataBases");
+    static const SystemField fields[] = {
+        {sets, QStringLiteral("Number"), QStringLiteral("帐套编号")},
+        {sets, QStringLiteral("CountingRoomName"), QStringLiteral("帐套名称")},
+        {sets, QStringLiteral("DataBasesName"), QStringLiteral("数据库名")},
+        {sets, QStringLiteral("filepath"), QStringLiteral("帐套保存路径")},
+        {sets, QStringLiteral("ServerName"), QStringLiteral("数据服务器")},
+        {sets, QStringLiteral("CoName"), QStringLiteral("单位名称")},
+        {sets, QStringLiteral("Address"), QStringLiteral("单位地址")},
+        {sets, QStringLiteral("Phone"), QStringLiteral("联系电话")},
+        {sets, QStringLiteral("Fax"), QStringLiteral("传真")},
+        {sets, QStringLiteral("PostCode"), QStringLiteral("邮政编码")},
+        {sets, QStringLiteral("Http"), QStringLiteral("单位网址")},
+        {sets, QStringLiteral("Email"), QStringLiteral("电子邮件")},
+        {sets, QStringLiteral("Remark"), QStringLiteral("备注")},
+        {sets, QStringLiteral("TaxCode"), QStringLiteral("税号")},
+        {sets, QStringLiteral("Frdb"), QStringLiteral("法人代表")},
+        {baks, QStringLiteral("DatabaseName"), QStringLiteral("数据库名")},
+        {baks, QStringLiteral("BakName"), QStringLiteral("备份文件名")},
+        {baks, QStringLiteral("BakPath"), QStringLiteral("备份文件路径")},
+    };
+    for (const SystemField& f : fields) {
+        if (f.column.compare(column, Qt::CaseInsensitive) == 0)
+            return &f;
+    }
+    return nullptr;
+}
 
 SecretStore realSecretStore()
 {
@@ -75,22 +117,33 @@ bool AskYesNo(const QString& text, QWidget* parent)
 
 // ---------------------------------------------------------------- errors
 
-ErrorTexts loginErrorTexts()
+ErrorTexts loginErrorTexts(const QString& server)
 {
-    return {QStringLiteral("数据服务器有误！"), QStringLiteral("数据库用户名或口令无效！")};
+    return {QStringLiteral("数据服务器有误！"), QStringLiteral("数据库用户名或口令无效！"), server};
 }
 
 ErrorTexts accountErrorTexts()
 {
-    return {QStringLiteral("数据服务器错误！"), QStringLiteral("用户名或口令错误！")};
+    return {QStringLiteral("数据服务器错误！"), QStringLiteral("用户名或口令错误！"), ServerLogin().server};
 }
 
 QString errorMessage(const DbError& error, const ErrorTexts& texts)
 {
-    if (error.adoNumber() == DbError::ServerUnreachableNumber)
-        return texts.unreachable;
+    if (error.adoNumber() == DbError::ServerUnreachableNumber) {
+        // A database missing on a server that answers is no matter of the server.
+        if (texts.server.isEmpty() || error.kind() == DbError::DatabaseMissing)
+            return texts.unreachable;
+        return texts.unreachable + QLatin1Char('\n') + ServerAddress::of(texts.server).notAnsweringText();
+    }
     if (error.adoNumber() == DbError::LoginRefusedNumber)
         return texts.loginRefused;
+    if (error.kind() == DbError::ValueTooLong) {
+        if (error.column().isEmpty())
+            return error.text();
+        const SystemField* field = systemField(error.column());
+        return DbError::valueTooLongText(fieldCaption(error.column()),
+                                         field ? systemColumnLength(field->table, field->column) : 0);
+    }
     return error.text() + QLatin1Char('(') + QString::number(error.adoNumber()) + QLatin1Char(')');
 }
 
@@ -99,6 +152,31 @@ QString errorMessage(const std::exception& error, const ErrorTexts& texts)
     if (const auto* db = dynamic_cast<const DbError*>(&error))
         return errorMessage(*db, texts);
     return QString::fromUtf8(error.what());
+}
+
+// ---------------------------------------------------------------- field lengths
+
+void limitToColumn(QLineEdit* box, const QString& table, const QString& column, int atMost)
+{
+    const int length = systemColumnLength(table, column);
+    if (length > 0 && atMost > 0)
+        box->setMaxLength(qMin(length, atMost));
+    else if (length > 0 || atMost > 0)
+        box->setMaxLength(qMax(length, atMost));
+}
+
+QString fieldCaption(const QString& column)
+{
+    const SystemField* field = systemField(column);
+    return field ? field->caption : column;
+}
+
+std::optional<QString> fieldTooLong(const QString& table, const QString& column, const QString& value)
+{
+    const int length = systemColumnLength(table, column);
+    if (length <= 0 || value.size() <= length)
+        return std::nullopt;
+    return DbError::valueTooLongText(fieldCaption(column), length);
 }
 
 // ---------------------------------------------------------------- session

@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 
+class QLineEdit;
 class QWidget;
 
 namespace qorv::keepdesk {
@@ -67,16 +68,34 @@ struct ErrorTexts
 {
     QString unreachable;   // generic failure, 0x80004005
     QString loginRefused;  // 0x80040E4D
+    QString server;        // the server connected to; named (with its port) when it does not answer
 };
-// The login window's texts: "数据服务器有误！" / "数据库用户名或口令无效！".
-ErrorTexts loginErrorTexts();
-// The account-set dialogs' texts: "数据服务器错误！" / "用户名或口令错误！".
+// The login window's texts: "数据服务器有误！" / "数据库用户名或口令无效！", for `server`.
+ErrorTexts loginErrorTexts(const QString& server = {});
+// The account-set dialogs' texts: "数据服务器错误！" / "用户名或口令错误！", for the
+// server of the session's login.
 ErrorTexts accountErrorTexts();
-// The message for an error: the text for an unreachable server or a refused
-// login, otherwise the description, "(", the signed error number, ")".
+// The message for an error: the text for an unreachable server (followed by a
+// line naming the server and its port) or a refused login; for a value too
+// long for its column the field's caption and length ("“帐套名称”的内容太长,
+// 最多20个字符!"); otherwise the description, "(", the signed error number, ")".
 QString errorMessage(const DbError& error, const ErrorTexts& texts);
 // The same for any exception (a non-database failure reports its text).
 QString errorMessage(const std::exception& error, const ErrorTexts& texts);
+
+// ---------------------------------------------------------------- field lengths
+
+// Makes `box` take no more characters than the system database's column
+// holds, and no more than `atMost` when that is given (a limit of the window
+// itself). Boxes that a program fills with paths are not limited this way:
+// a path is checked with fieldTooLong before it is used.
+void limitToColumn(QLineEdit* box, const QString& table, const QString& column, int atMost = 0);
+// The caption a window gives a column of the system database ("帐套名称" for
+// CountingRoomName); the column's own name when no window names it.
+QString fieldCaption(const QString& column);
+// When `value` does not fit the column: the message naming the field
+// ("“备份文件路径”的内容太长,最多100个字符!"); otherwise nothing.
+std::optional<QString> fieldTooLong(const QString& table, const QString& column, const QString& value);
 
 // ---------------------------------------------------------------- session
 

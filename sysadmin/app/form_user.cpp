@@ -1,6 +1,7 @@
 #include "sysadmin/app/form_user.h"
 
 #include "database/system/system_database.h"
+#include "platform/db/server_address.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/host/host.h"
 #include "sysadmin/accounts/create_system_database.h"
@@ -156,6 +157,18 @@ void Form_user::cmdOK_Click()
     }
     const QString user = txtSqlUser->text().trimmed();
     const QString password = txtSqlPassword->text().trimmed();
+    const ErrorTexts texts = loginErrorTexts(server);
+    // A server that does not answer is waited for with the window painted and
+    // the button held, and then named with its port.
+    setCursor(Qt::WaitCursor);
+    cmdOK->setEnabled(false);
+    const bool answers = serverAnswers(ServerAddress::of(server));
+    cmdOK->setEnabled(true);
+    unsetCursor();
+    if (!answers) {
+        Box(errorMessage(DbError(DbError::ServerUnreachable, server), texts), kIconError, this);
+        return;
+    }
     try {
         std::unique_ptr<ServerAdmin> admin = ServerAdmin::connect(server, user, password);
         if (!admin->databaseExists(systemDatabaseName()))
@@ -169,7 +182,7 @@ void Form_user::cmdOK_Click()
         setSystemConnection(std::move(sys));
         setServerLogin({server, user, password});
     } catch (const std::exception& e) {
-        Box(errorMessage(e, loginErrorTexts()), kIconError, this);
+        Box(errorMessage(e, texts), kIconError, this);
         return;
     }
     if (factory())

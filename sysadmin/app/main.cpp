@@ -1,6 +1,7 @@
 // Keepdesk, the system management program: splash, server login, then the
 // main window with the account sets of the installation.
 
+#include "platform/dialogs/dialogs.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/app/flash_frm.h"
 #include "sysadmin/app/form_user.h"
@@ -51,6 +52,7 @@ QWidget* openMainWindow()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window->setGeometry(screen->availableGeometry());
     window->showMaximized();
+    qorv::bringToFront(window);
     if (qEnvironmentVariableIntValue("QORV_KEEPDESK_LOGIN") == 1)
         scheduleScreenshot(window);
     return window;
@@ -62,6 +64,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kProgramName);
+    qorv::loadQtTranslations();
 
     Form_user::setSingleInstanceCheck(true);
     Form_user::setMainWindowFactory(&openMainWindow);
@@ -81,13 +84,16 @@ int main(int argc, char* argv[])
             if (!mainShown)
                 QApplication::quit();
         });
-        login->show();
+        // Started from the shell, the program must not open behind the
+        // shell's login window.
+        qorv::bringToFront(login);
         if (autoLogin)
             QTimer::singleShot(300, login, [login] { login->cmdOK->click(); });
         else
             scheduleScreenshot(login);
     });
     splash->show();
+    splash->raise();
     const int rc = app.exec();
     closeSystemConnection();
     return rc;

@@ -524,7 +524,7 @@ void Form_main::Start_Click()
         say(this, errorMessage(ex, accountErrorTexts()), kMsgOk, kIconError);
         return;
     }
-    say(this, QStringLiteral("帐套启用成功! "), kMsgOk, kIconWarning);
+    say(this, QStringLiteral("帐套启用成功! "), kMsgOk, kIconInformation);
     Form_Load();
     selectDatabase(e.database);
 }

@@ -57,7 +57,7 @@ void frm_createDBUser::cmdQD_Click()
         Box(errorMessage(e, accountErrorTexts()), kIconError, this);
         return;
     }
-    Box(QStringLiteral("创建成功！  "), kIconWarning, this);
+    Box(QStringLiteral("创建成功！  "), kIconInformation, this);
 }
 
 } // namespace qorv::keepdesk

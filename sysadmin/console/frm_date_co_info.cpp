@@ -71,7 +71,8 @@ Frm_DateCoInfo::Frm_DateCoInfo(const QString& database, QWidget* parent) : QDial
     for (int i = 0; i < 10; ++i) {
         company_[i] = new QLineEdit(companyPage);
         company_[i]->setObjectName(companyColumns().at(i));
-        company_[i]->setMaxLength(kCompanyBoxes[i].maxLength);
+        limitToColumn(company_[i], QStringLiteral("KeepSystem_DataBases"), companyColumns().at(i),
+                      kCompanyBoxes[i].maxLength);
         companyForm->addRow(QString::fromUtf8(kCompanyBoxes[i].label), company_[i]);
     }
     tabs_->addTab(companyPage, QStringLiteral("单位信息"));
@@ -119,6 +120,12 @@ Frm_DateCoInfo::Frm_DateCoInfo(const QString& database, QWidget* parent) : QDial
     tabs_->addTab(initPage, QStringLiteral("初始化"));
 
     addOkCancelRow(this, layout, ok_, cancel_);
+    // The initialisation tab has a "确定(&O)" of its own, which acts at once.
+    // While that tab is shown the dialog's OK, which saves the other tabs,
+    // steps aside: one "确定" on screen, and Alt+O is never ambiguous.
+    const int initTab = tabs_->indexOf(initPage);
+    connect(tabs_, &QTabWidget::currentChanged, this,
+            [this, initTab](int index) { ok_->setVisible(index != initTab); });
 
     connect(ok_, &QPushButton::clicked, this, &Frm_DateCoInfo::Command1_0_Click);
     connect(init_, &QPushButton::clicked, this, &Frm_DateCoInfo::cmdInit_Click);

@@ -14,8 +14,9 @@
 // (CoName, Address, Phone, Fax, PostCode, Http, Email, Remark, TaxCode, Frdb);
 // YearSpin, MonthSpin, DJ_Text, JE_Text, SL_Text (spin boxes that take no
 // typing); FlexGrid and Data_T (the period grid); Check1 (hidden, natural-year
-// mode); Command1_0 "确定(&O)", Command1_1 "取消(&C)"; cmdInit (document
-// counters).
+// mode); Command1_0 "确定(&O)", Command1_1 "取消(&C)"; cmdInit "确定(&O)" on the
+// tab "初始化" (document counters; the dialog's OK is hidden while that tab is
+// shown).
 
 #include "sysadmin/console/period_grid.h"
 
@@ -55,6 +56,7 @@ public:
     QSpinBox* monthSpin() const { return month_; }
     PeriodGrid* periods() const { return periods_; }
     QPushButton* okButton() const { return ok_; }
+    QTabWidget* tabs() const { return tabs_; }
 
 private:
     void yearChanged();

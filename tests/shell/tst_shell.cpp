@@ -18,6 +18,7 @@
 #include "shell/forms/shell_common.h"
 #include "shell/forms/xt_edit_password.h"
 #include "tests/support/installation.h"
+#include "tests/support/silent_port.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -32,6 +33,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -415,6 +417,41 @@ private slots:
         login->QdCommand_Click();
         QVERIFY(script.finished());
         QVERIFY(login->DdtsLabel->text().isEmpty());
+        QCOMPARE(onScreen(), blank);
+    }
+
+    // A server that takes no connection: the wait text stays on screen while
+    // it is waited for (the window keeps painting), and the refusal names the
+    // server and its port after the usual reasons.
+    void serverNotAnswering()
+    {
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->ZtCombo->ListCount(), 1);
+        QVERIFY(QTest::qWaitForWindowExposed(login));
+        test::SilentPort silent;
+        InstallSettings settings = InstallSettings::current();
+        settings.engine = Engine::PostgreSql;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = silent.port();
+        settings.connectTimeout = 1;
+        QVERIFY(settings.write());
+        auto onScreen = [&login] {
+            const QRect r(login->DdtsLabel->mapToGlobal(QPoint(0, 0)), login->DdtsLabel->size());
+            return login->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+        };
+        QTest::qWait(50);
+        const QImage blank = onScreen();
+        QImage during;
+        QTimer::singleShot(400, login, [&] { during = onScreen(); });
+        TestDialogScript script;
+        script.message(QStringLiteral("数据服务器连接测试失败!"));
+        QVERIFY(!login->TestServer());
+        QVERIFY2(!during.isNull(), "nothing ran while the server was waited for");
+        QVERIFY(during != blank);
+        QCOMPARE(script.messages(),
+                 QStringList{QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n"
+                                            "原因②:连接的数据服务器不正确!\r\n\r\n数据服务器 127.0.0.1 的端口 %1 没有应答。")
+                                 .arg(silent.port())});
         QCOMPARE(onScreen(), blank);
     }
 

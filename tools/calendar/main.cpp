@@ -1,5 +1,6 @@
 // Datewell: a small calendar program the shell starts from its menu.
 
+#include "platform/dialogs/dialogs.h"
 #include "tools/calendar/datewell_window.h"
 
 #include <QApplication>
@@ -8,7 +9,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Datewell"));
+    qorv::loadQtTranslations();
     qorv::DatewellWindow window;
-    window.show();
+    qorv::bringToFront(&window);
     return app.exec();
 }

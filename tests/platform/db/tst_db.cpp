@@ -228,6 +228,41 @@ private slots:
         QCOMPARE(count("Gy_Person"), 1);
     }
 
+    // A value too long for its column names the column in the suite's words, whatever the
+    // statement and even where the engine's check had to be given a shortened name.
+    void valueTooLongNamesColumn_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("insert") << "INSERT INTO Gy_Person (rybm, rymc) VALUES (?, ?)"
+                                << QVariantList{"p2", "一二三四五六七八九"} << "rymc";
+        QTest::newRow("update in other case") << "UPDATE GY_PERSON SET RYMC = ? WHERE rybm = 'p1'"
+                                              << QVariantList{"一二三四五六七八九"} << "RYMC";
+        QTest::newRow("second of two long texts") << "UPDATE Gy_Person SET rymc = ?, rybm = ? WHERE rybm = 'p1'"
+                                                  << QVariantList{"张三", "12345678901"} << "rybm";
+        QTest::newRow("shortened check name")
+            << "INSERT INTO KeepSystem_ARatherLongTableNameOfTheTest (AnotherRatherLongColumnName) VALUES (?)"
+            << QVariantList{"123456"} << "AnotherRatherLongColumnName";
+    }
+    void valueTooLongNamesColumn()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        QFETCH(QString, column);
+        createTable(*conn, Table("KeepSystem_ARatherLongTableNameOfTheTest").nvarchar("AnotherRatherLongColumnName", 5));
+        const auto dropLater = qScopeGuard([this] { dropObject(*conn, "KeepSystem_ARatherLongTableNameOfTheTest"); });
+        conn->exec("INSERT INTO Gy_Person (rybm, rymc) VALUES ('p1', '李四')");
+        try {
+            conn->exec(sql, params);
+            QFAIL("a value too long was stored");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::ValueTooLong);
+            QCOMPARE(e.column(), column);
+            QCOMPARE(e.text(), QStringLiteral("“%1”的内容太长!").arg(column));
+        }
+    }
+
     // ---- values
 
     void valuesRoundTrip()

@@ -1,6 +1,7 @@
 // Installation settings, connection texts, the SQLite master file and the stored-query check.
 #include "platform/db/connection.h"
 #include "platform/db/install_settings.h"
+#include "platform/db/server_address.h"
 #include "platform/db/sqlite_master.h"
 
 #include <QDir>
@@ -117,6 +118,38 @@ private slots:
         const ConnectionText t = ConnectionText::parse(text);
         QCOMPARE(t.server, server);
         QCOMPARE(t.database, database);
+    }
+
+    // Where a server name leads: a name for this machine means the installation's Host, a
+    // port may follow a comma; the embedded engine has no port.
+    void serverAddress_data()
+    {
+        QTest::addColumn<bool>("postgres");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("empty") << true << "" << "10.1.1.1:5433";
+        QTest::newRow("(local)") << true << " (local) " << "10.1.1.1:5433";
+        QTest::newRow("this machine, own port") << true << "localhost,5499" << "10.1.1.1:5499";
+        QTest::newRow("other host") << true << "db.example" << "db.example:5433";
+        QTest::newRow("other host and port") << true << "db.example, 6000" << "db.example:6000";
+        QTest::newRow("sqlite") << false << "SRV01" << "SRV01";
+    }
+    void serverAddress()
+    {
+        QFETCH(bool, postgres);
+        QFETCH(QString, server);
+        QFETCH(QString, address);
+        InstallSettings settings;
+        settings.engine = postgres ? Engine::PostgreSql : Engine::Sqlite;
+        settings.host = QStringLiteral("10.1.1.1");
+        settings.port = 5433;
+        const ServerAddress at = ServerAddress::of(server, settings);
+        QCOMPARE(at.text(), address);
+        if (postgres)
+            QCOMPARE(at.notAnsweringText(),
+                     QStringLiteral("数据服务器 %1 的端口 %2 没有应答。").arg(at.host).arg(at.port));
+        else
+            QVERIFY(at.notAnsweringText().contains(server));
     }
 
     void thisMachine()

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QLibraryInfo>
 #include <QtTest>
 
 #include "platform/dialogs/dialog_test.h"
@@ -326,6 +327,27 @@ private slots:
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), answer);
+    }
+
+    // Qt's own dialogs speak the user's language: its translation is loaded
+    // when Qt's translations folder has one for the locale.
+    void qtTranslationsLoaded()
+    {
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        QVERIFY2(QFile::exists(folder + "/qtbase_zh_CN.qm"),
+                 "Qt's translations are missing (Debian package qt6-translations-l10n)");
+        QTemporaryDir empty;
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        QVERIFY(!qorv::loadQtTranslations(chinese, empty.path()));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Open"));
+        QVERIFY(qorv::loadQtTranslations(chinese));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("打开(&O)"));
+        // Another language replaces the first; one without a translation changes nothing.
+        QVERIFY(qorv::loadQtTranslations(QLocale(QLocale::German, QLocale::Germany)));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Öffnen"));
+        QVERIFY(!qorv::loadQtTranslations(QLocale::c(), empty.path()));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Öffnen"));
+        QVERIFY(qorv::loadQtTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
     }
 
     void unscriptedPromptStopsTheProgram()

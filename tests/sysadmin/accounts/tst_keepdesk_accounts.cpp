@@ -11,6 +11,7 @@
 #include "sysadmin/accounts/frm_bakdatabase.h"
 #include "sysadmin/accounts/frm_newdatabase.h"
 #include "sysadmin/accounts/frm_password.h"
+#include "sysadmin/accounts/frm_path.h"
 #include "sysadmin/accounts/frm_restoer_database.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "tests/support/installation.h"
@@ -287,19 +288,67 @@ private slots:
         QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases"), 0);
     }
 
-    // A number too long for its column fails the record: the restored database
-    // is taken away again instead of being left unlisted on the server.
+    // Every box takes no more characters than its column holds (the backup's
+    // file name no more than the window's own 15).
+    void boxesTakeNoMoreThanTheirColumns_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("new: number") << "new" << "Text1_0" << 8;
+        QTest::newRow("new: name") << "new" << "Text1_1" << 20;
+        QTest::newRow("restore: number") << "restore" << "Text1_0" << 8;
+        QTest::newRow("restore: name") << "restore" << "Text1_1" << 20;
+        QTest::newRow("restore: database") << "restore" << "Text1_2" << 18;
+        QTest::newRow("backup: file name") << "backup" << "Text2" << 15;
+    }
+    void boxesTakeNoMoreThanTheirColumns()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QFETCH(int, limit);
+        Session s;
+        std::unique_ptr<QDialog> dlg;
+        if (window == "new")
+            dlg = std::make_unique<Frm_Newdatabase>();
+        else if (window == "restore")
+            dlg = std::make_unique<Frm_RestoerDatabase>();
+        else
+            dlg = std::make_unique<Frm_Bakdatabase>();
+        auto* edit = dlg->findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        edit->clear();
+        const QString typed = QStringLiteral("ABCDEFGHIJ").repeated(4);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed.left(limit));
+    }
+
+    // A value that reaches the record anyway (a save folder longer than the
+    // record holds) is told in the suite's words, naming the field; the
+    // restored database is taken away again instead of being left unlisted.
     void newAccountSetFailedRecordLeavesNoDatabase()
     {
         Session s;
+        QTemporaryDir base;
+        QString folder = base.path();
+        while (folder.size() <= 260)
+            folder += QStringLiteral("/") + QStringLiteral("深").repeated(30) + QStringLiteral("folder");
+        QVERIFY(QDir().mkpath(folder));
         Frm_Newdatabase dlg;
         const QString db = dlg.Text1[2]->text();
-        dlg.Text1[0]->setText("123456789");   // Number holds 8 characters
-        dlg.Text1[1]->setText("四厂");
+        QTest::keyClicks(dlg.Text1[0], "04");
+        dlg.Text1[1]->insert(QStringLiteral("四厂"));
         TestDialogScript script;
-        script.message({});
+        script.form<Frm_Path>([&](Frm_Path& picker) {
+            picker.Text1->clear();
+            picker.Text1->insert(folder);
+            click(picker.cmdOK);
+        });
+        click(dlg.Command2);
+        QCOMPARE(dlg.Text1[4]->text(), folder);
+        script.message(QStringLiteral("“帐套保存路径”的内容太长,最多260个字符!"));
         click(dlg.Cmd_CreatNew);
-        QVERIFY(script.messages().value(0).endsWith(QStringLiteral("(%1)").arg(DbError::ValueTooLongNumber)));
+        QCOMPARE(script.messages(), QStringList{QStringLiteral("“帐套保存路径”的内容太长,最多260个字符!")});
         QVERIFY(!s.inst.admin().databaseExists(db));
         QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases"), 0);
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
@@ -312,6 +361,7 @@ private slots:
         s.addRecordedSet("DBSRC", "01", "源帐套");
         QTemporaryDir folder;
         const QString file = QDir(folder.path()).filePath("DBSRC.bak");
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         {
             Frm_Bakdatabase dlg;
             dlg.setDatabase("DBSRC", "源帐套");
@@ -329,10 +379,17 @@ private slots:
         QCOMPARE(baks.first().string("DatabaseName"), QStringLiteral("DBSRC"));
         QCOMPARE(baks.first().string("BakName"), QStringLiteral("DBSRC"));
         QCOMPARE(Frm_RestoerDatabase::backupFileOf(baks.first().string("BakPath"), "DBSRC"), file);
-        QCOMPARE(baks.first().date("BakDate"), QDate::currentDate());
+        // Stored with its time of day, and as the account set's last backup.
+        const QDateTime at = baks.first().dateTime("BakDate");
+        const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+        QVERIFY2(at >= before && at <= after, qPrintable(at.toString(Qt::ISODate)));
+        QCOMPARE(s.sys().query("SELECT BackupDate FROM KeepSystem_DataBases WHERE DataBasesName = 'DBSRC'")
+                     .first().dateTime("BackupDate"),
+                 at);
 
         Frm_RestoerDatabase dlg;
         QCOMPARE(dlg.List_data->topLevelItemCount(), 1);
+        QCOMPARE(dlg.List_data->topLevelItem(0)->text(2), at.toString("yyyy-MM-dd HH:mm:ss"));
         QCOMPARE(dlg.Text1[4]->text(), file);
         dlg.Text1[0]->setText("02");
         dlg.Text1[1]->setText("副本");
@@ -506,6 +563,81 @@ private slots:
         TestDialogScript script;
         script.message(QStringLiteral("备份文件名不能为空！ "));
         click(dlg.cmdOK);
+    }
+
+    // The folder box takes typing; a folder longer than the record holds is
+    // refused, naming the field, before any file is written.
+    void backupFolderTyped()
+    {
+        Session s;
+        s.addRecordedSet("DBSRC", "01", "源帐套");
+        QTemporaryDir base;
+        Frm_Bakdatabase dlg;
+        dlg.setDatabase("DBSRC");
+        dlg.Text1->selectAll();
+        QTest::keyClicks(dlg.Text1, base.path());
+        QCOMPARE(dlg.Text1->text(), base.path());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("成功创建备份文件！ "));
+            click(dlg.cmdOK);
+        }
+        QVERIFY(QFileInfo::exists(QDir(base.path()).filePath("DBSRC.bak")));
+
+        const QString deep = QDir(base.path()).filePath(QStringLiteral("x").repeated(110));
+        QVERIFY(QDir().mkpath(deep));
+        Frm_Bakdatabase second;
+        second.setDatabase("DBSRC");
+        second.Text1->selectAll();
+        QTest::keyClicks(second.Text1, deep);
+        TestDialogScript script;
+        script.message(QStringLiteral("“备份文件路径”的内容太长,最多100个字符!"));
+        click(second.cmdOK);
+        QVERIFY(QDir(deep).isEmpty());
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_BakDataBases"), 1);
+    }
+
+    // A file that is no backup (or one this engine cannot restore) is refused
+    // in the suite's language before the question is asked.
+    void restoreRefusesNoBackupBeforeAsking_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text file") << QByteArray("not a backup at all") << "不是帐套备份文件,不能用它恢复帐套!";
+        QTest::newRow("empty file") << QByteArray() << "不是帐套备份文件,不能用它恢复帐套!";
+        QTest::newRow("server archive") << QByteArray("PGDMP\x01\x0e\x00") << "是PostgreSQL数据服务器的备份文件";
+    }
+    void restoreRefusesNoBackupBeforeAsking()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        Session s;
+        if (s.inst.isPostgres() && content.startsWith("PGDMP"))
+            QSKIP("the server restores its own archives");
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath("notes.bak");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        Frm_RestoerDatabase dlg;
+        const QString db = dlg.Text1[2]->text();
+        {
+            TestDialogScript script;
+            script.openFile(file);
+            click(dlg.cmdBrowse);
+        }
+        dlg.Text1[0]->setText("07");
+        dlg.Text1[1]->setText("七厂");
+        TestDialogScript script;
+        script.message(message);
+        click(dlg.cmd_restore);
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(script.messages().first().startsWith(QStringLiteral("“%1”").arg(QDir::toNativeSeparators(file))));
+        QCOMPARE(script.log().first().icon, int(kIconError));
+        QVERIFY(!s.inst.admin().databaseExists(db));
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases"), 0);
     }
 
     // Deleting a recorded backup removes file and record; the list empties.

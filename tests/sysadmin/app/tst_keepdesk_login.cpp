@@ -8,6 +8,7 @@
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/app/form_user.h"
 #include "tests/support/installation.h"
+#include "tests/support/silent_port.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace qorv;
 using namespace qorv::keepdesk;
@@ -49,6 +51,18 @@ QByteArray settingsFileText()
     QFile f(settingsFile(kLoginApplication));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Counts the paint events of a window.
+struct PaintCounter : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 // Ends the session before the installation it runs on goes away.
 struct Logout
@@ -168,7 +182,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("blank server") << "   " << false << "数据服务器名不能为空!  ";
         QTest::newRow("wrong password") << "127.0.0.1" << true << "数据库用户名或口令无效！";
-        QTest::newRow("unreachable") << "no-such-host.invalid" << false << "数据服务器有误！";
+        // The server is named in a second line (with its port on a server engine).
+        QTest::newRow("unreachable") << "no-such-host.invalid" << false
+                                     << "数据服务器有误！\n数据服务器 no-such-host.invalid ";
     }
     void refusedLogins()
     {
@@ -186,7 +202,8 @@ private slots:
             TestDialogScript script;
             script.message(message);
             click(form);
-            QCOMPARE(script.messages(), QStringList{message});
+            QCOMPARE(script.messages().size(), 1);
+            QVERIFY2(script.messages().first().startsWith(message), qPrintable(script.messages().first()));
         }
         QCOMPARE(mainWindows, 0);
         QVERIFY(!hasSystemConnection());
@@ -196,6 +213,60 @@ private slots:
         fill(form, inst);
         click(form);
         QCOMPARE(mainWindows, 1);
+    }
+
+    // A server that takes no connection is waited for with the window painted
+    // and the button held; then the message names the server and its port.
+    void serverNotAnswering()
+    {
+        test::Installation inst;
+        Logout logout;
+        test::SilentPort silent;
+        InstallSettings settings = InstallSettings::current();
+        settings.engine = Engine::PostgreSql;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = silent.port();
+        settings.connectTimeout = 1;
+        QVERIFY(settings.write());
+
+        Form_user form;
+        fill(form, inst);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        PaintCounter paints;
+        form.installEventFilter(&paints);
+        bool buttonHeld = false;
+        QTimer::singleShot(300, &form, [&] {
+            buttonHeld = !form.cmdOK->isEnabled();
+            paints.count = 0;
+            form.update();
+        });
+        TestDialogScript script;
+        script.message(QStringLiteral("数据服务器有误！"));
+        click(form);
+        QCOMPARE(script.messages(),
+                 QStringList{QStringLiteral("数据服务器有误！\n数据服务器 127.0.0.1 的端口 %1 没有应答。").arg(silent.port())});
+        QVERIFY(buttonHeld);
+        QVERIFY2(paints.count > 0, "the window was not painted while the server was waited for");
+        QVERIFY(form.cmdOK->isEnabled());
+        QCOMPARE(mainWindows, 0);
+        QVERIFY(!hasSystemConnection());
+    }
+
+    // Started from the shell, the login window comes in front of the window
+    // that was active (the shell's own login window).
+    void loginWindowComesToFront()
+    {
+        test::Installation inst;
+        QWidget shellWindow;
+        shellWindow.show();
+        Form_user form;
+        form.show();
+        shellWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shellWindow));
+        bringToFront(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(!shellWindow.isActiveWindow());
     }
 
     // A password an older version kept in the settings is moved into the

@@ -8,6 +8,8 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolTip>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include "database/system/system_database.h"
@@ -349,6 +351,8 @@ private slots:
             TestDialogScript script;
             script.message("你是否要启用此帐套,启用前请先运行[设置]?  ", kAnswerYes).message("帐套启用成功! ");
             main.toolButton("Start")->trigger();
+            // A success, told with the information icon.
+            QCOMPARE(script.log().last().icon, int(kIconInformation));
         }
         QCOMPARE(main.List_data()->topLevelItem(0)->text(7), QStringLiteral("启用"));
         {
@@ -429,6 +433,65 @@ private slots:
         QCOMPARE(grid.startText(11), QStringLiteral("2013-01-01"));
         QCOMPARE(grid.startText(12), QStringLiteral("2013-02-10"));
         QCOMPARE(periodEnd(QDate(2012, 12, 31), std::nullopt), QDate(2013, 1, 30));
+    }
+
+    // The parameters dialog: on the tab "初始化" only its own "确定(&O)" shows,
+    // on the other tabs only the dialog's; the company boxes take no more than
+    // the window's limits.
+    void theParametersDialogShowsOneOkAndLimitsItsBoxes()
+    {
+        Session s;
+        const QString db = s.addSet("DBA", "001", "印刷一厂");
+        Form_main main;
+        TestDialogScript script;
+        script.form<Frm_DateCoInfo>([&](Frm_DateCoInfo& f) {
+            for (int tab = 0; tab < f.tabs()->count(); ++tab) {
+                f.tabs()->setCurrentIndex(tab);
+                int oks = 0;
+                for (QPushButton* b : f.findChildren<QPushButton*>())
+                    oks += b->text() == QStringLiteral("确定(&O)") && b->isVisibleTo(&f);
+                QVERIFY2(oks == 1, qPrintable(f.tabs()->tabText(tab)));
+            }
+            f.tabs()->setCurrentIndex(0);
+            QVERIFY(f.okButton()->isVisibleTo(&f));
+            const QString typed = QStringLiteral("ABCDEFGHIJ").repeated(4);
+            for (int i : {0, 1, 2, 9}) {
+                f.companyBox(i)->clear();
+                QTest::keyClicks(f.companyBox(i), typed);
+            }
+            QCOMPARE(f.companyBox(0)->text().size(), 30);
+            QCOMPARE(f.companyBox(1)->text().size(), 30);
+            QCOMPARE(f.companyBox(2)->text().size(), 25);
+            QCOMPARE(f.companyBox(9)->text().size(), 25);
+            f.reject();
+        });
+        main.toolButton("Setup")->trigger();
+    }
+
+    // A backup made from the main window shows as the set's "上次备份时间",
+    // to the second.
+    void theLastBackupIsListed()
+    {
+        Session s;
+        s.addSet("DBA", "001", "印刷一厂");
+        Form_main main;
+        QCOMPARE(main.List_data()->headerItem()->text(4), QStringLiteral("上次备份时间"));
+        QVERIFY(main.List_data()->topLevelItem(0)->text(4).isEmpty());
+        QTemporaryDir folder;
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        TestDialogScript script;
+        script.form("Frm_Bakdatabase", [&](QWidget& f) {
+            auto* path = f.findChild<QLineEdit*>("Text1");
+            path->selectAll();
+            QTest::keyClicks(path, folder.path());
+            click(f.findChild<QPushButton*>("cmdOK"));
+        });
+        script.message("成功创建备份文件！ ");
+        main.toolButton("Bak")->trigger();
+        const QDateTime shown =
+            QDateTime::fromString(main.List_data()->topLevelItem(0)->text(4), "yyyy-MM-dd HH:mm:ss");
+        QVERIFY2(shown >= before && shown <= QDateTime::currentDateTime().addSecs(1),
+                 qPrintable(main.List_data()->topLevelItem(0)->text(4)));
     }
 
     void aFailedSaveOfTheParametersChangesNothing()
