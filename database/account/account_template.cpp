@@ -46,6 +46,12 @@ const QVector<TemplateModule> &templateModules()
         layoutModule(),
         analysisModule(),
         columnSettingsModule(),
+        baseDataModule(),
+        businessModule(),
+        purchasingModule(),
+        productionModule(),
+        warehouseModule(),
+        financeModule(),
     };
     return modules;
 }

@@ -36,5 +36,13 @@ TemplateModule layoutModule();
 TemplateModule columnSettingsModule();
 // User functions of the formula check and grid chart definitions.
 TemplateModule analysisModule();
+// Base data the libraries share (materials, warehouses, customers, suppliers ...).
+TemplateModule baseDataModule();
+// The areas of the section libraries.
+TemplateModule businessModule();
+TemplateModule purchasingModule();
+TemplateModule productionModule();
+TemplateModule warehouseModule();
+TemplateModule financeModule();
 
 } // namespace qorv::account

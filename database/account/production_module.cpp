@@ -1,0 +1,30 @@
+// The production library's own tables, views and seed rows.
+#include "database/account/template_modules.h"
+
+namespace qorv::account {
+
+namespace {
+
+QVector<Table> tables()
+{
+    QVector<Table> t;
+    return t;
+}
+
+QVector<ViewDef> views()
+{
+    return {};
+}
+
+void seed(Connection &, const TemplateOptions &)
+{
+}
+
+} // namespace
+
+TemplateModule productionModule()
+{
+    return {QStringLiteral("production"), tables, views, seed};
+}
+
+} // namespace qorv::account
