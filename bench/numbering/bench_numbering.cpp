@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 #include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -133,14 +134,8 @@ Result run(const char *engine, int processes, int each)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc > 1 && qstrcmp(argv[1], "--worker") == 0) {
-        try {
-            return worker(app.arguments().mid(2));
-        } catch (const DbError &e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
-    }
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
     if (!qEnvironmentVariableIsSet("QORV_PROGRAM_DIR"))
         qputenv("QORV_PROGRAM_DIR", QDir(app.applicationDirPath() + QStringLiteral("/../bin")).absolutePath().toUtf8());
     const int processes = argc > 1 ? std::atoi(argv[1]) : 8;

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 #include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
 
 #include <QProcess>
 #include <QSet>
@@ -251,14 +252,8 @@ private slots:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc > 1 && qstrcmp(argv[1], "--worker") == 0) {
-        try {
-            return worker(app.arguments().mid(2));
-        } catch (const DbError &e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
-    }
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
     TstNumbering tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);
