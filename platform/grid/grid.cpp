@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <span>
 
 namespace qorv {
 
@@ -132,6 +133,12 @@ public:
         endResetModel();
     }
     void insertingRow(int r) { beginInsertRows({}, r, r); }
+    void insertingRows(int first, int last) { beginInsertRows({}, first, last); }
+    void rowChanged(int r)
+    {
+        if (g->cols() > 0)
+            emit dataChanged(index(r, 0), index(r, g->cols() - 1));
+    }
     void insertedRow() { endInsertRows(); }
     void removingRow(int r) { beginRemoveRows({}, r, r); }
     void removedRow() { endRemoveRows(); }
@@ -300,12 +307,20 @@ public:
                 f->horizontalScrollBar()->setValue(hOffset());
             }
     }
-    void layoutChanged()
+    // Rows appended from `first` on: only the scroll bars change unless the
+    // new rows reach into the view.
+    void rowsAppended(int first)
+    {
+        rowPosValid = std::min(rowPosValid, size_t(std::max(0, first)));
+        layoutChanged(redraw && rowY(first) < q->viewport()->height());
+    }
+    void layoutChanged(bool paint = true)
     {
         scrollBarsDirty = true;
         if (!redraw)
             return;
-        q->viewport()->update();
+        if (paint)
+            q->viewport()->update();
         if (!scrollBarsQueued) {
             scrollBarsQueued = true;
             QTimer::singleShot(0, q, [this] {
@@ -1219,6 +1234,60 @@ void Grid::clearData()
     d->repaint();
 }
 
+namespace {
+
+// The first `n` texts of a list, as PackedCells::assign takes its parts.
+std::span<const QString> firstTexts(const QStringList& texts, int n)
+{
+    return std::span<const QString>(texts.constData(), size_t(std::clamp(int(texts.size()), 0, std::max(0, n))));
+}
+
+} // namespace
+
+int Grid::appendRows(const QList<QStringList>& texts, int rowHeight)
+{
+    const int first = rows();
+    if (texts.isEmpty())
+        return first;
+    const int n = cols();
+    if (d->model)
+        d->model->insertingRows(first, first + int(texts.size()) - 1);
+    // Grow by at least half again, so that appending in many small batches stays linear.
+    const size_t need = d->rows.size() + size_t(texts.size());
+    if (need > d->rows.capacity())
+        d->rows.reserve(std::max(need, d->rows.capacity() + d->rows.capacity() / 2));
+    for (const QStringList& t : texts) {
+        GridRow& gr = d->rows.emplace_back();
+        gr.cells.assign(firstTexts(t, n));
+        gr.height = rowHeight < 0 ? -1 : rowHeight;
+    }
+    d->normalizeCurrent();
+    d->rowsAppended(first);
+    if (d->model)
+        d->model->insertedRow();
+    return first;
+}
+
+void Grid::setRowTexts(int row, const QStringList& texts)
+{
+    if (row < 0 || row >= rows())
+        return;
+    GridRow& gr = d->rows[size_t(row)];
+    const std::span<const QString> parts = firstTexts(texts, cols());
+    std::vector<int> changed;
+    for (int c = 0; c < cols(); ++c)
+        if (gr.text(c) != (size_t(c) < parts.size() ? QStringView(parts[size_t(c)]) : QStringView()))
+            changed.push_back(c);
+    if (changed.empty())
+        return;
+    gr.cells.assign(parts);
+    if (d->model)
+        d->model->rowChanged(row);
+    d->repaint();
+    for (int c : changed)
+        emit cellChanged(row, c);
+}
+
 // ---- cells ------------------------------------------------------------------
 
 QString Grid::textMatrix(int row, int col) const
@@ -1270,6 +1339,7 @@ void Grid::setRowData(int row, const QVariant& data)
 
 int Grid::findRow(const QString& text, int col, int startRow, bool caseSensitive) const
 {
+    emit const_cast<Grid*>(this)->rowsWanted();
     if (col < 0 || col >= cols())
         return -1;
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -1815,6 +1885,7 @@ void Grid::setEditable(int mode) { d->editable = mode; }
 
 void Grid::sort(int col, int order)
 {
+    emit rowsWanted();
     if (col < 0 || col >= cols() || order == SortNone || rows() <= d->fixedRows)
         return;
     d->sortRows({{col, order}});
@@ -1824,6 +1895,7 @@ void Grid::sort(int col, int order)
 
 void Grid::sortByColSort(int col1, int col2)
 {
+    emit rowsWanted();
     std::vector<std::pair<int, int>> keys;
     for (int c = std::max(0, std::min(col1, col2)); c <= std::min(cols() - 1, std::max(col1, col2)); ++c)
         if (d->cols[size_t(c)].sort != SortNone)
@@ -2008,6 +2080,7 @@ QWidget* Grid::editWindow() const { return d->editor; }
 
 int Grid::subtotal(const SubtotalOptions& o)
 {
+    emit rowsWanted();
     if (rows() <= d->fixedRows || cols() == 0 || o.groupOn >= cols())
         return 0;
     if (d->editor)
@@ -2260,6 +2333,7 @@ bool Grid::isSubtotal(int row) const
 
 QString Grid::toTabText(bool displayed, bool includeHidden) const
 {
+    emit const_cast<Grid*>(this)->rowsWanted();
     QString out;
     for (int r = 0; r < rows(); ++r) {
         bool first = true;
