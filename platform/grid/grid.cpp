@@ -24,6 +24,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <span>
 
@@ -1246,21 +1247,44 @@ std::span<const QString> firstTexts(const QStringList& texts, int n)
 
 int Grid::appendRows(const QList<QStringList>& texts, int rowHeight)
 {
+    qsizetype next = 0;
+    return appendRows(
+        [&](QStringList& cells) {
+            if (next >= texts.size())
+                return false;
+            cells = texts.at(next++);
+            return true;
+        },
+        rowHeight);
+}
+
+int Grid::appendRows(const std::function<bool(QStringList& cells)>& nextRow, int rowHeight)
+{
     const int first = rows();
-    if (texts.isEmpty())
-        return first;
     const int n = cols();
-    if (d->model)
-        d->model->insertingRows(first, first + int(texts.size()) - 1);
-    // Grow by at least half again, so that appending in many small batches stays linear.
-    const size_t need = d->rows.size() + size_t(texts.size());
-    if (need > d->rows.capacity())
-        d->rows.reserve(std::max(need, d->rows.capacity() + d->rows.capacity() / 2));
-    for (const QStringList& t : texts) {
-        GridRow& gr = d->rows.emplace_back();
-        gr.cells.assign(firstTexts(t, n));
+    // Rows are packed as they come and join the grid together.
+    std::vector<GridRow> added;
+    QStringList cells(n);
+    for (;;) {
+        for (QString& t : cells)
+            t.clear();
+        if (cells.size() != n)
+            cells.resize(n);
+        if (!nextRow(cells))
+            break;
+        GridRow& gr = added.emplace_back();
+        gr.cells.assign(firstTexts(cells, n));
         gr.height = rowHeight < 0 ? -1 : rowHeight;
     }
+    if (added.empty())
+        return first;
+    if (d->model)
+        d->model->insertingRows(first, first + int(added.size()) - 1);
+    // Grow by at least half again, so that appending in many small batches stays linear.
+    const size_t need = d->rows.size() + added.size();
+    if (need > d->rows.capacity())
+        d->rows.reserve(std::max(need, d->rows.capacity() + d->rows.capacity() / 2));
+    std::move(added.begin(), added.end(), std::back_inserter(d->rows));
     d->normalizeCurrent();
     d->rowsAppended(first);
     if (d->model)

@@ -78,6 +78,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -180,6 +181,12 @@ public:
     // view cause no paint. Like addItem, no cellChanged. Returns the index of
     // the first new row.
     int appendRows(const QList<QStringList>& texts, int rowHeight = -1);
+    // The same, one row at a time without keeping every row's texts: nextRow
+    // writes the texts of the next row into `cells` (cols() empty texts) and
+    // returns true, or returns false when there is none (its cells are
+    // dropped). Each row is packed as soon as it is written. When nextRow
+    // throws, no row of the call is added.
+    int appendRows(const std::function<bool(QStringList& cells)>& nextRow, int rowHeight = -1);
     // Replaces every cell text of one row at once, packed once (cells past
     // `texts` become empty); cellChanged for each cell whose text changed, as
     // setTextMatrix raises it.
