@@ -18,7 +18,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace qorv {
 
@@ -78,6 +81,8 @@ QString cellText(bool postgres, const QVariant& v)
     if (v.isNull())
         return QString();
     switch (v.typeId()) {
+    case QMetaType::QString:
+        return *static_cast<const QString*>(v.constData());
     case QMetaType::QDateTime:
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case QMetaType::QDate:
@@ -109,6 +114,40 @@ bool cellChecked(const QVariant& v)
     default:
         return v.toDouble() != 0.0;
     }
+}
+
+// The text of column `c` for the value `v`, as a view: numbers are written
+// into `digits` (kShortestNumberTextMax characters), other texts kept in
+// `keep`; both stay as they are until the column's next value.
+QStringView cellView(const ListColumn& c, bool postgres, const QVariant& v, QString& keep, char16_t* digits)
+{
+    if (c.check)
+        return cellChecked(v) ? QStringView(u"True") : QStringView();
+    if (v.isNull())
+        return QStringView();
+    auto whole = [&](auto number) {
+        char buf[24];
+        const char* end = std::to_chars(buf, buf + sizeof buf, number).ptr;
+        std::copy(static_cast<const char*>(buf), end, digits);
+        return QStringView(digits, end - buf);
+    };
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return QStringView(digits, shortestNumberText(v.toDouble(), digits));
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return whole(v.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return whole(v.toULongLong());
+    case QMetaType::QString:
+        keep = *static_cast<const QString*>(v.constData());
+        break;
+    default:
+        keep = cellText(postgres, v);
+        break;
+    }
+    return c.trim ? QStringView(keep).trimmed() : QStringView(keep);
 }
 
 } // namespace
@@ -261,20 +300,11 @@ void ListLoader::step(qint64 budgetMs, int rows)
         load.atEnd = true;
         return false;
     };
-    auto fillColumns = [&](QStringList& cells, auto&& valueAt) {
-        for (int k = 0; k < m_columns.size(); ++k) {
-            const ListColumn& c = m_columns.at(k);
-            if (c.col < 0 || c.col >= cols)
-                continue;
-            const QVariant v = valueAt(load.fields.at(k));
-            if (c.check) {
-                if (cellChecked(v))
-                    cells[c.col] = QStringLiteral("True");
-            } else {
-                QString t = cellText(load.postgres, v);
-                cells[c.col] = c.trim ? std::move(t).trimmed() : std::move(t);
-            }
-        }
+    // Where the texts of one row live until it is packed.
+    std::vector<QString> keep(size_t(m_columns.size()));
+    std::vector<char16_t> digits(size_t(m_columns.size()) * kShortestNumberTextMax);
+    auto viewOf = [&](int k, const QVariant& v) {
+        return cellView(m_columns.at(k), load.postgres, v, keep[size_t(k)], digits.data() + size_t(k) * kShortestNumberTextMax);
     };
 
     // A failure while a batch of rows is being packed ends the batch; the
@@ -291,15 +321,18 @@ void ListLoader::step(qint64 budgetMs, int rows)
 
     if (!m_rowFill) {
         // Straight from the driver's values into packed rows.
-        auto valueAt = [&](int i) { return load.query.value(i); };
         while (!error && more()) {
             const int before = put;
             grid.appendRows(
-                [&](QStringList& cells) {
+                [&](std::span<QStringView> cells) {
                     return guarded([&] {
                         if (!more() || !next())
                             return false;
-                        fillColumns(cells, valueAt);
+                        for (int k = 0; k < m_columns.size(); ++k) {
+                            const int col = m_columns.at(k).col;
+                            if (col >= 0 && col < cols)
+                                cells[size_t(col)] = viewOf(k, load.query.value(load.fields.at(k)));
+                        }
                         ++put;
                         return true;
                     });
@@ -311,6 +344,7 @@ void ListLoader::step(qint64 budgetMs, int rows)
         }
     } else {
         // The row fill reads records: a chunk of rows at a time as a record set.
+        QStringList texts;
         while (!error && more()) {
             QVector<QVector<QVariant>> values;
             while (int(values.size()) < kChunkRows && more() && guarded(next)) {
@@ -325,13 +359,20 @@ void ListLoader::step(qint64 budgetMs, int rows)
             const RecordSet chunk(load.names, std::move(values));
             int i = 0;
             grid.appendRows(
-                [&](QStringList& cells) {
+                [&](std::span<QStringView> cells) {
                     return guarded([&] {
                         if (i >= chunk.count())
                             return false;
                         const QVector<QVariant>& raw = chunk.rawRow(i);
-                        fillColumns(cells, [&](int f) { return raw.at(f); });
-                        m_rowFill(chunk.row(i), cells);
+                        texts = QStringList(cols);
+                        for (int k = 0; k < m_columns.size(); ++k) {
+                            const int col = m_columns.at(k).col;
+                            if (col >= 0 && col < cols)
+                                texts[col] = viewOf(k, raw.at(load.fields.at(k))).toString();
+                        }
+                        m_rowFill(chunk.row(i), texts);
+                        for (size_t c = 0; c < cells.size() && c < size_t(texts.size()); ++c)
+                            cells[c] = texts.at(qsizetype(c));
                         ++i;
                         return true;
                     });

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -10,14 +11,26 @@ namespace qorv {
 
 QString shortestNumberText(double value)
 {
+    char16_t text[kShortestNumberTextMax];
+    return QString(reinterpret_cast<const QChar*>(text), shortestNumberText(value, text));
+}
+
+int shortestNumberText(double value, char16_t* text)
+{
     // Zero (with its sign), infinities and NaN: Qt's own texts.
+    auto qtText = [&] {
+        const QString t = QString::number(value, 'g', QLocale::FloatingPointShortest);
+        const int n = int(std::min<qsizetype>(t.size(), kShortestNumberTextMax));
+        std::copy_n(t.utf16(), n, text);
+        return n;
+    };
     if (!std::isfinite(value) || value == 0)
-        return QString::number(value, 'g', QLocale::FloatingPointShortest);
+        return qtText();
     // The shortest digits that read back to `value`, as d.ddde±XX.
     char sci[48];
     const auto [sciEnd, ec] = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
     if (ec != std::errc())
-        return QString::number(value, 'g', QLocale::FloatingPointShortest);
+        return qtText();
     const char* p = sci;
     const bool negative = *p == '-';
     if (negative)
@@ -37,7 +50,9 @@ QString shortestNumberText(double value)
     const int exponentLength = n + (n > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
     const int decimalLength = decpt <= 0 ? 2 - decpt + n : (n > decpt ? n + 1 : decpt);
 
-    char out[400];
+    // At most a sign and 23 characters: the decimal form is used only while
+    // it is no longer than the exponent form.
+    char out[kShortestNumberTextMax];
     int k = 0;
     if (negative)
         out[k++] = '-';
@@ -70,7 +85,8 @@ QString shortestNumberText(double value)
             out[k++] = '0';
         k = int(std::to_chars(out + k, out + sizeof out, e).ptr - out);
     }
-    return QString::fromLatin1(out, k);
+    std::copy_n(out, k, text);
+    return k;
 }
 
 } // namespace qorv

@@ -12,4 +12,9 @@ namespace qorv {
 
 QString shortestNumberText(double value);
 
+// The same text written into `out`, which holds kShortestNumberTextMax
+// characters; returns its length.
+constexpr int kShortestNumberTextMax = 32;
+int shortestNumberText(double value, char16_t* out);
+
 } // namespace qorv

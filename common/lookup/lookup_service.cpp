@@ -241,26 +241,24 @@ void XT_TybmczFrm::putRecords(const RecordSet &rs)
     const int lastCol = m_grid->cols() - 1;
     const int rowHeight = int(std::lround(m_layout.settings.DataRowHeight));
     // Whole rows at once: each row is packed once instead of once per cell.
-    auto rec = rs.begin();
-    m_grid->appendRows(
-        [&](QStringList &cells) {
-            if (rec == rs.end())
-                return false;
-            for (int c = m_layout.beginCol(); c <= lastCol && c < m_layout.columns.size(); ++c) {
-                const LayoutColumn &col = m_layout.columns.at(c);
-                // The first column of that key: c itself at the latest, never -1.
-                const int target = m_layout.findColumn(col.ColIndex);
-                if (col.Boolean) {
-                    if ((*rec).toBool(col.FieldsName))
-                        cells[target] = QStringLiteral("True");
-                } else {
-                    cells[target] = (*rec).string(col.FieldsName).trimmed();
-                }
+    QList<QStringList> rows;
+    rows.reserve(rs.count());
+    for (const Row &rec : rs) {
+        QStringList cells(m_grid->cols());
+        for (int c = m_layout.beginCol(); c <= lastCol && c < m_layout.columns.size(); ++c) {
+            const LayoutColumn &col = m_layout.columns.at(c);
+            // The first column of that key: c itself at the latest, never -1.
+            const int target = m_layout.findColumn(col.ColIndex);
+            if (col.Boolean) {
+                if (rec.toBool(col.FieldsName))
+                    cells[target] = QStringLiteral("True");
+            } else {
+                cells[target] = rec.string(col.FieldsName).trimmed();
             }
-            ++rec;
-            return true;
-        },
-        rowHeight > 0 ? rowHeight : -1);
+        }
+        rows.append(std::move(cells));
+    }
+    m_grid->appendRows(rows, rowHeight > 0 ? rowHeight : -1);
 }
 
 bool XT_TybmczFrm::LocateRow(int startRow)

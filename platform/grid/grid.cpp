@@ -196,7 +196,7 @@ public:
     mutable size_t rowPosValid = 0;
     int defaultRowPx = 18;
     bool scrollBarsDirty = true;
-    bool scrollBarsQueued = false;
+    QTimer* scrollBarTimer = nullptr;
 
     // Editor.
     QWidget* editor = nullptr;
@@ -309,26 +309,30 @@ public:
             }
     }
     // Rows appended from `first` on: only the scroll bars change unless the
-    // new rows reach into the view.
+    // new rows reach into the view, and a list growing below the view moves
+    // them a few times a second rather than after every batch of rows.
     void rowsAppended(int first)
     {
         rowPosValid = std::min(rowPosValid, size_t(std::max(0, first)));
-        layoutChanged(redraw && rowY(first) < q->viewport()->height());
+        const bool inView = redraw && rowY(first) < q->viewport()->height();
+        layoutChanged(inView, inView ? 0 : kGrowingScrollBarsMs);
     }
-    void layoutChanged(bool paint = true)
+    static constexpr int kGrowingScrollBarsMs = 100;
+    void layoutChanged(bool paint = true, int scrollBarsInMs = 0)
     {
         scrollBarsDirty = true;
         if (!redraw)
             return;
         if (paint)
             q->viewport()->update();
-        if (!scrollBarsQueued) {
-            scrollBarsQueued = true;
-            QTimer::singleShot(0, q, [this] {
-                scrollBarsQueued = false;
-                updateScrollBars();
-            });
+        // A sooner update replaces a later one; painting brings them up to date anyway.
+        if (!scrollBarTimer) {
+            scrollBarTimer = new QTimer(q);
+            scrollBarTimer->setSingleShot(true);
+            QObject::connect(scrollBarTimer, &QTimer::timeout, q, [this] { ensureLayout(); });
         }
+        if (!scrollBarTimer->isActive() || scrollBarTimer->remainingTime() > scrollBarsInMs)
+            scrollBarTimer->start(scrollBarsInMs);
     }
     void repaint()
     {
@@ -1249,31 +1253,30 @@ int Grid::appendRows(const QList<QStringList>& texts, int rowHeight)
 {
     qsizetype next = 0;
     return appendRows(
-        [&](QStringList& cells) {
+        [&](std::span<QStringView> cells) {
             if (next >= texts.size())
                 return false;
-            cells = texts.at(next++);
+            const QStringList& t = texts.at(next++);
+            for (size_t c = 0; c < cells.size() && c < size_t(t.size()); ++c)
+                cells[c] = t.at(qsizetype(c));
             return true;
         },
         rowHeight);
 }
 
-int Grid::appendRows(const std::function<bool(QStringList& cells)>& nextRow, int rowHeight)
+int Grid::appendRows(const std::function<bool(std::span<QStringView> cells)>& nextRow, int rowHeight)
 {
     const int first = rows();
-    const int n = cols();
+    const size_t n = size_t(cols());
     // Rows are packed as they come and join the grid together.
     std::vector<GridRow> added;
-    QStringList cells(n);
+    std::vector<QStringView> cells(n);
     for (;;) {
-        for (QString& t : cells)
-            t.clear();
-        if (cells.size() != n)
-            cells.resize(n);
-        if (!nextRow(cells))
+        std::fill(cells.begin(), cells.end(), QStringView());
+        if (!nextRow(std::span<QStringView>(cells)))
             break;
         GridRow& gr = added.emplace_back();
-        gr.cells.assign(firstTexts(cells, n));
+        gr.cells.assign(cells);
         gr.height = rowHeight < 0 ? -1 : rowHeight;
     }
     if (added.empty())

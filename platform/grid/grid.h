@@ -80,6 +80,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QAbstractItemModel;
@@ -181,12 +182,13 @@ public:
     // view cause no paint. Like addItem, no cellChanged. Returns the index of
     // the first new row.
     int appendRows(const QList<QStringList>& texts, int rowHeight = -1);
-    // The same, one row at a time without keeping every row's texts: nextRow
-    // writes the texts of the next row into `cells` (cols() empty texts) and
-    // returns true, or returns false when there is none (its cells are
-    // dropped). Each row is packed as soon as it is written. When nextRow
-    // throws, no row of the call is added.
-    int appendRows(const std::function<bool(QStringList& cells)>& nextRow, int rowHeight = -1);
+    // The same, one row at a time and without a copy of each text: nextRow
+    // points the cells of the next row (cols() views, empty when it is
+    // called) at their texts and returns true, or returns false when there is
+    // none. Each row is packed as soon as nextRow returns, so the texts only
+    // need to live until nextRow is called again. When nextRow throws, no row
+    // of the call is added.
+    int appendRows(const std::function<bool(std::span<QStringView> cells)>& nextRow, int rowHeight = -1);
     // Replaces every cell text of one row at once, packed once (cells past
     // `texts` become empty); cellChanged for each cell whose text changed, as
     // setTextMatrix raises it.

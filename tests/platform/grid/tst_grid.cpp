@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <stdexcept>
+
 #include "platform/grid/grid.h"
 
 using qorv::Grid;
@@ -45,6 +47,14 @@ struct Fixture
     }
     QWidget* focus() const { return QApplication::focusWidget(); }
 };
+
+QStringList column(const Grid& g, int c)
+{
+    QStringList out;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        out << g.textMatrix(r, c);
+    return out;
+}
 
 // Records the grid's signals as short names, in order.
 struct EventLog
@@ -974,6 +984,33 @@ private slots:
         g.setRowTexts(2, {"", "r2c1", "new", "", "x"});
         QCOMPARE(changed.count(), 0);
         g.setRowTexts(99, {"a"}); // no such row: nothing
+    }
+
+    // Rows handed one at a time as views; a row source that fails adds nothing.
+    void appendRowsFromASource()
+    {
+        Fixture f(1);
+        Grid& g = f.grid;
+        int i = 0;
+        QString scratch;
+        QCOMPARE(g.appendRows([&](std::span<QStringView> cells) {
+            if (i == 3)
+                return false;
+            scratch = QStringLiteral("n%1").arg(i++); // lives until the next call only
+            cells[1] = scratch;
+            cells[5] = u"last";
+            return true;
+        }), 3);
+        QCOMPARE(column(g, 1), QStringList({"r2c1", "n0", "n1", "n2"}));
+        QCOMPARE(g.textMatrix(5, 5), QStringLiteral("last"));
+        const int before = g.rows();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, g.appendRows([&](std::span<QStringView> cells) {
+            if (i++ == 5)
+                throw std::runtime_error("read failed");
+            cells[1] = u"x";
+            return true;
+        }));
+        QCOMPARE(g.rows(), before);
     }
 
     // Whatever needs every row asks for the rest first; rows brought in by the
