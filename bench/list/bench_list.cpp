@@ -10,7 +10,10 @@
 //
 // First paint: from the moment the query is started until the first paint event of the view's
 // viewport has been handled, the event loop running in between. All rows in: until every row is
-// in the view (the bare model fetched until it can fetch no more; the loader's loaded()).
+// in the view (the bare model fetched until it can fetch no more; the loader's loaded()). The
+// bare model keeps the driver's values and makes a cell's text only when it is shown (on
+// PostgreSQL it converts nothing until then); the list holds every cell as text from the start.
+// The last line therefore also gives the bare model's time with every cell's text asked for once.
 
 #include "common/list/list_loader.h"
 #include "platform/db/connection.h"
@@ -100,11 +103,13 @@ struct Figures
 {
     double firstPaint = 1e300;
     double allRows = 1e300;
+    double allTexts = 1e300;
     int rows = 0;
     void keepBest(const Figures& f)
     {
         firstPaint = std::min(firstPaint, f.firstPaint);
         allRows = std::min(allRows, f.allRows);
+        allTexts = std::min(allTexts, f.allTexts);
         rows = f.rows;
     }
 };
@@ -133,6 +138,15 @@ Figures bare(Connection& conn)
     QCoreApplication::processEvents();
     f.allRows = clock.nsecsElapsed() / 1e6;
     f.rows = model.rowCount();
+    // For scale: the bare model holds its rows without turning them into texts;
+    // asking it for every cell's text once shows what that costs.
+    qsizetype chars = 0;
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            chars += model.data(model.index(r, c)).toString().size();
+    f.allTexts = clock.nsecsElapsed() / 1e6;
+    if (chars < 0)
+        std::printf("impossible\n");
     return f;
 }
 
@@ -214,6 +228,8 @@ void run(Connection& conn, int rows, int runs)
     std::printf("  %-36s %12s %12s %8s\n", "", "bare", "suite", "ratio");
     std::printf("  %-36s %9.1f ms %9.1f ms %7.2fx\n", "first paint", b.firstPaint, s.firstPaint, s.firstPaint / b.firstPaint);
     std::printf("  %-36s %9.1f ms %9.1f ms %7.2fx\n", "all rows in", b.allRows, s.allRows, s.allRows / b.allRows);
+    std::printf("  %-36s %9.1f ms %9.1f ms %7.2fx\n", "all rows in, every cell as text", b.allTexts, s.allRows,
+                s.allRows / b.allTexts);
     std::printf("  rows: bare %d, suite %d (best of %d runs)\n", b.rows, s.rows, runs);
 }
 
