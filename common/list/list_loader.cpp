@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -27,8 +26,7 @@ namespace qorv {
 
 namespace {
 
-// Rows read and turned into texts between two looks at the clock; they go
-// into the grid together.
+// Rows read into one record set for a row fill.
 constexpr int kChunkRows = 256;
 
 // A parameter as the data layer binds it: dates and times as the texts both
