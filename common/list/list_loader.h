@@ -76,7 +76,7 @@ struct ListColumn
 struct ListLoadOptions
 {
     int maxRows = -1;              // the list's cap ("top N"); -1 none, 0 an empty list
-    int firstScreen = 200;         // rows put before the first paint
+    int firstScreen = 100;         // rows put before the first paint (a tall screen shows fewer)
     int batchMs = 16;              // time one batch may take between events
     int progressDelayMs = 500;     // the progress strip shows after this; -1 never
     QString progressText = QStringLiteral("数据正在处理中,请稍侯...");
