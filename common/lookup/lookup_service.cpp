@@ -254,28 +254,27 @@ void XT_TybmczFrm::putRecords(const RecordSet &rs)
 {
     const int fixed = m_grid->fixedRows();
     m_grid->setRows(fixed);
-    m_grid->setRows(fixed + rs.count());
     const int lastCol = m_grid->cols() - 1;
     const int rowHeight = int(std::lround(m_layout.settings.DataRowHeight));
-    int row = fixed;
+    // Whole rows at once: each row is packed once instead of once per cell.
+    QList<QStringList> rows;
+    rows.reserve(rs.count());
     for (const Row &rec : rs) {
-        if (row >= m_grid->rows())
-            m_grid->addItem();
+        QStringList cells(m_grid->cols());
         for (int c = m_layout.beginCol(); c <= lastCol && c < m_layout.columns.size(); ++c) {
             const LayoutColumn &col = m_layout.columns.at(c);
             // The first column of that key: c itself at the latest, never -1.
             const int target = m_layout.findColumn(col.ColIndex);
             if (col.Boolean) {
                 if (rec.toBool(col.FieldsName))
-                    m_grid->setCellChecked(row, target, true);
+                    cells[target] = QStringLiteral("True");
             } else {
-                m_grid->setTextMatrix(row, target, rec.string(col.FieldsName).trimmed());
+                cells[target] = rec.string(col.FieldsName).trimmed();
             }
         }
-        if (rowHeight > 0)
-            m_grid->setRowHeight(row, rowHeight);
-        ++row;
+        rows.append(std::move(cells));
     }
+    m_grid->appendRows(rows, rowHeight > 0 ? rowHeight : -1);
 }
 
 bool XT_TybmczFrm::LocateRow(int startRow)

@@ -24,7 +24,9 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
+#include <span>
 
 namespace qorv {
 
@@ -132,6 +134,12 @@ public:
         endResetModel();
     }
     void insertingRow(int r) { beginInsertRows({}, r, r); }
+    void insertingRows(int first, int last) { beginInsertRows({}, first, last); }
+    void rowChanged(int r)
+    {
+        if (g->cols() > 0)
+            emit dataChanged(index(r, 0), index(r, g->cols() - 1));
+    }
     void insertedRow() { endInsertRows(); }
     void removingRow(int r) { beginRemoveRows({}, r, r); }
     void removedRow() { endRemoveRows(); }
@@ -188,7 +196,7 @@ public:
     mutable size_t rowPosValid = 0;
     int defaultRowPx = 18;
     bool scrollBarsDirty = true;
-    bool scrollBarsQueued = false;
+    QTimer* scrollBarTimer = nullptr;
 
     // Editor.
     QWidget* editor = nullptr;
@@ -300,19 +308,31 @@ public:
                 f->horizontalScrollBar()->setValue(hOffset());
             }
     }
-    void layoutChanged()
+    // Rows appended from `first` on: only the scroll bars change unless the
+    // new rows reach into the view, and a list growing below the view moves
+    // them a few times a second rather than after every batch of rows.
+    void rowsAppended(int first)
+    {
+        rowPosValid = std::min(rowPosValid, size_t(std::max(0, first)));
+        const bool inView = redraw && rowY(first) < q->viewport()->height();
+        layoutChanged(inView, inView ? 0 : kGrowingScrollBarsMs);
+    }
+    static constexpr int kGrowingScrollBarsMs = 100;
+    void layoutChanged(bool paint = true, int scrollBarsInMs = 0)
     {
         scrollBarsDirty = true;
         if (!redraw)
             return;
-        q->viewport()->update();
-        if (!scrollBarsQueued) {
-            scrollBarsQueued = true;
-            QTimer::singleShot(0, q, [this] {
-                scrollBarsQueued = false;
-                updateScrollBars();
-            });
+        if (paint)
+            q->viewport()->update();
+        // A sooner update replaces a later one; painting brings them up to date anyway.
+        if (!scrollBarTimer) {
+            scrollBarTimer = new QTimer(q);
+            scrollBarTimer->setSingleShot(true);
+            QObject::connect(scrollBarTimer, &QTimer::timeout, q, [this] { ensureLayout(); });
         }
+        if (!scrollBarTimer->isActive() || scrollBarTimer->remainingTime() > scrollBarsInMs)
+            scrollBarTimer->start(scrollBarsInMs);
     }
     void repaint()
     {
@@ -1219,6 +1239,82 @@ void Grid::clearData()
     d->repaint();
 }
 
+namespace {
+
+// The first `n` texts of a list, as PackedCells::assign takes its parts.
+std::span<const QString> firstTexts(const QStringList& texts, int n)
+{
+    return std::span<const QString>(texts.constData(), size_t(std::clamp(int(texts.size()), 0, std::max(0, n))));
+}
+
+} // namespace
+
+int Grid::appendRows(const QList<QStringList>& texts, int rowHeight)
+{
+    qsizetype next = 0;
+    return appendRows(
+        [&](std::span<QStringView> cells) {
+            if (next >= texts.size())
+                return false;
+            const QStringList& t = texts.at(next++);
+            for (size_t c = 0; c < cells.size() && c < size_t(t.size()); ++c)
+                cells[c] = t.at(qsizetype(c));
+            return true;
+        },
+        rowHeight);
+}
+
+int Grid::appendRows(const std::function<bool(std::span<QStringView> cells)>& nextRow, int rowHeight)
+{
+    const int first = rows();
+    const size_t n = size_t(cols());
+    // Rows are packed as they come and join the grid together.
+    std::vector<GridRow> added;
+    std::vector<QStringView> cells(n);
+    for (;;) {
+        std::fill(cells.begin(), cells.end(), QStringView());
+        if (!nextRow(std::span<QStringView>(cells)))
+            break;
+        GridRow& gr = added.emplace_back();
+        gr.cells.assign(cells);
+        gr.height = rowHeight < 0 ? -1 : rowHeight;
+    }
+    if (added.empty())
+        return first;
+    if (d->model)
+        d->model->insertingRows(first, first + int(added.size()) - 1);
+    // Grow by at least half again, so that appending in many small batches stays linear.
+    const size_t need = d->rows.size() + added.size();
+    if (need > d->rows.capacity())
+        d->rows.reserve(std::max(need, d->rows.capacity() + d->rows.capacity() / 2));
+    std::move(added.begin(), added.end(), std::back_inserter(d->rows));
+    d->normalizeCurrent();
+    d->rowsAppended(first);
+    if (d->model)
+        d->model->insertedRow();
+    return first;
+}
+
+void Grid::setRowTexts(int row, const QStringList& texts)
+{
+    if (row < 0 || row >= rows())
+        return;
+    GridRow& gr = d->rows[size_t(row)];
+    const std::span<const QString> parts = firstTexts(texts, cols());
+    std::vector<int> changed;
+    for (int c = 0; c < cols(); ++c)
+        if (gr.text(c) != (size_t(c) < parts.size() ? QStringView(parts[size_t(c)]) : QStringView()))
+            changed.push_back(c);
+    if (changed.empty())
+        return;
+    gr.cells.assign(parts);
+    if (d->model)
+        d->model->rowChanged(row);
+    d->repaint();
+    for (int c : changed)
+        emit cellChanged(row, c);
+}
+
 // ---- cells ------------------------------------------------------------------
 
 QString Grid::textMatrix(int row, int col) const
@@ -1270,6 +1366,7 @@ void Grid::setRowData(int row, const QVariant& data)
 
 int Grid::findRow(const QString& text, int col, int startRow, bool caseSensitive) const
 {
+    emit const_cast<Grid*>(this)->rowsWanted();
     if (col < 0 || col >= cols())
         return -1;
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -1815,6 +1912,7 @@ void Grid::setEditable(int mode) { d->editable = mode; }
 
 void Grid::sort(int col, int order)
 {
+    emit rowsWanted();
     if (col < 0 || col >= cols() || order == SortNone || rows() <= d->fixedRows)
         return;
     d->sortRows({{col, order}});
@@ -1824,6 +1922,7 @@ void Grid::sort(int col, int order)
 
 void Grid::sortByColSort(int col1, int col2)
 {
+    emit rowsWanted();
     std::vector<std::pair<int, int>> keys;
     for (int c = std::max(0, std::min(col1, col2)); c <= std::min(cols() - 1, std::max(col1, col2)); ++c)
         if (d->cols[size_t(c)].sort != SortNone)
@@ -2008,6 +2107,7 @@ QWidget* Grid::editWindow() const { return d->editor; }
 
 int Grid::subtotal(const SubtotalOptions& o)
 {
+    emit rowsWanted();
     if (rows() <= d->fixedRows || cols() == 0 || o.groupOn >= cols())
         return 0;
     if (d->editor)
@@ -2260,6 +2360,7 @@ bool Grid::isSubtotal(int row) const
 
 QString Grid::toTabText(bool displayed, bool includeHidden) const
 {
+    emit const_cast<Grid*>(this)->rowsWanted();
     QString out;
     for (int r = 0; r < rows(); ++r) {
         bool first = true;

@@ -31,7 +31,9 @@
 // string; colours, fonts and alignment of single cells live in a sparse list
 // on the row, so 100,000 rows of a dozen columns cost little more than their
 // texts. Painting and hit tests only look at the visible rows (row offsets
-// are kept as running sums). Turn redraw off around bulk loads.
+// are kept as running sums). Turn redraw off around bulk loads, or append
+// whole rows with appendRows (common/list/list_loader.h fills a grid from a
+// query that way while the window stays responsive).
 //
 // Editing (when editable() is not EditNone): a typed character opens the
 // text editor over the current cell and is typed into it through
@@ -76,7 +78,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QAbstractItemModel;
@@ -169,6 +173,26 @@ public:
     void removeItem(int row);
     // Empties every non-fixed cell's text (the row count stays).
     void clearData();
+    // Appends whole rows at once, each packed once: texts[i] holds the cells of
+    // one row from column 0 (missing cells stay empty, cells past the last
+    // column are dropped); rowHeight in twips, -1 the default. The rows are
+    // the ones addItem and setTextMatrix would make (same formats, alignments,
+    // check boxes, totals, sorting and finding), but the model hears of one
+    // insertion and the layout changes once, and rows that land below the
+    // view cause no paint. Like addItem, no cellChanged. Returns the index of
+    // the first new row.
+    int appendRows(const QList<QStringList>& texts, int rowHeight = -1);
+    // The same, one row at a time and without a copy of each text: nextRow
+    // points the cells of the next row (cols() views, empty when it is
+    // called) at their texts and returns true, or returns false when there is
+    // none. Each row is packed as soon as nextRow returns, so the texts only
+    // need to live until nextRow is called again. When nextRow throws, no row
+    // of the call is added.
+    int appendRows(const std::function<bool(std::span<QStringView> cells)>& nextRow, int rowHeight = -1);
+    // Replaces every cell text of one row at once, packed once (cells past
+    // `texts` become empty); cellChanged for each cell whose text changed, as
+    // setTextMatrix raises it.
+    void setRowTexts(int row, const QStringList& texts);
 
     // ---- cells -------------------------------------------------------------
     QString textMatrix(int row, int col) const;
@@ -431,6 +455,12 @@ signals:
     // row -1 after a column was resized, col -1 after a row.
     void afterUserResize(int row, int col);
     void afterScroll(int oldTopRow, int oldLeftCol, int newTopRow, int newLeftCol);
+
+    // Raised before every operation that needs all of the grid's rows: sort,
+    // sortByColSort, subtotal, findRow and the tab-text export. A loader that
+    // still brings rows in from the event loop answers (directly connected) by
+    // bringing in the rest at once, so none of them works on half a list.
+    void rowsWanted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

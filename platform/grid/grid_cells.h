@@ -86,17 +86,21 @@ public:
         qsizetype total = 0;
         for (int i = 0; i < n; ++i)
             total += QStringView(parts[size_t(i)]).size();
-        QString out;
-        out.reserve(headerSize(n) + total);
-        out.resize(headerSize(n));
-        write(out, 0, quint32(n));
+        // Written through one pointer: the header, then the texts.
+        QString out(headerSize(n) + total, Qt::Uninitialized);
+        QChar* p = out.data();
+        put(p, quint32(n));
         quint32 end = 0;
         for (int i = 0; i < n; ++i) {
             end += quint32(QStringView(parts[size_t(i)]).size());
-            write(out, 2 + 2 * i, end);
+            put(p + 2 + 2 * i, end);
         }
-        for (int i = 0; i < n; ++i)
-            out.append(QStringView(parts[size_t(i)]));
+        p += headerSize(n);
+        for (int i = 0; i < n; ++i) {
+            const QStringView t(parts[size_t(i)]);
+            std::copy_n(t.data(), t.size(), p);
+            p += t.size();
+        }
         m_data = std::move(out);
     }
 
@@ -106,10 +110,10 @@ private:
     {
         return (quint32(m_data.at(i).unicode()) << 16) | m_data.at(i + 1).unicode();
     }
-    static void write(QString& s, qsizetype i, quint32 v)
+    static void put(QChar* p, quint32 v)
     {
-        s[i] = QChar(char16_t(v >> 16));
-        s[i + 1] = QChar(char16_t(v & 0xffff));
+        p[0] = QChar(char16_t(v >> 16));
+        p[1] = QChar(char16_t(v & 0xffff));
     }
 
     QString m_data;

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <stdexcept>
+
 #include "platform/grid/grid.h"
 
 using qorv::Grid;
@@ -45,6 +47,14 @@ struct Fixture
     }
     QWidget* focus() const { return QApplication::focusWidget(); }
 };
+
+QStringList column(const Grid& g, int c)
+{
+    QStringList out;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        out << g.textMatrix(r, c);
+    return out;
+}
 
 // Records the grid's signals as short names, in order.
 struct EventLog
@@ -859,6 +869,173 @@ private slots:
         QString error;
         QVERIFY(!g.saveTabText(dir.filePath("missing/x.txt"), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // Rows appended whole are the rows addItem and setTextMatrix make: same
+    // texts, display, alignment, check boxes, heights, model data, sorting,
+    // totals, export and the same pixels.
+    void bulkRowsEqualCellByCell_data()
+    {
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<int>("rowHeight");
+        QTest::newRow("formats and checks")
+            << QList<QStringList>{{"", "甲001", "1234567.891", "2024-3-5", "True", "0"},
+                                  {"", "乙002", "-1234.5", "2024-12-31", "False", "12"},
+                                  {"", "丙003", "abc", "", "1", "1234567"}}
+            << -1;
+        QTest::newRow("short, long and empty rows")
+            << QList<QStringList>{{"", "a"}, {}, {"", "", "", "", "", "", "past the last column"}, {"x", "", "", "", "", ""}}
+            << 450;
+        QTest::newRow("tabs and line breaks inside cells")
+            << QList<QStringList>{{"", "a\tb", "1\n2", "", "", ""}} << -1;
+    }
+    void bulkRowsEqualCellByCell()
+    {
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(int, rowHeight);
+        auto shape = [](Grid& g) {
+            g.resize(640, 300);
+            g.setCols(6);
+            g.setFixedCols(1);
+            g.setRows(2);
+            g.setFixedRows(2);
+            for (int c = 0; c < 6; ++c)
+                g.setTextMatrix(1, c, QStringLiteral("T%1").arg(c));
+            g.setColFormat(2, "#,##0.00");
+            g.setColAlignment(2, Grid::AlignRightCenter);
+            g.setColFormat(3, "yyyy-mm-dd");
+            g.setColAlignment(3, Grid::AlignCenterCenter);
+            g.setColDataType(4, Grid::DataTypeBoolean);
+            g.setColFormat(5, "###,###");
+        };
+        Grid byCell;
+        Grid bulk;
+        shape(byCell);
+        shape(bulk);
+        for (const QStringList& texts : rows) {
+            byCell.addItem();
+            const int r = byCell.rows() - 1;
+            for (int c = 0; c < texts.size() && c < byCell.cols(); ++c)
+                byCell.setTextMatrix(r, c, texts[c]);
+            if (rowHeight >= 0)
+                byCell.setRowHeight(r, rowHeight);
+        }
+        QSignalSpy inserted(bulk.model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&bulk, &Grid::cellChanged);
+        QCOMPARE(bulk.appendRows(rows, rowHeight), 2);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 2);
+        QCOMPARE(inserted.first().at(2).toInt(), 2 + int(rows.size()) - 1);
+        QCOMPARE(changed.count(), 0);
+
+        auto same = [&](const char* when) {
+            QVERIFY2(bulk.rows() == byCell.rows(), when);
+            QCOMPARE(bulk.row(), byCell.row());
+            QCOMPARE(bulk.col(), byCell.col());
+            QAbstractItemModel* mb = bulk.model();
+            QAbstractItemModel* mc = byCell.model();
+            for (int r = 0; r < bulk.rows(); ++r) {
+                QCOMPARE(bulk.rowHeight(r), byCell.rowHeight(r));
+                QCOMPARE(bulk.isSubtotal(r), byCell.isSubtotal(r));
+                for (int c = 0; c < bulk.cols(); ++c) {
+                    QCOMPARE(bulk.textMatrix(r, c), byCell.textMatrix(r, c));
+                    QCOMPARE(bulk.textDisplay(r, c), byCell.textDisplay(r, c));
+                    QCOMPARE(bulk.cellAlignment(r, c), byCell.cellAlignment(r, c));
+                    QCOMPARE(bulk.cellChecked(r, c), byCell.cellChecked(r, c));
+                    QCOMPARE(bulk.cellBackColor(r, c), byCell.cellBackColor(r, c));
+                    for (int role : {int(Qt::DisplayRole), int(Qt::CheckStateRole), int(Qt::TextAlignmentRole)})
+                        QCOMPARE(mb->data(mb->index(r, c), role), mc->data(mc->index(r, c), role));
+                }
+            }
+            QCOMPARE(bulk.toTabText(true), byCell.toTabText(true));
+            QCOMPARE(bulk.grab().toImage(), byCell.grab().toImage());
+        };
+        same("appended");
+        bulk.sort(2, Grid::SortNumericDescending);
+        byCell.sort(2, Grid::SortNumericDescending);
+        same("sorted");
+        qorv::SubtotalOptions total;
+        total.caption = "合计";
+        total.totalOn = {2, 5};
+        total.backColor = QColor(234, 249, 210);
+        bulk.subtotal(total);
+        byCell.subtotal(total);
+        same("with a total row");
+        QCOMPARE(bulk.findRow(rows.first().value(1), 1), byCell.findRow(rows.first().value(1), 1));
+    }
+
+    void setRowTextsReplacesTheRow()
+    {
+        Fixture f(2);
+        Grid& g = f.grid;
+        QSignalSpy changed(&g, &Grid::cellChanged);
+        // Cells past the list are emptied; only changed cells are reported.
+        g.setRowTexts(2, {"", "r2c1", "new", "", "x"});
+        QCOMPARE(changed.count(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(changed.at(i), QVariantList({2, 2 + i}));
+        QCOMPARE(g.textMatrix(2, 1), QStringLiteral("r2c1"));
+        QCOMPARE(g.textMatrix(2, 2), QStringLiteral("new"));
+        QCOMPARE(g.textMatrix(2, 3), QString());
+        QCOMPARE(g.textMatrix(2, 4), QStringLiteral("x"));
+        QCOMPARE(g.textMatrix(2, 5), QString());
+        QCOMPARE(g.textMatrix(3, 5), QStringLiteral("r3c5")); // other rows untouched
+        changed.clear();
+        g.setRowTexts(2, {"", "r2c1", "new", "", "x"});
+        QCOMPARE(changed.count(), 0);
+        g.setRowTexts(99, {"a"}); // no such row: nothing
+    }
+
+    // Rows handed one at a time as views; a row source that fails adds nothing.
+    void appendRowsFromASource()
+    {
+        Fixture f(1);
+        Grid& g = f.grid;
+        int i = 0;
+        QString scratch;
+        QCOMPARE(g.appendRows([&](std::span<QStringView> cells) {
+            if (i == 3)
+                return false;
+            scratch = QStringLiteral("n%1").arg(i++); // lives until the next call only
+            cells[1] = scratch;
+            cells[5] = u"last";
+            return true;
+        }), 3);
+        QCOMPARE(column(g, 1), QStringList({"r2c1", "n0", "n1", "n2"}));
+        QCOMPARE(g.textMatrix(5, 5), QStringLiteral("last"));
+        const int before = g.rows();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, g.appendRows([&](std::span<QStringView> cells) {
+            if (i++ == 5)
+                throw std::runtime_error("read failed");
+            cells[1] = u"x";
+            return true;
+        }));
+        QCOMPARE(g.rows(), before);
+    }
+
+    // Whatever needs every row asks for the rest first; rows brought in by the
+    // answer take part.
+    void rowsWantedBeforeWholeListWork()
+    {
+        Fixture f(2);
+        Grid& g = f.grid;
+        int asked = 0;
+        connect(&g, &Grid::rowsWanted, [&] {
+            ++asked;
+            if (g.rows() < 6)
+                g.appendRows({{"", "a"}, {"", "z"}});
+        });
+        g.sort(1, Grid::SortStringDescending);
+        QCOMPARE(g.rows(), 6);
+        QCOMPARE(g.textMatrix(2, 1), QStringLiteral("z"));
+        QCOMPARE(g.textMatrix(5, 1), QStringLiteral("a"));
+        g.sortByColSort(1, 2);
+        QCOMPARE(g.findRow("a", 1), 5);
+        g.toTabText();
+        qorv::SubtotalOptions total;
+        total.totalOn = {2};
+        g.subtotal(total);
+        QCOMPARE(asked, 5);
     }
 
     void largeGridScrollsToEnd()

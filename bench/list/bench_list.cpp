@@ -1,0 +1,278 @@
+// A list of 100,000 rows of 12 columns opened through the suite's list path
+// (a laid-out Grid filled by ListLoader) against a bare QSqlQueryModel +
+// QTableView on the same query: first paint and all rows in, side by side
+// with the ratios. Figures only; nothing is asserted.
+//
+// Engine as for the tests: QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD
+// (a scratch database is created and dropped with that superuser), else SQLite in a temporary
+// folder. Run it on the offscreen or an Xvfb platform. Optional arguments: rows (100000),
+// runs of each (5; the best run counts).
+//
+// First paint: from the moment the query is started until the first paint event of the view's
+// viewport has been handled, the event loop running in between. All rows in: until every row is
+// in the view (the bare model fetched until it can fetch no more; the loader's loaded()). The
+// bare model keeps the driver's values and makes a cell's text only when it is shown (on
+// PostgreSQL it converts nothing until then); the list holds every cell as text from the start.
+// The last line therefore also gives the bare model's time with every cell's text asked for once.
+
+#include "common/list/list_loader.h"
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "platform/grid/grid.h"
+#include "tests/support/test_server.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace qorv;
+
+namespace {
+
+constexpr int kCols = 12;
+const QString kQuery = QStringLiteral(
+    "SELECT ID, Code, Name, Spec, Unit, Qty, Price, Amount, Made, Store, Done, Note FROM Bench_List ORDER BY ID");
+
+void fill(Connection& conn, int rows)
+{
+    createTable(conn, Table("Bench_List")
+                          .identity("ID")
+                          .varchar("Code", 20).notNull()
+                          .nvarchar("Name", 40)
+                          .nvarchar("Spec", 40)
+                          .nvarchar("Unit", 10)
+                          .decimal("Qty", 18, 4)
+                          .decimal("Price", 18, 4)
+                          .decimal("Amount", 18, 2)
+                          .datetime("Made")
+                          .varchar("Store", 20)
+                          .bit("Done")
+                          .nvarchar("Note", 60));
+    const QString insert = QStringLiteral(
+        "INSERT INTO Bench_List (Code, Name, Spec, Unit, Qty, Price, Amount, Made, Store, Done, Note) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Transaction tx(conn);
+    for (int i = 0; i < rows; ++i) {
+        const double qty = (i % 500) * 0.25 + 1;
+        const double price = (i % 97) * 1.5 + 0.75;
+        conn.exec(insert, {QStringLiteral("M%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("材料 %1").arg(i % 5000),
+                           QStringLiteral("规格 %1×%2").arg(i % 37).arg(i % 11), QStringLiteral("张"), qty, price,
+                           qty * price, QDateTime(QDate(2024, 1, 1).addDays(i % 365), QTime(8, 30)),
+                           QStringLiteral("仓库%1").arg(i % 9), i % 3 == 0, QStringLiteral("备注 %1").arg(i % 100)});
+    }
+    tx.commit();
+}
+
+// Time (ms from `clock`) of the first paint event of a viewport, once armed.
+class PaintWatch : public QObject
+{
+public:
+    QElapsedTimer* clock = nullptr;
+    double paintedMs = -1;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const bool r = QObject::eventFilter(o, e);
+        if (clock && paintedMs < 0 && e->type() == QEvent::Paint) {
+            // The paint itself runs after this filter: hand the event on now
+            // (through the view's own filter, still inside the paint), then
+            // read the clock.
+            o->removeEventFilter(this);
+            QCoreApplication::sendEvent(o, e);
+            paintedMs = clock->nsecsElapsed() / 1e6;
+            return true;
+        }
+        return r;
+    }
+};
+
+void waitPainted(const PaintWatch& watch)
+{
+    while (watch.paintedMs < 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+struct Figures
+{
+    double firstPaint = 1e300;
+    double allRows = 1e300;
+    double allTexts = 1e300;
+    int rows = 0;
+    void keepBest(const Figures& f)
+    {
+        firstPaint = std::min(firstPaint, f.firstPaint);
+        allRows = std::min(allRows, f.allRows);
+        allTexts = std::min(allTexts, f.allTexts);
+        rows = f.rows;
+    }
+};
+
+Figures bare(Connection& conn)
+{
+    QTableView view;
+    view.resize(1024, 700);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        std::printf("window not exposed\n");
+    QCoreApplication::processEvents();
+    PaintWatch watch;
+    view.viewport()->installEventFilter(&watch);
+    QSqlQueryModel model;
+    QElapsedTimer clock;
+    clock.start();
+    watch.clock = &clock;
+    model.setQuery(QSqlQuery(kQuery, conn.qtDatabase()));
+    view.setModel(&model);
+    waitPainted(watch);
+    Figures f;
+    f.firstPaint = watch.paintedMs;
+    while (model.canFetchMore())
+        model.fetchMore();
+    QCoreApplication::processEvents();
+    f.allRows = clock.nsecsElapsed() / 1e6;
+    f.rows = model.rowCount();
+    // For scale: the bare model holds its rows without turning them into texts;
+    // asking it for every cell's text once shows what that costs.
+    qsizetype chars = 0;
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            chars += model.data(model.index(r, c)).toString().size();
+    f.allTexts = clock.nsecsElapsed() / 1e6;
+    if (chars < 0)
+        std::printf("impossible\n");
+    return f;
+}
+
+// The grid as a list's layout leaves it: a title row, a hidden id column,
+// formatted amounts, a date column and a check-box column.
+void shape(Grid& g)
+{
+    g.resize(1024, 700);
+    g.setCols(kCols);
+    g.setRows(1);
+    g.setFixedRows(1);
+    g.setFixedCols(0);
+    const QStringList titles{"ID", "编码", "名称", "规格", "单位", "数量", "单价", "金额", "日期", "仓库", "完成", "备注"};
+    for (int c = 0; c < kCols; ++c) {
+        g.setTextMatrix(0, c, titles[c]);
+        g.setColWidth(c, 1200);
+    }
+    g.setColHidden(0, true);
+    g.setColFormat(5, QStringLiteral("#,##0.0000"));
+    g.setColFormat(6, QStringLiteral("#,##0.0000"));
+    g.setColFormat(7, QStringLiteral("#,##0.00"));
+    g.setColFormat(8, QStringLiteral("yyyy-mm-dd"));
+    g.setColDataType(10, Grid::DataTypeBoolean);
+    g.setSelectionMode(Grid::SelectionByRow);
+    g.setExplorerBar(Grid::ExplorerSort | Grid::ExplorerMove | Grid::ExplorerSortShow);
+}
+
+Figures suite(Connection& conn)
+{
+    Grid grid;
+    shape(grid);
+    grid.show();
+    if (!QTest::qWaitForWindowExposed(&grid))
+        std::printf("window not exposed\n");
+    QCoreApplication::processEvents();
+    ListLoader loader(conn, grid);
+    QList<ListColumn> columns;
+    const QStringList fields{"ID", "Code", "Name", "Spec", "Unit", "Qty", "Price", "Amount", "Made", "Store", "Done", "Note"};
+    for (int c = 0; c < kCols; ++c)
+        columns.append(ListColumn{c, fields[c], c == 10, true});
+    loader.setColumns(columns);
+    bool done = false;
+    QObject::connect(&loader, &ListLoader::loaded, [&] { done = true; });
+    QObject::connect(&loader, &ListLoader::failed, [&](const DbError& e) {
+        std::fprintf(stderr, "load failed: %s\n", e.what());
+        done = true;
+    });
+    PaintWatch watch;
+    grid.viewport()->installEventFilter(&watch);
+    QElapsedTimer clock;
+    clock.start();
+    watch.clock = &clock;
+    loader.start(kQuery);
+    waitPainted(watch);
+    Figures f;
+    f.firstPaint = watch.paintedMs;
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    f.allRows = clock.nsecsElapsed() / 1e6;
+    f.rows = grid.rows() - grid.fixedRows();
+    return f;
+}
+
+void run(Connection& conn, int rows, int runs)
+{
+    QElapsedTimer t;
+    t.start();
+    fill(conn, rows);
+    std::printf("  %d rows written in %.1f s\n", rows, t.elapsed() / 1000.0);
+    // One warm-up of each, so that both read from a warm cache.
+    bare(conn);
+    suite(conn);
+    Figures b;
+    Figures s;
+    for (int i = 0; i < runs; ++i) {
+        b.keepBest(bare(conn));
+        s.keepBest(suite(conn));
+    }
+    std::printf("  %-36s %12s %12s %8s\n", "", "bare", "suite", "ratio");
+    std::printf("  %-36s %9.1f ms %9.1f ms %7.2fx\n", "first paint", b.firstPaint, s.firstPaint, s.firstPaint / b.firstPaint);
+    std::printf("  %-36s %9.1f ms %9.1f ms %7.2fx\n", "all rows in", b.allRows, s.allRows, s.allRows / b.allRows);
+    std::printf("  %-36s %9.1f ms %9.1f ms %7.2fx\n", "all rows in, every cell as text", b.allTexts, s.allRows,
+                s.allRows / b.allTexts);
+    std::printf("  rows: bare %d, suite %d (best of %d runs)\n", b.rows, s.rows, runs);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    std::printf("list benchmark: %d rows x %d columns, platform %s\n", rows, kCols, qPrintable(app.platformName()));
+    try {
+        if (!test::testOnPostgres()) {
+            QTemporaryDir dir;
+            Connection conn = Connection::openSqliteFile(dir.filePath(QStringLiteral("bench.db")), true);
+            // As the installation's databases are opened.
+            conn.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+            conn.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            std::printf("engine: sqlite (WAL, synchronous=NORMAL)\n");
+            run(conn, rows, runs);
+            return 0;
+        }
+        const QString name = QStringLiteral("qorv_bench_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        {
+            Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
+            admin.exec(QStringLiteral("CREATE DATABASE ") + name);   // a generated name, not user input
+        }
+        int rc = 0;
+        try {
+            Connection conn = Connection::openPostgres(test::superuserParams(name));
+            prepareNewDatabase(conn);
+            std::printf("engine: postgresql %s:%d\n", qPrintable(test::superuserParams(name).host),
+                        test::superuserParams(name).port);
+            run(conn, rows, runs);
+        } catch (const DbError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            rc = 1;
+        }
+        Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
+        return rc;
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
