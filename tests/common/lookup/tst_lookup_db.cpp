@@ -78,6 +78,8 @@ private slots:
     void seedWithQuoteNarrowsAsBoundValue();
     void cancelAndMissingDefinition();
     void rowLimitOverrideAndNestedLookup();
+    void keysSortAndCloseBox();
+    void widthsRestoredAndQueryNarrowed();
     void comboListDefaultAndBlank();
     void pictureRoundTripThroughBinaryColumn();
     void formulaCheckReadsUserFunctions();
@@ -214,6 +216,101 @@ void TstLookupDb::rowLimitOverrideAndNestedLookup()
     QCOMPARE(r.code, QString("010"));
     QCOMPARE(ho.code, QString("010"));
     QVERIFY(ho.queryOverride.isEmpty());
+}
+
+// Enter does not choose; the arrow keys move the cursor, a header click sorts, the space bar
+// on "确定" chooses; the close box chooses nothing and still keeps the widths.
+void TstLookupDb::keysSortAndCloseBox()
+{
+    Connection c = open();
+    HandOver ho;
+    LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Ordervale), {});
+    {
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+            Grid *g = f.CzxsGrid();
+            f.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QTRY_VERIFY(g->hasFocus());                         // the grid has it once the window is up
+            f.CodeText()->setFocus();
+            QTest::keyClicks(f.CodeText(), "01");
+            QCOMPARE(g->row(), 3);
+            QVERIFY(f.CodeText()->hasFocus());              // typing goes on in the search box
+            QTest::keyClick(f.CodeText(), Qt::Key_Return);
+            QVERIFY(f.isVisible());
+            // A click on the name title sorts the rows by name.
+            const QRect title = g->cellRect(0, 2);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, title.center() - g->viewport()->geometry().topLeft());
+            QCOMPARE(g->textMatrix(1, 2), QString("Alpha"));
+            QCOMPARE(g->textMatrix(2, 2), QString("Obi"));
+            g->setFocus();
+            g->setRow(1);
+            QTest::keyClick(g, Qt::Key_Down);
+            QCOMPARE(g->row(), 2);
+            f.Command1()->setFocus();
+            QTest::keyClick(f.Command1(), Qt::Key_Space);
+        });
+        const LookupResult r = lookups.show(0, "LK", "");
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(r.code, QString("O'B1"));
+        QCOMPARE(r.name, QString("Obi"));
+    }
+    {
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+            f.CzxsGrid()->setRow(1);
+            f.CzxsGrid()->setColWidth(1, 2100);
+            f.close();
+        });
+        QVERIFY(!lookups.show(0, "LK", "").chosen());
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QVERIFY(ho.code.isEmpty());
+        QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '001'").toInt(), 2100);
+    }
+}
+
+// Default widths come back in the grid and the table together, or not at all; the query
+// command narrows the list by words of the search text; a row limit of 0 lists every row.
+void TstLookupDb::widthsRestoredAndQueryNarrowed()
+{
+    Connection c = open();
+    c.exec("UPDATE xt_grid SET ColWidth = 1700 WHERE Grid_Code = 'LKGRID' AND ColIndex <> '000'");
+    c.exec("UPDATE xt_grid SET DefaultColWidth = 900 WHERE Grid_Code = 'LKGRID' AND ColIndex IN ('001', '002')");
+    HandOver ho;
+    LookupContext ctx;
+    ctx.rowLimit = 0;
+    LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Keepdesk), ctx);
+    TestDialogScript script;
+    script.form<XT_TybmczFrm>([&](XT_TybmczFrm &f) {
+        Grid *g = f.CzxsGrid();
+        QCOMPARE(codesOf(*g).size(), 5);
+        QCOMPARE(g->colWidth(1), 1700);
+        {
+            // Column "003" has no default width: nothing changes.
+            TestDialogScript inner;
+            inner.message("恢复过程中出现未知错误,程序自动恢复保存前状态!");
+            f.restoreWidths();
+            QVERIFY2(inner.finished(), qPrintable(inner.report()));
+        }
+        QCOMPARE(g->colWidth(1), 1700);
+        QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '001'").toInt(), 1700);
+        c.exec("UPDATE xt_grid SET DefaultColWidth = 600 WHERE Grid_Code = 'LKGRID' AND ColIndex = '003'");
+        f.restoreWidths();
+        QCOMPARE(g->colWidth(1), 900);
+        QCOMPARE(g->colWidth(3), 600);
+        QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '002'").toInt(), 900);
+
+        f.CodeText()->setText("' b");                 // every word, in code or name, any case
+        f.toolbarAction("cx")->trigger();
+        QCOMPARE(codesOf(*g), QStringList({"O'B1"}));
+        f.CodeText()->setText("a");
+        f.toolbarAction("cx")->trigger();
+        QCOMPARE(codesOf(*g), QStringList({"ab2"}));
+        f.toolbarAction("tc")->trigger();
+    });
+    QVERIFY(!lookups.show(0, "LK", "").chosen());
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+    QCOMPARE(c.scalar("SELECT COUNT(*) FROM lk_items").toInt(), 5);
 }
 
 void TstLookupDb::comboListDefaultAndBlank()
