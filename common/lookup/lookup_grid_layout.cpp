@@ -3,6 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/grid/grid.h"
 
+#include <QSet>
+
 namespace qorv {
 
 LookupLayout SetUpLookupGrid(Connection &conn, Grid &grid, const QString &gridCode, const NumberFormats &numbers)
@@ -22,16 +24,18 @@ LookupLayout SetUpLookupGrid(Connection &conn, Grid &grid, const QString &gridCo
 namespace {
 
 // The grid column whose header rows carry the titles of a column row: the first one from
-// BeginCol; -1 when none does. With one header row ColTitle2 plays no part.
-int matchingColumn(const Grid &grid, int beginCol, const Row &r)
+// BeginCol that no earlier row took (two columns of the same titles keep their own places and
+// widths); -1 when none does. With one header row ColTitle2 plays no part.
+int matchingColumn(const Grid &grid, int beginCol, const Row &r, QSet<int> &taken)
 {
     const QString t1 = r.string("ColTitle1").trimmed();
     const QString t2 = r.string("ColTitle2").trimmed();
     for (int c = qMax(0, beginCol); c < grid.cols(); ++c) {
-        if (grid.textMatrix(0, c).trimmed() != t1)
+        if (taken.contains(c) || grid.textMatrix(0, c).trimmed() != t1)
             continue;
         if (grid.fixedRows() > 1 && grid.textMatrix(1, c).trimmed() != t2)
             continue;
+        taken.insert(c);
         return c;
     }
     return -1;
@@ -54,9 +58,10 @@ void SaveLookupColumns(Connection &conn, const Grid &grid, const QString &gridCo
         if (rs.isEmpty())
             return;
         const int beginCol = qMax(0, rs.first().toInt("BeginCol"));
+        QSet<int> taken;
         for (int k = 1; k < rs.count(); ++k) {
             const Row r = rs.row(k);
-            const int c = matchingColumn(grid, beginCol, r);
+            const int c = matchingColumn(grid, beginCol, r, taken);
             if (c < 0)
                 continue;
             // Rows are written by their key (ColId is what changes).
@@ -77,9 +82,10 @@ void RestoreLookupWidths(Connection &conn, Grid &grid, const QString &gridCode)
         const RecordSet rs = layoutRows(conn, gridCode);
         if (!rs.isEmpty()) {
             const int beginCol = qMax(0, rs.first().toInt("BeginCol"));
+            QSet<int> taken;
             for (int k = 1; k < rs.count(); ++k) {
                 const Row r = rs.row(k);
-                const int c = matchingColumn(grid, beginCol, r);
+                const int c = matchingColumn(grid, beginCol, r, taken);
                 if (c < 0)
                     continue;
                 if (r.isNull("DefaultColWidth"))

@@ -80,6 +80,7 @@ private slots:
     void rowLimitOverrideAndNestedLookup();
     void keysSortAndCloseBox();
     void widthsRestoredAndQueryNarrowed();
+    void columnsSavedInPlace();
     void comboListDefaultAndBlank();
     void pictureRoundTripThroughBinaryColumn();
     void formulaCheckReadsUserFunctions();
@@ -311,6 +312,40 @@ void TstLookupDb::widthsRestoredAndQueryNarrowed()
     QVERIFY(!lookups.show(0, "LK", "").chosen());
     QVERIFY2(script.finished(), qPrintable(script.report()));
     QCOMPARE(c.scalar("SELECT COUNT(*) FROM lk_items").toInt(), 5);
+}
+
+// Two title rows; two columns with the same titles each keep their own width; the column rows
+// are numbered densely from 1 when the window closes, the settings row keeps its place.
+void TstLookupDb::columnsSavedInPlace()
+{
+    Connection c = open();
+    c.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, help_name) VALUES "
+           "('LK2', 'LK2GRID', 'SELECT code, name FROM lk_items ORDER BY code', '001', '002', '两行标题')");
+    c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) VALUES ('LK2GRID', '000', -1, 0, 2)");
+    const QList<QVariantList> cols = {{"001", 5, "物品", "编码", "code"}, {"002", 7, "物品", "名称", "name"},
+                                      {"003", 9, "物品", "名称", "name"}};
+    for (const QVariantList &k : cols)
+        c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColTitle2, FieldsName, ColWidth) "
+               "VALUES ('LK2GRID', ?, ?, ?, ?, ?, 1000)", k);
+    HandOver ho;
+    LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Millvale), {});
+    TestDialogScript script;
+    script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+        Grid *g = f.CzxsGrid();
+        QCOMPARE(g->fixedRows(), 2);
+        QCOMPARE(g->textMatrix(1, 1), QString("名称"));
+        QCOMPARE(g->textMatrix(2, 1), QString("张三"));
+        g->setColWidth(1, 1500);
+        g->setColWidth(2, 2500);
+        f.CodeText()->setText("李");
+        QTest::mouseClick(f.Command1(), Qt::LeftButton);
+    });
+    QCOMPARE(lookups.show(0, "LK2", "").name, QString("李四"));
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+    QStringList stored;
+    for (const Row &r : c.query("SELECT ColIndex, ColId, ColWidth FROM xt_grid WHERE Grid_Code = 'LK2GRID' ORDER BY ColId"))
+        stored << QString("%1:%2:%3").arg(r.string("ColIndex")).arg(r.toInt("ColId")).arg(r.toInt("ColWidth"));
+    QCOMPARE(stored, QStringList({"000:-1:0", "001:1:1000", "002:2:1500", "003:3:2500"}));
 }
 
 void TstLookupDb::comboListDefaultAndBlank()
