@@ -81,6 +81,7 @@ private slots:
     void keysSortAndCloseBox();
     void widthsRestoredAndQueryNarrowed();
     void columnsSavedInPlace();
+    void materialLookupHandsBackItsBatch();
     void comboListDefaultAndBlank();
     void pictureRoundTripThroughBinaryColumn();
     void formulaCheckReadsUserFunctions();
@@ -346,6 +347,40 @@ void TstLookupDb::columnsSavedInPlace()
     for (const Row &r : c.query("SELECT ColIndex, ColId, ColWidth FROM xt_grid WHERE Grid_Code = 'LK2GRID' ORDER BY ColId"))
         stored << QString("%1:%2:%3").arg(r.string("ColIndex")).arg(r.toInt("ColId")).arg(r.toInt("ColWidth"));
     QCOMPARE(stored, QStringList({"000:-1:0", "001:1:1000", "002:2:1500", "003:3:2500"}));
+}
+
+// The material lookup of the business library hands back a third value, column "007"; other
+// builds leave the third value as it was.
+void TstLookupDb::materialLookupHandsBackItsBatch()
+{
+    Connection c = open();
+    c.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, help_name) VALUES "
+           "('KF_MaterialHelpEndQu', 'LKMAT', 'SELECT DISTINCT code, name, code AS batch FROM lk_items ORDER BY code', "
+           "'001', '002', '物料')");
+    c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) VALUES ('LKMAT', '000', 0, 0, 1)");
+    const QList<QVariantList> cols = {{"001", 1, "编码", "code"}, {"002", 2, "名称", "name"}, {"007", 3, "批号", "batch"}};
+    for (const QVariantList &k : cols)
+        c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
+               "VALUES ('LKMAT', ?, ?, ?, ?, 900)", k);
+    const auto choose = [&](Library library, int row) {
+        HandOver ho;
+        ho.extra = "before";
+        LookupContext ctx;
+        ctx.rowLimit = 3;   // DISTINCT keeps its place in front of the limit
+        LookupService lookups(c, ho, LookupProfile::forLibrary(library), ctx);
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([row](XT_TybmczFrm &f) {
+            QCOMPARE(f.CzxsGrid()->rows(), 4);
+            f.CzxsGrid()->setRow(row);
+            QTest::mouseClick(f.Command1(), Qt::LeftButton);
+        });
+        lookups.show(0, "KF_MaterialHelpEndQu", "");
+        if (!script.finished())
+            return QString("script: ") + script.report();
+        return ho.code + "|" + ho.extra;
+    };
+    QCOMPARE(choose(Library::Ordervale, 3), QString("010|010"));
+    QCOMPARE(choose(Library::Stockvale, 2), QString("002|before"));
 }
 
 void TstLookupDb::comboListDefaultAndBlank()
