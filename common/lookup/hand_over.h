@@ -28,6 +28,7 @@ struct HandOver
     QString code;
     QString name;
     QString extra;           // "007" column of "KF_MaterialHelpEndQu"
+    QString customer;        // whose goods the customer-goods lookup lists; kept after it closes
     bool workOrderPickMode = false;
 };
 

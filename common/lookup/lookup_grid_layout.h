@@ -33,4 +33,9 @@ LookupLayout SetUpLookupGrid(Connection &conn, Grid &grid, const QString &gridCo
 // step is passed over.
 void SaveLookupColumns(Connection &conn, const Grid &grid, const QString &gridCode);
 
+// Sets every column row's grid column (matched by titles as SaveLookupColumns does) and its
+// stored ColWidth back to DefaultColWidth, in one transaction. Throws DbError with everything
+// rolled back when a step fails; the grid then keeps the widths it had.
+void RestoreLookupWidths(Connection &conn, Grid &grid, const QString &gridCode);
+
 } // namespace qorv

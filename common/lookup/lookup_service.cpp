@@ -3,6 +3,7 @@
 #include "common/frame/text_routines.h"
 #include "common/layout/header_box_panel.h"
 #include "platform/db/connection.h"
+#include "platform/db/names.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/grid.h"
 
@@ -201,6 +202,7 @@ bool XT_TybmczFrm::load(QString *why)
 {
     try {
         m_showAll = false;
+        const bool fixed = m_request.fixedQuery.has_value();
         const RecordSet def = m_conn.query(
             QStringLiteral("SELECT grid_code, sql_string, code_field, name_field, edit_enable, help_name "
                            "FROM xt_tyhelp WHERE help_code = ?"),
@@ -208,22 +210,26 @@ bool XT_TybmczFrm::load(QString *why)
         if (!def.isEmpty()) {
             const Row r = def.first();
             for (const char *col : {"grid_code", "sql_string", "code_field", "name_field", "help_name"})
-                if (r.isNull(QLatin1String(col)))
+                if (r.isNull(QLatin1String(col)) && !(fixed && qstrcmp(col, "sql_string") == 0))
                     throw std::runtime_error(std::string("lookup definition without ") + col);
             m_gridCode = r.string("grid_code").trimmed();
-            m_baseQuery = r.string("sql_string").trimmed();
+            if (!fixed)
+                m_baseQuery = r.string("sql_string").trimmed();
             m_codeField = r.string("code_field").trimmed();
             m_nameField = r.string("name_field").trimmed();
             toolbarAction(QStringLiteral("bj"))->setEnabled(r.toBool("edit_enable"));
             setWindowTitle(r.string("help_name").trimmed());
         }
-        if (m_profile.applyOverride && !m_request.queryOverride.trimmed().isEmpty())
-            m_baseQuery = m_request.queryOverride;
-        m_currentQuery = m_baseQuery;
-        if (m_baseQuery.trimmed().isEmpty())
-            throw std::runtime_error("no lookup definition");
+        if (!fixed) {
+            if (m_profile.applyOverride && !m_request.queryOverride.trimmed().isEmpty())
+                m_baseQuery = m_request.queryOverride;
+            m_currentQuery = m_baseQuery;
+            if (m_baseQuery.trimmed().isEmpty())
+                throw std::runtime_error("no lookup definition");
+        }
 
         m_layout = SetUpLookupGrid(m_conn, *m_grid, m_gridCode, m_context.numbers);
+        m_loaded = true;
         m_grid->setRedraw(false);
         try {
             FillLookupGrid();
@@ -240,14 +246,74 @@ bool XT_TybmczFrm::load(QString *why)
     }
 }
 
+BoundQuery XT_TybmczFrm::listQuery() const
+{
+    BoundQuery q = bindLookupQuery(m_baseQuery, m_request.seed, m_request.condition);
+    if (m_narrowWords.isEmpty())
+        return q;
+    // The listed query stays whole as a subquery; each word must stand in its code or its name.
+    const auto fieldOf = [this](const QString &key) {
+        const int c = m_layout.findColumn(key);
+        return c < 0 || c >= m_layout.columns.size() ? QString() : m_layout.columns.at(c).FieldsName;
+    };
+    QStringList fields;
+    for (const QString &f : {fieldOf(m_codeField), fieldOf(m_nameField)})
+        if (isValidObjectName(f) && !fields.contains(f, Qt::CaseInsensitive))
+            fields << f;
+    if (fields.isEmpty())
+        return q;
+    QStringList conditions;
+    for (const QString &word : m_narrowWords) {
+        QStringList any;
+        for (const QString &f : fields) {
+            any << QStringLiteral("UPPER(CAST(q.%1 AS VARCHAR(400))) LIKE ?").arg(f);
+            q.params << QLatin1Char('%') + word.toUpper() + QLatin1Char('%');
+        }
+        conditions << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    q.sql = QStringLiteral("SELECT * FROM (") + q.sql + QStringLiteral(") q WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return q;
+}
+
 void XT_TybmczFrm::FillLookupGrid()
 {
-    const BoundQuery q = bindLookupQuery(m_baseQuery, m_request.seed, m_request.condition);
+    if (m_request.fixedQuery) {
+        // The window's own list: every row, whatever the show-all state.
+        m_currentQuery = m_request.fixedQuery->sql;
+        const RecordSet rs = m_conn.query(m_request.fixedQuery->sql, m_request.fixedQuery->params);
+        if (!rs.isEmpty())
+            putRecordsByPosition(rs);
+        return;
+    }
+    const BoundQuery q = listQuery();
     m_currentQuery = q.sql;
-    const RecordSet rs = m_conn.runStoredSelect(q.sql, q.params, m_showAll ? -1 : qMax(0, m_context.rowLimit));
+    // A row limit of 0 or less lists every row (a limit of none would list nothing ever).
+    const int limit = m_showAll || m_context.rowLimit <= 0 ? -1 : m_context.rowLimit;
+    const RecordSet rs = m_conn.runStoredSelect(q.sql, q.params, limit);
     if (rs.isEmpty())
         return;
     putRecords(rs);
+}
+
+void XT_TybmczFrm::putRecordsByPosition(const RecordSet &rs)
+{
+    const int fixed = m_grid->fixedRows();
+    const int columns = rs.columnCount();
+    if (!m_layout.loaded || m_grid->cols() < columns)
+        throw std::runtime_error("the list has more columns than its layout");
+    m_grid->setRows(fixed);
+    m_grid->setRows(fixed + rs.count());
+    const int rowHeight = int(std::lround(m_layout.settings.DataRowHeight));
+    int row = fixed;
+    for (const Row &rec : rs) {
+        if (row >= m_grid->rows())
+            m_grid->addItem();
+        for (int c = 0; c < columns; ++c)
+            m_grid->setTextMatrix(row, c, rec.string(c).trimmed());
+        if (rowHeight > 0)
+            m_grid->setRowHeight(row, rowHeight);
+        ++row;
+    }
 }
 
 void XT_TybmczFrm::putRecords(const RecordSet &rs)
@@ -311,6 +377,9 @@ bool XT_TybmczFrm::LocateRow(int startRow)
     m_grid->setTopRow(hit);
     if (m_profile.buttons)
         m_next->setVisible(true);
+    // Typing goes on in the search box.
+    if (isVisible())
+        m_codeText->setFocus();
     return true;
 }
 
@@ -345,8 +414,33 @@ void XT_TybmczFrm::saveColumns()
     if (m_saved)
         return;
     m_saved = true;
-    if (!m_gridCode.isEmpty())
+    // After a failed load the grid may not show the layout: its widths are not the user's.
+    if (m_loaded && m_layout.loaded && !m_gridCode.isEmpty())
         SaveLookupColumns(m_conn, *m_grid, m_gridCode);
+}
+
+void XT_TybmczFrm::restoreWidths()
+{
+    try {
+        RestoreLookupWidths(m_conn, *m_grid, m_gridCode);
+    } catch (const std::exception &) {
+        ShowMsg(m_profile.messageTitle, QStringLiteral("恢复过程中出现未知错误,程序自动恢复保存前状态!"), kMsgOk,
+                kIconError, this);
+    }
+}
+
+void XT_TybmczFrm::narrowBySearchText()
+{
+    m_narrowWords = m_codeText->text().trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    m_grid->setRedraw(false);
+    try {
+        FillLookupGrid();
+    } catch (const std::exception &) {
+        m_grid->setRedraw(true);
+        ShowMsg(m_profile.messageTitle, m_profile.loadError, kMsgOk, kIconInformation, this);
+        return;
+    }
+    m_grid->setRedraw(true);
 }
 
 void XT_TybmczFrm::showEvent(QShowEvent *event)
@@ -380,6 +474,10 @@ void XT_TybmczFrm::onToolbar(const QString &key)
     }
     if (key == QLatin1String("tc")) {
         cancel();
+        return;
+    }
+    if (key == QLatin1String("cx")) {
+        narrowBySearchText();
         return;
     }
     if (key == QLatin1String("bj"))

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -88,6 +89,10 @@ struct LookupRequest
     QString seed;             // the text typed so far
     QString condition;        // the "!#" value
     QString queryOverride;    // replaces the definition's query when not blank
+    // A list of the window's own in place of the definition's query (a customer's goods): run
+    // as it is, without a row limit, the seed playing no part in it; the definition gives the
+    // layout, the columns handed back and the caption. Its columns fill the grid by position.
+    std::optional<BoundQuery> fixedQuery;
 };
 
 struct LookupResult
@@ -125,8 +130,14 @@ public:
     void ChooseRow();
     // Empties the result and closes.
     void cancel();
-    // Writes the column places and widths back (done on every close).
+    // Writes the column places and widths back (done on every close after a good load).
     void saveColumns();
+    // Sets every column of the layout back to its default width, in the grid and in xt_grid;
+    // on a failure nothing is kept and the user is told.
+    void restoreWidths();
+    // The "cx" query: the list refilled with the rows whose code or name holds every word of
+    // the search text (without regard to case), the words bound as values.
+    void narrowBySearchText();
 
     const LookupResult &result() const { return m_result; }
     const LookupLayout &layout() const { return m_layout; }
@@ -151,6 +162,8 @@ private:
     void onToolbar(const QString &key);
     void onGridClick();
     void putRecords(const RecordSet &rs);
+    void putRecordsByPosition(const RecordSet &rs);
+    BoundQuery listQuery() const;
 
     Connection &m_conn;
     LookupProfile m_profile;
@@ -162,6 +175,8 @@ private:
     bool m_showAll = false;
     bool m_timerDone = false;
     bool m_saved = false;
+    bool m_loaded = false;
+    QStringList m_narrowWords;   // the "cx" words in force
 
     QLabel *m_label;
     QLineEdit *m_codeText;
@@ -214,6 +229,10 @@ public:
     void setIgnoreOverride(bool on) { m_ignoreOverride = on; }
 
     const LookupProfile &profile() const { return m_profile; }
+    const LookupContext &context() const { return m_context; }
+    Connection &connection() const { return m_conn; }
+    HandOver &handOver() const { return m_handOver; }
+    QWidget *parentWidget() const { return m_parent; }
 
 private:
     LookupResult codeLookup(const LookupRequest &request);

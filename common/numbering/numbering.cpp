@@ -1,6 +1,7 @@
 #include "common/numbering/numbering.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/names.h"
 
 namespace qorv {
 
@@ -112,6 +113,44 @@ QString ExpandBillNumber(Connection &conn, const QString &typed, const QString &
     if (missing < 1)
         return typed;
     return rule->prefix + QString(missing, QLatin1Char('0')) + typed;
+}
+
+QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
+                          const QDate &date, const QString &condition, const QVariantList &conditionValues)
+{
+    checkObjectName(table, QStringLiteral("table"));
+    checkObjectName(column, QStringLiteral("column"));
+    if (!date.isValid())
+        throw DbError(DbError::Other, QStringLiteral("A monthly number needs a date."));
+    const QString head = prefix + date.toString(QStringLiteral("yyyyMM"));
+    conn.lockName(QStringLiteral("monthly:") + table + QLatin1Char('.') + column + QLatin1Char(':') + prefix);
+    // The highest number of the month as a number: a longer serial is a higher one (a month's
+    // 10000th number is not lower than its 9999th because it sorts lower as text).
+    QString sql = QStringLiteral("SELECT %1 AS num FROM %2 WHERE %1 LIKE ?").arg(column, table);
+    QVariantList params{head + QLatin1Char('%')};
+    if (!condition.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND (") + condition + QLatin1Char(')');
+        params += conditionValues;
+    }
+    sql += QStringLiteral(" ORDER BY LENGTH(TRIM(%1)) DESC, TRIM(%1) DESC").arg(column);
+    qint64 highest = 0;
+    conn.forEachRow(sql, params, [&](const Row &r) {
+        // Rows whose rest is not a serial (a number typed by hand) do not count.
+        const QString rest = r.string("num").trimmed().mid(head.size());
+        bool ok = false;
+        const qint64 serial = rest.toLongLong(&ok);
+        if (!ok || rest.isEmpty() || !rest.at(0).isDigit())
+            return true;
+        highest = serial;
+        return false;
+    });
+    return head + QString::number(highest + 1).rightJustified(4, QLatin1Char('0'));
+}
+
+QString NextProductNumber(Connection &conn, const QDate &date)
+{
+    return NextMonthlyNumber(conn, QString(), QStringLiteral("Gy_Material"), QStringLiteral("MNumber"),
+                             date.isValid() ? date : conn.serverNow().date(), QStringLiteral("TRIM(gdh) <> ''"));
 }
 
 } // namespace qorv

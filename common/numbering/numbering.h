@@ -16,6 +16,7 @@
 // reach the caller: nothing here shows a message.
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -66,5 +67,26 @@ qint32 NextBillId(Connection &conn, const QString &billCode);
 // after the prefix; the typed text unchanged for other rules or when it already has CodeLen
 // characters or more; an empty text when the bill code has no rule.
 QString ExpandBillNumber(Connection &conn, const QString &typed, const QString &billCode);
+
+// A number of the documents that number themselves by month: `prefix`, the month of `date` as
+// yyyymm and a serial of at least four digits, one above the highest number of that prefix and
+// month in `column` of `table` (0001 for the month's first). `condition` narrows the rows that
+// count (an SQL condition with "?" for `conditionValues`, never typed text). Takes a lock on the
+// name of table, column and prefix until the caller's transaction ends, so the caller inserts
+// the row under the number before another workstation can read the same highest number; needs
+// an open write transaction. Table and column names are plain identifiers.
+//   qorv::Transaction tx(conn);
+//   const QString no = qorv::NextMonthlyNumber(conn, "SCD", "JL_OtherPonderInfo", "TheCode", today);
+//   conn.exec("INSERT INTO JL_OtherPonderInfo (TheCode) VALUES (?)", {no});
+//   tx.commit();
+QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
+                          const QDate &date, const QString &condition = QString(),
+                          const QVariantList &conditionValues = {});
+
+// The number of a product material made for a work order: yyyymm of `date` and a four-digit
+// serial, one above the month's highest MNumber among the materials that carry a work order
+// (gdh not empty). Without `date` the server's date. Same locking as NextMonthlyNumber: call it
+// in the transaction that inserts the material.
+QString NextProductNumber(Connection &conn, const QDate &date = QDate());
 
 } // namespace qorv

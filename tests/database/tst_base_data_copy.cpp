@@ -20,7 +20,7 @@ QStringList column(Connection &c, const QString &sql)
     return values;
 }
 
-// Two account sets with a few base-data tables beyond the template's.
+// Two account sets with a few base-data tables that differ from the template's.
 struct TwoAccountSets {
     ScratchDatabase source;
     ScratchDatabase target;
@@ -34,10 +34,12 @@ struct TwoAccountSets {
         // A table with an identity column, and one whose columns differ.
         for (Connection *c : {&source.conn, &target.conn})
             createTable(*c, Table("Gy_Accessing").identity("AccessingID").varchar("CusCode", 20).nvarchar("Note", 50));
+        for (Connection *c : {&source.conn, &target.conn})
+            c->exec("DROP TABLE Gy_Customer");
         createTable(source.conn, Table("Gy_Customer").varchar("CusCode", 20).nvarchar("CusName", 50).nvarchar("OnlyHere", 10));
         createTable(target.conn, Table("Gy_Customer").varchar("CusCode", 20).nvarchar("CusName", 50).nvarchar("OnlyThere", 10));
         // Only the target has it: it ends up empty.
-        createTable(target.conn, Table("Gy_UnitSet").varchar("UnitCode", 10).nvarchar("UnitName", 20));
+        source.conn.exec("DROP TABLE Gy_UnitSet");
         target.conn.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('01', '张')");
     }
 };

@@ -78,6 +78,10 @@ private slots:
     void seedWithQuoteNarrowsAsBoundValue();
     void cancelAndMissingDefinition();
     void rowLimitOverrideAndNestedLookup();
+    void keysSortAndCloseBox();
+    void widthsRestoredAndQueryNarrowed();
+    void columnsSavedInPlace();
+    void materialLookupHandsBackItsBatch();
     void comboListDefaultAndBlank();
     void pictureRoundTripThroughBinaryColumn();
     void formulaCheckReadsUserFunctions();
@@ -214,6 +218,169 @@ void TstLookupDb::rowLimitOverrideAndNestedLookup()
     QCOMPARE(r.code, QString("010"));
     QCOMPARE(ho.code, QString("010"));
     QVERIFY(ho.queryOverride.isEmpty());
+}
+
+// Enter does not choose; the arrow keys move the cursor, a header click sorts, the space bar
+// on "确定" chooses; the close box chooses nothing and still keeps the widths.
+void TstLookupDb::keysSortAndCloseBox()
+{
+    Connection c = open();
+    HandOver ho;
+    LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Ordervale), {});
+    {
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+            Grid *g = f.CzxsGrid();
+            f.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QTRY_VERIFY(g->hasFocus());                         // the grid has it once the window is up
+            f.CodeText()->setFocus();
+            QTest::keyClicks(f.CodeText(), "01");
+            QCOMPARE(g->row(), 3);
+            QVERIFY(f.CodeText()->hasFocus());              // typing goes on in the search box
+            QTest::keyClick(f.CodeText(), Qt::Key_Return);
+            QVERIFY(f.isVisible());
+            // A click on the name title sorts the rows by name.
+            const QRect title = g->cellRect(0, 2);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, title.center() - g->viewport()->geometry().topLeft());
+            QCOMPARE(g->textMatrix(1, 2), QString("Alpha"));
+            QCOMPARE(g->textMatrix(2, 2), QString("Obi"));
+            g->setFocus();
+            g->setRow(1);
+            QTest::keyClick(g, Qt::Key_Down);
+            QCOMPARE(g->row(), 2);
+            f.Command1()->setFocus();
+            QTest::keyClick(f.Command1(), Qt::Key_Space);
+        });
+        const LookupResult r = lookups.show(0, "LK", "");
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(r.code, QString("O'B1"));
+        QCOMPARE(r.name, QString("Obi"));
+    }
+    {
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+            f.CzxsGrid()->setRow(1);
+            f.CzxsGrid()->setColWidth(1, 2100);
+            f.close();
+        });
+        QVERIFY(!lookups.show(0, "LK", "").chosen());
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QVERIFY(ho.code.isEmpty());
+        QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '001'").toInt(), 2100);
+    }
+}
+
+// Default widths come back in the grid and the table together, or not at all; the query
+// command narrows the list by words of the search text; a row limit of 0 lists every row.
+void TstLookupDb::widthsRestoredAndQueryNarrowed()
+{
+    Connection c = open();
+    c.exec("UPDATE xt_grid SET ColWidth = 1700 WHERE Grid_Code = 'LKGRID' AND ColIndex <> '000'");
+    c.exec("UPDATE xt_grid SET DefaultColWidth = 900 WHERE Grid_Code = 'LKGRID' AND ColIndex IN ('001', '002')");
+    HandOver ho;
+    LookupContext ctx;
+    ctx.rowLimit = 0;
+    LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Keepdesk), ctx);
+    TestDialogScript script;
+    script.form<XT_TybmczFrm>([&](XT_TybmczFrm &f) {
+        Grid *g = f.CzxsGrid();
+        QCOMPARE(codesOf(*g).size(), 5);
+        QCOMPARE(g->colWidth(1), 1700);
+        {
+            // Column "003" has no default width: nothing changes.
+            TestDialogScript inner;
+            inner.message("恢复过程中出现未知错误,程序自动恢复保存前状态!");
+            f.restoreWidths();
+            QVERIFY2(inner.finished(), qPrintable(inner.report()));
+        }
+        QCOMPARE(g->colWidth(1), 1700);
+        QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '001'").toInt(), 1700);
+        c.exec("UPDATE xt_grid SET DefaultColWidth = 600 WHERE Grid_Code = 'LKGRID' AND ColIndex = '003'");
+        f.restoreWidths();
+        QCOMPARE(g->colWidth(1), 900);
+        QCOMPARE(g->colWidth(3), 600);
+        QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '002'").toInt(), 900);
+
+        f.CodeText()->setText("' b");                 // every word, in code or name, any case
+        f.toolbarAction("cx")->trigger();
+        QCOMPARE(codesOf(*g), QStringList({"O'B1"}));
+        f.CodeText()->setText("a");
+        f.toolbarAction("cx")->trigger();
+        QCOMPARE(codesOf(*g), QStringList({"ab2"}));
+        f.toolbarAction("tc")->trigger();
+    });
+    QVERIFY(!lookups.show(0, "LK", "").chosen());
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+    QCOMPARE(c.scalar("SELECT COUNT(*) FROM lk_items").toInt(), 5);
+}
+
+// Two title rows; two columns with the same titles each keep their own width; the column rows
+// are numbered densely from 1 when the window closes, the settings row keeps its place.
+void TstLookupDb::columnsSavedInPlace()
+{
+    Connection c = open();
+    c.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, help_name) VALUES "
+           "('LK2', 'LK2GRID', 'SELECT code, name FROM lk_items ORDER BY code', '001', '002', '两行标题')");
+    c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) VALUES ('LK2GRID', '000', -1, 0, 2)");
+    const QList<QVariantList> cols = {{"001", 5, "物品", "编码", "code"}, {"002", 7, "物品", "名称", "name"},
+                                      {"003", 9, "物品", "名称", "name"}};
+    for (const QVariantList &k : cols)
+        c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColTitle2, FieldsName, ColWidth) "
+               "VALUES ('LK2GRID', ?, ?, ?, ?, ?, 1000)", k);
+    HandOver ho;
+    LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Millvale), {});
+    TestDialogScript script;
+    script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+        Grid *g = f.CzxsGrid();
+        QCOMPARE(g->fixedRows(), 2);
+        QCOMPARE(g->textMatrix(1, 1), QString("名称"));
+        QCOMPARE(g->textMatrix(2, 1), QString("张三"));
+        g->setColWidth(1, 1500);
+        g->setColWidth(2, 2500);
+        f.CodeText()->setText("李");
+        QTest::mouseClick(f.Command1(), Qt::LeftButton);
+    });
+    QCOMPARE(lookups.show(0, "LK2", "").name, QString("李四"));
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+    QStringList stored;
+    for (const Row &r : c.query("SELECT ColIndex, ColId, ColWidth FROM xt_grid WHERE Grid_Code = 'LK2GRID' ORDER BY ColId"))
+        stored << QString("%1:%2:%3").arg(r.string("ColIndex")).arg(r.toInt("ColId")).arg(r.toInt("ColWidth"));
+    QCOMPARE(stored, QStringList({"000:-1:0", "001:1:1000", "002:2:1500", "003:3:2500"}));
+}
+
+// The material lookup of the business library hands back a third value, column "007"; other
+// builds leave the third value as it was.
+void TstLookupDb::materialLookupHandsBackItsBatch()
+{
+    Connection c = open();
+    c.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, help_name) VALUES "
+           "('KF_MaterialHelpEndQu', 'LKMAT', 'SELECT DISTINCT code, name, code AS batch FROM lk_items ORDER BY code', "
+           "'001', '002', '物料')");
+    c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) VALUES ('LKMAT', '000', 0, 0, 1)");
+    const QList<QVariantList> cols = {{"001", 1, "编码", "code"}, {"002", 2, "名称", "name"}, {"007", 3, "批号", "batch"}};
+    for (const QVariantList &k : cols)
+        c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
+               "VALUES ('LKMAT', ?, ?, ?, ?, 900)", k);
+    const auto choose = [&](Library library, int row) {
+        HandOver ho;
+        ho.extra = "before";
+        LookupContext ctx;
+        ctx.rowLimit = 3;   // DISTINCT keeps its place in front of the limit
+        LookupService lookups(c, ho, LookupProfile::forLibrary(library), ctx);
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([row](XT_TybmczFrm &f) {
+            QCOMPARE(f.CzxsGrid()->rows(), 4);
+            f.CzxsGrid()->setRow(row);
+            QTest::mouseClick(f.Command1(), Qt::LeftButton);
+        });
+        lookups.show(0, "KF_MaterialHelpEndQu", "");
+        if (!script.finished())
+            return QString("script: ") + script.report();
+        return ho.code + "|" + ho.extra;
+    };
+    QCOMPARE(choose(Library::Ordervale, 3), QString("010|010"));
+    QCOMPARE(choose(Library::Stockvale, 2), QString("002|before"));
 }
 
 void TstLookupDb::comboListDefaultAndBlank()

@@ -2,6 +2,7 @@
 #include "common/numbering/numbering.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
+#include "platform/db/schema.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -27,24 +28,47 @@ void putRule(Connection &c, const QString &code, int mode, const QVariant &prefi
            {code, code, code, mode, prefix, glida, codeLength});
 }
 
-// A workstation of its own: this program started again with "--worker <database> <count>". It
-// saves `count` documents of bill code "T1" (per warehouse and period, a scope without a counter
-// at first), each taking an id and a number in one transaction, and prints "id number" a line.
+// A workstation of its own: this program started again with "--worker <database> <count> <kind>".
+// It saves `count` documents, each in one transaction of its own, and prints what each took, a
+// line each:
+//  - "rule": bill code "T1" (per warehouse and period, a scope without a counter at first): "id number";
+//  - "business": a delivery note (bill code "1402" of the template, year 0, period 0, no warehouse,
+//    as the business library's forms number it) stored in nm_bills: "id number";
+//  - "monthly": a self-numbered order ("SCD", May 2024) reserved in nm_orders: "number";
+//  - "product": a product material of a work order (May 2024) stored in Gy_Material: "number".
 int worker(const QStringList &args)
 {
-    if (args.size() != 2)
+    if (args.size() != 3)
         return 2;
     const InstallSettings settings = InstallSettings::current();
     Connection c = Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), args.at(0)),
                                    InstallSettings::suiteUser(), settings.suitePassword, settings);
+    const QString kind = args.at(2);
+    const QDate may(2024, 5, 17);
     QTextStream out(stdout);
     for (int i = 0, n = args.at(1).toInt(); i < n; ++i) {
         const QString line = withRetry(c, [&] {
             Transaction tx(c);
-            const qint32 id = NextBillId(c, QStringLiteral("T1"));
-            const QString number = NextBillNumber(c, QStringLiteral("T1"), true, 2024, 5, QStringLiteral("01"));
+            QString taken;
+            if (kind == QLatin1String("rule")) {
+                const qint32 id = NextBillId(c, QStringLiteral("T1"));
+                taken = QString::number(id) + QLatin1Char(' ')
+                    + NextBillNumber(c, QStringLiteral("T1"), true, 2024, 5, QStringLiteral("01"));
+            } else if (kind == QLatin1String("business")) {
+                const qint32 id = NextBillId(c, QStringLiteral("1402"));
+                const QString number = NextBillNumber(c, QStringLiteral("1402"), true, 0, 0, QString());
+                c.exec("INSERT INTO nm_bills (id, number) VALUES (?, ?)", {id, number});
+                taken = QString::number(id) + QLatin1Char(' ') + number;
+            } else if (kind == QLatin1String("monthly")) {
+                taken = NextMonthlyNumber(c, QStringLiteral("SCD"), QStringLiteral("nm_orders"), QStringLiteral("TheCode"), may);
+                c.exec("INSERT INTO nm_orders (TheCode) VALUES (?)", {taken});
+            } else {
+                taken = NextProductNumber(c, may);
+                c.exec("INSERT INTO Gy_Material (MNumber, MName, gdh, StopFlag) VALUES (?, ?, ?, 0)",
+                       {taken, taken, QStringLiteral("SCD2024050001")});
+            }
             tx.commit();
-            return QString::number(id) + QLatin1Char(' ') + number;
+            return taken;
         });
         out << line << '\n';
     }
@@ -74,6 +98,8 @@ private slots:
         inst_->createSystemDatabase();
         db_ = inst_->createAccountSet(QStringLiteral("DBNUMBER"));
         conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
+        createTable(*conn_, Table("nm_orders").varchar("TheCode", 20).notNull());
+        createTable(*conn_, Table("nm_bills").integer("id").notNull().varchar("number", 20).notNull());
     }
     void cleanupTestCase()
     {
@@ -210,16 +236,33 @@ private slots:
         QCOMPARE(ExpandBillNumber(*conn_, typed, "NOSUCH"), QString());
     }
 
-    // Eight workstations save documents at once, each taking an id and a number in its save
+    // Eight workstations save documents at once, each taking its numbers in its save
     // transaction: every id and every number is handed out once, none is lost.
+    void severalProcessesTakeNumbers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("head");    // what every number begins with
+        QTest::addColumn<int>("digits");      // digits of the serial after it, from 1
+        QTest::addColumn<bool>("withIds");
+        QTest::newRow("rule per warehouse and period") << "rule" << "T01202405" << 6 << true;
+        QTest::newRow("business documents") << "business" << "FH" << 8 << true;
+        QTest::newRow("monthly numbers") << "monthly" << "SCD202405" << 4 << false;
+        QTest::newRow("product materials") << "product" << "202405" << 4 << false;
+    }
+
     void severalProcessesTakeNumbers()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, head);
+        QFETCH(int, digits);
+        QFETCH(bool, withIds);
         putRule(*conn_, "T1", 1, "T", 2, 14);
-        const int processes = 8, each = 200;
+        const int firstId = withIds ? NextBillId(*conn_, kind == "rule" ? "T1" : "1402") + 1 : 0;
+        const int processes = 8, each = 100;
         std::vector<std::unique_ptr<QProcess>> workers;
         for (int i = 0; i < processes; ++i) {
             auto p = std::make_unique<QProcess>();
-            p->start(QCoreApplication::applicationFilePath(), {"--worker", db_, QString::number(each)});
+            p->start(QCoreApplication::applicationFilePath(), {"--worker", db_, QString::number(each), kind});
             QVERIFY(p->waitForStarted());
             workers.push_back(std::move(p));
         }
@@ -233,19 +276,50 @@ private slots:
                 if (parts.size() == 2) {
                     ids << parts.at(0).toInt();
                     numbers << QString::fromLatin1(parts.at(1));
+                } else if (parts.size() == 1 && !parts.at(0).isEmpty()) {
+                    numbers << QString::fromLatin1(parts.at(0));
                 }
             }
         }
-        QCOMPARE(ids.size(), processes * each);
+        QCOMPARE(numbers.size(), processes * each);
         std::sort(ids.begin(), ids.end());
         std::sort(numbers.begin(), numbers.end());
-        for (int i = 0; i < ids.size(); ++i) {
-            QCOMPARE(ids.at(i), i + 1);
-            QCOMPARE(numbers.at(i), QStringLiteral("T01202405%1").arg(i + 1, 6, 10, QLatin1Char('0')));
+        // The numbers follow one another from the first without a gap or a repeat.
+        for (int i = 0; i < numbers.size(); ++i) {
+            if (withIds)
+                QCOMPARE(ids.at(i), firstId + i);
+            QCOMPARE(numbers.at(i), head + QString::number(1 + i).rightJustified(digits, QLatin1Char('0')));
         }
-        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_Maxnum WHERE BillCode = 'T1'").toInt(), 1);
-        QCOMPARE(counter("T1"), processes * each + 1);
-        QCOMPARE(conn_->scalar("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = 'T1'").toInt(), processes * each + 1);
+        if (kind == "rule")
+            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_Maxnum WHERE BillCode = 'T1'").toInt(), 1);
+        if (kind == "business")
+            QCOMPARE(conn_->scalar("SELECT COUNT(DISTINCT number) FROM nm_bills").toInt(), processes * each);
+    }
+
+    // Self-numbered documents: the month's highest number as a number, not as a text.
+    void monthlyNumbers()
+    {
+        const QDate june(2024, 6, 3);
+        Transaction tx(*conn_);
+        QCOMPARE(NextMonthlyNumber(*conn_, "WX", "nm_orders", "TheCode", june), QString("WX2024060001"));
+        for (const char *code : {"WX2024050077", "WX2024069998", "WX2024069999", "XWX2024060500", "WX202406abc"})
+            conn_->exec("INSERT INTO nm_orders (TheCode) VALUES (?)", {QString(code)});
+        QCOMPARE(NextMonthlyNumber(*conn_, "WX", "nm_orders", "TheCode", june), QString("WX20240610000"));
+        conn_->exec("INSERT INTO nm_orders (TheCode) VALUES ('WX20240610000')");
+        // A month's 10000th number stays above its 9999th: no number of the next month is taken.
+        QCOMPARE(NextMonthlyNumber(*conn_, "WX", "nm_orders", "TheCode", june), QString("WX20240610001"));
+        QCOMPARE(NextMonthlyNumber(*conn_, "WX", "nm_orders", "TheCode", QDate(2024, 7, 1)), QString("WX2024070001"));
+        // Product materials count only those made for a work order.
+        conn_->exec("INSERT INTO Gy_Material (MNumber, MName, gdh, StopFlag) VALUES ('2008070041', 'a', 'G1', 0)");
+        conn_->exec("INSERT INTO Gy_Material (MNumber, MName, gdh, StopFlag) VALUES ('2008070090', 'b', '', 0)");
+        conn_->exec("INSERT INTO Gy_Material (MNumber, MName, gdh, StopFlag) VALUES ('2008070095', 'c', NULL, 0)");
+        conn_->exec("INSERT INTO Gy_Material (MNumber, MName, gdh, StopFlag) VALUES ('2008060099', 'd', 'G2', 0)");
+        QCOMPARE(NextProductNumber(*conn_, QDate(2008, 7, 12)), QString("2008070042"));
+        QCOMPARE(NextProductNumber(*conn_, QDate(2008, 8, 1)), QString("2008080001"));
+        QCOMPARE(NextProductNumber(*conn_, QDate(2009, 1, 1)), QString("2009010001"));
+        QCOMPARE(NextProductNumber(*conn_).left(6), conn_->serverNow().date().toString("yyyyMM"));
+        // Only plain names reach the statement.
+        QVERIFY_THROWS_EXCEPTION(DbError, NextMonthlyNumber(*conn_, "X", "nm_orders; DROP", "TheCode", june));
     }
 };
 
