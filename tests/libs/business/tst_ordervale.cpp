@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -284,9 +284,23 @@ private slots:
         QCOMPARE(survey->openMode, QStringLiteral("1"));
         delete survey;
 
+        // A window that fails to load: the not-finished message, no "完成"
+        // row, and the cause in the program's log.
+        QVERIFY(d.setWindow("ywgl_B_ContentItem", [](LibraryFrame&) -> QWidget* {
+            throw DbError(DbError::Other, QStringLiteral("布局不存在"));
+        }));
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        {
+            TestDialogScript script;
+            script.message(kNotFinished);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ywgl_B_ContentItem.*布局不存在")));
+            ordervale::YWGLPublic().Zxxymk(QStringLiteral("ywgl_B_ContentItem"));
+        }
+        QCOMPARE(logRows(), QStringList{"001|调查项目设置|业务管理|进入"});
+
         // Back to the table as built.
         for (const char* key : {"ywgl_printGD", "ywgl_CusSortSet", "ywgl_B_AreaSet", "ywgl_B_TradeSet",
-                                "ywgl_Cus_Contentment"})
+                                "ywgl_Cus_Contentment", "ywgl_B_ContentItem"})
             d.setWindow(QString::fromLatin1(key), {});
     }
 
