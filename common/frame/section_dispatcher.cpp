@@ -91,8 +91,10 @@ void SectionDispatcher::Zxxymk(const QString& gnsy)
                 return;
             if (entry.precondition && !entry.precondition(frame_))
                 return;
-            if (!entry.window)
-                throw std::runtime_error("function without a window");
+            if (!entry.window) {   // not built yet
+                notFinished();
+                return;
+            }
             if (entry.handOver)
                 entry.handOver(frame_.handOver());
             QWidget* window = entry.window(frame_);
@@ -109,7 +111,10 @@ void SectionDispatcher::Zxxymk(const QString& gnsy)
             }
         }
         finish(gnsy);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The user sees the library's not-finished message; the cause goes
+        // to the program's log so that it is not lost.
+        qWarning("%s: %s: %s", qPrintable(frame_.profile().name), qPrintable(gnsy), e.what());
         notFinished();
     } catch (...) {
         notFinished();

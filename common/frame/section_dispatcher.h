@@ -35,7 +35,8 @@
 // Last the row "完成" is written under the key as passed, unless the library
 // writes none. Any failure from the check on (an entry without a window, a
 // throwing factory or window) shows the library's not-finished message, and
-// no "完成" row is written. A key not in the table only writes "完成" (when
+// no "完成" row is written; the cause of a failure that is not a missing
+// window goes to the program's log. A key not in the table only writes "完成" (when
 // Xt_xtgnb knows it). Never throws.
 
 #include "common/frame/library_frame.h"

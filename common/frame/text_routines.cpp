@@ -1,6 +1,10 @@
 #include "common/frame/text_routines.h"
 
 #include "platform/compat/codepage.h"
+#include "platform/compat/format.h"
+#include "platform/compat/numbers.h"
+
+#include <cmath>
 
 namespace qorv {
 
@@ -59,6 +63,80 @@ QString TextAfterLastDot(const QString &text)
     const QString t = text.trimmed();
     const int dot = t.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? t : t.mid(dot + 1);
+}
+
+QString AmountInWords(double amount)
+{
+    static const QString digits = QStringLiteral("壹贰叁肆伍陆柒捌玖");
+    // Units by position from the right end of the digit string; the 15th
+    // (a 13th whole digit) is 万 of 万亿.
+    static const QString units = QStringLiteral("分角元拾佰仟万拾佰仟亿拾佰仟万");
+
+    const QString formatted = Format(amount, QStringLiteral("###.00")).trimmed();
+    if (amount < 0.01 || formatted.size() > 16)
+        return {};
+    const QString d = QString(formatted).remove(QLatin1Char('.'));
+    const int n = int(d.size());
+    auto digitAt = [&](int i) { return d.at(i).digitValue(); };
+    auto unitOf = [&](int position) { return units.at(position - 1); };
+
+    QString out;
+    if (digitAt(0) != 0)
+        out += digits.at(digitAt(0) - 1) + QString(unitOf(n));
+
+    bool inRun = false;
+    int zeros = 0;
+    for (int i = 1; i < n; ++i) {
+        const int k = n - i;   // position of this digit
+        const int v = digitAt(i);
+        if (v != 0) {
+            if (inRun)
+                out += QStringLiteral("零");
+            inRun = false;
+            out += digits.at(v - 1) + QString(unitOf(k));
+            continue;
+        }
+        if (!inRun) {
+            inRun = true;
+            zeros = 0;
+        }
+        if (n > 10 && k <= 10)
+            ++zeros;
+        if (k == 3 || k == 11 || k == 15)
+            out += unitOf(k);
+        else if (k == 7 && zeros <= 3)
+            out += unitOf(k);
+        if (k == 1) {
+            out += QStringLiteral("整");
+            break;
+        }
+    }
+
+    const int yuan = int(out.indexOf(QStringLiteral("元")));
+    if (yuan >= 0 && out.contains(QStringLiteral("角"))) {
+        const int zero = int(out.indexOf(QStringLiteral("零"), yuan + 1));
+        if (zero >= 0)
+            out.remove(zero, 1);
+    }
+    return out;
+}
+
+QString NumberText(double value)
+{
+    QString text = numberText(value);
+    if (text.indexOf(QLatin1Char('.')) == 0)
+        text.prepend(QLatin1Char('0'));
+    return text;
+}
+
+double RoundUp(double value)
+{
+    // Whole as far as the written number goes: the runtime compared the
+    // text, so a fraction beyond 15 significant digits does not count.
+    const double written = parseNumberText(numberText(value)).value_or(value);
+    if (std::isnan(written) || std::isinf(written) || Int(written) == written)
+        return written;
+    return std::ceil(written);
 }
 
 } // namespace qorv

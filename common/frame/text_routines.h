@@ -1,8 +1,9 @@
 #pragma once
 // Text routines every library carries: the pinyin initials a lookup compares
-// typed text with, and the operator's name taken from the login label (the
-// maker of a document, the maker line of a print). One copy for the lookups,
-// the prints and the forms.
+// typed text with, the operator's name taken from the login label (the
+// maker of a document, the maker line of a print), amounts in words and the
+// number texts of the order forms and their prints. One copy for the
+// lookups, the prints and the forms.
 
 #include <QString>
 
@@ -23,6 +24,24 @@ QString PinyinInitials(const QString &text);
 // without a point; "" for an empty or blank text. The result is not trimmed
 // again ("管理员. 张三" gives " 张三").
 QString TextAfterLastDot(const QString &text);
+
+// An amount in the capital form of financial documents: 1010.5 gives
+// "壹仟零壹拾元伍角整", 100.05 "壹佰元零伍分". The amount is first written with
+// two decimals ("###.00", rounded); below 0.01 (zero and negative amounts
+// included) or beyond 13 whole digits the result is "". Zeros between digits
+// give one "零"; the units 元, 万 and 亿 stand even when their digit is 0 (万
+// not when four zeros of a run lie between 亿 and 元); an amount without fen
+// ends in "整". A 13th whole digit is written with 万 before the 亿 (万亿).
+QString AmountInWords(double amount);
+
+// A number as text, as the runtime writes a double (numberText), always with
+// a "0" before a bare point: 0.25 gives "0.25", 12.5 "12.5", 3 "3".
+QString NumberText(double value);
+
+// A number with a fraction raised to the next whole number: 2.3 gives 3,
+// 7.0001 gives 8, -2.3 gives -2; a whole number (also one whose fraction is
+// lost in 15 significant digits) stays as it is.
+double RoundUp(double value);
 
 // Takes a text and does nothing with it (the lookup window's edit key).
 inline void IgnoreText(const QString &) {}

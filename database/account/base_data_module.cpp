@@ -180,6 +180,24 @@ Table kfInvSort()
         .primaryKey({"InvSortCode"});
 }
 
+// Departments, coded by the scheme "Gy_Depar"; the six flags say which
+// sections a department is allotted to and are never null.
+Table gyDepartment()
+{
+    Table t("Gy_Department");
+    t.varchar("DeptCode", 20).notNull()
+        .nvarchar("DeptName", 50)
+        .varchar("ParentCode", 20).defaultValue(QStringLiteral(""))
+        .smallint("CodeLevel").notNull().defaultValue(1)
+        .nvarchar("Principal", 30)
+        .nvarchar("Telephone", 30)
+        .nvarchar("DeptProp", 30);
+    for (const char *flag : {"CwzzFlag", "RsPmFlag", "CgFlag", "XsFlag", "KfFlag", "DevFlag"})
+        t.smallint(QString::fromLatin1(flag)).notNull().defaultValue(0);
+    t.primaryKey({"DeptCode"});
+    return t;
+}
+
 QVector<Table> tables()
 {
     QVector<Table> t;
@@ -187,6 +205,7 @@ QVector<Table> tables()
     t.append(gyMaterial());
     t.append(gyUnitSet());
     t.append(kfInvSort());
+    t.append(gyDepartment());
     return t;
 }
 

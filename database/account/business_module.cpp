@@ -75,10 +75,23 @@ Table ywPrintGD()
         .primaryKey({"scdh"});
 }
 
+// Departments granted to the operators of the planning functions
+// (Base_DeptAdmin): one row per granted department, or one administrator
+// row with an empty department. An operator's rows are replaced as a whole.
+Table mrpDeptAdmin()
+{
+    return Table("MRP_DeptAdmin")
+        .varchar("Czybm", 20).notNull()
+        .varchar("DeptCode", 20).notNull().defaultValue(QStringLiteral(""))
+        .bit("Admin").notNull().defaultValue(0)
+        .primaryKey({"Czybm", "DeptCode"});
+}
+
 QVector<Table> tables()
 {
     QVector<Table> t;
     t.append(ywPrintGD());
+    t.append(mrpDeptAdmin());
     return t;
 }
 

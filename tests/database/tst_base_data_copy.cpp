@@ -67,7 +67,11 @@ private slots:
         const BaseDataCopyResult r = copyBaseData(from, to);
         QVERIFY2(r.ok(), qPrintable(r.failed.value(0).second));
         QVERIFY(r.copied.contains("Gy_Czygl"));
-        QVERIFY(r.passedOver.contains("Gy_Department"));   // neither account set has it
+        QVERIFY(r.copied.contains("Gy_Department"));
+        // The listed tables the target does not have are passed over.
+        QVERIFY(!r.passedOver.isEmpty());
+        for (const QString &t : r.passedOver)
+            QVERIFY2(!to.tableExists(t), qPrintable(t));
 
         QCOMPARE(column(to, "SELECT czybm FROM Gy_Czygl ORDER BY czybm"), QStringList({"000", "101"}));
         RecordSet company = to.query("SELECT CoName, comlog FROM GY_CompanyInfo");

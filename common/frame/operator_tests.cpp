@@ -1,0 +1,38 @@
+#include "common/frame/operator_tests.h"
+
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "platform/db/connection.h"
+
+namespace qorv {
+
+int IsManager(Connection& conn, const QString& operatorCode)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT czybm FROM Gy_Czygl WHERE czybm = ? AND ManagerFlag = 1"), {operatorCode.trimmed()}, 1);
+    return rs.isEmpty() ? 2 : 1;
+}
+
+QueryConditions RoleDataCondition(const LibraryFrame& frame, const QString& makerColumn, const QString& operatorLabel)
+{
+    const QString maker = makerColumn.trimmed().isEmpty() ? QStringLiteral("maker") : makerColumn.trimmed();
+    QString who;
+    QVariant value;
+    if (operatorLabel.trimmed().isEmpty()) {
+        who = QStringLiteral("me.czybm = ?");
+        value = frame.login().OperatorCode.trimmed();
+    } else {
+        who = QStringLiteral("me.czymc = ?");
+        value = TextAfterLastDot(operatorLabel).trimmed();
+    }
+    // The maker's role: the role of the operator whose name the document
+    // carries, compared by role name as the role list gives it.
+    const QString where = QStringLiteral(
+        "%1 IN (SELECT mk.czymc FROM Gy_Czygl mk JOIN Sys_Role mr ON mr.RoleCode = mk.RoleCode "
+        "WHERE mr.RoleName IN (SELECT sr.RoleName FROM Sys_Role sr WHERE sr.RoleCode IN "
+        "(SELECT rr.RoleCodeSub FROM Sys_RoleRole rr JOIN Gy_Czygl me ON me.RoleCode = rr.RoleCode WHERE %2)))")
+                              .arg(maker, who);
+    return {where, {value}};
+}
+
+} // namespace qorv

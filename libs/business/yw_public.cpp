@@ -1,0 +1,95 @@
+#include "libs/business/yw_public.h"
+
+#include "libs/business/category_settings.h"
+
+namespace qorv::ordervale {
+
+namespace {
+
+FunctionRow entry(const char* key, const char* rightsKey, HandOverKind handOver, const char* window,
+                  ShowMode show = ShowMode::Modal)
+{
+    return {QString::fromLatin1(key), QString::fromLatin1(rightsKey), handOver, QString::fromLatin1(window), {}, show};
+}
+
+// A list shown modelessly with its query dialog modally over it.
+FunctionRow list(const char* key, const char* rightsKey, const char* listWindow, const char* queryDialog)
+{
+    return {QString::fromLatin1(key), QString::fromLatin1(rightsKey), HandOverKind::None,
+            QString::fromLatin1(listWindow), QString::fromLatin1(queryDialog), ShowMode::Modeless};
+}
+
+} // namespace
+
+const QVector<FunctionRow>& functionTable()
+{
+    using H = HandOverKind;
+    static const QVector<FunctionRow> rows = {
+        entry("ywgl_xxdd", "ywgl_xsddxzgd", H::OrderOpenMode, "frmXSDD"),
+        list("ywgl_xxddlb", "ywgl_xsddcxgd", "frmXSDDCX", "frmXSDDCXTJ"),
+        entry("ywgl_printGD", "ywgl_xzgd", H::OrderOpenMode, "frmGongDan"),
+        list("ywgl_gdcx", "ywgl_cxgd", "frmGDSelect", "frmGDCXTJ"),
+        entry("ywgl_wxgd", "ywgl_xzwxgd", H::OrderOpenMode, "frmWXGD"),
+        list("ywgl_wxcx", "ywgl_cxwxgd", "frmWXDCX", "frmWXDCXTJ"),
+        list("ywgl_Customer", "", "Gy_CustomerCxjg", "Gy_CustomerQuery"),
+        entry("ywgl_CusSortSet", "", H::Category, "Gy_BaseSortSet"),
+        entry("ywgl_B_AreaSet", "", H::Category, "Gy_BaseSortSet"),
+        entry("ywgl_B_TradeSet", "", H::Category, "Gy_BaseSortSet"),
+        entry("ywgl_B_ContentItem", "", H::None, "Xs_B_ContentItem"),
+        entry("ywgl_Cus_Contentment", "", H::EntryOpenMode, "Xs_Cus_Contentment", ShowMode::Modeless),
+        list("ywgl_Cus_ContentList", "", "Xs_Cus_ContentLstFrm", "Xs_Cus_ContentCndFrm"),
+        list("ywgl_Cus_ContentCount", "", "Xs_Cus_ContentCountLstFrm", "Xs_Cus_ContentCountCndFrm"),
+        entry("ywgl_Cus_IdeaBack", "", H::EntryOpenMode, "Xs_Cus_IdeaBack", ShowMode::Modeless),
+        list("ywgl_Cus_IdeaBackList", "", "Xs_Cus_IdeaBackLstFrm", "Xs_Cus_IdeaBackCndFrm"),
+        // The delivery note entry opens under the list's right; the form
+        // itself guards new, changed and deleted notes with ywgl_fhEDIT.
+        entry("ywgl_sdbilledit", "ywgl_sdbilllist", H::EntryOpenMode, "Xs_C_ConsignBill"),
+        list("ywgl_sdbilllist", "ywgl_sdbilllist", "Xs_C_ConsignList", "Xs_Ccx_ConsignList"),
+    };
+    return rows;
+}
+
+LibraryFrame& ordervaleFrame()
+{
+    return LibraryFrame::of(Library::Ordervale);
+}
+
+SectionDispatcher& ywglDispatcher()
+{
+    static SectionDispatcher* dispatcher = [] {
+        auto* d = new SectionDispatcher(ordervaleFrame());   // lives as long as the library
+        for (const FunctionRow& r : functionTable()) {
+            DispatchEntry e;
+            e.key = r.key;
+            e.rightsKey = r.rightsKey;
+            e.show = r.show;
+            switch (r.handOver) {
+            case HandOverKind::None:
+                break;
+            case HandOverKind::OrderOpenMode:
+            case HandOverKind::EntryOpenMode:
+                e.handOver = [](HandOver& h) { h.openMode = QStringLiteral("1"); };
+                break;
+            case HandOverKind::Category: {
+                // The editor is told its page-setup code before it loads
+                // and gets the caption of the key's settings.
+                const CategorySettings* s = findCategorySettings(r.key);
+                const QString report = s->PrintReportCode;
+                e.handOver = [report](HandOver& h) { h.reportCode = report; };
+                e.caption = s->caption;
+                break;
+            }
+            }
+            d->add(std::move(e));
+        }
+        return d;
+    }();
+    return *dispatcher;
+}
+
+void YWGLPublic::Zxxymk(const QString& gnsy)
+{
+    ywglDispatcher().Zxxymk(gnsy);
+}
+
+} // namespace qorv::ordervale

@@ -1,0 +1,410 @@
+// Ordervale as the shell meets it: created by its class identifier with the
+// login values the test stores, then asked to open every key of the business
+// section; the windows of the table given stand-ins to see what they are
+// told; the business options and operator tests on the same account set.
+
+#include <QApplication>
+#include <QDialog>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+#include "common/frame/operator_tests.h"
+#include "libs/business/category_settings.h"
+#include "libs/business/yw_public.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/plugins/section_library.h"
+#include "platform/settings/settings.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+
+namespace {
+
+const QString kRefused = QStringLiteral("没有权限,请与管理员联系!   ");
+const QString kNotFinished = QStringLiteral("此项系统功能有待完善!");
+
+// Stand-in of an order entry form: what it was told when it was made.
+class OrderForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit OrderForm(LibraryFrame& frame) : openMode(frame.handOver().openMode) {}
+    QString openMode;
+};
+
+// Stand-in of the category editor: its settings and page-setup code.
+class CategoryEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    CategoryEditor(LibraryFrame& frame, ordervale::CategorySettings s)
+        : settings(std::move(s)), reportCode(frame.handOver().reportCode)
+    {
+    }
+    ordervale::CategorySettings settings;
+    QString reportCode;
+};
+
+class SurveyEntry : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SurveyEntry(LibraryFrame& frame) : openMode(frame.handOver().openMode) {}
+    QString openMode;
+};
+
+} // namespace
+
+class TstOrdervale : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    std::unique_ptr<Connection> conn;
+
+    void saveLogin(const QString& operatorCode, const QString& role)
+    {
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = role;
+        v.Xtczy = QStringLiteral("业务.张三");
+        v.Xtczybm = operatorCode;
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = QStringLiteral("2026-05-20");
+        v.XtYear = QStringLiteral("2026");
+        v.ServerName = inst->server();
+        QVERIFY(v.save());
+    }
+
+    QStringList logRows()
+    {
+        QStringList rows;
+        for (const Row& r : conn->query(
+                 QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
+            rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
+                        .join(QLatin1Char('|'));
+        return rows;
+    }
+
+    QString gnms(const QString& key)
+    {
+        return conn->scalar(QStringLiteral("SELECT gnms FROM Xt_xtgnb WHERE gnsy = ?"), {key}).toString();
+    }
+
+    // Opens `key` through a new instance made by class identifier, expecting
+    // `message` (none when empty); returns the log rows written.
+    QStringList open(const QString& key, const QString& message)
+    {
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        SectionCreation created = createSectionLibrary(kOrdervaleClassId);
+        if (!created) {
+            QTest::qFail(qPrintable(created.error), __FILE__, __LINE__);
+            return {};
+        }
+        TestDialogScript script;
+        if (!message.isEmpty())
+            script.message(message);
+        created.instance->Zxxymk(key);
+        if (!message.isEmpty() && script.log().size() == 1) {
+            if (script.log().first().title != QStringLiteral("业务管理") || script.log().first().icon != 4)
+                QTest::qFail(qPrintable(key + ": message title or icon"), __FILE__, __LINE__);
+        }
+        return logRows();
+    }
+
+    static const ordervale::FunctionRow* tableRow(const QString& key)
+    {
+        for (const ordervale::FunctionRow& r : ordervale::functionTable())
+            if (r.key == key)
+                return &r;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        db = inst->createAccountSet(QStringLiteral("DBORDER"));
+        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("业务"));
+        test::Installation::addRole(*conn, QStringLiteral("02"), QStringLiteral("访客"));
+        test::Installation::addRole(*conn, QStringLiteral("03"), QStringLiteral("开单"));
+        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
+                                        QStringLiteral("01"), true);
+        test::Installation::addOperator(*conn, QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("pw"),
+                                        QStringLiteral("02"));
+        test::Installation::addOperator(*conn, QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("pw"),
+                                        QStringLiteral("03"));
+        // Role 01 holds every right of the business section, role 02 none.
+        for (const Row& r : conn->query(
+                 QStringLiteral("SELECT gnsy FROM Xt_xtgnb WHERE gnbm LIKE '46%' AND gnsy <> '' ORDER BY gnbm")))
+            test::Installation::grantRight(*conn, QStringLiteral("01"), r.string("gnsy"));
+    }
+
+    void cleanupTestCase()
+    {
+        conn.reset();
+        inst.reset();
+    }
+
+    // Every key of the business section's tree, refused and granted: a key of
+    // the dispatcher is checked under its right (refusal, or "进入" and the
+    // not-finished message while its window is not built); any other key of
+    // the tree writes only its "完成" row.
+    void everyKeyOfTheTree()
+    {
+        const RecordSet keys = conn->query(
+            QStringLiteral("SELECT gnsy, gnms FROM Xt_xtgnb WHERE gnbm LIKE '46%' AND gnsy <> '' ORDER BY gnbm"));
+        QVERIFY(keys.count() > 18);
+        int dispatched = 0;
+        for (const Row& k : keys) {
+            const QString key = k.string("gnsy");
+            const ordervale::FunctionRow* row = tableRow(key);
+            const QString finished = QStringLiteral("|%1|业务管理|完成").arg(k.string("gnms"));
+
+            saveLogin(QStringLiteral("002"), QStringLiteral("02"));
+            QStringList rows = open(key, row ? kRefused : QString());
+            QCOMPARE(rows, row ? QStringList{} : QStringList{QStringLiteral("002") + finished});
+
+            saveLogin(QStringLiteral("001"), QStringLiteral("01"));
+            rows = open(key, row ? kNotFinished : QString());
+            if (row) {
+                ++dispatched;
+                const QString rightsKey = row->rightsKey.isEmpty() ? key : row->rightsKey;
+                QCOMPARE(rows, QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(rightsKey))});
+            } else {
+                QCOMPARE(rows, QStringList{QStringLiteral("001") + finished});
+            }
+        }
+        QCOMPARE(dispatched, 18);
+    }
+
+    // Keys compared exactly: blanks and letter case make another key.
+    void keysComparedExactly_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("blank") << "   " << QStringList{};
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("blanks around") << " ywgl_xxdd " << QStringList{"001|销售订单|业务管理|完成"};
+        QTest::newRow("letter case") << "YWGL_XXDD" << QStringList{"001|销售订单|业务管理|完成"};
+        QTest::newRow("unknown") << "ywgl_nothing" << QStringList{};
+    }
+    void keysComparedExactly()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, rows);
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"));
+        QCOMPARE(open(key, {}), rows);
+    }
+
+    // The rights key of an entry decides, not the tree key's own right.
+    void rightsKeyOfTheEntry_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("granted");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("work order: own key only") << "ywgl_printGD" << "ywgl_printGD" << false;
+        QTest::newRow("work order: new work order") << "ywgl_printGD" << "ywgl_xzgd" << true;
+        QTest::newRow("delivery note: its own key") << "ywgl_sdbilledit" << "ywgl_sdbilledit" << false;
+        QTest::newRow("delivery note: the list's right") << "ywgl_sdbilledit" << "ywgl_sdbilllist" << true;
+    }
+    void rightsKeyOfTheEntry()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, granted);
+        QFETCH(bool, opens);
+        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '03'"));
+        test::Installation::grantRight(*conn, QStringLiteral("03"), granted);
+        saveLogin(QStringLiteral("003"), QStringLiteral("03"));
+        const QStringList rows = open(key, opens ? kNotFinished : kRefused);
+        QCOMPARE(rows.size(), opens ? 1 : 0);
+    }
+
+    // With windows given: what each is told before it loads, and when the
+    // "完成" row comes.
+    void windowsAreToldBeforeTheyLoad()
+    {
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"));
+        LibraryFrame& frame = ordervale::ordervaleFrame();
+        QString error;
+        QVERIFY2(frame.InitLibrary(&error), qPrintable(error));
+        SectionDispatcher& d = ordervale::ywglDispatcher();
+        QVERIFY(d.setWindow("ywgl_printGD", [](LibraryFrame& f) { return new OrderForm(f); }));
+        for (const ordervale::CategorySettings& s : ordervale::categorySettings())
+            QVERIFY(d.setWindow(s.key, [s](LibraryFrame& f) { return new CategoryEditor(f, s); }));
+        QVERIFY(d.setWindow("ywgl_Cus_Contentment", [](LibraryFrame& f) { return new SurveyEntry(f); }));
+
+        // A modal entry form: opened for a new order; "完成" after it closed.
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        frame.handOver().openMode.clear();
+        {
+            TestDialogScript script;
+            script.form<OrderForm>([&](OrderForm& f) {
+                QCOMPARE(f.openMode, QStringLiteral("1"));
+                QCOMPARE(logRows(), QStringList{"001|新工单|业务管理|进入"});
+                f.accept();
+            });
+            ordervale::YWGLPublic().Zxxymk(QStringLiteral("ywgl_printGD"));
+        }
+        QCOMPARE(logRows(), (QStringList{"001|新工单|业务管理|进入", "001|工单管理|业务管理|完成"}));
+
+        // The category editor after another of its keys: this key's settings.
+        for (const char* key : {"ywgl_CusSortSet", "ywgl_B_AreaSet", "ywgl_B_TradeSet"}) {
+            const ordervale::CategorySettings* s = ordervale::findCategorySettings(QString::fromLatin1(key));
+            QVERIFY(s);
+            TestDialogScript script;
+            script.form<CategoryEditor>([&](CategoryEditor& e) {
+                QCOMPARE(e.settings.key, QString::fromLatin1(key));
+                QCOMPARE(e.reportCode, s->PrintReportCode);
+                QCOMPARE(e.windowTitle(), s->caption);
+                e.accept();
+            });
+            ordervale::YWGLPublic().Zxxymk(QString::fromLatin1(key));
+        }
+        const ordervale::CategorySettings* trade = ordervale::findCategorySettings("ywgl_B_TradeSet");
+        QCOMPARE(trade->CodSchemeIndex, QStringLiteral("Xs_TradeSet"));
+        QCOMPARE(trade->PrintReportCode, QStringLiteral("Gy_CusTradeSet"));
+
+        // A modeless entry: "完成" at once while the window stays open.
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        frame.handOver().openMode.clear();
+        ordervale::YWGLPublic().Zxxymk(QStringLiteral("ywgl_Cus_Contentment"));
+        QCOMPARE(logRows(), (QStringList{"001|客户满意度调查表|业务管理|进入", "001|客户满意度调查表|业务管理|完成"}));
+        SurveyEntry* survey = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<SurveyEntry*>(w); s && s->isVisible())
+                survey = s;
+        QVERIFY(survey);
+        QCOMPARE(survey->openMode, QStringLiteral("1"));
+        delete survey;
+
+        // A window that fails to load: the not-finished message, no "完成"
+        // row, and the cause in the program's log.
+        QVERIFY(d.setWindow("ywgl_B_ContentItem", [](LibraryFrame&) -> QWidget* {
+            throw DbError(DbError::Other, QStringLiteral("布局不存在"));
+        }));
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        {
+            TestDialogScript script;
+            script.message(kNotFinished);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ywgl_B_ContentItem.*布局不存在")));
+            ordervale::YWGLPublic().Zxxymk(QStringLiteral("ywgl_B_ContentItem"));
+        }
+        QCOMPARE(logRows(), QStringList{"001|调查项目设置|业务管理|进入"});
+
+        // Back to the table as built.
+        for (const char* key : {"ywgl_printGD", "ywgl_CusSortSet", "ywgl_B_AreaSet", "ywgl_B_TradeSet",
+                                "ywgl_Cus_Contentment", "ywgl_B_ContentItem"})
+            d.setWindow(QString::fromLatin1(key), {});
+    }
+
+    // ---------------------------------------------------------------- options
+
+    // Each number-format option read as a leading number, halves to even.
+    void loadAccOptions_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("blanks around") << " 2 " << 2;
+        QTest::newRow("3.5 to even") << "3.5" << 4;
+        QTest::newRow("2.5 to even") << "2.5" << 2;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("letter first") << "x3" << 0;
+        QTest::newRow("leading number") << "6位" << 6;
+    }
+    void loadAccOptions()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, expected);
+        LibraryFrame frame(LibraryProfile::of(Library::Ordervale));
+        frame.setConnection(std::make_shared<Connection>(inst->openAsSuite(db)));
+        const QString before = conn->scalar(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE "
+                                                           "SystemCode = 'Cwzz' AND ItemCode = 'cwjexsws'"))
+                                   .toString();
+        conn->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE SystemCode = 'Cwzz' AND "
+                                  "ItemCode = 'cwjexsws'"),
+                   {value});
+        frame.LoadAccOptions();
+        conn->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE SystemCode = 'Cwzz' AND "
+                                  "ItemCode = 'cwjexsws'"),
+                   {before});
+        QCOMPARE(frame.login().AmountDecimals, expected);
+    }
+
+    // A missing item keeps its field; the business build reads the invoiced
+    // work-order switch, the production build does not.
+    void loadAccOptionsMissingItemAndBuilds()
+    {
+        conn->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemCode = 'cwslxsws_off' WHERE SystemCode = 'Cwzz' "
+                                  "AND ItemCode = 'cwslxsws'"));
+        conn->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'Cwzz' AND "
+                                  "ItemCode = 'cwglifkp'"));
+        LibraryFrame business(LibraryProfile::of(Library::Ordervale));
+        business.setConnection(std::make_shared<Connection>(inst->openAsSuite(db)));
+        business.login().QuantityDecimals = 5;
+        business.LoadAccOptions();
+        LibraryFrame production(LibraryProfile::of(Library::Millvale));
+        production.setConnection(business.sharedConnection());
+        production.LoadAccOptions();
+        conn->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemCode = 'cwslxsws' WHERE SystemCode = 'Cwzz' AND "
+                                  "ItemCode = 'cwslxsws_off'"));
+        conn->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'Cwzz' AND "
+                                  "ItemCode = 'cwglifkp'"));
+        QCOMPARE(business.login().QuantityDecimals, 5);
+        QCOMPARE(business.login().InvoicedOrdersOnly, 1);
+        QCOMPARE(production.login().InvoicedOrdersOnly, 0);
+        QVERIFY(business.login().RecCountOption > 0);
+    }
+
+    void isManager_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("manager") << "001" << 1;
+        QTest::newRow("blanks around") << " 001 " << 1;
+        QTest::newRow("not flagged") << "002" << 2;
+        QTest::newRow("no such operator") << "999" << 2;
+    }
+    void isManager()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, answer);
+        QCOMPARE(IsManager(*conn, code), answer);
+    }
+
+    // Documents of makers whose role lies below the operator's roles.
+    void roleDataCondition()
+    {
+        conn->exec(QStringLiteral("CREATE TABLE tst_docs (id INTEGER, maker VARCHAR(30))"));
+        conn->exec(QStringLiteral("INSERT INTO tst_docs (id, maker) VALUES (1, '张三'), (2, '李四'), (3, '王五')"));
+        conn->exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '02')"));
+        LibraryFrame frame(LibraryProfile::of(Library::Ordervale));
+        frame.login().OperatorCode = QStringLiteral("001");
+        auto ids = [&](const QString& column, const QString& label) {
+            const QueryConditions c = RoleDataCondition(frame, column, label);
+            QStringList out;
+            for (const Row& r : conn->query(
+                     QStringLiteral("SELECT d.id FROM tst_docs d WHERE %1 ORDER BY d.id").arg(c.where), c.params))
+                out << r.string("id");
+            return out;
+        };
+        QCOMPARE(ids("d.maker", "业务.张三"), QStringList{"2"});
+        QCOMPARE(ids("d.maker", "张三"), QStringList{"2"});
+        QCOMPARE(ids("", ""), QStringList{"2"});   // the current operator, column "maker"
+        QCOMPARE(ids("d.maker", "王五"), QStringList{});
+        // The operator's own documents only when the role lists itself.
+        conn->exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '01')"));
+        QCOMPARE(ids("d.maker", "张三"), (QStringList{"1", "2"}));
+        conn->exec(QStringLiteral("DELETE FROM Sys_RoleRole"));
+        conn->exec(QStringLiteral("DROP TABLE tst_docs"));
+    }
+};
+
+QTEST_MAIN(TstOrdervale)
+#include "tst_ordervale.moc"
