@@ -7,9 +7,21 @@ namespace qorv::account {
 
 namespace {
 
+// Staff members; other areas name them by PersonCode (buyers, salesmen ...).
+Table gyPerson()
+{
+    return Table("Gy_Person")
+        .varchar("PersonCode", 20).notNull()
+        .nvarchar("PersonName", 30)
+        .varchar("DeptCode", 20)
+        .nvarchar("PersonProp", 30)
+        .primaryKey({"PersonCode"});
+}
+
 QVector<Table> tables()
 {
     QVector<Table> t;
+    t.append(gyPerson());
     return t;
 }
 
