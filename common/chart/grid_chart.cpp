@@ -489,7 +489,6 @@ void XT_TxItem::clearLists()
 
 void XT_TxItem::fill(const Grid &grid, const GridChartDefinition &def)
 {
-    const int headRow = def.fixedRows - 1;
     const int headCol = def.fixedCols - 1;
     auto add = [](QListWidget *list, const QString &text, int data) {
         auto *item = new QListWidgetItem(text, list);
@@ -498,12 +497,8 @@ void XT_TxItem::fill(const Grid &grid, const GridChartDefinition &def)
         item->setData(Qt::UserRole, data);
     };
     if (m_lists[0]->count() == 0) {
-        for (int c = qMax(0, def.fixedCols); c < grid.cols(); ++c) {
-            QString text = headRow >= 0 ? grid.textMatrix(headRow, c) : QString();
-            if (m_join && def.fixedRows == 2)
-                text = grid.textMatrix(0, c) + QLatin1Char('\\') + grid.textMatrix(1, c);
-            add(m_lists[0], text, c);
-        }
+        for (int c = qMax(0, def.fixedCols); c < grid.cols(); ++c)
+            add(m_lists[0], chartColumnName(grid, def, c, m_join), c);
     }
     if (m_lists[1]->count() == 0)
         for (int r = qMax(0, def.fixedRows); r < grid.rows(); ++r)
@@ -521,8 +516,29 @@ QVector<int> XT_TxItem::ticked(int list) const
 
 // ------------------------------------------------------------------ drawing from a grid
 
+QString chartColumnName(const Grid &grid, const GridChartDefinition &def, int col, bool joinTwoHeadings)
+{
+    if (joinTwoHeadings && def.fixedRows == 2)
+        return grid.textMatrix(0, col) + QLatin1Char('\\') + grid.textMatrix(1, col);
+    const int headRow = def.fixedRows - 1;
+    return headRow >= 0 && headRow < grid.rows() ? grid.textMatrix(headRow, col) : QString();
+}
+
+namespace {
+
+// The number a cell shows: its leading number, group separators left out.
+double chartValue(const QString &text)
+{
+    QString plain = text.trimmed();
+    plain.remove(QLatin1Char(','));
+    return Val(plain);
+}
+
+} // namespace
+
 void fillChartFromGrid(XT_TxfxFrm &window, const Grid &grid, const GridChartDefinition &def,
-                       const QVector<int> &columns, const QVector<int> &rows, bool byRow, bool marks, int type)
+                       const QVector<int> &columns, const QVector<int> &rows, bool byRow, bool marks, int type,
+                       bool joinTwoHeadings)
 {
     const int headRow = def.fixedRows - 1;
     const int headCol = def.fixedCols - 1;
@@ -534,13 +550,13 @@ void fillChartFromGrid(XT_TxfxFrm &window, const Grid &grid, const GridChartDefi
     for (int o : outer) {
         if (type < 0)
             continue;   // no series: its points are lost
-        const QString title = byRow ? cell(o, headCol) : cell(headRow, o);
+        const QString title = byRow ? cell(o, headCol) : chartColumnName(grid, def, o, joinTwoHeadings);
         const int s = window.addSeries(title, type);
         window.setValueFormat(s, QStringLiteral("#,##0.####"));
         for (int i : inner) {
             const int r = byRow ? o : i;
             const int c = byRow ? i : o;
-            window.addPoint(s, Val(cell(r, c)), byRow ? cell(headRow, c) : cell(r, headCol));
+            window.addPoint(s, chartValue(cell(r, c)), byRow ? cell(headRow, c) : cell(r, headCol));
         }
         window.setMarks(s, marks);
     }
@@ -608,7 +624,7 @@ bool GridChart::DrawGridChart(Grid &grid, const QString &chartCode, const QVecto
     w.clearSeries();
     // The drawing starts flat; the window's 3D key keeps its state.
     fillChartFromGrid(w, grid, def, items->ticked(0), items->ticked(1), items->Check1()->isChecked(),
-                      items->Check2()->isChecked(), seriesTypeForOptions(options));
+                      items->Check2()->isChecked(), seriesTypeForOptions(options), m_profile.joinTwoHeadings);
     w.Txcode = chartCode;
     w.bbGrid = &grid;
     if (!reopened) {

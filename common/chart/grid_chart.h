@@ -190,10 +190,16 @@ private:
 
 // Fills a chart window from a grid as the chooser says: one series per
 // ticked column (or per ticked row with Check1), a point per ticked row
-// (column) with the cell's number read as Val reads it and the heading's
-// text as its label. Type -1 adds no series.
+// (column) with the cell's number and the heading's text as its label. A
+// cell's number is its leading number with the group separators left out
+// ("1,234.5" is 1234.5; a text without a number is 0). A series of a column
+// is titled as the chooser names the column (`joinTwoHeadings`: both heading
+// rows joined by "\" when there are two). Type -1 adds no series.
 void fillChartFromGrid(XT_TxfxFrm &window, const Grid &grid, const GridChartDefinition &def,
-                       const QVector<int> &columns, const QVector<int> &rows, bool byRow, bool marks, int type);
+                       const QVector<int> &columns, const QVector<int> &rows, bool byRow, bool marks, int type,
+                       bool joinTwoHeadings = false);
+// The chooser's name of a grid column (see XT_TxItem).
+QString chartColumnName(const Grid &grid, const GridChartDefinition &def, int col, bool joinTwoHeadings);
 
 struct GridChartProfile
 {

@@ -450,8 +450,12 @@ bool HeaderBoxPanel::checkBox(int i)
                                  kIconError);
             }
             QString written = dateText(*date);
-            if (date->year() < 1900)
-                written = QStringLiteral("1900") + written.mid(4);
+            // A year before 1900 becomes 1900 with the same month and day;
+            // 29 February, which 1900 lacks, becomes the 28th.
+            if (date->year() < 1900) {
+                const int lastDay = QDate(1900, date->month(), 1).daysInMonth();
+                written = dateText(QDate(1900, date->month(), qMin(date->day(), lastDay)));
+            }
             writeText(i, written);
         } else if (l.JudgeType == 3 && codingSchemeCheck) {
             if (!codingSchemeCheck(i, typed)) {

@@ -22,6 +22,7 @@ namespace {
 struct BodyFont {
     QString name;
     double size = 9;
+    QString reportName;   // Bbmc of the page setup
 };
 
 // Paper, orientation, left and top margins and the title font from the
@@ -33,6 +34,7 @@ bool applyPageSetupRow(Connection& conn, const QString& reportCode, PrintDocumen
     if (rs.isEmpty())
         return false;
     const Row row = rs.first();
+    body.reportName = row.string(QStringLiteral("Bbmc")).trimmed();
     const int paper = row.toInt(QStringLiteral("papersize"));
     const double width = row.toDouble(QStringLiteral("PaperWidth"));
     const double height = row.toDouble(QStringLiteral("PaperHeight"));
@@ -111,6 +113,16 @@ int findColumn(const QStringList& keys, const QString& key, int lastColumn)
     return 0;
 }
 
+// A check-box cell's text read as a truth value: "True" (any case) or a
+// number other than 0; anything else, an empty text included, is false.
+bool cellIsTrue(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    return Val(t) != 0;
+}
+
 void finish(DY_Tybbyldy& preview, bool printAtOnce)
 {
     if (printAtOnce) {
@@ -135,6 +147,12 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
 {
     const PrintProfile& profile = preview.profile();
     const bool strict = profile.billStopsOnFailure;
+    const bool library = profile.billLibraryBuild;
+    if (library && installedPrinters().isEmpty()) {
+        ShowMsg(profile.messageTitle, QStringLiteral("本机未安装任何打印机!"), kMsgOk, kIconError);
+        preview.unload();
+        return BillPrintResult::NoPrinter;
+    }
     PrintDocument& doc = preview.resetDocument();
     if (doc.device().isEmpty())
         doc.setDevice(defaultPrinterName());
@@ -145,6 +163,8 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
     BodyFont body;
     if (!pageSetupApplied(conn, r.reportCode, doc, body, strict))
         return BillPrintResult::Failed;
+    if (library)
+        preview.setWindowTitle(QStringLiteral("报表预览_") + body.reportName);
     const double ML = qint16(qRound(doc.marginLeft()));
     const double MT = qint16(qRound(doc.marginTop()));
     const PrintFont titleFont = doc.font();
@@ -180,7 +200,7 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
         dataRowHeight = settings.toDouble(QStringLiteral("PrintDataRowHeight"));
         titleLeft = settings.toDouble(QStringLiteral("BillTitleLeft"));
         titleTop = settings.toDouble(QStringLiteral("BillTitleTop"));
-        billTitle = settings.string(QStringLiteral("BillTitlePrint")).trimmed();
+        billTitle = r.titlePrefix + settings.string(QStringLiteral("BillTitlePrint")).trimmed();
 
         head.setFixedRows(0);
         head.setCols(0);
@@ -213,8 +233,6 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
             columns.push_back(pc);
         }
         format.chop(1);
-    } else if (strict && !r.gridCode.isEmpty()) {
-        return BillPrintResult::Failed;
     }
     const double headerBottom = qRound(gridTop + fixRows * fixRowHeight);
 
@@ -229,31 +247,35 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
     doc.startDoc();
     // A page holds PrintDataRows rows, the total row included, so at least
     // one data row needs two; a smaller count still prints one data row.
+    // Without totals the table ends after the lines and blank rows.
     const int tableRows = printDataRows > 0 ? qMax(2, printDataRows) : 0;
     const int perPage = tableRows - 1;
     int pages = 1;
     if (perPage > 0)
         pages = qMax(1, (dataRows + perPage - 1) / perPage);
 
-    if (!billTitle.isEmpty()) {
-        doc.setFont(titleFont);
-        doc.setCurrentX(titleLeft + ML);
-        doc.setCurrentY(titleTop + MT);
-        doc.text(billTitle);
-    }
     PrintFont bodyFont;
     bodyFont.name = body.name;
     bodyFont.size = body.size;
-    doc.setFont(bodyFont);
+    // The libraries print each header value 100 twips right of its place.
+    const double valueOffset = library ? 100 : 0;
 
     int next = grid.fixedRows();
     bool dataEnded = false;
     for (int p = 1; p <= pages; ++p) {
+        // Keepdesk titles the first page only, the libraries every page.
+        if (!billTitle.isEmpty() && (p == 1 || library)) {
+            doc.setFont(titleFont);
+            doc.setCurrentX(titleLeft + ML);
+            doc.setCurrentY(titleTop + MT);
+            doc.text(billTitle);
+        }
+        doc.setFont(bodyFont);
         for (const TextField& f : fields) {
             doc.setCurrentX(f.labelLeft + ML);
             doc.setCurrentY(f.top + MT);
             doc.text(f.name + QLatin1Char(':'));
-            doc.setCurrentX(f.left + ML);
+            doc.setCurrentX(f.left + ML + valueOffset);
             doc.setCurrentY(f.top + MT);
             doc.text(r.headerValues.value(f.index));
         }
@@ -271,7 +293,10 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
                     if (pc.gridColumn >= 0) {
                         const QString text = grid.textMatrix(next, pc.gridColumn).trimmed();
                         const QString fmt = grid.colFormat(pc.gridColumn).trimmed();
-                        cell = fmt.isEmpty() ? text : gridtext::formatCell(text, fmt);
+                        if (library && grid.colDataType(pc.gridColumn) == Grid::DataTypeBoolean)
+                            cell = cellIsTrue(text) ? QStringLiteral("√") : QStringLiteral(" ");
+                        else
+                            cell = fmt.isEmpty() ? text : gridtext::formatCell(text, fmt);
                         if (pc.summed)
                             pc.sum = pc.sum.value_or(0) + totalValue(text);
                     }
@@ -285,7 +310,7 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
                 for (size_t i = 0; i < columns.size(); ++i)
                     bodyText += i + 1 < columns.size() ? QStringLiteral(" |") : QStringLiteral(" ;");
             }
-            for (size_t i = 0; i < columns.size(); ++i) {
+            for (size_t i = 0; i < columns.size() && r.totals; ++i) {
                 PrintedColumn& pc = columns[i];
                 QString cell = QStringLiteral(" ");
                 if (i == 0) {
@@ -300,6 +325,9 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
                 bodyText += i + 1 < columns.size() ? QLatin1Char('|') : QLatin1Char(';');
             }
 
+            for (PrintedColumn& pc : columns)
+                pc.sum.reset();   // each page totals its own lines
+
             RenderGridTable(doc, head, 0, head.cols() - 1, 1, fixRowHeight, MT + gridTop, ML + gridLeft,
                             ML + gridLeft, false);
             doc.setMarginLeft(ML + gridLeft);
@@ -307,8 +335,9 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
             doc.setTableBorder(TableBorder::All);
             doc.startTable();
             doc.addTable(format, QString(), bodyText);
-            doc.setTableRows(tableRows);
-            for (int i = 1; i <= tableRows; ++i)
+            const int rowsShown = r.totals ? tableRows : perPage;
+            doc.setTableRows(rowsShown);
+            for (int i = 1; i <= rowsShown; ++i)
                 doc.setTableRowHeight(i, dataRowHeight);
             doc.endTable();
             doc.setMarginLeft(ML);
@@ -317,7 +346,7 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
             doc.newPage();
     }
     doc.endDoc();
-    preview.fillStatus();
+    preview.fillStatus(profile.billSizeBlanks);
     preview.setupPageBar();
     return BillPrintResult::Done;
 }

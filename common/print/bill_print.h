@@ -26,6 +26,11 @@ struct BillPrintRequest {
     QString textGroupCode;   // Text_Group_Code of the field print rows
     QString reportCode;      // bbbm of the page setup row
     QString printCode;       // print variant (trimmed before use), e.g. "default"
+    // Every page's table ends with the totals row "合计:" (false: the table
+    // has one row less and no totals).
+    bool totals = true;
+    // Printed in front of the document's title (Ordervale's callers pass "").
+    QString titlePrefix;
     // PrintBillTexts: the title and the width it is centred with (twips).
     QString title;
     double titleWidth = 0;

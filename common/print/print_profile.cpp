@@ -24,6 +24,9 @@ PrintProfile PrintProfile::forLibrary(Library library)
     p.library = library;
     p.messageTitle = LibraryProfile::of(library).messageTitle;
     p.makerRule = MakerRule::AfterLastDot;
+    p.billLibraryBuild = library != Library::Keepdesk;
+    p.billSizeBlanks = library == Library::Buyvale || library == Library::Ordervale || library == Library::Millvale
+                       || library == Library::Ledgervale;
     switch (library) {
     case Library::Keepdesk:
         p.makerRule = MakerRule::Empty;

@@ -63,6 +63,15 @@ struct PrintProfile {
 
     // Document print: a failing step ends the print (true) or is skipped.
     bool billStopsOnFailure = false;
+    // Document print of the libraries (against Keepdesk's): a check for an
+    // installed printer first, the preview caption "报表预览_" + report name,
+    // the title on every page (not on the first only), each header value 100
+    // twips right of its stored place, check-box columns printed as "√" or a
+    // blank.
+    bool billLibraryBuild = false;
+    // Status bar of the document print: a size without a paper name written
+    // with the place of the sign before each number.
+    bool billSizeBlanks = false;
     // Header-field print: check for an installed printer before anything else.
     bool billTextsPrinterCheck = false;
     // Status bar of the header-field print: numbers with a leading blank.

@@ -198,6 +198,17 @@ Table gyDepartment()
     return t;
 }
 
+// Staff members; other areas name them by PersonCode (buyers, salesmen ...).
+Table gyPerson()
+{
+    return Table("Gy_Person")
+        .varchar("PersonCode", 20).notNull()
+        .nvarchar("PersonName", 30)
+        .varchar("DeptCode", 20)
+        .nvarchar("PersonProp", 30)
+        .primaryKey({"PersonCode"});
+}
+
 QVector<Table> tables()
 {
     QVector<Table> t;
@@ -206,6 +217,7 @@ QVector<Table> tables()
     t.append(gyUnitSet());
     t.append(kfInvSort());
     t.append(gyDepartment());
+    t.append(gyPerson());
     return t;
 }
 

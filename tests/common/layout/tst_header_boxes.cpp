@@ -239,6 +239,9 @@ private slots:
         QTest::keyClicks(f.field(2), "1899-12-31");
         QVERIFY(p.checkBox(2));
         QCOMPARE(p.text(2), "1900-12-31");
+        p.box(2)->setText("1896-02-29");
+        QVERIFY(p.checkBox(2));
+        QCOMPARE(p.text(2), "1900-02-28");
         {
             TestDialogScript script;
             script.message("日期格式不正确!(格式:" + dateText(QDate::currentDate()) + ")");

@@ -1,0 +1,80 @@
+#include "libs/purchasing/cg_public.h"
+
+#include "libs/purchasing/opening_close.h"
+
+namespace qorv::buyvale {
+
+namespace {
+
+FunctionRow form(const char* key, const char* window, ShowMode show, const char* rightsKey = "",
+                 bool newDocument = false)
+{
+    return {QString::fromLatin1(key), QString::fromLatin1(rightsKey), QString::fromLatin1(window), {}, show,
+            newDocument};
+}
+
+FunctionRow entry(const char* key, const char* window, ShowMode show)
+{
+    return form(key, window, show, (QByteArray(key) + "_edit").constData(), true);
+}
+
+// A list shown modelessly with its query dialog modally over it.
+FunctionRow list(const char* key, const char* listWindow, const char* queryDialog)
+{
+    return {QString::fromLatin1(key), {}, QString::fromLatin1(listWindow), QString::fromLatin1(queryDialog),
+            ShowMode::Modeless, false};
+}
+
+} // namespace
+
+const QVector<FunctionRow>& functionTable()
+{
+    static const QVector<FunctionRow> rows = {
+        form("Cg_PurTypeSet", "Cg_PurTypeSet", ShowMode::Modeless),
+        form("Cg_ordertype", "", ShowMode::Modal),
+        entry("Cg_orderinput", "Cg_OrderInput", ShowMode::Modal),
+        list("Cg_orderlist", "Cg_OrderList", "Cg_OrderListQuery"),
+        entry("Cg_sllr", "Cg_GoodsInput", ShowMode::Modeless),
+        list("Cg_xllb", "Cg_GoodsInputList", "Cg_GoodsInputQuery"),
+        entry("Cg_thlr", "Cg_GoodsOutput", ShowMode::Modeless),
+        list("Cg_thlb", "Cg_GoodsOutputList", "Cg_GoodsOutputQuery"),
+        list("Cg_slmxb", "Cg_PaymentList", "Cg_PaymentQuery"),
+        list("Cg_sltjb", "Cg_ReceiptTotalList", "Cg_ReciptTotalQuery"),
+    };
+    return rows;
+}
+
+LibraryFrame& buyvaleFrame()
+{
+    return LibraryFrame::of(Library::Buyvale);
+}
+
+SectionDispatcher& cgPublicDispatcher()
+{
+    static SectionDispatcher* dispatcher = [] {
+        auto* d = new SectionDispatcher(buyvaleFrame());   // lives as long as the library
+        for (const FunctionRow& r : functionTable()) {
+            DispatchEntry e;
+            e.key = r.key;
+            e.rightsKey = r.rightsKey;
+            e.show = r.show;
+            if (r.newDocument)
+                e.handOver = [](HandOver& h) { h.openMode = QStringLiteral("1"); };
+            d->add(std::move(e));
+        }
+        return d;
+    }();
+    return *dispatcher;
+}
+
+void CGPublic::Zxxymk(const QString& gnsy)
+{
+    cgPublicDispatcher().Zxxymk(gnsy);
+}
+
+void CGPublic::OpeningInvoiceClose(int action)
+{
+    buyvale::OpeningInvoiceClose(buyvaleFrame(), action);
+}
+
+} // namespace qorv::buyvale

@@ -1,0 +1,62 @@
+#include "libs/purchasing/purchasing_module.h"
+
+#include "common/chart/grid_chart.h"
+#include "common/frame/library_frame.h"
+#include "common/layout/grid_layout.h"
+#include "common/layout/sum_row.h"
+#include "common/print/preview_window.h"
+#include "libs/purchasing/cg_public.h"
+#include "platform/compat/numbers.h"
+#include "platform/grid/grid.h"
+
+
+namespace qorv::buyvale {
+
+int ShowMsg(const QString& prompt, int kind, int icon)
+{
+    return buyvaleFrame().ShowMsg(prompt, kind, icon);
+}
+
+void BlankZeroCells(Grid& grid, const GridLayout& layout)
+{
+    const int lastRow = grid.rows() - 1;
+    for (int row = grid.fixedRows(); row <= lastRow; ++row) {
+        for (int col = grid.fixedCols(); col < grid.cols(); ++col) {
+            if (!layout.column(col).ZeroEmpty)
+                continue;
+            const QString text = grid.textMatrix(row, col);
+            if (IsNumeric(text) && Val(text) == 0)
+                grid.setTextMatrix(row, col, QString());
+        }
+    }
+}
+
+void AddSumRow(Grid& grid, const GridLayout& layout, int titleCol)
+{
+    qorv::AddSumRow(grid, layout, titleCol, {.emptyZeroTotals = false});
+}
+
+QStringList layoutColumnKeys(const GridLayout& layout)
+{
+    QStringList keys;
+    for (int c = 0; c <= layout.lastCol(); ++c)
+        keys << layout.column(c).ColIndex;
+    return keys;
+}
+
+BillPrintResult PrintBill(LibraryFrame& frame, const BillPrintRequest& request, bool printAtOnce)
+{
+    DY_Tybbyldy preview(frame);
+    return qorv::PrintBill(preview, frame.connection(), request, printAtOnce);
+}
+
+bool DrawGridChart(LibraryFrame& frame, Grid& grid, const QString& chartCode, const QVector<int>& options)
+{
+    // The chooser keeps its ticks while the chart window is open (its "item"
+    // key draws again through the same chart); closing the window forgets
+    // them, so one chart per drawing from a list is all the library keeps.
+    GridChart chart(frame.connection(), GridChartProfile{frame.messageTitle(), true, true});
+    return chart.DrawGridChart(grid, chartCode, options);
+}
+
+} // namespace qorv::buyvale

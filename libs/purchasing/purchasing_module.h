@@ -1,0 +1,57 @@
+#pragma once
+
+// What Buyvale's forms call of the library's common module block besides the
+// shared services: the library's message box, the emptying of zero cells in
+// list grids, the total row, the document print and the grid chart, each the
+// one routine of common/ with this library's options.
+//
+//   qorv::buyvale::ShowMsg("保存成功!", qorv::kMsgOk, qorv::kIconInformation);   // title "采购管理"
+//   qorv::buyvale::BlankZeroCells(grid, layout);
+//   qorv::buyvale::AddSumRow(grid, layout, 1);            // zero totals stay as the grid formats them
+//   qorv::ColorInputs(boxes, 0);                          // common/controls/color_inputs.h
+//   qorv::buyvale::PrintBill(frame, {.grid = &lines, ...}, false);
+
+#include "common/print/bill_print.h"
+
+#include <QString>
+#include <QVector>
+
+namespace qorv {
+class Grid;
+class LibraryFrame;
+struct GridLayout;
+}
+
+namespace qorv::buyvale {
+
+// The library's message box (title "采购管理"); kinds 0 OK, 1 Yes/No, 2
+// OK/Cancel; any other kind shows nothing and returns 9.
+int ShowMsg(const QString& prompt, int kind, int icon);
+
+// Empties each data cell of the columns whose layout asks for it
+// (Zero_Empty_Flag) when its text is a number of value 0. Fixed rows and
+// columns are left alone; a cell whose text is no number keeps it.
+void BlankZeroCells(Grid& grid, const GridLayout& layout);
+
+// The total row "合计" (common/layout/sum_row.h) in the purchasing build: a
+// total of 0 is shown, not emptied.
+void AddSumRow(Grid& grid, const GridLayout& layout, int titleCol);
+
+// The grid keys (ColIndex) of a grid laid out by `layout`, item i for grid
+// column i, as the document print finds its columns.
+QStringList layoutColumnKeys(const GridLayout& layout);
+
+// The document print of the library: the document on its stored print layout,
+// previewed or printed at once, in the library's build (printer check, title
+// on every page, status texts, preview caption). The request names the print
+// variant ("default") and whether every page ends with its totals row.
+BillPrintResult PrintBill(LibraryFrame& frame, const BillPrintRequest& request, bool printAtOnce);
+
+// The grid chart of a list grid: the chart definition of `chartCode`, the
+// item chooser (a column of a grid with two heading rows is named by both
+// headings joined by "\"), then the chart window. `options` element 1 gives
+// the series kind (1 bar, 2 line, 3 area, 4 horizontal bar, 5 hi-lo, 6 and 7
+// gantt); fewer than two elements give bars. False when nothing was drawn.
+bool DrawGridChart(LibraryFrame& frame, Grid& grid, const QString& chartCode, const QVector<int>& options);
+
+} // namespace qorv::buyvale
