@@ -7,14 +7,15 @@
 
 namespace qorv::ledgervale {
 
-int GetLineStock(Connection& conn, const StockLine& line, double& stock)
+int GetLineStock(Connection& conn, const StockLine& line, double& stock, const LineStockOptions& options)
 {
+    stock = 0;
     const QString material = line.mNumber.trimmed();
     const RecordSet found =
         conn.query(QStringLiteral("SELECT IsGrade FROM Gy_Material WHERE MNumber = ?"), {material}, 1);
     if (found.isEmpty())
-        throw DbError(DbError::Other, QStringLiteral("物料 %1 不在物料档案中").arg(material));
-    const bool graded = found.first().toInt("IsGrade") != 0;
+        return 0;
+    const bool graded = found.first().isNull("IsGrade") || found.first().toInt("IsGrade") != 0;
 
     QString sql = QStringLiteral("SELECT SUM(EndQuan) AS Quan FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ? "
                                  "AND COALESCE(PrjCode, '') = ?");
@@ -23,16 +24,22 @@ int GetLineStock(Connection& conn, const StockLine& line, double& stock)
         sql += QStringLiteral(" AND COALESCE(GradeCode, '') = ?");
         params << line.gradeCode.trimmed();
     }
-    if (!line.mArea.isEmpty()) {
+    if (!line.mArea.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND MArea = ?");
         params << line.mArea.trimmed();
     }
-    const RecordSet sum = conn.query(sql, params, 1);
-    if (sum.isEmpty() || sum.first().value("Quan").isNull()) {
-        stock = 0;
-        return 0;
+    if (options.byAssiUnit) {
+        sql += QStringLiteral(" AND TRIM(COALESCE(AssiUnitCode, '')) = ?");
+        params << line.assiUnitCode;
     }
-    stock = sum.first().value("Quan").toDouble();
+    if (options.byBatch) {
+        sql += QStringLiteral(" AND TRIM(COALESCE(BatchNum, '')) = ?");
+        params << line.batchNum;
+    }
+    const RecordSet sum = conn.query(sql, params, 1);
+    if (sum.isEmpty() || sum.first().isNull("Quan"))
+        return 0;
+    stock = sum.first().toDouble("Quan");
     return stock - line.quantity >= 0 ? 1 : 0;
 }
 

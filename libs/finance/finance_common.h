@@ -33,21 +33,33 @@ struct StockLine
     QString whCode;        // warehouse
     QString mNumber;       // material
     QString mArea;         // goods area; empty: every goods area
-    QString batchNum;      // batch (this library keeps no batches: not used)
+    QString batchNum;      // batch: counts only when stock is kept by batch
     double quantity = 0;
-    int billId = 0;        // the document's header id (not used by the stock sum)
-    QString assiUnitCode;  // auxiliary unit (not used: the library keeps no auxiliary-unit option)
+    int billId = 0;        // the document's header id: takes no part in the result
+    QString assiUnitCode;  // auxiliary unit: counts only when auxiliary units are in use
     QString gradeCode;     // grade: counts only for a graded material
     QString prjCode;       // project
 };
 
-// The current stock of the line's material in its warehouse and project (and
-// grade when the material is graded, goods area when one is given), summed
-// over Kf_NowQuan; codes are compared trimmed, a null grade or project as the
-// empty code. `stock` receives the sum (0 when there is no stock row); the
-// result is 1 when the stock less the quantity is not negative, else 0.
-// Throws DbError when the query fails or the material is not in Gy_Material.
-int GetLineStock(Connection& conn, const StockLine& line, double& stock);
+// Which parts of a line narrow its stock beyond material, warehouse, project,
+// grade and goods area. The finance library keeps neither option, so its
+// stock figure covers every batch and auxiliary unit.
+struct LineStockOptions
+{
+    bool byBatch = false;      // stock kept by batch (KF_Batch 1)
+    bool byAssiUnit = false;   // auxiliary units in use (AssiUnit 1)
+};
+
+// The current stock of the line: the sum of EndQuan in Kf_NowQuan over the
+// rows of the line's material and warehouse (trimmed) and project (trimmed; a
+// null project is the empty one), of its grade when the material is graded
+// (IsGrade not 0, an empty IsGrade counting as graded), of its goods area when
+// one is given, and of its batch and auxiliary unit when the options say so
+// (both compared with the stored value trimmed, a null as empty). `stock`
+// receives the sum, 0 when no row matches; the result is 1 when the stock
+// less the quantity is not negative, else 0. A material that is not in
+// Gy_Material gives 0 with stock 0. Throws DbError when a query fails.
+int GetLineStock(Connection& conn, const StockLine& line, double& stock, const LineStockOptions& options = {});
 
 // Shows the picture held in a binary column in `label`. A null or empty value
 // leaves the label as it is; a value that is no picture is reported in the

@@ -213,23 +213,33 @@ private slots:
     }
 
     // The stock of a line: by material, warehouse and project, by grade only
-    // for a graded material, by goods area only when one is given.
+    // for a graded material, by goods area only when one is given, by batch
+    // and auxiliary unit only when the options say so.
     void lineStock_data()
     {
         QTest::addColumn<QString>("material");
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("grade");
         QTest::addColumn<double>("quantity");
+        QTest::addColumn<bool>("byBatch");
+        QTest::addColumn<bool>("byAssiUnit");
         QTest::addColumn<int>("enough");
         QTest::addColumn<double>("stock");
-        QTest::newRow("quantity equal to the stock") << "A1" << "" << "" << 10.0 << 1 << 10.0;
-        QTest::newRow("quantity above the stock") << "A1" << "" << "" << 10.5 << 0 << 10.0;
-        QTest::newRow("one goods area") << "A1" << "H2" << "" << 1.0 << 1 << 4.0;
-        QTest::newRow("codes trimmed") << " A1 " << " H2 " << "" << 4.0 << 1 << 4.0;
-        QTest::newRow("ungraded: every grade counts") << "A1" << "" << "G9" << 0.0 << 1 << 10.0;
-        QTest::newRow("graded: only its grade") << "B1" << "" << "G1" << 3.0 << 1 << 3.0;
-        QTest::newRow("graded: no grade given, null grade rows") << "B1" << "" << "" << 3.0 << 0 << 2.0;
-        QTest::newRow("no stock row") << "C1" << "" << "" << 0.0 << 0 << 0.0;
+        QTest::newRow("quantity equal to the stock") << "A1" << "" << "" << 10.0 << false << false << 1 << 10.0;
+        QTest::newRow("quantity above the stock") << "A1" << "" << "" << 10.5 << false << false << 0 << 10.0;
+        QTest::newRow("one goods area") << "A1" << "H2" << "" << 1.0 << false << false << 1 << 4.0;
+        QTest::newRow("codes trimmed") << " A1 " << " H2 " << "" << 4.0 << false << false << 1 << 4.0;
+        QTest::newRow("blank goods area: every area") << "A1" << "  " << "" << 0.0 << false << false << 1 << 10.0;
+        QTest::newRow("ungraded: every grade counts") << "A1" << "" << "G9" << 0.0 << false << false << 1 << 10.0;
+        QTest::newRow("graded: only its grade") << "B1" << "" << "G1" << 3.0 << false << false << 1 << 3.0;
+        QTest::newRow("graded: no grade given, null grade rows") << "B1" << "" << "" << 3.0 << false << false << 0
+                                                                 << 2.0;
+        QTest::newRow("empty grade flag counts as graded") << "D1" << "" << "G1" << 0.0 << false << false << 1
+                                                           << 7.0;
+        QTest::newRow("by batch") << "A1" << "" << "" << 0.0 << true << false << 1 << 6.0;
+        QTest::newRow("by auxiliary unit") << "A1" << "" << "" << 0.0 << false << true << 1 << 5.0;
+        QTest::newRow("no stock row") << "C1" << "" << "" << 0.0 << false << false << 0 << 0.0;
+        QTest::newRow("material not in the file") << "ZZ" << "" << "" << 0.0 << false << false << 0 << 0.0;
     }
     void lineStock()
     {
@@ -237,6 +247,8 @@ private slots:
         QFETCH(QString, area);
         QFETCH(QString, grade);
         QFETCH(double, quantity);
+        QFETCH(bool, byBatch);
+        QFETCH(bool, byAssiUnit);
         QFETCH(int, enough);
         QFETCH(double, stock);
         // The two tables as the procedure reads them, in a database of their own.
@@ -247,13 +259,20 @@ private slots:
             c.exec(QStringLiteral("CREATE TABLE Gy_Material (MNumber VARCHAR(40), IsGrade INTEGER)"));
             c.exec(QStringLiteral("CREATE TABLE Kf_NowQuan (MNumber VARCHAR(40), WhCode VARCHAR(20), "
                                   "GradeCode VARCHAR(20), PrjCode VARCHAR(20), MArea VARCHAR(20), "
-                                  "EndQuan DOUBLE PRECISION)"));
-            c.exec(QStringLiteral("INSERT INTO Gy_Material VALUES ('A1', 0), ('B1', 1), ('C1', 0)"));
+                                  "BatchNum VARCHAR(30), AssiUnitCode VARCHAR(20), EndQuan DOUBLE PRECISION)"));
+            c.exec(QStringLiteral("INSERT INTO Gy_Material VALUES ('A1', 0), ('B1', 1), ('C1', 0), ('D1', NULL)"));
+            // Of A1's 10 in warehouse 01 without project, the empty batch (null
+            // or blanks) holds 6 and the empty auxiliary unit 5.
             c.exec(QStringLiteral("INSERT INTO Kf_NowQuan VALUES "
-                                  "('A1', '01', 'G1', NULL, 'H1', 5), ('A1', '01', 'G2', '', 'H2', 4), "
-                                  "('A1', '01', NULL, NULL, 'H1', 1), ('A1', '02', NULL, NULL, 'H1', 100), "
-                                  "('A1', '01', NULL, 'P1', 'H1', 50), "
-                                  "('B1', '01', 'G1', NULL, 'H1', 3), ('B1', '01', NULL, NULL, 'H1', 2)"));
+                                  "('A1', '01', 'G1', NULL, 'H1', NULL, 'X', 5), "
+                                  "('A1', '01', 'G2', '', 'H2', 'P7', '  ', 4), "
+                                  "('A1', '01', NULL, NULL, 'H1', '  ', NULL, 1), "
+                                  "('A1', '02', NULL, NULL, 'H1', NULL, NULL, 100), "
+                                  "('A1', '01', NULL, 'P1', 'H1', NULL, NULL, 50), "
+                                  "('B1', '01', 'G1', NULL, 'H1', NULL, NULL, 3), "
+                                  "('B1', '01', NULL, NULL, 'H1', NULL, NULL, 2), "
+                                  "('D1', '01', 'G1', NULL, 'H1', NULL, NULL, 7), "
+                                  "('D1', '01', 'G2', NULL, 'H1', NULL, NULL, 8)"));
         }
         Connection c = inst->admin().open(name);
         double got = -1;
@@ -263,17 +282,11 @@ private slots:
         line.mArea = area;
         line.gradeCode = grade;
         line.quantity = quantity;
-        QCOMPARE(ledgervale::GetLineStock(c, line, got), enough);
+        ledgervale::LineStockOptions options;
+        options.byBatch = byBatch;
+        options.byAssiUnit = byAssiUnit;
+        QCOMPARE(ledgervale::GetLineStock(c, line, got, options), enough);
         QCOMPARE(got, stock);
-    }
-
-    void lineStockOfUnknownMaterial()
-    {
-        Connection c = inst->admin().open(QStringLiteral("DBSTOCK"));
-        double got = -1;
-        ledgervale::StockLine line;
-        line.mNumber = QStringLiteral("ZZ");
-        QVERIFY_THROWS_EXCEPTION(DbError, ledgervale::GetLineStock(c, line, got));
     }
 
     // A picture column into a label: nothing for an empty value, the picture
