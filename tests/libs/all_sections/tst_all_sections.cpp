@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "common/frame/library_profile.h"
+#include "libs/production/scgl_public.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
@@ -79,6 +80,23 @@ private:
             static_cast<QDialog&>(form).setResult(QDialog::Rejected);
         return QDialog::Rejected;
     }
+};
+
+// A list and its query dialog as a library's later windows will be.
+class StandInList : public QWidget, public QueryableList
+{
+    Q_OBJECT
+public:
+    explicit StandInList(LibraryFrame&) {}
+    void applyQuery(const QueryConditions&) override {}
+};
+
+class StandInQuery : public QDialog
+{
+    Q_OBJECT
+public:
+    StandInQuery(LibraryFrame&, QWidget* list) : QDialog(list) {}
+    QueryConditions conditions() const { return {}; }
 };
 
 struct TreeKey
@@ -140,19 +158,25 @@ class TstAllSections : public QObject
         return rows;
     }
 
-    // Opens `key` once and says what was wrong, or nothing.
+    // Opens `key` once in a new instance of the library and says what was
+    // wrong, or nothing.
     QString walkKey(const QString& classId, const LibraryProfile& profile, const TreeKey& k, bool granted)
     {
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
         SectionCreation created = createSectionLibrary(classId);
         if (!created)
             return QStringLiteral("creation failed: ") + created.error;
+        return walkKey(*created.instance, profile, k, granted);
+    }
+
+    QString walkKey(SectionLibrary& library, const LibraryProfile& profile, const TreeKey& k, bool granted)
+    {
 
         QSet<QWidget*> before;
         for (QWidget* w : QApplication::topLevelWidgets())
             before.insert(w);
         WalkScript script;
-        created.instance->Zxxymk(k.key);
+        library.Zxxymk(k.key);
         QStringList shown = script.windows;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!before.contains(w) && w->isVisible()) {
@@ -219,6 +243,33 @@ private slots:
     {
         conn.reset();
         inst.reset();
+    }
+
+    // The walk accepts a key that reaches its windows (a list with its query
+    // dialog, a modal window) and rejects one its library does not know.
+    void walkRecognisesWindows()
+    {
+        saveLogin();
+        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction"));
+        for (const char* key : {"scgl_xjscgd", "scgl_scrblr", "scgl_wxjh"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        QString error;
+        QVERIFY2(millvale::millvaleFrame().InitLibrary(&error), qPrintable(error));
+        auto& d = millvale::scglDispatcher();
+        QVERIFY((d.setList<StandInList, StandInQuery>("scgl_xjscgd")));
+        QVERIFY(d.setWindow("scgl_scrblr", [](LibraryFrame&) { return new QDialog; }));
+        millvale::SCGLPublic library;
+        const LibraryProfile& p = LibraryProfile::of(Library::Millvale);
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        QCOMPARE(walkKey(library, p, {QStringLiteral("scgl_xjscgd"), QStringLiteral("工单查询")}, true), QString());
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        QCOMPARE(walkKey(library, p, {QStringLiteral("scgl_scrblr"), QStringLiteral("生产日报录入")}, true), QString());
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        QCOMPARE(walkKey(library, p, {QStringLiteral("scgl_wxjh"), QStringLiteral("外协查询")}, true), QString());
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        QVERIFY(!walkKey(library, p, {QStringLiteral("scgl_unknown"), QString()}, true).isEmpty());
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        QVERIFY(!walkKey(library, p, {QStringLiteral("scgl_wxjh"), QStringLiteral("外协查询")}, false).isEmpty());
     }
 
     void walk_data()
