@@ -232,7 +232,18 @@ private slots:
     {
         inst = std::make_unique<test::Installation>();
         inst->createSystemDatabase();
-        db = inst->createAccountSet(QStringLiteral("DBWALK"));
+        // An account set ready for daily work, so that what a library checks
+        // before a window (an open period, a finished warehouse
+        // initialisation) lets the walk through: a calendar of the login's
+        // year and the initialisation marked done.
+        db = inst->createAccountSet(QStringLiteral("DBWALK"), [](Connection& c) {
+            for (int p = 1; p <= 12; ++p) {
+                const QDate start(2026, p, 1);
+                c.exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (?, ?, ?, ?)"),
+                       {2026, p, start, start.addMonths(1).addDays(-1)});
+            }
+            c.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFInit'"));
+        });
         conn = std::make_unique<Connection>(inst->openAsSuite(db));
         test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("操作员"));
         test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
