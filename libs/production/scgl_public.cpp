@@ -1,0 +1,101 @@
+#include "libs/production/scgl_public.h"
+
+#include "common/lookup/lookup_service.h"
+#include "platform/db/connection.h"
+
+namespace qorv::millvale {
+
+namespace {
+
+FunctionRow row(const char* key, const char* window, const char* followUp, const char* caption,
+                Before before = Before::Nothing, const char* rightsKey = "")
+{
+    return {QString::fromLatin1(key), QString::fromLatin1(rightsKey), before, QString::fromLatin1(window),
+            QString::fromLatin1(followUp), QString::fromUtf8(caption)};
+}
+
+} // namespace
+
+const QVector<FunctionRow>& functionTable()
+{
+    // The two summaries open under the right of the daily production report.
+    static const QVector<FunctionRow> rows = {
+        row("scgl_scdd", "frmGDSelect", "frmGDCXTJ", "生产计划", Before::PlanMode),
+        row("scgl_scpd", "Gy_Department", "frmCJCXTJ", "生产车间"),
+        row("scgl_xjscgd", "frmGDSelecta", "frmGDCXTJa", "工单查询"),
+        row("scgl_wxjh", "frmWXDCX", "frmWXDCXTJ", "外协查询"),
+        row("scgl_cpbjdlr", "WS_SolidProductInput", "", "", Before::NewDocument),
+        row("scgl_cpbjlb", "WS_SolidProductList", "WS_SolidProductQuery", ""),
+        row("scgl_scrblr", "FrmDayRepot", "", "生产日报"),
+        row("scgl_scrbcx", "frmSCRBB", "", ""),
+        row("scgl_scslhz", "frmSCSLHZCX", "", "生产数量汇总查询", Before::Nothing, "scgl_scrbcx"),
+        row("scgl_jjtchz", "frmJTGZYJHZ", "", "计件提成汇总查询", Before::Nothing, "scgl_scrbcx"),
+    };
+    return rows;
+}
+
+MillvaleState& millvaleState()
+{
+    static MillvaleState state;   // lives as long as the library
+    return state;
+}
+
+LibraryFrame& millvaleFrame()
+{
+    return LibraryFrame::of(Library::Millvale);
+}
+
+SectionDispatcher& scglDispatcher()
+{
+    static SectionDispatcher* dispatcher = [] {
+        auto* d = new SectionDispatcher(millvaleFrame());   // lives as long as the library
+        for (const FunctionRow& r : functionTable()) {
+            DispatchEntry e;
+            e.key = r.key;
+            e.rightsKey = r.rightsKey;
+            // A list is shown modelessly with its query dialog modal over it;
+            // a window without a query dialog is modal.
+            e.show = r.followUp.isEmpty() ? ShowMode::Modal : ShowMode::Modeless;
+            e.caption = r.caption;
+            // The value is set once the right is granted, before the windows
+            // are made (the windows read it when they load).
+            if (r.before == Before::PlanMode) {
+                e.precondition = [](LibraryFrame&) {
+                    millvaleState().OrderEntryMode = QStringLiteral("2");
+                    return true;
+                };
+            } else if (r.before == Before::NewDocument) {
+                e.precondition = [](LibraryFrame& f) {
+                    f.handOver().openMode = QStringLiteral("1");
+                    return true;
+                };
+            }
+            d->add(std::move(e));
+        }
+        return d;
+    }();
+    return *dispatcher;
+}
+
+void LoadMrpOptions(LibraryFrame& frame)
+{
+    const RecordSet rs = frame.connection().query(
+        QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Mrp' AND "
+                       "LOWER(TRIM(ItemCode)) = 'mrp_protype'"),
+        {}, 1);
+    if (!rs.isEmpty())
+        millvaleState().ProductionType = rs.first().string("ItemValue").trimmed();
+}
+
+void ShowProductionHelp(LibraryFrame& frame, int kind, const QString& helpCode, const QString& startText,
+                        QWidget* parent)
+{
+    LookupService(frame, parent).ShowHelpForm(kind, helpCode, startText);
+}
+
+void SCGLPublic::Zxxymk(const QString& gnsy)
+{
+    scglDispatcher().Zxxymk(gnsy);
+}
+
+} // namespace qorv::millvale

@@ -1,0 +1,337 @@
+// Every function key of the template's function tree, walked through the
+// dispatch of its section's library as the shell calls it: created by its
+// class identifier for each opening, then Zxxymk with the key.
+//
+// With no rights the key is refused with the library's refusal text and
+// writes nothing (a key the library opens without any check shows the
+// not-finished message instead). With every right of the tree the key writes
+// its "进入" row and then either reaches its windows (a modal window or a
+// list shown, then its "完成" row, unless the library writes none) or ends in
+// the library's not-finished message. A key the library's table does not
+// know shows neither and fails the walk.
+//
+// A library whose plugin file is not in the program folder is skipped by
+// name, so the walk takes in each library once its plugin is built.
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+#include <QTest>
+
+#include <memory>
+
+#include "common/frame/library_profile.h"
+#include "libs/production/scgl_public.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/plugins/section_library.h"
+#include "platform/settings/settings.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+
+namespace {
+
+struct Section
+{
+    const char* code;
+    const char* library;
+    Library profile;
+};
+
+const Section kSections[] = {
+    {"33", "Rootvale", Library::Rootvale},   {"46", "Ordervale", Library::Ordervale},
+    {"48", "Millvale", Library::Millvale},   {"11", "Buyvale", Library::Buyvale},
+    {"12", "Stockvale", Library::Stockvale}, {"18", "Ledgervale", Library::Ledgervale},
+    {"98", "Gatevale", Library::Gatevale},
+};
+
+// Keys that start another program instead of opening a window.
+const QSet<QString> kProgramKeys = {QStringLiteral("OPACC_ztwh")};
+
+QString classIdOf(const QString& library)
+{
+    for (const auto& [id, name] : builtinSectionClasses())
+        if (name == library)
+            return id;
+    return {};
+}
+
+// Answers every prompt of one opening: message boxes with their first
+// button, modal windows closed at once (rejected); both are recorded.
+class WalkScript : public DialogScript
+{
+public:
+    QStringList messages;
+    QStringList windows;
+
+private:
+    int message(const QString&, const QString& prompt, int kind, int) override
+    {
+        messages << prompt;
+        return kind == kMsgYesNo ? kAnswerYes : kAnswerOk;
+    }
+    int modal(QWidget& form, bool isDialog) override
+    {
+        windows << QString::fromLatin1(form.metaObject()->className());
+        if (isDialog)
+            static_cast<QDialog&>(form).setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+};
+
+// A list and its query dialog as a library's later windows will be.
+class StandInList : public QWidget, public QueryableList
+{
+    Q_OBJECT
+public:
+    explicit StandInList(LibraryFrame&) {}
+    void applyQuery(const QueryConditions&) override {}
+};
+
+class StandInQuery : public QDialog
+{
+    Q_OBJECT
+public:
+    StandInQuery(LibraryFrame&, QWidget* list) : QDialog(list) {}
+    QueryConditions conditions() const { return {}; }
+};
+
+struct TreeKey
+{
+    QString key;
+    QString description;
+};
+
+} // namespace
+
+class TstAllSections : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    std::unique_ptr<Connection> conn;
+
+    void saveLogin()
+    {
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = QStringLiteral("01");
+        v.Xtczy = QStringLiteral("操作员.张三");
+        v.Xtczybm = QStringLiteral("001");
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = QStringLiteral("2026-05-20");
+        v.XtYear = QStringLiteral("2026");
+        v.ServerName = inst->server();
+        QVERIFY(v.save());
+    }
+
+    // The function keys of a section as the shell offers them: leaves shown
+    // in its tree, key trimmed.
+    QList<TreeKey> keysOf(const QString& section)
+    {
+        QList<TreeKey> keys;
+        for (const Row& r : conn->query(
+                 QStringLiteral("SELECT gnbm, gnsy, gnms, mjbz, MenuList FROM Xt_xtgnb ORDER BY gnbm"))) {
+            const QString key = r.string("gnsy").trimmed();
+            if (r.string("gnbm").trimmed().startsWith(section) && r.toInt("mjbz") != 0 && r.toInt("MenuList") == 1
+                && !key.isEmpty())
+                keys.append({key, r.string("gnms").trimmed()});
+        }
+        return keys;
+    }
+
+    struct LogRow
+    {
+        QString user, description, system, state;
+    };
+    QList<LogRow> logRows()
+    {
+        QList<LogRow> rows;
+        for (const Row& r : conn->query(
+                 QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
+            rows.append({r.string("userid").trimmed(), r.string("WorkList").trimmed(),
+                         r.string("SystemName").trimmed(), r.string("State").trimmed()});
+        return rows;
+    }
+
+    // Opens `key` once in a new instance of the library and says what was
+    // wrong, or nothing.
+    QString walkKey(const QString& classId, const LibraryProfile& profile, const TreeKey& k, bool granted)
+    {
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        SectionCreation created = createSectionLibrary(classId);
+        if (!created)
+            return QStringLiteral("creation failed: ") + created.error;
+        return walkKey(*created.instance, profile, k, granted);
+    }
+
+    QString walkKey(SectionLibrary& library, const LibraryProfile& profile, const TreeKey& k, bool granted)
+    {
+
+        QSet<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            before.insert(w);
+        WalkScript script;
+        library.Zxxymk(k.key);
+        QStringList shown = script.windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!before.contains(w) && w->isVisible()) {
+                shown << QString::fromLatin1(w->metaObject()->className());
+                w->setAttribute(Qt::WA_DeleteOnClose);
+                w->close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const QList<LogRow> rows = logRows();
+        for (const LogRow& r : rows) {
+            if (r.user != QLatin1String("001") || r.system != profile.systemName)
+                return QStringLiteral("log row of another operator or system: %1 %2").arg(r.user, r.system);
+        }
+        if (!script.failures().isEmpty())
+            return script.failures().join(QLatin1Char(' '));
+        const QString messages = script.messages.join(QLatin1String(" / "));
+
+        // Opened without any check: the not-finished message, nothing logged.
+        const bool notFinishedOnly = script.messages == QStringList{profile.notFinishedText} && shown.isEmpty();
+        if (notFinishedOnly && rows.isEmpty())
+            return {};
+
+        if (!granted) {
+            if (script.messages == QStringList{profile.refusalText} && rows.isEmpty() && shown.isEmpty())
+                return {};
+            return QStringLiteral("not refused: messages [%1], %2 log rows, windows [%3]")
+                .arg(messages)
+                .arg(rows.size())
+                .arg(shown.join(QLatin1Char(',')));
+        }
+
+        if (rows.isEmpty() || rows.first().state != QStringLiteral("进入"))
+            return QStringLiteral("no \"进入\" row (messages [%1])").arg(messages);
+        if (notFinishedOnly)
+            return rows.size() == 1 ? QString() : QStringLiteral("rows after the not-finished message");
+        if (shown.isEmpty())
+            return QStringLiteral("neither a window nor the not-finished message (messages [%1])").arg(messages);
+        if (!script.messages.isEmpty())
+            return QStringLiteral("messages beside the windows: [%1]").arg(messages);
+        const int expected = profile.writesFinishRow ? 2 : 1;
+        if (rows.size() != expected)
+            return QStringLiteral("%1 log rows after its windows [%2]").arg(rows.size()).arg(shown.join(',' ));
+        if (profile.writesFinishRow
+            && (rows.last().state != QStringLiteral("完成") || rows.last().description != k.description))
+            return QStringLiteral("wrong \"完成\" row: %1 %2").arg(rows.last().description, rows.last().state);
+        return {};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        // An account set ready for daily work, so that what a library checks
+        // before a window (an open period, a finished warehouse
+        // initialisation) lets the walk through: a calendar of the login's
+        // year and the initialisation marked done.
+        db = inst->createAccountSet(QStringLiteral("DBWALK"), [](Connection& c) {
+            for (int p = 1; p <= 12; ++p) {
+                const QDate start(2026, p, 1);
+                c.exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (?, ?, ?, ?)"),
+                       {2026, p, start, start.addMonths(1).addDays(-1)});
+            }
+            c.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFInit'"));
+        });
+        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("操作员"));
+        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
+                                        QStringLiteral("01"));
+    }
+
+    void cleanupTestCase()
+    {
+        conn.reset();
+        inst.reset();
+    }
+
+    // The walk accepts a key that reaches its windows (a list with its query
+    // dialog, a modal window) and rejects one its library does not know.
+    void walkRecognisesWindows()
+    {
+        saveLogin();
+        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction"));
+        for (const char* key : {"scgl_xjscgd", "scgl_scrblr", "scgl_wxjh"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        QString error;
+        QVERIFY2(millvale::millvaleFrame().InitLibrary(&error), qPrintable(error));
+        auto& d = millvale::scglDispatcher();
+        QVERIFY((d.setList<StandInList, StandInQuery>("scgl_xjscgd")));
+        QVERIFY(d.setWindow("scgl_scrblr", [](LibraryFrame&) { return new QDialog; }));
+        millvale::SCGLPublic library;
+        const LibraryProfile& p = LibraryProfile::of(Library::Millvale);
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        QCOMPARE(walkKey(library, p, {QStringLiteral("scgl_xjscgd"), QStringLiteral("工单查询")}, true), QString());
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        QCOMPARE(walkKey(library, p, {QStringLiteral("scgl_scrblr"), QStringLiteral("生产日报录入")}, true), QString());
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        QCOMPARE(walkKey(library, p, {QStringLiteral("scgl_wxjh"), QStringLiteral("外协查询")}, true), QString());
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        QVERIFY(!walkKey(library, p, {QStringLiteral("scgl_unknown"), QString()}, true).isEmpty());
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        QVERIFY(!walkKey(library, p, {QStringLiteral("scgl_wxjh"), QStringLiteral("外协查询")}, false).isEmpty());
+    }
+
+    void walk_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<bool>("granted");
+        for (const Section& s : kSections) {
+            for (bool granted : {false, true}) {
+                const QString name = QStringLiteral("%1 %2").arg(QString::fromLatin1(s.library),
+                                                                 granted ? "granted" : "refused");
+                QTest::newRow(qPrintable(name)) << QString::fromLatin1(s.code) << QString::fromLatin1(s.library)
+                                                << int(s.profile) << granted;
+            }
+        }
+    }
+    void walk()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, library);
+        QFETCH(int, profile);
+        QFETCH(bool, granted);
+        if (!QFileInfo::exists(sectionLibraryFile(library)))
+            QSKIP(qPrintable(library + QStringLiteral(" is not built in this branch: its plugin file is missing")));
+
+        saveLogin();
+        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction"));
+        if (granted) {
+            for (const Row& r : conn->query(QStringLiteral(
+                     "SELECT DISTINCT gnsy FROM Xt_xtgnb WHERE gnsy IS NOT NULL AND gnsy <> ''")))
+                test::Installation::grantRight(*conn, QStringLiteral("01"), r.string("gnsy").trimmed());
+        }
+
+        const QList<TreeKey> keys = keysOf(section);
+        QVERIFY2(!keys.isEmpty(), "the section has no function keys");
+        const LibraryProfile& p = LibraryProfile::of(Library(profile));
+        QStringList faults;
+        int walked = 0;
+        for (const TreeKey& k : keys) {
+            if (kProgramKeys.contains(k.key))
+                continue;
+            const QString fault = walkKey(classIdOf(library), p, k, granted);
+            if (!fault.isEmpty())
+                faults << k.key + QStringLiteral(": ") + fault;
+            ++walked;
+        }
+        qInfo("%s: %d keys of section %s walked", qPrintable(library), walked, qPrintable(section));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TstAllSections)
+#include "tst_all_sections.moc"

@@ -1,0 +1,321 @@
+// Ledgervale as the shell meets it: created by its class identifier with the
+// login values the test stores, then asked to open finance functions; its code
+// library driven directly where a test gives a key its windows, and its own
+// stock and picture procedures.
+
+#include <QBuffer>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+#include "libs/finance/cwgl_public.h"
+#include "libs/finance/finance_common.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/plugins/section_library.h"
+#include "platform/settings/settings.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+
+namespace {
+
+// Stand-ins for windows that later parts of the library build.
+class ReceivablesList : public QWidget, public QueryableList
+{
+    Q_OBJECT
+public:
+    explicit ReceivablesList(LibraryFrame&) {}
+    void applyQuery(const QueryConditions& c) override { loaded = c; }
+    QueryConditions loaded;
+};
+
+class ReceivablesQuery : public QDialog
+{
+    Q_OBJECT
+public:
+    ReceivablesQuery(LibraryFrame&, QWidget* list) : QDialog(list), customer(new QLineEdit(this)) {}
+    QueryConditions conditions() const { return {QStringLiteral("khmc LIKE ?"), {customer->text() + "%"}}; }
+    QLineEdit* customer;
+};
+
+class CommissionStandard : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CommissionStandard(LibraryFrame&) {}
+};
+
+} // namespace
+
+class TstLedgervale : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    std::unique_ptr<Connection> conn;
+
+    void saveLogin()
+    {
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = QStringLiteral("01");
+        v.Xtczy = QStringLiteral("会计.赵六");
+        v.Xtczybm = QStringLiteral("001");
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = QStringLiteral("2026-05-20");
+        v.XtYear = QStringLiteral("2026");
+        v.ServerName = inst->server();
+        QVERIFY(v.save());
+    }
+
+    void grantOnly(const QStringList& keys)
+    {
+        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction"));
+        for (const QString& k : keys)
+            test::Installation::grantRight(*conn, QStringLiteral("01"), k);
+    }
+
+    QStringList logRows()
+    {
+        QStringList rows;
+        for (const Row& r : conn->query(
+                 QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
+            rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
+                        .join(QLatin1Char('|'));
+        return rows;
+    }
+
+    void startLibrary()
+    {
+        QString error;
+        QVERIFY2(ledgervale::ledgervaleFrame().InitLibrary(&error), qPrintable(error));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        db = inst->createAccountSet(QStringLiteral("DBLEDGER"));
+        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
+        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("赵六"), QStringLiteral("pw"),
+                                        QStringLiteral("01"));
+    }
+
+    void cleanupTestCase()
+    {
+        conn.reset();
+        inst.reset();
+    }
+
+    void init()
+    {
+        saveLogin();
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+    }
+
+    // What the plugin does with each kind of key: the right it checks, the
+    // rows it writes and the message it shows.
+    void keys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("granted");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("rows");
+        const QString notFinished = QStringLiteral("此项功能有待完善!");
+        const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
+        QTest::newRow("granted, windows not built") << "CWGL_gdjs" << QStringList{"CWGL_gdjs"} << notFinished
+                                                    << QStringList{"001|工单结算|财务管理|进入"};
+        QTest::newRow("refused") << "CWGL_lrfxb" << QStringList{"CWGL_gdjs"} << refused << QStringList{};
+        // The reports open under the right of the function they report on
+        // and log its description.
+        QTest::newRow("report: its own right is not enough")
+            << "CWGL_gdsk" << QStringList{"CWGL_gdsk"} << refused << QStringList{};
+        QTest::newRow("receipt report under the receipt right")
+            << "CWGL_gdskhzb" << QStringList{"CWGL_gdjsqx"} << notFinished
+            << QStringList{"001|工单收款|财务管理|进入"};
+        QTest::newRow("outsourcing report under the payment right")
+            << "CWGL_wxhzb" << QStringList{"CWGL_wxfk"} << notFinished
+            << QStringList{"001|外协付款结帐|财务管理|进入"};
+        QTest::newRow("supplier report under the settlement right")
+            << "CWGL_cgfkcx" << QStringList{"CWGL_gysjsycxqx"} << notFinished
+            << QStringList{"001|供应商付款结帐|财务管理|进入"};
+        QTest::newRow("other letter case: no key, only the finish row")
+            << "cwgl_gdjs" << QStringList{"CWGL_gdjs"} << "" << QStringList{"001|工单结算|财务管理|完成"};
+        QTest::newRow("blanks") << "  " << QStringList{"CWGL_gdjs"} << "" << QStringList{};
+    }
+    void keys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, granted);
+        QFETCH(QString, message);
+        QFETCH(QStringList, rows);
+        grantOnly(granted);
+        SectionCreation created = createSectionLibrary(kLedgervaleClassId);
+        QVERIFY2(created, qPrintable(created.error));
+        TestDialogScript script;
+        if (!message.isEmpty())
+            script.message(message);
+        created.instance->Zxxymk(key);
+        QCOMPARE(logRows(), rows);
+        if (!message.isEmpty()) {
+            QCOMPARE(script.log().size(), 1);
+            QCOMPARE(script.log().first().title, QStringLiteral("财务管理"));
+            QCOMPARE(script.log().first().icon, 4);
+        }
+    }
+
+    // The receivables list stays open without waiting, its condition dialog
+    // holds the call, "完成" follows the dialog; the commission standard is
+    // one modal window.
+    void windowsOfAKey()
+    {
+        grantOnly({"CWGL_gdjs", "CWGL_yjkh"});
+        startLibrary();
+        auto& d = ledgervale::cwglDispatcher();
+        QVERIFY((d.setList<ReceivablesList, ReceivablesQuery>("CWGL_gdjs")));
+        QVERIFY(d.setWindow("CWGL_yjkh", [](LibraryFrame& f) { return new CommissionStandard(f); }));
+        QPointer<ReceivablesList> list;
+        {
+            TestDialogScript script;
+            script.form<ReceivablesQuery>([&](ReceivablesQuery& q) {
+                list = qobject_cast<ReceivablesList*>(q.parentWidget());
+                QVERIFY(list && list->isVisible());
+                QCOMPARE(logRows(), QStringList{"001|工单结算|财务管理|进入"});
+                q.customer->setText("华");
+                q.accept();
+            });
+            ledgervale::CWGLYSYFPublic().Zxxymk("CWGL_gdjs");
+        }
+        QCOMPARE(logRows(), (QStringList{"001|工单结算|财务管理|进入", "001|工单结算|财务管理|完成"}));
+        QVERIFY(list);
+        QCOMPARE(list->loaded.params, QVariantList{"华%"});
+        delete list;
+
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        {
+            TestDialogScript script;
+            script.form<CommissionStandard>([&](CommissionStandard& w) {
+                QCOMPARE(logRows().size(), 1);
+                w.reject();
+            });
+            ledgervale::CWGLYSYFPublic().Zxxymk("CWGL_yjkh");
+        }
+        QCOMPARE(logRows(), (QStringList{"001|业务员提成标准|财务管理|进入", "001|业务员提成标准|财务管理|完成"}));
+    }
+
+    // The stock of a line: by material, warehouse and project, by grade only
+    // for a graded material, by goods area only when one is given, by batch
+    // and auxiliary unit only when the options say so.
+    void lineStock_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<bool>("byBatch");
+        QTest::addColumn<bool>("byAssiUnit");
+        QTest::addColumn<int>("enough");
+        QTest::addColumn<double>("stock");
+        QTest::newRow("quantity equal to the stock") << "A1" << "" << "" << 10.0 << false << false << 1 << 10.0;
+        QTest::newRow("quantity above the stock") << "A1" << "" << "" << 10.5 << false << false << 0 << 10.0;
+        QTest::newRow("one goods area") << "A1" << "H2" << "" << 1.0 << false << false << 1 << 4.0;
+        QTest::newRow("codes trimmed") << " A1 " << " H2 " << "" << 4.0 << false << false << 1 << 4.0;
+        QTest::newRow("blank goods area: every area") << "A1" << "  " << "" << 0.0 << false << false << 1 << 10.0;
+        QTest::newRow("ungraded: every grade counts") << "A1" << "" << "G9" << 0.0 << false << false << 1 << 10.0;
+        QTest::newRow("graded: only its grade") << "B1" << "" << "G1" << 3.0 << false << false << 1 << 3.0;
+        QTest::newRow("graded: no grade given, null grade rows") << "B1" << "" << "" << 3.0 << false << false << 0
+                                                                 << 2.0;
+        QTest::newRow("empty grade flag counts as graded") << "D1" << "" << "G1" << 0.0 << false << false << 1
+                                                           << 7.0;
+        QTest::newRow("by batch") << "A1" << "" << "" << 0.0 << true << false << 1 << 6.0;
+        QTest::newRow("by auxiliary unit") << "A1" << "" << "" << 0.0 << false << true << 1 << 5.0;
+        QTest::newRow("no stock row") << "C1" << "" << "" << 0.0 << false << false << 0 << 0.0;
+        QTest::newRow("material not in the file") << "ZZ" << "" << "" << 0.0 << false << false << 0 << 0.0;
+    }
+    void lineStock()
+    {
+        QFETCH(QString, material);
+        QFETCH(QString, area);
+        QFETCH(QString, grade);
+        QFETCH(double, quantity);
+        QFETCH(bool, byBatch);
+        QFETCH(bool, byAssiUnit);
+        QFETCH(int, enough);
+        QFETCH(double, stock);
+        // The two tables as the procedure reads them, in a database of their own.
+        const QString name = QStringLiteral("DBSTOCK");
+        if (!inst->admin().databaseExists(name)) {
+            inst->admin().createDatabase(name);
+            Connection c = inst->admin().open(name);
+            c.exec(QStringLiteral("CREATE TABLE Gy_Material (MNumber VARCHAR(40), IsGrade INTEGER)"));
+            c.exec(QStringLiteral("CREATE TABLE Kf_NowQuan (MNumber VARCHAR(40), WhCode VARCHAR(20), "
+                                  "GradeCode VARCHAR(20), PrjCode VARCHAR(20), MArea VARCHAR(20), "
+                                  "BatchNum VARCHAR(30), AssiUnitCode VARCHAR(20), EndQuan DOUBLE PRECISION)"));
+            c.exec(QStringLiteral("INSERT INTO Gy_Material VALUES ('A1', 0), ('B1', 1), ('C1', 0), ('D1', NULL)"));
+            // Of A1's 10 in warehouse 01 without project, the empty batch (null
+            // or blanks) holds 6 and the empty auxiliary unit 5.
+            c.exec(QStringLiteral("INSERT INTO Kf_NowQuan VALUES "
+                                  "('A1', '01', 'G1', NULL, 'H1', NULL, 'X', 5), "
+                                  "('A1', '01', 'G2', '', 'H2', 'P7', '  ', 4), "
+                                  "('A1', '01', NULL, NULL, 'H1', '  ', NULL, 1), "
+                                  "('A1', '02', NULL, NULL, 'H1', NULL, NULL, 100), "
+                                  "('A1', '01', NULL, 'P1', 'H1', NULL, NULL, 50), "
+                                  "('B1', '01', 'G1', NULL, 'H1', NULL, NULL, 3), "
+                                  "('B1', '01', NULL, NULL, 'H1', NULL, NULL, 2), "
+                                  "('D1', '01', 'G1', NULL, 'H1', NULL, NULL, 7), "
+                                  "('D1', '01', 'G2', NULL, 'H1', NULL, NULL, 8)"));
+        }
+        Connection c = inst->admin().open(name);
+        double got = -1;
+        ledgervale::StockLine line;
+        line.whCode = QStringLiteral(" 01");
+        line.mNumber = material;
+        line.mArea = area;
+        line.gradeCode = grade;
+        line.quantity = quantity;
+        ledgervale::LineStockOptions options;
+        options.byBatch = byBatch;
+        options.byAssiUnit = byAssiUnit;
+        QCOMPARE(ledgervale::GetLineStock(c, line, got, options), enough);
+        QCOMPARE(got, stock);
+    }
+
+    // A picture column into a label: nothing for an empty value, the picture
+    // for picture bytes, the library's error box for bytes that are no picture.
+    void fieldPicture()
+    {
+        startLibrary();
+        QLabel label;
+        QImage red(4, 3, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(red.save(&buffer, "PNG"));
+
+        TestDialogScript script;
+        LibraryFrame& frame = ledgervale::ledgervaleFrame();
+        QVERIFY(!ledgervale::ShowFieldPicture(frame, QVariant(), &label));
+        QVERIFY(label.pixmap().isNull());
+        QVERIFY(ledgervale::ShowFieldPicture(frame, QVariant(png), &label));
+        QCOMPARE(label.pixmap().size(), QSize(4, 3));
+        script.message(QString());
+        QVERIFY(!ledgervale::ShowFieldPicture(frame, QVariant(QByteArray("not a picture")), &label));
+        QCOMPARE(label.pixmap().size(), QSize(4, 3));
+        QCOMPARE(script.log().size(), 1);
+        QCOMPARE(script.log().first().title, QStringLiteral("财务管理"));
+        QCOMPARE(script.log().first().icon, 1);
+    }
+};
+
+QTEST_MAIN(TstLedgervale)
+#include "tst_ledgervale.moc"

@@ -1,0 +1,311 @@
+// Millvale as the shell meets it: created by its class identifier with the
+// login values the test stores, then asked to open production functions; and
+// its code library driven directly where a test gives a key its windows.
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+#include "common/controls/xt_calendar.h"
+#include "libs/production/scgl_public.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/plugins/section_library.h"
+#include "platform/settings/settings.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+
+namespace {
+
+// Stand-ins for windows that later parts of the library build.
+class OrderList : public QWidget, public QueryableList
+{
+    Q_OBJECT
+public:
+    explicit OrderList(LibraryFrame&) {}
+    void applyQuery(const QueryConditions& c) override { loaded = c; }
+    QueryConditions loaded;
+};
+
+class OrderQuery : public QDialog
+{
+    Q_OBJECT
+public:
+    OrderQuery(LibraryFrame&, QWidget* list) : QDialog(list), number(new QLineEdit(this)) {}
+    QueryConditions conditions() const { return {QStringLiteral("scdh LIKE ?"), {number->text() + "%"}}; }
+    QLineEdit* number;
+};
+
+class InspectionEntry : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit InspectionEntry(LibraryFrame& frame) : openState(frame.handOver().openMode) {}
+    QString openState;   // what the entry read when it was made
+};
+
+class DailyRecord : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DailyRecord(LibraryFrame&) { throw std::runtime_error("layout rows missing"); }
+};
+
+} // namespace
+
+class TstMillvale : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    std::unique_ptr<Connection> conn;
+
+    void saveLogin()
+    {
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = QStringLiteral("01");
+        v.Xtczy = QStringLiteral("计划员.王五");
+        v.Xtczybm = QStringLiteral("001");
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = QStringLiteral("2026-05-20");
+        v.XtYear = QStringLiteral("2026");
+        v.ServerName = inst->server();
+        QVERIFY(v.save());
+    }
+
+    void grantOnly(const QStringList& keys)
+    {
+        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction"));
+        for (const QString& k : keys)
+            test::Installation::grantRight(*conn, QStringLiteral("01"), k);
+    }
+
+    QStringList logRows()
+    {
+        QStringList rows;
+        for (const Row& r : conn->query(
+                 QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
+            rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
+                        .join(QLatin1Char('|'));
+        return rows;
+    }
+
+    void startLibrary()
+    {
+        QString error;
+        QVERIFY2(millvale::millvaleFrame().InitLibrary(&error), qPrintable(error));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        db = inst->createAccountSet(QStringLiteral("DBMILL"));
+        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("计划员"));
+        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("王五"), QStringLiteral("pw"),
+                                        QStringLiteral("01"));
+    }
+
+    void cleanupTestCase()
+    {
+        conn.reset();
+        inst.reset();
+    }
+
+    void init()
+    {
+        saveLogin();
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+    }
+
+    // What the plugin does with each kind of key: the rights it checks, the
+    // rows it writes and the message it shows.
+    void keys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("granted");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("rows");
+        const QString notFinished = QStringLiteral("此项系统功能有待完善!");
+        const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
+        QTest::newRow("granted, windows not built") << "scgl_scdd" << QStringList{"scgl_scdd"} << notFinished
+                                                    << QStringList{"001|生产计划|生产管理|进入"};
+        QTest::newRow("refused") << "scgl_scdd" << QStringList{"scgl_scpd"} << refused << QStringList{};
+        QTest::newRow("summary: its own right is not enough")
+            << "scgl_scslhz" << QStringList{"scgl_scslhz"} << refused << QStringList{};
+        QTest::newRow("summary: opens under the daily report's right, logged with its description")
+            << "scgl_jjtchz" << QStringList{"scgl_scrbcx"} << notFinished
+            << QStringList{"001|生产日报查询|生产管理|进入"};
+        QTest::newRow("capitals: no key, only the finish row")
+            << "SCGL_SCDD" << QStringList{"scgl_scdd"} << "" << QStringList{"001|生产计划|生产管理|完成"};
+        QTest::newRow("leading blank: no key, only the finish row")
+            << " scgl_scdd" << QStringList{"scgl_scdd"} << "" << QStringList{"001|生产计划|生产管理|完成"};
+        QTest::newRow("blanks") << "   " << QStringList{"scgl_scdd"} << "" << QStringList{};
+    }
+    void keys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, granted);
+        QFETCH(QString, message);
+        QFETCH(QStringList, rows);
+        grantOnly(granted);
+        SectionCreation created = createSectionLibrary(kMillvaleClassId);
+        QVERIFY2(created, qPrintable(created.error));
+        TestDialogScript script;
+        if (!message.isEmpty())
+            script.message(message);
+        created.instance->Zxxymk(key);
+        QCOMPARE(logRows(), rows);
+        if (!message.isEmpty()) {
+            QCOMPARE(script.log().size(), 1);
+            QCOMPARE(script.log().first().title, QStringLiteral("生产管理"));
+            QCOMPARE(script.log().first().icon, 4);
+        }
+    }
+
+    // A list key with its windows: the list modeless with the dispatch's
+    // caption, its query dialog modal over it, "完成" once the dialog closed;
+    // the production plan sets the work-order role first.
+    void listKeysOpenListAndQuery()
+    {
+        grantOnly({"scgl_xjscgd", "scgl_scdd"});
+        startLibrary();
+        auto& d = millvale::scglDispatcher();
+        QVERIFY((d.setList<OrderList, OrderQuery>("scgl_xjscgd")));
+        QVERIFY((d.setList<OrderList, OrderQuery>("scgl_scdd")));
+        QPointer<OrderList> list;
+        {
+            TestDialogScript script;
+            script.form<OrderQuery>([&](OrderQuery& q) {
+                list = qobject_cast<OrderList*>(q.parentWidget());
+                QVERIFY(list && list->isVisible());
+                QCOMPARE(logRows(), QStringList{"001|工单查询|生产管理|进入"});
+                q.number->setText("GD2026");
+                q.accept();
+            });
+            millvale::SCGLPublic().Zxxymk("scgl_xjscgd");
+        }
+        QCOMPARE(logRows(), (QStringList{"001|工单查询|生产管理|进入", "001|工单查询|生产管理|完成"}));
+        QVERIFY(list);
+        QCOMPARE(list->windowTitle(), QStringLiteral("工单查询"));
+        QCOMPARE(list->loaded.params, QVariantList{"GD2026%"});
+        delete list;
+
+        millvale::millvaleState().OrderEntryMode = QStringLiteral("0");
+        {
+            TestDialogScript script;
+            script.form<OrderQuery>([&](OrderQuery& q) {
+                list = qobject_cast<OrderList*>(q.parentWidget());
+                q.reject();
+            });
+            millvale::SCGLPublic().Zxxymk("scgl_scdd");
+        }
+        QCOMPARE(millvale::millvaleState().OrderEntryMode, QStringLiteral("2"));
+        QVERIFY(list);
+        QCOMPARE(list->windowTitle(), QStringLiteral("生产计划"));
+        delete list;
+    }
+
+    // The inspection entry opens modally as a new document; a window that
+    // fails while it loads ends in the not-finished message without "完成".
+    void modalKeys()
+    {
+        grantOnly({"scgl_cpbjdlr", "scgl_scrblr"});
+        startLibrary();
+        auto& d = millvale::scglDispatcher();
+        QVERIFY(d.setWindow("scgl_cpbjdlr", [](LibraryFrame& f) { return new InspectionEntry(f); }));
+        QVERIFY(d.setWindow("scgl_scrblr", [](LibraryFrame& f) { return new DailyRecord(f); }));
+        millvale::millvaleFrame().handOver().openMode = QStringLiteral("2");
+        QString seen;
+        {
+            TestDialogScript script;
+            script.form<InspectionEntry>([&](InspectionEntry& e) {
+                seen = e.openState;
+                QCOMPARE(logRows().size(), 1);
+                e.accept();
+            });
+            millvale::SCGLPublic().Zxxymk("scgl_cpbjdlr");
+        }
+        QCOMPARE(seen, QStringLiteral("1"));
+        QCOMPARE(logRows(), (QStringList{"001|液体产品报检单|生产管理|进入", "001|液体产品报检单|生产管理|完成"}));
+
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此项系统功能有待完善!"));
+            millvale::SCGLPublic().Zxxymk("scgl_scrblr");
+        }
+        QCOMPARE(logRows(), QStringList{"001|生产日报录入|生产管理|进入"});
+    }
+
+    // The production type comes from the "Mrp" option, trimmed, whatever the
+    // item code's case and trailing blanks; without the row it keeps its value.
+    void productionType()
+    {
+        startLibrary();
+        conn->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ' 2 ', ItemCode = 'mrp_protype ' "
+                                  "WHERE SystemCode = 'Mrp'"));
+        millvale::LoadMrpOptions(millvale::millvaleFrame());
+        QCOMPARE(millvale::millvaleState().ProductionType, QStringLiteral("2"));
+        conn->exec(QStringLiteral("DELETE FROM Gy_AccInformation WHERE SystemCode = 'Mrp'"));
+        millvale::LoadMrpOptions(millvale::millvaleFrame());
+        QCOMPARE(millvale::millvaleState().ProductionType, QStringLiteral("2"));
+        // The plugin's start-up runs it too, and still starts without the row.
+        SectionCreation created = createSectionLibrary(kMillvaleClassId);
+        QVERIFY2(created, qPrintable(created.error));
+        conn->exec(QStringLiteral("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) "
+                                  "VALUES ('Mrp', 'Mrp_ProType', '0', 0)"));
+    }
+
+    // The production lookups: the calendar opens on the login date for an
+    // empty start text and Cancel hands nothing back; a kind without a
+    // window opens nothing and leaves the answer empty.
+    void productionHelp()
+    {
+        startLibrary();
+        LibraryFrame& frame = millvale::millvaleFrame();
+        frame.handOver().code = QStringLiteral("old");
+        frame.handOver().name = QStringLiteral("old");
+        {
+            TestDialogScript script;
+            script.form<XT_calendar>([](XT_calendar& c) {
+                QCOMPARE(c.MonthView1()->selectedDate(), QDate(2026, 5, 20));
+                QVERIFY(c.DTPicker1());   // the production build picks a time too
+                QTest::mousePress(c.QxCommand(), Qt::LeftButton);
+            });
+            millvale::ShowProductionHelp(frame, 1, QString(), QString());
+        }
+        QVERIFY(frame.handOver().code.isEmpty());
+
+        {
+            TestDialogScript script;
+            script.form<XT_calendar>([](XT_calendar& c) {
+                QCOMPARE(c.MonthView1()->selectedDate(), QDate(2026, 3, 8));
+                QTest::mousePress(c.QdCommand(), Qt::LeftButton);
+            });
+            millvale::ShowProductionHelp(frame, 1, QString(), QStringLiteral("2026.3.8"));
+        }
+        QCOMPARE(frame.handOver().code, QStringLiteral("2026-03-08"));
+
+        for (int kind : {2, 3}) {
+            frame.handOver().code = QStringLiteral("old");
+            frame.handOver().name = QStringLiteral("old");
+            TestDialogScript script;   // nothing may open
+            millvale::ShowProductionHelp(frame, kind, QStringLiteral("KF_Material"), QStringLiteral("A"));
+            QVERIFY(frame.handOver().code.isEmpty());
+            QVERIFY(frame.handOver().name.isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TstMillvale)
+#include "tst_millvale.moc"
