@@ -135,6 +135,11 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
 {
     const PrintProfile& profile = preview.profile();
     const bool strict = profile.billStopsOnFailure;
+    if (profile.billPrinterCheck && installedPrinters().isEmpty()) {
+        ShowMsg(profile.messageTitle, QStringLiteral("本机未安装任何打印机!"), kMsgOk, kIconError);
+        preview.unload();
+        return BillPrintResult::NoPrinter;
+    }
     PrintDocument& doc = preview.resetDocument();
     if (doc.device().isEmpty())
         doc.setDevice(defaultPrinterName());
@@ -181,6 +186,8 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
         titleLeft = settings.toDouble(QStringLiteral("BillTitleLeft"));
         titleTop = settings.toDouble(QStringLiteral("BillTitleTop"));
         billTitle = settings.string(QStringLiteral("BillTitlePrint")).trimmed();
+        if (r.redDocument)
+            billTitle += QStringLiteral("(红字)");
 
         head.setFixedRows(0);
         head.setCols(0);
@@ -235,25 +242,31 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
     if (perPage > 0)
         pages = qMax(1, (dataRows + perPage - 1) / perPage);
 
-    if (!billTitle.isEmpty()) {
+    PrintFont bodyFont;
+    bodyFont.name = body.name;
+    bodyFont.size = body.size;
+    auto printTitle = [&] {
+        if (billTitle.isEmpty())
+            return;
         doc.setFont(titleFont);
         doc.setCurrentX(titleLeft + ML);
         doc.setCurrentY(titleTop + MT);
         doc.text(billTitle);
-    }
-    PrintFont bodyFont;
-    bodyFont.name = body.name;
-    bodyFont.size = body.size;
+        doc.setFont(bodyFont);
+    };
+    printTitle();
     doc.setFont(bodyFont);
 
     int next = grid.fixedRows();
     bool dataEnded = false;
     for (int p = 1; p <= pages; ++p) {
+        if (p > 1 && profile.billTitleEveryPage)
+            printTitle();
         for (const TextField& f : fields) {
             doc.setCurrentX(f.labelLeft + ML);
             doc.setCurrentY(f.top + MT);
             doc.text(f.name + QLatin1Char(':'));
-            doc.setCurrentX(f.left + ML);
+            doc.setCurrentX(f.left + ML + profile.billValueOffset);
             doc.setCurrentY(f.top + MT);
             doc.text(r.headerValues.value(f.index));
         }
@@ -271,7 +284,10 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
                     if (pc.gridColumn >= 0) {
                         const QString text = grid.textMatrix(next, pc.gridColumn).trimmed();
                         const QString fmt = grid.colFormat(pc.gridColumn).trimmed();
-                        cell = fmt.isEmpty() ? text : gridtext::formatCell(text, fmt);
+                        if (profile.billCheckMarks && grid.colDataType(pc.gridColumn) == Grid::DataTypeBoolean)
+                            cell = gridtext::isCheckedText(text) ? QStringLiteral("√") : QStringLiteral(" ");
+                        else
+                            cell = fmt.isEmpty() ? text : gridtext::formatCell(text, fmt);
                         if (pc.summed)
                             pc.sum = pc.sum.value_or(0) + totalValue(text);
                     }
@@ -285,7 +301,7 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
                 for (size_t i = 0; i < columns.size(); ++i)
                     bodyText += i + 1 < columns.size() ? QStringLiteral(" |") : QStringLiteral(" ;");
             }
-            for (size_t i = 0; i < columns.size(); ++i) {
+            for (size_t i = 0; i < columns.size() && r.withTotals; ++i) {
                 PrintedColumn& pc = columns[i];
                 QString cell = QStringLiteral(" ");
                 if (i == 0) {
@@ -307,8 +323,9 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
             doc.setTableBorder(TableBorder::All);
             doc.startTable();
             doc.addTable(format, QString(), bodyText);
-            doc.setTableRows(tableRows);
-            for (int i = 1; i <= tableRows; ++i)
+            const int rowsOfTable = r.withTotals ? tableRows : perPage;
+            doc.setTableRows(rowsOfTable);
+            for (int i = 1; i <= rowsOfTable; ++i)
                 doc.setTableRowHeight(i, dataRowHeight);
             doc.endTable();
             doc.setMarginLeft(ML);

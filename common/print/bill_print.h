@@ -26,6 +26,10 @@ struct BillPrintRequest {
     QString textGroupCode;   // Text_Group_Code of the field print rows
     QString reportCode;      // bbbm of the page setup row
     QString printCode;       // print variant (trimmed before use), e.g. "default"
+    // PrintBill: a red document's title is followed by "(红字)"; without
+    // totals the pages end with their lines and blank rows, no total row.
+    bool redDocument = false;
+    bool withTotals = true;
     // PrintBillTexts: the title and the width it is centred with (twips).
     QString title;
     double titleWidth = 0;

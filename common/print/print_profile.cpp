@@ -51,6 +51,10 @@ PrintProfile PrintProfile::forLibrary(Library library)
         p.sizeText = SizeTextRule::Page;
         p.helpContext = 1401003;
         p.billStopsOnFailure = false;
+        p.billPrinterCheck = true;
+        p.billTitleEveryPage = true;
+        p.billValueOffset = 100;
+        p.billCheckMarks = true;
         break;
     case Library::Buyvale:
         p.sizeText = SizeTextRule::Page;

@@ -63,6 +63,15 @@ struct PrintProfile {
 
     // Document print: a failing step ends the print (true) or is skipped.
     bool billStopsOnFailure = false;
+    // Document print: check for an installed printer before anything else.
+    bool billPrinterCheck = false;
+    // Document print: the title on every page (else on the first only).
+    bool billTitleEveryPage = false;
+    // Document print: a header field's value this far (twips) right of its
+    // stored place.
+    double billValueOffset = 0;
+    // Document print: cells of check-box columns print "√" or a blank.
+    bool billCheckMarks = false;
     // Header-field print: check for an installed printer before anything else.
     bool billTextsPrinterCheck = false;
     // Status bar of the header-field print: numbers with a leading blank.
