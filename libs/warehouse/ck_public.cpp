@@ -196,6 +196,7 @@ SectionDispatcher& ckPublicDispatcher()
             e.key = r.key;
             e.rightsKey = r.rightsKey;
             e.show = r.show;
+            e.reuseOpenWindow = r.show == ShowMode::Modeless;
             e.precondition = preconditionOf(r);
             // An entry form opens for a new document.
             if (r.serve == Serve::Entry)

@@ -3,6 +3,7 @@
 // checks of document dates, the input routines, the unit conversions and
 // expiry dates, and the stock and counter accounts.
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -10,6 +11,7 @@
 
 #include "common/frame/library_frame.h"
 #include "common/frame/stock_options.h"
+#include "common/layout/form_services.h"
 #include "common/layout/grid_layout.h"
 #include "common/stock/input_routines.h"
 #include "common/stock/period_checks.h"
@@ -495,6 +497,102 @@ private slots:
             QVERIFY2(found, qPrintable(*it));
             QCOMPARE(*found, *it);
         }
+    }
+
+    // The form services of the document and list forms.
+    void billDesign()
+    {
+        conn->exec(QStringLiteral("DELETE FROM xt_BillDesign WHERE BillCode = '1201'"));
+        conn->exec(QStringLiteral("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, FormHeight, FormWidth, "
+                                  "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1201', ' 采购入库单 ', '采购入库单', "
+                                  "6000, 9000, ' KF_StockIn ', 'KF_StockInGrid ', ' KF_StockInPrint')"));
+        QWidget form;
+        form.setWindowTitle(QStringLiteral("旧"));
+        const BillDesign d = LoadBillDesign(*conn, QStringLiteral(" 1201 "), form);
+        QVERIFY(d.found);
+        QCOMPARE(form.windowTitle(), QStringLiteral("采购入库单"));
+        QCOMPARE(form.size(), QSize(600, 400));
+        QCOMPARE(d.textGroupCode, QStringLiteral("KF_StockIn"));
+        QCOMPARE(d.gridCode, QStringLiteral("KF_StockInGrid"));
+        QCOMPARE(d.printCode, QStringLiteral("KF_StockInPrint"));
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("旧"));
+        QVERIFY(!LoadBillDesign(*conn, QStringLiteral("9999"), other).found);
+        QCOMPARE(other.windowTitle(), QStringLiteral("旧"));
+    }
+
+    // Every template's rows of the grid take the screen widths; a row whose
+    // key no grid column carries keeps its width.
+    void printColWidths()
+    {
+        conn->exec(QStringLiteral("DELETE FROM Xt_BillGridPrint WHERE Grid_Code = 'PW'"));
+        for (const char* code : {"default", "plan"})
+            for (const char* key : {"000", "001", "002", "009"})
+                conn->exec(QStringLiteral("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, "
+                                          "PrintColWidth) VALUES ('PW', ?, ?, 1000)"),
+                           {QString::fromLatin1(key), QString::fromLatin1(code)});
+        GridLayout layout;
+        layout.columns.resize(3);
+        layout.columns[1].ColIndex = QStringLiteral("002");
+        layout.columns[2].ColIndex = QStringLiteral("001");
+        Grid grid;
+        grid.setCols(3);
+        grid.setColWidth(1, 1500);
+        grid.setColWidth(2, 2500);
+        SavePrintColWidths(*conn, grid, QStringLiteral(" PW "), layout);
+        QStringList widths;
+        for (const Row& r : conn->query(QStringLiteral("SELECT ColIndex, PrintColWidth FROM Xt_BillGridPrint "
+                                                       "WHERE Grid_Code = 'PW' ORDER BY PrintGridCode, ColIndex")))
+            widths << r.string("ColIndex") + QLatin1Char('=') + QString::number(r.toInt("PrintColWidth"));
+        QCOMPARE(widths, (QStringList{"000=1000", "001=2500", "002=1500", "009=1000", "000=1000", "001=2500",
+                                      "002=1500", "009=1000"}));
+    }
+
+    void periodCombo_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("index");
+        QTest::newRow("0 selects the first") << 0 << 0;
+        QTest::newRow("5") << 5 << 4;
+        QTest::newRow("12") << 12 << 11;
+        QTest::newRow("13 selects none") << 13 << -1;
+    }
+    void periodCombo()
+    {
+        QFETCH(int, period);
+        QFETCH(int, index);
+        QComboBox combo;
+        combo.addItem(QStringLiteral("旧"));
+        FillPeriodCombo(combo, 26, period);
+        QCOMPARE(combo.count(), 12);
+        QCOMPARE(combo.itemText(0), QStringLiteral("0026.01"));
+        QCOMPARE(combo.itemText(11), QStringLiteral("0026.12"));
+        QCOMPARE(combo.currentIndex(), index);
+    }
+
+    void sumRow()
+    {
+        GridLayout layout;
+        layout.columns.resize(4);
+        layout.columns[2].Sum = true;
+        layout.columns[3].Sum = true;
+        Grid grid;
+        grid.setCols(4);
+        grid.setFixedRows(1);
+        grid.setRows(1);
+        AddSumRow(grid, layout, 1);
+        QCOMPARE(grid.rows(), 1);   // only the title row: nothing added
+        grid.setRows(3);
+        const QStringList cells[] = {{"", "纸", "1,200.5", "3"}, {"", "墨", "10", "-3"}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 4; ++c)
+                grid.setTextMatrix(1 + r, c, cells[r][c]);
+        AddSumRow(grid, layout, 1);
+        QCOMPARE(grid.rows(), 4);
+        QVERIFY(grid.isSubtotal(3));
+        QCOMPARE(grid.textMatrix(3, 1), QStringLiteral("合计"));
+        QCOMPARE(grid.textMatrix(3, 2).remove(QLatin1Char(',')).toDouble(), 1210.5);
+        QCOMPARE(grid.textMatrix(3, 3), QString());   // a total of 0 stays empty
     }
 
     void topLevelClass()

@@ -362,6 +362,21 @@ private slots:
         QVERIFY(list && list->isVisible());
         QCOMPARE(list->loads, QStringList{"01%"});
         QCOMPARE(logRows(), (QStringList{"采购入库单列表|进入", "采购入库单列表|完成"}));
+        // Opened again while the list is open: the same list, its dialog
+        // again with the boxes as left.
+        const int made = StockList::made;
+        {
+            TestDialogScript script;
+            script.form<StockQuery>([&](StockQuery& q) {
+                QCOMPARE(q.parentWidget(), list.data());
+                QCOMPARE(q.box->text(), QStringLiteral("01"));
+                q.box->setText("02");
+                q.accept();
+            });
+            stockvale::CKPublic().Zxxymk("Kf_StockInList");
+        }
+        QCOMPARE(StockList::made, made);
+        QCOMPARE(list->loads, (QStringList{"01%", "02%"}));
         delete list;
 
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
