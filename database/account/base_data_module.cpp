@@ -37,6 +37,21 @@ Table chhsMacc()
         .index({"whcode"});
 }
 
+// Accounting items by item class (projects, finance items); EndFlag "1"
+// marks an item without children.
+Table cwzzItem()
+{
+    return Table("cwzz_item")
+        .varchar("ItemClassCode", 20).notNull()
+        .varchar("ItemCode", 30).notNull()
+        .nvarchar("ItemName", 100)
+        .bit("QuantityFlag").notNull().defaultValue(0)
+        .nvarchar("Measure", 20)
+        .varchar("EndFlag", 1).defaultValue(QStringLiteral("1"))
+        .nvarchar("Remark", 100)
+        .primaryKey({"ItemClassCode", "ItemCode"});
+}
+
 // Coding schemes of the hierarchical codes: one digit per level.
 Table gyCodeScheme()
 {
@@ -99,6 +114,7 @@ QVector<Table> tables()
     QVector<Table> t;
     t.append(chhsDfacc());
     t.append(chhsMacc());
+    t.append(cwzzItem());
     t.append(gyCodeScheme());
     t.append(gyMaterial());
     t.append(kfMArea());

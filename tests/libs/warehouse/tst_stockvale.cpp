@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "libs/warehouse/ck_public.h"
+#include "libs/warehouse/lookups.h"
+#include "platform/grid/grid.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
@@ -392,6 +394,104 @@ private slots:
         QVERIFY(summary && summary->isVisible());
         QCOMPARE(logRows(), QStringList{"业务类型汇总表|进入"});
         delete summary;
+    }
+
+    // The accounting item lookup: leaf items of the handed class by code,
+    // located by the beginning of a code before that of a name.
+    void itemLookup_data()
+    {
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<QString>("code");   // the item chosen with OK
+        QTest::newRow("empty text: first item") << "" << "0101";
+        QTest::newRow("by code") << " 0103 " << "0103";
+        QTest::newRow("by name") << "胶" << "0104";
+        QTest::newRow("code before an earlier name") << "0104" << "0104";
+        QTest::newRow("by name, same case") << "ab" << "0103";
+        QTest::newRow("letter case counts") << "Ab" << "0101";
+        QTest::newRow("no match keeps the first") << "zz" << "0101";
+    }
+    void itemLookup()
+    {
+        QFETCH(QString, seed);
+        QFETCH(QString, code);
+        conn->exec(QStringLiteral("DELETE FROM cwzz_item"));
+        const struct {
+            const char* cls;
+            const char* code;
+            const char* name;
+            int quantity;
+            const char* measure;
+            const char* end;
+        } items[] = {{"01", "01", "材料", 0, "", "0"},        {"01", "0101", "0104 纸张", 1, "kg", "1"},
+                     {"01", "0103", "abc", 0, nullptr, "1"},  {"01", "0104", "胶水", 0, "桶", "1"},
+                     {"02", "0201", "其它", 0, "", "1"}};
+        for (const auto& i : items)
+            conn->exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ItemCode, ItemName, QuantityFlag, Measure, "
+                                      "EndFlag) VALUES (?, ?, ?, ?, ?, ?)"),
+                       {i.cls, i.code, QString::fromUtf8(i.name), i.quantity,
+                        i.measure ? QVariant(QString::fromUtf8(i.measure)) : QVariant(), i.end});
+        QString error;
+        QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
+        HandOver& h = stockvale::stockvaleFrame().handOver();
+        h.condition = QStringLiteral("01");
+        h.seed = seed;
+        stockvale::XT_ItemHelp help(stockvale::stockvaleFrame());
+        help.load();
+        Grid& g = *help.CzxsGrid();
+        QCOMPARE(g.rows() - g.fixedRows(), 3);
+        // The template's layout: code, name, quantity mark, unit.
+        QCOMPARE(g.textMatrix(g.fixedRows(), 1), QStringLiteral("0104 纸张"));
+        QCOMPARE(g.textMatrix(g.fixedRows(), 2), QStringLiteral("√"));
+        QCOMPARE(g.textMatrix(g.fixedRows(), 3), QStringLiteral("kg"));
+        QCOMPARE(g.textMatrix(g.fixedRows() + 1, 2), QString());
+        help.ChooseItem();
+        QCOMPARE(h.code, code);
+        QCOMPARE(h.name, g.textMatrix(g.row(), 1));
+        stockvale::XT_ItemHelp again(stockvale::stockvaleFrame());
+        again.load();
+        again.cancel();
+        QCOMPARE(h.code, QString());
+        QCOMPARE(h.name, QString());
+    }
+
+    // The fixed-order lookup lists the rows in the statement's order, never
+    // sorts on a title click, and hands the chosen row back.
+    void fixedOrderLookup()
+    {
+        conn->exec("DELETE FROM xt_tyhelp WHERE help_code = 'KF_Fixed'");
+        conn->exec("DELETE FROM xt_grid WHERE Grid_Code = 'KF_FixedGrid'");
+        conn->exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, "
+                   "help_name) VALUES ('KF_Fixed', 'KF_FixedGrid', 'SELECT ItemCode, ItemName FROM cwzz_item "
+                   "WHERE ItemClassCode = !# ORDER BY ItemCode DESC', '001', '002', 0, '项目')");
+        conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) "
+                   "VALUES ('KF_FixedGrid', '000', 0, 1, 1)");
+        conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
+                   "VALUES ('KF_FixedGrid', '001', 1, '编码', 'ItemCode', 1200)");
+        conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
+                   "VALUES ('KF_FixedGrid', '002', 2, '名称', 'ItemName', 1200)");
+        conn->exec(QStringLiteral("DELETE FROM cwzz_item"));
+        for (const char* code : {"0101", "0102", "0103"})
+            conn->exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ItemCode, ItemName) VALUES ('01', ?, ?)"),
+                       {code, QStringLiteral("项目") + code});
+        QString error;
+        QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
+        LibraryFrame& f = stockvale::stockvaleFrame();
+        QVERIFY(!stockvale::fixedOrderProfile(f).headerSorts);
+        f.handOver().condition = QStringLiteral("01");
+        f.handOver().queryOverride = QStringLiteral("SELECT ItemCode, ItemName FROM cwzz_item WHERE 1 = 0");
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) {
+            Grid& g = *d.CzxsGrid();
+            QCOMPARE(g.textMatrix(g.fixedRows(), 1), QStringLiteral("0103"));
+            QCOMPARE(g.textMatrix(g.fixedRows() + 2, 1), QStringLiteral("0101"));
+            g.setRow(g.fixedRows() + 1);
+            d.ChooseRow();
+        });
+        const LookupResult r = stockvale::ShowFixedOrderLookup(f, QStringLiteral("KF_Fixed"), QString(), true);
+        QCOMPARE(r.code, QStringLiteral("0102"));
+        QCOMPARE(f.handOver().code, QStringLiteral("0102"));
+        QCOMPARE(f.handOver().name, QStringLiteral("项目0102"));
+        QVERIFY(f.handOver().queryOverride.isEmpty());
     }
 
     // The creation runs the warehouse options' loading: a later creation
