@@ -160,6 +160,9 @@ private slots:
         DY_Tybbyldy preview(PrintProfile::forLibrary(Library::Stockvale));
         QCOMPARE(BuildBillPrint(preview, *conn, request(g, " default ", true)), BillPrintResult::Done);
         QCOMPARE(preview.Tydy().pageCount(), 3);
+        QCOMPARE(preview.panelText(1), QStringLiteral("打印机:测试打印机"));
+        QCOMPARE(preview.panelText(2), QStringLiteral("纸张大小:A4 210 x 297 毫米"));
+        QCOMPARE(preview.panelText(3), QStringLiteral("输出方向:纵向"));
         const QString path = dir.filePath("red.pdf");
         QVERIFY(writePdf(preview.Tydy(), path));
         const int sums[] = {55, 155, 115};
