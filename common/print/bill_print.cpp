@@ -124,6 +124,11 @@ void finish(DY_Tybbyldy& preview, bool printAtOnce)
 
 } // namespace
 
+QString stockPrintTemplate(const QString& priceMode)
+{
+    return priceMode.trimmed() == QStringLiteral("计划价法") ? QStringLiteral("plan") : QStringLiteral("default");
+}
+
 double totalValue(const QString& text)
 {
     QString plain = text.trimmed();

@@ -53,6 +53,10 @@ BillPrintResult PrintBill(DY_Tybbyldy& preview, Connection& conn, const BillPrin
 BillPrintResult PrintBillTexts(DY_Tybbyldy& preview, Connection& conn, const BillPrintRequest& request,
                                bool printAtOnce);
 
+// The print template of a stock document: "plan" for a warehouse that
+// prices at planned prices (PriceMode "计划价法"), otherwise "default".
+QString stockPrintTemplate(const QString& priceMode);
+
 // The numeric value of a printed cell for a page total: group separators
 // are dropped, then the leading number is read ("1,234.50" is 1234.5).
 double totalValue(const QString& text);

@@ -202,6 +202,13 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("8.5")));
     }
 
+    void templateOfTheWarehouse()
+    {
+        QCOMPARE(stockPrintTemplate(QStringLiteral(" 计划价法 ")), QStringLiteral("plan"));
+        QCOMPARE(stockPrintTemplate(QStringLiteral("移动平均法")), QStringLiteral("default"));
+        QCOMPARE(stockPrintTemplate(QString()), QStringLiteral("default"));
+    }
+
     // Without totals the pages end with their lines and blank rows.
     void withoutTotals()
     {

@@ -315,6 +315,55 @@ private slots:
         QCOMPARE(logRows(), QStringList{gnms(row->rightsKey.isEmpty() ? key : row->rightsKey) + "|进入"});
     }
 
+    // The warehouse build of the rights check and usage log, called as the
+    // forms call it.
+    void rightsCheckModes_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("entry");
+        QTest::addColumn<bool>("message");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("rows");
+        const QString refused = kRefused;
+        QTest::newRow("granted, logged") << "Kf_StockIn_edit" << 1 << true << true << true << ""
+                                         << QStringList{"采购入库单编辑|进入"};
+        QTest::newRow("log only returns false") << "Kf_StockIn" << 2 << false << true << false << ""
+                                                << QStringList{"采购入库单|完成"};
+        QTest::newRow("check only writes nothing") << "Kf_StockIn_edit" << 3 << true << true << true << ""
+                                                   << QStringList{};
+        QTest::newRow("refused, silent") << "Kf_StockIn_check" << 1 << true << false << false << ""
+                                         << QStringList{};
+        QTest::newRow("refused, told") << "Kf_StockIn_check" << 1 << true << true << false << refused
+                                       << QStringList{};
+        QTest::newRow("other mode") << "Kf_StockIn_edit" << 4 << true << true << false << "" << QStringList{};
+        QTest::newRow("log under the trimmed key") << " Kf_DBD " << 2 << false << true << false << ""
+                                                   << QStringList{"调拨单|完成"};
+    }
+    void rightsCheckModes()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, mode);
+        QFETCH(bool, entry);
+        QFETCH(bool, message);
+        QFETCH(bool, result);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, rows);
+        QString error;
+        QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
+        LibraryFrame& f = stockvale::stockvaleFrame();
+        TestDialogScript script;
+        if (!shown.isEmpty())
+            script.message(shown);
+        QCOMPARE(f.CheckFunctionRight(key, f.login().OperatorCode, mode, entry, message), result);
+        QCOMPARE(logRows(), rows);
+        if (!shown.isEmpty()) {
+            QCOMPARE(script.log().first().text, shown);
+            QCOMPARE(script.log().first().icon, 4);
+        }
+    }
+
     // Windows given to the keys: an entry form opens for a new document and
     // its "完成" row follows when it closes; a modeless entry logs "完成" at
     // once; a list and its query dialog; the business-type summary stays
