@@ -4,6 +4,7 @@
 // test. Windows of later parts are stood in for through the library's code.
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -554,6 +555,7 @@ private slots:
         QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
         QCOMPARE(stockvale::stockvaleFrame().stockOptions().KF_Batch, 1);
         QCOMPARE(stockvale::stockvaleFrame().stockOptions().KF_Check, 1);
+        QCOMPARE(QFileInfo(stockvale::stockvaleFrame().helpFile()).fileName(), QStringLiteral("ckxt.chm"));
         setOption("KF_Batch", QStringLiteral("0"));
         QVERIFY(stockvale::stockvaleFrame().InitLibrary(&error));
         QCOMPARE(stockvale::stockvaleFrame().stockOptions().KF_Batch, 0);
