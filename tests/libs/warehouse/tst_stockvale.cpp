@@ -215,6 +215,13 @@ private slots:
         for (const auto& r : stockvale::functionTable())
             keys.insert(r.key);
         QCOMPARE(keys.size(), 74);
+        // Every function of the section's tree is a key of the table, so the
+        // walk above opens each of them.
+        const RecordSet tree = conn->query(QStringLiteral(
+            "SELECT gnsy FROM Xt_xtgnb WHERE gnbm LIKE '12%' AND mjbz = 1 AND MenuList = 1 ORDER BY gnbm"));
+        QVERIFY(tree.count() > 60);
+        for (const Row& r : tree)
+            QVERIFY2(keys.contains(r.string("gnsy").trimmed()), qPrintable(r.string("gnsy")));
     }
 
     // Rights: refusals write no row; the entry functions need the "_edit"
