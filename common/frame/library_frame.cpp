@@ -162,6 +162,8 @@ void LibraryFrame::LoadAccOptions()
     if (profile_.readsInvoicedOrdersOnly)
         load("cwglifkp", login_.InvoicedOrdersOnly, false);
     load("hx_RecCount", login_.RecCountOption, true);
+    if (profile_.loadsStockOptions)
+        LoadStockOptions(conn, stockOptions_);
 }
 
 int LibraryFrame::HasRoleRight(const QString& functionKey)

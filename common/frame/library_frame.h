@@ -54,6 +54,7 @@
 // setConnection() where a component needs one.
 
 #include "common/frame/library_profile.h"
+#include "common/frame/stock_options.h"
 #include "common/layout/number_formats.h"
 #include "common/lookup/hand_over.h"
 
@@ -127,6 +128,10 @@ public:
     LoginContext& login() { return login_; }
     const LoginContext& login() const { return login_; }
     HandOver& handOver() { return handOver_; }
+    // The warehouse options (LoadStockOptions); all 0 in a library that does
+    // not load them.
+    StockOptions& stockOptions() { return stockOptions_; }
+    const StockOptions& stockOptions() const { return stockOptions_; }
 
     // The start-up: login values from the per-user settings, a new connection
     // to the account set (as QorvDB with the installation's password), the
@@ -192,6 +197,7 @@ private:
     const LibraryProfile& profile_;
     LoginContext login_;
     HandOver handOver_;
+    StockOptions stockOptions_;
     std::shared_ptr<Connection> connection_;
     QString helpFile_;
     OwnLookupWindow ownLookupWindow_;

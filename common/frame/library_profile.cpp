@@ -45,11 +45,14 @@ std::array<LibraryProfile, 8> makeProfiles()
     buyvale.waitNotFinishedText = QStringLiteral("此功能模块有待完善!");
     buyvale.readsBaseCurrency = true;
     buyvale.assiUnit = AssiUnitRule::UntrimmedRaw;
+    buyvale.periodClosingFlag = QStringLiteral("CgJzbz");
+    buyvale.periodRefocus = true;
 
     LibraryProfile stockvale = base(Library::Stockvale, "Stockvale", "仓库管理", "仓库系统");
     stockvale.notFinishedText = QStringLiteral("此功能有待完善!");
     stockvale.waitNotFinishedText = QStringLiteral("此功能模块有待完善!");
     stockvale.helpFile = QStringLiteral("ckxt.chm");
+    stockvale.loadsStockOptions = true;
 
     LibraryProfile ledgervale = base(Library::Ledgervale, "Ledgervale", "财务管理", "财务管理");
     ledgervale.notFinishedText = QStringLiteral("此项功能有待完善!");

@@ -54,6 +54,13 @@ struct LibraryProfile
     bool readsInvoicedOrdersOnly = false;  // Ordervale, Ledgervale: item cwglifkp
     bool operatorNameAfterLastDot = false; // Ordervale keeps the name after the last "."
     bool loadsMrpOptions = false;          // Millvale
+    bool loadsStockOptions = false;        // Stockvale: LoadStockOptions ends the option loading
+
+    // Period checks of documents: the closing flag of Gy_kjrlb that refuses a
+    // document date ("Kfjzbz" warehouse, "CgJzbz" purchasing), and whether
+    // the date box gets the focus back after a refusal.
+    QString periodClosingFlag = QStringLiteral("Kfjzbz");
+    bool periodRefocus = false;
 
     static const LibraryProfile& of(Library library);
 };

@@ -61,6 +61,28 @@ void SectionDispatcher::showFollowUp(QWidget* next, QWidget* window)
     showWindow(next, ShowMode::Modal);
 }
 
+bool SectionDispatcher::showOpenWindow(const DispatchEntry& entry)
+{
+    QWidget* open = openWindows_.value(entry.key);
+    if (!open || !open->isVisible())
+        return false;
+    open->showNormal();
+    open->raise();
+    open->activateWindow();
+    if (entry.followUp) {
+        auto* list = dynamic_cast<QueryableList*>(open);
+        if (list && list->queryDialog()) {
+            execModal(*list->queryDialog());
+        } else {
+            QWidget* next = entry.followUp(frame_, open);
+            if (!next)
+                throw std::runtime_error("window not made");
+            showFollowUp(next, open);
+        }
+    }
+    return true;
+}
+
 void SectionDispatcher::finish(const QString& key)
 {
     if (frame_.profile().writesFinishRow)
@@ -97,9 +119,15 @@ void SectionDispatcher::Zxxymk(const QString& gnsy)
             }
             if (entry.handOver)
                 entry.handOver(frame_.handOver());
+            if (entry.reuseOpenWindow && showOpenWindow(entry)) {
+                finish(gnsy);
+                return;
+            }
             QWidget* window = entry.window(frame_);
             if (!window)
                 throw std::runtime_error("window not made");
+            if (entry.reuseOpenWindow)
+                openWindows_[entry.key] = window;
             if (!entry.caption.isEmpty())
                 window->setWindowTitle(entry.caption);
             showWindow(window, entry.followUp ? ShowMode::Modeless : entry.show);

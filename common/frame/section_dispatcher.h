@@ -42,6 +42,8 @@
 #include "common/frame/library_frame.h"
 #include "common/frame/queryable_list.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -71,6 +73,10 @@ struct DispatchEntry
     WindowFactory window;          // null: the function is not built; not-finished message
     FollowUpFactory followUp;      // shown modally after the window (a list's query window)
     QString caption;               // set on the window when not empty
+    // A modeless window of this key that is still open is brought to the
+    // front instead of made again (its content as it is); a list then shows
+    // its query dialog again.
+    bool reuseOpenWindow = false;
 };
 
 class SectionDispatcher
@@ -102,8 +108,12 @@ private:
     void finish(const QString& key);
     void notFinished();
 
+    // Brings the key's open window forward; false when it has none open.
+    bool showOpenWindow(const DispatchEntry& entry);
+
     LibraryFrame& frame_;
     QVector<DispatchEntry> entries_;
+    QHash<QString, QPointer<QWidget>> openWindows_;   // by key, for reuseOpenWindow
 };
 
 // The two factories of a list opened with its query dialog: the list is made

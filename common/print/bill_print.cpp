@@ -136,6 +136,11 @@ void finish(DY_Tybbyldy& preview, bool printAtOnce)
 
 } // namespace
 
+QString stockPrintTemplate(const QString& priceMode)
+{
+    return priceMode.trimmed() == QStringLiteral("计划价法") ? QStringLiteral("plan") : QStringLiteral("default");
+}
+
 double totalValue(const QString& text)
 {
     QString plain = text.trimmed();
@@ -201,6 +206,8 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
         titleLeft = settings.toDouble(QStringLiteral("BillTitleLeft"));
         titleTop = settings.toDouble(QStringLiteral("BillTitleTop"));
         billTitle = r.titlePrefix + settings.string(QStringLiteral("BillTitlePrint")).trimmed();
+        if (r.redDocument)
+            billTitle += QStringLiteral("(红字)");
 
         head.setFixedRows(0);
         head.setCols(0);

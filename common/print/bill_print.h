@@ -31,6 +31,8 @@ struct BillPrintRequest {
     bool totals = true;
     // Printed in front of the document's title (Ordervale's callers pass "").
     QString titlePrefix;
+    // A red document's title is followed by "(红字)".
+    bool redDocument = false;
     // PrintBillTexts: the title and the width it is centred with (twips).
     QString title;
     double titleWidth = 0;
@@ -53,6 +55,10 @@ BillPrintResult BuildBillTextsPrint(DY_Tybbyldy& preview, Connection& conn, cons
 BillPrintResult PrintBill(DY_Tybbyldy& preview, Connection& conn, const BillPrintRequest& request, bool printAtOnce);
 BillPrintResult PrintBillTexts(DY_Tybbyldy& preview, Connection& conn, const BillPrintRequest& request,
                                bool printAtOnce);
+
+// The print template of a stock document: "plan" for a warehouse that
+// prices at planned prices (PriceMode "计划价法"), otherwise "default".
+QString stockPrintTemplate(const QString& priceMode);
 
 // The numeric value of a printed cell for a page total: group separators
 // are dropped, then the leading number is read ("1,234.50" is 1234.5).

@@ -55,17 +55,26 @@ bool RowIsBlank(const Grid& grid, int row)
     return true;
 }
 
+int CutToWidth(QString& text, int width)
+{
+    const int n = int(text.trimmed().size());
+    int w = 0;
+    for (int i = 0; i < n; ++i) {
+        const int next = w + printPositions(text.at(i));
+        if (next > width) {
+            text.truncate(i);
+            return w;
+        }
+        w = next;
+    }
+    return w;
+}
+
 QString PadToWidth(const QString& text, int width)
 {
     const QString t = text.trimmed();
-    // The positions of the longest leading part that fits the width.
-    int kept = 0;
-    for (QChar c : t) {
-        const int w = printPositions(c);
-        if (kept + w > width)
-            break;
-        kept += w;
-    }
+    QString measured = t;
+    const int kept = CutToWidth(measured, width);
     return t + QString(qMax(0, width - kept), QLatin1Char(' '));
 }
 

@@ -25,8 +25,17 @@ inline QString CleanCellText(const QString& text) { return EscapeTableText(text)
 // True when every cell of the row is empty after trimming.
 bool RowIsBlank(const Grid& grid, int row);
 
-// The text padded with blanks to a width in print positions (a character
-// outside the one-byte code page range counts two); see CutToWidth.
+// Print positions: a character of the one-byte range of the code page
+// counts 1, a double-byte character 2. Measures the characters of the text
+// up to its trimmed length; when they pass `width`, the text is cut before
+// the character that passes it and the positions kept are returned,
+// otherwise the text stays and its positions are returned.
+int CutToWidth(QString& text, int width);
+
+// The text trimmed and padded with blanks to a width in print positions: a
+// text that fits comes back exactly `width` wide; a longer one whole, with
+// one blank when a double-byte character straddled the limit. A negative
+// width pads nothing.
 QString PadToWidth(const QString& text, int width);
 
 // Options of the print copy: the data cells of up to three source columns

@@ -13,6 +13,7 @@
 // A library whose plugin file is not in the program folder is skipped by
 // name, so the walk takes in each library once its plugin is built.
 
+#include <algorithm>
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
@@ -214,6 +215,15 @@ class TstAllSections : public QObject
             return QStringLiteral("no \"进入\" row (messages [%1])").arg(messages);
         if (notFinishedOnly)
             return rows.size() == 1 ? QString() : QStringLiteral("rows after the not-finished message");
+        // Preconditions a walk on one account set cannot all meet: the opening-stock functions refuse
+        // once the initialisation is done, and material receipts are viewed only where the warehouse
+        // makes them. Each shows its own message after the "进入" row.
+        static const QStringList preconditions = {QStringLiteral("系统初始化已经完成"),
+                                                  QStringLiteral("材料入库单不由仓库管理系统生成")};
+        if (shown.isEmpty() && rows.size() == 1 && script.messages.size() == 1
+            && std::any_of(preconditions.begin(), preconditions.end(),
+                           [&](const QString& p) { return script.messages.first().startsWith(p); }))
+            return {};
         if (shown.isEmpty())
             return QStringLiteral("neither a window nor the not-finished message (messages [%1])").arg(messages);
         if (!script.messages.isEmpty())
@@ -242,6 +252,9 @@ private slots:
                 c.exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (?, ?, ?, ?)"),
                        {2026, p, start, start.addMonths(1).addDays(-1)});
             }
+            // The warehouse's and purchasing's months before the login's (2026-05) are closed, so
+            // the login date lies in their current period.
+            c.exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = 1, CgJzbz = 1 WHERE KjYear = 2026 AND Period < 5"));
             c.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFInit'"));
         });
         conn = std::make_unique<Connection>(inst->openAsSuite(db));

@@ -1,0 +1,58 @@
+#pragma once
+
+// The warehouse options of an account set (Gy_AccInformation, system code
+// "kf" and two items of "gy" and "chhs") as the warehouse library keeps them
+// while it is loaded, and three readers of the account set's state that ask
+// the database every time.
+//
+//   qorv::StockOptions& o = frame.stockOptions();        // filled by the start-up
+//   if (o.KF_Batch == 1) ...
+//   if (qorv::IsStockInitDone(frame.connection())) ...   // opening stock closed
+//
+// Option values are read as the leading number of ItemValue rounded half to
+// even (0.6 is 1, 1.5 is 2, an empty or NULL value 0); 1 means on.
+
+#include <QString>
+
+namespace qorv {
+
+class Connection;
+
+struct StockOptions
+{
+    int KF_Area = 0;      // storage areas inside a warehouse
+    int KF_Batch = 0;     // stock kept by batch
+    int KF_Quan = 0;      // expiry dates managed
+    int KF_Exceed = 0;    // an issue may exceed its request
+    int KF_Forbid = 0;    // a stock count freezes its warehouse
+    int KF_Alart = 0;     // highest and lowest stock warnings
+    int KF_Allow = 0;     // stock may go negative
+    int KF_HLFlag = 0;    // the warnings use the limits per warehouse and area
+    int KF_Check = 0;     // audits post stock: 1 whenever the row exists, whatever its value
+    int AssiUnit = 0;     // auxiliary units in use ("gy"/"assiunit")
+    bool Chhs_Qmclcy = false;   // "chhs"/"Chhs_Qmclcy" equals 1
+};
+
+// Fills `options` from Gy_AccInformation: the "kf" rows by their item code
+// (trimmed, letter case counts; the last of two equal items wins), then
+// "gy"/"assiunit" and "chhs"/"Chhs_Qmclcy". Every load starts from all off,
+// so an option whose row was deleted is off after the next load. Throws
+// DbError on database errors only.
+void LoadStockOptions(Connection& conn, StockOptions& options);
+
+// The warehouse initialisation (entry of opening stock) is finished:
+// "KF"/"KFInit" read as a truth value (a number other than 0, or "True").
+// A missing row, NULL or an empty value is "not finished"; a value that is
+// neither a number nor a truth value throws DbError.
+bool IsStockInitDone(Connection& conn);
+
+// Material receipts for settlement are made by the warehouse library:
+// "chhs"/"Chhs_ClrkdKfsc" whose trimmed value is the number 1 ("1", " 1 ",
+// "1.0"). No row, NULL or a text that is no number is false.
+bool IsReceiptByWarehouse(Connection& conn);
+
+// The same setting found by its trimmed item code under any system code,
+// read the same way (the settlement and closing functions ask this one).
+bool ReceiptByWarehouseOn(Connection& conn);
+
+} // namespace qorv

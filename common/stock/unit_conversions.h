@@ -1,0 +1,35 @@
+#pragma once
+
+// Quantities between a material's stock unit and its purchase or sale unit,
+// and the expiry date of a material kept with a shelf life.
+//
+//   // stock-unit quantity of a receipt line into the notice line's purchase unit
+//   const double q = qorv::ConvertPurchaseUnit(conn, line.quantity, line.material, 1);
+//   QDate expiry = receiptDate;
+//   qorv::GetExpiryDate(conn, material, expiry);
+
+#include <QDate>
+#include <QString>
+
+namespace qorv {
+
+class Connection;
+
+// Gy_Material's PurInvCon2 purchase units hold PurInvCon1 stock units.
+// Direction 1: stock unit to purchase unit (quantity / ratio); any other
+// direction the other way (quantity * ratio). Not rounded. A material that
+// does not exist or whose factors are 0 or empty cannot be converted: throws
+// DbError, so the caller's transaction rolls back instead of writing 0 or an
+// infinite quantity back.
+double ConvertPurchaseUnit(Connection& conn, double quantity, const QString& material, int direction);
+// The same with the sale unit (SaleInvCon1, SaleInvCon2).
+double ConvertSaleUnit(Connection& conn, double quantity, const QString& material, int direction);
+
+// The material found by its number, else by its name (the text as given):
+// when it is kept with a shelf life (Isbzqgl), the start date plus
+// ExpireYear * 365 + ExpireDay days, then ExpireMonth calendar months (the
+// month's last day when the day does not exist); otherwise the start date.
+// The date is written back into `start` and returned. Throws DbError.
+QDate GetExpiryDate(Connection& conn, const QString& material, QDate& start);
+
+} // namespace qorv

@@ -1,0 +1,226 @@
+#include "libs/warehouse/ck_public.h"
+
+#include "common/frame/stock_options.h"
+#include "common/stock/period_checks.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <stdexcept>
+
+namespace qorv::stockvale {
+
+namespace {
+
+FunctionRow entry(const char* key, const char* window, ShowMode show, const char* rightsKey = nullptr,
+                  Precondition pre = Precondition::None, const char* refusal = "")
+{
+    FunctionRow r;
+    r.key = QString::fromLatin1(key);
+    r.serve = Serve::Entry;
+    r.window = QString::fromLatin1(window);
+    r.show = show;
+    r.rightsKey = rightsKey ? QString::fromLatin1(rightsKey) : r.key + QStringLiteral("_edit");
+    r.precondition = pre;
+    r.refusal = QString::fromUtf8(refusal);
+    return r;
+}
+
+FunctionRow list(const char* key, const char* listWindow, const char* queryDialog,
+                 Precondition pre = Precondition::None, const char* rightsKey = nullptr, const char* refusal = "")
+{
+    FunctionRow r;
+    r.key = QString::fromLatin1(key);
+    r.serve = Serve::ListQuery;
+    r.window = QString::fromLatin1(listWindow);
+    r.followUp = QString::fromLatin1(queryDialog);
+    r.show = ShowMode::Modeless;
+    r.rightsKey = rightsKey ? QString::fromLatin1(rightsKey) : QString();
+    r.precondition = pre;
+    r.refusal = QString::fromUtf8(refusal);
+    return r;
+}
+
+FunctionRow single(const char* key, const char* window, Precondition pre = Precondition::None,
+                   const char* refusal = "", const char* rightsKey = nullptr, const char* stockRateCode = "")
+{
+    FunctionRow r;
+    r.key = QString::fromLatin1(key);
+    r.serve = Serve::Window;
+    r.window = QString::fromLatin1(window);
+    r.show = ShowMode::Modeless;
+    r.rightsKey = rightsKey ? QString::fromLatin1(rightsKey) : QString();
+    r.precondition = pre;
+    r.refusal = QString::fromUtf8(refusal);
+    r.stockRateCode = QString::fromLatin1(stockRateCode);
+    return r;
+}
+
+FunctionRow notBuilt(const char* key, const char* window = "")
+{
+    FunctionRow r;
+    r.key = QString::fromLatin1(key);
+    r.serve = Serve::NotBuilt;
+    r.window = QString::fromLatin1(window);
+    return r;
+}
+
+const char* const kOpeningEntryRefused = "系统初始化已经完成,不允许进行期初数据录入操作!";
+
+// The precondition of a row as the dispatcher runs it: false ends the call
+// after the message (or CheckLoginPeriod's own report).
+std::function<bool(LibraryFrame&)> preconditionOf(const FunctionRow& r)
+{
+    const QString refusal = r.refusal;
+    auto refuse = [refusal](LibraryFrame& f) {
+        f.ShowMsg(refusal, kMsgOk, kIconError);
+        return false;
+    };
+    switch (r.precondition) {
+    case Precondition::None:
+        return {};
+    case Precondition::InitNotDone:
+        return [refuse](LibraryFrame& f) { return IsStockInitDone(f.connection()) ? refuse(f) : true; };
+    case Precondition::InitDone:
+        return [refuse](LibraryFrame& f) { return IsStockInitDone(f.connection()) ? true : refuse(f); };
+    case Precondition::LoginPeriod:
+        return [](LibraryFrame& f) { return CheckLoginPeriod(f); };
+    case Precondition::ReceiptByWarehouse:
+        return [refuse](LibraryFrame& f) { return IsReceiptByWarehouse(f.connection()) ? true : refuse(f); };
+    }
+    return {};
+}
+
+} // namespace
+
+const QVector<FunctionRow>& functionTable()
+{
+    using P = Precondition;
+    static const QVector<FunctionRow> rows = {
+        // Document entry forms.
+        entry("Kf_StartInput", "KF_StartInput", ShowMode::Modeless, nullptr, P::InitNotDone, kOpeningEntryRefused),
+        entry("Kf_StartStockIn", "KF_FrmStartStockIn", ShowMode::Modeless, nullptr, P::InitNotDone,
+              kOpeningEntryRefused),
+        entry("Kf_Consignment", "Kf_Consignment", ShowMode::Modal, "Kf_Consignmentedit"),
+        entry("Kf_StockIn", "KF_FrmStockIn", ShowMode::Modal),
+        entry("Kf_ProductIn", "KF_FrmProductIn", ShowMode::Modal),
+        entry("Kf_OtherIn", "KF_FrmOtherIn", ShowMode::Modal),
+        entry("Kf_MaterialOut", "KF_FrmMateOut", ShowMode::Modal),
+        entry("Kf_SellOut", "KF_FrmSellOut", ShowMode::Modal),
+        entry("Kf_OtherOut", "KF_FrmOtherOut", ShowMode::Modal),
+        entry("KF_IssueApply", "KF_FrmIssueApply", ShowMode::Modeless),
+        entry("Kf_DBD", "KF_FrmDBD", ShowMode::Modeless),
+        entry("Kf_PDD", "KF_FrmPDD", ShowMode::Modeless),
+        entry("Kf_MaterialIn", "KF_FrmMateIn", ShowMode::Modeless, nullptr, P::LoginPeriod),
+
+        // Lists with their query dialogs.
+        list("Kf_StartInputList", "KF_FrmStartcxjg", "KF_FrmStartCxtj"),
+        list("Kf_StartStockInList", "KF_FrmStartStockInList", "KF_FrmStartStockInQuery"),
+        list("Kf_NowQuan", "KF_FrmNowQuan", "KF_FrmNowQuanCxtj"),
+        list("Kf_ConsignmentList", "Kf_ConsignmentList", "Kf_ConsignmentQuery"),
+        list("Kf_StockInList", "KF_FrmStockInList", "KF_FrmStockInQuery"),
+        list("Kf_ProductInList", "KF_FrmProductInList", "KF_FrmProductInQuery"),
+        list("Kf_OtherInList", "KF_FrmOtherInList", "KF_FrmOtherInQuery"),
+        list("Kf_MaterialOutList", "KF_FrmMateOutList", "KF_FrmMateOutQuery"),
+        list("Kf_SellOutList", "KF_FrmSellOutList", "KF_FrmSellOutQuery"),
+        list("Kf_OtherOutList", "KF_FrmOtherOutList", "KF_FrmOtherOutQuery"),
+        list("Kf_SafeAlart", "KF_AlertSafe", "KF_AlertSafeQuery"),
+        list("Kf_LowerAlart", "KF_AlertMin", "KF_AlertMinQuery"),
+        list("Kf_OverAlart", "KF_AlertExceed", "KF_AlertExceedQuery"),
+        list("Kf_DzjyAssay", "KF_AlertDzjy", "KF_AlertDzjyQuery"),
+        list("Kf_QualityAlart", "KF_AlertTime", "KF_AlertTimeQuery"),
+        list("Kf_AgeAssay", "KF_AlertWareage", "KF_AlertWareageQuery"),
+        list("Kf_InOutSum", "KF_SumInout", "KF_SumInoutQuery"),
+        list("Kf_InOutTypeSum", "KF_FrmInoutSum", "KF_FrmInoutSumQuery"),
+        list("Kf_MaterialSum", "KF_FrmMateBatch", "KF_FrmMateBatchQuery"),
+        list("Kf_BatchSum", "KF_FrmBatchMate", "KF_FrmBatchMateQuery"),
+        list("Kf_InSum", "KF_FrmInList", "KF_FrmInListQuery"),
+        list("Kf_OutSum", "KF_FrmOutList", "KF_FrmOutListQuery"),
+        list("Kf_MRList", "KF_FrmIssueApplyCxjg", "KF_FrmIssueApplyCxtj"),
+        list("Kf_DbbList", "KF_FrmDBDcxjg", "KF_FrmDBDCxtj"),
+        list("Kf_PddList", "KF_FrmPDDcxjg", "KF_FrmPDDCxtj"),
+        list("Kf_HandBalance", "Balance_KF_HandBalance", "Balance_KF_Query", P::LoginPeriod),
+        list("Kf_BanlanceList", "Balance_KF_BillList", "Balance_KF_BillQuery"),
+        list("Kf_MaterialInList", "KF_FrmMateInCxjg", "KF_FrmMateInCxtj"),
+        list("Kf_BalanceMateIn", "Balance_KF_MateInList", "Balance_KF_MateInQuery", P::ReceiptByWarehouse, nullptr,
+             "材料入库单不由仓库管理系统生成,不允许查看!"),
+        list("Kf_WaterLedger", "KF_FrmGliad", "KF_FrmGliadCxtj"),
+        list("Kf_DeskLedger", "KF_FrmStockAcc", "KF_FrmStockAccCxtj"),
+        list("Kf_BatchLedger", "KF_FrmBatchAcc", "KF_FrmBatchAccCxtj"),
+        list("Kf_MaterialLedger", "KF_FrmMateAcc", "KF_FrmMateAccCxtj"),
+        list("Kf_Collate", "KF_FrmCollate", "KF_FrmCollateCxtj"),
+        list("KF_DayReport", "KF_FrmDayReport", "KF_FrmDayReportCxtj"),
+        list("Kf_MonthReport", "KF_FrmMonthReport", "KF_FrmMonthReportCxtj"),
+        list("Kf_InOutAssay", "Kf_FrmInOutAssay", "Kf_FrmInOutAssayQuerry"),
+        list("Kf_StockForecastAssay", "Kf_frmStockForecastAna", "Kf_frmStockForecastAnaCxtj"),
+        list("Kf_SafeQuanAssay", "Kf_frmSafeStockCxjg", "Kf_frmSafeStockCxtj"),
+        list("Kf_ProduceSellAssay", "Kf_FrmProduceSellAssay", "Kf_FrmProduceSellAssayQuerry"),
+        list("Kf_MthMatePlanAssay", "Total_OtherPlanExecuteList", "Total_OtherPlanExecuteQuery"),
+        list("Kf_MateMrea", "KF_FrmMateMarea", "KF_FrmMateMareaQuerry"),
+        list("Kf_MreaMate", "KF_FrmMareaMate", "KF_FrmMareaMateQuerry", P::None, "Kf_MateMrea"),
+
+        // Single windows.
+        single("Kf_SysDefine", "KF_FrmAccInfo"),
+        single("Kf_StartChalk", "KF_FrmStartEnd", P::InitNotDone, "系统初始化已经完成,不允许进行期初结帐操作!"),
+        single("Kf_StartFinish", "KF_FrmStartFinish", P::InitNotDone, "系统初始化已经完成!"),
+        single("Kf_GetMaterial", "KF_FrmIssueUse"),
+        single("Kf_MateQuanEval", "KF_StockRate", P::None, "", nullptr, "0"),
+        single("Kf_SuppIssueRate", "KF_StockRate", P::None, "", "Kf_MateQuanEval", "1"),
+        single("Kf_AutoBanlance", "Balance_KF_Autobalance", P::LoginPeriod),
+        single("Kf_MonthCheck", "KF_FrmCheck", P::InitDone, "系统未完成初始化操作,不允许进行月末结帐操作!"),
+        single("Kf_RepariNowQuan", "KF_ModifyNowQuan", P::InitDone, "系统初始化未完成,不允许进行整理现存量!"),
+
+        // Keys this library serves with no window.
+        notBuilt("KF_Material"),
+        notBuilt("KF_Warehouse"),
+        notBuilt("Kf_Cost"),
+        notBuilt("Kf_Area"),
+        notBuilt("Kf_ProjectType"),
+        notBuilt("Kf_Project"),
+        notBuilt("Kf_MateSort"),
+        notBuilt("Kf_StockRateAna"),
+        notBuilt("Kf_TransactSum", "KF_FrmOptypeSum"),
+    };
+    return rows;
+}
+
+LibraryFrame& stockvaleFrame()
+{
+    return LibraryFrame::of(Library::Stockvale);
+}
+
+SectionDispatcher& ckPublicDispatcher()
+{
+    static SectionDispatcher* dispatcher = [] {
+        auto* d = new SectionDispatcher(stockvaleFrame());   // lives as long as the library
+        for (const FunctionRow& r : functionTable()) {
+            DispatchEntry e;
+            e.key = r.key;
+            e.rightsKey = r.rightsKey;
+            e.show = r.show;
+            e.reuseOpenWindow = r.show == ShowMode::Modeless;
+            e.precondition = preconditionOf(r);
+            // An entry form opens for a new document.
+            if (r.serve == Serve::Entry)
+                e.handOver = [](HandOver& h) { h.openMode = QStringLiteral("1"); };
+            d->add(std::move(e));
+        }
+        return d;
+    }();
+    return *dispatcher;
+}
+
+WindowFactory openThenUnfinished(WindowFactory window)
+{
+    return [window](LibraryFrame& frame) -> QWidget* {
+        QWidget* w = window(frame);
+        if (w)
+            SectionDispatcher::showWindow(w, ShowMode::Modeless);
+        throw std::runtime_error("function not finished");
+    };
+}
+
+void CKPublic::Zxxymk(const QString& gnsy)
+{
+    ckPublicDispatcher().Zxxymk(gnsy);
+}
+
+} // namespace qorv::stockvale

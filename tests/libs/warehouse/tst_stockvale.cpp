@@ -1,0 +1,573 @@
+// Stockvale as the shell meets it: created by its class identifier with the
+// login values the test stores, then asked to open every warehouse function;
+// rights, preconditions, messages and usage-log rows on the engine under
+// test. Windows of later parts are stood in for through the library's code.
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+#include "libs/warehouse/ck_public.h"
+#include "libs/warehouse/lookups.h"
+#include "platform/grid/grid.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/plugins/section_library.h"
+#include "platform/settings/settings.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+
+namespace {
+
+const QString kNotFinished = QStringLiteral("此功能有待完善!");
+const QString kRefused = QStringLiteral("没有权限,请与管理员联系!   ");
+
+// Stand-ins for windows that later parts of the library build.
+class EntryForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit EntryForm(LibraryFrame& frame) : openMode(frame.handOver().openMode) {}
+    QString openMode;
+};
+
+class StockList : public QWidget, public QueryableList
+{
+    Q_OBJECT
+public:
+    explicit StockList(LibraryFrame&) { ++made; }
+    void applyQuery(const QueryConditions& c) override { loads << c.params.value(0).toString(); }
+    QStringList loads;
+    static int made;
+};
+int StockList::made = 0;
+
+class StockQuery : public QDialog
+{
+    Q_OBJECT
+public:
+    StockQuery(LibraryFrame&, QWidget* list) : QDialog(list), box(new QLineEdit(this)) {}
+    QueryConditions conditions() const { return {QStringLiteral("MNumber LIKE ?"), {box->text() + "%"}}; }
+    QLineEdit* box;
+};
+
+} // namespace
+
+class TstStockvale : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    std::unique_ptr<Connection> conn;
+
+    void saveLogin(const QString& role, const QString& date = QStringLiteral("2026-05-20"))
+    {
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = role;
+        v.Xtczy = QStringLiteral("仓管.张三");
+        v.Xtczybm = QStringLiteral("001");
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = date;
+        v.XtYear = QStringLiteral("2026");
+        v.ServerName = inst->server();
+        QVERIFY(v.save());
+    }
+
+    QStringList logRows()
+    {
+        QStringList rows;
+        for (const Row& r : conn->query(QStringLiteral("SELECT WorkList, SystemName, State FROM System_Log ORDER BY ID")))
+            rows << r.string("WorkList") + QLatin1Char('|') + r.string("State");
+        return rows;
+    }
+
+    QString gnms(const QString& key)
+    {
+        return conn->scalar(QStringLiteral("SELECT gnms FROM Xt_xtgnb WHERE gnsy = ?"), {key}).toString().trimmed();
+    }
+
+    void setOption(const char* item, const QString& value)
+    {
+        conn->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE ItemCode = ?"),
+                   {value, QString::fromLatin1(item)});
+    }
+
+    // Warehouse periods up to `closedUpTo` closed.
+    void closePeriods(int closedUpTo)
+    {
+        conn->exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = CASE WHEN Period <= ? THEN 1 ELSE 0 END"),
+                   {closedUpTo});
+    }
+
+    // Opens `key` through a new instance made by class identifier; the
+    // messages shown, in order.
+    QStringList open(const QString& key, const QStringList& expected)
+    {
+        SectionCreation created = createSectionLibrary(kStockvaleClassId);
+        if (!created) {
+            QTest::qFail(qPrintable(created.error), __FILE__, __LINE__);
+            return {};
+        }
+        TestDialogScript script;
+        for (const QString& m : expected)
+            script.message(m);
+        created.instance->Zxxymk(key);
+        return script.messages();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        db = inst->createAccountSet(QStringLiteral("DBSTOCK"));
+        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("仓管"));
+        test::Installation::addRole(*conn, QStringLiteral("02"), QStringLiteral("保管"));
+        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
+                                        QStringLiteral("01"));
+        // Role 01 holds every rights key of the table; role 02 only function
+        // keys whose entry is checked under another key.
+        for (const auto& r : stockvale::functionTable())
+            test::Installation::grantRight(*conn, QStringLiteral("01"), r.rightsKey.isEmpty() ? r.key : r.rightsKey);
+        for (const char* key : {"Kf_StockIn", "Kf_StockInList", "Kf_SuppIssueRate", "Kf_MreaMate", "Kf_Consignment"})
+            test::Installation::grantRight(*conn, QStringLiteral("02"), QString::fromLatin1(key));
+        for (int m = 1; m <= 12; ++m) {
+            const QDate start(2026, m, 1);
+            conn->exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)"),
+                       {m, start, start.addMonths(1).addDays(-1)});
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        conn.reset();
+        inst.reset();
+    }
+
+    void init()
+    {
+        saveLogin(QStringLiteral("01"));
+        closePeriods(4);
+        setOption("KFInit", QStringLiteral("0"));
+        setOption("Chhs_ClrkdKfsc", QStringLiteral("1"));
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+    }
+
+    // Every key of the table passes its rights check under its rights key,
+    // logs "进入" with that key's description, passes its precondition
+    // (initialisation not finished, login in the first open period,
+    // receipts by the warehouse) and, with no window built, ends in the
+    // not-finished message without a "完成" row. The two keys that need the
+    // initialisation finished refuse with their own message.
+    void dispatchWalk_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("rightsKey");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        for (const auto& r : stockvale::functionTable()) {
+            QString message = kNotFinished;
+            int icon = 4;
+            if (r.precondition == stockvale::Precondition::InitDone) {
+                message = r.refusal;
+                icon = 1;
+            }
+            QTest::newRow(qPrintable(r.key)) << r.key << (r.rightsKey.isEmpty() ? r.key : r.rightsKey) << message
+                                             << icon;
+        }
+    }
+    void dispatchWalk()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, rightsKey);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        SectionCreation created = createSectionLibrary(kStockvaleClassId);
+        QVERIFY2(created, qPrintable(created.error));
+        TestDialogScript script;
+        script.message(message);
+        created.instance->Zxxymk(key);
+        QCOMPARE(script.log().size(), 1);
+        QCOMPARE(script.log().first().text, message);
+        QCOMPARE(script.log().first().title, QStringLiteral("仓库管理"));
+        QCOMPARE(script.log().first().icon, icon);
+        // The keys served by no window have no function row of their own:
+        // granted, they leave no row.
+        const QString work = gnms(rightsKey);
+        QCOMPARE(logRows(), work.isEmpty() ? QStringList{} : QStringList{work + "|进入"});
+        if (!work.isEmpty())
+            QCOMPARE(conn->scalar(QStringLiteral("SELECT MAX(SystemName) FROM System_Log")).toString(),
+                     QStringLiteral("仓库系统"));
+    }
+
+    void walkCoversTheWholeTable()
+    {
+        QCOMPARE(stockvale::functionTable().size(), 74);
+        QSet<QString> keys;
+        for (const auto& r : stockvale::functionTable())
+            keys.insert(r.key);
+        QCOMPARE(keys.size(), 74);
+        // Every function of the section's tree is a key of the table, so the
+        // walk above opens each of them.
+        const RecordSet tree = conn->query(QStringLiteral(
+            "SELECT gnsy FROM Xt_xtgnb WHERE gnbm LIKE '12%' AND mjbz = 1 AND MenuList = 1 ORDER BY gnbm"));
+        QVERIFY(tree.count() > 60);
+        for (const Row& r : tree)
+            QVERIFY2(keys.contains(r.string("gnsy").trimmed()), qPrintable(r.string("gnsy")));
+    }
+
+    // Rights: refusals write no row; the entry functions need the "_edit"
+    // key, two keys are checked under another function's key; keys compare
+    // exactly and a blank key does nothing.
+    void rights_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("entry needs _edit") << "02" << "Kf_StockIn" << kRefused << QStringList{};
+        QTest::newRow("list needs its own key") << "02" << "Kf_StockInList" << kNotFinished
+                                                << QStringList{"采购入库单列表|进入"};
+        QTest::newRow("supplier rates under stock rates") << "02" << "Kf_SuppIssueRate" << kRefused << QStringList{};
+        QTest::newRow("area by material under material by area") << "02" << "Kf_MreaMate" << kRefused
+                                                                  << QStringList{};
+        QTest::newRow("consignment under Kf_Consignmentedit") << "02" << "Kf_Consignment" << kRefused
+                                                              << QStringList{};
+        QTest::newRow("granted consignment") << "01" << "Kf_Consignment" << kNotFinished
+                                             << QStringList{"代储入库单编辑|进入"};
+        QTest::newRow("blank") << "01" << "   " << "" << QStringList{};
+        QTest::newRow("other letter case: no entry") << "01" << "kf_stockin" << "" << QStringList{"采购入库单|完成"};
+        QTest::newRow("trailing blank: no entry") << "01" << "Kf_StockIn " << "" << QStringList{"采购入库单|完成"};
+        QTest::newRow("unknown key") << "01" << "Kf_Nothing" << "" << QStringList{};
+    }
+    void rights()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QFETCH(QStringList, rows);
+        saveLogin(role);
+        const QStringList shown = open(key, message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(shown, message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(logRows(), rows);
+    }
+
+    // Preconditions after the check: the "进入" row stays, the message of
+    // the key ends the call, no "完成" row.
+    void preconditions_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("kfInit");
+        QTest::addColumn<QString>("receipts");
+        QTest::addColumn<int>("closedUpTo");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        const QString nf = kNotFinished;
+        QTest::newRow("opening entry after init") << "Kf_StartInput" << "1" << "1" << 4
+                                                  << "系统初始化已经完成,不允许进行期初数据录入操作!" << 1;
+        QTest::newRow("opening receipt after init") << "Kf_StartStockIn" << "1" << "1" << 4
+                                                    << "系统初始化已经完成,不允许进行期初数据录入操作!" << 1;
+        QTest::newRow("opening closing after init") << "Kf_StartChalk" << "1" << "1" << 4
+                                                    << "系统初始化已经完成,不允许进行期初结帐操作!" << 1;
+        QTest::newRow("init finish twice") << "Kf_StartFinish" << "1" << "1" << 4 << "系统初始化已经完成!" << 1;
+        QTest::newRow("month closing after init") << "Kf_MonthCheck" << "1" << "1" << 4 << nf << 4;
+        QTest::newRow("month closing before init") << "Kf_MonthCheck" << "0" << "1" << 4
+                                                    << "系统未完成初始化操作,不允许进行月末结帐操作!" << 1;
+        QTest::newRow("tidy stock before init") << "Kf_RepariNowQuan" << "0" << "1" << 4
+                                                << "系统初始化未完成,不允许进行整理现存量!" << 1;
+        QTest::newRow("init as True") << "Kf_RepariNowQuan" << "True" << "1" << 4 << nf << 4;
+        QTest::newRow("receipts by purchasing") << "Kf_BalanceMateIn" << "0" << "0" << 4
+                                                << "材料入库单不由仓库管理系统生成,不允许查看!" << 1;
+        QTest::newRow("receipts by warehouse 1.0") << "Kf_BalanceMateIn" << "0" << " 1.0 " << 4 << nf << 4;
+        QTest::newRow("an earlier period open") << "Kf_MaterialIn" << "0" << "1" << 3
+                                                << "登录日期不在当前会计期间(2026-4)!" << 4;
+        QTest::newRow("hand settlement, period open") << "Kf_HandBalance" << "0" << "1" << 4 << nf << 4;
+        QTest::newRow("auto settlement, all closed") << "Kf_AutoBanlance" << "0" << "1" << 12
+                                                     << "没有未结帐的会计期间!" << 4;
+        QTest::newRow("unreadable init value") << "Kf_StartInput" << "abc" << "1" << 4 << nf << 4;
+    }
+    void preconditions()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, kfInit);
+        QFETCH(QString, receipts);
+        QFETCH(int, closedUpTo);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        setOption("KFInit", kfInit);
+        setOption("Chhs_ClrkdKfsc", receipts);
+        closePeriods(closedUpTo);
+        SectionCreation created = createSectionLibrary(kStockvaleClassId);
+        QVERIFY2(created, qPrintable(created.error));
+        TestDialogScript script;
+        script.message(message);
+        created.instance->Zxxymk(key);
+        QCOMPARE(script.log().size(), 1);
+        QCOMPARE(script.log().first().text, message);
+        QCOMPARE(script.log().first().icon, icon);
+        const auto* row = [&]() -> const stockvale::FunctionRow* {
+            for (const auto& r : stockvale::functionTable())
+                if (r.key == key)
+                    return &r;
+            return nullptr;
+        }();
+        QVERIFY(row);
+        QCOMPARE(logRows(), QStringList{gnms(row->rightsKey.isEmpty() ? key : row->rightsKey) + "|进入"});
+    }
+
+    // The warehouse build of the rights check and usage log, called as the
+    // forms call it.
+    void rightsCheckModes_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("entry");
+        QTest::addColumn<bool>("message");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("rows");
+        const QString refused = kRefused;
+        QTest::newRow("granted, logged") << "Kf_StockIn_edit" << 1 << true << true << true << ""
+                                         << QStringList{"采购入库单编辑|进入"};
+        QTest::newRow("log only returns false") << "Kf_StockIn" << 2 << false << true << false << ""
+                                                << QStringList{"采购入库单|完成"};
+        QTest::newRow("check only writes nothing") << "Kf_StockIn_edit" << 3 << true << true << true << ""
+                                                   << QStringList{};
+        QTest::newRow("refused, silent") << "Kf_StockIn_check" << 1 << true << false << false << ""
+                                         << QStringList{};
+        QTest::newRow("refused, told") << "Kf_StockIn_check" << 1 << true << true << false << refused
+                                       << QStringList{};
+        QTest::newRow("other mode") << "Kf_StockIn_edit" << 4 << true << true << false << "" << QStringList{};
+        QTest::newRow("log under the trimmed key") << " Kf_DBD " << 2 << false << true << false << ""
+                                                   << QStringList{"调拨单|完成"};
+    }
+    void rightsCheckModes()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, mode);
+        QFETCH(bool, entry);
+        QFETCH(bool, message);
+        QFETCH(bool, result);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, rows);
+        QString error;
+        QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
+        LibraryFrame& f = stockvale::stockvaleFrame();
+        TestDialogScript script;
+        if (!shown.isEmpty())
+            script.message(shown);
+        QCOMPARE(f.CheckFunctionRight(key, f.login().OperatorCode, mode, entry, message), result);
+        QCOMPARE(logRows(), rows);
+        if (!shown.isEmpty()) {
+            QCOMPARE(script.log().first().text, shown);
+            QCOMPARE(script.log().first().icon, 4);
+        }
+    }
+
+    // Windows given to the keys: an entry form opens for a new document and
+    // its "完成" row follows when it closes; a modeless entry logs "完成" at
+    // once; a list and its query dialog; the business-type summary stays
+    // open before the not-finished message.
+    void windows()
+    {
+        QString error;
+        QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
+        auto& d = stockvale::ckPublicDispatcher();
+        QString seenMode;
+        QVERIFY(d.setWindow("Kf_StockIn", [&](LibraryFrame& f) {
+            auto* w = new EntryForm(f);
+            seenMode = w->openMode;
+            return w;
+        }));
+        {
+            TestDialogScript script;
+            script.form<EntryForm>([&](EntryForm& f) {
+                QCOMPARE(logRows(), QStringList{"采购入库单编辑|进入"});
+                f.accept();
+            });
+            stockvale::CKPublic().Zxxymk("Kf_StockIn");
+        }
+        QCOMPARE(seenMode, QStringLiteral("1"));
+        QCOMPARE(logRows(), (QStringList{"采购入库单编辑|进入", "采购入库单|完成"}));
+
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        QPointer<QWidget> transfer;
+        QVERIFY(d.setWindow("Kf_DBD", [&](LibraryFrame& f) { return transfer = new EntryForm(f); }));
+        stockvale::CKPublic().Zxxymk("Kf_DBD");
+        QVERIFY(transfer && transfer->isVisible());
+        QCOMPARE(logRows(), (QStringList{"调拨单编辑|进入", "调拨单|完成"}));
+        delete transfer;
+
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        QVERIFY((d.setList<StockList, StockQuery>("Kf_StockInList")));
+        QPointer<StockList> list;
+        {
+            TestDialogScript script;
+            script.form<StockQuery>([&](StockQuery& q) {
+                list = qobject_cast<StockList*>(q.parentWidget());
+                q.box->setText("01");
+                q.accept();
+            });
+            stockvale::CKPublic().Zxxymk("Kf_StockInList");
+        }
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->loads, QStringList{"01%"});
+        QCOMPARE(logRows(), (QStringList{"采购入库单列表|进入", "采购入库单列表|完成"}));
+        // Opened again while the list is open: the same list, its dialog
+        // again with the boxes as left.
+        const int made = StockList::made;
+        {
+            TestDialogScript script;
+            script.form<StockQuery>([&](StockQuery& q) {
+                QCOMPARE(q.parentWidget(), list.data());
+                QCOMPARE(q.box->text(), QStringLiteral("01"));
+                q.box->setText("02");
+                q.accept();
+            });
+            stockvale::CKPublic().Zxxymk("Kf_StockInList");
+        }
+        QCOMPARE(StockList::made, made);
+        QCOMPARE(list->loads, (QStringList{"01%", "02%"}));
+        delete list;
+
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        QPointer<QWidget> summary;
+        QVERIFY(d.setWindow("Kf_TransactSum", stockvale::openThenUnfinished([&](LibraryFrame&) {
+            return summary = new QWidget;
+        })));
+        {
+            TestDialogScript script;
+            script.message(kNotFinished);
+            stockvale::CKPublic().Zxxymk("Kf_TransactSum");
+        }
+        QVERIFY(summary && summary->isVisible());
+        QCOMPARE(logRows(), QStringList{"业务类型汇总表|进入"});
+        delete summary;
+    }
+
+    // The accounting item lookup: leaf items of the handed class by code,
+    // located by the beginning of a code before that of a name.
+    void itemLookup_data()
+    {
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<QString>("code");   // the item chosen with OK
+        QTest::newRow("empty text: first item") << "" << "0101";
+        QTest::newRow("by code") << " 0103 " << "0103";
+        QTest::newRow("by name") << "胶" << "0104";
+        QTest::newRow("code before an earlier name") << "0104" << "0104";
+        QTest::newRow("by name, same case") << "ab" << "0103";
+        QTest::newRow("letter case counts") << "Ab" << "0101";
+        QTest::newRow("no match keeps the first") << "zz" << "0101";
+    }
+    void itemLookup()
+    {
+        QFETCH(QString, seed);
+        QFETCH(QString, code);
+        conn->exec(QStringLiteral("DELETE FROM cwzz_item"));
+        const struct {
+            const char* cls;
+            const char* code;
+            const char* name;
+            int quantity;
+            const char* measure;
+            const char* end;
+        } items[] = {{"01", "01", "材料", 0, "", "0"},        {"01", "0101", "0104 纸张", 1, "kg", "1"},
+                     {"01", "0103", "abc", 0, nullptr, "1"},  {"01", "0104", "胶水", 0, "桶", "1"},
+                     {"02", "0201", "其它", 0, "", "1"}};
+        for (const auto& i : items)
+            conn->exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ItemCode, ItemName, QuantityFlag, Measure, "
+                                      "EndFlag) VALUES (?, ?, ?, ?, ?, ?)"),
+                       {i.cls, i.code, QString::fromUtf8(i.name), i.quantity,
+                        i.measure ? QVariant(QString::fromUtf8(i.measure)) : QVariant(), i.end});
+        QString error;
+        QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
+        HandOver& h = stockvale::stockvaleFrame().handOver();
+        h.condition = QStringLiteral("01");
+        h.seed = seed;
+        stockvale::XT_ItemHelp help(stockvale::stockvaleFrame());
+        help.load();
+        Grid& g = *help.CzxsGrid();
+        QCOMPARE(g.rows() - g.fixedRows(), 3);
+        // The template's layout: code, name, quantity mark, unit.
+        QCOMPARE(g.textMatrix(g.fixedRows(), 1), QStringLiteral("0104 纸张"));
+        QCOMPARE(g.textMatrix(g.fixedRows(), 2), QStringLiteral("√"));
+        QCOMPARE(g.textMatrix(g.fixedRows(), 3), QStringLiteral("kg"));
+        QCOMPARE(g.textMatrix(g.fixedRows() + 1, 2), QString());
+        help.ChooseItem();
+        QCOMPARE(h.code, code);
+        QCOMPARE(h.name, g.textMatrix(g.row(), 1));
+        stockvale::XT_ItemHelp again(stockvale::stockvaleFrame());
+        again.load();
+        again.cancel();
+        QCOMPARE(h.code, QString());
+        QCOMPARE(h.name, QString());
+    }
+
+    // The fixed-order lookup lists the rows in the statement's order, never
+    // sorts on a title click, and hands the chosen row back.
+    void fixedOrderLookup()
+    {
+        conn->exec("DELETE FROM xt_tyhelp WHERE help_code = 'KF_Fixed'");
+        conn->exec("DELETE FROM xt_grid WHERE Grid_Code = 'KF_FixedGrid'");
+        conn->exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, "
+                   "help_name) VALUES ('KF_Fixed', 'KF_FixedGrid', 'SELECT ItemCode, ItemName FROM cwzz_item "
+                   "WHERE ItemClassCode = !# ORDER BY ItemCode DESC', '001', '002', 0, '项目')");
+        conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) "
+                   "VALUES ('KF_FixedGrid', '000', 0, 1, 1)");
+        conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
+                   "VALUES ('KF_FixedGrid', '001', 1, '编码', 'ItemCode', 1200)");
+        conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
+                   "VALUES ('KF_FixedGrid', '002', 2, '名称', 'ItemName', 1200)");
+        conn->exec(QStringLiteral("DELETE FROM cwzz_item"));
+        for (const char* code : {"0101", "0102", "0103"})
+            conn->exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ItemCode, ItemName) VALUES ('01', ?, ?)"),
+                       {code, QStringLiteral("项目") + code});
+        QString error;
+        QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
+        LibraryFrame& f = stockvale::stockvaleFrame();
+        QVERIFY(!stockvale::fixedOrderProfile(f).headerSorts);
+        f.handOver().condition = QStringLiteral("01");
+        f.handOver().queryOverride = QStringLiteral("SELECT ItemCode, ItemName FROM cwzz_item WHERE 1 = 0");
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) {
+            Grid& g = *d.CzxsGrid();
+            QCOMPARE(g.textMatrix(g.fixedRows(), 1), QStringLiteral("0103"));
+            QCOMPARE(g.textMatrix(g.fixedRows() + 2, 1), QStringLiteral("0101"));
+            g.setRow(g.fixedRows() + 1);
+            d.ChooseRow();
+        });
+        const LookupResult r = stockvale::ShowFixedOrderLookup(f, QStringLiteral("KF_Fixed"), QString(), true);
+        QCOMPARE(r.code, QStringLiteral("0102"));
+        QCOMPARE(f.handOver().code, QStringLiteral("0102"));
+        QCOMPARE(f.handOver().name, QStringLiteral("项目0102"));
+        QVERIFY(f.handOver().queryOverride.isEmpty());
+    }
+
+    // The creation runs the warehouse options' loading: a later creation
+    // sees a changed option.
+    void creationLoadsStockOptions()
+    {
+        setOption("KF_Batch", QStringLiteral("1"));
+        SectionCreation created = createSectionLibrary(kStockvaleClassId);
+        QVERIFY2(created, qPrintable(created.error));
+        QString error;
+        QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
+        QCOMPARE(stockvale::stockvaleFrame().stockOptions().KF_Batch, 1);
+        QCOMPARE(stockvale::stockvaleFrame().stockOptions().KF_Check, 1);
+        QCOMPARE(QFileInfo(stockvale::stockvaleFrame().helpFile()).fileName(), QStringLiteral("ckxt.chm"));
+        setOption("KF_Batch", QStringLiteral("0"));
+        QVERIFY(stockvale::stockvaleFrame().InitLibrary(&error));
+        QCOMPARE(stockvale::stockvaleFrame().stockOptions().KF_Batch, 0);
+    }
+};
+
+QTEST_MAIN(TstStockvale)
+#include "tst_stockvale.moc"
