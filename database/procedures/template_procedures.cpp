@@ -1,6 +1,7 @@
 #include "database/procedures/template_procedures.h"
 
 #include "database/procedures/lookup_query.h"
+#include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 
 #include <mutex>
@@ -21,6 +22,7 @@ std::vector<ProcedureEntry> procedureList()
 {
     return {
         {QStringLiteral("KF_SP_Xthelp"), &lookupQueryProcedure},
+        {QStringLiteral("KF_SP_EndQuanNew"), &endQuanNewProcedure},
     };
 }
 
