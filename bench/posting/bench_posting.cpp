@@ -9,6 +9,7 @@
 // (QORV_PROGRAM_DIR, else ../bin beside this program).
 // Optional arguments: processes (8), audits per process (1000).
 #include "common/stock/stock_audit.h"
+#include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "tests/support/installation.h"
 
@@ -47,10 +48,17 @@ int suiteWorker(const QStringList &args)
     a.auditor = QStringLiteral("主管.张三");
     QElapsedTimer t;
     t.start();
+    const QByteArray part = qgetenv("QORV_BENCH_PART");   // for a closer look: "mark" or "post" alone
+    a.postStock = part != "mark";
     for (int i = 0; i < count; ++i) {
         a.documentId = first + i;
-        if (auditStockDocument(c, a) != StockAuditResult::Done)
+        if (part == "post") {
+            Transaction tx(c);
+            postStockDocument(c, a.documentId, StockPosting::Audit);
+            tx.commit();
+        } else if (auditStockDocument(c, a) != StockAuditResult::Done) {
             return 2;
+        }
     }
     std::printf("ms %lld\n", static_cast<long long>(t.elapsed()));
     return 0;
@@ -70,13 +78,12 @@ int bareWorker(const QStringList &args)
     const int count = args.at(2).toInt();
     const int materials = args.at(3).toInt();
     QSqlDatabase &db = c.qtDatabase();
+    // Transaction control runs as plain statements (PostgreSQL does not prepare it).
     QSqlQuery begin(db), commit(db), rollback(db), lock(db), update(db), insert(db);
+    const QString beginSql = c.isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     const QString lockSql = QStringLiteral("SELECT NowQuanID, EndQuan FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1' "
                                            "AND MArea = '' AND BatchNum = '' AND PrjCode = '' AND GradeCode = '' "
                                            "AND AssiUnitCode = ''");
-    begin.prepare(c.isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    commit.prepare(QStringLiteral("COMMIT"));
-    rollback.prepare(QStringLiteral("ROLLBACK"));
     lock.prepare(c.isSqlite() ? lockSql : lockSql + QStringLiteral(" FOR UPDATE"));
     update.prepare(QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = ? WHERE NowQuanID = ?"));
     insert.prepare(QStringLiteral("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, "
@@ -87,7 +94,7 @@ int bareWorker(const QStringList &args)
         const qint64 id = first + i;
         const QString m = material(id, materials);
         for (int attempt = 0;; ++attempt) {
-            if (!begin.exec()) {
+            if (!begin.exec(beginSql)) {
                 if (attempt < 20)
                     continue;
                 throw DbError(DbError::Other, begin.lastError().text());
@@ -106,9 +113,9 @@ int bareWorker(const QStringList &args)
             insert.bindValue(1, m);
             insert.bindValue(2, 1.0);
             mustExec(insert);
-            if (commit.exec())
+            if (commit.exec(QStringLiteral("COMMIT")))
                 break;
-            rollback.exec();
+            rollback.exec(QStringLiteral("ROLLBACK"));
         }
     }
     std::printf("ms %lld\n", static_cast<long long>(t.elapsed()));
