@@ -140,8 +140,13 @@ int flagArgument(const QVariant &value, const char *what)
 
 int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction)
 {
+    const auto post = [&] { return direction == StockPosting::Audit ? audit(conn, documentId) : unaudit(conn, documentId); };
+    // Inside the caller's transaction no savepoint of its own: a failure spoils that
+    // transaction, and the caller's audit rolls back as a whole.
+    if (conn.inTransaction())
+        return post();
     Transaction tx(conn);
-    const int n = direction == StockPosting::Audit ? audit(conn, documentId) : unaudit(conn, documentId);
+    const int n = post();
     tx.commit();
     return n;
 }

@@ -30,8 +30,9 @@ namespace qorv {
 
 enum class StockPosting { Audit = 0, Unaudit = 1 };
 
-// Returns the number of stock positions changed. Runs inside the caller's transaction (a
-// transaction of its own when none is open).
+// Returns the number of stock positions changed. Runs inside the caller's transaction, without
+// a savepoint: after a failure the caller's transaction can only be rolled back. With no
+// transaction open it runs in one of its own.
 int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction);
 
 // The procedure's body for the registry.
