@@ -32,8 +32,11 @@ QString stockLevelWarning(Connection &conn, const StockLevelQuery &q)
         low = row.toDouble("low");
         stock = row.toDouble("stock");
     } else {
-        const RecordSet r = conn.query(QStringLiteral("SELECT HighStorage, LowStorage, NowStorage FROM Gy_Material "
-                                                      "WHERE MNumber = ?"),
+        // The material's stock over all warehouses is summed from current stock, which the
+        // audits keep, rather than read from a figure on the material row.
+        const RecordSet r = conn.query(QStringLiteral("SELECT HighStorage, LowStorage, "
+                                                      "(SELECT SUM(q.EndQuan) FROM Kf_NowQuan q WHERE q.MNumber = m.MNumber) "
+                                                      "AS NowStorage FROM Gy_Material m WHERE m.MNumber = ?"),
                                        {material});
         if (r.isEmpty())
             return {};

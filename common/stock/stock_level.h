@@ -20,7 +20,8 @@ namespace qorv {
 class Connection;
 
 struct StockLevelQuery {
-    int byWarehouse = 0;    // non-zero: limits and stock of the warehouse and area (KF_V_NowQuannew)
+    int byWarehouse = 0;    // non-zero: limits and stock of the warehouse and area (KF_V_NowQuannew);
+                            // 0: the material's limits and its stock in all warehouses
     QString warehouse;
     QString material;
     QString area;           // empty: none

@@ -95,22 +95,23 @@ private slots:
         QTest::addColumn<int>("direction");
         QTest::addColumn<double>("high");
         QTest::addColumn<double>("low");
-        QTest::addColumn<double>("materialStock");   // NowStorage
-        QTest::addColumn<double>("areaStock");       // Kf_NowQuan of W1, area A1
+        QTest::addColumn<double>("otherStock");      // stock of M1 in W2
+        QTest::addColumn<double>("areaStock");       // stock of M1 in W1, area A1 (W1 without an area: 1)
         QTest::addColumn<double>("issued");          // AddupIssueQuan of document 5's line in A1
         QTest::addColumn<QString>("area");
         QTest::addColumn<qint64>("document");
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("warning");
         const QString over = overstockText, under = understockText;
-        QTest::newRow("receipt up to the upper limit") << 0 << 1 << 100.0 << 0.0 << 90.0 << 0.0 << 0.0 << "" << qint64(0) << 10.0 << "";
-        QTest::newRow("receipt above it") << 0 << 1 << 100.0 << 0.0 << 90.0 << 0.0 << 0.0 << "" << qint64(0) << 11.0 << over;
-        QTest::newRow("issue down to the lower limit") << 0 << 0 << 0.0 << 20.0 << 30.0 << 0.0 << 0.0 << "" << qint64(0) << 10.0 << "";
-        QTest::newRow("issue below it") << 0 << 0 << 0.0 << 20.0 << 30.0 << 0.0 << 0.0 << "" << qint64(0) << 11.0 << under;
-        QTest::newRow("no limits") << 0 << 1 << 0.0 << 0.0 << 90.0 << 0.0 << 0.0 << "" << qint64(0) << 1e9 << "";
-        QTest::newRow("lower above upper: only overstock") << 0 << 1 << 10.0 << 50.0 << 5.0 << 0.0 << 0.0 << "" << qint64(0) << 10.0 << over;
-        QTest::newRow("transfer is an issue") << 0 << 2 << 0.0 << 20.0 << 30.0 << 0.0 << 0.0 << "" << qint64(0) << 11.0 << under;
-        QTest::newRow("material ignores the warehouse stock") << 0 << 1 << 100.0 << 0.0 << 0.0 << 95.0 << 0.0 << "A1" << qint64(0) << 10.0 << "";
+        QTest::newRow("receipt up to the upper limit") << 0 << 1 << 100.0 << 0.0 << 89.0 << 0.0 << 0.0 << "" << qint64(0) << 10.0 << "";
+        QTest::newRow("receipt above it") << 0 << 1 << 100.0 << 0.0 << 89.0 << 0.0 << 0.0 << "" << qint64(0) << 11.0 << over;
+        QTest::newRow("issue down to the lower limit") << 0 << 0 << 0.0 << 20.0 << 29.0 << 0.0 << 0.0 << "" << qint64(0) << 10.0 << "";
+        QTest::newRow("issue below it") << 0 << 0 << 0.0 << 20.0 << 29.0 << 0.0 << 0.0 << "" << qint64(0) << 11.0 << under;
+        QTest::newRow("no limits") << 0 << 1 << 0.0 << 0.0 << 89.0 << 0.0 << 0.0 << "" << qint64(0) << 1e9 << "";
+        QTest::newRow("lower above upper: only overstock") << 0 << 1 << 10.0 << 50.0 << 4.0 << 0.0 << 0.0 << "" << qint64(0) << 10.0 << over;
+        QTest::newRow("transfer is an issue") << 0 << 2 << 0.0 << 20.0 << 29.0 << 0.0 << 0.0 << "" << qint64(0) << 11.0 << under;
+        QTest::newRow("material: stock of every warehouse") << 0 << 1 << 100.0 << 0.0 << 50.0 << 45.0 << 0.0 << "A1" << qint64(0) << 10.0 << over;
+        QTest::newRow("by warehouse and area: only theirs") << 1 << 1 << 100.0 << 0.0 << 50.0 << 85.0 << 0.0 << "A1" << qint64(0) << 10.0 << "";
         QTest::newRow("by warehouse and area") << 1 << 1 << 100.0 << 0.0 << 0.0 << 95.0 << 0.0 << "A1" << qint64(0) << 10.0 << over;
         QTest::newRow("the document's issued quantity counts back") << 1 << 0 << 0.0 << 20.0 << 0.0 << 25.0 << 4.0 << "A1" << qint64(5) << 8.0 << "";
         QTest::newRow("another document's does not") << 1 << 0 << 0.0 << 20.0 << 0.0 << 25.0 << 4.0 << "A1" << qint64(6) << 8.0 << under;
@@ -123,7 +124,7 @@ private slots:
         QFETCH(int, direction);
         QFETCH(double, high);
         QFETCH(double, low);
-        QFETCH(double, materialStock);
+        QFETCH(double, otherStock);
         QFETCH(double, areaStock);
         QFETCH(double, issued);
         QFETCH(QString, area);
@@ -133,8 +134,8 @@ private slots:
         conn_->exec("DELETE FROM Kf_NowQuan");
         conn_->exec("DELETE FROM Gy_InOutSub");
         conn_->exec("DELETE FROM Gy_InOutMain");
-        conn_->exec("UPDATE Gy_Material SET HighStorage = ?, LowStorage = ?, NowStorage = ? WHERE MNumber = 'M1'",
-                    {high, low, materialStock});
+        conn_->exec("UPDATE Gy_Material SET HighStorage = ?, LowStorage = ? WHERE MNumber = 'M1'", {high, low});
+        conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M1', 'W2', ?)", {otherStock});
         putStock("M1", "A1", "", "", "", "", areaStock);
         putStock("M1", "", "", "", "", "", 1);
         test::addDocument(*conn_, 5, "1204", "W1", {{"M1", 0, 8, "A1"}});
