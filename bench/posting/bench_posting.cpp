@@ -2,7 +2,8 @@
 // receipts each through the suite's audit path (auditStockDocument: the header marked, the
 // document posted into Kf_NowQuan by KF_SP_EndQuanNew, run again on a conflict), with every
 // line on one material and spread over 1,000 materials; beside it, the same row work as a bare
-// QSqlQuery loop (lock the stock row, update it, insert the movement, commit). On SQLite and,
+// QSqlQuery loop (lock the stock row, update it, insert the movement, commit), and the posting
+// alone (KF_SP_EndQuanNew's statements in a transaction, without marking the document audited). On SQLite and,
 // when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. Afterwards current stock is checked to
 // equal the posted lines. The account set is restored from the template of the program folder
@@ -11,6 +12,7 @@
 #include "common/stock/stock_audit.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
+#include "platform/db/retry.h"
 #include "tests/support/installation.h"
 
 #include <QCoreApplication>
@@ -39,7 +41,8 @@ Connection openSuite(const QString &db)
 QString material(qint64 id, int materials) { return QStringLiteral("M%1").arg(id % materials, 4, 10, QLatin1Char('0')); }
 
 // "--suite <database> <first id> <count>": audits the documents through the audit path.
-int suiteWorker(const QStringList &args)
+// "--post ...": only posts them (KF_SP_EndQuanNew's work in a transaction, no header mark).
+int suiteWorker(const QStringList &args, bool postOnly)
 {
     Connection c = openSuite(args.at(0));
     const qint64 first = args.at(1).toLongLong();
@@ -48,14 +51,14 @@ int suiteWorker(const QStringList &args)
     a.auditor = QStringLiteral("主管.张三");
     QElapsedTimer t;
     t.start();
-    const QByteArray part = qgetenv("QORV_BENCH_PART");   // for a closer look: "mark" or "post" alone
-    a.postStock = part != "mark";
     for (int i = 0; i < count; ++i) {
         a.documentId = first + i;
-        if (part == "post") {
-            Transaction tx(c);
-            postStockDocument(c, a.documentId, StockPosting::Audit);
-            tx.commit();
+        if (postOnly) {
+            withRetry(c, [&] {
+                Transaction tx(c);
+                postStockDocument(c, a.documentId, StockPosting::Audit);
+                tx.commit();
+            });
         } else if (auditStockDocument(c, a) != StockAuditResult::Done) {
             return 2;
         }
@@ -202,10 +205,14 @@ bool run(const char *engine, int processes, int each)
         resetStock(c, materials);
         const double bare = runWorkers("--bare", db, processes, each, materials);
         const bool bareOk = stockIsRight(c, total);
-        ok = ok && suite > 0 && bare > 0 && suiteOk && bareOk;
-        std::printf("  %4d material%s  audit path %8.0f/s  bare loop %8.0f/s  ratio %.2f  %s\n", materials,
-                    materials == 1 ? " " : "s", suite, bare, bare > 0 ? suite / bare : 0.0,
-                    suiteOk && bareOk ? "stock checked" : "STOCK WRONG");
+        resetStock(c, materials);
+        const double post = runWorkers("--post", db, processes, each, materials);
+        const bool postOk = stockIsRight(c, total);
+        ok = ok && suite > 0 && bare > 0 && post > 0 && suiteOk && bareOk && postOk;
+        std::printf("  %4d material%s  audit path %7.0f/s  bare loop %7.0f/s  ratio %.2f   posting alone %7.0f/s  "
+                    "ratio %.2f  %s\n",
+                    materials, materials == 1 ? " " : "s", suite, bare, bare > 0 ? suite / bare : 0.0, post,
+                    bare > 0 ? post / bare : 0.0, suiteOk && bareOk && postOk ? "stock checked" : "STOCK WRONG");
     }
     return ok;
 }
@@ -215,10 +222,11 @@ bool run(const char *engine, int processes, int each)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc > 1 && (qstrcmp(argv[1], "--suite") == 0 || qstrcmp(argv[1], "--bare") == 0)) {
+    if (argc > 1 && (qstrcmp(argv[1], "--suite") == 0 || qstrcmp(argv[1], "--post") == 0 || qstrcmp(argv[1], "--bare") == 0)) {
         try {
-            return qstrcmp(argv[1], "--suite") == 0 ? suiteWorker(app.arguments().mid(2))
-                                                    : bareWorker(app.arguments().mid(2));
+            if (qstrcmp(argv[1], "--bare") == 0)
+                return bareWorker(app.arguments().mid(2));
+            return suiteWorker(app.arguments().mid(2), qstrcmp(argv[1], "--post") == 0);
         } catch (const DbError &e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
