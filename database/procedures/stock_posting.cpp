@@ -4,7 +4,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
 
 namespace qorv {
 
@@ -31,20 +30,26 @@ const QString postLines = QStringLiteral(
     "LOWER(TRIM(COALESCE(s.BatchNum, ''))), LOWER(TRIM(COALESCE(s.GradeCode, ''))), "
     "LOWER(TRIM(COALESCE(s.AssiUnitCode, '')))");
 
-// Adds what the document posted to current stock, position by position in ascending order.
-const QString addPosted = QStringLiteral(
-    "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan) "
-    "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan "
-    "FROM Kf_NowQuanMove WHERE InOutMainID = ? "
-    "ORDER BY LOWER(MNumber), LOWER(WhCode), LOWER(MArea), LOWER(BatchNum), LOWER(PrjCode), LOWER(GradeCode), "
-    "LOWER(AssiUnitCode) "
-    "ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
-    "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, "
-    "AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
+// The order in which stock positions are locked, the same for every audit and unaudit: the
+// server's order of the lower-case codes.
+const QString positionOrder = QStringLiteral(
+    " ORDER BY LOWER(MNumber), LOWER(WhCode), LOWER(MArea), LOWER(BatchNum), LOWER(PrjCode), LOWER(GradeCode), "
+    "LOWER(AssiUnitCode)");
 
-const QString takePosted = QStringLiteral(
-    "DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ? "
-    "RETURNING MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan");
+// Adds what the document posted to current stock, position by position in that order.
+const QString addPosted =
+    QStringLiteral("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
+                   "AssiQuan) "
+                   "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan "
+                   "FROM Kf_NowQuanMove WHERE InOutMainID = ?")
+    + positionOrder
+    + QStringLiteral(" ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
+                     "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, "
+                     "AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
+
+const QString readPosted = QStringLiteral(
+    "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan "
+    "FROM Kf_NowQuanMove WHERE InOutMainID = ?") + positionOrder;
 
 DbError postingError(const QString &text)
 {
@@ -73,48 +78,32 @@ int audit(Connection &conn, qint64 id)
     return positions;
 }
 
-struct Posted {
-    QStringList position;   // as stored
-    QStringList order;      // lower case, for the order of the locks
-    double quan = 0;
-    double assiQuan = 0;
-};
-
 int unaudit(Connection &conn, qint64 id)
 {
-    const RecordSet rows = conn.query(takePosted, {id});
-    if (rows.isEmpty())
+    // The posted rows are locked first, so a second unaudit of the document waits here and then
+    // finds them gone; they come in the order in which the stock rows are to be locked.
+    const RecordSet posted = conn.lockForUpdate(readPosted, {id});
+    if (posted.isEmpty())
         return 0;   // never posted, or already taken back by another transaction
-    std::vector<Posted> posted;
-    posted.reserve(rows.count());
-    for (const Row &r : rows) {
-        Posted p;
-        for (const QString &c : positionColumns) {
-            p.position << r.string(c);
-            p.order << r.string(c).toLower();
-        }
-        p.quan = r.toDouble("Quan");
-        p.assiQuan = r.toDouble("AssiQuan");
-        posted.push_back(std::move(p));
-    }
-    std::sort(posted.begin(), posted.end(), [](const Posted &a, const Posted &b) { return a.order < b.order; });
+    conn.exec(QStringLiteral("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?"), {id});
 
     QString sql = QStringLiteral(
         "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan) "
         "VALUES ");
     QVariantList params;
-    for (size_t i = 0; i < posted.size(); ++i) {
+    for (int i = 0; i < posted.count(); ++i) {
+        const Row r = posted.row(i);
         sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (const QString &v : posted[i].position)
-            params << v;
-        params << -posted[i].quan << -posted[i].assiQuan;
+        for (const QString &c : positionColumns)
+            params << r.string(c);
+        params << -r.toDouble("Quan") << -r.toDouble("AssiQuan");
     }
     sql += QStringLiteral(
         " ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
         "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, "
         "AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
     conn.exec(sql, params);
-    return int(posted.size());
+    return posted.count();
 }
 
 qint64 documentIdArgument(const QVariant &value)
