@@ -217,6 +217,14 @@ Table gyMaterial()
         .varchar("SellAccCode", 30)
         .varchar("SellTaxAccCode", 30)
         .varchar("cpncdypd", 10)
+        .floating("avgpurprice")
+        .varchar("PurAccCode", 30)
+        .varchar("PurTaxAccCode", 30)
+        .floating("colligatestorage").defaultValue(0)
+        .floating("allocatestorage").defaultValue(0)
+        .floating("usestorage").defaultValue(0)
+        .floating("speakquan").defaultValue(0)
+        .floating("waitaccpetquan").defaultValue(0)
         .primaryKey({"MNumber"})
         .index({"Customer"})
         .index({"gdh"});
@@ -269,16 +277,52 @@ Table gyPerson()
         .primaryKey({"PersonCode"});
 }
 
-// Storage areas inside a warehouse (hierarchical codes; EndFlag 1 marks a
-// leaf, the only kind a document line names).
+// Warehouses: the card's columns and the warehouse library's closing and freezing flags.
+Table gyWarehouse()
+{
+    return Table("Gy_Warehouse")
+        .varchar("WhCode", 20).notNull()
+        .nvarchar("WhName", 50)
+        .nvarchar("Whprofix", 20)
+        .varchar("deptcode", 20)
+        .nvarchar("whaddress", 100)
+        .nvarchar("manageman", 30)
+        .nvarchar("telephone", 30)
+        .floating("moneyration").defaultValue(0)
+        .nvarchar("remark", 200)
+        .nvarchar("warehouseattribute", 30)
+        .bit("ishqgl").notNull().defaultValue(0)
+        .bit("isrepertory").notNull().defaultValue(0)
+        .bit("chhsuseflag").notNull().defaultValue(0)
+        .nvarchar("pricemode", 20)
+        .bit("EndDealFlagWh").notNull().defaultValue(0)
+        .bit("EndDealFlagChhs").notNull().defaultValue(0)
+        .bit("FreezeFlag").notNull().defaultValue(0)
+        .primaryKey({"WhCode"})
+        .uniqueKey({"WhName"});
+}
+
+// Operators' warehouse rights: one row per operator and warehouse.
+Table gyWhlimit()
+{
+    return Table("Gy_Whlimit")
+        .varchar("czybm", 20).notNull().references("Gy_Czygl", "czybm")
+        .varchar("whcode", 20).notNull().references("Gy_Warehouse", "WhCode")
+        .primaryKey({"czybm", "whcode"});
+}
+
+// Storage areas of the warehouses, coded by the scheme of "KF_MArea".
 Table kfMArea()
 {
     return Table("KF_MArea")
-        .varchar("WhCode", 20).notNull()
         .varchar("MArea", 20).notNull()
         .nvarchar("MAreaName", 50)
-        .bit("EndFlag").notNull().defaultValue(1)
-        .primaryKey({"WhCode", "MArea"});
+        .varchar("WhCode", 20).references("Gy_Warehouse", "WhCode")
+        .varchar("ParentCode", 20)
+        .smallint("CodeLevel").defaultValue(1)
+        .smallint("EndFlag").defaultValue(1)
+        .primaryKey({"MArea"})
+        .uniqueKey({"MAreaName"});
 }
 
 QVector<Table> tables()
@@ -294,6 +338,8 @@ QVector<Table> tables()
     t.append(chhsMacc());
     t.append(cwzzItem());
     t.append(gyCodeScheme());
+    t.append(gyWarehouse());
+    t.append(gyWhlimit());
     t.append(kfMArea());
     return t;
 }

@@ -2,6 +2,7 @@
 
 #include "database/procedures/lookup_query.h"
 #include "database/procedures/purchase_start_account.h"
+#include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 
 #include <mutex>
@@ -23,6 +24,7 @@ std::vector<ProcedureEntry> procedureList()
     return {
         {QStringLiteral("KF_SP_Xthelp"), &lookupQueryProcedure},
         {QStringLiteral("Cg_Sp_StartAccount"), &purchaseStartAccountProcedure},
+        {QStringLiteral("KF_SP_EndQuanNew"), &endQuanNewProcedure},
     };
 }
 

@@ -34,9 +34,10 @@ void addFixture(Connection &c)
     for (const QVariantList &g : goods)
         c.exec("INSERT INTO Gy_Material (MNumber, MName, Customer, StopFlag, PrimaryUnitName, Model) "
                "VALUES (?, ?, ?, ?, ?, ?)", g);
-    // The batch view belongs to the warehouse area; a table of its columns stands in for it here.
-    if (!c.tableExists("kf_V_Batch"))
-        createTable(c, Table("kf_V_Batch").varchar("WhCode", 20).varchar("MNumber", 30).varchar("BatchNum", 30)
+    // The batch view gathers receipt and opening-stock lines of the warehouse; a table of its
+    // columns stands in for it here, so the lookup's rules are tested on rows written directly.
+    c.exec("DROP VIEW kf_V_Batch");
+    createTable(c, Table("kf_V_Batch").varchar("WhCode", 20).varchar("MNumber", 30).varchar("BatchNum", 30)
                            .integer("FatherTableNum").integer("SubTableNum").integer("IsQc").integer("IsCk"));
     c.exec("DELETE FROM kf_V_Batch");
     const QList<QVariantList> batches = {{"01", "M1", "B1", 70000, 3, 1, 0}, {"01", "M1", "B1", 12, 1, 0, 0},

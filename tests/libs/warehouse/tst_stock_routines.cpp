@@ -345,6 +345,9 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, name);
         conn->exec(QStringLiteral("DELETE FROM KF_MArea"));
+        // Areas belong to a warehouse of the base data.
+        if (!conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhCode = '01'")).toInt())
+            conn->exec(QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', '原料库')"));
         const struct {
             const char* code;
             const char* name;

@@ -1,0 +1,250 @@
+// Stock posting with several workstations auditing at once: 8 processes audit 1,000 one-line
+// receipts each through the suite's audit path (auditStockDocument: the header marked, the
+// document posted into Kf_NowQuan by KF_SP_EndQuanNew, run again on a conflict), with every
+// line on one material and spread over 1,000 materials; beside it, the same row work as a bare
+// QSqlQuery loop (lock the stock row, update it, insert the movement, commit), and the posting
+// alone (KF_SP_EndQuanNew's statements in a transaction, without marking the document audited). On SQLite and,
+// when the environment names the test server (QORV_TEST_ENGINE=postgresql with
+// QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. Afterwards current stock is checked to
+// equal the posted lines. The account set is restored from the template of the program folder
+// (QORV_PROGRAM_DIR, else ../bin beside this program).
+// Optional arguments: processes (8), audits per process (1000).
+#include "common/stock/stock_audit.h"
+#include "database/procedures/stock_posting.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+#include "tests/support/installation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace qorv;
+
+namespace {
+
+Connection openSuite(const QString &db)
+{
+    const InstallSettings settings = InstallSettings::current();
+    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
+                            settings.suitePassword, settings);
+}
+
+QString material(qint64 id, int materials) { return QStringLiteral("M%1").arg(id % materials, 4, 10, QLatin1Char('0')); }
+
+// "--suite <database> <first id> <count>": audits the documents through the audit path.
+// "--post ...": only posts them (KF_SP_EndQuanNew's work in a transaction, no header mark).
+int suiteWorker(const QStringList &args, bool postOnly)
+{
+    Connection c = openSuite(args.at(0));
+    const qint64 first = args.at(1).toLongLong();
+    const int count = args.at(2).toInt();
+    StockAudit a;
+    a.auditor = QStringLiteral("主管.张三");
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < count; ++i) {
+        a.documentId = first + i;
+        if (postOnly) {
+            withRetry(c, [&] {
+                Transaction tx(c);
+                postStockDocument(c, a.documentId, StockPosting::Audit);
+                tx.commit();
+            });
+        } else if (auditStockDocument(c, a) != StockAuditResult::Done) {
+            return 2;
+        }
+    }
+    std::printf("ms %lld\n", static_cast<long long>(t.elapsed()));
+    return 0;
+}
+
+void mustExec(QSqlQuery &q)
+{
+    if (!q.exec())
+        throw DbError(DbError::Other, q.lastError().text());
+}
+
+// "--bare <database> <first id> <count> <materials>": the same row work, statement by statement.
+int bareWorker(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    const qint64 first = args.at(1).toLongLong();
+    const int count = args.at(2).toInt();
+    const int materials = args.at(3).toInt();
+    QSqlDatabase &db = c.qtDatabase();
+    // Transaction control runs as plain statements (PostgreSQL does not prepare it).
+    QSqlQuery begin(db), commit(db), rollback(db), lock(db), update(db), insert(db);
+    const QString beginSql = c.isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    const QString lockSql = QStringLiteral("SELECT NowQuanID, EndQuan FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1' "
+                                           "AND MArea = '' AND BatchNum = '' AND PrjCode = '' AND GradeCode = '' "
+                                           "AND AssiUnitCode = ''");
+    lock.prepare(c.isSqlite() ? lockSql : lockSql + QStringLiteral(" FOR UPDATE"));
+    update.prepare(QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = ? WHERE NowQuanID = ?"));
+    insert.prepare(QStringLiteral("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, "
+                                  "GradeCode, AssiUnitCode, Quan, AssiQuan) VALUES (?, ?, 'W1', '', '', '', '', '', ?, 0)"));
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < count; ++i) {
+        const qint64 id = first + i;
+        const QString m = material(id, materials);
+        for (int attempt = 0;; ++attempt) {
+            if (!begin.exec(beginSql)) {
+                if (attempt < 20)
+                    continue;
+                throw DbError(DbError::Other, begin.lastError().text());
+            }
+            lock.bindValue(0, m);
+            mustExec(lock);
+            if (!lock.next())
+                throw DbError(DbError::Other, QStringLiteral("no stock row for ") + m);
+            const qint64 row = lock.value(0).toLongLong();
+            const double quan = lock.value(1).toDouble();
+            lock.finish();
+            update.bindValue(0, quan + 1);
+            update.bindValue(1, row);
+            mustExec(update);
+            insert.bindValue(0, id);
+            insert.bindValue(1, m);
+            insert.bindValue(2, 1.0);
+            mustExec(insert);
+            if (commit.exec(QStringLiteral("COMMIT")))
+                break;
+            rollback.exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+    std::printf("ms %lld\n", static_cast<long long>(t.elapsed()));
+    return 0;
+}
+
+// Runs the workers of one kind at once; returns audits per second (slowest process).
+double runWorkers(const char *kind, const QString &db, int processes, int each, int materials)
+{
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < processes; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QStringList args{QLatin1String(kind), db, QString::number(1 + i * each), QString::number(each)};
+        if (qstrcmp(kind, "--bare") == 0)
+            args << QString::number(materials);
+        p->start(QCoreApplication::applicationFilePath(), args);
+        workers.push_back(std::move(p));
+    }
+    qint64 slowest = 0;
+    for (auto &p : workers) {
+        if (!p->waitForFinished(-1) || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
+            std::printf("  a worker failed: %s\n", p->readAllStandardError().constData());
+            return -1;
+        }
+        const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+        slowest = std::max(slowest, out.section(QLatin1Char(' '), 1, 1).toLongLong());
+    }
+    return slowest > 0 ? processes * each * 1000.0 / double(slowest) : 0;
+}
+
+void resetStock(Connection &c, int materials)
+{
+    Transaction tx(c);
+    c.exec("DELETE FROM Kf_NowQuanMove");
+    c.exec("DELETE FROM Kf_NowQuan");
+    c.exec("UPDATE Gy_InOutMain SET KFChecker = ''");
+    for (int m = 0; m < materials; ++m)
+        c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES (?, 'W1', 0)", {material(m, materials)});
+    tx.commit();
+}
+
+bool stockIsRight(Connection &c, int expected)
+{
+    return c.scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan").toInt() == expected
+        && c.scalar("SELECT COUNT(*) FROM Kf_NowQuanMove").toInt() == expected;
+}
+
+bool run(const char *engine, int processes, int each)
+{
+    if (qstrcmp(engine, "postgresql") == 0)
+        qputenv("QORV_TEST_ENGINE", "postgresql");
+    else
+        qunsetenv("QORV_TEST_ENGINE");
+    test::Installation inst;
+    inst.createSystemDatabase();
+    const QString db = inst.createAccountSet(QStringLiteral("BENCHPOST"));
+    Connection c = inst.openAsSuite(db);
+    const int total = processes * each;
+    {
+        Transaction tx(c);
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', 'W1')");
+        for (int m = 0; m < 1000; ++m)
+            c.exec("INSERT INTO Gy_Material (MNumber) VALUES (?)", {material(m, 1000)});
+        tx.commit();
+    }
+    bool ok = true;
+    std::printf("engine: %s, %d processes x %d audits of one-line documents\n", engine, processes, each);
+    for (const int materials : {1, 1000}) {
+        {
+            Transaction tx(c);
+            c.exec("DELETE FROM Gy_InOutSub");
+            c.exec("DELETE FROM Gy_InOutMain");
+            for (int id = 1; id <= total; ++id) {
+                c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, WhCode, KFChecker) VALUES (?, '1201', 'W1', '')",
+                       {id});
+                c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (?, 1, ?, 1)",
+                       {id, material(id, materials)});
+            }
+            tx.commit();
+        }
+        resetStock(c, materials);
+        const double suite = runWorkers("--suite", db, processes, each, materials);
+        const bool suiteOk = stockIsRight(c, total);
+        resetStock(c, materials);
+        const double bare = runWorkers("--bare", db, processes, each, materials);
+        const bool bareOk = stockIsRight(c, total);
+        resetStock(c, materials);
+        const double post = runWorkers("--post", db, processes, each, materials);
+        const bool postOk = stockIsRight(c, total);
+        ok = ok && suite > 0 && bare > 0 && post > 0 && suiteOk && bareOk && postOk;
+        std::printf("  %4d material%s  audit path %7.0f/s  bare loop %7.0f/s  ratio %.2f   posting alone %7.0f/s  "
+                    "ratio %.2f  %s\n",
+                    materials, materials == 1 ? " " : "s", suite, bare, bare > 0 ? suite / bare : 0.0, post,
+                    bare > 0 ? post / bare : 0.0, suiteOk && bareOk && postOk ? "stock checked" : "STOCK WRONG");
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && (qstrcmp(argv[1], "--suite") == 0 || qstrcmp(argv[1], "--post") == 0 || qstrcmp(argv[1], "--bare") == 0)) {
+        try {
+            if (qstrcmp(argv[1], "--bare") == 0)
+                return bareWorker(app.arguments().mid(2));
+            return suiteWorker(app.arguments().mid(2), qstrcmp(argv[1], "--post") == 0);
+        } catch (const DbError &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+    if (!qEnvironmentVariableIsSet("QORV_PROGRAM_DIR"))
+        qputenv("QORV_PROGRAM_DIR", QDir(app.applicationDirPath() + QStringLiteral("/../bin")).absolutePath().toUtf8());
+    const int processes = argc > 1 ? std::atoi(argv[1]) : 8;
+    const int each = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const bool pg = qEnvironmentVariable("QORV_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0
+        || qEnvironmentVariableIsSet("QORV_TEST_PG_PORT") || qEnvironmentVariableIsSet("QORV_TEST_PG_HOST");
+    try {
+        bool ok = run("sqlite", processes, each);
+        if (pg)
+            ok = run("postgresql", processes, each) && ok;
+        return ok ? 0 : 1;
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}

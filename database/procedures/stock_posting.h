@@ -1,0 +1,41 @@
+#pragma once
+
+// KF_SP_EndQuanNew: posts a stock document into current stock (Kf_NowQuan) or takes it out
+// again, inside the caller's audit or unaudit transaction.
+//
+//   args: document id (InOutMainID, as text or number), 0 audit / 1 unaudit,
+//         0 receipt family / 1 issue family
+//   conn.callProcedure("KF_SP_EndQuanNew", {QString::number(id), 0, 0});
+//   qorv::postStockDocument(conn, id, qorv::StockPosting::Audit);   // the same, called directly
+//
+// Audit: the document's lines are summed by stock position (material, the header's warehouse,
+// area, batch, the header's project, grade and auxiliary unit; codes trimmed, the empty text
+// where a line has none) into Kf_NowQuanMove, then added to Kf_NowQuan. A line adds its
+// received quantity and takes off its issued quantity (FactReceiptQuan - FactIssueQuan, and the
+// same of the auxiliary quantities), so every kind of document moves stock its own way whatever
+// family its caller names; red documents store their quantities negative and so reverse.
+// Unaudit: the document's Kf_NowQuanMove rows are deleted and exactly their quantities taken
+// off Kf_NowQuan; a document that was never posted takes nothing off.
+//
+// Under concurrency: the document's Kf_NowQuanMove rows are its posted state and are written
+// (audit) or deleted (unaudit) first, so two transactions posting the same document run one
+// after the other and the second sees what the first did: a second audit fails on the key and
+// rolls its transaction back, a second unaudit finds nothing to take off. Stock rows are then
+// changed in one statement each way, in ascending order of their position, so two audits
+// never wait for each other in a circle. Failures raise DbError: a missing document, a
+// document without a warehouse, a document already posted, wrong arguments.
+#include "platform/db/procedures.h"
+
+namespace qorv {
+
+enum class StockPosting { Audit = 0, Unaudit = 1 };
+
+// Returns the number of stock positions changed. Runs inside the caller's transaction, without
+// a savepoint: after a failure the caller's transaction can only be rolled back. With no
+// transaction open it runs in one of its own.
+int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction);
+
+// The procedure's body for the registry.
+QVariantList endQuanNewProcedure(Connection &conn, const QVariantList &args);
+
+} // namespace qorv

@@ -1,0 +1,351 @@
+// The stock posting engine (KF_SP_EndQuanNew) and the audit path of stock documents: what a
+// document adds to and takes off current stock, a document posted once however often it is
+// audited, several processes auditing at once, and a process killed in the middle of an audit.
+#include "common/stock/stock_audit.h"
+#include "database/procedures/stock_posting.h"
+#include "database/procedures/template_procedures.h"
+#include "platform/db/connection.h"
+#include "tests/common/stock/stock_fixture.h"
+#include "tests/support/installation.h"
+
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace qorv;
+using test::DocLine;
+
+namespace {
+
+Connection openSuite(const QString &db)
+{
+    const InstallSettings settings = InstallSettings::current();
+    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
+                            settings.suitePassword, settings);
+}
+
+StockAudit auditOf(qint64 id)
+{
+    StockAudit a;
+    a.documentId = id;
+    a.auditor = QStringLiteral("主管.张三");
+    return a;
+}
+
+// A workstation: "--auditor <database> <seed> <rounds> <first id> <documents>" audits or
+// unaudits documents picked at random; prints how often each outcome came. It never runs a
+// transaction again: with the stock rows locked in one order no audit has to give way to
+// another, so any deadlock or serialization failure fails the test.
+int auditor(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    QRandomGenerator random(args.at(1).toUInt());
+    const int rounds = args.at(2).toInt();
+    const qint64 first = args.at(3).toLongLong();
+    const int documents = args.at(4).toInt();
+    int counts[4] = {0, 0, 0, 0};
+    for (int i = 0; i < rounds; ++i) {
+        StockAudit a = auditOf(first + random.bounded(documents));
+        a.retry.maxTries = 1;
+        const StockAuditResult r = random.bounded(2) == 0 ? auditStockDocument(c, a) : unauditStockDocument(c, a);
+        ++counts[int(r)];
+    }
+    std::printf("%d %d %d %d\n", counts[0], counts[1], counts[2], counts[3]);
+    return 0;
+}
+
+// "--hold <database> <id>": audits the document and stops inside the transaction, after the
+// posting, until it is killed.
+int holder(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    StockAudit a = auditOf(args.at(1).toLongLong());
+    a.alsoInTransaction = [](Connection &) {
+        std::printf("holding\n");
+        std::fflush(stdout);
+        QThread::sleep(120);
+    };
+    auditStockDocument(c, a);
+    return 3;
+}
+
+using Position = QString;   // the stock key in lower case, joined
+
+Position positionOf(const QStringList &parts)
+{
+    QStringList lower;
+    for (const QString &p : parts)
+        lower << p.trimmed().toLower();
+    return lower.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TstStockPosting : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst_;
+    QString db_;
+    std::unique_ptr<Connection> conn_;
+
+    double stock(const QString &material, const QString &area = QString(), const QString &batch = QString(),
+                 const QString &project = QString())
+    {
+        return conn_->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1' AND MArea = ? "
+                             "AND BatchNum = ? AND PrjCode = ?",
+                             {material, area, batch, project})
+            .toDouble();
+    }
+    QString checker(qint64 id)
+    {
+        return conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString();
+    }
+
+    // Current stock equals the sum of the lines of the audited documents, position by
+    // position, and a document has posting rows exactly while it is audited.
+    void verifyStockMatchesAuditedDocuments()
+    {
+        QMap<Position, double> expected, found;
+        const RecordSet lines = conn_->query(
+            "SELECT s.MNumber, h.WhCode, s.MArea, s.BatchNum, h.PrjCode, s.GradeCode, s.AssiUnitCode, "
+            "s.FactReceiptQuan, s.FactIssueQuan FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+            "WHERE h.KFChecker <> ''");
+        for (const Row &r : lines)
+            expected[positionOf({r.string(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5),
+                                 r.string(6)})] += r.toDouble("FactReceiptQuan") - r.toDouble("FactIssueQuan");
+        const RecordSet rows = conn_->query("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                                            "EndQuan FROM Kf_NowQuan");
+        for (const Row &r : rows) {
+            const Position p = positionOf({r.string(0), r.string(1), r.string(2), r.string(3), r.string(4),
+                                           r.string(5), r.string(6)});
+            QVERIFY2(!found.contains(p), qPrintable("two stock rows for " + p));
+            found[p] = r.toDouble("EndQuan");
+        }
+        for (auto it = found.begin(); it != found.end(); ++it)
+            QVERIFY2(qFuzzyCompare(1.0 + it.value(), 1.0 + expected.value(it.key())),
+                     qPrintable(QStringLiteral("%1: stock %2, audited lines %3").arg(it.key()).arg(it.value())
+                                    .arg(expected.value(it.key()))));
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QVERIFY2(found.contains(it.key()) || it.value() == 0, qPrintable("no stock row for " + it.key()));
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain h WHERE (h.KFChecker <> '') <> "
+                               "(EXISTS (SELECT 1 FROM Kf_NowQuanMove m WHERE m.InOutMainID = h.InOutMainID))")
+                     .toInt(),
+                 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        registerTemplateProcedures();
+        inst_ = std::make_unique<test::Installation>();
+        inst_->createSystemDatabase();
+        db_ = inst_->createAccountSet(QStringLiteral("DBPOSTING"));
+        conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
+        test::addWarehouse(*conn_, "W1");
+        test::addWarehouse(*conn_, "W2");
+        for (int i = 1; i <= 20; ++i)
+            test::addMaterial(*conn_, QStringLiteral("M%1").arg(i));
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+    void init()
+    {
+        conn_->exec("DELETE FROM Kf_NowQuanMove");
+        conn_->exec("DELETE FROM Kf_NowQuan");
+        conn_->exec("DELETE FROM Gy_InOutSub");
+        conn_->exec("DELETE FROM Gy_InOutMain");
+    }
+
+    // Lines are summed by position (codes trimmed, letter case not counted); receipts add,
+    // issues and red receipts take off; the project is the header's; the unaudit takes off
+    // exactly what the audit added.
+    void postsByPosition()
+    {
+        test::addDocument(*conn_, 1, "1201", "W1",
+                          {{"M1", 10, 0, "A1", "B1"}, {"m1", 5, 0, " a1", "b1 "}, {"M2", 3}}, "P1");
+        test::addDocument(*conn_, 2, "1204", "W1", {{"M1", 0, 4, "A1", "B1"}}, "P1");
+        test::addDocument(*conn_, 3, "1201", "W1", {{"M2", -2}});
+        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Audit), 2);
+        QCOMPARE(stock("M1", "A1", "B1", "P1"), 15.0);
+        QCOMPARE(stock("M2", "", "", "P1"), 3.0);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 2);
+        QCOMPARE(postStockDocument(*conn_, 2, StockPosting::Audit), 1);
+        QCOMPARE(postStockDocument(*conn_, 3, StockPosting::Audit), 1);
+        QCOMPARE(stock("M1", "A1", "B1", "P1"), 11.0);
+        QCOMPARE(stock("M2"), -2.0);
+        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Unaudit), 2);
+        QCOMPARE(stock("M1", "A1", "B1", "P1"), -4.0);
+        QCOMPARE(stock("M2", "", "", "P1"), 0.0);
+        // The procedure by name, with the document id as the receipts pass it.
+        conn_->callProcedure("KF_SP_EndQuanNew", {QStringLiteral(" 1 "), 0, 0});
+        conn_->callProcedure("kf_sp_endquannew", {qint64(2), 1, 1});
+        QCOMPARE(stock("M1", "A1", "B1", "P1"), 15.0);
+    }
+
+    // A document is posted once: a second audit raises and changes nothing; a second unaudit,
+    // or the unaudit of a document never posted, takes nothing off.
+    void postsOnce()
+    {
+        test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 10}});
+        postStockDocument(*conn_, 1, StockPosting::Audit);
+        {
+            Transaction tx(*conn_);
+            QVERIFY_THROWS_EXCEPTION(DbError, postStockDocument(*conn_, 1, StockPosting::Audit));
+        }
+        QCOMPARE(stock("M1"), 10.0);
+        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Unaudit), 1);
+        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Unaudit), 0);
+        QCOMPARE(stock("M1"), 0.0);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QVariantList>("args");
+        QTest::newRow("no such document") << QVariantList{99, 0, 0};
+        QTest::newRow("no warehouse") << QVariantList{5, 0, 0};
+        QTest::newRow("id not a number") << QVariantList{"x1", 0, 0};
+        QTest::newRow("direction 2") << QVariantList{1, 2, 0};
+        QTest::newRow("family 3") << QVariantList{1, 0, 3};
+        QTest::newRow("two arguments") << QVariantList{1, 0};
+    }
+    void refusals()
+    {
+        QFETCH(QVariantList, args);
+        test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 10}});
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker) VALUES (5, '1201', '')");
+        conn_->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (5, 1, 'M1', 1)");
+        QVERIFY_THROWS_EXCEPTION(DbError, conn_->callProcedure("KF_SP_EndQuanNew", args));
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
+    }
+
+    // The audit path: the stored state decides, the option KF_Check decides whether stock is
+    // posted, and a failing step of the form rolls the whole audit back.
+    void auditPath()
+    {
+        test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 10}});
+        QCOMPARE(auditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(checker(1), QStringLiteral("主管.张三"));
+        QCOMPARE(auditStockDocument(*conn_, auditOf(1)), StockAuditResult::AlreadyAudited);
+        QCOMPARE(stock("M1"), 10.0);
+        QCOMPARE(auditStockDocument(*conn_, auditOf(7)), StockAuditResult::Missing);
+
+        StockAudit failing = auditOf(1);
+        failing.alsoInTransaction = [](Connection &) { throw DbError(DbError::Other, "该单据已结算,不允许弃审!"); };
+        QVERIFY_THROWS_EXCEPTION(DbError, unauditStockDocument(*conn_, failing));
+        QCOMPARE(checker(1), QStringLiteral("主管.张三"));
+        QCOMPARE(stock("M1"), 10.0);
+        QCOMPARE(unauditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(unauditStockDocument(*conn_, auditOf(1)), StockAuditResult::NotAudited);
+        QCOMPARE(checker(1), QString());
+        QCOMPARE(stock("M1"), 0.0);
+
+        StockAudit noPosting = auditOf(1);
+        noPosting.postStock = false;
+        QCOMPARE(auditStockDocument(*conn_, noPosting), StockAuditResult::Done);
+        QCOMPARE(conn_->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan").toDouble(), 0.0);
+        // Unaudited with the option on, a document that was never posted takes nothing off.
+        QCOMPARE(unauditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(conn_->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan").toDouble(), 0.0);
+    }
+
+    // Eight workstations audit and unaudit at once, all on one material (two areas, lines in
+    // both orders) or spread over twenty: current stock ends equal to the audited lines, no
+    // document is posted twice, and no error reaches a workstation.
+    void severalProcessesAudit_data()
+    {
+        QTest::addColumn<int>("materials");
+        QTest::newRow("one material") << 1;
+        QTest::newRow("spread") << 20;
+    }
+    void severalProcessesAudit()
+    {
+        QFETCH(int, materials);
+        const int documents = 40, processes = 8, rounds = 120;
+        QRandomGenerator random(materials);
+        for (int d = 1; d <= documents; ++d) {
+            QVector<DocLine> lines;
+            const bool issue = d % 3 == 0;
+            for (int l = 0, n = 1 + random.bounded(3); l < n; ++l) {
+                DocLine line;
+                line.material = QStringLiteral("M%1").arg(1 + random.bounded(materials));
+                line.area = random.bounded(2) == 0 ? QStringLiteral("A1") : QStringLiteral("A2");
+                (issue ? line.issue : line.receipt) = 1 + random.bounded(9);
+                lines << line;
+            }
+            test::addDocument(*conn_, d, issue ? "1204" : "1201", "W1", lines);
+        }
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int i = 0; i < processes; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QCoreApplication::applicationFilePath(),
+                     {"--auditor", db_, QString::number(1000 * materials + i), QString::number(rounds), "1",
+                      QString::number(documents)});
+            QVERIFY(p->waitForStarted());
+            workers.push_back(std::move(p));
+        }
+        int done = 0;
+        for (auto &p : workers) {
+            QVERIFY(p->waitForFinished(600000));
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
+            const QList<QByteArray> counts = p->readAllStandardOutput().trimmed().split(' ');
+            QCOMPARE(counts.size(), 4);
+            done += counts.at(0).toInt();
+            QCOMPARE(counts.at(3).toInt(), 0);
+        }
+        QVERIFY(done > 0);
+        verifyStockMatchesAuditedDocuments();
+    }
+
+    // A workstation killed while its audit transaction is open leaves the document unaudited
+    // and the stock as it was; the document can then be audited and is posted once.
+    void killedInTheMiddle()
+    {
+        test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 7}, {"M2", 2}});
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {"--hold", db_, "1"});
+        QVERIFY(p.waitForStarted());
+        while (!p.readAllStandardOutput().contains("holding"))
+            QVERIFY2(p.waitForReadyRead(60000), p.readAllStandardError().constData());
+        p.kill();   // SIGKILL
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(checker(1), QString());
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
+
+        QCOMPARE(auditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(stock("M1"), 7.0);
+        QCOMPARE(stock("M2"), 2.0);
+        QCOMPARE(unauditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(checker(1), QString());
+        verifyStockMatchesAuditedDocuments();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && (qstrcmp(argv[1], "--auditor") == 0 || qstrcmp(argv[1], "--hold") == 0)) {
+        try {
+            return qstrcmp(argv[1], "--auditor") == 0 ? auditor(app.arguments().mid(2)) : holder(app.arguments().mid(2));
+        } catch (const DbError &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+    TstStockPosting tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_stock_posting.moc"
