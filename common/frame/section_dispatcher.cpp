@@ -45,6 +45,20 @@ void SectionDispatcher::showWindow(QWidget* window, ShowMode mode)
         showModal(*window);
 }
 
+void SectionDispatcher::bringToFront(QWidget* window)
+{
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QWidget* SectionDispatcher::openWindow(const QString& windowName) const
+{
+    return open_.value(windowName).window;
+}
+
 void SectionDispatcher::showFollowUp(QWidget* next, QWidget* window)
 {
     // A child of the window (a list's query dialog) lives as long as the
@@ -59,28 +73,6 @@ void SectionDispatcher::showFollowUp(QWidget* next, QWidget* window)
         }
     }
     showWindow(next, ShowMode::Modal);
-}
-
-bool SectionDispatcher::showOpenWindow(const DispatchEntry& entry)
-{
-    QWidget* open = openWindows_.value(entry.key);
-    if (!open || !open->isVisible())
-        return false;
-    open->showNormal();
-    open->raise();
-    open->activateWindow();
-    if (entry.followUp) {
-        auto* list = dynamic_cast<QueryableList*>(open);
-        if (list && list->queryDialog()) {
-            execModal(*list->queryDialog());
-        } else {
-            QWidget* next = entry.followUp(frame_, open);
-            if (!next)
-                throw std::runtime_error("window not made");
-            showFollowUp(next, open);
-        }
-    }
-    return true;
 }
 
 void SectionDispatcher::finish(const QString& key)
@@ -119,22 +111,35 @@ void SectionDispatcher::Zxxymk(const QString& gnsy)
             }
             if (entry.handOver)
                 entry.handOver(frame_.handOver());
-            if (entry.reuseOpenWindow && showOpenWindow(entry)) {
-                finish(gnsy);
-                return;
-            }
-            QWidget* window = entry.window(frame_);
-            if (!window)
-                throw std::runtime_error("window not made");
-            if (entry.reuseOpenWindow)
-                openWindows_[entry.key] = window;
-            if (!entry.caption.isEmpty())
-                window->setWindowTitle(entry.caption);
-            showWindow(window, entry.followUp ? ShowMode::Modeless : entry.show);
-            if (entry.followUp) {
-                QWidget* next = entry.followUp(frame_, window);
-                if (!next)
+            const ShowMode mode = entry.followUp ? ShowMode::Modeless : entry.show;
+            const bool single = mode == ShowMode::Modeless && entry.singleInstance;
+            const QString name = entry.windowName.isEmpty() ? entry.key : entry.windowName;
+            OpenWindow held = single ? open_.value(name) : OpenWindow{};
+            QPointer<QWidget> window = held.window;
+            if (window) {
+                bringToFront(window);
+            } else {
+                if (single)
+                    open_.remove(name);
+                held = {};
+                window = entry.window(frame_);
+                if (!window)
                     throw std::runtime_error("window not made");
+                if (!entry.caption.isEmpty())
+                    window->setWindowTitle(entry.caption);
+                if (single)
+                    open_.insert(name, {window, {}});
+                showWindow(window, mode);
+            }
+            if (entry.followUp && window) {
+                QWidget* next = held.followUp;
+                if (!next) {
+                    next = entry.followUp(frame_, window);
+                    if (!next)
+                        throw std::runtime_error("window not made");
+                    if (single)
+                        open_[name].followUp = next;
+                }
                 showFollowUp(next, window);
             }
         }

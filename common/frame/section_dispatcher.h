@@ -18,26 +18,38 @@
 //   d.add(none);
 //   d.add(qorv::listWithQuery<Gy_Material, Gy_MaterialQuery>("Gy_Material"));   // list, then its query dialog
 //   d.Zxxymk(gnsy);
+//   d.Zxxymk(gnsy);            // the list is open: brought to the front, its query dialog shown again
 //
 // Steps of Zxxymk: a blank key does nothing. Keys compare exactly (letter
 // case and blanks count), the first equal entry is taken. The right is
 // checked under the entry's rights key (mode 1, "进入" logged); a refusal
 // ends the call (the check has shown its text). Then the precondition, the
-// hand-over values, and the window: each opening makes a NEW window from the
-// entry's factory, so a window that serves several keys never has its
-// settings changed under an open copy. A modal window is shown and waited
-// for; a modeless one is shown and the call goes on (it deletes itself when
-// closed); a follow-up window (a list's query window) is then made, handed
-// the window it follows, and shown modally (the window of an entry with a
-// follow-up is always shown modelessly, the follow-up over it). A follow-up
-// that is a child of the window stays with it, hidden, after its modal show;
-// any other one is deleted.
-// Last the row "完成" is written under the key as passed, unless the library
-// writes none. Any failure from the check on (an entry without a window, a
-// throwing factory or window) shows the library's not-finished message, and
-// no "完成" row is written; the cause of a failure that is not a missing
-// window goes to the program's log. A key not in the table only writes "完成" (when
-// Xt_xtgnb knows it). Never throws.
+// hand-over values (set at every granted opening; a window reads them when
+// it loads, so an open window brought forward does not see them), and the
+// window.
+// Windows shown modelessly are single-instance in the library: they are
+// kept by window name (the entry's windowName, else its key), made from the
+// entry's factory at the first opening and reused while they are open. An
+// opening whose window is open shows that window again and brings it to the
+// front as it is: it is not made or loaded again and keeps its caption and
+// content, so a window that serves several keys never has its settings
+// changed under it. A closed window is deleted (it deletes itself when
+// closed), so the next opening makes and loads it anew. A modal window is
+// made for each opening, shown and waited for, then deleted.
+// A follow-up window (a list's query window) is then shown modally, handed
+// the window it follows (the window of an entry with a follow-up is always
+// shown modelessly, the follow-up over it). A follow-up that is a child of
+// the window stays with it, hidden, after its modal show, and the next
+// opening that brings the window forward shows that same follow-up again
+// (a list's query dialog with its boxes as they were left); any other
+// follow-up is deleted after its show and made anew the next time.
+// The rows do not depend on whether a window was made or brought forward:
+// "进入" comes from the check, and last the row "完成" is written under the
+// key as passed, unless the library writes none. Any failure from the check
+// on (an entry without a window, a throwing factory or window) shows the
+// library's not-finished message, and no "完成" row is written; the cause of
+// a failure that is not a missing window goes to the program's log. A key
+// not in the table only writes "完成" (when Xt_xtgnb knows it). Never throws.
 
 #include "common/frame/library_frame.h"
 #include "common/frame/queryable_list.h"
@@ -55,7 +67,8 @@ namespace qorv {
 
 enum class ShowMode { Modal, Modeless };
 
-// Makes a new window for one opening; the dispatcher owns it from then on.
+// Makes a new window (for an opening that finds none of its name open); the
+// dispatcher owns it from then on.
 using WindowFactory = std::function<QWidget*(LibraryFrame&)>;
 // Makes the window shown after an entry's window, handed that window.
 using FollowUpFactory = std::function<QWidget*(LibraryFrame&, QWidget* window)>;
@@ -72,11 +85,13 @@ struct DispatchEntry
     std::function<void(HandOver&)> handOver;
     WindowFactory window;          // null: the function is not built; not-finished message
     FollowUpFactory followUp;      // shown modally after the window (a list's query window)
-    QString caption;               // set on the window when not empty
-    // A modeless window of this key that is still open is brought to the
-    // front instead of made again (its content as it is); a list then shows
-    // its query dialog again.
-    bool reuseOpenWindow = false;
+    QString caption;               // set on a new window when not empty
+    // The window's name in the library: keys that name the same window share
+    // its one modeless instance. The key when empty.
+    QString windowName;
+    // False: a modeless window is made anew at every opening, even while an
+    // earlier one is open.
+    bool singleInstance = true;
 };
 
 class SectionDispatcher
@@ -99,21 +114,31 @@ public:
 
     void Zxxymk(const QString& gnsy);
 
+    // The open modeless window of that name (an entry's windowName, else its
+    // key), or null when none is open.
+    QWidget* openWindow(const QString& windowName) const;
+
     // Shows a window made by a factory the way the entry says; the window is
     // deleted after a modal show and deletes itself when a modeless one closes.
     static void showWindow(QWidget* window, ShowMode mode);
+    // Shows an open window again and brings it to the front.
+    static void bringToFront(QWidget* window);
 
 private:
+    // A modeless window of the library and the follow-up kept with it.
+    struct OpenWindow
+    {
+        QPointer<QWidget> window;
+        QPointer<QWidget> followUp;
+    };
+
     void showFollowUp(QWidget* next, QWidget* window);
     void finish(const QString& key);
     void notFinished();
 
-    // Brings the key's open window forward; false when it has none open.
-    bool showOpenWindow(const DispatchEntry& entry);
-
     LibraryFrame& frame_;
     QVector<DispatchEntry> entries_;
-    QHash<QString, QPointer<QWidget>> openWindows_;   // by key, for reuseOpenWindow
+    QHash<QString, OpenWindow> open_;   // by window name
 };
 
 // The two factories of a list opened with its query dialog: the list is made

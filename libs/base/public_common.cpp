@@ -91,6 +91,7 @@ SectionDispatcher& publicCommonDispatcher()
             e.rightsKey = r.rightsKey;
             e.checkRight = r.serve != Serve::NoCheck;
             e.show = r.show;
+            e.windowName = r.window;
             // A shared window is told its page-setup code before it loads and
             // gets its caption from the key's settings.
             if (r.serve == Serve::BaseSet) {

@@ -63,6 +63,7 @@ SectionDispatcher& ywglDispatcher()
             e.key = r.key;
             e.rightsKey = r.rightsKey;
             e.show = r.show;
+            e.windowName = r.window;
             switch (r.handOver) {
             case HandOverKind::None:
                 break;

@@ -45,6 +45,7 @@ SectionDispatcher& cwglDispatcher()
             e.key = r.key;
             e.rightsKey = r.rightsKey == r.key ? QString() : r.rightsKey;
             e.show = r.list.isEmpty() ? ShowMode::Modal : ShowMode::Modeless;
+            e.windowName = r.list.isEmpty() ? r.window : r.list;
             d->add(std::move(e));
         }
         return d;

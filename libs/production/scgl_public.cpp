@@ -57,6 +57,7 @@ SectionDispatcher& scglDispatcher()
             // a window without a query dialog is modal.
             e.show = r.followUp.isEmpty() ? ShowMode::Modal : ShowMode::Modeless;
             e.caption = r.caption;
+            e.windowName = r.window;
             // The value is set once the right is granted, before the windows
             // are made (the windows read it when they load).
             if (r.before == Before::PlanMode) {

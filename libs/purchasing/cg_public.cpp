@@ -58,6 +58,7 @@ SectionDispatcher& cgPublicDispatcher()
             e.key = r.key;
             e.rightsKey = r.rightsKey;
             e.show = r.show;
+            e.windowName = r.window;
             if (r.newDocument)
                 e.handOver = [](HandOver& h) { h.openMode = QStringLiteral("1"); };
             d->add(std::move(e));

@@ -196,7 +196,9 @@ SectionDispatcher& ckPublicDispatcher()
             e.key = r.key;
             e.rightsKey = r.rightsKey;
             e.show = r.show;
-            e.reuseOpenWindow = r.show == ShowMode::Modeless;
+            // One open instance per window; the stock-rate window is one per kind of rate, since
+            // its two keys tell it different things before it loads.
+            e.windowName = r.stockRateCode.isEmpty() ? r.window : r.window + QLatin1Char('/') + r.stockRateCode;
             e.precondition = preconditionOf(r);
             // An entry form opens for a new document.
             if (r.serve == Serve::Entry)

@@ -461,35 +461,103 @@ private slots:
         QCOMPARE(made, 1);
     }
 
-    // A modeless window stays open after the call, which has written "完成";
-    // each opening gets its own window, so an open one keeps its settings.
-    void modelessOwnInstance()
+    // A modeless window is one instance in the library, kept by its window
+    // name: opened again (by its key or another key of the same window)
+    // while it is open, it is shown again and brought to the front as it is,
+    // not made or loaded again, and keeps its settings and caption; closed,
+    // it is deleted and the next opening makes and loads it anew. Both
+    // openings log "进入" and "完成". A modal window is made for each opening.
+    void singleInstanceWindows()
     {
         LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
         QVERIFY(frame.InitLibrary());
         SectionDispatcher d(frame);
+        int made = 0;
         QString table = QStringLiteral("Gy_TransferWay");
-        d.add(entry(QStringLiteral("Gy_Department"), [&](LibraryFrame&) { return new FakeWindow(table); },
-                    ShowMode::Modeless));
-        d.Zxxymk(QStringLiteral("Gy_Department"));
-        QCOMPARE(states(), (QStringList{"进入", "完成"}));
-        QList<QPointer<FakeWindow>> open;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<FakeWindow*>(w); f && f->isVisible())
-                open << f;
-        QCOMPARE(open.size(), 1);
+        auto factory = [&](LibraryFrame&) {
+            ++made;
+            return new FakeWindow(table);
+        };
+        DispatchEntry dept = entry(QStringLiteral("Gy_Department"), factory, ShowMode::Modeless);
+        dept.windowName = QStringLiteral("Gy_BaseSet");
+        dept.caption = QStringLiteral("运输方式");
+        d.add(dept);
+        DispatchEntry rate = entry(QStringLiteral("Gy_CurRate"), factory, ShowMode::Modeless);
+        rate.windowName = QStringLiteral("Gy_BaseSet");
+        rate.caption = QStringLiteral("计量单位");
+        d.add(rate);
+        auto visibleWindows = [] {
+            QList<FakeWindow*> open;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<FakeWindow*>(w); f && f->isVisible())
+                    open << f;
+            return open;
+        };
 
-        table = QStringLiteral("Gy_UnitSet");
         d.Zxxymk(QStringLiteral("Gy_Department"));
-        QCOMPARE(open.first()->table, QStringLiteral("Gy_TransferWay"));
-        int visible = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<FakeWindow*>(w); f && f->isVisible()) {
-                ++visible;
-                f->close();
-            }
-        QCOMPARE(visible, 2);
-        QTRY_VERIFY(open.first().isNull());   // deleted when closed
+        QPointer<QWidget> first = d.openWindow(QStringLiteral("Gy_BaseSet"));
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(first->windowTitle(), QStringLiteral("运输方式"));
+
+        // Another window in front; the second opening brings the open one
+        // forward, even when it was hidden.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+        first->hide();
+        table = QStringLiteral("Gy_UnitSet");
+        d.Zxxymk(QStringLiteral("Gy_CurRate"));
+        QCOMPARE(made, 1);
+        QCOMPARE(visibleWindows().size(), 1);
+        QCOMPARE(visibleWindows().first(), first.data());
+        QTRY_COMPARE(QApplication::activeWindow(), first.data());
+        QCOMPARE(qobject_cast<FakeWindow*>(first)->table, QStringLiteral("Gy_TransferWay"));
+        QCOMPARE(first->windowTitle(), QStringLiteral("运输方式"));
+        QCOMPARE(states(), (QStringList{"进入", "完成", "进入", "完成"}));
+
+        // Closed: deleted, and the next opening makes and loads a new one.
+        first->close();
+        QTRY_VERIFY(first.isNull());
+        QVERIFY(!d.openWindow(QStringLiteral("Gy_BaseSet")));
+        d.Zxxymk(QStringLiteral("Gy_CurRate"));
+        QCOMPARE(made, 2);
+        QPointer<QWidget> second = d.openWindow(QStringLiteral("Gy_BaseSet"));
+        QVERIFY(second && second->isVisible());
+        QCOMPARE(qobject_cast<FakeWindow*>(second)->table, QStringLiteral("Gy_UnitSet"));
+        QCOMPARE(second->windowTitle(), QStringLiteral("计量单位"));
+
+        // An entry that asks for a window per opening gets a new one each time.
+        DispatchEntry each = entry(QStringLiteral("Gy_NoFunctionRow"), factory, ShowMode::Modeless);
+        each.rightsKey = QStringLiteral("Gy_NoFunctionRow_edit");
+        each.singleInstance = false;
+        d.add(each);
+        d.Zxxymk(QStringLiteral("Gy_NoFunctionRow"));
+        d.Zxxymk(QStringLiteral("Gy_NoFunctionRow"));
+        QCOMPARE(made, 4);
+        QCOMPARE(visibleWindows().size(), 3);
+        for (FakeWindow* w : visibleWindows())
+            w->close();
+        QTRY_VERIFY(second.isNull());
+
+        // A modal window is made for each opening and deleted after it.
+        SectionDispatcher m(frame);
+        m.add(entry(QStringLiteral("Gy_Department"), factory));
+        QList<QPointer<FakeWindow>> shown;
+        {
+            TestDialogScript script;
+            for (int i = 0; i < 2; ++i)
+                script.form<FakeWindow>([&](FakeWindow& w) {
+                    shown << &w;
+                    w.accept();
+                });
+            m.Zxxymk(QStringLiteral("Gy_Department"));
+            m.Zxxymk(QStringLiteral("Gy_Department"));
+        }
+        QCOMPARE(made, 6);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.at(0).isNull() && shown.at(1).isNull());
+        QVERIFY(!m.openWindow(QStringLiteral("Gy_Department")));
     }
 
     // What the components take from a started library's frame, and from
@@ -584,6 +652,79 @@ private slots:
         }
         QCOMPARE(states(), (QStringList{"进入", "完成"}));
         QVERIFY(list && list->loads.isEmpty());
+        list->close();
+        QTRY_VERIFY(list.isNull());
+    }
+
+    // A list opened again while it is open: the same list is shown again and
+    // its own query dialog is shown modally again, its boxes as
+    // they were left (also when the list's query key had shown it); the
+    // "完成" row follows the dialog. Closed, the list and its dialog go, and
+    // the next opening makes both anew, the new list empty until its dialog
+    // loads it.
+    void listOpenedAgain()
+    {
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QVERIFY(frame.InitLibrary());
+        SectionDispatcher d(frame);
+        d.add(listWithQuery<FakeList, FakeQuery>(QStringLiteral("Gy_Department")));
+
+        QPointer<FakeList> list;
+        QPointer<FakeQuery> query;
+        {
+            TestDialogScript script;
+            script.form<FakeQuery>([&](FakeQuery& q) {
+                query = &q;
+                list = qobject_cast<FakeList*>(q.parentWidget());
+                q.box->setText(QStringLiteral("01"));
+                q.accept();
+            });
+            d.Zxxymk(QStringLiteral("Gy_Department"));
+        }
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(d.openWindow(QStringLiteral("Gy_Department")), list.data());
+
+        for (int opening = 0; opening < 2; ++opening) {
+            if (opening == 0)
+                list->hide();
+            else
+                QVERIFY(list->showQueryDialog());   // left up by the list's query key
+            const qsizetype before = states().size();
+            TestDialogScript script;
+            script.form<FakeQuery>([&](FakeQuery& q) {
+                QCOMPARE(&q, query.data());
+                QVERIFY(q.isModal() && list->isVisible());
+                QCOMPARE(q.box->text(), opening == 0 ? QStringLiteral("01") : QStringLiteral("02"));
+                QCOMPARE(states().mid(before), QStringList{"进入"});
+                q.box->setText(QStringLiteral("02"));
+                q.accept();
+            });
+            d.Zxxymk(QStringLiteral("Gy_Department"));
+            QCOMPARE(states().mid(before), (QStringList{"进入", "完成"}));
+        }
+        QCOMPARE(list->loads, (QStringList{"code LIKE ?|01%", "code LIKE ?|02%", "code LIKE ?|02%"}));
+        QCOMPARE(query->parentWidget(), list.data());
+        int lists = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            lists += qobject_cast<FakeList*>(w) && w->isVisible();
+        QCOMPARE(lists, 1);
+
+        list->close();
+        QTRY_VERIFY(list.isNull());
+        QVERIFY(query.isNull());
+        {
+            TestDialogScript script;
+            script.form<FakeQuery>([&](FakeQuery& q) {
+                QVERIFY(q.box->text().isEmpty());
+                list = qobject_cast<FakeList*>(q.parentWidget());
+                QVERIFY(list && list->loads.isEmpty());
+                q.box->setText(QStringLiteral("03"));
+                q.accept();
+            });
+            d.Zxxymk(QStringLiteral("Gy_Department"));
+        }
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->loads, QStringList{"code LIKE ?|03%"});
         list->close();
         QTRY_VERIFY(list.isNull());
     }

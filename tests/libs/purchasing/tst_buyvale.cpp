@@ -199,7 +199,8 @@ private slots:
 
     // Keys once their windows are given: an entry form opens on a new
     // document; a modal one logs "完成" when it closes, a modeless one at
-    // once; a list opens with its query dialog, whose OK loads it. A key
+    // once; a list opens with its query dialog, whose OK loads it, and
+    // opened again while open shows the same list and its dialog again. A key
     // with a leading blank matches nothing and logs only "完成"; a blank
     // key does nothing.
     void windowsAndKeysWithoutRows()
@@ -238,11 +239,26 @@ private slots:
         }
         QVERIFY(list && list->isVisible());
         QCOMPARE(list->loaded.params, QVariantList{"CD%"});
+        // Opened again while open: the same list and a new run of its query
+        // dialog; the open receipt entry is only shown again.
+        const QPointer<QWidget> firstReceipt = receipt;
+        {
+            TestDialogScript script;
+            script.form<QueryStandIn>([&](QueryStandIn& q) {
+                QCOMPARE(q.parentWidget(), list.data());
+                q.reject();
+            });
+            library.Zxxymk("Cg_orderlist");
+            library.Zxxymk("Cg_sllr");
+        }
+        QCOMPARE(receipt, firstReceipt);
         library.Zxxymk(" Cg_orderlist");
         library.Zxxymk("  ");
         QCOMPARE(logRows(), (QStringList{"001|采购订单编辑|采购系统|进入", "001|采购订单|采购系统|完成",
                                          "001|收料通知单编辑|采购系统|进入", "001|收料通知单|采购系统|完成",
                                          "001|采购订单列表|采购系统|进入", "001|采购订单列表|采购系统|完成",
+                                         "001|采购订单列表|采购系统|进入", "001|采购订单列表|采购系统|完成",
+                                         "001|收料通知单编辑|采购系统|进入", "001|收料通知单|采购系统|完成",
                                          "001|采购订单列表|采购系统|完成"}));
         delete receipt;
         delete list;
