@@ -654,17 +654,27 @@ ValueReader::ValueReader(Engine engine, int columns) : m_engine(engine)
 
 void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
 {
-    for (int i = 0; i < row.size(); ++i) {
+    QVariant *out = row.data();
+    const int n = int(row.size());
+    if (m_engine == Engine::Sqlite) {
+        for (int i = 0; i < n; ++i) {
+            out[i] = q.value(i);
+            if (out[i].isNull())
+                out[i] = QVariant();
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
         QVariant v = q.value(i);
-        if (m_engine == Engine::PostgreSql && !v.isNull() && v.typeId() == QMetaType::QDate) {
+        if (!v.isNull() && v.typeId() == QMetaType::QDate) {
             const QDate date = v.toDate();
             if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
                 m_lastDate[i] = date;
                 m_lastValue[i] = QDateTime(date, QTime(0, 0));
             }
-            row[i] = m_lastValue.at(i);
+            out[i] = m_lastValue.at(i);
         } else {
-            row[i] = normalised(m_engine, std::move(v));
+            out[i] = normalised(m_engine, std::move(v));
         }
     }
 }

@@ -9,7 +9,7 @@
 //
 // Reading a column name the result does not have throws DbError (Other): a typo must
 // not read as an empty value. The names of a result are resolved through one table built
-// once per result (shared by its rows and by the rows forEachRow streams), so a read by
+// once per result (shared by its rows and by the rows a cursor reads), so a read by
 // name costs a hash probe, not a copy of the name. columns() gives the names as the engine reports them
 // (PostgreSQL folds unquoted names to lower case), so look names up, do not show them.
 // value() gives what is stored: on SQLite a date is its text "yyyy-MM-dd HH:mm:ss", on
