@@ -819,21 +819,23 @@ namespace {
 // Ends a cursor's read: its statement is let go and the connection no longer settles it.
 void endStream(RowStream &s)
 {
-    if (Connection::Private *owner = s.owner) {
+    Connection::Private *const owner = s.owner;
+    bool streaming = false;
+    if (owner) {
         owner->streams.removeOne(&s);
         // On PostgreSQL freeing a prepared statement sends DEALLOCATE, which would cut off the rows
         // of another cursor still streaming: it waits until the connection is next used.
-        const bool streaming = std::any_of(owner->streams.cbegin(), owner->streams.cend(),
-                                           [](const RowStream *other) { return other->live; });
+        streaming = std::any_of(owner->streams.cbegin(), owner->streams.cend(),
+                                [](const RowStream *other) { return other->live; });
         if (s.statement && owner->engine == Engine::PostgreSql && streaming)
             owner->retired.push_back(std::move(s.statement));
-        else if (!streaming)
-            owner->retired.clear();
     }
     s.owner = nullptr;
     s.live = false;
-    s.statement.reset();
+    s.statement.reset();   // a result of its own still coming is dropped here
     s.buffer = {};
+    if (owner && !streaming)
+        owner->retired.clear();
 }
 
 const RecordSet &noRow()

@@ -910,6 +910,23 @@ private slots:
             QCOMPARE(e.kind(), DbError::UniqueViolation);
         }
         QCOMPARE(count("Gy_Person"), 10);
+
+        // Cursors that end in any order leave every other one whole (on PostgreSQL freeing a
+        // prepared statement sends a statement of its own).
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("lost|discarded")));
+        Cursor first = conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm", {"r"});
+        QVERIFY(first.next());
+        Cursor second = conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm < ? ORDER BY rybm", {"s"});
+        QVERIFY(second.next());
+        Cursor third = conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm <> ? ORDER BY rybm DESC", {"r4"});
+        QVERIFY(third.next());
+        QCOMPARE(first.fetch(-1, [](const Row &) { return true; }), 9);   // ends while `third` streams
+        QCOMPARE(third.row().string("rybm"), QStringLiteral("r9"));
+        QVERIFY(third.next());
+        QCOMPARE(third.row().string("rybm"), QStringLiteral("r8"));
+        third.close();                                                    // rows left unread
+        QCOMPARE(second.fetch(-1, [](const Row &) { return true; }), 9);
+        QCOMPARE(count("Gy_Person"), 10);
     }
 
     // A connection closed under a cursor with rows still to come: the next read fails instead of
