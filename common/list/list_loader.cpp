@@ -11,9 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,101 +23,13 @@ namespace qorv {
 
 namespace {
 
-// Rows read into one record set for a row fill.
-constexpr int kChunkRows = 256;
-
-// A parameter as the data layer binds it: dates and times as the texts both
-// engines compare alike, booleans as 0/1, NULL for an empty QVariant.
-QVariant bindable(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return QVariant();
-    switch (v.typeId()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    case QMetaType::QChar:
-        return QString(v.toChar());
-    default:
-        return v;
-    }
-}
-
-// A value as the data layer hands it over: PostgreSQL's timestamps as the
-// wall-clock time stored and its dates as midnight, as SQLite stores them.
-QVariant asRead(bool postgres, const QVariant& v)
-{
-    if (v.isNull())
-        return QVariant();
-    if (postgres && v.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        return QDateTime(dt.date(), dt.time());
-    }
-    if (postgres && v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
-    return v;
-}
-
-DbError readError(const QSqlError& e)
-{
-    const QString text = e.databaseText().trimmed().isEmpty() ? e.driverText().trimmed() : e.databaseText().trimmed();
-    return DbError(DbError::Other, text, e.nativeErrorCode());
-}
-
-// The text Row::string gives for a value as read (asRead), made straight
-// from the driver's value.
-QString cellText(bool postgres, const QVariant& v)
-{
-    if (v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return *static_cast<const QString*>(v.constData());
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDate:
-        return postgres ? v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"))
-                        : v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::Double:
-        return shortestNumberText(v.toDouble());
-    default:
-        return v.toString();
-    }
-}
-
-// Whether Row::toBool reads a value as true.
-bool cellChecked(const QVariant& v)
-{
-    if (v.isNull())
-        return false;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool();
-    case QMetaType::QString: {
-        const QString s = v.toString().trimmed().toLower();
-        if (s == QLatin1String("true"))
-            return true;
-        bool ok = false;
-        const double d = s.toDouble(&ok);
-        return ok && d != 0.0;
-    }
-    default:
-        return v.toDouble() != 0.0;
-    }
-}
-
 // The text of column `c` for the value `v`, as a view: numbers are written
 // into `digits` (kShortestNumberTextMax characters), other texts kept in
 // `keep`; both stay as they are until the column's next value.
-QStringView cellView(const ListColumn& c, bool postgres, const QVariant& v, QString& keep, char16_t* digits)
+QStringView cellView(const ListColumn& c, const QVariant& v, QString& keep, char16_t* digits)
 {
     if (c.check)
-        return cellChecked(v) ? QStringView(u"True") : QStringView();
+        return variantToBool(v) ? QStringView(u"True") : QStringView();
     if (v.isNull())
         return QStringView();
     auto whole = [&](auto number) {
@@ -142,7 +51,7 @@ QStringView cellView(const ListColumn& c, bool postgres, const QVariant& v, QStr
         keep = *static_cast<const QString*>(v.constData());
         break;
     default:
-        keep = cellText(postgres, v);
+        keep = variantToText(v);
         break;
     }
     return c.trim ? QStringView(keep).trimmed() : QStringView(keep);
@@ -152,13 +61,9 @@ QStringView cellView(const ListColumn& c, bool postgres, const QVariant& v, QStr
 
 struct ListLoader::Load
 {
-    explicit Load(const QSqlDatabase& db) : query(db) {}
-    QSqlQuery query;
-    bool postgres = false;
-    QStringList names;           // the result's columns
+    Cursor rows;
     QList<int> fields;           // per ListColumn: its result column
     ListLoadOptions options;
-    int total = -1;              // rows to come when the engine tells
     int read = 0;
     bool atEnd = false;
 };
@@ -210,35 +115,11 @@ void ListLoader::start(const QString& sql, const QVariantList& params, const Lis
     }
     m_rowsIn = 0;
 
-    auto load = std::make_unique<Load>(m_conn.qtDatabase());
+    auto load = std::make_unique<Load>();
     load->options = options;
-    load->postgres = m_conn.isPostgres();
-    QSqlQuery& q = load->query;
-    // PostgreSQL: the whole result comes with the query (not row by row), so
-    // other statements may use the connection between batches.
-    q.setForwardOnly(!load->postgres);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (params.isEmpty()) {
-        if (!q.exec(sql))
-            throw readError(q.lastError());
-    } else {
-        if (!q.prepare(sql))
-            throw readError(q.lastError());
-        for (int i = 0; i < params.size(); ++i)
-            q.bindValue(i, bindable(params.at(i)));
-        if (!q.exec())
-            throw readError(q.lastError());
-    }
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        load->names << rec.fieldName(i);
-    const RecordSet names(load->names, {});
-    for (const ListColumn& c : m_columns) {
-        const int f = names.requireColumn(c.field);   // throws for a column the result lacks
-        load->fields << f;
-    }
-    if (load->postgres && q.size() >= 0)
-        load->total = options.maxRows >= 0 ? std::min(q.size(), options.maxRows) : q.size();
+    load->rows = m_conn.openCursor(sql, params);
+    for (const ListColumn& c : m_columns)
+        load->fields << load->rows.requireColumn(c.field);
 
     grid.setRows(grid.fixedRows());
     m_load = std::move(load);
@@ -275,7 +156,6 @@ void ListLoader::step(qint64 budgetMs, int rows)
     clock.start();
     const int cols = grid.cols();
     const int maxRows = load.options.maxRows;
-    const int width = int(load.names.size());
     int put = 0;
     // Rows of this call still allowed: by count, by the cap, and by the clock
     // (looked at every few rows).
@@ -289,100 +169,64 @@ void ListLoader::step(qint64 budgetMs, int rows)
         return budgetMs < 0 || put % 32 != 0 || put == 0 || clock.elapsed() < budgetMs;
     };
     auto next = [&] {
-        if (load.query.next()) {
+        if (load.rows.next()) {
             ++load.read;
             return true;
         }
-        if (load.query.lastError().type() != QSqlError::NoError)
-            throw readError(load.query.lastError());
         load.atEnd = true;
         return false;
     };
     // Where the texts of one row live until it is packed.
     std::vector<QString> keep(size_t(m_columns.size()));
     std::vector<char16_t> digits(size_t(m_columns.size()) * kShortestNumberTextMax);
-    auto viewOf = [&](int k, const QVariant& v) {
-        return cellView(m_columns.at(k), load.postgres, v, keep[size_t(k)], digits.data() + size_t(k) * kShortestNumberTextMax);
+    // Points the grid's cells at the texts of the row just read; with a row
+    // fill, first into `texts`, which it may change.
+    const QVector<QVariant>& values = load.rows.values();
+    QStringList texts;
+    auto putRow = [&](std::span<QStringView> cells) {
+        for (int k = 0; k < m_columns.size(); ++k) {
+            const int col = m_columns.at(k).col;
+            if (col >= 0 && col < cols)
+                cells[size_t(col)] = cellView(m_columns.at(k), values.at(load.fields.at(k)), keep[size_t(k)],
+                                              digits.data() + size_t(k) * kShortestNumberTextMax);
+        }
+        if (!m_rowFill)
+            return;
+        texts = QStringList(cols);
+        for (int c = 0; c < cols; ++c)
+            texts[c] = cells[size_t(c)].toString();
+        m_rowFill(load.rows.row(), texts);
+        for (size_t c = 0; c < cells.size() && c < size_t(texts.size()); ++c)
+            cells[c] = texts.at(qsizetype(c));
     };
 
     // A failure while a batch of rows is being packed ends the batch; the
     // rows packed before it still go into the grid.
     std::optional<DbError> error;
-    auto guarded = [&](auto&& f) {
-        try {
-            return f();
-        } catch (const DbError& e) {
-            error = e;
-            return false;
-        }
-    };
-
-    if (!m_rowFill) {
-        // Straight from the driver's values into packed rows.
-        while (!error && more()) {
-            const int before = put;
-            grid.appendRows(
-                [&](std::span<QStringView> cells) {
-                    return guarded([&] {
-                        if (!more() || !next())
-                            return false;
-                        for (int k = 0; k < m_columns.size(); ++k) {
-                            const int col = m_columns.at(k).col;
-                            if (col >= 0 && col < cols)
-                                cells[size_t(col)] = viewOf(k, load.query.value(load.fields.at(k)));
-                        }
-                        ++put;
-                        return true;
-                    });
-                },
-                m_rowHeight);
-            m_rowsIn += put - before;
-            if (put == before)
-                break;
-        }
-    } else {
-        // The row fill reads records: a chunk of rows at a time as a record set.
-        QStringList texts;
-        while (!error && more()) {
-            QVector<QVector<QVariant>> values;
-            while (int(values.size()) < kChunkRows && more() && guarded(next)) {
-                QVector<QVariant> v(width);
-                for (int i = 0; i < width; ++i)
-                    v[i] = asRead(load.postgres, load.query.value(i));
-                values.push_back(std::move(v));
-                ++put;
-            }
-            if (values.isEmpty())
-                break;
-            const RecordSet chunk(load.names, std::move(values));
-            int i = 0;
-            grid.appendRows(
-                [&](std::span<QStringView> cells) {
-                    return guarded([&] {
-                        if (i >= chunk.count())
-                            return false;
-                        const QVector<QVariant>& raw = chunk.rawRow(i);
-                        texts = QStringList(cols);
-                        for (int k = 0; k < m_columns.size(); ++k) {
-                            const int col = m_columns.at(k).col;
-                            if (col >= 0 && col < cols)
-                                texts[col] = viewOf(k, raw.at(load.fields.at(k))).toString();
-                        }
-                        m_rowFill(chunk.row(i), texts);
-                        for (size_t c = 0; c < cells.size() && c < size_t(texts.size()); ++c)
-                            cells[c] = texts.at(qsizetype(c));
-                        ++i;
-                        return true;
-                    });
-                },
-                m_rowHeight);
-            m_rowsIn += i;
-        }
+    while (!error && more()) {
+        const int before = put;
+        grid.appendRows(
+            [&](std::span<QStringView> cells) {
+                try {
+                    if (!more() || !next())
+                        return false;
+                    putRow(cells);
+                    ++put;
+                    return true;
+                } catch (const DbError& e) {
+                    error = e;
+                    return false;
+                }
+            },
+            m_rowHeight);
+        m_rowsIn += put - before;
+        if (put == before)
+            break;
     }
     if (error)
         throw *error;
     if (load.atEnd)
-        load.query.finish();
+        load.rows.close();
 }
 
 void ListLoader::onBatch()
@@ -478,12 +322,7 @@ void ListLoader::showProgress()
         bar = m_strip->findChild<QProgressBar*>();
     }
     m_strip->findChild<QLabel*>()->setText(m_load->options.progressText);
-    if (m_load->total > 0) {
-        bar->setRange(0, m_load->total);
-        bar->setValue(std::min(m_rowsIn, m_load->total));
-    } else {
-        bar->setRange(0, 0); // rows to come unknown: a busy bar
-    }
+    bar->setRange(0, 0); // the rows to come are not known: a busy bar
     const QRect vp = grid.viewport()->geometry();
     const int h = m_strip->sizeHint().height();
     m_strip->setGeometry(vp.left(), vp.bottom() + 1 - h, vp.width(), h);

@@ -27,17 +27,15 @@
 //    stops it and keeps them; hiding or closing the grid's window cancels it;
 //    destroying the loader or the grid ends it safely.
 //  - A load still running after progressDelayMs shows a strip at the foot of
-//    the grid with the wait text and a progress bar.
+//    the grid with the wait text and a busy bar.
 //
 // The grid's redraw switch is left as it is found: start a load with redraw
 // on, or the first screen shows only when the form switches it on.
 //
-// Reading: on SQLite the statement is stepped batch by batch (the
-// connection may run other statements between batches). On PostgreSQL the
-// driver takes the result whole when the query runs, as a bare query model
-// does, so the connection is free for other statements between batches; only
-// turning the values into rows is spread over the event loop. The connection
-// is used from its own thread only.
+// Reading: the query runs on a cursor of the data layer (Connection::openCursor),
+// read batch by batch; the connection may run other statements between
+// batches and in the row fill (on PostgreSQL the rest of the result is then
+// taken into memory first). The connection is used from its own thread only.
 //
 // Texts are those the data layer reads (Row::string), trimmed unless the
 // column says otherwise; a check-box column gets "True" when the value reads

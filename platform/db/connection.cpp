@@ -17,9 +17,35 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 
+#include <unistd.h>
+
 namespace qorv {
+
+// ---------------------------------------------------------------- local time zone
+
+namespace {
+
+// Every timestamp read from PostgreSQL, and every date-time the programs compare or show, is
+// turned into local time. Without TZ in the environment glibc checks /etc/localtime again on
+// every such conversion (a file look-up and often a new read of the zone: about 3.5 us each),
+// which is much of the cost of reading a list with a date column. TZ=":/etc/localtime" names
+// the same zone, read once. It is set here, while the program's static objects are made and
+// before main() can start a thread, because changing the environment is not safe while another
+// thread reads it. A TZ the user set is left alone, and so is a machine without the file.
+[[maybe_unused]] const bool localZoneReadOnce = [] {
+    if (std::getenv("TZ") == nullptr && ::access("/etc/localtime", F_OK) == 0) {
+        ::setenv("TZ", ":/etc/localtime", 0);
+        ::tzset();
+        return true;
+    }
+    return false;
+}();
+
+} // namespace
 
 // ---------------------------------------------------------------- connection text
 
@@ -162,6 +188,7 @@ void Connection::Private::closeAll()
 {
     if (connectionName.isEmpty())
         return;
+    detachStreams();
     prepared.clear();
     schemaVersion.reset();
     schemaReload.reset();
@@ -615,60 +642,57 @@ QVariant normalised(Engine engine, QVariant v)
     return v;
 }
 
-// Reads the values of the current row of a result. A local date-time costs microseconds to
-// build, so on PostgreSQL a date equal to the one above it in its column takes that row's
-// date-time.
-class ValueReader
-{
-public:
-    ValueReader(Engine engine, int columns) : m_engine(engine)
-    {
-        if (engine == Engine::PostgreSql) {
-            m_lastDate.resize(columns);
-            m_lastValue.resize(columns);
-        }
-    }
-
-    void read(QSqlQuery &q, QVector<QVariant> &row)
-    {
-        for (int i = 0; i < row.size(); ++i) {
-            QVariant v = q.value(i);
-            if (m_engine == Engine::PostgreSql && !v.isNull() && v.typeId() == QMetaType::QDate) {
-                const QDate date = v.toDate();
-                if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
-                    m_lastDate[i] = date;
-                    m_lastValue[i] = QDateTime(date, QTime(0, 0));
-                }
-                row[i] = m_lastValue.at(i);
-            } else {
-                row[i] = normalised(m_engine, std::move(v));
-            }
-        }
-    }
-
-private:
-    Engine m_engine;
-    QVector<QDate> m_lastDate;
-    QVector<QVariant> m_lastValue;
-};
-
 } // namespace
+
+ValueReader::ValueReader(Engine engine, int columns) : m_engine(engine)
+{
+    if (engine == Engine::PostgreSql) {
+        m_lastDate.resize(columns);
+        m_lastValue.resize(columns);
+    }
+}
+
+void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
+{
+    QVariant *out = row.data();
+    const int n = int(row.size());
+    if (m_engine == Engine::Sqlite) {
+        for (int i = 0; i < n; ++i) {
+            out[i] = q.value(i);
+            if (out[i].isNull())
+                out[i] = QVariant();
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        QVariant v = q.value(i);
+        if (!v.isNull() && v.typeId() == QMetaType::QDate) {
+            const QDate date = v.toDate();
+            if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
+                m_lastDate[i] = date;
+                m_lastValue[i] = QDateTime(date, QTime(0, 0));
+            }
+            out[i] = m_lastValue.at(i);
+        } else {
+            out[i] = normalised(m_engine, std::move(v));
+        }
+    }
+}
 
 void Connection::Private::settleStreams()
 {
     // SQLite runs other statements while a result is open; PostgreSQL's rows of a forward-only
     // result come over the connection, which must first be free.
-    if (engine != Engine::PostgreSql || streams.isEmpty())
+    if (engine != Engine::PostgreSql)
         return;
     for (RowStream *s : std::as_const(streams)) {
         if (!s->live)
             continue;
         QSqlQuery &q = s->statement->query;
-        const int columns = s->statement->columns ? s->statement->columns->count() : q.record().count();
-        ValueReader reader(engine, columns);
+        const int columns = s->current.columnCount();
         while (q.next()) {
             QVector<QVariant> row(columns);
-            reader.read(q, row);
+            s->reader.read(q, row);
             s->buffer.push_back(std::move(row));
         }
         if (q.lastError().type() != QSqlError::NoError) {
@@ -679,6 +703,22 @@ void Connection::Private::settleStreams()
         q.finish();
         s->live = false;
     }
+    // The connection is free now for what freeing a prepared statement sends.
+    retired.clear();
+}
+
+void Connection::Private::detachStreams()
+{
+    for (RowStream *s : std::as_const(streams)) {
+        if (s->live)
+            s->failure = DbError(DbError::Other,
+                                 QStringLiteral("The connection was closed before every row of a result was read."));
+        s->live = false;
+        s->statement.reset();
+        s->owner = nullptr;
+    }
+    streams.clear();
+    retired.clear();
 }
 
 namespace {
@@ -754,47 +794,137 @@ RecordSet Connection::queryRows(const QString &sql, const QVariantList &params, 
 void Connection::forEachRow(const QString &sql, const QVariantList &params,
                             const std::function<bool(const Row &)> &onRow)
 {
+    openCursor(sql, params).fetch(-1, onRow);
+}
+
+Cursor Connection::openCursor(const QString &sql, const QVariantList &params)
+{
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    // The rows stream forward-only. Should `onRow` run a statement on this connection while
-    // PostgreSQL still sends rows, the rest of the result is taken first (settleStreams).
-    RowStream stream;
-    stream.statement = runStatement(*d, sql, params, false);
-    Private *const p = d.get();
-    p->streams.push_back(&stream);
-    struct Unregister
-    {
-        Private *p;
-        RowStream *s;
-        ~Unregister() { p->streams.removeOne(s); }
-    } unregister{p, &stream};
+    // Not from the statement cache: the statement stays open while the caller reads.
+    auto stream = std::make_unique<RowStream>();
+    stream->statement = runStatement(*d, sql, params, false);
+    const std::shared_ptr<const ColumnNames> columns = columnsOf(*stream->statement);
+    stream->current = RecordSet(columns, {QVector<QVariant>(columns->count())});
+    stream->reader = ValueReader(d->engine, columns->count());
+    stream->owner = d.get();
+    d->streams.push_back(stream.get());
+    return Cursor(std::move(stream));
+}
 
-    QSqlQuery &q = stream.statement->query;
-    const std::shared_ptr<const ColumnNames> columns = columnsOf(*stream.statement);
-    // One row set of one row, whose values each row replaces: the names are resolved once.
-    RecordSet current(columns, {QVector<QVariant>(columns->count())});
-    ValueReader reader(p->engine, columns->count());
-    for (;;) {
-        QVector<QVariant> &values = current.m_rows[0];
-        if (stream.live) {
-            if (!q.next()) {
-                checkReadCompleted(*p, q);
-                break;
-            }
-            reader.read(q, values);
-        } else {
-            if (stream.next >= stream.buffer.size()) {
-                if (stream.failure)
-                    throw *stream.failure;
-                break;
-            }
-            values = std::move(stream.buffer[stream.next++]);
+// ---------------------------------------------------------------- cursor
+
+namespace {
+
+// Ends a cursor's read: its statement is let go and the connection no longer settles it.
+void endStream(RowStream &s)
+{
+    Connection::Private *const owner = s.owner;
+    bool streaming = false;
+    if (owner) {
+        owner->streams.removeOne(&s);
+        // On PostgreSQL freeing a prepared statement sends DEALLOCATE, which would cut off the rows
+        // of another cursor still streaming: it waits until the connection is next used.
+        streaming = std::any_of(owner->streams.cbegin(), owner->streams.cend(),
+                                [](const RowStream *other) { return other->live; });
+        if (s.statement && owner->engine == Engine::PostgreSql && streaming)
+            owner->retired.push_back(std::move(s.statement));
+    }
+    s.owner = nullptr;
+    s.live = false;
+    s.statement.reset();   // a result of its own still coming is dropped here
+    s.buffer = {};
+    if (owner && !streaming)
+        owner->retired.clear();
+}
+
+const RecordSet &noRow()
+{
+    static const RecordSet none(std::shared_ptr<const ColumnNames>(), {QVector<QVariant>()});
+    return none;
+}
+
+} // namespace
+
+Cursor::Cursor() = default;
+Cursor::Cursor(std::unique_ptr<RowStream> stream) : m_stream(std::move(stream)) {}
+Cursor::Cursor(Cursor &&other) noexcept = default;
+
+Cursor &Cursor::operator=(Cursor &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_stream = std::move(other.m_stream);
+    }
+    return *this;
+}
+
+Cursor::~Cursor()
+{
+    close();
+}
+
+void Cursor::close()
+{
+    if (!m_stream)
+        return;
+    endStream(*m_stream);
+    m_stream.reset();
+}
+
+QStringList Cursor::columns() const { return m_stream ? m_stream->current.columns() : QStringList(); }
+int Cursor::columnCount() const { return m_stream ? m_stream->current.columnCount() : 0; }
+int Cursor::columnIndex(QAnyStringView name) const { return m_stream ? m_stream->current.columnIndex(name) : -1; }
+int Cursor::requireColumn(QAnyStringView name) const
+{
+    return (m_stream ? m_stream->current : noRow()).requireColumn(name);
+}
+
+Row Cursor::row() const { return (m_stream ? m_stream->current : noRow()).first(); }
+const QVector<QVariant> &Cursor::values() const { return (m_stream ? m_stream->current : noRow()).rawRow(0); }
+bool Cursor::atEnd() const { return !m_stream || m_stream->atEnd; }
+
+bool Cursor::next()
+{
+    RowStream *s = m_stream.get();
+    if (!s || s->atEnd)
+        return false;
+    if (s->live) {
+        QSqlQuery &q = s->statement->query;
+        if (q.next()) {
+            s->reader.read(q, s->values());
+            return true;
         }
-        if (!onRow(current.first()))
+        s->atEnd = true;
+        try {
+            checkReadCompleted(*s->owner, q);
+        } catch (...) {
+            endStream(*s);
+            throw;
+        }
+        endStream(*s);
+        return false;
+    }
+    if (s->next < s->buffer.size()) {
+        s->values() = std::move(s->buffer[s->next++]);
+        return true;
+    }
+    s->atEnd = true;
+    endStream(*s);
+    if (s->failure)
+        throw *std::exchange(s->failure, std::nullopt);
+    return false;
+}
+
+int Cursor::fetch(int maxRows, const std::function<bool(const Row &)> &onRow)
+{
+    int n = 0;
+    while ((maxRows < 0 || n < maxRows) && next()) {
+        ++n;
+        if (!onRow(row()))
             break;
     }
-    if (stream.live)
-        q.finish();
+    return n;
 }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &params)

@@ -10,6 +10,7 @@
 //   conn.exec("UPDATE Gy_Czygl SET czmm = ? WHERE czybm = ?", {hash, code});
 //   QVariant n = conn.scalar("SELECT COUNT(*) FROM Gy_Czygl WHERE RoleCode = ?", {role});
 //   qorv::RecordSet rs = conn.query("SELECT * FROM Gy_Material WHERE wlbm LIKE ?", {prefix + "%"}, maxRows);
+//   qorv::Cursor rows = conn.openCursor("SELECT * FROM Gy_Material ORDER BY wlbm");   // read in batches (cursor.h)
 //   conn.exec("INSERT INTO KeepSystem_BakDataBases (BakName) VALUES (?)", {name});
 //   qint64 id = conn.lastInsertId();
 //
@@ -34,6 +35,7 @@
 // A Connection is used from the thread that opened it. It is movable, not copyable.
 #pragma once
 
+#include "platform/db/cursor.h"
 #include "platform/db/db_error.h"
 #include "platform/db/install_settings.h"
 #include "platform/db/names.h"
@@ -140,8 +142,12 @@ public:
     // Every row (or at most maxRows rows when maxRows >= 0: fetching stops there; the text is not edited).
     RecordSet query(const QString &sql, const QVariantList &params = {}, int maxRows = -1);
     // Streams rows to `onRow` (return false to stop). `onRow` may run other statements on this
-    // connection (on PostgreSQL the result is then taken whole before the first row).
+    // connection (on PostgreSQL the rest of the result is then taken into memory before they run).
     void forEachRow(const QString &sql, const QVariantList &params, const std::function<bool(const Row &)> &onRow);
+    // Runs a query whose rows are read later, forward only, in as many reads as the caller likes,
+    // while the connection runs other statements in between (cursor.h). Throws DbError when the
+    // query cannot run.
+    Cursor openCursor(const QString &sql, const QVariantList &params = {});
     // The identity value of the last row this connection inserted.
     qint64 lastInsertId();
 

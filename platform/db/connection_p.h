@@ -23,15 +23,38 @@ struct Statement
     bool shapeFollowsSchema = false;
 };
 
-// An open forward-only result that forEachRow reads. On PostgreSQL the rows come over the
-// connection one by one, so before anything else is sent the rest is taken into `buffer`.
+// Reads the values of the current row of a result as both engines read alike (see
+// normalised() in connection.cpp). A local date-time costs microseconds to build, so on
+// PostgreSQL a date equal to the one above it in its column takes that row's date-time.
+class ValueReader
+{
+public:
+    ValueReader() = default;
+    ValueReader(Engine engine, int columns);
+    void read(QSqlQuery &q, QVector<QVariant> &row);
+
+private:
+    Engine m_engine = Engine::Sqlite;
+    QVector<QDate> m_lastDate;
+    QVector<QVariant> m_lastValue;
+};
+
+// The state of a Cursor: an open forward-only result. On PostgreSQL its rows come over the
+// connection one by one, so before anything else is sent the rest is taken into `buffer`
+// (Connection::Private::settleStreams).
 struct RowStream
 {
+    Connection::Private *owner = nullptr;   // registered there while rows may still come; null after
     std::shared_ptr<Statement> statement;
+    RecordSet current;                      // one row, whose values each row read replaces
+    ValueReader reader;
     bool live = true;                       // rows still come from the query
+    bool atEnd = false;                     // every row was read (or the read failed)
     QVector<QVector<QVariant>> buffer;      // rows taken when the connection was needed
     qsizetype next = 0;                     // next row of `buffer`
     std::optional<DbError> failure;         // a read that failed while the rest was taken
+
+    QVector<QVariant> &values() { return current.m_rows[0]; }
 };
 
 struct Connection::Private
@@ -55,12 +78,15 @@ struct Connection::Private
     std::shared_ptr<QSqlQuery> schemaVersion;              // SQLite: reads the schema version
     std::shared_ptr<QSqlQuery> schemaReload;               // SQLite: makes the connection load a changed schema
     bool schemaKnown = false;                              // SQLite: checked in this transaction
-    QVector<RowStream *> streams;                          // open forEachRow reads, innermost last
+    QVector<RowStream *> streams;                          // open cursors, the latest last
+    QVector<std::shared_ptr<Statement>> retired;           // PostgreSQL: let go while a result streams
 
     ~Private();
     void closeAll();
     // Takes the rest of every streaming result, so the connection can run another statement.
     void settleStreams();
+    // Lets every open cursor go as the connection closes (a read of one with rows to come fails).
+    void detachStreams();
 };
 
 // Maps a Qt error to the suite's categories; `opening` marks errors of opening a connection.

@@ -211,9 +211,8 @@ QString dateTimeText(const QDateTime &dt)
 
 } // namespace
 
-QString Row::string(int column) const
+QString variantToText(const QVariant &v)
 {
-    const QVariant v = value(column);
     if (v.isNull())
         return QString();
     if (v.typeId() == QMetaType::QDateTime)
@@ -222,6 +221,8 @@ QString Row::string(int column) const
         return dateText(v.toDate());
     return v.toString();
 }
+
+QString Row::string(int column) const { return variantToText(value(column)); }
 
 QString Row::string(QAnyStringView name) const { return string(m_set->requireColumn(name)); }
 
@@ -255,9 +256,10 @@ double Row::toDouble(QAnyStringView name) const
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-bool Row::toBool(QAnyStringView name) const
+bool Row::toBool(QAnyStringView name) const { return variantToBool(value(name)); }
+
+bool variantToBool(const QVariant &v)
 {
-    const QVariant v = value(name);
     if (v.isNull())
         return false;
     switch (v.typeId()) {

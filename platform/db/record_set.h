@@ -9,7 +9,7 @@
 //
 // Reading a column name the result does not have throws DbError (Other): a typo must
 // not read as an empty value. The names of a result are resolved through one table built
-// once per result (shared by its rows and by the rows forEachRow streams), so a read by
+// once per result (shared by its rows and by the rows a cursor reads), so a read by
 // name costs a hash probe, not a copy of the name. columns() gives the names as the engine reports them
 // (PostgreSQL folds unquoted names to lower case), so look names up, do not show them.
 // value() gives what is stored: on SQLite a date is its text "yyyy-MM-dd HH:mm:ss", on
@@ -30,6 +30,7 @@
 namespace qorv {
 
 class RecordSet;
+struct RowStream;
 
 // The column names of one result and their positions, found without regard to case (and
 // without regard to blanks around the name asked for). Built once per result and shared.
@@ -122,9 +123,16 @@ public:
 
 private:
     friend class Connection;
+    friend struct RowStream;
     std::shared_ptr<const ColumnNames> m_columns;   // never null
     QVector<QVector<QVariant>> m_rows;
 };
+
+// The text Row::string gives for a value as read: NULL as "", a date-time as
+// "yyyy-MM-dd HH:mm:ss", a date as "yyyy-MM-dd", anything else as QVariant writes it.
+QString variantToText(const QVariant &v);
+// Whether Row::toBool reads a value as true.
+bool variantToBool(const QVariant &v);
 
 // Dates stored as text ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", ISO with T) or as
 // QDate/QDateTime values, read back the same way on both engines.

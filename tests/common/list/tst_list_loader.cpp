@@ -181,8 +181,11 @@ void TstListLoader::textsAsTheDataLayerReadsThem()
     }
     loader.setColumns(columns);
     int filled = 0;
+    // The row fill may run statements on the connection while the rows come.
     if (withRowFill)
-        loader.setRowFill([&](const Row &, QStringList &) { ++filled; });
+        loader.setRowFill([&](const Row &, QStringList &) {
+            filled += c.scalar("SELECT COUNT(*) FROM ll_types").toInt() > 0;
+        });
     QSignalSpy loaded(&loader, &ListLoader::loaded);
     loader.start(sql);
     QVERIFY(loaded.count() == 1 || loaded.wait());

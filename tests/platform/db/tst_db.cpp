@@ -853,6 +853,106 @@ private slots:
         QCOMPARE(conn->query("SELECT rybm FROM Gy_Person").count(), 10);   // the connection goes on
     }
 
+    // A cursor reads a result in batches while the connection runs other statements between
+    // them; its values are bound and read as every statement's.
+    void cursorReadsInBatches()
+    {
+        for (int i = 0; i < 10; ++i)
+            conn->exec("INSERT INTO Gy_Person (rybm, bz, lrrq) VALUES (?, ?, ?)",
+                       {QStringLiteral("r%1").arg(i), i % 2 ? QString() : QStringLiteral("x"),
+                        QDateTime(QDate(2024, 5, 1), QTime(8, i))});
+        // A null QString binds as the empty text, a QDate as that day's midnight.
+        Cursor rows = conn->openCursor("SELECT rybm, bz, lrrq FROM Gy_Person WHERE bz = ? AND lrrq >= ? ORDER BY rybm",
+                                       {QString(), QDate(2024, 5, 1)});
+        QCOMPARE(rows.columnCount(), 3);
+        QCOMPARE(rows.requireColumn("LRRQ"), 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, rows.requireColumn("no_such_column"));
+        QStringList seen;
+        QCOMPARE(rows.fetch(2, [&](const Row &r) { seen << r.string("RYBM"); return true; }), 2);
+        QVERIFY(!rows.atEnd());
+
+        // Between batches: a write in a transaction, a read, and a second cursor.
+        {
+            Transaction tx(*conn);
+            conn->exec("UPDATE Gy_Person SET rymc = ? WHERE rybm = ?", {"changed", "r3"});
+            tx.commit();
+        }
+        QCOMPARE(count("Gy_Person"), 10);
+        Cursor other = conn->openCursor("SELECT rybm FROM Gy_Person ORDER BY rybm DESC");
+        QVERIFY(other.next());
+        QCOMPARE(other.row().string("rybm"), QStringLiteral("r9"));
+
+        // Moved, the cursor reads on from where it was.
+        Cursor moved = std::move(rows);
+        QVERIFY(rows.atEnd());
+        QVERIFY(!rows.next());
+        while (moved.next()) {
+            seen << moved.values().at(0).toString();
+            QCOMPARE(moved.row().dateTime("lrrq").date(), QDate(2024, 5, 1));
+        }
+        QVERIFY(moved.atEnd());
+        QVERIFY(!moved.next());
+        QCOMPARE(seen, QStringList({"r1", "r3", "r5", "r7", "r9"}));
+        QCOMPARE(other.fetch(3, [](const Row &) { return true; }), 3);
+        other.close();   // rows left unread
+        QVERIFY(other.atEnd());
+        QCOMPARE(conn->scalar("SELECT rymc FROM Gy_Person WHERE rybm = ?", {"r3"}).toString(), QStringLiteral("changed"));
+
+        // Refusals and errors as for every statement: a NUL in a text, a duplicate key.
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm = ?",
+                                                           {QStringLiteral("r") + QChar(0)}));
+        try {
+            Cursor inserted = conn->openCursor("INSERT INTO Gy_Person (rybm) VALUES (?) RETURNING rybm", {"r1"});
+            while (inserted.next()) {
+            }
+            QFAIL("a duplicate key was inserted");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::UniqueViolation);
+        }
+        QCOMPARE(count("Gy_Person"), 10);
+
+        // Cursors that end in any order leave every other one whole (on PostgreSQL freeing a
+        // prepared statement sends a statement of its own).
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("lost|discarded")));
+        Cursor first = conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm", {"r"});
+        QVERIFY(first.next());
+        Cursor second = conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm < ? ORDER BY rybm", {"s"});
+        QVERIFY(second.next());
+        Cursor third = conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm <> ? ORDER BY rybm DESC", {"r4"});
+        QVERIFY(third.next());
+        QCOMPARE(first.fetch(-1, [](const Row &) { return true; }), 9);   // ends while `third` streams
+        QCOMPARE(third.row().string("rybm"), QStringLiteral("r9"));
+        QVERIFY(third.next());
+        QCOMPARE(third.row().string("rybm"), QStringLiteral("r8"));
+        third.close();                                                    // rows left unread
+        QCOMPARE(second.fetch(-1, [](const Row &) { return true; }), 9);
+        QCOMPARE(count("Gy_Person"), 10);
+    }
+
+    // A connection closed under a cursor with rows still to come: the next read fails instead of
+    // passing for the end of the rows, also when the connection is gone.
+    void cursorOutlivesItsConnection()
+    {
+        for (int i = 0; i < 10; ++i)
+            conn->exec("INSERT INTO Gy_Person (rybm) VALUES (?)", {QStringLiteral("r%1").arg(i)});
+        Connection closed = server->open(QStringLiteral("ScratchDb"));
+        Cursor rows = closed.openCursor("SELECT rybm FROM Gy_Person ORDER BY rybm");
+        QVERIFY(rows.next());
+        closed.close();
+        QVERIFY_THROWS_EXCEPTION(DbError, rows.next());
+        QVERIFY(rows.atEnd());
+        QVERIFY(!rows.next());
+
+        Cursor orphan;
+        {
+            Connection gone = server->open(QStringLiteral("ScratchDb"));
+            orphan = gone.openCursor("SELECT rybm FROM Gy_Person WHERE rybm > ?", {"r5"});
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, orphan.next());
+        orphan.close();
+        QCOMPARE(count("Gy_Person"), 10);
+    }
+
     void storedSelectRunsOnlyReads()
     {
         conn->exec("INSERT INTO Gy_Person (rybm) VALUES ('k1')");

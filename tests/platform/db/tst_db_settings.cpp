@@ -8,9 +8,15 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +56,32 @@ int fileMode(const QString &path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// This program started again with "--zone keep|unset" and no TZ: prints TZ as start-up left it
+// ("unset" takes it away again first) and local times around the year and its clock changes,
+// from instants and back (a round trip of local wall-clock times).
+int zoneReport(const char *how)
+{
+    if (std::strcmp(how, "unset") == 0) {
+        ::unsetenv("TZ");
+        ::tzset();
+    }
+    const char *tz = std::getenv("TZ");
+    std::printf("TZ=%s\n", tz ? tz : "(unset)");
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    for (int year : {1970, 1995, 2024, 2037}) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day : {1, 15, 28}) {
+                const QDateTime utc(QDate(year, month, day), QTime(1, 30), Qt::UTC);
+                const QDateTime local = utc.toLocalTime();
+                const QDateTime wall(local.date(), local.time());
+                std::printf("%s %d %lld\n", qPrintable(local.toString(format)), local.offsetFromUtc(),
+                            wall.toSecsSinceEpoch());
+            }
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -338,6 +370,29 @@ private slots:
 
     // The check reads a text as the engine that will run it does. Columns: accepted on SQLite,
     // accepted on PostgreSQL (accepted = may reach the engine; it may still fail there).
+    // A program started without TZ reads the zone file once (TZ=":/etc/localtime"), and its local
+    // times are those of a program without TZ.
+    void localZoneReadOnce()
+    {
+        if (!QFile::exists(QStringLiteral("/etc/localtime")))
+            QSKIP("this machine has no /etc/localtime");
+        auto report = [](const char *how) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("TZ"));
+            p.setProcessEnvironment(env);
+            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--zone"), QLatin1String(how)});
+            const bool done = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+            return done ? QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')) : QStringList();
+        };
+        const QStringList set = report("keep");
+        const QStringList unset = report("unset");
+        QVERIFY(set.size() > 100);
+        QCOMPARE(set.first(), QStringLiteral("TZ=:/etc/localtime"));
+        QCOMPARE(unset.first(), QStringLiteral("TZ=(unset)"));
+        QCOMPARE(set.mid(1), unset.mid(1));
+    }
+
     void storedSelectCheck_data()
     {
         QTest::addColumn<QString>("sql");
@@ -423,5 +478,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstDbSettings)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--zone") == 0)
+        return zoneReport(argv[2]);
+    QCoreApplication app(argc, argv);
+    TstDbSettings tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_db_settings.moc"
