@@ -3,6 +3,9 @@
 // tables shows; cancelling or a failed save leaves the tables as they were.
 
 #include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
@@ -18,7 +21,10 @@
 #include "platform/dialogs/dialog_test.h"
 #include "sysadmin/designer/entry_designer.h"
 #include "sysadmin/designer/header_items_picker.h"
+#include "sysadmin/designer/print_designer.h"
 #include "sysadmin/designer/print_types.h"
+#include "common/print/preview_window.h"
+#include "platform/print/print_output.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
@@ -95,6 +101,25 @@ void drag(QWidget *w, const QPoint &delta, bool releaseAtTarget = false)
     send(w, QEvent::MouseButtonPress, grab);
     send(w, QEvent::MouseMove, grab + delta);
     send(w, QEvent::MouseButtonRelease, releaseAtTarget ? grab + delta : grab);
+}
+
+// The left edge (points) of the first word `word` that pdftotext finds on the
+// first page of `pdf`; -1 when there is none.
+double wordLeft(const QString &pdf, const QString &word)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return -1;
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2) == word)
+            return m.captured(1).toDouble();
+    }
+    return -1;
 }
 
 } // namespace
@@ -315,6 +340,87 @@ private slots:
                      .toInt(), 0);
         c.exec("UPDATE Xt_text_input SET Visible = CASE WHEN text_index = 4 THEN 0 ELSE 1 END "
                "WHERE Text_Group_Code = 'T_RK'");
+    }
+
+    void printedHeaderItemMovesOnThePdf()
+    {
+        Connection c = inst->openAsSuite(db);
+        overrideInstalledPrinters({QStringLiteral("测试打印机")});
+        if (c.scalar("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = 'T_RK'").toInt() == 0)
+            c.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('T_RK', '入库单')");
+        // The first entry save makes the "default" print rows.
+        c.exec("DELETE FROM Xt_BillTextPrint");
+        c.exec("DELETE FROM Xt_BillGridPrint");
+        {
+            auto entry = openLoaded(c);
+            QString error;
+            QVERIFY2(entry->Bill_Save(&error), qPrintable(error));
+        }
+        XT_BillPrintDesign d(c, QStringLiteral("001 测试帐套"));
+        d.setWindowState(Qt::WindowNoState);
+        d.resize(1200, 800);
+        d.show();
+        const int item = d.Imgcbo_SysName()->findData(QStringLiteral("@") + section);
+        d.chooseSection(item);
+        QCOMPARE(d.PrintType()->currentText(), QStringLiteral("default"));
+        d.Command1_Click();
+        LayoutDesignSurface &s = *d.surface();
+        QCOMPARE(d.loadedPrintType(), QStringLiteral("default"));
+        QCOMPARE(s.surfaceHeight(), 15000.0);                // PrintFormHeight as it is
+        QCOMPARE(s.box(1)->height(), twipsToPixels(225));
+        QVERIFY(!s.box(1)->isReadOnly());
+
+        QTemporaryDir dir;
+        const auto printed = [&](const QString &name) {
+            s.box(1)->setText(QStringLiteral("MARKDATE"));
+            DY_Tybbyldy preview;
+            if (d.buildPreview(preview) != BillPrintResult::Done)
+                return -1.0;
+            const QString file = dir.filePath(name);
+            if (!writePdf(preview.Tydy(), file))
+                return -1.0;
+            return wordLeft(file, QStringLiteral("MARKDATE"));
+        };
+        const double before = printed(QStringLiteral("before.pdf"));
+        QVERIFY2(before >= 0, "the header field was not found on the printed page");
+
+        // One inch to the right on the surface, the title dragged down, and a
+        // printed column left off; saved, the print follows.
+        const double base = s.boxPlace(1).left;
+        drag(s.label(1), QPoint(96, 0));
+        QCOMPARE(s.boxPlace(1).left, base + 1440);
+        const double titleTop = s.titleTop();
+        drag(s.titleLabel(), QPoint(0, 20));
+        QCOMPARE(s.titleTop(), titleTop + 300);
+        {
+            TestDialogScript script;
+            script.form<XT_BgxsxmszFrm>([](XT_BgxsxmszFrm &f) {
+                QCOMPARE(f.windowTitle(), QStringLiteral("表格显示项目设置(打印)"));
+                f.XmxzGrid()->setRow(f.XmxzGrid()->fixedRows() + 2);   // "数量"
+                f.toggleCurrentRow();
+                f.save();
+            });
+            d.runKey(QStringLiteral("bx"));
+        }
+        QVERIFY(s.grid()->colHidden(s.grid()->findColumn("003")));       // not printed
+        QCOMPARE(s.boxPlace(1).left, base);                              // reloaded: the drag was not saved
+        drag(s.label(1), QPoint(96, 0));
+        drag(s.titleLabel(), QPoint(0, 20));
+        d.Text1()->setText(QStringLiteral("150"));
+        d.runKey(QStringLiteral("Save"));
+        QCOMPARE(d.Text1()->text(), QStringLiteral("330"));
+        QCOMPARE(c.scalar("SELECT PrintLeft FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' AND text_index = 1 "
+                          "AND PrintTextCode = 'default'").toDouble(), base + 1440);
+        QCOMPARE(c.scalar("SELECT BillTitleTop FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
+                          "AND ColIndex = '000' AND PrintGridCode = 'default'").toDouble(), titleTop + 300);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
+                          "AND PrintDataRowHeight = 330").toInt(), 4);
+        QCOMPARE(s.boxPlace(1).left, base + 1440);                            // the reload shows what was saved
+        const double after = printed(QStringLiteral("after.pdf"));
+        QVERIFY(after >= 0);
+        QVERIFY2(std::abs(after - before - 72) < 1.0,
+                 qPrintable(QStringLiteral("moved %1 pt").arg(after - before)));
+        clearInstalledPrinters();
     }
 
     void printTypeCodes()
