@@ -474,9 +474,14 @@ void LayoutDesignSurface::setupSumStrip()
     for (int c = 0; c < grid_->cols(); ++c) {
         sum_->setColHidden(c, grid_->colHidden(c));
         sum_->setColWidth(c, grid_->colWidth(c));
+        sum_->setColAlignment(c, grid_->colAlignment(c));
+        sum_->setColFormat(c, grid_->colFormat(c));
     }
-    if (s.BeginCol < sum_->cols())
+    sum_->setLeftCol(grid_->leftCol());
+    if (s.BeginCol < sum_->cols()) {
         sum_->setTextMatrix(0, s.BeginCol, QStringLiteral("合  计"));
+        sum_->setColAlignment(s.BeginCol, Grid::AlignCenterTop);
+    }
     const int fixedHeight = int(std::lround(gridRect_.height() - grid_->fixedRows() * grid_->rowHeight(0)));
     const int rowHeight = int(std::lround(s.DataRowHeight));
     sumHeight_ = s.AssistantRows.toInt() * s.DataRowHeight + (rowHeight > 0 ? fixedHeight % rowHeight : 0);

@@ -2,6 +2,7 @@
 
 #include "common/frame/common_procedures.h"
 #include "common/layout/column_settings.h"
+#include "common/print/page_setup_dialog.h"
 #include "common/print/preview_window.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -12,6 +13,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -92,7 +94,9 @@ XT_BillPrintDesign::XT_BillPrintDesign(Connection &conn, const QString &accountS
     rowHeight_ = new QLineEdit(surface_);
     rowHeight_->setObjectName(QStringLiteral("Text1"));
     rowHeight_->setMaxLength(3);
-    rowHeight_->setValidator(nullptr);
+    // Only digits: the printed data row height in twips.
+    rowHeight_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")),
+                                                             rowHeight_));
     rowHeight_->setGeometry(caption->sizeHint().width() + 6, 0, 40, 20);
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(surface_);
@@ -395,6 +399,13 @@ void XT_BillPrintDesign::runKey(const QString &key)
         } catch (const std::exception &) {
         }
         Command1_Click();
+    } else if (key == QLatin1String("sz")) {
+        // The page setup of the document's report code.
+        try {
+            DY_Dyymsz setup(&conn_, reportCode_, PrintProfile::forLibrary(Library::Keepdesk), this);
+            execModal(setup);
+        } catch (const std::exception &) {
+        }
     } else if (key == QLatin1String("yl")) {
         DY_Tybbyldy preview;
         const BillPrintRequest r = request();

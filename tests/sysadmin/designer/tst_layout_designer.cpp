@@ -122,6 +122,17 @@ double wordLeft(const QString &pdf, const QString &word)
     return -1;
 }
 
+// QORV_DESIGNER_SCREENSHOTS=<folder>: the designers are saved there as
+// pictures, for looking at them on a virtual display.
+void screenshot(QWidget &w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QORV_DESIGNER_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(300);
+    w.grab().save(folder + QLatin1Char('/') + name);
+}
+
 } // namespace
 
 class TstLayoutDesigner : public QObject
@@ -241,6 +252,10 @@ private slots:
         QCOMPARE(s.boxPlace(1).left, 5200.0);
         drag(s.label(1), QPoint(40, 20));
         drag(s.gridMoveHandle(), QPoint(0, 20));
+        s.toggleSelected(3);
+        s.setCurrentBox(1);
+        screenshot(*d, QStringLiteral("entry_designer.png"));
+        s.toggleSelected(3);
         const BoxPlace moved = s.boxPlace(1);
         QCOMPARE(moved.left, 5800.0);
         QVERIFY(moved.top > 1300);
@@ -416,6 +431,7 @@ private slots:
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
                           "AND PrintDataRowHeight = 330").toInt(), 4);
         QCOMPARE(s.boxPlace(1).left, base + 1440);                            // the reload shows what was saved
+        screenshot(d, QStringLiteral("print_designer.png"));
         const double after = printed(QStringLiteral("after.pdf"));
         QVERIFY(after >= 0);
         QVERIFY2(std::abs(after - before - 72) < 1.0,
