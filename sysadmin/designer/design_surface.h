@@ -67,7 +67,8 @@ public:
     void setTitlePos(double left, double top);
     void centreTitle(double left, double width);
     void dragTitle(double dx, double dy);
-    // Width of the window around the surface, the limit of the right edge bar.
+    // The room the window leaves the surface (twips from the surface's own
+    // corner): the right bar stops 100 short of it, the bottom bar 500.
     void setWindowLimits(double width, double height) { windowWidth_ = width; windowHeight_ = height; }
 
     // --- header boxes

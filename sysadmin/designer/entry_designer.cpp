@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -84,7 +85,6 @@ XT_BillDesign::XT_BillDesign(Connection &conn, const QString &accountSetName, QW
     connect(sections_, &QComboBox::activated, this, &XT_BillDesign::chooseSection);
     connect(load_, &QPushButton::clicked, this, &XT_BillDesign::Command1_Click);
     // The bars may not take the surface past the window.
-    surface_->setWindowLimits(20000, 15000);
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -278,6 +278,14 @@ void XT_BillDesign::runKey(const QString &key)
         XT_BillPrintType types(conn_, loadedGroup_, loadedGrid_, loadedName_, this);
         execModal(types);
     }
+}
+
+void XT_BillDesign::resizeEvent(QResizeEvent *event)
+{
+    // The edge bars may not take the surface past the window.
+    QDialog::resizeEvent(event);
+    const QPoint corner = surface_->mapTo(this, QPoint(0, 0));
+    surface_->setWindowLimits(pixelsToTwips(width() - corner.x()), pixelsToTwips(height() - corner.y()));
 }
 
 void XT_BillDesign::keyPressEvent(QKeyEvent *event)

@@ -12,6 +12,7 @@
 #include "sysadmin/designer/header_items_picker.h"
 
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -111,7 +112,6 @@ XT_BillPrintDesign::XT_BillPrintDesign(Connection &conn, const QString &accountS
     connect(sections_, &QComboBox::activated, this, &XT_BillPrintDesign::chooseSection);
     connect(documents_, &QComboBox::activated, this, &XT_BillPrintDesign::chooseDocument);
     connect(load_, &QPushButton::clicked, this, &XT_BillPrintDesign::Command1_Click);
-    surface_->setWindowLimits(30000, 30000);
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -414,6 +414,14 @@ void XT_BillPrintDesign::runKey(const QString &key)
         else
             PrintBillTexts(preview, conn_, r, false);
     }
+}
+
+void XT_BillPrintDesign::resizeEvent(QResizeEvent *event)
+{
+    // The edge bars may not take the surface past the window.
+    QDialog::resizeEvent(event);
+    const QPoint corner = surface_->mapTo(this, QPoint(0, 0));
+    surface_->setWindowLimits(pixelsToTwips(width() - corner.x()), pixelsToTwips(height() - corner.y()));
 }
 
 void XT_BillPrintDesign::keyPressEvent(QKeyEvent *event)

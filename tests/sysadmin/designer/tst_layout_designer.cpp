@@ -25,6 +25,7 @@
 #include "sysadmin/designer/print_types.h"
 #include "common/print/preview_window.h"
 #include "platform/print/print_output.h"
+#include "sysadmin/accounts/keepdesk.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
@@ -437,6 +438,30 @@ private slots:
         QVERIFY2(std::abs(after - before - 72) < 1.0,
                  qPrintable(QStringLiteral("moved %1 pt").arg(after - before)));
         clearInstalledPrinters();
+    }
+
+    // Keepdesk's two commands: the designer opens modal on the chosen
+    // account set, captioned with the set's name.
+    void openerOpensTheDesignersOnTheSet()
+    {
+        setServerLogin({inst->server(), inst->adminUser(), inst->adminPassword()});
+        TestDialogScript script;
+        script.form<XT_BillDesign>([this](XT_BillDesign &d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("测试帐套/单据处理"));
+            const int item = d.Imgcbo_SysName()->findData(QStringLiteral("@") + section);
+            QVERIFY(item >= 0);
+            d.chooseSection(item);
+            QCOMPARE(d.ComboName()->currentText(), kBill);
+            d.runKey(QStringLiteral("Exit"));
+        });
+        script.form<XT_BillPrintDesign>([](XT_BillPrintDesign &d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("测试帐套/单据处理"));
+            d.runKey(QStringLiteral("Exit"));
+        });
+        openLayoutDesigner(nullptr, db, QStringLiteral("测试帐套"), false);
+        openLayoutDesigner(nullptr, db, QStringLiteral("测试帐套"), true);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        setServerLogin({});
     }
 
     void printTypeCodes()
