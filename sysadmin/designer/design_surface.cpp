@@ -62,13 +62,8 @@ LayoutDesignSurface::LayoutDesignSurface(QWidget *parent) : QWidget(parent)
         if (!sum_->isHidden() && col < sum_->cols())
             sum_->setColWidth(col, grid_->colWidth(col));
     });
-    connect(grid_, &Grid::beforeMoveColumn, this, [this](int col, int &position) {
-        const int begin = grid_->beginCol();
-        if (position < begin)
-            position = begin;
-        int from = col;
-        MoveLayoutColumn(from, position, grid_->layout());
-    });
+    // A dragged column is kept from the leading columns and its layout
+    // record follows it by the layout grid itself.
 
     textW_ = makeHandle(QColor(0, 0, 255), Qt::SizeHorCursor, 75, 105);
     textW_->setObjectName(QStringLiteral("Text_W"));

@@ -440,6 +440,32 @@ private slots:
         clearInstalledPrinters();
     }
 
+    // A column dragged to the front on the surface keeps its place: the
+    // save stores the order as ColId, forms load it there.
+    void draggedColumnKeepsItsPlace()
+    {
+        Connection c = inst->openAsSuite(db);
+        c.exec("UPDATE xt_grid SET ColHidden = 0 WHERE Grid_Code = 'T_RKGRID'");
+        auto d = openLoaded(c);
+        LayoutGrid &g = *d->surface()->grid();
+        const int from = g.findColumn("003");
+        QCOMPARE(from, 3);
+        int to = 0;                                           // left of BeginCol: held at 1
+        emit g.beforeMoveColumn(from, to);
+        QCOMPARE(to, 1);
+        g.moveColumn(from, to);
+        emit g.afterMoveColumn(from, to);
+        QCOMPARE(g.findColumn("003"), 1);
+        QString error;
+        QVERIFY2(d->Bill_Save(&error), qPrintable(error));
+        QCOMPARE(c.scalar("SELECT ColId FROM xt_grid WHERE Grid_Code = 'T_RKGRID' AND ColIndex = '003'").toInt(), 1);
+        QCOMPARE(c.scalar("SELECT ColId FROM xt_grid WHERE Grid_Code = 'T_RKGRID' AND ColIndex = '002'").toInt(), 3);
+        LayoutGrid form;
+        form.loadLayout(c, QStringLiteral("T_RKGRID"));
+        QCOMPARE(form.findColumn("003"), 1);
+        QCOMPARE(form.textMatrix(0, 1), QStringLiteral("数量"));
+    }
+
     // Keepdesk's two commands: the designer opens modal on the chosen
     // account set, captioned with the set's name.
     void openerOpensTheDesignersOnTheSet()
