@@ -10,7 +10,6 @@
 #include "sysadmin/designer/header_items_picker.h"
 #include "sysadmin/designer/print_types.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -299,14 +298,15 @@ void XT_BillDesign::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void XT_BillDesign::closeEvent(QCloseEvent *event)
+void XT_BillDesign::done(int result)
 {
-    // The grid's column order and widths are kept also without a save.
+    // However the window closes ("退出", the close box, Esc), the grid's
+    // column order and widths are kept, also without a save.
     try {
         saveColumnOrder();
     } catch (const std::exception &) {
     }
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 } // namespace qorv::keepdesk

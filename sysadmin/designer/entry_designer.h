@@ -59,7 +59,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+public slots:
+    void done(int result) override;
 
 private:
     void saveColumnOrder();

@@ -464,6 +464,14 @@ private slots:
         form.loadLayout(c, QStringLiteral("T_RKGRID"));
         QCOMPARE(form.findColumn("003"), 1);
         QCOMPARE(form.textMatrix(0, 1), QStringLiteral("数量"));
+
+        // Closing without a save still stores the order.
+        int back = 3;
+        emit g.beforeMoveColumn(1, back);
+        g.moveColumn(1, back);
+        emit g.afterMoveColumn(1, back);
+        d->runKey(QStringLiteral("Exit"));
+        QCOMPARE(c.scalar("SELECT ColId FROM xt_grid WHERE Grid_Code = 'T_RKGRID' AND ColIndex = '003'").toInt(), 3);
     }
 
     // Keepdesk's two commands: the designer opens modal on the chosen
