@@ -64,6 +64,14 @@ ColumnSettingsOptions ColumnSettingsOptions::forLibrary(Library library)
     return o;
 }
 
+ColumnSettingsOptions ColumnSettingsOptions::printedColumns(const QString &messageTitle, const QString &printType)
+{
+    ColumnSettingsOptions o = systemManager(messageTitle);
+    o.requiredColumn = false;
+    o.printType = printType.trimmed();
+    return o;
+}
+
 ColumnSettingsOptions ColumnSettingsOptions::of(const LibraryFrame &frame)
 {
     return forLibrary(frame.profile().library);
@@ -74,7 +82,8 @@ XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection &conn, const QString &gridCode, const 
     : QDialog(parent), conn_(conn), gridCode_(gridCode.trimmed()), options_(options)
 {
     setObjectName(QStringLiteral("XT_BgxsxmszFrm"));
-    setWindowTitle(QStringLiteral("表格显示项目设置"));
+    const bool printed = !options.printType.isEmpty();
+    setWindowTitle(printed ? QStringLiteral("表格显示项目设置(打印)") : QStringLiteral("表格显示项目设置"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)
                    & ~Qt::WindowContextHelpButtonHint);
 
@@ -99,12 +108,20 @@ XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection &conn, const QString &gridCode, const 
     gridOptions.applyGeometry = false;
     grid_->loadLayout(conn, options.layoutCode, gridOptions);
 
-    QString sql = QStringLiteral("SELECT ColIndex, ColTitle1, ColTitle2, ColHidden, NotAllowEmpty_Type FROM xt_grid "
-                                 "WHERE Grid_Code = ? AND ColId >= 1");
+    // The printed twin reads the print rows of its print type; YNPrint set
+    // there means "not printed", as ColHidden means "not shown".
+    QString sql = printed ? QStringLiteral("SELECT ColIndex, ColTitle1, ColTitle2, YNPrint AS ColHidden, "
+                                           "NotAllowEmpty_Type FROM Xt_V_BillGridPrint "
+                                           "WHERE Grid_Code = ? AND ColId >= 1 AND PrintGridCode = ?")
+                          : QStringLiteral("SELECT ColIndex, ColTitle1, ColTitle2, ColHidden, NotAllowEmpty_Type "
+                                           "FROM xt_grid WHERE Grid_Code = ? AND ColId >= 1");
     if (options.onlyBillSetShow)
         sql += QStringLiteral(" AND BillSetShow = 1");
     sql += QStringLiteral(" ORDER BY ColId, ColIndex");
-    const RecordSet rs = conn.query(sql, {gridCode_});
+    QVariantList params{gridCode_};
+    if (printed)
+        params << options.printType;
+    const RecordSet rs = conn.query(sql, params);
 
     const int fixed = grid_->fixedRows();
     grid_->setRows(fixed + rs.count());
@@ -184,9 +201,16 @@ void XT_BgxsxmszFrm::save()
     }
     try {
         Transaction tx(conn_);
-        for (int i = 0; i < rowKeys_.size(); ++i)
-            conn_.exec(QStringLiteral("UPDATE xt_grid SET ColHidden = ? WHERE Grid_Code = ? AND ColIndex = ?"),
-                       {isTicked(fixed + i, QStringLiteral("003")) ? 0 : 1, gridCode_, rowKeys_.at(i)});
+        for (int i = 0; i < rowKeys_.size(); ++i) {
+            const int off = isTicked(fixed + i, QStringLiteral("003")) ? 0 : 1;
+            if (options_.printType.isEmpty())
+                conn_.exec(QStringLiteral("UPDATE xt_grid SET ColHidden = ? WHERE Grid_Code = ? AND ColIndex = ?"),
+                           {off, gridCode_, rowKeys_.at(i)});
+            else
+                conn_.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET YNPrint = ? WHERE Grid_Code = ? "
+                                          "AND ColIndex = ? AND PrintGridCode = ?"),
+                           {off, gridCode_, rowKeys_.at(i), options_.printType});
+        }
         tx.commit();
     } catch (const DbError &e) {
         // Nothing was written; the window stays open with the user's choice.

@@ -29,6 +29,10 @@ struct ColumnSettingsOptions
     bool onlyBillSetShow = false;  // list only columns with BillSetShow = 1
     bool requiredColumn = false;   // column "004": required columns cannot be hidden
     bool escCancels = false;
+    // Not empty: the printed columns of that print type ("表格显示项目设置(打印)"):
+    // the ticks stand for YNPrint of Xt_BillGridPrint (ticked = printed)
+    // instead of ColHidden, and every column can be unticked.
+    QString printType;
 
     // The base data library: "确定(&S)", every column listed.
     static ColumnSettingsOptions baseData(const QString &messageTitle);
@@ -36,6 +40,9 @@ struct ColumnSettingsOptions
     static ColumnSettingsOptions billSetShowOnly(const QString &messageTitle);
     // The system manager: its own layout "wgxsxm", required columns, Esc cancels.
     static ColumnSettingsOptions systemManager(const QString &messageTitle);
+    // The system manager's print layout designer: the printed columns of
+    // `printType` (trimmed), columns offered by BillSetShow only.
+    static ColumnSettingsOptions printedColumns(const QString &messageTitle, const QString &printType);
     // The build of a library (the others list every column with "确定(&O)"),
     // its message title from its LibraryProfile.
     static ColumnSettingsOptions forLibrary(Library library);

@@ -8,6 +8,7 @@
 
 #ifdef QORV_KEEPDESK_CONSOLE
 #include "sysadmin/console/form_main.h"
+#include "sysadmin/designer/entry_designer.h"
 #else
 #include "sysadmin/app/placeholder_main.h"
 #endif
@@ -67,6 +68,12 @@ int main(int argc, char* argv[])
     qorv::loadQtTranslations();
 
     Form_user::setSingleInstanceCheck(true);
+#ifdef QORV_KEEPDESK_CONSOLE
+    // "单据录入设计" and "单据打印设计" open the designers on the selected set.
+    Form_main::setDesignerOpener([](QWidget* parent, const AccountSetEntry& set, bool printLayout) {
+        qorv::keepdesk::openLayoutDesigner(parent, set.database, set.name, printLayout);
+    });
+#endif
     Form_user::setMainWindowFactory(&openMainWindow);
 
     // QORV_KEEPDESK_LOGIN=1 with a screenshot file: press OK in the login

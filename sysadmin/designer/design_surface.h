@@ -1,0 +1,195 @@
+#pragma once
+
+// The design surface of the layout designers: a white area standing for one
+// document window, with its title, its header boxes and their labels, and its
+// line grid with the sum strip. The user drags a label (its box follows), the
+// width handle of the current box, the grid's move, width and height handles
+// and the two edge bars that size the surface; double-clicking boxes selects
+// them for aligning their left or top edges.
+//
+// Every position and size is kept in twips, exactly as the layout tables hold
+// them; the widgets are only placed from these values, so nothing is lost to
+// pixel rounding between loading and saving.
+//
+//   surface.buildHeaderBoxes(LoadTextLayout(conn, group));
+//   surface.setSurfaceSize(width, height);
+//   surface.placeFrame();
+//   double left = surface.boxPlace(3).left;
+
+#include "common/layout/grid_layout.h"
+#include "common/layout/text_layout.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+class QToolBar;
+
+namespace qorv::keepdesk {
+
+// A header box's place in twips.
+struct BoxPlace
+{
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+class LayoutDesignSurface : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LayoutDesignSurface(QWidget *parent = nullptr);
+
+    static QColor selectionColour() { return QColor(235, 250, 242); }
+
+    // --- size and frame
+    double surfaceWidth() const { return width_; }
+    double surfaceHeight() const { return height_; }
+    void setSurfaceSize(double width, double height);
+    // The edge bars, the title (centred) and the dummy toolbar after a build.
+    void placeFrame();
+    void setTitle(const QString &title);
+    QLabel *titleLabel() const { return title_; }
+    // The entry surface has the document form's dummy toolbar; labels and
+    // the grid stop below it. The print surface is a page: no toolbar,
+    // smaller dark handles, editable boxes and a title that can be dragged.
+    void setPrintMode();
+    bool printMode() const { return printMode_; }
+    double toolbarHeight() const { return printMode_ ? 0 : 555; }
+    double titleLeft() const { return titleLeft_; }
+    double titleTop() const { return titleTop_; }
+    void setTitlePos(double left, double top);
+    void centreTitle(double left, double width);
+    void dragTitle(double dx, double dy);
+    // The room the window leaves the surface (twips from the surface's own
+    // corner): the right bar stops 100 short of it, the bottom bar 500.
+    void setWindowLimits(double width, double height) { windowWidth_ = width; windowHeight_ = height; }
+
+    // --- header boxes
+    // Removes every pair but pair 0, then builds one pair per row of `layout`.
+    // `boxHeight` above 0: every box gets that height (the print surface);
+    // the labels still centre on the layout's TextHeight.
+    void buildHeaderBoxes(const TextLayout &layout, double boxHeight = 0);
+    int highestIndex() const { return highest_; }
+    bool hasBox(int i) const { return boxes_.contains(i); }
+    BoxPlace boxPlace(int i) const { return places_.value(i); }
+    bool boxShown(int i) const { return hasBox(i) && !boxes_[i]->isHidden(); }
+    QLineEdit *box(int i) const { return boxes_.value(i); }
+    QLabel *label(int i) const { return labels_.value(i); }
+    // Label geometry in twips, as placed.
+    double labelLeft(int i) const { return labelLeft_.value(i); }
+    double labelTop(int i) const { return labelTop_.value(i); }
+    double labelWidth(int i) const;
+    double labelHeight(int i) const;
+
+    // The current box carries the width handle.
+    int currentBox() const { return current_; }
+    void setCurrentBox(int i);
+    QWidget *widthHandle() const { return textW_; }
+
+    // Drags, in twips, with the limits of the surface. Each axis is tested
+    // and applied on its own.
+    void dragLabel(int i, double dx, double dy);
+    void dragBoxWidth(double dx);
+
+    // Selection and alignment ("竖对", "横对").
+    bool isSelected(int i) const;
+    void toggleSelected(int i);
+    void alignSelectedLefts();
+    void alignSelectedTops();
+
+    // --- grid
+    LayoutGrid *grid() const { return grid_; }
+    Grid *sumStrip() const { return sum_; }
+    bool gridShown() const { return gridShown_; }
+    void setGridShown(bool shown);
+    QRectF gridRect() const { return gridRect_; }
+    void setGridRect(const QRectF &twips);
+    // Lays the grid out from `gridCode`; false (grid hidden) when the code
+    // has no rows.
+    bool loadGrid(Connection &conn, const QString &gridCode);
+    void fitGridRows();
+    void setupSumStrip();
+    void placeGridHandles();
+    void dragGridMove(double dx, double dy);
+    void dragGridWidth(double dx);
+    void dragGridHeight(double dy);
+    // Release of the height handle: the rows and the strip are fitted again.
+    void refitGrid();
+    QWidget *gridMoveHandle() const { return gridXY_; }
+    QWidget *gridWidthHandle() const { return gridW_; }
+    QWidget *gridHeightHandle() const { return gridH_; }
+
+    // --- edge bars: applied when the button is released
+    void dragRightBar(double dx);
+    void dragBottomBar(double dy);
+    QWidget *rightBar() const { return pictH_; }
+    QWidget *bottomBar() const { return pictW_; }
+
+    // The coordinate panel, shown while a drag is under way.
+    QLabel *coordinatePanel() const { return panel_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *makeHandle(const QColor &colour, Qt::CursorShape cursor, double w, double h);
+    void makePair(int i);
+    void removePairs();
+    void placeBox(int i);
+    void placeLabel(int i);
+    void placeWidget(QWidget *w, double left, double top, double width, double height);
+    void setSelected(int i, bool selected);
+    void showPanel(double left, double top, const QString &text);
+    void movePanel(double dx, double dy);
+    void pressOn(QObject *element, const QPoint &pos);
+    void moveOn(QObject *element, const QPoint &pos);
+    void releaseOn(QObject *element, const QPoint &pos);
+
+    double width_ = 10905;
+    double height_ = 6285;
+    double windowWidth_ = 1e9;
+    double windowHeight_ = 1e9;
+    double titleLeft_ = 0;
+    double titleTop_ = 800;
+    bool printMode_ = false;
+    double handle_ = 105;
+    double bar_ = 40;
+
+    QToolBar *toolbar_;
+    QLabel *title_;
+    QMap<int, QLineEdit *> boxes_;
+    QMap<int, QLabel *> labels_;
+    QMap<int, BoxPlace> places_;
+    QMap<int, double> labelLeft_;
+    QMap<int, double> labelTop_;
+    QMap<int, bool> selected_;
+    int highest_ = 0;
+    int current_ = 0;
+
+    LayoutGrid *grid_;
+    Grid *sum_;
+    bool gridShown_ = false;
+    QRectF gridRect_{720, 2160, 9375, 3375};
+    double sumHeight_ = 0;
+
+    QWidget *textW_;
+    QWidget *gridXY_;
+    QWidget *gridW_;
+    QWidget *gridH_;
+    QWidget *pictH_;
+    QWidget *pictW_;
+    QLabel *panel_;
+    QRectF panelRect_;
+
+    bool dragging_ = false;
+    QPoint grab_;   // pixels within the pressed element
+};
+
+} // namespace qorv::keepdesk

@@ -1,0 +1,526 @@
+// The layout designers on a real account set: what the user moves, hides
+// and saves on the design surface is what a form built from the layout
+// tables shows; cancelling or a failed save leaves the tables as they were.
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <memory>
+
+#include "common/layout/column_settings.h"
+#include "common/layout/grid_layout.h"
+#include "common/layout/header_box_panel.h"
+#include "common/controls/ftextbox.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "sysadmin/designer/entry_designer.h"
+#include "sysadmin/designer/header_items_picker.h"
+#include "sysadmin/designer/print_designer.h"
+#include "sysadmin/designer/print_types.h"
+#include "common/print/preview_window.h"
+#include "platform/print/print_output.h"
+#include "sysadmin/accounts/keepdesk.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+using namespace qorv::keepdesk;
+
+namespace {
+
+const QString kBill = QStringLiteral("测试入库单");
+
+void addFixture(Connection &c, const QString &section)
+{
+    c.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+           "Text_Group_Code, Grid_Code, Print_Code, PrintFormHeight, PrintFormWidth) "
+           "VALUES ('9901', ?, '入 库 单', ?, 6660, 10905, 'T_RK', 'T_RKGRID', 'T_RK', 15000, 11000)",
+           {kBill, section});
+    const struct {
+        int index;
+        const char *name;
+        int left, top, width, required, visible;
+    } boxes[] = {{0, "单据号", 1500, 1300, 1800, 0, 1},
+                 {1, "日期", 5200, 1300, 1500, 0, 1},
+                 {3, "仓库", 1500, 1700, 1800, 1, 1},   // index 2 left out: a gap
+                 {4, "备注", 5200, 1700, 3000, 0, 0}};
+    for (const auto &b : boxes)
+        c.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, Visible, Enabled, TabIndex, "
+               "TextTop, TextLeft, TextWidth, TextHeight, NotAllowEmpty_Type) VALUES ('T_RK', ?, ?, ?, 1, ?, ?, ?, ?, 300, ?)",
+               {b.index, QString::fromUtf8(b.name), b.visible, b.index, b.top, b.left, b.width, b.required});
+    c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, GridType, GridLeft, GridTop, GridWidth, GridHeight, "
+           "BeginCol, FixRows, FixRowHeight, DataRowHeight, ShowSumGrid_Flag, AssistantRows) "
+           "VALUES ('T_RKGRID', '000', 0, 1, 720, 2400, 9000, 3000, 1, 1, 300, 285, 1, 1)");
+    const struct {
+        const char *key;
+        const char *title;
+        int width;
+    } cols[] = {{"001", "物料编码", 1500}, {"002", "物料名称", 2500}, {"003", "数量", 1200}};
+    int id = 0;
+    for (const auto &col : cols)
+        c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColWidth, DefaultColWidth, BillSetShow) "
+               "VALUES ('T_RKGRID', ?, ?, ?, ?, ?, 1)",
+               {QString::fromLatin1(col.key), ++id, QString::fromUtf8(col.title), col.width, col.width});
+}
+
+// Every row of the layout tables, as text, to compare before and after.
+QString snapshot(Connection &c)
+{
+    QString out;
+    for (const char *sql : {"SELECT * FROM xt_BillDesign ORDER BY BillCode",
+                            "SELECT * FROM Xt_text_input ORDER BY Text_Group_Code, text_index",
+                            "SELECT * FROM xt_grid ORDER BY Grid_Code, ColIndex",
+                            "SELECT * FROM Xt_BillTextPrint ORDER BY text_group_code, text_index, PrintTextCode",
+                            "SELECT * FROM Xt_BillGridPrint ORDER BY Grid_Code, ColIndex, PrintGridCode"}) {
+        const RecordSet rs = c.query(QString::fromLatin1(sql));
+        for (const Row &row : rs) {
+            for (int i = 0; i < row.columnCount(); ++i)
+                out += row.value(i).toString() + QLatin1Char('|');
+            out += QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+void send(QWidget *w, QEvent::Type type, const QPoint &pos)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// A drag as the mouse does it: press, one move by `delta` pixels, release.
+// The element follows the mouse, so the release lands on the grab point.
+void drag(QWidget *w, const QPoint &delta, bool releaseAtTarget = false)
+{
+    const QPoint grab(2, 2);
+    send(w, QEvent::MouseButtonPress, grab);
+    send(w, QEvent::MouseMove, grab + delta);
+    send(w, QEvent::MouseButtonRelease, releaseAtTarget ? grab + delta : grab);
+}
+
+// The left edge (points) of the first word `word` that pdftotext finds on the
+// first page of `pdf`; -1 when there is none.
+double wordLeft(const QString &pdf, const QString &word)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return -1;
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2) == word)
+            return m.captured(1).toDouble();
+    }
+    return -1;
+}
+
+// QORV_DESIGNER_SCREENSHOTS=<folder>: the designers are saved there as
+// pictures, for looking at them on a virtual display.
+void screenshot(QWidget &w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QORV_DESIGNER_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(300);
+    w.grab().save(folder + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+class TstLayoutDesigner : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    QString section;
+
+    std::unique_ptr<XT_BillDesign> openLoaded(Connection &c)
+    {
+        auto d = std::make_unique<XT_BillDesign>(c, QStringLiteral("001 测试帐套"));
+        d->setWindowState(Qt::WindowNoState);
+        d->resize(1200, 800);
+        d->show();
+        const int item = d->Imgcbo_SysName()->findData(QStringLiteral("@") + section);
+        d->Imgcbo_SysName()->setCurrentIndex(item);
+        d->chooseSection(item);
+        d->ComboName()->setCurrentText(kBill);
+        d->Command1_Click();
+        return d;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        db = inst->createAccountSet(QStringLiteral("DBDESIGN"));
+        Connection c = inst->openAsSuite(db);
+        section = c.scalar("SELECT MIN(syscode) FROM gy_syscode").toString().trimmed();
+        addFixture(c, section);
+    }
+    void cleanupTestCase() { inst.reset(); }
+
+    void surfaceShowsTheStoredLayout()
+    {
+        Connection c = inst->openAsSuite(db);
+        auto d = openLoaded(c);
+        LayoutDesignSurface &s = *d->surface();
+        QCOMPARE(d->loadedTextGroup(), QStringLiteral("T_RK"));
+        QCOMPARE(s.surfaceHeight(), 6285.0);                 // FormHeight less the caption
+        QCOMPARE(s.surfaceWidth(), 10905.0);
+        QCOMPARE(s.titleLabel()->text(), kBill);
+        QVERIFY(s.hasBox(3));
+        QVERIFY(!s.hasBox(2));                                // the gap gets no pair
+        QVERIFY(!s.boxShown(4));                              // not visible, yet placed
+        QCOMPARE(s.boxPlace(4).left, 5200.0);
+        QCOMPARE(s.box(1)->geometry().left(), twipsToPixels(5200));
+        // The label ends 20 twips left of its box.
+        QCOMPARE(s.labelLeft(1) + s.labelWidth(1) + 20, 5200.0);
+        QVERIFY(s.gridShown());
+        QCOMPARE(s.gridRect(), QRectF(720, 2400, 9000, 3000));
+        // (3000 - 300) / 285 = 9 whole data rows; the strip takes the last
+        // assistant row and the remainder below the last whole row.
+        QCOMPARE(s.grid()->rows(), 1 + 9);
+        QVERIFY(!s.sumStrip()->isHidden());
+        QCOMPARE(s.sumStrip()->textMatrix(0, 1), QStringLiteral("合  计"));
+        QCOMPARE(s.sumStrip()->rowHeight(0), 285 + 2700 % 285);
+    }
+
+    void dragsKeepTheirLimits()
+    {
+        Connection c = inst->openAsSuite(db);
+        auto d = openLoaded(c);
+        LayoutDesignSurface &s = *d->surface();
+        // Up past the dummy toolbar: the vertical move is refused, the
+        // horizontal one still applies.
+        const double top = s.boxPlace(0).top;
+        s.dragLabel(0, 300, -2000);
+        QCOMPARE(s.boxPlace(0).top, top);
+        QCOMPARE(s.boxPlace(0).left, 1800.0);
+        // The current box's width handle follows its label.
+        s.setCurrentBox(1);
+        drag(s.label(1), QPoint(20, 0));
+        QCOMPARE(s.boxPlace(1).left, 5500.0);
+        QCOMPARE(s.widthHandle()->x(), twipsToPixels(5500 + 1500));
+        drag(s.widthHandle(), QPoint(10, 0));
+        QCOMPARE(s.boxPlace(1).width, 1650.0);
+        // Aligning: the selected box with the smallest top is the reference.
+        s.toggleSelected(3);
+        s.toggleSelected(1);
+        QCOMPARE(s.box(1)->palette().color(QPalette::Base), LayoutDesignSurface::selectionColour());
+        s.alignSelectedLefts();
+        QCOMPARE(s.boxPlace(3).left, 5500.0);
+        QVERIFY(!s.isSelected(3));
+        // The grid cannot be made lower than its title row and two data rows.
+        drag(s.gridHeightHandle(), QPoint(0, -1000), true);
+        QVERIFY(s.gridRect().height() > 300 + 2 * 285);
+        // The right edge bar acts on release only.
+        const double w = s.surfaceWidth();
+        drag(s.rightBar(), QPoint(40, 0), true);
+        QCOMPARE(s.surfaceWidth(), w + 600);
+        QVERIFY(s.coordinatePanel()->isHidden());
+    }
+
+    void movedBoxAndHiddenColumnReachTheForm()
+    {
+        Connection c = inst->openAsSuite(db);
+        auto d = openLoaded(c);
+        LayoutDesignSurface &s = *d->surface();
+        drag(s.label(1), QPoint(40, 20));                    // 600 and 300 twips
+        drag(s.gridMoveHandle(), QPoint(0, 20));             // the grid 300 twips lower
+        {
+            TestDialogScript script;
+            script.form<XT_BgxsxmszFrm>([](XT_BgxsxmszFrm &f) {
+                f.XmxzGrid()->setRow(f.XmxzGrid()->fixedRows() + 1);   // "物料名称"
+                f.toggleCurrentRow();
+                f.save();
+            });
+            d->runKey(QStringLiteral("bx"));
+        }
+        // The column dialog reloads the document from the tables: the
+        // unsaved moves are gone, so make them again and save.
+        QCOMPARE(s.boxPlace(1).left, 5200.0);
+        drag(s.label(1), QPoint(40, 20));
+        drag(s.gridMoveHandle(), QPoint(0, 20));
+        s.toggleSelected(3);
+        s.setCurrentBox(1);
+        screenshot(*d, QStringLiteral("entry_designer.png"));
+        s.toggleSelected(3);
+        const BoxPlace moved = s.boxPlace(1);
+        QCOMPARE(moved.left, 5800.0);
+        QVERIFY(moved.top > 1300);
+        QString error;
+        QVERIFY2(d->Bill_Save(&error), qPrintable(error));
+        QCOMPARE(c.scalar("SELECT FormHeight FROM xt_BillDesign WHERE BillCode = '9901'").toDouble(), 6660.0);
+        // The first save created the "default" print rows.
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' "
+                          "AND PrintTextCode = 'default'").toInt(), 4);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
+                          "AND PrintGridCode = 'default'").toInt(), 4);
+        QCOMPARE(c.scalar("SELECT PrintLeft FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' "
+                          "AND text_index = 1").toDouble(), 5800.0);
+        // Tab order: by top, then left.
+        QCOMPARE(c.scalar("SELECT TabIndex FROM Xt_text_input WHERE Text_Group_Code = 'T_RK' "
+                          "AND text_index = 1").toInt(), 1);
+
+        // A form built from the layout shows the box where it was dropped and
+        // the grid without the hidden column.
+        QWidget form;
+        HeaderBoxPanel header(&form);
+        header.load(c, QStringLiteral("T_RK"));
+        QCOMPARE(header.box(1)->geometry().topLeft(), QPoint(twipsToPixels(5800), twipsToPixels(moved.top)));
+        LayoutGrid lines(&form);
+        lines.loadLayout(c, QStringLiteral("T_RKGRID"));
+        QVERIFY(lines.colHidden(lines.findColumn("002")));
+        QVERIFY(!lines.colHidden(lines.findColumn("001")));
+        QCOMPARE(lines.geometry().top(), twipsToPixels(2700));
+    }
+
+    void cancellingLeavesTheTablesUnchanged()
+    {
+        Connection c = inst->openAsSuite(db);
+        const QString before = snapshot(c);
+        {
+            auto d = openLoaded(c);
+            drag(d->surface()->label(0), QPoint(30, 30));
+            TestDialogScript script;
+            script.form<XT_BgxsxmszFrm>([](XT_BgxsxmszFrm &f) {
+                f.XmxzGrid()->setRow(f.XmxzGrid()->fixedRows());
+                f.toggleCurrentRow();
+                f.QxCommand()->click();
+            });
+            script.form<XT_TItem>([](XT_TItem &f) {
+                f.List_Item()->item(0)->setCheckState(Qt::Unchecked);
+                f.Command2()->click();
+            });
+            d->runKey(QStringLiteral("bx"));
+            d->runKey(QStringLiteral("Item"));
+            d->runKey(QStringLiteral("Exit"));                 // closing stores the unchanged column order
+        }
+        QCOMPARE(snapshot(c), before);
+    }
+
+    void failedSaveWritesNothing()
+    {
+        Connection c = inst->openAsSuite(db);
+        c.exec("DELETE FROM Xt_BillTextPrint");
+        c.exec("DELETE FROM Xt_BillGridPrint");
+        const QString before = snapshot(c);
+        auto d = openLoaded(c);
+        drag(d->surface()->label(0), QPoint(30, 30));
+        // The print rows cannot be written: the save fails after the header
+        // boxes and the form size were written, and takes them back.
+        c.exec("ALTER TABLE Xt_BillGridPrint RENAME TO Xt_BillGridPrint_away");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("保存失败,布局未改变!"));
+            d->runKey(QStringLiteral("Save"));
+        }
+        c.exec("ALTER TABLE Xt_BillGridPrint_away RENAME TO Xt_BillGridPrint");
+        QCOMPARE(snapshot(c), before);
+        QString error;
+        QVERIFY2(d->Bill_Save(&error), qPrintable(error));    // usable afterwards
+        QVERIFY(snapshot(c) != before);
+    }
+
+    void headerItemsPickerKeepsRequiredBoxes()
+    {
+        Connection c = inst->openAsSuite(db);
+        auto d = openLoaded(c);
+        {
+            TestDialogScript script;
+            script.form<XT_TItem>([](XT_TItem &f) {
+                QCOMPARE(f.List_Item()->count(), 4);
+                f.List_Item()->item(1)->setCheckState(Qt::Unchecked);   // 日期
+                f.List_Item()->item(2)->setCheckState(Qt::Unchecked);   // 仓库, required
+                QCOMPARE(f.List_Item()->item(2)->checkState(), Qt::Checked);
+                f.List_Item()->item(3)->setCheckState(Qt::Checked);     // 备注
+                f.Command1()->click();
+            });
+            d->runKey(QStringLiteral("Item"));
+        }
+        QVERIFY(!d->surface()->boxShown(1));                 // the designer built the document again
+        QVERIFY(d->surface()->boxShown(4));
+        QCOMPARE(c.scalar("SELECT Visible FROM Xt_text_input WHERE Text_Group_Code = 'T_RK' AND text_index = 1")
+                     .toInt(), 0);
+        c.exec("UPDATE Xt_text_input SET Visible = CASE WHEN text_index = 4 THEN 0 ELSE 1 END "
+               "WHERE Text_Group_Code = 'T_RK'");
+    }
+
+    void printedHeaderItemMovesOnThePdf()
+    {
+        Connection c = inst->openAsSuite(db);
+        overrideInstalledPrinters({QStringLiteral("测试打印机")});
+        if (c.scalar("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = 'T_RK'").toInt() == 0)
+            c.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('T_RK', '入库单')");
+        // The first entry save makes the "default" print rows.
+        c.exec("DELETE FROM Xt_BillTextPrint");
+        c.exec("DELETE FROM Xt_BillGridPrint");
+        {
+            auto entry = openLoaded(c);
+            QString error;
+            QVERIFY2(entry->Bill_Save(&error), qPrintable(error));
+        }
+        XT_BillPrintDesign d(c, QStringLiteral("001 测试帐套"));
+        d.setWindowState(Qt::WindowNoState);
+        d.resize(1200, 800);
+        d.show();
+        const int item = d.Imgcbo_SysName()->findData(QStringLiteral("@") + section);
+        d.chooseSection(item);
+        QCOMPARE(d.PrintType()->currentText(), QStringLiteral("default"));
+        d.Command1_Click();
+        LayoutDesignSurface &s = *d.surface();
+        QCOMPARE(d.loadedPrintType(), QStringLiteral("default"));
+        QCOMPARE(s.surfaceHeight(), 15000.0);                // PrintFormHeight as it is
+        QCOMPARE(s.box(1)->height(), twipsToPixels(225));
+        QVERIFY(!s.box(1)->isReadOnly());
+
+        QTemporaryDir dir;
+        const auto printed = [&](const QString &name) {
+            s.box(1)->setText(QStringLiteral("MARKDATE"));
+            DY_Tybbyldy preview;
+            if (d.buildPreview(preview) != BillPrintResult::Done)
+                return -1.0;
+            const QString file = dir.filePath(name);
+            if (!writePdf(preview.Tydy(), file))
+                return -1.0;
+            return wordLeft(file, QStringLiteral("MARKDATE"));
+        };
+        const double before = printed(QStringLiteral("before.pdf"));
+        QVERIFY2(before >= 0, "the header field was not found on the printed page");
+
+        // One inch to the right on the surface, the title dragged down, and a
+        // printed column left off; saved, the print follows.
+        const double base = s.boxPlace(1).left;
+        drag(s.label(1), QPoint(96, 0));
+        QCOMPARE(s.boxPlace(1).left, base + 1440);
+        const double titleTop = s.titleTop();
+        drag(s.titleLabel(), QPoint(0, 20));
+        QCOMPARE(s.titleTop(), titleTop + 300);
+        {
+            TestDialogScript script;
+            script.form<XT_BgxsxmszFrm>([](XT_BgxsxmszFrm &f) {
+                QCOMPARE(f.windowTitle(), QStringLiteral("表格显示项目设置(打印)"));
+                f.XmxzGrid()->setRow(f.XmxzGrid()->fixedRows() + 2);   // "数量"
+                f.toggleCurrentRow();
+                f.save();
+            });
+            d.runKey(QStringLiteral("bx"));
+        }
+        QVERIFY(s.grid()->colHidden(s.grid()->findColumn("003")));       // not printed
+        QCOMPARE(s.boxPlace(1).left, base);                              // reloaded: the drag was not saved
+        drag(s.label(1), QPoint(96, 0));
+        drag(s.titleLabel(), QPoint(0, 20));
+        d.Text1()->setText(QStringLiteral("150"));
+        d.runKey(QStringLiteral("Save"));
+        QCOMPARE(d.Text1()->text(), QStringLiteral("330"));
+        QCOMPARE(c.scalar("SELECT PrintLeft FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' AND text_index = 1 "
+                          "AND PrintTextCode = 'default'").toDouble(), base + 1440);
+        QCOMPARE(c.scalar("SELECT BillTitleTop FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
+                          "AND ColIndex = '000' AND PrintGridCode = 'default'").toDouble(), titleTop + 300);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
+                          "AND PrintDataRowHeight = 330").toInt(), 4);
+        QCOMPARE(s.boxPlace(1).left, base + 1440);                            // the reload shows what was saved
+        screenshot(d, QStringLiteral("print_designer.png"));
+        const double after = printed(QStringLiteral("after.pdf"));
+        QVERIFY(after >= 0);
+        QVERIFY2(std::abs(after - before - 72) < 1.0,
+                 qPrintable(QStringLiteral("moved %1 pt").arg(after - before)));
+        clearInstalledPrinters();
+    }
+
+    // A column dragged to the front on the surface keeps its place: the
+    // save stores the order as ColId, forms load it there.
+    void draggedColumnKeepsItsPlace()
+    {
+        Connection c = inst->openAsSuite(db);
+        c.exec("UPDATE xt_grid SET ColHidden = 0 WHERE Grid_Code = 'T_RKGRID'");
+        auto d = openLoaded(c);
+        LayoutGrid &g = *d->surface()->grid();
+        const int from = g.findColumn("003");
+        QCOMPARE(from, 3);
+        int to = 0;                                           // left of BeginCol: held at 1
+        emit g.beforeMoveColumn(from, to);
+        QCOMPARE(to, 1);
+        g.moveColumn(from, to);
+        emit g.afterMoveColumn(from, to);
+        QCOMPARE(g.findColumn("003"), 1);
+        QString error;
+        QVERIFY2(d->Bill_Save(&error), qPrintable(error));
+        QCOMPARE(c.scalar("SELECT ColId FROM xt_grid WHERE Grid_Code = 'T_RKGRID' AND ColIndex = '003'").toInt(), 1);
+        QCOMPARE(c.scalar("SELECT ColId FROM xt_grid WHERE Grid_Code = 'T_RKGRID' AND ColIndex = '002'").toInt(), 3);
+        LayoutGrid form;
+        form.loadLayout(c, QStringLiteral("T_RKGRID"));
+        QCOMPARE(form.findColumn("003"), 1);
+        QCOMPARE(form.textMatrix(0, 1), QStringLiteral("数量"));
+
+        // Closing without a save still stores the order.
+        int back = 3;
+        emit g.beforeMoveColumn(1, back);
+        g.moveColumn(1, back);
+        emit g.afterMoveColumn(1, back);
+        d->runKey(QStringLiteral("Exit"));
+        QCOMPARE(c.scalar("SELECT ColId FROM xt_grid WHERE Grid_Code = 'T_RKGRID' AND ColIndex = '003'").toInt(), 3);
+    }
+
+    // Keepdesk's two commands: the designer opens modal on the chosen
+    // account set, captioned with the set's name.
+    void openerOpensTheDesignersOnTheSet()
+    {
+        setServerLogin({inst->server(), inst->adminUser(), inst->adminPassword()});
+        TestDialogScript script;
+        script.form<XT_BillDesign>([this](XT_BillDesign &d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("测试帐套/单据处理"));
+            const int item = d.Imgcbo_SysName()->findData(QStringLiteral("@") + section);
+            QVERIFY(item >= 0);
+            d.chooseSection(item);
+            QCOMPARE(d.ComboName()->currentText(), kBill);
+            d.runKey(QStringLiteral("Exit"));
+        });
+        script.form<XT_BillPrintDesign>([](XT_BillPrintDesign &d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("测试帐套/单据处理"));
+            d.runKey(QStringLiteral("Exit"));
+        });
+        openLayoutDesigner(nullptr, db, QStringLiteral("测试帐套"), false);
+        openLayoutDesigner(nullptr, db, QStringLiteral("测试帐套"), true);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        setServerLogin({});
+    }
+
+    void printTypeCodes()
+    {
+        Connection c = inst->openAsSuite(db);
+        c.exec("DELETE FROM Xt_BillGridPrint WHERE PrintGridCode <> 'default'");
+        c.exec("DELETE FROM Xt_BillTextPrint WHERE PrintTextCode <> 'default'");
+        XT_BillPrintType types(c, QStringLiteral("T_RK "), QStringLiteral("T_RKGRID"), kBill);
+        QVERIFY(types.addCode(QStringLiteral(" plan ")));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE PrintTextCode = 'plan'").toInt(), 4);
+        QCOMPARE(c.scalar("SELECT PrintDataRows FROM Xt_BillGridPrint WHERE PrintGridCode = 'plan' "
+                          "AND ColIndex = '000'").toInt(), 3);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("编码不能重复！"));
+            QVERIFY(!types.addCode(QStringLiteral("plan")));
+        }
+        QVERIFY(types.renameCode(QStringLiteral("plan"), QStringLiteral("plan2")));
+        QCOMPARE(types.List1()->count(), 2);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE PrintTextCode = 'plan2'").toInt(), 4);
+        QVERIFY(types.deleteCode(QStringLiteral("plan2")));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE PrintGridCode = 'plan2'").toInt(), 0);
+        QCOMPARE(types.List1()->count(), 1);
+    }
+};
+
+QTEST_MAIN(TstLayoutDesigner)
+#include "tst_layout_designer.moc"
