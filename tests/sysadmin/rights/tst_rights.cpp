@@ -1,0 +1,287 @@
+// Groups, roles, operators and rights as Keepdesk's rights console keeps them.
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "common/frame/library_frame.h"
+#include "platform/compat/password_code.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/security/password_hash.h"
+#include "sysadmin/rights/rights_forms.h"
+#include "sysadmin/rights/rights_store.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+using namespace qorv::rights;
+
+class TstRights : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    std::shared_ptr<Connection> conn;
+
+    RightsContext ctx()
+    {
+        LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
+        frame.setConnection(conn);
+        return RightsContext{&frame, conn, false};
+    }
+
+    QStringList column(const QString& sql, const QVariantList& params = {})
+    {
+        QStringList out;
+        for (const Row& r : conn->query(sql, params))
+            out << r.string(0).trimmed();
+        return out;
+    }
+
+    QString stored(const QString& op)
+    {
+        return conn->scalar(QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?"), {op}).toString();
+    }
+
+    // The tree node of a function key.
+    QTreeWidgetItem* nodeOf(FunctionTree& tree, const QString& key)
+    {
+        return tree.find(conn->scalar(QStringLiteral("SELECT gnbm FROM Xt_xtgnb WHERE gnsy = ?"), {key}).toString());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        const QString db = inst->createAccountSet(QStringLiteral("DBRIGHTS"));
+        conn = std::make_shared<Connection>(inst->openAsSuite(db));
+    }
+
+    void cleanupTestCase()
+    {
+        conn.reset();
+        inst.reset();
+    }
+
+    // A role's rights are the distinct rights of its groups; whatever others
+    // still name cannot be deleted, and what goes, goes with its rights.
+    void groupsMakeRoles()
+    {
+        QCOMPARE(addGroup(*conn, " 101 ", " 财务 ", ""), Saved::Ok);
+        QCOMPARE(addGroup(*conn, "101", "仓库", ""), Saved::DuplicateCode);
+        QCOMPARE(addGroup(*conn, "102", "财务", ""), Saved::DuplicateName);
+        QCOMPARE(addGroup(*conn, "102", "仓库", ""), Saved::Ok);
+        QCOMPARE(modifyGroup(*conn, "101", "财务", "会计们"), Saved::Ok);
+        QCOMPARE(modifyGroup(*conn, "101", "仓库", ""), Saved::DuplicateName);
+        QCOMPARE(column("SELECT GroupName FROM Sys_Group WHERE GroupCode = '101'"), QStringList{"财务"});
+
+        saveGroupRights(*conn, "101", {"Gy_Department", "Gy_Person", "", "Gy_Person"});
+        saveGroupRights(*conn, "102", {"Gy_Person", "Gy_Warehouse"});
+        QCOMPARE(saveRole(*conn, true, "110", "会计", "", "", {"101", "102"}), Saved::Ok);
+        QCOMPARE(saveRole(*conn, true, "111", "会计", "", "", {}), Saved::DuplicateName);
+        QCOMPARE(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '110' ORDER BY FunctionCode"),
+                 (QStringList{"Gy_Department", "Gy_Person", "Gy_Warehouse"}));
+        QCOMPARE(column("SELECT RoleCodeSub FROM Sys_RoleRole WHERE RoleCode = '110'"), QStringList{"110"});
+
+        // A member group and a role with an operator are in use.
+        QVERIFY_THROWS_EXCEPTION(DbError, deleteGroup(*conn, "101"));
+        QCOMPARE(addOperator(*conn, "110", "会计甲", "pw", "110", ""), Saved::Ok);
+        QVERIFY_THROWS_EXCEPTION(DbError, deleteRole(*conn, "110"));
+        QCOMPARE(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '110'").size(), 3);
+
+        deleteOperator(*conn, "110");
+        deleteRole(*conn, "110");
+        QVERIFY(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '110'").isEmpty());
+        QVERIFY(column("SELECT GroupCode FROM Sys_RoleGroup WHERE RoleCode = '110'").isEmpty());
+        deleteGroup(*conn, "101");
+        QVERIFY(column("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = '101'").isEmpty());
+        // The administrator is never deleted.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, deleteOperator(*conn, "000"));
+    }
+
+    // The operator window stores passwords as salted hashes; a change needs
+    // the old password, which an older digest still matches once.
+    void passwordChange_data()
+    {
+        QTest::addColumn<QString>("storedForm");   // "hash" or "digest"
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<QString>("oldTyped");     // empty: the check is cancelled after a wrong try
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("right old password") << "hash" << "new99" << "old1"
+                                            << QStringList{"密码修改成功!"} << true;
+        QTest::newRow("older digest") << "digest" << "new99" << "old1" << QStringList{"密码修改成功!"} << true;
+        QTest::newRow("wrong old password")
+            << "hash" << "new99" << "" << QStringList{"旧密码不正确!", "您无权修改该操作员信息!"} << false;
+        QTest::newRow("confirmation differs")
+            << "hash" << "new98" << "-" << QStringList{"密码和验证密码不一致!"} << false;
+    }
+    void passwordChange()
+    {
+        QFETCH(QString, storedForm);
+        QFETCH(QString, confirmation);
+        QFETCH(QString, oldTyped);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, changed);
+        conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '201'"));
+        const QString old = storedForm == QLatin1String("hash") ? hashPassword("old1") : *PasswordCode("old1");
+        conn->exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode) VALUES ('201', '甲', ?, '000')"),
+                   {old});
+
+        BS_Set_OperatorFrm form(ctx());
+        form.show();
+        QVERIFY(form.selectCode("201"));
+        form.BeginModify();
+        QCOMPARE(form.LrText[2]->text(), QStringLiteral("******"));
+        form.LrText[2]->selectAll();
+        QTest::keyClicks(form.LrText[2], "new99");
+        QVERIFY(form.passwordEdited());
+        QVERIFY(form.LrText[3]->text().isEmpty());   // the first key emptied the confirmation
+        form.LrText[3]->setText(confirmation);
+
+        TestDialogScript script;
+        if (oldTyped != QLatin1String("-")) {
+            script.form<BS_Set_OldMMFrm>([&](BS_Set_OldMMFrm& f) {
+                if (oldTyped.isEmpty()) {
+                    f.txt_OldMM->setText("wrong");
+                    f.Cmd_OK->click();
+                    f.Cmd_Cancel->click();
+                } else {
+                    f.txt_OldMM->setText(oldTyped);
+                    f.Cmd_OK->click();
+                }
+            });
+        }
+        for (const QString& m : messages)
+            script.message(m);
+        form.BcCommand->click();
+        QVERIFY(script.finished());
+
+        const QString now = stored("201");
+        QCOMPARE(form.editMode(), changed ? int(MaintenanceFrame::Browse) : int(MaintenanceFrame::Modify));
+        if (changed) {
+            QVERIFY(isPasswordHash(now));
+            QVERIFY(verifyPassword(now, "new99"));
+            QVERIFY(!now.contains("new99"));
+        } else {
+            QCOMPARE(now, old);
+        }
+    }
+
+    // Adding through the window: the next code, the duplicate tests, a hash.
+    void operatorAdd()
+    {
+        BS_Set_OperatorFrm form(ctx());
+        form.show();
+        form.StartAdd();
+        QVERIFY(!form.LrText[0]->text().isEmpty());
+        form.LrText[0]->setText("301");
+        form.LrText[1]->setText("管理员");   // the template operator's name
+        form.LrText[2]->setText("p 1");
+        form.LrText[3]->setText("p 1");
+        form.RoleCombo->setCurrentIndex(form.RoleCombo->findData("000"));
+        {
+            TestDialogScript script;
+            script.message("操作员名称重复!");
+            form.BcCommand->click();
+        }
+        form.LrText[1]->setText(" 乙 ");
+        {
+            TestDialogScript script;
+            script.message("保存完毕!");
+            form.BcCommand->click();
+        }
+        QCOMPARE(form.editMode(), int(MaintenanceFrame::Add));   // ready for the next one
+        QVERIFY(verifyPassword(stored("301"), "p 1"));
+        QCOMPARE(column("SELECT czymc FROM Gy_Czygl WHERE czybm = '301'"), QStringList{"乙"});
+        QVERIFY(form.selectCode("301"));
+    }
+
+    // Ticking in the role rights tree; the save writes each key once and the
+    // role among its own sub-roles.
+    void roleRightsTree()
+    {
+        QCOMPARE(saveRole(*conn, true, "120", "出纳", "", "", {}), Saved::Ok);
+        QCOMPARE(saveRole(*conn, true, "121", "助理", "", "", {}), Saved::Ok);
+        RS_Set_RoleFrm form(ctx());
+        QVERIFY(!form.SQ->isEnabled());
+        QVERIFY(form.chooseRole("120"));
+        QTreeWidgetItem* dept = nodeOf(form.functions(), "Gy_Department");
+        QVERIFY(dept);
+        dept->setCheckState(0, Qt::Checked);
+        QVERIFY(form.SQ->isEnabled());
+        for (QTreeWidgetItem* p = dept->parent(); p->parent(); p = p->parent())
+            QCOMPARE(p->checkState(0), Qt::Checked);
+        // Unticking a folder unticks what is below it; ticking it again ticks all.
+        QTreeWidgetItem* folder = dept->parent();
+        folder->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(dept->checkState(0), Qt::Unchecked);
+        dept->setCheckState(0, Qt::Checked);
+        // A sub-role.
+        QTreeWidgetItemIterator it(form.Trv_SubRole);
+        for (; *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("121"))
+                (*it)->setCheckState(0, Qt::Checked);
+        {
+            TestDialogScript script;
+            script.message("保存成功!");
+            QVERIFY(form.SaveRoleRights());
+        }
+        // The function and the rights below it.
+        QCOMPARE(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '120' ORDER BY FunctionCode"),
+                 (QStringList{"Gy_Department", "Gy_Department_Allot", "Gy_Department_Edit"}));
+        QCOMPARE(column("SELECT RoleCodeSub FROM Sys_RoleRole WHERE RoleCode = '120' ORDER BY RoleCodeSub"),
+                 (QStringList{"120", "121"}));
+
+        // Changes left unsaved are asked about when another role is chosen.
+        form.functions().setAll(true);
+        {
+            TestDialogScript script;
+            script.message("角色权限设置已经更改，是否保存?", kAnswerCancel);
+            QVERIFY(form.chooseRole("121"));
+        }
+        QVERIFY(!form.SQ->isEnabled());
+        QCOMPARE(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '120'").size(), 3);
+    }
+
+    // The console opens a window only for a key role "000" holds, and logs
+    // the opening under "000".
+    void consoleChecksRole000()
+    {
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '000' AND FunctionCode = 'OpAcc_BS_Role'"));
+        Xt_Control console(ctx());
+        QVERIFY(console.tvTreeView->topLevelItemCount() == 1);
+        {
+            TestDialogScript script;
+            script.form("BS_Set_GroupFrm");
+            console.Zxxymk("OpAcc_BS_Group");
+        }
+        {
+            TestDialogScript script;
+            script.message("您没有该功能的操作权限,请与管理员联系！ ");
+            console.Zxxymk("OpAcc_BS_Role");
+        }
+        {
+            TestDialogScript script;
+            script.message("此项系统功能需要等待完善!");
+            console.Zxxymk("OpAcc_QR_Role");
+        }
+        QStringList rows;
+        for (const Row& r : conn->query(QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
+            rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
+                        .join('|');
+        QCOMPARE(rows, (QStringList{"000|权限组设置|用户管理|进入", "000|角色权限查询|用户管理|进入"}));
+        test::Installation::grantRight(*conn, "000", "OpAcc_BS_Role");
+    }
+};
+
+QTEST_MAIN(TstRights)
+#include "tst_rights.moc"
