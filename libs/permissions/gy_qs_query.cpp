@@ -100,6 +100,9 @@ Gy_QsQueryList::Gy_QsQueryList(LibraryFrame& frame, QWidget* parent) : QWidget(p
     CxbbGrid->setHorizontalHeaderLabels({QStringLiteral("功能编码"), QStringLiteral("功能名称")});
     CxbbGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CxbbGrid->verticalHeader()->hide();
+    CxbbGrid->verticalHeader()->setDefaultSectionSize(22);
+    CxbbGrid->setColumnWidth(0, 90);
+    CxbbGrid->setColumnWidth(1, 260);
     layout->addWidget(CxbbGrid, 1);
     query_ = new Gy_QsQuery(frame, this);
 }

@@ -1092,6 +1092,7 @@ Xt_Control::Xt_Control(const RightsContext& ctx, QWidget* parent) : QMainWindow(
     lvListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvListView->verticalHeader()->hide();
     lvListView->horizontalHeader()->setStretchLastSection(true);
+    lvListView->setHorizontalHeaderLabels({QString()});
     split->setStretchFactor(1, 2);
     layout->addWidget(split, 1);
     setCentralWidget(central);
