@@ -15,6 +15,7 @@
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/security/password_hash.h"
+#include "sysadmin/rights/older_scheme.h"
 #include "sysadmin/rights/rights_forms.h"
 #include "sysadmin/rights/rights_store.h"
 #include "tests/support/installation.h"
@@ -280,6 +281,101 @@ private slots:
                         .join('|');
         QCOMPARE(rows, (QStringList{"000|权限组设置|用户管理|进入", "000|角色权限查询|用户管理|进入"}));
         test::Installation::grantRight(*conn, "000", "OpAcc_BS_Role");
+    }
+
+    // The older scheme's rights string: a newly ticked function sets itself,
+    // what is below it and what is above it; an unticked one clears itself
+    // and what is below it, as far as the text reaches.
+    void rightsString()
+    {
+        // Four functions after the template's: F1, its child F2, F2's leaves F3 and F4.
+        const int f1 = conn->scalar(QStringLiteral("SELECT MAX(ID) FROM Xt_xtgnb")).toInt() + 1;
+        const struct {
+            const char* gnbm;
+            const char* parent;
+        } rows[] = {{"97", ""}, {"9701", "97"}, {"970101", "9701"}, {"970102", "9701"}};
+        int id = f1;
+        for (const auto& r : rows)
+            conn->exec(QStringLiteral("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, mjbz, ID, rightflag) "
+                                      "VALUES (?, ?, ?, '', 0, ?, 1)"),
+                       {r.gnbm, r.parent, QStringLiteral("功能") + r.gnbm, id++});
+        conn->exec(QStringLiteral("UPDATE Gy_Czygl SET AuthorityID = NULL WHERE czybm = '000'"));
+        Frm_Authorization dlg(ctx(), 'U', "000");
+        dlg.listNode("9701");
+        QCOMPARE(dlg.ListView1->rowCount(), 2);
+        dlg.ListView1->item(0, 0)->setCheckState(Qt::Checked);
+        QVERIFY(dlg.SQ->isEnabled());
+        QVERIFY(dlg.Auth_Sq());
+        QString s = column("SELECT AuthorityID FROM Gy_Czygl WHERE czybm = '000'").value(0);
+        QCOMPARE(s.size(), f1 + 2);   // the text grows no further than it must
+        QVERIFY(holdsRight(s, f1) && holdsRight(s, f1 + 1) && holdsRight(s, f1 + 2) && !holdsRight(s, f1 + 3));
+        QCOMPARE(s.count(QLatin1Char('1')), 3);
+
+        // A leaf lists itself with its siblings; unticking the folder clears below it.
+        dlg.listNode("970101");
+        QCOMPARE(dlg.ListView1->rowCount(), 2);
+        QCOMPARE(dlg.ListView1->item(0, 0)->checkState(), Qt::Checked);
+        dlg.listNode("97");
+        dlg.ListView1->item(0, 0)->setCheckState(Qt::Unchecked);
+        QVERIFY(dlg.Auth_Sq());
+        s = dlg.rightsString();
+        QVERIFY(holdsRight(s, f1) && !holdsRight(s, f1 + 1) && !holdsRight(s, f1 + 2));
+        conn->exec(QStringLiteral("DELETE FROM Xt_xtgnb WHERE gnbm LIKE '97%'"));
+    }
+
+    // Users and groups of the older scheme: memberships rewritten in one
+    // save, passwords as hashes, names unique.
+    void olderUsersAndGroups()
+    {
+        {
+            Frm_NewUser dlg(ctx(), Frm_NewUser::NewGroup);
+            dlg.GroupName->setText(" 老组 ");
+            dlg.List2->setCurrentRow(0);   // the first user joins
+            const QString member = dlg.List2->item(0)->data(Qt::UserRole).toString();
+            dlg.List2->itemDoubleClicked(dlg.List2->item(0));
+            QCOMPARE(dlg.List1->count(), 1);
+            QVERIFY(dlg.save());
+            QCOMPARE(column("SELECT i.UserId FROM System_UserGroupInfo i JOIN System_UserGroup g ON g.Groupid = i.GroupId "
+                            "WHERE g.GroupName = '老组'"),
+                     QStringList{member});
+        }
+        {
+            Frm_NewUser dlg(ctx(), Frm_NewUser::NewGroup);
+            dlg.GroupName->setText("老组");
+            TestDialogScript script;
+            script.message("组名不能重复!   ");
+            QVERIFY(!dlg.save());
+        }
+        {
+            Frm_NewUser dlg(ctx(), Frm_NewUser::NewUser);
+            dlg.UserCode->setText("401");
+            dlg.UserName->setText("丙");
+            dlg.Password->setText("c3");
+            dlg.Verify->setText("c3");
+            QCOMPARE(dlg.List4->count(), 1);
+            dlg.List4->setCurrentRow(0);
+            dlg.List4->itemDoubleClicked(dlg.List4->item(0));
+            QVERIFY(dlg.save());
+            QVERIFY(verifyPassword(stored("401"), "c3"));
+        }
+        {
+            Frm_NewUser dlg(ctx(), Frm_NewUser::EditUser, "401");
+            QCOMPARE(dlg.List3->count(), 1);
+            dlg.UserName->setText("乙");   // another operator's name
+            TestDialogScript script;
+            script.message("用户名不能重复!  ");
+            QVERIFY(!dlg.save());
+        }
+        Frm_GroupUser list(ctx());
+        QVERIFY(list.ListView1->rowCount() >= 2);
+        list.ListView1->setCurrentCell(list.ListView1->rowCount() - 1, 0);
+        {
+            TestDialogScript script;
+            script.message("你是否要删除此用户？", kAnswerYes);
+            list.deleteSelected(true);
+        }
+        QVERIFY(column("SELECT czybm FROM Gy_Czygl WHERE czybm = '401'").isEmpty());
+        QVERIFY(column("SELECT UserId FROM System_UserGroupInfo WHERE UserId = '401'").isEmpty());
     }
 };
 
