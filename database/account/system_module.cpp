@@ -181,8 +181,42 @@ QVector<Table> tables()
     return t;
 }
 
+// The list layouts of the rights administration's maintenance windows: a
+// settings row and one row per column, found by the windows by ColIndex.
+void seedRightsLayouts(Connection &conn)
+{
+    struct Col {
+        const char *key;
+        const char *title;
+        int width;
+    };
+    const struct {
+        const char *code;
+        QVector<Col> cols;
+    } grids[] = {
+        {"OpAcc_BS_Group", {{"001", "编码", 1200}, {"002", "名称", 2400}, {"003", "描述", 4000}}},
+        {"OpAcc_BS_Role", {{"001", "编码", 1200}, {"002", "名称", 2400}, {"003", "描述", 3000}, {"004", "部门", 2000}}},
+        {"OpAcc_BS_Operator",
+         {{"001", "编码", 1200}, {"002", "名称", 2000}, {"003", "角色", 2000}, {"004", "描述", 3500}}},
+    };
+    for (const auto &g : grids) {
+        const QString code = QString::fromLatin1(g.code);
+        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, GridType, BeginCol, FixCols, FixRows, "
+                  "FixRowHeight, DataRowHeight, explorerbar, SelectRow_Flag, ColWidth) "
+                  "VALUES (?, '000', 0, 0, 0, 0, 1, 300, 285, 0, 1, 0)",
+                  {code});
+        int id = 0;
+        for (const Col &c : g.cols)
+            conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColWidth, DefaultColWidth, "
+                      "ColAlignment) VALUES (?, ?, ?, ?, ?, ?, 1)",
+                      {code, QString::fromLatin1(c.key), ++id, QString::fromUtf8(c.title), c.width, c.width});
+    }
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
+    seedRightsLayouts(conn);
+
     // Function tree: ID counts up over the whole table; menu entries take
     // part in the older rights scheme; the description is the caption.
     int id = 0;

@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -50,7 +51,7 @@ QString RightsContext::operatorCode() const
 // ---------------------------------------------------------------- the frame
 
 MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& functionKey, const QString& title,
-                                   const QStringList& boxCaptions, const QStringList& columnTitles, QWidget* parent)
+                                   const QStringList& boxCaptions, QWidget* parent)
     : QDialog(parent), ctx_(ctx), key_(functionKey), title_(title)
 {
     setObjectName(functionKey);
@@ -74,9 +75,6 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
         actions_.insert(key, a);
         connect(a, &QAction::triggered, this, [this, key] { trigger(key); });
     }
-    // Printing of these lists is not built here: the two keys stay off.
-    for (const char* off : {"ymsz", "dy", "yl"})
-        actions_.value(QString::fromLatin1(off))->setVisible(false);
     layout->addWidget(SzToolbar);
 
     editArea_ = new QWidget(this);
@@ -103,19 +101,30 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
     connect(QxCommand, &QPushButton::clicked, this, &MaintenanceFrame::CancelEdit);
     layout->addWidget(editArea_);
 
-    CzxsGrid = new QTableWidget(0, columnTitles.size(), this);
-    CzxsGrid->setHorizontalHeaderLabels(columnTitles);
-    CzxsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    CzxsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    CzxsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    CzxsGrid->verticalHeader()->hide();
-    CzxsGrid->horizontalHeader()->setStretchLastSection(true);
-    connect(CzxsGrid, &QTableWidget::cellDoubleClicked, this, [this] { BeginModify(); });
+    CzxsGrid = new LayoutGrid(*ctx_.frame, functionKey, this);
+    CzxsGrid->setObjectName(QStringLiteral("CzxsGrid"));
+    connect(CzxsGrid, &Grid::dblClick, this, [this] { BeginModify(); });
     layout->addWidget(CzxsGrid, 1);
+    printer_ = std::make_unique<ListPrinter>(*ctx_.frame, functionKey, this);
+}
+
+MaintenanceFrame::~MaintenanceFrame() = default;
+
+void MaintenanceFrame::closeEvent(QCloseEvent* e)
+{
+    // The columns' order and widths go back to the layout; a failure there
+    // never keeps the window open.
+    try {
+        CzxsGrid->saveColWidths(ctx_.conn());
+    } catch (const std::exception&) {
+    }
+    QDialog::closeEvent(e);
 }
 
 void MaintenanceFrame::trigger(const QString& key)
 {
+    if (printer_->handleKey(key, *CzxsGrid, title_))
+        return;
     if (key == QLatin1String("zj"))
         StartAdd();
     else if (key == QLatin1String("xg"))
@@ -169,37 +178,43 @@ void MaintenanceFrame::keyReleaseEvent(QKeyEvent* e)
 
 void MaintenanceFrame::LoadList()
 {
-    CzxsGrid->setUpdatesEnabled(false);
-    CzxsGrid->setRowCount(0);
+    CzxsGrid->setRedraw(false);
+    CzxsGrid->setRows(CzxsGrid->fixedRows());
     try {
         const QList<QStringList> rows = listRows();
-        CzxsGrid->setRowCount(int(rows.size()));
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size() && c < CzxsGrid->columnCount(); ++c)
-                CzxsGrid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+        const int height = int(CzxsGrid->layout().settings.DataRowHeight);
+        for (const QStringList& record : rows) {
+            const int r = CzxsGrid->rows();
+            CzxsGrid->setRows(r + 1);
+            for (int c = 0; c < record.size(); ++c) {
+                const int col = CzxsGrid->findColumn(QStringLiteral("%1").arg(c + 1, 3, 10, QLatin1Char('0')));
+                if (col > 0 || (col == 0 && CzxsGrid->beginCol() == 0))
+                    CzxsGrid->setTextMatrix(r, col, record[c]);
+            }
+            if (height > 0)
+                CzxsGrid->setRowHeight(r, height);
+        }
     } catch (const DbError& e) {
         ctx_.msg(e.text(), kMsgOk, kIconError, this);
     }
-    CzxsGrid->setUpdatesEnabled(true);
+    CzxsGrid->setRedraw(true);
 }
 
 bool MaintenanceFrame::selectCode(const QString& code)
 {
-    for (int r = 0; r < CzxsGrid->rowCount(); ++r) {
-        if (CzxsGrid->item(r, 0) && CzxsGrid->item(r, 0)->text() == code) {
-            CzxsGrid->setCurrentCell(r, 0);
-            return true;
-        }
-    }
-    return false;
+    const int r = CzxsGrid->findRow(code, CzxsGrid->findColumn(QStringLiteral("001")));
+    if (r < CzxsGrid->fixedRows())
+        return false;
+    CzxsGrid->setRow(r);
+    return true;
 }
 
 QString MaintenanceFrame::currentCode() const
 {
-    const int r = CzxsGrid->currentRow();
-    if (r < 0 || !CzxsGrid->item(r, 0))
+    const int r = CzxsGrid->row();
+    if (r < CzxsGrid->fixedRows())
         return {};
-    return CzxsGrid->item(r, 0)->text().trimmed();
+    return CzxsGrid->textMatrix(r, CzxsGrid->findColumn(QStringLiteral("001"))).trimmed();
 }
 
 void MaintenanceFrame::enterEditState()
@@ -278,7 +293,7 @@ void MaintenanceFrame::DeleteRecord()
         return;
     try {
         deleteCode(code);
-        CzxsGrid->removeRow(CzxsGrid->currentRow());
+        CzxsGrid->removeItem(CzxsGrid->row());
     } catch (const DbError& e) {
         const bool inUse = e.kind() == DbError::ForeignKeyViolation;
         ctx_.msg(inUse ? QStringLiteral("该编码已经被使用,不能删除!") : QStringLiteral("出现未知情况,该编码不能被删除!"),
@@ -292,8 +307,7 @@ void MaintenanceFrame::DeleteRecord()
 
 BS_Set_GroupFrm::BS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
     : MaintenanceFrame(ctx, QStringLiteral("OpAcc_BS_Group"), QStringLiteral("权限组设置"),
-                       {QStringLiteral("编码:"), QStringLiteral("名称:"), QStringLiteral("描述:")},
-                       {QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("描述")}, parent)
+                       {QStringLiteral("编码:"), QStringLiteral("名称:"), QStringLiteral("描述:")}, parent)
 {
     LoadList();
     enterBrowseState();
@@ -369,9 +383,7 @@ void BS_Set_GroupFrm::deleteCode(const QString& code)
 
 BS_Set_RoleFrm::BS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     : MaintenanceFrame(ctx, QStringLiteral("OpAcc_BS_Role"), QStringLiteral("角色设置"),
-                       {QStringLiteral("编码:"), QStringLiteral("名称:"), QStringLiteral("描述:")},
-                       {QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("描述"), QStringLiteral("部门")},
-                       parent)
+                       {QStringLiteral("编码:"), QStringLiteral("名称:"), QStringLiteral("描述:")}, parent)
 {
     // The edit area gains the department and the member groups.
     auto* form = qobject_cast<QHBoxLayout*>(editArea_->layout());
@@ -524,7 +536,6 @@ BS_Set_OperatorFrm::BS_Set_OperatorFrm(const RightsContext& ctx, QWidget* parent
     : MaintenanceFrame(ctx, QStringLiteral("OpAcc_BS_Operator"), QStringLiteral("操作员设置"),
                        {QStringLiteral("编码:"), QStringLiteral("名称:"), QStringLiteral("密码:"),
                         QStringLiteral("验证:"), QStringLiteral("描述:")},
-                       {QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("角色"), QStringLiteral("描述")},
                        parent)
 {
     LrText[2]->setEchoMode(QLineEdit::Password);

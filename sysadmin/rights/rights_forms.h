@@ -12,6 +12,8 @@
 // of the table, an edit area, the states browse / add / modify, and the
 // toolbar keys "zj" (F5), "xg" (F3), "sc" (Ctrl+D), "sx", "fh" (Ctrl+X).
 
+#include "common/layout/grid_layout.h"
+#include "common/print/list_print.h"
 #include "sysadmin/rights/rights_store.h"
 
 #include <QDialog>
@@ -59,11 +61,15 @@ class MaintenanceFrame : public QDialog
 public:
     enum EditMode { Browse = 0, Add = 1, Modify = 2 };
 
+    // The list is laid out from the grid layout of `functionKey` (xt_grid);
+    // without it the window cannot open (LayoutError). The page setup of the
+    // prints is the report `functionKey` too.
     MaintenanceFrame(const RightsContext& ctx, const QString& functionKey, const QString& title,
-                     const QStringList& boxCaptions, const QStringList& columnTitles, QWidget* parent = nullptr);
+                     const QStringList& boxCaptions, QWidget* parent = nullptr);
+    ~MaintenanceFrame() override;
 
     QToolBar* SzToolbar = nullptr;
-    QTableWidget* CzxsGrid = nullptr;
+    LayoutGrid* CzxsGrid = nullptr;
     QWidget* Frame1 = nullptr;
     QVector<QLineEdit*> LrText;
     QPushButton* BcCommand = nullptr;
@@ -82,7 +88,8 @@ public:
     void LoadList();
 
 protected:
-    virtual QList<QStringList> listRows() = 0;          // the table in key order, one text per column
+    // The table in key order: per record the texts of the columns "001", "002", ...
+    virtual QList<QStringList> listRows() = 0;
     virtual void FillInputs(int mode) = 0;
     virtual bool SaveRecord() = 0;
     virtual void deleteCode(const QString& code) = 0;   // throws DbError / std::runtime_error
@@ -96,6 +103,7 @@ protected:
     void enterBrowseState();
     void keyReleaseEvent(QKeyEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
     RightsContext ctx_;
     QString key_;
@@ -106,6 +114,7 @@ protected:
 private:
     void trigger(const QString& key);
     QHash<QString, QAction*> actions_;
+    std::unique_ptr<ListPrinter> printer_;
 };
 
 class BS_Set_GroupFrm : public MaintenanceFrame

@@ -1,5 +1,6 @@
 // Groups, roles, operators and rights as Keepdesk's rights console keeps them.
 
+#include <QAction>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,14 +11,17 @@
 #include <memory>
 
 #include "common/frame/library_frame.h"
+#include "common/print/preview_window.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_output.h"
 #include "platform/security/password_hash.h"
 #include "sysadmin/rights/older_scheme.h"
 #include "sysadmin/rights/rights_forms.h"
 #include "sysadmin/rights/rights_store.h"
+#include "tests/common/print/print_test_util.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
@@ -203,6 +207,21 @@ private slots:
         QVERIFY(verifyPassword(stored("301"), "p 1"));
         QCOMPARE(column("SELECT czymc FROM Gy_Czygl WHERE czybm = '301'"), QStringList{"乙"});
         QVERIFY(form.selectCode("301"));
+
+        // The list in the preview, as the layout lays it out, with the window's title.
+        form.CancelEdit();
+        overrideInstalledPrinters({QStringLiteral("测试打印机")});
+        QString text;
+        {
+            TestDialogScript script;
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                text = printtest::pageTexts(p.Tydy(), 0).join('|');
+                p.key(QStringLiteral("fh"))->trigger();
+            });
+            form.toolButton("yl")->trigger();
+        }
+        clearInstalledPrinters();
+        QVERIFY2(text.contains(QStringLiteral("操作员设置")) && text.contains(QStringLiteral("乙")), qPrintable(text));
     }
 
     // Ticking in the role rights tree; the save writes each key once and the
