@@ -211,6 +211,14 @@ void seedRightsLayouts(Connection &conn)
                       "ColAlignment) VALUES (?, ?, ?, ?, ?, ?, 1)",
                       {code, QString::fromLatin1(c.key), ++id, QString::fromUtf8(c.title), c.width, c.width});
     }
+    // The rights query: column 0 (before BeginCol, hidden) keeps the function
+    // codes, "001" shows the captions; the role columns follow at run time.
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, GridType, BeginCol, FixCols, FixRows, "
+              "FixRowHeight, DataRowHeight, explorerbar, SelectRow_Flag, ColWidth) "
+              "VALUES ('Gy_QsQuery', '000', 0, 0, 1, 0, 1, 300, 285, 0, 1, 0)");
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColWidth, DefaultColWidth, ColAlignment) "
+              "VALUES ('Gy_QsQuery', '001', 1, ?, 4000, 4000, 1)",
+              {QStringLiteral("功能名称")});
 }
 
 void seed(Connection &conn, const TemplateOptions &)

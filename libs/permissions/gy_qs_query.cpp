@@ -21,8 +21,6 @@ namespace qorv::gatevale {
 
 namespace {
 
-constexpr int kFixedColumns = 2;   // the code, then the caption
-
 QColor rowColour(int codeLength)
 {
     switch (codeLength) {
@@ -86,9 +84,6 @@ Gy_QsQueryList::Gy_QsQueryList(LibraryFrame& frame, QWidget* parent) : QWidget(p
     resize(1000, 650);
     auto* layout = new QVBoxLayout(this);
     SzToolbar = new QToolBar(this);
-    connect(SzToolbar->addAction(QStringLiteral("查询")), &QAction::triggered, this, &Gy_QsQueryList::showQuery);
-    SzToolbar->addAction(QStringLiteral("帮助"));
-    connect(SzToolbar->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
     layout->addWidget(SzToolbar);
     auto* title = new QLabel(QStringLiteral("系统权限查询列表"), this);
     QFont f = title->font();
@@ -96,15 +91,30 @@ Gy_QsQueryList::Gy_QsQueryList(LibraryFrame& frame, QWidget* parent) : QWidget(p
     f.setPointSize(12);
     title->setFont(f);
     layout->addWidget(title);
-    CxbbGrid = new QTableWidget(0, kFixedColumns, this);
-    CxbbGrid->setHorizontalHeaderLabels({QStringLiteral("功能编码"), QStringLiteral("功能名称")});
-    CxbbGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    CxbbGrid->verticalHeader()->hide();
-    CxbbGrid->verticalHeader()->setDefaultSectionSize(22);
-    CxbbGrid->setColumnWidth(0, 90);
-    CxbbGrid->setColumnWidth(1, 260);
+    CxbbGrid = new LayoutGrid(frame, QStringLiteral("Gy_QsQuery"), this);
     layout->addWidget(CxbbGrid, 1);
+    printer_ = std::make_unique<ListPrinter>(frame, QStringLiteral("OPACC_QsQueryList"), this);
+    const QString caption = title->text();
+    for (const auto& [text, key] : {std::pair{"设置", "ymsz"}, {"打印", "dy"}, {"预览", "yl"}}) {
+        const QString k = QString::fromLatin1(key);
+        connect(SzToolbar->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+                [this, k, caption] { printer_->handleKey(k, *CxbbGrid, caption); });
+    }
+    connect(SzToolbar->addAction(QStringLiteral("查询")), &QAction::triggered, this, &Gy_QsQueryList::showQuery);
+    SzToolbar->addAction(QStringLiteral("帮助"));
+    connect(SzToolbar->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
     query_ = new Gy_QsQuery(frame, this);
+}
+
+Gy_QsQueryList::~Gy_QsQueryList() = default;
+
+void Gy_QsQueryList::closeEvent(QCloseEvent* e)
+{
+    try {
+        CxbbGrid->saveColWidths(frame_.connection());
+    } catch (const std::exception&) {
+    }
+    QWidget::closeEvent(e);
 }
 
 void Gy_QsQueryList::showQuery()
@@ -116,13 +126,16 @@ void Gy_QsQueryList::showQuery()
 void Gy_QsQueryList::runQuery()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    CxbbGrid->setUpdatesEnabled(false);
+    CxbbGrid->setRedraw(false);
     try {
         Connection& conn = frame_.connection();
         const QString role = query_->roleCode();
         const QString section = query_->sectionCode();
-        // One column per role, found again by its code.
-        CxbbGrid->setColumnCount(kFixedColumns);
+        const int nameCol = CxbbGrid->findColumn(QStringLiteral("001"));
+        const int layoutCols = CxbbGrid->layout().lastCol() + 1;
+        // One column per role after the layout's, found again by the role's code.
+        CxbbGrid->setRows(CxbbGrid->fixedRows());
+        CxbbGrid->setCols(layoutCols);
         QHash<QString, int> columns;
         QString sql = QStringLiteral("SELECT RoleCode, RoleName FROM Sys_Role");
         QVariantList params;
@@ -131,13 +144,15 @@ void Gy_QsQueryList::runQuery()
             params << role;
         }
         for (const Row& r : conn.query(sql + QStringLiteral(" ORDER BY RoleName, RoleCode"), params)) {
-            const int c = CxbbGrid->columnCount();
-            CxbbGrid->insertColumn(c);
-            CxbbGrid->setHorizontalHeaderItem(c, new QTableWidgetItem(r.string("RoleName").trimmed()));
-            CxbbGrid->setColumnWidth(c, 93);
+            const int c = CxbbGrid->cols();
+            CxbbGrid->setCols(c + 1);
+            CxbbGrid->setTextMatrix(0, c, r.string("RoleName").trimmed());
+            CxbbGrid->setColAlignment(c, 4);
+            CxbbGrid->setFixedAlignment(c, 4);
+            CxbbGrid->setColHidden(c, CxbbGrid->colHidden(nameCol));
+            CxbbGrid->setColWidth(c, 1400);
             columns.insert(r.string("RoleCode").trimmed().toLower(), c);
         }
-        CxbbGrid->setRowCount(0);
         QString rowsSql = QStringLiteral("SELECT gnbm, gnmc, rolecode FROM Gy_V_Role WHERE isuse = 1");
         QVariantList rowParams;
         if (!section.isEmpty()) {
@@ -148,37 +163,34 @@ void Gy_QsQueryList::runQuery()
             rowsSql += QStringLiteral(" AND rolecode = ?");
             rowParams << role;
         }
+        const int height = int(CxbbGrid->layout().settings.DataRowHeight);
         QHash<QString, int> rowOf;
         for (const Row& r : conn.query(rowsSql + QStringLiteral(" ORDER BY gnbm"), rowParams)) {
             const QString code = r.string("gnbm").trimmed();
             int row = rowOf.value(code, -1);
             if (row < 0) {
-                row = CxbbGrid->rowCount();
-                CxbbGrid->insertRow(row);
+                row = CxbbGrid->rows();
+                CxbbGrid->setRows(row + 1);
                 rowOf.insert(code, row);
-                CxbbGrid->setItem(row, 0, new QTableWidgetItem(code));
-                CxbbGrid->setItem(row, 1, new QTableWidgetItem(QString(2 * std::max(0, int(code.size()) - 2), QLatin1Char(' ')) +
-                                                               r.string("gnmc").trimmed()));
                 const QColor colour = rowColour(int(code.size()));
                 if (colour.isValid())
-                    for (int c = 1; c < CxbbGrid->columnCount(); ++c) {
-                        if (!CxbbGrid->item(row, c))
-                            CxbbGrid->setItem(row, c, new QTableWidgetItem);
-                        CxbbGrid->item(row, c)->setBackground(colour);
-                    }
+                    for (int c = 2; c < CxbbGrid->cols(); ++c)
+                        CxbbGrid->setCellBackColor(row, c, colour);
+                if (height > 0)
+                    CxbbGrid->setRowHeight(row, height);
             }
+            CxbbGrid->setTextMatrix(row, 0, code);
+            CxbbGrid->setTextMatrix(row, nameCol,
+                                    QString(2 * std::max(0, int(code.size()) - 2), QLatin1Char(' ')) +
+                                        r.string("gnmc").trimmed());
             const int c = columns.value(r.string("rolecode").trimmed().toLower(), -1);
-            if (c >= 0) {
-                if (!CxbbGrid->item(row, c))
-                    CxbbGrid->setItem(row, c, new QTableWidgetItem);
-                CxbbGrid->item(row, c)->setText(QStringLiteral("√"));
-                CxbbGrid->item(row, c)->setTextAlignment(Qt::AlignCenter);
-            }
+            if (c >= 0)
+                CxbbGrid->setTextMatrix(row, c, QStringLiteral("√"));
         }
     } catch (const DbError& e) {
         ShowMsg(frame_.messageTitle(), e.text(), kMsgOk, kIconError, this);
     }
-    CxbbGrid->setUpdatesEnabled(true);
+    CxbbGrid->setRedraw(true);
     QApplication::restoreOverrideCursor();
 }
 

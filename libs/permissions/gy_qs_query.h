@@ -4,8 +4,13 @@
 // role holds the function (view Gy_V_Role). Its condition dialog narrows it
 // to one section and one role and stays hidden between queries.
 
+#include "common/layout/grid_layout.h"
+#include "common/print/list_print.h"
+
 #include <QDialog>
 #include <QWidget>
+
+#include <memory>
 
 class QComboBox;
 class QPushButton;
@@ -38,16 +43,21 @@ class Gy_QsQueryList : public QWidget
     Q_OBJECT
 public:
     explicit Gy_QsQueryList(LibraryFrame& frame, QWidget* parent = nullptr);
+    ~Gy_QsQueryList() override;
     QToolBar* SzToolbar = nullptr;
-    QTableWidget* CxbbGrid = nullptr;
+    LayoutGrid* CxbbGrid = nullptr;   // layout "Gy_QsQuery": codes in column 0, captions in "001"
     Gy_QsQuery* query() const { return query_; }
 
     void showQuery();   // "查询": the condition dialog, modal
     void runQuery();    // builds the role columns and the rows for the dialog's choices
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     LibraryFrame& frame_;
     Gy_QsQuery* query_;
+    std::unique_ptr<ListPrinter> printer_;
 };
 
 } // namespace qorv::gatevale

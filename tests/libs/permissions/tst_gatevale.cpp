@@ -236,13 +236,14 @@ private slots:
         QPointer<gatevale::Gy_QsQueryList> query =
             qobject_cast<gatevale::Gy_QsQueryList*>(gatevale::openWindow("OpAcc_QR_Role"));
         QVERIFY(query);
-        QTableWidget* grid = query->CxbbGrid;
-        QCOMPARE(grid->columnCount(), 3);
-        QCOMPARE(grid->horizontalHeaderItem(2)->text(), QStringLiteral("仓库主管"));
+        LayoutGrid* grid = query->CxbbGrid;
+        QCOMPARE(grid->cols(), 3);   // the codes, the captions, the one role chosen
+        QCOMPARE(grid->textMatrix(0, 2), QStringLiteral("仓库主管"));
         QStringList ticked;
-        for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->item(r, 2) && grid->item(r, 2)->text() == QStringLiteral("√"))
-                ticked << grid->item(r, 0)->text();
+        for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 2) == QStringLiteral("√"))
+                ticked << grid->textMatrix(r, 0);
+        QCOMPARE(grid->textMatrix(grid->findRow(gnbmOf("Gy_Person"), 0), 1), QStringLiteral("        职员设置"));
         // The two functions and the folders above them.
         QVERIFY(ticked.contains(gnbmOf("Gy_Department")));
         QVERIFY(ticked.contains(gnbmOf("Gy_Person")));
