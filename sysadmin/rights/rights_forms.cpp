@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/settings/settings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -1120,12 +1121,14 @@ Xt_Control::Xt_Control(const RightsContext& ctx, QWidget* parent) : QMainWindow(
             fillList(code, item->text(0));
         }
     });
-    connect(tvTreeView, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    // Enter or a double click: a node without children opens its function; a
+    // list item opens its function, or shows the folder's contents.
+    connect(tvTreeView, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         if (item->childCount() == 0)
-            openCode(item->data(0, Qt::UserRole).toString());
+            openCode(item->data(0, Qt::UserRole).toString(), false);
     });
-    connect(lvListView, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        openCode(lvListView->item(row, 0)->data(Qt::UserRole).toString());
+    connect(lvListView, &QTableWidget::cellActivated, this, [this](int row, int) {
+        openCode(lvListView->item(row, 0)->data(Qt::UserRole).toString(), true);
     });
     Cshgns();
 }
@@ -1149,6 +1152,20 @@ void Xt_Control::Cshgns()
     root->setExpanded(true);
 }
 
+void Xt_Control::closeEvent(QCloseEvent* e)
+{
+    const QString app = QStringLiteral("系统管理");
+    const QString section = QStringLiteral("Settings");
+    if (!isMinimized()) {
+        writeSetting(app, section, QStringLiteral("MainLeft"), QString::number(x() * 15));
+        writeSetting(app, section, QStringLiteral("MainTop"), QString::number(y() * 15));
+        writeSetting(app, section, QStringLiteral("MainWidth"), QString::number(width() * 15));
+        writeSetting(app, section, QStringLiteral("MainHeight"), QString::number(height() * 15));
+    }
+    writeSetting(app, section, QStringLiteral("ViewMode"), QStringLiteral("3"));   // the report view
+    QMainWindow::closeEvent(e);
+}
+
 void Xt_Control::fillList(const QString& parentCode, const QString& header)
 {
     listParentCode_ = parentCode;
@@ -1165,14 +1182,16 @@ void Xt_Control::fillList(const QString& parentCode, const QString& header)
     }
 }
 
-void Xt_Control::openCode(const QString& gnbm)
+void Xt_Control::openCode(const QString& gnbm, bool fromList)
 {
     const RecordSet rows =
         ctx_.conn().query(QStringLiteral("SELECT gnsy, mjbz, gnmc FROM Xt_xtgnb WHERE gnbm = ?"), {gnbm}, 1);
     if (rows.isEmpty())
         return;
-    if (!rows.first().toBool("mjbz") && lvListView->hasFocus()) {
-        fillList(gnbm, rows.first().string("gnmc").trimmed());
+    if (fromList && !rows.first().toBool("mjbz")) {
+        const QString header = lvListView->horizontalHeaderItem(0) ? lvListView->horizontalHeaderItem(0)->text()
+                                                                   : QString();
+        fillList(gnbm, header);
         listParentCode_.clear();
         return;
     }

@@ -275,8 +275,14 @@ public:
     QTableWidget* lvListView = nullptr;
     void Cshgns();
     void Zxxymk(const QString& gnsy);
-    // Opens the function of the tree node or list item with this code.
-    void openCode(const QString& gnbm);
+    // Opens the function of the tree node or list item with this code; a
+    // folder of the list shows its contents instead.
+    void openCode(const QString& gnbm, bool fromList);
+
+protected:
+    // Closing stores the window's place and the list's view mode under
+    // Keepdesk's title (nothing reads them back).
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void fillList(const QString& parentCode, const QString& header);

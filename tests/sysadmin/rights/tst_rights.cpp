@@ -279,10 +279,16 @@ private slots:
         conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '000' AND FunctionCode = 'OpAcc_BS_Role'"));
         Xt_Control console(ctx());
         QVERIFY(console.tvTreeView->topLevelItemCount() == 1);
+        // A folder of the tree lists its functions; the list's item opens one.
+        QTreeWidgetItem* users = console.tvTreeView->topLevelItem(0)->child(0)->child(0);
+        QCOMPARE(users->text(0), QStringLiteral("用户与权限"));
+        emit console.tvTreeView->itemClicked(users, 0);
+        QCOMPARE(console.lvListView->rowCount(), 5);
+        QCOMPARE(console.lvListView->item(0, 0)->text(), QStringLiteral("权限组设置"));
         {
             TestDialogScript script;
             script.form("BS_Set_GroupFrm");
-            console.Zxxymk("OpAcc_BS_Group");
+            emit console.lvListView->cellActivated(0, 0);
         }
         {
             TestDialogScript script;
