@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -293,6 +294,12 @@ void MaintenanceFrame::DeleteRecord()
     if (ctx_.msg(QStringLiteral("请确认是否删除当前记录?"), kMsgOkCancel, kIconQuestion, this) != 1)
         return;
     try {
+        // In Gatevale only the administrator deletes groups and roles.
+        if (ctx_.gatevale && key_ != QLatin1String("OpAcc_BS_Operator") &&
+            managerFlag(ctx_.conn(), ctx_.operatorCode()) != std::optional<bool>(true)) {
+            ctx_.msg(QStringLiteral("只有系统管理员有使用此功能的权限!"), kMsgOk, kIconInformation, this);
+            return;
+        }
         deleteCode(code);
         CzxsGrid->removeItem(CzxsGrid->row());
     } catch (const DbError& e) {
@@ -732,6 +739,17 @@ void BS_Set_OldMMFrm::ok()
 FunctionTree::FunctionTree(QTreeWidget* tree, const QString& rootText) : tree_(tree), rootText_(rootText)
 {
     tree_->setHeaderHidden(true);
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(tree_, &QWidget::customContextMenuRequested, tree_, [this](const QPoint& at) {
+        QMenu menu(QStringLiteral("显示层数"), tree_);
+        for (int depth = 1; depth <= 5; ++depth)
+            menu.addAction(QStringLiteral("&%1 展开%1级").arg(depth))->setData(depth);
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("&A 全部展开"))->setData(5);
+        menu.addAction(QStringLiteral("&C 全部收拢"))->setData(0);
+        if (QAction* chosen = menu.exec(tree_->viewport()->mapToGlobal(at)); chosen && reload)
+            reload(chosen->data().toInt());
+    });
     QObject::connect(tree_, &QTreeWidget::itemChanged, tree_, [this](QTreeWidgetItem* item) { onChanged(item); });
 }
 
@@ -872,6 +890,12 @@ RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent) : QDia
     layout->addWidget(curRole);
     functions_ = std::make_unique<FunctionTree>(Trv_Function, QStringLiteral("【系统功能模块】"));
     functions_->changed = [this] { SQ->setEnabled(true); };
+    functions_->reload = [this](int depth) {
+        if (!current_.isEmpty())
+            functions_->load(roleFunctionTree(ctx_.conn(), current_,
+                                              ctx_.gatevale ? TreeFilter::GatevaleRoles : TreeFilter::InUse),
+                             depth);
+    };
     connect(Trv_SubRole, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
         if (loadingSubs_)
             return;
@@ -1013,6 +1037,10 @@ RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent) : QD
     layout->addWidget(split, 1);
     functions_ = std::make_unique<FunctionTree>(Trv_Function, QStringLiteral("【Pramblet】"));
     functions_->changed = [this] { SQ->setEnabled(true); };
+    functions_->reload = [this](int depth) {
+        if (!current_.isEmpty())
+            functions_->load(groupFunctionTree(ctx_.conn(), current_), depth);
+    };
     connect(Trv_Group, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { groupClicked(i); });
 
     auto* root = new QTreeWidgetItem(Trv_Group, {QStringLiteral("权限组")});

@@ -205,6 +205,9 @@ public:
     QTreeWidgetItem* find(const QString& gnbm) const { return items_.value(gnbm); }
     QTreeWidget* widget() const { return tree_; }
     std::function<void()> changed;
+    // Rebuilds the tree from the stored rights at a depth (the pop-up menu
+    // "显示层数" of the right mouse button); unsaved ticks are dropped.
+    std::function<void(int depth)> reload;
 
 private:
     void onChanged(QTreeWidgetItem* item);

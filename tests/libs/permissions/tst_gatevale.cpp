@@ -306,6 +306,59 @@ private slots:
         test::Installation::grantRight(*conn, "000", "OPACC_RZXX");
     }
 
+    // Deleting the listed log rows needs its own right and deletes exactly
+    // the rows listed.
+    void logDeletion()
+    {
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        for (const char* op : {"000", "071", "071"})
+            conn->exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList, SystemName, State) "
+                                      "VALUES (?, '部门设置', '基础数据', '进入')"),
+                       {QString::fromLatin1(op)});
+        storeLogin("071", "070");
+        QString error;
+        QVERIFY2(gatevale::gatevaleFrame().InitLibrary(&error), qPrintable(error));
+        gatevale::Frm_Log log(gatevale::gatevaleFrame());
+        {
+            TestDialogScript script;   // no filter yet: nothing happens
+            log.Del();
+        }
+        {
+            TestDialogScript script;
+            script.form<Frm_logSelect>([](Frm_logSelect& f) {
+                f.Combo1->setCurrentIndex(f.Combo1->findText("孙七"));
+                f.OkButton->click();
+            });
+            log.Filtrate();
+        }
+        QCOMPARE(log.ListView1->rowCount(), 2);
+        {
+            TestDialogScript script;
+            script.message("没有该功能的操作权限,请与管理员联系！ ");
+            log.Del();
+        }
+        test::Installation::grantRight(*conn, "070", "OPACC_xjrz_edit");
+        {
+            TestDialogScript script;
+            script.message("你是否要删除这些日志？", kAnswerNo);
+            log.Del();
+        }
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM System_Log").toInt(), 4);   // the right's own row came
+        conn->exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList, SystemName, State) "
+                                  "VALUES ('071', '职员设置', '基础数据', '进入')"));
+        {
+            TestDialogScript script;
+            script.message("你是否要删除这些日志？", kAnswerYes);
+            log.Del();
+        }
+        // The rows listed went; the rows written after the listing stay and are listed now.
+        QStringList left;
+        for (const Row& r : conn->query(QStringLiteral("SELECT userid, WorkList FROM System_Log ORDER BY ID")))
+            left << r.string("userid") + '|' + r.string("WorkList");
+        QCOMPARE(left, (QStringList{"000|部门设置", "071|上机日志删除", "071|职员设置", "071|上机日志删除"}));
+        QCOMPARE(log.ListView1->rowCount(), 3);
+    }
+
     // Gatevale's role rights leave the sub-roles alone and only a manager saves.
     void gatevaleRoleRights()
     {

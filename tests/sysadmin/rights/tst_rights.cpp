@@ -269,6 +269,11 @@ private slots:
         }
         QVERIFY(!form.SQ->isEnabled());
         QCOMPARE(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '120'").size(), 3);
+        // A depth from the pop-up menu shows the stored rights again; the changed mark stays.
+        form.functions().setAll(true);
+        form.functions().reload(2);
+        QCOMPARE(nodeOf(form.functions(), "Gy_Department")->checkState(0), Qt::Unchecked);
+        QVERIFY(form.SQ->isEnabled());
     }
 
     // The console opens a window only for a key role "000" holds, and logs
