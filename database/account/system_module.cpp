@@ -211,6 +211,27 @@ void seedRightsLayouts(Connection &conn)
                       "ColAlignment) VALUES (?, ?, ?, ?, ?, ?, 1)",
                       {code, QString::fromLatin1(c.key), ++id, QString::fromUtf8(c.title), c.width, c.width});
     }
+    // The boxes of the three windows: code and name must be filled; the
+    // operator's role is chosen from a list of the roles (no box row).
+    const struct {
+        const char *group;
+        int index;
+        const char *name;
+        int length;
+        int required;
+    } boxes[] = {
+        {"OpAcc_BS_Group", 0, "编码", 20, 1},    {"OpAcc_BS_Group", 1, "名称", 30, 1},
+        {"OpAcc_BS_Group", 2, "描述", 100, 0},   {"OpAcc_BS_Role", 0, "编码", 20, 1},
+        {"OpAcc_BS_Role", 1, "名称", 30, 1},     {"OpAcc_BS_Role", 2, "描述", 100, 0},
+        {"OpAcc_BS_Operator", 0, "编码", 20, 1}, {"OpAcc_BS_Operator", 1, "名称", 30, 1},
+        {"OpAcc_BS_Operator", 2, "密码", 0, 0},  {"OpAcc_BS_Operator", 3, "验证", 0, 0},
+        {"OpAcc_BS_Operator", 5, "描述", 100, 0},
+    };
+    for (const auto &b : boxes)
+        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, text_data_type, "
+                  "text_length, NotAllowEmpty_Type) VALUES (?, ?, ?, ?, 1, ?, ?)",
+                  {QString::fromLatin1(b.group), b.index, QString::fromUtf8(b.name), b.index, b.length, b.required});
+
     // The rights query: column 0 (before BeginCol, hidden) keeps the function
     // codes, "001" shows the captions; the role columns follow at run time.
     conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, GridType, BeginCol, FixCols, FixRows, "

@@ -4,6 +4,8 @@
 #include "common/frame/library_frame.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/settings/settings.h"
 
@@ -83,12 +85,23 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
     Frame1 = editArea_;
     auto* edit = new QHBoxLayout(editArea_);
     auto* form = new QFormLayout;
-    for (int i = 0; i < boxCaptions.size(); ++i) {
+    // The boxes: caption and longest text from the layout where it has a row.
+    text_ = LoadTextLayout(ctx_.conn(), functionKey);
+    const int count = std::max(int(boxCaptions.size()), text_.boxCount + 1);
+    for (int i = 0; i < count; ++i) {
         auto* box = new QLineEdit(editArea_);
         box->setObjectName(QStringLiteral("LrText_%1").arg(i));
         LrText.append(box);
-        form->addRow(boxCaptions[i], box);
+        QString caption = i < boxCaptions.size() ? boxCaptions[i] : QString();
+        if (text_.hasBox(i)) {
+            caption = text_.box(i).Name + QLatin1Char(':');
+            if (text_.box(i).TextLength > 0)
+                box->setMaxLength(text_.box(i).TextLength);
+        }
+        form->addRow(caption, box);
+        connect(box, &QLineEdit::textEdited, this, [this, i] { boxChecked_[i] = false; });
     }
+    boxChecked_ = QVector<bool>(count, true);
     edit->addLayout(form, 1);
     auto* buttonsBox = new QVBoxLayout;
     BcCommand = new QPushButton(QStringLiteral("保存(&S)"), editArea_);
@@ -245,6 +258,7 @@ void MaintenanceFrame::StartAdd()
     enterEditState();
     mode_ = Add;
     FillInputs(Add);
+    markBoxesChecked();
     LrText[0]->setEnabled(true);
     LrText[0]->setFocus();
 }
@@ -256,6 +270,7 @@ void MaintenanceFrame::BeginModify()
     enterEditState();
     mode_ = Modify;
     FillInputs(Modify);
+    markBoxesChecked();
     LrText[0]->setEnabled(false);
 }
 
@@ -270,19 +285,75 @@ void MaintenanceFrame::Save()
 
 void MaintenanceFrame::CancelEdit()
 {
+    markBoxesChecked();
     clearBoxes();
     enterBrowseState();
 }
 
-bool MaintenanceFrame::requireBoxes(const QList<int>& boxes, const QStringList& names)
+void MaintenanceFrame::markBoxesChecked()
 {
-    for (int i = 0; i < boxes.size(); ++i) {
-        if (LrText[boxes[i]]->text().trimmed().isEmpty()) {
-            ctx_.msg(names[i] + QStringLiteral("不能为空!"), kMsgOk, kIconError, this);
-            LrText[boxes[i]]->setFocus();
+    boxChecked_.fill(true);
+}
+
+bool MaintenanceFrame::checkBoxes()
+{
+    for (int i = 0; i < LrText.size(); ++i) {
+        if (!text_.hasBox(i))
+            continue;
+        const HeaderBoxLayout& l = text_.box(i);
+        const QString typed = LrText[i]->text().trimmed();
+        QString failed;
+        if (l.NotAllowEmpty == 1 && typed.isEmpty())
+            failed = l.Name + QStringLiteral("不能为空!");
+        else if (l.NotAllowEmpty == 2 && Val(typed) == 0)
+            failed = l.Name + QStringLiteral("不能为零!");
+        if (!failed.isEmpty()) {
+            ctx_.msg(failed, kMsgOk, kIconError, this);
+            LrText[i]->setFocus();
             return false;
         }
     }
+    for (int i = 0; i < LrText.size(); ++i)
+        if (text_.hasBox(i) && (text_.box(i).JudgeTime == 0 || text_.box(i).JudgeTime == 2) && !CheckInputBox(i))
+            return false;
+    return true;
+}
+
+bool MaintenanceFrame::CheckInputBox(int i)
+{
+    if (boxChecked_[i])
+        return true;
+    const HeaderBoxLayout& l = text_.box(i);
+    const QString typed = LrText[i]->text().trimmed();
+    auto fail = [this, i](const QString& message) {
+        ctx_.msg(message, kMsgOk, kIconError, this);
+        LrText[i]->setFocus();
+        return false;
+    };
+    if (!typed.isEmpty() && l.JudgeType == 1 && !l.JudgeBase.isEmpty()) {
+        const BoundQuery q = bindStoredMarkers(
+            l.JudgeBase, {{QLatin1Char('@'), typed}, {QLatin1Char('$'), ctx_.operatorCode()}});
+        try {
+            const RecordSet rs = ctx_.conn().runStoredSelect(q.sql, q.params, 1);
+            if (rs.isEmpty())
+                return fail(l.ErrorMessage);
+            const QString shownColumn = l.ShowCodeName == 1 ? l.FieldName : l.FieldCode;
+            if (!shownColumn.isEmpty())
+                LrText[i]->setText(rs.first().string(shownColumn).trimmed());
+        } catch (const DbError& e) {
+            return fail(e.text());
+        }
+    } else if (!typed.isEmpty() && l.JudgeType == 2) {
+        const std::optional<QDate> date = parseDateText(typed);
+        if (!date)
+            return fail((ctx_.gatevale ? QStringLiteral("日期格式不正确!(格式:") : QStringLiteral("非法公历日期!(格式:")) +
+                        dateText(QDate::currentDate()) + QLatin1Char(')'));
+        QString written = dateText(*date);
+        if (date->year() < 1900)
+            written = QStringLiteral("1900") + written.mid(4);
+        LrText[i]->setText(written);
+    }
+    boxChecked_[i] = true;
     return true;
 }
 
@@ -353,7 +424,7 @@ void BS_Set_GroupFrm::FillInputs(int mode)
 
 bool BS_Set_GroupFrm::SaveRecord()
 {
-    if (!requireBoxes({0, 1}, {QStringLiteral("编码"), QStringLiteral("名称")}))
+    if (!checkBoxes())
         return false;
     try {
         const Saved s = mode_ == Add
@@ -502,7 +573,7 @@ void BS_Set_RoleFrm::FillInputs(int mode)
 
 bool BS_Set_RoleFrm::SaveRecord()
 {
-    if (!requireBoxes({0, 1}, {QStringLiteral("编码"), QStringLiteral("名称")}))
+    if (!checkBoxes())
         return false;
     QStringList groups;
     for (int i = 0; i < Lst_In->count(); ++i)
@@ -543,7 +614,7 @@ void BS_Set_RoleFrm::deleteCode(const QString& code)
 BS_Set_OperatorFrm::BS_Set_OperatorFrm(const RightsContext& ctx, QWidget* parent)
     : MaintenanceFrame(ctx, QStringLiteral("OpAcc_BS_Operator"), QStringLiteral("操作员设置"),
                        {QStringLiteral("编码:"), QStringLiteral("名称:"), QStringLiteral("密码:"),
-                        QStringLiteral("验证:"), QStringLiteral("描述:")},
+                        QStringLiteral("验证:"), QStringLiteral("角色:"), QStringLiteral("描述:")},
                        parent)
 {
     LrText[2]->setEchoMode(QLineEdit::Password);
@@ -553,6 +624,7 @@ BS_Set_OperatorFrm::BS_Set_OperatorFrm(const RightsContext& ctx, QWidget* parent
     // The role box: the roles by name, the code kept with each.
     auto* form = qobject_cast<QFormLayout*>(qobject_cast<QHBoxLayout*>(editArea_->layout())->itemAt(0)->layout());
     RoleCombo = new QComboBox(editArea_);
+    form->setRowVisible(4, false);
     form->insertRow(4, QStringLiteral("角色:"), RoleCombo);
     for (const Row& r : ctx_.conn().query(QStringLiteral("SELECT RoleCode, RoleName FROM Sys_Role ORDER BY RoleCode")))
         RoleCombo->addItem(r.string("RoleName").trimmed(), r.string("RoleCode").trimmed());
@@ -615,7 +687,7 @@ void BS_Set_OperatorFrm::FillInputs(int mode)
     storedDigest_ = r.string("czmm");
     LrText[2]->setText(QStringLiteral("******"));
     LrText[3]->setText(QStringLiteral("******"));
-    LrText[4]->setText(r.string("Remark").trimmed());
+    LrText[5]->setText(r.string("Remark").trimmed());
     const int role = RoleCombo->findData(r.string("RoleCode").trimmed());
     RoleCombo->setCurrentIndex(role);
     LrText[1]->setFocus();
@@ -623,7 +695,7 @@ void BS_Set_OperatorFrm::FillInputs(int mode)
 
 bool BS_Set_OperatorFrm::SaveRecord()
 {
-    if (!requireBoxes({0, 1}, {QStringLiteral("编码"), QStringLiteral("名称")}))
+    if (!checkBoxes())
         return false;
     if (RoleCombo->currentIndex() < 0) {
         ctx_.msg(QStringLiteral("角色不能为空!"), kMsgOk, kIconError, this);
@@ -639,7 +711,7 @@ bool BS_Set_OperatorFrm::SaveRecord()
                 return false;
             }
             s = addOperator(ctx_.conn(), LrText[0]->text(), LrText[1]->text(), LrText[2]->text(), role,
-                            LrText[4]->text());
+                            LrText[5]->text());
         } else {
             std::optional<QString> password;
             if (passwordEdited_) {
@@ -665,7 +737,7 @@ bool BS_Set_OperatorFrm::SaveRecord()
             }
             if (s == Saved::Ok)
                 s = modifyOperator(ctx_.conn(), LrText[0]->text(), LrText[1]->text(), password, role,
-                                   LrText[4]->text());
+                                   LrText[5]->text());
         }
         if (s == Saved::DuplicateCode) {
             ctx_.msg(QStringLiteral("操作员编码重复!"), kMsgOk, kIconError, this);

@@ -13,6 +13,7 @@
 // toolbar keys "zj" (F5), "xg" (F3), "sc" (Ctrl+D), "sx", "fh" (Ctrl+X).
 
 #include "common/layout/grid_layout.h"
+#include "common/layout/text_layout.h"
 #include "common/print/list_print.h"
 #include "sysadmin/rights/rights_store.h"
 
@@ -97,8 +98,15 @@ protected:
     virtual QString nextCode() { return {}; }
     // Text of the current row's code (column "001"), trimmed.
     QString currentCode() const;
-    // The required-box step: a box must not be blank.
-    bool requireBoxes(const QList<int>& boxes, const QStringList& names);
+    // The box tests of a save, from the layout of the window's key: the
+    // boxes that must be filled or not zero, then each box tested at saving
+    // (Judge_Time 0 or 2) that was changed since it was filled: a stored
+    // check query ("@" the typed text) or a date. False at the first box that
+    // fails (its message shown, the focus on it).
+    bool checkBoxes();
+    bool CheckInputBox(int i);
+    // Marks every box as filled by the window (not to be tested again).
+    void markBoxesChecked();
     void enterEditState();
     void enterBrowseState();
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -108,6 +116,8 @@ protected:
     RightsContext ctx_;
     QString key_;
     QString title_;
+    TextLayout text_;
+    QVector<bool> boxChecked_;
     QWidget* editArea_ = nullptr;
     int mode_ = Browse;
 

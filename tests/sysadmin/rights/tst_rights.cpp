@@ -180,6 +180,43 @@ private slots:
         }
     }
 
+    // The boxes follow their layout rows: required boxes, and a box with a
+    // stored check tested at saving when it was changed.
+    void boxesFollowTheirLayout()
+    {
+        conn->exec(QStringLiteral("UPDATE Xt_text_input SET judge_type = 1, judge_base = ?, error_message = ?, "
+                                  "text_field_code = 'RoleName' WHERE Text_Group_Code = 'OpAcc_BS_Group' AND "
+                                  "text_index = 2"),
+                   {QStringLiteral("SELECT RoleName FROM Sys_Role WHERE RoleCode = @"), QStringLiteral("没有这个角色!")});
+        BS_Set_GroupFrm form(ctx());
+        form.show();
+        form.StartAdd();
+        form.LrText[0]->setText("150");
+        {
+            TestDialogScript script;
+            script.message("名称不能为空!");
+            form.BcCommand->click();
+        }
+        QCOMPARE(form.focusWidget(), form.LrText[1]);
+        QTest::keyClicks(form.LrText[1], "x1");
+        QTest::keyClicks(form.LrText[2], "zz");
+        {
+            TestDialogScript script;
+            script.message("没有这个角色!");
+            form.BcCommand->click();
+        }
+        form.LrText[2]->clear();
+        QTest::keyClicks(form.LrText[2], "000");
+        {
+            TestDialogScript script;
+            script.message("保存完毕!");
+            form.BcCommand->click();
+        }
+        QCOMPARE(column("SELECT Remark FROM Sys_Group WHERE GroupCode = '150'"), QStringList{"系统管理员"});
+        conn->exec(QStringLiteral("UPDATE Xt_text_input SET judge_type = 0 WHERE Text_Group_Code = 'OpAcc_BS_Group'"));
+        deleteGroup(*conn, "150");
+    }
+
     // Adding through the window: the next code, the duplicate tests, a hash.
     void operatorAdd()
     {
