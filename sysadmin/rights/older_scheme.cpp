@@ -524,11 +524,7 @@ void Frm_GroupUser::deleteSelected(bool users)
         Connection& c = ctx_.conn();
         if (users) {
             // The memberships go with the user; the administrator stays.
-            const QString code = item->data(Qt::UserRole).toString();
-            Transaction tx(c);
-            c.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE UserId = ?"), {code});
-            deleteOperator(c, code);
-            tx.commit();
+            deleteOperator(c, item->data(Qt::UserRole).toString());
         } else {
             Transaction tx(c);
             c.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE GroupId IN (SELECT Groupid FROM "

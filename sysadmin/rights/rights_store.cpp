@@ -273,6 +273,8 @@ void deleteOperator(Connection& conn, const QString& code)
         conn.query(QStringLiteral("SELECT ManagerFlag FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()}, 1);
     if (!rows.isEmpty() && (rows.first().isNull("ManagerFlag") || rows.first().toBool("ManagerFlag")))
         throw std::runtime_error("系统默认管理员不能删除!");
+    // Its memberships in the older scheme's groups go with it.
+    conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE UserId = ?"), {code.trimmed()});
     conn.exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()});
     tx.commit();
 }

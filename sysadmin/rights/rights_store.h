@@ -79,8 +79,9 @@ Saved addOperator(Connection& conn, const QString& code, const QString& name, co
 // `newPassword` empty optional: the stored password stays.
 Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
                      const std::optional<QString>& newPassword, const QString& roleCode, const QString& remark);
-// Throws std::runtime_error with the message to show when the operator is
-// the administrator (ManagerFlag set or unknown).
+// Its memberships in user groups go with it. Throws std::runtime_error with
+// the message to show when the operator is the administrator (ManagerFlag set
+// or unknown).
 void deleteOperator(Connection& conn, const QString& code);
 
 // True when `typed` is the password of the stored value: a hash, or the older
