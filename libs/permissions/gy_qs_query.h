@@ -14,7 +14,6 @@
 
 class QComboBox;
 class QPushButton;
-class QTableWidget;
 class QToolBar;
 
 namespace qorv {

@@ -100,6 +100,7 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
         }
         form->addRow(caption, box);
         connect(box, &QLineEdit::textEdited, this, [this, i] { boxChecked_[i] = false; });
+        box->installEventFilter(this);
     }
     boxChecked_ = QVector<bool>(count, true);
     edit->addLayout(form, 1);
@@ -150,6 +151,20 @@ void MaintenanceFrame::trigger(const QString& key)
         LoadList();
     else if (key == QLatin1String("fh"))
         close();
+}
+
+bool MaintenanceFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->text() == QLatin1String("'"))
+            return true;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void MaintenanceFrame::keyPressEvent(QKeyEvent* e)
@@ -636,9 +651,11 @@ bool BS_Set_OperatorFrm::eventFilter(QObject* watched, QEvent* event)
 {
     // The first key typed (or Delete) in one password box empties the other:
     // the operator's password is then to be replaced.
-    if (event->type() == QEvent::KeyPress && !passwordEdited_) {
+    if (event->type() == QEvent::KeyPress && !passwordEdited_ && (watched == LrText[2] || watched == LrText[3])) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (!k->text().isEmpty() || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace) {
+        const bool typed = !k->text().isEmpty() && k->text() != QLatin1String("'") && k->key() != Qt::Key_Return &&
+                           k->key() != Qt::Key_Enter;
+        if (typed || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace) {
             (watched == LrText[2] ? LrText[3] : LrText[2])->clear();
             passwordEdited_ = true;
         }

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 
+#include <functional>
+
 #include <memory>
 
 class QAction;
@@ -112,6 +114,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // In the boxes: the apostrophe is never typed; Enter moves on as Tab does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     RightsContext ctx_;
     QString key_;

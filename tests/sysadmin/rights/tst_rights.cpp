@@ -198,7 +198,8 @@ private slots:
             form.BcCommand->click();
         }
         QCOMPARE(form.focusWidget(), form.LrText[1]);
-        QTest::keyClicks(form.LrText[1], "x1");
+        QTest::keyClicks(form.LrText[1], "x'1");   // an apostrophe is never typed
+        QCOMPARE(form.LrText[1]->text(), QStringLiteral("x1"));
         QTest::keyClicks(form.LrText[2], "zz");
         {
             TestDialogScript script;
