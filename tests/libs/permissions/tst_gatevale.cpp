@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include <memory>
@@ -357,6 +358,43 @@ private slots:
             left << r.string("userid") + '|' + r.string("WorkList");
         QCOMPARE(left, (QStringList{"000|部门设置", "071|上机日志删除", "071|职员设置", "071|上机日志删除"}));
         QCOMPARE(log.ListView1->rowCount(), 3);
+    }
+
+    // The group rights editor: a ticked function ticks its folders; only a
+    // manager saves; a switch with unsaved ticks asks first.
+    void groupRights()
+    {
+        rights::addGroup(*conn, "081", "甲组", "");
+        rights::addGroup(*conn, "082", "乙组", "");
+        storeLogin("071", "070");
+        QString error;
+        LibraryFrame& frame = gatevale::gatevaleFrame();
+        QVERIFY2(frame.InitLibrary(&error), qPrintable(error));
+        rights::RS_Set_GroupFrm form(rights::RightsContext{&frame, frame.sharedConnection(), true});
+        QVERIFY(form.chooseGroup("081"));
+        QCOMPARE(form.Txt_CurrentGroup->text(), QStringLiteral("当前权限组:甲组"));
+        QTreeWidgetItem* person = form.functions().find(gnbmOf("Gy_Person"));
+        person->setCheckState(0, Qt::Checked);
+        QCOMPARE(person->parent()->checkState(0), Qt::Checked);
+        {
+            TestDialogScript script;
+            script.message("你没有使用此功能的权限!");
+            QVERIFY(!form.SaveGroupFunctions());
+        }
+        conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = '071'"));
+        {
+            TestDialogScript script;
+            script.message("组权限设置已经更改，是否保存?", kAnswerOk);
+            script.message("保存成功!");
+            QVERIFY(form.chooseGroup("082"));
+        }
+        QStringList keys;
+        for (const Row& r : conn->query(QStringLiteral("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = "
+                                                       "'081' ORDER BY FunctionCode")))
+            keys << r.string("FunctionCode");
+        QCOMPARE(keys, (QStringList{"Gy_Person", "Gy_Person_Edit"}));
+        QVERIFY(!form.SQ->isEnabled());
+        conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '071'"));
     }
 
     // Gatevale's role rights leave the sub-roles alone and only a manager saves.
