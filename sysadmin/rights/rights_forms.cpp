@@ -579,9 +579,12 @@ void BS_Set_RoleFrm::FillInputs(int mode)
     LrText[0]->setText(rows.first().string("RoleCode").trimmed());
     LrText[1]->setText(rows.first().string("RoleName").trimmed());
     LrText[2]->setText(rows.first().string("Remark").trimmed());
-    const int dept = Combo1->findText(rows.first().string("Sys").trimmed());
-    if (dept >= 0)
-        Combo1->setCurrentIndex(dept);
+    // A department that is no longer among the departments is still shown
+    // (and kept at saving); a role without one shows none.
+    const QString sys = rows.first().string("Sys").trimmed();
+    if (!sys.isEmpty() && Combo1->findText(sys) < 0)
+        Combo1->addItem(sys);
+    Combo1->setCurrentIndex(Combo1->findText(sys));
     LrText[1]->setFocus();
     FillMemberLists(LrText[0]->text());
 }
