@@ -181,8 +181,71 @@ QVector<Table> tables()
     return t;
 }
 
+// The list layouts of the rights administration's maintenance windows: a
+// settings row and one row per column, found by the windows by ColIndex.
+void seedRightsLayouts(Connection &conn)
+{
+    struct Col {
+        const char *key;
+        const char *title;
+        int width;
+    };
+    const struct {
+        const char *code;
+        QVector<Col> cols;
+    } grids[] = {
+        {"OpAcc_BS_Group", {{"001", "编码", 1200}, {"002", "名称", 2400}, {"003", "描述", 4000}}},
+        {"OpAcc_BS_Role", {{"001", "编码", 1200}, {"002", "名称", 2400}, {"003", "描述", 3000}, {"004", "部门", 2000}}},
+        {"OpAcc_BS_Operator",
+         {{"001", "编码", 1200}, {"002", "名称", 2000}, {"003", "角色", 2000}, {"004", "描述", 3500}}},
+    };
+    for (const auto &g : grids) {
+        const QString code = QString::fromLatin1(g.code);
+        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, GridType, BeginCol, FixCols, FixRows, "
+                  "FixRowHeight, DataRowHeight, explorerbar, SelectRow_Flag, ColWidth) "
+                  "VALUES (?, '000', 0, 0, 0, 0, 1, 300, 285, 0, 1, 0)",
+                  {code});
+        int id = 0;
+        for (const Col &c : g.cols)
+            conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColWidth, DefaultColWidth, "
+                      "ColAlignment) VALUES (?, ?, ?, ?, ?, ?, 1)",
+                      {code, QString::fromLatin1(c.key), ++id, QString::fromUtf8(c.title), c.width, c.width});
+    }
+    // The boxes of the three windows: code and name must be filled; the
+    // operator's role is chosen from a list of the roles (no box row).
+    const struct {
+        const char *group;
+        int index;
+        const char *name;
+        int length;
+        int required;
+    } boxes[] = {
+        {"OpAcc_BS_Group", 0, "编码", 20, 1},    {"OpAcc_BS_Group", 1, "名称", 30, 1},
+        {"OpAcc_BS_Group", 2, "描述", 100, 0},   {"OpAcc_BS_Role", 0, "编码", 20, 1},
+        {"OpAcc_BS_Role", 1, "名称", 30, 1},     {"OpAcc_BS_Role", 2, "描述", 100, 0},
+        {"OpAcc_BS_Operator", 0, "编码", 20, 1}, {"OpAcc_BS_Operator", 1, "名称", 30, 1},
+        {"OpAcc_BS_Operator", 2, "密码", 0, 0},  {"OpAcc_BS_Operator", 3, "验证", 0, 0},
+        {"OpAcc_BS_Operator", 5, "描述", 100, 0},
+    };
+    for (const auto &b : boxes)
+        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, text_data_type, "
+                  "text_length, NotAllowEmpty_Type) VALUES (?, ?, ?, ?, 1, ?, ?)",
+                  {QString::fromLatin1(b.group), b.index, QString::fromUtf8(b.name), b.index, b.length, b.required});
+
+    // The rights query: column 0 (before BeginCol, hidden) keeps the function
+    // codes, "001" shows the captions; the role columns follow at run time.
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, GridType, BeginCol, FixCols, FixRows, "
+              "FixRowHeight, DataRowHeight, explorerbar, SelectRow_Flag, ColWidth) "
+              "VALUES ('Gy_QsQuery', '000', 0, 0, 1, 0, 1, 300, 285, 0, 1, 0)");
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColWidth, DefaultColWidth, ColAlignment) "
+              "VALUES ('Gy_QsQuery', '001', 1, ?, 4000, 4000, 1)",
+              {QStringLiteral("功能名称")});
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
+    seedRightsLayouts(conn);
+
     // Function tree: ID counts up over the whole table; menu entries take
     // part in the older rights scheme; the description is the caption.
     int id = 0;

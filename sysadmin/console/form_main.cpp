@@ -1,4 +1,5 @@
 #include "sysadmin/console/form_main.h"
+#include "sysadmin/console/rights_console.h"
 
 #include "platform/compat/dates.h"
 #include "platform/compat/twips.h"
@@ -60,7 +61,10 @@ Form_main::DesignerOpener& designerOpener()
 
 Form_main::OperatorsOpener& operatorsOpener()
 {
-    static Form_main::OperatorsOpener opener;
+    // The rights console of the account set, unless a test puts its own opener here.
+    static Form_main::OperatorsOpener opener = [](QWidget* parent, const AccountSetEntry& set) {
+        openRightsConsole(parent, set.database);
+    };
     return opener;
 }
 

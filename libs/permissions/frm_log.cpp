@@ -1,0 +1,112 @@
+#include "libs/permissions/frm_log.h"
+
+#include "common/frame/library_frame.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace qorv::gatevale {
+
+Frm_Log::Frm_Log(LibraryFrame& frame, QWidget* parent) : QWidget(parent, Qt::Window), frame_(frame)
+{
+    setObjectName(QStringLiteral("Frm_Log"));
+    setWindowTitle(QStringLiteral("上机日志"));
+    resize(900, 600);
+    auto* layout = new QVBoxLayout(this);
+    Toolbar1 = new QToolBar(this);
+    connect(Toolbar1->addAction(QStringLiteral("过滤")), &QAction::triggered, this, &Frm_Log::Filtrate);
+    connect(Toolbar1->addAction(QStringLiteral("删除")), &QAction::triggered, this, &Frm_Log::Del);
+    connect(Toolbar1->addAction(QStringLiteral("刷新")), &QAction::triggered, this, &Frm_Log::Refresh);
+    Toolbar1->addSeparator();
+    connect(Toolbar1->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
+    layout->addWidget(Toolbar1);
+    ListView1 = new QTableWidget(0, 7, this);
+    ListView1->setHorizontalHeaderLabels({QStringLiteral("开始时间"), QStringLiteral("用户"), QStringLiteral("工作站"),
+                                          QStringLiteral("网络用户名"), QStringLiteral("操作内容"),
+                                          QStringLiteral("子系统"), QStringLiteral("状态")});
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->verticalHeader()->hide();
+    ListView1->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(ListView1, 1);
+}
+
+void Frm_Log::Log_Where(const LogFilter& filter)
+{
+    if (!filter.isSet())
+        return;
+    try {
+        const auto [where, params] = filter.condition();
+        const RecordSet rows = frame_.connection().query(
+            QStringLiteral("SELECT l.ID, l.GeginDate, c.czymc, l.WorkstationName, l.NetUserName, l.WorkList, "
+                           "l.SystemName, l.State FROM System_Log l JOIN Gy_Czygl c ON c.czybm = l.userid WHERE ") +
+                where + QStringLiteral(" ORDER BY l.ID"),
+            params);
+        ListView1->setRowCount(0);
+        listedIds_.clear();
+        ListView1->setRowCount(rows.count());
+        int r = 0;
+        for (const Row& row : rows) {
+            const QStringList texts{row.dateTime("GeginDate").toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                    row.string("czymc"),
+                                    row.string("WorkstationName"),
+                                    row.string("NetUserName").trimmed(),
+                                    row.string("WorkList"),
+                                    row.string("SystemName"),
+                                    row.string("State").trimmed()};
+            for (int c = 0; c < texts.size(); ++c)
+                ListView1->setItem(r, c, new QTableWidgetItem(texts[c]));
+            listedIds_ << row.toInt64("ID");
+            ++r;
+        }
+    } catch (const DbError& e) {
+        ShowMsg(QString(), e.text(), kMsgOk, kIconError, this);
+    }
+}
+
+void Frm_Log::Filtrate()
+{
+    Frm_logSelect dlg(frame_.connection(), Frm_logSelect::DateTime, filter_, this);
+    execModal(dlg);
+    Log_Where(filter_);
+}
+
+void Frm_Log::Refresh()
+{
+    Log_Where(filter_);
+}
+
+void Frm_Log::Del()
+{
+    if (!filter_.isSet())
+        return;
+    if (!frame_.CheckFunctionRight(QStringLiteral("OPACC_xjrz_edit"), frame_.login().OperatorCode, 1, true, true))
+        return;
+    if (ShowMsg(QString(), QStringLiteral("你是否要删除这些日志？"), kMsgYesNo, kIconQuestion, this) != 6)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        // The rows listed, and only those, in one transaction.
+        Connection& conn = frame_.connection();
+        Transaction tx(conn);
+        for (qint64 id : listedIds_)
+            conn.exec(QStringLiteral("DELETE FROM System_Log WHERE ID = ?"), {id});
+        tx.commit();
+    } catch (const DbError& e) {
+        QApplication::restoreOverrideCursor();
+        ShowMsg(QString(), e.text(), kMsgOk, kIconError, this);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    Log_Where(filter_);
+}
+
+} // namespace qorv::gatevale

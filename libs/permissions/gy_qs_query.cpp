@@ -1,0 +1,195 @@
+#include "libs/permissions/gy_qs_query.h"
+
+#include "common/frame/library_frame.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace qorv::gatevale {
+
+namespace {
+
+QColor rowColour(int codeLength)
+{
+    switch (codeLength) {
+    case 2: return QColor(236, 243, 247);
+    case 4: return QColor(234, 249, 210);
+    case 6: return QColor(250, 244, 233);
+    case 8: return QColor(224, 224, 224);
+    default: return QColor();
+    }
+}
+
+} // namespace
+
+Gy_QsQuery::Gy_QsQuery(LibraryFrame& frame, Gy_QsQueryList* list) : QDialog(list)
+{
+    setObjectName(QStringLiteral("Gy_QsQuery"));
+    setWindowTitle(QStringLiteral("子系统选择"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    Combo1 = new QComboBox(this);
+    Combo2 = new QComboBox(this);
+    form->addRow(QStringLiteral("子系统:"), Combo1);
+    form->addRow(QStringLiteral("角色:"), Combo2);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
+    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
+    buttons->addStretch();
+    buttons->addWidget(QdCommand);
+    buttons->addWidget(QxCommand);
+    layout->addLayout(buttons);
+    connect(QdCommand, &QPushButton::clicked, this, &QDialog::accept);
+    connect(QxCommand, &QPushButton::clicked, this, &QDialog::reject);
+
+    Combo1->addItem(QString());
+    Combo2->addItem(QString());
+    Connection& conn = frame.connection();
+    for (const Row& r : conn.query(QStringLiteral("SELECT sysnumb, sysname FROM gy_syscode WHERE isuse = 1 "
+                                                  "ORDER BY sysnumb")))
+        Combo1->addItem(r.string("sysnumb").trimmed() + QLatin1Char('-') + r.string("sysname").trimmed());
+    for (const Row& r : conn.query(QStringLiteral("SELECT RoleCode, RoleName FROM Sys_Role ORDER BY RoleCode")))
+        Combo2->addItem(r.string("RoleCode").trimmed() + QLatin1Char('-') + r.string("RoleName").trimmed(),
+                        r.string("RoleCode").trimmed());
+}
+
+QString Gy_QsQuery::sectionCode() const
+{
+    return Combo1->currentText().trimmed().left(2);
+}
+
+QString Gy_QsQuery::roleCode() const
+{
+    // The code is kept with the entry, so a code holding "-" is not cut.
+    return Combo2->currentData().toString();
+}
+
+Gy_QsQueryList::Gy_QsQueryList(LibraryFrame& frame, QWidget* parent) : QWidget(parent, Qt::Window), frame_(frame)
+{
+    setObjectName(QStringLiteral("Gy_QsQueryList"));
+    setWindowTitle(QStringLiteral("系统权限查询列表"));
+    resize(1000, 650);
+    auto* layout = new QVBoxLayout(this);
+    SzToolbar = new QToolBar(this);
+    layout->addWidget(SzToolbar);
+    auto* title = new QLabel(QStringLiteral("系统权限查询列表"), this);
+    QFont f = title->font();
+    f.setBold(true);
+    f.setPointSize(12);
+    title->setFont(f);
+    layout->addWidget(title);
+    CxbbGrid = new LayoutGrid(frame, QStringLiteral("Gy_QsQuery"), this);
+    layout->addWidget(CxbbGrid, 1);
+    printer_ = std::make_unique<ListPrinter>(frame, QStringLiteral("OPACC_QsQueryList"), this);
+    const QString caption = title->text();
+    for (const auto& [text, key] : {std::pair{"设置", "ymsz"}, {"打印", "dy"}, {"预览", "yl"}}) {
+        const QString k = QString::fromLatin1(key);
+        connect(SzToolbar->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+                [this, k, caption] { printer_->handleKey(k, *CxbbGrid, caption); });
+    }
+    connect(SzToolbar->addAction(QStringLiteral("查询")), &QAction::triggered, this, &Gy_QsQueryList::showQuery);
+    SzToolbar->addAction(QStringLiteral("帮助"));
+    connect(SzToolbar->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
+    query_ = new Gy_QsQuery(frame, this);
+}
+
+Gy_QsQueryList::~Gy_QsQueryList() = default;
+
+void Gy_QsQueryList::closeEvent(QCloseEvent* e)
+{
+    try {
+        CxbbGrid->saveColWidths(frame_.connection());
+    } catch (const std::exception&) {
+    }
+    QWidget::closeEvent(e);
+}
+
+void Gy_QsQueryList::showQuery()
+{
+    if (execModal(*query_) == QDialog::Accepted)
+        runQuery();
+}
+
+void Gy_QsQueryList::runQuery()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CxbbGrid->setRedraw(false);
+    try {
+        Connection& conn = frame_.connection();
+        const QString role = query_->roleCode();
+        const QString section = query_->sectionCode();
+        const int nameCol = CxbbGrid->findColumn(QStringLiteral("001"));
+        const int layoutCols = CxbbGrid->layout().lastCol() + 1;
+        // One column per role after the layout's, found again by the role's code.
+        CxbbGrid->setRows(CxbbGrid->fixedRows());
+        CxbbGrid->setCols(layoutCols);
+        QHash<QString, int> columns;
+        QString sql = QStringLiteral("SELECT RoleCode, RoleName FROM Sys_Role");
+        QVariantList params;
+        if (!role.isEmpty()) {
+            sql += QStringLiteral(" WHERE RoleCode = ?");
+            params << role;
+        }
+        for (const Row& r : conn.query(sql + QStringLiteral(" ORDER BY RoleName, RoleCode"), params)) {
+            const int c = CxbbGrid->cols();
+            CxbbGrid->setCols(c + 1);
+            CxbbGrid->setTextMatrix(0, c, r.string("RoleName").trimmed());
+            CxbbGrid->setColAlignment(c, 4);
+            CxbbGrid->setFixedAlignment(c, 4);
+            CxbbGrid->setColHidden(c, CxbbGrid->colHidden(nameCol));
+            CxbbGrid->setColWidth(c, 1400);
+            columns.insert(r.string("RoleCode").trimmed().toLower(), c);
+        }
+        QString rowsSql = QStringLiteral("SELECT gnbm, gnmc, rolecode FROM Gy_V_Role WHERE isuse = 1");
+        QVariantList rowParams;
+        if (!section.isEmpty()) {
+            rowsSql += QStringLiteral(" AND gnbm LIKE ?");
+            rowParams << section + QLatin1Char('%');
+        }
+        if (!role.isEmpty()) {
+            rowsSql += QStringLiteral(" AND rolecode = ?");
+            rowParams << role;
+        }
+        const int height = int(CxbbGrid->layout().settings.DataRowHeight);
+        QHash<QString, int> rowOf;
+        for (const Row& r : conn.query(rowsSql + QStringLiteral(" ORDER BY gnbm"), rowParams)) {
+            const QString code = r.string("gnbm").trimmed();
+            int row = rowOf.value(code, -1);
+            if (row < 0) {
+                row = CxbbGrid->rows();
+                CxbbGrid->setRows(row + 1);
+                rowOf.insert(code, row);
+                const QColor colour = rowColour(int(code.size()));
+                if (colour.isValid())
+                    for (int c = 2; c < CxbbGrid->cols(); ++c)
+                        CxbbGrid->setCellBackColor(row, c, colour);
+                if (height > 0)
+                    CxbbGrid->setRowHeight(row, height);
+            }
+            CxbbGrid->setTextMatrix(row, 0, code);
+            CxbbGrid->setTextMatrix(row, nameCol,
+                                    QString(2 * std::max(0, int(code.size()) - 2), QLatin1Char(' ')) +
+                                        r.string("gnmc").trimmed());
+            const int c = columns.value(r.string("rolecode").trimmed().toLower(), -1);
+            if (c >= 0)
+                CxbbGrid->setTextMatrix(row, c, QStringLiteral("√"));
+        }
+    } catch (const DbError& e) {
+        ShowMsg(frame_.messageTitle(), e.text(), kMsgOk, kIconError, this);
+    }
+    CxbbGrid->setRedraw(true);
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace qorv::gatevale

@@ -1,0 +1,37 @@
+#include "sysadmin/console/rights_console.h"
+
+#include "common/frame/library_frame.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
+#include "sysadmin/console/console_data.h"
+#include "sysadmin/rights/rights_forms.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace qorv::keepdesk {
+
+QWidget* openRightsConsole(QWidget* parent, const QString& database)
+{
+    static QPointer<rights::Xt_Control> console;
+    try {
+        auto conn = std::make_shared<Connection>(openAccountSet(database));
+        LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
+        frame.setConnection(conn);
+        if (console)
+            console->close();
+        console = new rights::Xt_Control(rights::RightsContext{&frame, conn, false}, parent);
+        console->setWindowFlag(Qt::Window);
+        console->setAttribute(Qt::WA_DeleteOnClose);
+        console->show();
+        console->raise();
+        return console;
+    } catch (const std::exception&) {
+        ShowMsg(QStringLiteral("错误"), QStringLiteral("[ ") + database + QStringLiteral(" ] 连接失败！"), kMsgOk,
+                kIconInformation, parent);
+        return nullptr;
+    }
+}
+
+} // namespace qorv::keepdesk

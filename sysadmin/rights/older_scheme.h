@@ -1,0 +1,117 @@
+#pragma once
+
+// Keepdesk's older user and group scheme: users (operators) in user groups
+// (System_UserGroup, System_UserGroupInfo), and the rights string AuthorityID
+// of a user or group: one "0"/"1" character per function, at the position of
+// the function's ID in Xt_xtgnb.
+//
+//   qorv::rights::Frm_GroupUser list(ctx);        // the users and the groups
+//   qorv::rights::Frm_Authorization dlg(ctx, 'U', "001", list);   // rights of user 001
+//
+// A user's password is stored as a salted hash, like the operator window's.
+
+#include "sysadmin/rights/rights_forms.h"
+
+#include <QDialog>
+#include <QVector>
+
+class QListWidget;
+class QTabWidget;
+class QTableWidget;
+
+namespace qorv::rights {
+
+// Position `pos` (from 1) of a rights string set to `c`, the string first
+// trimmed and filled with "0" up to `pos`.
+QString setRight(const QString& rights, int pos, QChar c);
+// True when position `pos` holds "1" (a position past the end holds "0").
+bool holdsRight(const QString& rights, int pos);
+
+// One listed function of the rights dialog.
+struct AuthorizationItem
+{
+    int id = 0;          // its position
+    QString gnbm;        // its code
+    bool ticked = false;
+    bool changed = false;   // ticked or unticked by the user since listing
+};
+
+// The rights string after saving the listed items: each item's own position;
+// below an unticked item every position is cleared, below a newly ticked one
+// every position set; above a newly ticked item every function is set.
+QString applyAuthorization(Connection& conn, QString rights, const QVector<AuthorizationItem>& items);
+
+// The rights dialog of one user ('U', owner = operator code) or group ('G',
+// owner = group name).
+class Frm_Authorization : public QDialog
+{
+    Q_OBJECT
+public:
+    Frm_Authorization(const RightsContext& ctx, QChar kind, const QString& owner, QWidget* parent = nullptr);
+    QTreeWidget* TreeView1 = nullptr;
+    QTableWidget* ListView1 = nullptr;   // column 0 the check box, 1 the function
+    QAction* SQ = nullptr;
+    QString rightsString() const { return rights_; }
+
+    void Authorization();          // reads the rights string
+    void listNode(const QString& code);   // the functions below a node (or beside a leaf)
+    void selectAll(bool ticked);
+    bool Auth_Sq();
+
+private:
+    RightsContext ctx_;
+    QChar kind_;
+    QString owner_;
+    QString ownerId_;
+    QString rights_;
+    QVector<AuthorizationItem> items_;
+    bool filling_ = false;
+};
+
+// The properties of a user or a group, with their memberships.
+class Frm_NewUser : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Mode { NewUser, EditUser, NewGroup, EditGroup };
+    // `key`: the user's code (EditUser) or the group's name (EditGroup).
+    Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key = {}, QWidget* parent = nullptr);
+    QTabWidget* SSTab = nullptr;
+    QLineEdit* UserCode = nullptr;
+    QLineEdit* UserName = nullptr;
+    QLineEdit* Password = nullptr;
+    QLineEdit* Verify = nullptr;
+    QLineEdit* UserExplain = nullptr;
+    QListWidget* List3 = nullptr;   // the user's groups
+    QListWidget* List4 = nullptr;   // the other groups
+    QLineEdit* GroupName = nullptr;
+    QLineEdit* GroupExplain = nullptr;
+    QListWidget* List1 = nullptr;   // the group's members
+    QListWidget* List2 = nullptr;   // the other users
+    QPushButton* OkButton = nullptr;
+    QString savedName;              // after a save: the name saved
+    bool save();
+
+private:
+    RightsContext ctx_;
+    Mode mode_;
+    QString key_;
+    qint64 groupId_ = 0;
+};
+
+// The users and the groups of the older scheme.
+class Frm_GroupUser : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Frm_GroupUser(const RightsContext& ctx, QWidget* parent = nullptr);
+    QTableWidget* ListView1 = nullptr;   // users: name, description; the code with the name
+    QTableWidget* ListView2 = nullptr;   // groups: name, description
+    void reload();
+    void deleteSelected(bool users);
+
+private:
+    RightsContext ctx_;
+};
+
+} // namespace qorv::rights

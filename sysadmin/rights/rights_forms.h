@@ -1,0 +1,310 @@
+#pragma once
+
+// The windows of the rights administration. Keepdesk's rights console opens
+// them modally on the chosen account set; Gatevale shows the same windows
+// modelessly on its own connection. A RightsContext says which:
+//
+//   qorv::rights::RightsContext ctx{&qorv::LibraryFrame::of(qorv::Library::Keepdesk), connection, false};
+//   qorv::rights::BS_Set_GroupFrm groups(ctx);
+//   qorv::execModal(groups);
+//
+// The maintenance windows (groups, roles, operators) share one frame: a list
+// of the table, an edit area, the states browse / add / modify, and the
+// toolbar keys "zj" (F5), "xg" (F3), "sc" (Ctrl+D), "sx", "fh" (Ctrl+X).
+
+#include "common/layout/grid_layout.h"
+#include "common/layout/text_layout.h"
+#include "common/print/list_print.h"
+#include "sysadmin/rights/rights_store.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QLineEdit>
+#include <QMainWindow>
+
+#include <functional>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qorv {
+class Connection;
+class LibraryFrame;
+}
+
+namespace qorv::rights {
+
+struct RightsContext
+{
+    LibraryFrame* frame = nullptr;           // message title, rights check
+    std::shared_ptr<Connection> connection;  // the account set
+    bool gatevale = false;                   // Gatevale's copies of the windows
+
+    Connection& conn() const { return *connection; }
+    int msg(const QString& text, int kind, int icon, QWidget* parent) const;
+    QString saveFailedText() const;
+    // The operator who works in the window (Gatevale: the login's operator).
+    QString operatorCode() const;
+};
+
+// ---------------------------------------------------------------- the frame
+
+class MaintenanceFrame : public QDialog
+{
+    Q_OBJECT
+public:
+    enum EditMode { Browse = 0, Add = 1, Modify = 2 };
+
+    // The list is laid out from the grid layout of `functionKey` (xt_grid);
+    // without it the window cannot open (LayoutError). The page setup of the
+    // prints is the report `functionKey` too.
+    MaintenanceFrame(const RightsContext& ctx, const QString& functionKey, const QString& title,
+                     const QStringList& boxCaptions, QWidget* parent = nullptr);
+    ~MaintenanceFrame() override;
+
+    QToolBar* SzToolbar = nullptr;
+    LayoutGrid* CzxsGrid = nullptr;
+    QWidget* Frame1 = nullptr;
+    QVector<QLineEdit*> LrText;
+    QPushButton* BcCommand = nullptr;
+    QPushButton* QxCommand = nullptr;
+
+    int editMode() const { return mode_; }
+    QAction* toolButton(const QString& key) const { return actions_.value(key); }
+    // Selects the list row whose first column is `code`; false when none is.
+    bool selectCode(const QString& code);
+
+    void StartAdd();
+    void BeginModify();
+    void Save();
+    void CancelEdit();
+    void DeleteRecord();
+    void LoadList();
+
+protected:
+    // The table in key order: per record the texts of the columns "001", "002", ...
+    virtual QList<QStringList> listRows() = 0;
+    virtual void FillInputs(int mode) = 0;
+    virtual bool SaveRecord() = 0;
+    virtual void deleteCode(const QString& code) = 0;   // throws DbError / std::runtime_error
+    virtual void clearBoxes();
+    virtual QString nextCode() { return {}; }
+    // Text of the current row's code (column "001"), trimmed.
+    QString currentCode() const;
+    // The box tests of a save, from the layout of the window's key: the
+    // boxes that must be filled or not zero, then each box tested at saving
+    // (Judge_Time 0 or 2) that was changed since it was filled: a stored
+    // check query ("@" the typed text) or a date. False at the first box that
+    // fails (its message shown, the focus on it).
+    bool checkBoxes();
+    bool CheckInputBox(int i);
+    // Marks every box as filled by the window (not to be tested again).
+    void markBoxesChecked();
+    void enterEditState();
+    void enterBrowseState();
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    // In the boxes: the apostrophe is never typed; Enter moves on as Tab does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    RightsContext ctx_;
+    QString key_;
+    QString title_;
+    TextLayout text_;
+    QVector<bool> boxChecked_;
+    QWidget* editArea_ = nullptr;
+    int mode_ = Browse;
+
+private:
+    void trigger(const QString& key);
+    QHash<QString, QAction*> actions_;
+    std::unique_ptr<ListPrinter> printer_;
+};
+
+class BS_Set_GroupFrm : public MaintenanceFrame
+{
+    Q_OBJECT
+public:
+    explicit BS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent = nullptr);
+
+protected:
+    QList<QStringList> listRows() override;
+    void FillInputs(int mode) override;
+    bool SaveRecord() override;
+    void deleteCode(const QString& code) override;
+};
+
+class BS_Set_RoleFrm : public MaintenanceFrame
+{
+    Q_OBJECT
+public:
+    explicit BS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent = nullptr);
+    QComboBox* Combo1 = nullptr;     // department
+    QListWidget* Lst_In = nullptr;   // member groups (names)
+    QListWidget* Lst_Out = nullptr;  // the other groups
+    void moveGroups(bool toMembers, bool all);
+
+protected:
+    QList<QStringList> listRows() override;
+    void FillInputs(int mode) override;
+    bool SaveRecord() override;
+    void deleteCode(const QString& code) override;
+    void clearBoxes() override {}
+
+private:
+    void FillMemberLists(const QString& code);
+    QHash<QString, QString> groupCodes_;   // group name -> code
+};
+
+class BS_Set_OperatorFrm : public MaintenanceFrame
+{
+    Q_OBJECT
+public:
+    explicit BS_Set_OperatorFrm(const RightsContext& ctx, QWidget* parent = nullptr);
+    QComboBox* RoleCombo = nullptr;   // the role box: role names, the code as item data
+    bool CanModiMM = false;
+    bool passwordEdited() const { return passwordEdited_; }
+
+protected:
+    QList<QStringList> listRows() override;
+    void FillInputs(int mode) override;
+    bool SaveRecord() override;
+    void deleteCode(const QString& code) override;
+    void clearBoxes() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool passwordEdited_ = false;
+    QString storedDigest_;
+};
+
+// The old-password check before a password change.
+class BS_Set_OldMMFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    BS_Set_OldMMFrm(const RightsContext& ctx, const QString& storedDigest, BS_Set_OperatorFrm* opener);
+    QLineEdit* txt_OldMM = nullptr;
+    QPushButton* Cmd_OK = nullptr;
+    QPushButton* Cmd_Cancel = nullptr;
+
+private:
+    void ok();
+    RightsContext ctx_;
+    QString stored_;
+    BS_Set_OperatorFrm* opener_;
+};
+
+// ---------------------------------------------------------------- trees
+
+// A function tree with check boxes: ticking a node gives its state to the
+// nodes below it, and ticking also ticks every folder above it.
+class FunctionTree
+{
+public:
+    explicit FunctionTree(QTreeWidget* tree, const QString& rootText);
+    void load(const QVector<FunctionNode>& nodes, int depth);
+    void setAll(bool checked);
+    QStringList checkedKeys() const;        // trimmed keys of the ticked nodes, root left out
+    QTreeWidgetItem* find(const QString& gnbm) const { return items_.value(gnbm); }
+    QTreeWidget* widget() const { return tree_; }
+    std::function<void()> changed;
+    // Rebuilds the tree from the stored rights at a depth (the pop-up menu
+    // "显示层数" of the right mouse button); unsaved ticks are dropped.
+    std::function<void(int depth)> reload;
+
+private:
+    void onChanged(QTreeWidgetItem* item);
+    QTreeWidget* tree_;
+    QString rootText_;
+    QHash<QString, QTreeWidgetItem*> items_;
+    bool busy_ = false;
+};
+
+class RS_Set_RoleFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent = nullptr);
+    QTreeWidget* Trv_Role = nullptr;
+    QTreeWidget* Trv_Function = nullptr;
+    QTreeWidget* Trv_SubRole = nullptr;
+    QAction* SQ = nullptr;
+    QLabel* curRole = nullptr;
+    // Makes `roleCode` the current role (as a click on its node does).
+    bool chooseRole(const QString& roleCode);
+    bool SaveRoleRights();
+    FunctionTree& functions() { return *functions_; }
+    void Exit();
+
+private:
+    void buildRoleTrees();
+    void loadRole(const QString& code);
+    void roleClicked(QTreeWidgetItem* item);
+    RightsContext ctx_;
+    std::unique_ptr<FunctionTree> functions_;
+    QString current_;
+    bool loadingSubs_ = false;
+};
+
+// Gatevale's group rights editor.
+class RS_Set_GroupFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent = nullptr);
+    QTreeWidget* Trv_Group = nullptr;
+    QTreeWidget* Trv_Function = nullptr;
+    QLineEdit* Txt_CurrentGroup = nullptr;
+    QAction* SQ = nullptr;
+    bool chooseGroup(const QString& groupCode);
+    bool SaveGroupFunctions();
+    FunctionTree& functions() { return *functions_; }
+    void Exit();
+
+private:
+    void groupClicked(QTreeWidgetItem* item);
+    RightsContext ctx_;
+    std::unique_ptr<FunctionTree> functions_;
+    QString current_;
+};
+
+// ---------------------------------------------------------------- console
+
+// Keepdesk's rights console of one account set: the functions of section 98
+// as a tree and a list; each opening is checked under role "000".
+class Xt_Control : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit Xt_Control(const RightsContext& ctx, QWidget* parent = nullptr);
+    QTreeWidget* tvTreeView = nullptr;
+    QTableWidget* lvListView = nullptr;
+    void Cshgns();
+    void Zxxymk(const QString& gnsy);
+    // Opens the function of the tree node or list item with this code; a
+    // folder of the list shows its contents instead.
+    void openCode(const QString& gnbm, bool fromList);
+
+protected:
+    // Closing stores the window's place and the list's view mode under
+    // Keepdesk's title (nothing reads them back).
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void fillList(const QString& parentCode, const QString& header);
+    RightsContext ctx_;
+    QString listParentCode_;
+};
+
+} // namespace qorv::rights

@@ -1,0 +1,94 @@
+#pragma once
+
+// The writes and reads of the rights administration, each write one
+// transaction on the account set's connection:
+//
+//   qorv::Connection& c = ...;
+//   if (qorv::rights::addGroup(c, "001", "财务", "") == qorv::rights::Saved::DuplicateName) ...
+//   qorv::rights::saveRole(c, true, "010", "会计", "", "财务部", {"001"});   // rights = the groups' rights
+//   qorv::rights::saveRoleRights(c, "010", {"Gy_Department"}, QStringList{});  // rights ticked by hand
+//   qorv::rights::addOperator(c, "005", "王五", "secret", "010", "");          // the password as a salted hash
+//
+// Deleting something that other rows still name throws DbError with kind
+// ForeignKeyViolation; nothing is deleted then. A role's and a group's own
+// rights rows go with them, so no right names a role or group that is gone.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace qorv {
+class Connection;
+}
+
+namespace qorv::rights {
+
+enum class Saved { Ok, DuplicateCode, DuplicateName };
+
+// One node of a function tree: a row of Xt_xtgnb (all trimmed) and whether
+// the role or group holds its key.
+struct FunctionNode
+{
+    QString gnbm;
+    QString sjgnbm;
+    QString gnmc;
+    QString gnsy;
+    bool leaf = false;
+    bool held = false;
+};
+
+// Which functions a tree shows.
+enum class TreeFilter {
+    InUse,           // every function in use (Keepdesk's role rights)
+    GatevaleRoles,   // the sections of Gatevale's role rights tree, menu entries or flagged for it
+    GatevaleGroups,  // the sections of the group rights editor
+};
+
+// The function tree in code order, each node marked when `roleCode` holds it.
+QVector<FunctionNode> roleFunctionTree(Connection& conn, const QString& roleCode, TreeFilter filter);
+// The same for a permission group's rights.
+QVector<FunctionNode> groupFunctionTree(Connection& conn, const QString& groupCode);
+
+// Replaces a role's rights by `functionCodes` (blank and repeated keys are
+// written once or not at all). With `subRoles` the role's sub-roles are
+// replaced too and the role itself is always one of them; without, they stay.
+void saveRoleRights(Connection& conn, const QString& roleCode, const QStringList& functionCodes,
+                    const std::optional<QStringList>& subRoles);
+// Replaces a group's rights.
+void saveGroupRights(Connection& conn, const QString& groupCode, const QStringList& functionCodes);
+// The sub-roles of a role (its own code excluded).
+QStringList subRolesOf(Connection& conn, const QString& roleCode);
+
+// Permission groups.
+Saved addGroup(Connection& conn, const QString& code, const QString& name, const QString& remark);
+Saved modifyGroup(Connection& conn, const QString& code, const QString& name, const QString& remark);
+void deleteGroup(Connection& conn, const QString& code);
+
+// Roles: the role, its member groups, and its rights rebuilt as the distinct
+// rights of those groups. A new role becomes its own sub-role.
+Saved saveRole(Connection& conn, bool add, const QString& code, const QString& name, const QString& remark,
+               const QString& department, const QStringList& groupCodes);
+void deleteRole(Connection& conn, const QString& code);
+QStringList memberGroups(Connection& conn, const QString& roleCode);
+
+// Operators. The password is stored only as a salted slow hash.
+Saved addOperator(Connection& conn, const QString& code, const QString& name, const QString& password,
+                  const QString& roleCode, const QString& remark);
+// `newPassword` empty optional: the stored password stays.
+Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
+                     const std::optional<QString>& newPassword, const QString& roleCode, const QString& remark);
+// Its memberships in user groups go with it. Throws std::runtime_error with
+// the message to show when the operator is the administrator (ManagerFlag set
+// or unknown).
+void deleteOperator(Connection& conn, const QString& code);
+
+// True when `typed` is the password of the stored value: a hash, or the older
+// digest (which an empty text matches when it is empty).
+bool passwordMatches(const QString& stored, const QString& typed);
+
+// The operator's ManagerFlag, read as set when non-zero; nullopt without a row.
+std::optional<bool> managerFlag(Connection& conn, const QString& operatorCode);
+
+} // namespace qorv::rights

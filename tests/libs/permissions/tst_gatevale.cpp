@@ -1,0 +1,430 @@
+// The permissions library and the road through the rights administration.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "common/frame/library_frame.h"
+#include "common/controls/fcombo.h"
+#include "common/controls/ftextbox.h"
+#include "database/system/system_database.h"
+#include "libs/permissions/frm_log.h"
+#include "libs/permissions/gy_qs_query.h"
+#include "libs/permissions/qx_public.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/plugins/section_library.h"
+#include "platform/security/password_hash.h"
+#include "platform/settings/settings.h"
+#include "shell/forms/frm_login.h"
+#include "shell/forms/frm_main.h"
+#include "shell/forms/program_starter.h"
+#include "shell/forms/shell_common.h"
+#include "sysadmin/rights/rights_forms.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+
+namespace {
+
+const QString kRefused = QStringLiteral("没有此功能的操作权限,请与管理员联系!   ");   // Rootvale's refusal
+const QString kNotBuilt = QStringLiteral("此项系统功能有待完善!");                     // Rootvale: no window yet
+
+void closeShellWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<shell::frmMain*>(w) || qobject_cast<shell::frmLogin*>(w))
+            windows.append(w);
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
+}
+
+} // namespace
+
+class TstGatevale : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    std::shared_ptr<Connection> conn;
+    int year = QDate::currentDate().year();
+
+    rights::RightsContext keepdesk()
+    {
+        LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
+        frame.setConnection(conn);
+        return rights::RightsContext{&frame, conn, false};
+    }
+
+    void storeLogin(const QString& op, const QString& role)
+    {
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = role;
+        v.Xtczy = QStringLiteral("角色.") + op;
+        v.Xtczybm = op;
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        v.XtYear = QString::number(year);
+        v.ServerName = inst->server();
+        QVERIFY(v.save());
+    }
+
+    QStringList logRows()
+    {
+        QStringList rows;
+        for (const Row& r : conn->query(QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log "
+                                                       "ORDER BY ID")))
+            rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
+                        .join('|');
+        return rows;
+    }
+
+    QString gnbmOf(const QString& key)
+    {
+        return conn->scalar(QStringLiteral("SELECT gnbm FROM Xt_xtgnb WHERE gnsy = ?"), {key}).toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        db = inst->createAccountSet(QStringLiteral("DBGATE"), [this](Connection& c) {
+            for (int p = 1; p <= 12; ++p) {
+                const QDate start(year, p, 1);
+                c.exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (?, ?, ?, ?)"),
+                       {year, p, start, start.addMonths(1).addDays(-1)});
+            }
+        });
+        Connection sys = inst->openAsSuite(test::Installation::systemDatabaseName());
+        sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse, CoName) "
+                                "VALUES (?, '001', '测试公司', '1', '测试公司')"),
+                 {db});
+        conn = std::make_shared<Connection>(inst->openAsSuite(db));
+        shell::setProgramStarter([](const QString&) { return true; });
+    }
+
+    void cleanupTestCase()
+    {
+        closeShellWindows();
+        shell::dataEnvi().SystemConnection.close();
+        shell::dataEnvi().AccountSetConnection.close();
+        conn.reset();
+        inst.reset();
+    }
+
+    // The road: in Keepdesk's console the administrator makes a role, gives
+    // it two of Rootvale's functions, makes an operator with that role; the
+    // operator logs into the shell and opens exactly those two; the log and
+    // the rights query show it.
+    void administratorToOperator()
+    {
+        rights::Xt_Control console(keepdesk());
+        {
+            TestDialogScript script;
+            script.form<rights::BS_Set_RoleFrm>([](rights::BS_Set_RoleFrm& f) {
+                f.StartAdd();
+                f.LrText[0]->setText("050");
+                f.LrText[1]->setText("仓库主管");
+                f.BcCommand->click();
+                f.close();
+            });
+            script.message("保存完毕!");
+            console.Zxxymk("OpAcc_BS_Role");
+        }
+        {
+            TestDialogScript script;
+            script.form<rights::RS_Set_RoleFrm>([this](rights::RS_Set_RoleFrm& f) {
+                QVERIFY(f.chooseRole("050"));
+                for (const char* key : {"Gy_Department", "Gy_Person"})
+                    f.functions().find(gnbmOf(QString::fromLatin1(key)))->setCheckState(0, Qt::Checked);
+                f.SQ->trigger();
+                f.close();
+            });
+            script.message("保存成功!");
+            console.Zxxymk("OpAcc_RS_Role");
+        }
+        {
+            TestDialogScript script;
+            script.form<rights::BS_Set_OperatorFrm>([](rights::BS_Set_OperatorFrm& f) {
+                f.StartAdd();
+                f.LrText[0]->setText("051");
+                f.LrText[1]->setText("赵六");
+                f.LrText[2]->setText("z6pass");
+                f.LrText[3]->setText("z6pass");
+                f.RoleCombo->setCurrentIndex(f.RoleCombo->findData("050"));
+                f.BcCommand->click();
+                f.close();
+            });
+            script.message("保存完毕!");
+            console.Zxxymk("OpAcc_BS_Operator");
+        }
+        const QString czmm = conn->scalar("SELECT czmm FROM Gy_Czygl WHERE czybm = '051'").toString();
+        QVERIFY(isPasswordHash(czmm));
+        QCOMPARE(logRows(), (QStringList{"000|角色设置|用户管理|进入", "000|角色权限设置|用户管理|进入",
+                                         "000|操作员设置|用户管理|进入"}));
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+
+        // The operator logs into the shell.
+        {
+            auto* login = new shell::frmLogin;
+            login->setAttribute(Qt::WA_DeleteOnClose);
+            QPointer<shell::frmLogin> guard(login);
+            login->show();
+            QTRY_VERIFY(login->CzyCombo->ListCount() >= 2);
+            login->CzyCombo->setText(QStringLiteral("赵六"));
+            login->MmText->setText(QStringLiteral("z6pass"));
+            QTest::mouseClick(login->QdCommand, Qt::LeftButton);
+            QTRY_VERIFY(guard.isNull());
+            QCOMPARE(LoginValues::load().Xtczybm, QStringLiteral("051"));
+            QCOMPARE(LoginValues::load().Xt_RoleCode, QStringLiteral("050"));
+            closeShellWindows();
+        }
+        // It opens what was granted and nothing else.
+        for (const char* key : {"Gy_Department", "Gy_Warehouse", "Gy_Person", "Gy_Supplier"}) {
+            SectionCreation rootvale = createSectionLibrary(kRootvaleClassId);
+            QVERIFY2(rootvale, qPrintable(rootvale.error));
+            const QString k = QString::fromLatin1(key);
+            const bool granted = k == QLatin1String("Gy_Department") || k == QLatin1String("Gy_Person");
+            TestDialogScript script;
+            script.message(granted ? kNotBuilt : kRefused);
+            rootvale.instance->Zxxymk(k);
+        }
+        QCOMPARE(logRows(), (QStringList{"051|部门设置|基础数据|进入", "051|职员设置|基础数据|进入"}));
+
+        // The administrator looks at the log and the rights query in Gatevale.
+        // (Driven through the library's code linked here, so that the test
+        // reaches its windows; the dispatch test goes through the plugin.)
+        storeLogin("000", "000");
+        QString error;
+        QVERIFY2(gatevale::gatevaleFrame().InitLibrary(&error), qPrintable(error));
+        gatevale::QXPublic gatevale;
+        gatevale.Zxxymk("OPACC_RZXX");
+        QPointer<gatevale::Frm_Log> log = qobject_cast<gatevale::Frm_Log*>(gatevale::openWindow("OPACC_RZXX"));
+        QVERIFY(log && log->isVisible());
+        {
+            TestDialogScript script;
+            script.form<Frm_logSelect>([](Frm_logSelect& f) {
+                f.Combo1->setCurrentIndex(f.Combo1->findText("赵六"));
+                f.OkButton->click();
+            });
+            log->Filtrate();
+        }
+        QCOMPARE(log->ListView1->rowCount(), 2);
+        QCOMPARE(log->ListView1->item(0, 1)->text(), QStringLiteral("赵六"));
+        QCOMPARE(log->ListView1->item(1, 4)->text(), QStringLiteral("职员设置"));
+        QCOMPARE(log->ListView1->item(1, 6)->text(), QStringLiteral("进入"));
+        delete log;
+
+        {
+            TestDialogScript script;
+            script.form<gatevale::Gy_QsQuery>([](gatevale::Gy_QsQuery& q) {
+                q.Combo2->setCurrentIndex(q.Combo2->findData("050"));
+                q.QdCommand->click();
+            });
+            gatevale.Zxxymk("OpAcc_QR_Role");
+        }
+        QPointer<gatevale::Gy_QsQueryList> query =
+            qobject_cast<gatevale::Gy_QsQueryList*>(gatevale::openWindow("OpAcc_QR_Role"));
+        QVERIFY(query);
+        LayoutGrid* grid = query->CxbbGrid;
+        QCOMPARE(grid->cols(), 3);   // the codes, the captions, the one role chosen
+        QCOMPARE(grid->textMatrix(0, 2), QStringLiteral("仓库主管"));
+        QStringList ticked;
+        for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 2) == QStringLiteral("√"))
+                ticked << grid->textMatrix(r, 0);
+        QCOMPARE(grid->textMatrix(grid->findRow(gnbmOf("Gy_Person"), 0), 1), QStringLiteral("        职员设置"));
+        // The two functions and the folders above them.
+        QVERIFY(ticked.contains(gnbmOf("Gy_Department")));
+        QVERIFY(ticked.contains(gnbmOf("Gy_Person")));
+        QVERIFY(!ticked.contains(gnbmOf("Gy_Warehouse")));
+        delete query;
+    }
+
+    // Keys compare exactly; managers open the maintenance keys without a
+    // right and without a row; others need the right.
+    void dispatch_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("manager, no right needed") << "000" << "OpAcc_RS_Group" << "" << QStringList{} << true;
+        QTest::newRow("manager, log needs the right") << "000" << "OPACC_RZXX"
+                                                      << "没有该功能的操作权限,请与管理员联系！ " << QStringList{} << false;
+        QTest::newRow("operator with the right") << "071" << "OpAcc_BS_Group" << ""
+                                                 << QStringList{"071|权限组设置|用户管理|进入"} << true;
+        QTest::newRow("operator without") << "071" << "OpAcc_BS_Role" << "没有该功能的操作权限,请与管理员联系！ "
+                                          << QStringList{} << false;
+        QTest::newRow("other letter case") << "071" << "opacc_bs_group" << "" << QStringList{} << false;
+        QTest::newRow("unknown operator") << "079" << "OpAcc_BS_Group" << "此功能需要等待完善!" << QStringList{}
+                                          << false;
+    }
+    void dispatch()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, opened);
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '000' AND FunctionCode = 'OPACC_RZXX'"));
+        if (conn->query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = '071'")).isEmpty()) {
+            test::Installation::addRole(*conn, "070", "审计");
+            test::Installation::addOperator(*conn, "071", "孙七", "s7", "070");
+            test::Installation::grantRight(*conn, "070", "OpAcc_BS_Group");
+        }
+        storeLogin(op, op == QLatin1String("000") ? "000" : "070");
+        SectionCreation gatevale = createSectionLibrary(kGatevaleClassId);
+        QVERIFY2(gatevale, qPrintable(gatevale.error));
+        {
+            TestDialogScript script;
+            if (!message.isEmpty())
+                script.message(message);
+            gatevale.instance->Zxxymk(key);
+        }
+        QCOMPARE(logRows(), rows);
+        // The plugin's windows are found by name: the plugin has its own copy of the classes.
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->objectName() == QLatin1String("RS_Set_GroupFrm") ||
+                                   w->objectName() == QLatin1String("OpAcc_BS_Group")))
+                window = w;
+        QCOMPARE(window != nullptr, opened);
+        delete window;
+        test::Installation::grantRight(*conn, "000", "OPACC_RZXX");
+    }
+
+    // Deleting the listed log rows needs its own right and deletes exactly
+    // the rows listed.
+    void logDeletion()
+    {
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        for (const char* op : {"000", "071", "071"})
+            conn->exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList, SystemName, State) "
+                                      "VALUES (?, '部门设置', '基础数据', '进入')"),
+                       {QString::fromLatin1(op)});
+        storeLogin("071", "070");
+        QString error;
+        QVERIFY2(gatevale::gatevaleFrame().InitLibrary(&error), qPrintable(error));
+        gatevale::Frm_Log log(gatevale::gatevaleFrame());
+        {
+            TestDialogScript script;   // no filter yet: nothing happens
+            log.Del();
+        }
+        {
+            TestDialogScript script;
+            script.form<Frm_logSelect>([](Frm_logSelect& f) {
+                f.Combo1->setCurrentIndex(f.Combo1->findText("孙七"));
+                f.OkButton->click();
+            });
+            log.Filtrate();
+        }
+        QCOMPARE(log.ListView1->rowCount(), 2);
+        {
+            TestDialogScript script;
+            script.message("没有该功能的操作权限,请与管理员联系！ ");
+            log.Del();
+        }
+        test::Installation::grantRight(*conn, "070", "OPACC_xjrz_edit");
+        {
+            TestDialogScript script;
+            script.message("你是否要删除这些日志？", kAnswerNo);
+            log.Del();
+        }
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM System_Log").toInt(), 4);   // the right's own row came
+        conn->exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList, SystemName, State) "
+                                  "VALUES ('071', '职员设置', '基础数据', '进入')"));
+        {
+            TestDialogScript script;
+            script.message("你是否要删除这些日志？", kAnswerYes);
+            log.Del();
+        }
+        // The rows listed went; the rows written after the listing stay and are listed now.
+        QStringList left;
+        for (const Row& r : conn->query(QStringLiteral("SELECT userid, WorkList FROM System_Log ORDER BY ID")))
+            left << r.string("userid") + '|' + r.string("WorkList");
+        QCOMPARE(left, (QStringList{"000|部门设置", "071|上机日志删除", "071|职员设置", "071|上机日志删除"}));
+        QCOMPARE(log.ListView1->rowCount(), 3);
+    }
+
+    // The group rights editor: a ticked function ticks its folders; only a
+    // manager saves; a switch with unsaved ticks asks first.
+    void groupRights()
+    {
+        rights::addGroup(*conn, "081", "甲组", "");
+        rights::addGroup(*conn, "082", "乙组", "");
+        storeLogin("071", "070");
+        QString error;
+        LibraryFrame& frame = gatevale::gatevaleFrame();
+        QVERIFY2(frame.InitLibrary(&error), qPrintable(error));
+        rights::RS_Set_GroupFrm form(rights::RightsContext{&frame, frame.sharedConnection(), true});
+        QVERIFY(form.chooseGroup("081"));
+        QCOMPARE(form.Txt_CurrentGroup->text(), QStringLiteral("当前权限组:甲组"));
+        QTreeWidgetItem* person = form.functions().find(gnbmOf("Gy_Person"));
+        person->setCheckState(0, Qt::Checked);
+        QCOMPARE(person->parent()->checkState(0), Qt::Checked);
+        {
+            TestDialogScript script;
+            script.message("你没有使用此功能的权限!");
+            QVERIFY(!form.SaveGroupFunctions());
+        }
+        conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = '071'"));
+        {
+            TestDialogScript script;
+            script.message("组权限设置已经更改，是否保存?", kAnswerOk);
+            script.message("保存成功!");
+            QVERIFY(form.chooseGroup("082"));
+        }
+        QStringList keys;
+        for (const Row& r : conn->query(QStringLiteral("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = "
+                                                       "'081' ORDER BY FunctionCode")))
+            keys << r.string("FunctionCode");
+        QCOMPARE(keys, (QStringList{"Gy_Person", "Gy_Person_Edit"}));
+        QVERIFY(!form.SQ->isEnabled());
+        conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '071'"));
+    }
+
+    // Gatevale's role rights leave the sub-roles alone and only a manager saves.
+    void gatevaleRoleRights()
+    {
+        storeLogin("071", "070");
+        QString error;
+        LibraryFrame& frame = gatevale::gatevaleFrame();
+        QVERIFY2(frame.InitLibrary(&error), qPrintable(error));
+        conn->exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('070', '000')"));
+        const int subRoles = conn->scalar("SELECT COUNT(*) FROM Sys_RoleRole WHERE RoleCode = '070'").toInt();
+        rights::RS_Set_RoleFrm form(rights::RightsContext{&frame, frame.sharedConnection(), true});
+        QVERIFY(form.chooseRole("070"));
+        form.functions().setAll(true);
+        {
+            TestDialogScript script;
+            script.message("你没有使用此功能的权限!");
+            QVERIFY(!form.SaveRoleRights());
+        }
+        conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = '071'"));
+        {
+            TestDialogScript script;
+            script.message("保存成功!");
+            QVERIFY(form.SaveRoleRights());
+        }
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Sys_RoleRole WHERE RoleCode = '070'").toInt(), subRoles);
+        QVERIFY(conn->scalar("SELECT COUNT(*) FROM Sys_RoleFunction WHERE RoleCode = '070'").toInt() > 10);
+        conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '071'"));
+    }
+};
+
+QTEST_MAIN(TstGatevale)
+#include "tst_gatevale.moc"

@@ -1,0 +1,63 @@
+// Keepdesk's main window opens the rights console of the chosen account set.
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "database/system/system_database.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "sysadmin/accounts/keepdesk.h"
+#include "sysadmin/console/form_main.h"
+#include "sysadmin/rights/rights_forms.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+using namespace qorv::keepdesk;
+
+class TstRightsConsole : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void userCommandOpensTheConsole()
+    {
+        test::Installation inst;
+        inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        setServerLogin({inst.server(), inst.adminUser(), inst.adminPassword()});
+        setSystemConnection(inst.openAsAdmin(systemDatabaseName()));
+        inst.createAccountSet("DBU1");
+        recordAccountSet(SystemConnection(), "DBU1", "001", "印刷一厂", inst.server(), kDatabaseType, inst.folder());
+        {
+            Form_main main;
+            QVERIFY(main.selectDatabase("DBU1"));
+            main.toolButton("User")->trigger();
+            QPointer<rights::Xt_Control> console;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* c = qobject_cast<rights::Xt_Control*>(w); c && c->isVisible())
+                    console = c;
+            QVERIFY(console);
+            QCOMPARE(console->windowTitle(), QStringLiteral("用户"));
+            // The tree of section 98: the root, the section, its three folders.
+            QTreeWidgetItem* section = console->tvTreeView->topLevelItem(0)->child(0);
+            QCOMPARE(section->text(0), QStringLiteral("系统管理"));
+            QCOMPARE(section->childCount(), 3);
+            QCOMPARE(section->child(0)->text(0), QStringLiteral("用户与权限"));
+            // The console works on the chosen set: its operator window lists the set's operators.
+            TestDialogScript script;
+            script.form<rights::BS_Set_OperatorFrm>([](rights::BS_Set_OperatorFrm& f) {
+                QVERIFY(f.selectCode("000"));
+                f.close();
+            });
+            console->Zxxymk("OpAcc_BS_Operator");
+            delete console;
+        }
+        closeSystemConnection();
+        setServerLogin({});
+    }
+};
+
+QTEST_MAIN(TstRightsConsole)
+#include "tst_rights_console.moc"
