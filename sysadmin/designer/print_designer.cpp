@@ -336,6 +336,37 @@ bool XT_BillPrintDesign::Bill_Save(QString *error)
     return true;
 }
 
+bool XT_BillPrintDesign::PrintHfmrgs()
+{
+    LayoutGrid &grid = *surface_->grid();
+    if (gridCode_.isEmpty())
+        return true;
+    try {
+        Transaction tx(conn_);
+        const int begin = grid.beginCol();
+        for (int k = begin; k < grid.cols(); ++k) {
+            const QString key = grid.layout().column(k).ColIndex;
+            if (key.isEmpty())
+                continue;
+            const QVariant width = conn_.scalar(
+                QStringLiteral("SELECT DefaultColWidth FROM xt_grid WHERE Grid_Code = ? AND ColIndex = ?"),
+                {gridCode_, key});
+            if (!width.isValid())
+                continue;
+            grid.setColWidth(k, int(width.toDouble()));
+            conn_.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET PrintColWidth = ? WHERE Grid_Code = ? "
+                                      "AND ColIndex = ? AND PrintGridCode = ?"),
+                       {width.toDouble(), gridCode_, key, loadedType_});
+        }
+        tx.commit();
+    } catch (const std::exception &) {
+        ShowMsg(QStringLiteral("系统管理"), QStringLiteral("恢复过程中出现异常,自动恢复保存前状态!"), kMsgOk, kIconError,
+                this);
+        return false;
+    }
+    return true;
+}
+
 BillPrintRequest XT_BillPrintDesign::request() const
 {
     BillPrintRequest r;

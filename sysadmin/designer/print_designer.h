@@ -47,6 +47,11 @@ public:
     // row height and the printed column order and widths, in one
     // transaction; on failure nothing is written and `error` says why.
     bool Bill_Save(QString *error = nullptr);
+    // Gives every printed column of the loaded print type its default width
+    // (xt_grid's DefaultColWidth), on the surface and in the print rows, in
+    // one transaction; a failure rolls the rows back and says so. No key of
+    // the window runs it.
+    bool PrintHfmrgs();
     void runKey(const QString &key);
 
     // The document as stored, with the texts typed into the boxes, built

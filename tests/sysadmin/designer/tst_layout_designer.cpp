@@ -437,6 +437,16 @@ private slots:
         QVERIFY(after >= 0);
         QVERIFY2(std::abs(after - before - 72) < 1.0,
                  qPrintable(QStringLiteral("moved %1 pt").arg(after - before)));
+
+        // The default widths come back: on the surface and in the print rows.
+        c.exec("UPDATE Xt_BillGridPrint SET PrintColWidth = 3000 WHERE Grid_Code = 'T_RKGRID' AND ColIndex = '001'");
+        d.Command1_Click();
+        const int code = s.grid()->findColumn("001");
+        QCOMPARE(s.grid()->colWidth(code), 3000);
+        QVERIFY(d.PrintHfmrgs());
+        QCOMPARE(s.grid()->colWidth(code), 1500);
+        QCOMPARE(c.scalar("SELECT PrintColWidth FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
+                          "AND ColIndex = '001' AND PrintGridCode = 'default'").toInt(), 1500);
         clearInstalledPrinters();
     }
 
