@@ -3,9 +3,25 @@
 // so that each area adds its tables without touching another's.
 #include "database/account/template_modules.h"
 
+#include "platform/db/connection.h"
+
 namespace qorv::account {
 
 namespace {
+
+// Coding schemes, one row per code kind: one digit per level giving the
+// level's length, within the kind's most levels and most characters. The
+// rows come with the account set; the scheme editor writes only codescheme.
+Table gyCodeScheme()
+{
+    return Table("Gy_CodeScheme")
+        .varchar("ItemCode", 30).notNull()
+        .nvarchar("itemname", 50)
+        .smallint("maxlevel").notNull().defaultValue(0)
+        .smallint("maxlength").notNull().defaultValue(0)
+        .varchar("codescheme", 20).defaultValue(QStringLiteral(""))
+        .primaryKey({"ItemCode"});
+}
 
 // Customers (customer card and list; code and name lookups of the business library).
 Table gyCustomer()
@@ -212,6 +228,7 @@ Table gyPerson()
 QVector<Table> tables()
 {
     QVector<Table> t;
+    t.append(gyCodeScheme());
     t.append(gyCustomer());
     t.append(gyMaterial());
     t.append(gyUnitSet());
@@ -226,8 +243,123 @@ QVector<ViewDef> views()
     return {};
 }
 
-void seed(Connection &, const TemplateOptions &)
+// The coding schemes of every code kind the programs ask for.
+void seedCodeSchemes(Connection &conn)
 {
+    const struct {
+        const char *kind;
+        const char *name;
+        int maxLevel, maxLength;
+        const char *scheme;
+    } rows[] = {
+        {"Cg_AreaSet", "供应商地区分类", 4, 12, "222"},
+        {"Cg_TradeSet", "供应商行业分类", 4, 12, "222"},
+        {"cwzz_item", "项目及项目分类", 5, 15, "2223"},
+        {"Gy_CusAreaSet", "客户地区分类", 4, 12, "222"},
+        {"Gy_CusSortSet", "客户分类", 4, 12, "222"},
+        {"Gy_Depar", "部门", 5, 12, "222"},
+        {"Gy_SupplierSort", "供应商分类", 4, 12, "222"},
+        {"KF_KfwlflSet", "物料分类", 5, 15, "2222"},
+        {"KF_MArea", "货区", 4, 12, "222"},
+        {"Xs_TradeSet", "客户行业分类", 4, 12, "222"},
+    };
+    for (const auto &r : rows)
+        conn.exec("INSERT INTO Gy_CodeScheme (ItemCode, itemname, maxlevel, maxlength, codescheme) VALUES (?, ?, ?, ?, ?)",
+                  {QString::fromLatin1(r.kind), QString::fromUtf8(r.name), r.maxLevel, r.maxLength,
+                   QString::fromLatin1(r.scheme)});
+}
+
+void comboItems(Connection &conn, const char *combo, const char *comboName, const QStringList &items)
+{
+    for (int i = 0; i < items.size(); ++i)
+        conn.exec("INSERT INTO xt_combolist (combo_code, item_index, item_content, combo_name, System_Code) "
+                  "VALUES (?, ?, ?, ?, '33')",
+                  {QString::fromLatin1(combo), QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), items[i],
+                   QString::fromUtf8(comboName)});
+}
+
+// One box of a card: its caption, place in the card (twips), data type,
+// length and whether it must be filled.
+struct CardBox
+{
+    int index;
+    const char *caption;
+    int left, top, width;
+    int tabIndex;
+    int length;
+    int notAllowEmpty = 0;
+    int judgeType = 0;
+    int judgeTime = 0;
+};
+
+void cardBoxes(Connection &conn, const char *group, const QVector<CardBox> &boxes)
+{
+    for (const CardBox &b : boxes)
+        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
+                  "TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, judge_type, Judge_Time) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, 300, 0, ?, ?, ?, ?)",
+                  {QString::fromLatin1(group), b.index, QString::fromUtf8(b.caption), b.tabIndex, b.left, b.top,
+                   b.width, b.length, b.notAllowEmpty, b.judgeType, b.judgeTime});
+}
+
+// One list column: key, title, field and width (twips).
+struct ListColumn
+{
+    const char *key;
+    const char *title;
+    const char *field;
+    int width;
+};
+
+void listColumns(Connection &conn, const char *grid, const QVector<ListColumn> &columns)
+{
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight) "
+              "VALUES (?, '000', 0, 1, 1, 300, 285)",
+              {QString::fromLatin1(grid)});
+    int id = 1;
+    for (const ListColumn &c : columns)
+        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
+                   QString::fromLatin1(c.field), c.width, c.width});
+}
+
+void pageSetup(Connection &conn, const char *reportCode, const char *title)
+{
+    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES (?, ?)",
+              {QString::fromLatin1(reportCode), QString::fromUtf8(title)});
+}
+
+// The department window: its card (box 0 the code, tested by the scheme
+// "Gy_Depar"), its list, the department properties and the six sections of
+// the allocation window.
+void seedDepartments(Connection &conn)
+{
+    cardBoxes(conn, "Gy_Department",
+              {{0, "部门编码", 1080, 300, 1800, 4, 20, 1, 3, 0},
+               {1, "部门名称", 4080, 300, 2400, 5, 50, 1},
+               {2, "负责人", 1080, 720, 1800, 6, 30},
+               {3, "电话", 4080, 720, 2400, 7, 30}});
+    listColumns(conn, "Gy_Department",
+                {{"001", "部门编码", "DeptCode", 1200}, {"002", "部门名称", "DeptName", 2000},
+                 {"003", "级次", "CodeLevel", 600}, {"004", "部门属性", "DeptProp", 1200},
+                 {"005", "负责人", "Principal", 1000}, {"006", "电话", "Telephone", 1400},
+                 {"007", "财务", "CwzzFlag", 600}, {"008", "人事", "RsPmFlag", 600},
+                 {"009", "采购", "CgFlag", 600}, {"010", "销售", "XsFlag", 600},
+                 {"011", "仓库", "KfFlag", 600}, {"012", "设备", "DevFlag", 600}});
+    pageSetup(conn, "Gy_Department", "部门设置");
+    comboItems(conn, "DeptProp", "部门属性",
+               {QStringLiteral("生产部门"), QStringLiteral("管理部门"), QStringLiteral("销售部门"),
+                QStringLiteral("辅助部门")});
+    comboItems(conn, "Gy_DeptAllot", "部门分配",
+               {QStringLiteral("财务管理"), QStringLiteral("人事管理"), QStringLiteral("采购管理"),
+                QStringLiteral("销售管理"), QStringLiteral("仓库管理"), QStringLiteral("设备管理")});
+}
+
+void seed(Connection &conn, const TemplateOptions &)
+{
+    seedCodeSchemes(conn);
+    seedDepartments(conn);
 }
 
 } // namespace
