@@ -289,7 +289,7 @@ void MasterDataForm::LoadList()
 {
     CzxsGrid.setRedraw(false);
     CzxsGrid.setRows(CzxsGrid.fixedRows());
-    const RecordSet rs = db().query(s_.listSql);
+    const RecordSet rs = listRecords();
     const int height = int(CzxsGrid.layout().settings.DataRowHeight);
     for (const Row r : rs) {
         const int row = CzxsGrid.rows();
@@ -302,6 +302,11 @@ void MasterDataForm::LoadList()
     dataCount_ = rs.count();
     labHJ->setText(rs.isEmpty() ? QStringLiteral(" ")
                                 : QStringLiteral("共有记录: %1 条").arg(CzxsGrid.rows() - CzxsGrid.fixedRows()));
+}
+
+RecordSet MasterDataForm::listRecords()
+{
+    return db().query(s_.listSql);
 }
 
 void MasterDataForm::fillListRow(const Row& record, int row)
@@ -384,7 +389,7 @@ void MasterDataForm::BeginModify()
     mode_ = Modify;
     if (!FillCard(Modify))
         return;
-    if (card.hasBox(1) && card.box(1)->isEnabled())
+    if (card.hasBox(1) && card.box(1)->Enabled())
         card.box(1)->textField()->setFocus();
     if (card.hasBox(0))
         card.box(0)->setEnabled(false);
@@ -470,7 +475,7 @@ bool MasterDataForm::requiredFilled()
         const HeaderBoxLayout& b = card.layout().box(i);
         const QString t = card.text(i).trimmed();
         QString why;
-        if (b.NotAllowEmpty == 1 && t.isEmpty() && card.box(i)->isEnabled())
+        if (b.NotAllowEmpty == 1 && t.isEmpty() && card.box(i)->Enabled())
             why = QStringLiteral("不能为空!");
         else if (b.NotAllowEmpty == 2 && t.toDouble() == 0)
             why = QStringLiteral("不能为零!");
@@ -524,7 +529,7 @@ bool MasterDataForm::SaveCard()
     const QString code = card.text(0).trimmed();
     const QString name = card.text(1).trimmed();
     auto focus = [this](int box) {
-        if (card.hasBox(box) && card.box(box)->isEnabled())
+        if (card.hasBox(box) && card.box(box)->Enabled())
             card.box(box)->textField()->setFocus();
     };
     const QString dupCode = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(s_.table, s_.codeColumn);

@@ -57,11 +57,18 @@ namespace qorv {
 
 class Connection;
 class LibraryFrame;
+class RecordSet;
 class Row;
 
 // One card box and the record's fields behind it.
 struct CardField
 {
+    CardField(int box, QString field, QString tagField = {}, QString column = {}, bool writeTag = false,
+              bool nullWhenEmpty = false)
+        : box(box), field(std::move(field)), tagField(std::move(tagField)), column(std::move(column)),
+          writeTag(writeTag), nullWhenEmpty(nullWhenEmpty)
+    {
+    }
     int box = 0;
     QString field;        // shown as the box's text (trimmed, null empty)
     QString tagField;     // kept as the box's tag (a looked-up code); empty: none
@@ -123,7 +130,7 @@ public:
     void BeginModify();
     bool SaveCard();
     void DeleteRecord();
-    void CancelEdit();
+    virtual void CancelEdit();
     void PrintList(bool preview);
     bool FillCard(int mode);
     void SetEditMode();
@@ -136,7 +143,7 @@ public:
     // The list row whose code cell equals code, or -1.
     int findCodeRow(const QString& code) const;
     // Runs a toolbar key as its click does.
-    void runKey(const QString& key);
+    virtual void runKey(const QString& key);
 
     // --- the window's parts -------------------------------------------------
     QToolBar* SzToolbar = nullptr;
@@ -153,6 +160,8 @@ public:
 
 protected:
     // --- hooks ----------------------------------------------------------------
+    // The records of the list (default: listSql).
+    virtual RecordSet listRecords();
     // Writes one record into one list row (default: listColumns, trimmed).
     virtual void fillListRow(const Row& record, int row);
     // Fills the card from a record (default: cardFields) and the own controls.

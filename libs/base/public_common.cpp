@@ -1,6 +1,7 @@
 #include "libs/base/public_common.h"
 
 #include "libs/base/base_set_settings.h"
+#include "libs/base/gy_department.h"
 
 namespace qorv::rootvale {
 
@@ -104,6 +105,8 @@ SectionDispatcher& publicCommonDispatcher()
                 e.handOver = [report](HandOver& h) { h.reportCode = report; };
                 e.caption = s->caption;
             }
+            if (r.key == QLatin1String("Gy_Department"))
+                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Department(f); };
             d->add(std::move(e));
         }
         return d;
