@@ -118,6 +118,7 @@ void MasterDataForm::buildWindow()
     buttons->addWidget(QxCommand);
     buttons->addStretch(1);
     cardLayout->addLayout(buttons);
+    cardBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);   // the list takes what is left
     rightLayout->addWidget(cardBox);
     lblMsg = new QLabel(right);
     lblMsg->setStyleSheet(QStringLiteral("color: red"));
@@ -233,7 +234,11 @@ void MasterDataForm::load()
     for (int i = 0; i <= card.boxCount(); ++i)
         if (card.hasBox(i))
             bottom = std::max(bottom, card.layout().box(i).TextTop + card.layout().box(i).TextHeight);
-    cardArea->setMinimumHeight(twipsToPixels(bottom + 120));
+    // and the window's own controls placed in the card.
+    int height = twipsToPixels(bottom + 120);
+    for (const QWidget* w : cardArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        height = std::max(height, w->geometry().bottom() + 8);
+    cardArea->setMinimumHeight(height);
     LoadList();
     Frame1->setEnabled(false);
     mode_ = Browse;

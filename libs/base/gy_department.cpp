@@ -145,17 +145,16 @@ Gy_Department::Gy_Department(LibraryFrame& frame, QWidget* parent)
 
     // The property combo and the scheme below the boxes.
     auto place = [this](QWidget* w, int left, int top, int width) {
-        w->setParent(cardArea);
         w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
     };
-    auto* label2 = new QLabel(QStringLiteral("部门属性:"));
+    auto* label2 = new QLabel(QStringLiteral("部门属性:"), cardArea);
     place(label2, 120, 1140, 900);
-    Combo1 = new QComboBox;
+    Combo1 = new QComboBox(cardArea);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     place(Combo1, 1080, 1140, 1800);
-    auto* label1 = new QLabel(QStringLiteral("编码方案:"));
+    auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
     place(label1, 3120, 1140, 900);
-    Lbl_codescheme = new QLabel;
+    Lbl_codescheme = new QLabel(cardArea);
     place(Lbl_codescheme, 4080, 1140, 2400);
 
     card.codingSchemeCheck = [this](int box, const QString& text) { return box != 0 || checkCode(text); };

@@ -98,8 +98,10 @@ class TstGyDepartment : public QObject
     void shot(QWidget& w, const QString& name)
     {
         const QString dir = qEnvironmentVariable("QORV_SHOT_DIR");
-        if (!dir.isEmpty())
-            w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(100);                               // the window lays itself out first
+        w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
 
 private slots:
