@@ -225,6 +225,32 @@ Table gyPerson()
         .primaryKey({"PersonCode"});
 }
 
+// Warehouses; storage areas are kept for those with ishqgl set. The
+// warehouse library's own flags (EndDealFlagWh, EndDealFlagChhs, FreezeFlag)
+// start at 0.
+Table gyWarehouse()
+{
+    return Table("Gy_Warehouse")
+        .varchar("WhCode", 20).notNull()
+        .nvarchar("WhName", 50)
+        .nvarchar("Whprofix", 10)
+        .varchar("deptcode", 20)
+        .nvarchar("whaddress", 100)
+        .nvarchar("manageman", 30)
+        .nvarchar("telephone", 30)
+        .floating("moneyration").defaultValue(0)
+        .nvarchar("remark", 200)
+        .nvarchar("warehouseattribute", 30)
+        .smallint("ishqgl").notNull().defaultValue(0)
+        .smallint("isrepertory").notNull().defaultValue(0)
+        .smallint("chhsuseflag").notNull().defaultValue(0)
+        .nvarchar("pricemode", 20)
+        .smallint("EndDealFlagWh").notNull().defaultValue(0)
+        .smallint("EndDealFlagChhs").notNull().defaultValue(0)
+        .smallint("FreezeFlag").notNull().defaultValue(0)
+        .primaryKey({"WhCode"});
+}
+
 QVector<Table> tables()
 {
     QVector<Table> t;
@@ -235,12 +261,18 @@ QVector<Table> tables()
     t.append(kfInvSort());
     t.append(gyDepartment());
     t.append(gyPerson());
+    t.append(gyWarehouse());
     return t;
 }
 
 QVector<ViewDef> views()
 {
-    return {};
+    return {
+        // Every warehouse with its department's name, also without a department.
+        {QStringLiteral("Gy_V_Warehouse"),
+         QStringLiteral("SELECT w.*, d.DeptName AS Deptname FROM Gy_Warehouse w "
+                        "LEFT JOIN Gy_Department d ON d.DeptCode = w.deptcode")},
+    };
 }
 
 // The coding schemes of every code kind the programs ask for.
@@ -356,10 +388,64 @@ void seedDepartments(Connection &conn)
                 QStringLiteral("销售管理"), QStringLiteral("仓库管理"), QStringLiteral("设备管理")});
 }
 
+// The department lookup of the cards that name a department, with its list.
+void seedDepartmentLookup(Connection &conn)
+{
+    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+              "VALUES ('Gy_Department_help', 'Gy_Department_help', ?, '001', '002', 0, ?)",
+              {QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode LIKE @ OR DeptName LIKE @ "
+                              "ORDER BY DeptCode"),
+               QStringLiteral("部门参照")});
+    listColumns(conn, "Gy_Department_help", {{"001", "部门编码", "DeptCode", 1500}, {"002", "部门名称", "DeptName", 2500}});
+}
+
+// A card box that takes a department by lookup or typed code or name; it
+// shows the name and keeps the code.
+void departmentBox(Connection &conn, const char *group, int index, int left, int top, int tabIndex)
+{
+    conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
+              "TextWidth, TextHeight, text_data_type, text_length, help_flag, help_type, help_code, judge_type, "
+              "judge_base, Judge_Time, error_message, text_field_code, text_field_name, show_code_name) "
+              "VALUES (?, ?, ?, ?, ?, ?, 1800, 300, 0, 50, 1, 0, 'Gy_Department_help', 1, ?, 0, ?, 'DeptCode', "
+              "'DeptName', 1)",
+              {QString::fromLatin1(group), index, QStringLiteral("所属部门"), tabIndex, left, top,
+               QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @"),
+               QStringLiteral("部门不存在,请重新输入!")});
+}
+
+// The warehouse window: card, list, attributes.
+void seedWarehouses(Connection &conn)
+{
+    cardBoxes(conn, "Gy_Warehouse",
+              {{0, "仓库编码", 1080, 300, 1800, 1, 20, 1},
+               {1, "仓库名称", 4080, 300, 2400, 2, 50, 1},
+               {2, "仓库前缀", 1080, 720, 1800, 3, 10},
+               {4, "仓库地址", 1080, 1140, 5400, 5, 100},
+               {5, "负责人", 1080, 1560, 1800, 6, 30},
+               {6, "电话", 4080, 1560, 2400, 7, 30},
+               {7, "资金定额", 1080, 1980, 1800, 8, 18},
+               {8, "备注", 1080, 2820, 5400, 12, 200}});
+    departmentBox(conn, "Gy_Warehouse", 3, 4080, 720, 4);
+    conn.exec("UPDATE Xt_text_input SET text_data_type = 8 WHERE Text_Group_Code = 'Gy_Warehouse' AND text_index = 7");
+    listColumns(conn, "Gy_Warehouse",
+                {{"001", "仓库编码", "WhCode", 1200}, {"002", "仓库名称", "WhName", 2000},
+                 {"003", "仓库前缀", "Whprofix", 900}, {"004", "所属部门", "Deptname", 1500},
+                 {"005", "仓库地址", "whaddress", 2000}, {"006", "计价方式", "pricemode", 900},
+                 {"007", "属性", "warehouseattribute", 1200}, {"008", "电话", "telephone", 1400},
+                 {"009", "负责人", "manageman", 1000}, {"010", "资金定额", "moneyration", 1200},
+                 {"011", "货区管理", "ishqgl", 900}});
+    pageSetup(conn, "Gy_Warehouse", "仓库档案设置");
+    comboItems(conn, "Gy_WhAttribute", "仓库属性",
+               {QStringLiteral("普通仓库"), QStringLiteral("材料仓库"), QStringLiteral("成品仓库"),
+                QStringLiteral("代储仓库")});
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     seedCodeSchemes(conn);
+    seedDepartmentLookup(conn);
     seedDepartments(conn);
+    seedWarehouses(conn);
 }
 
 } // namespace
