@@ -527,6 +527,17 @@ QString MasterDataForm::captionOfColumn(const QString& column) const
     return column;
 }
 
+namespace {
+bool codeTaken(Connection& conn, const QString& sql, const QString& code)
+{
+    try {
+        return conn.scalar(sql, {code}).toInt() > 0;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+} // namespace
+
 bool MasterDataForm::SaveCard()
 {
     if (!requiredFilled() || !card.checkAll() || !checkOwnControls())
@@ -589,7 +600,7 @@ bool MasterDataForm::SaveCard()
         writeMore(adding, code);
         tx.commit();
     } catch (const DbError& e) {
-        if (adding && e.kind() == DbError::UniqueViolation) {
+        if (adding && e.kind() == DbError::UniqueViolation && codeTaken(db(), dupCode, code)) {
             // Saved meanwhile by another user under the same code.
             message(s_.codeMessage, 1);
             focus(0);

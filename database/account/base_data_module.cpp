@@ -225,6 +225,30 @@ Table gyPerson()
         .primaryKey({"PersonCode"});
 }
 
+// Personnel records mirrored from the staff file (EmpNo = PersonCode); a new
+// record takes the highest EmpID plus 1.
+Table rsBasicInfo()
+{
+    return Table("Rs_BasicInfo")
+        .integer("EmpID").notNull()
+        .varchar("EmpNo", 20)
+        .nvarchar("EmpName", 30)
+        .varchar("DeptCode", 20)
+        .primaryKey({"EmpID"})
+        .index({"EmpNo"});
+}
+
+// Extended personnel information of a personnel record.
+Table rsExtendInfo()
+{
+    return Table("Rs_ExtendInfo")
+        .identity("ID")
+        .integer("Empid").notNull()
+        .nvarchar("ItemName", 50)
+        .nvarchar("ItemValue", 200)
+        .index({"Empid"});
+}
+
 // Warehouses; storage areas are kept for those with ishqgl set. The
 // warehouse library's own flags (EndDealFlagWh, EndDealFlagChhs, FreezeFlag)
 // start at 0.
@@ -262,12 +286,18 @@ QVector<Table> tables()
     t.append(gyDepartment());
     t.append(gyPerson());
     t.append(gyWarehouse());
+    t.append(rsBasicInfo());
+    t.append(rsExtendInfo());
     return t;
 }
 
 QVector<ViewDef> views()
 {
     return {
+        // Every staff member with the name of its department, also without one.
+        {QStringLiteral("Gy_V_Person"),
+         QStringLiteral("SELECT p.PersonCode, p.PersonName, p.DeptCode, d.DeptName, p.PersonProp FROM Gy_Person p "
+                        "LEFT JOIN Gy_Department d ON d.DeptCode = p.DeptCode")},
         // Every warehouse with its department's name, also without a department.
         {QStringLiteral("Gy_V_Warehouse"),
          QStringLiteral("SELECT w.*, d.DeptName AS Deptname FROM Gy_Warehouse w "
@@ -440,8 +470,27 @@ void seedWarehouses(Connection &conn)
                 QStringLiteral("代储仓库")});
 }
 
+// The staff window: code, name, department (looked up, kept as code) and the
+// hidden property box.
+void seedStaff(Connection &conn)
+{
+    cardBoxes(conn, "Gy_Person",
+              {{0, "职员编号", 1020, 480, 1545, 4, 20, 1},
+               {1, "职员名称", 4020, 480, 1545, 5, 30, 1},
+               {3, "职员属性", 1020, 900, 1545, 2, 30}});
+    conn.exec("UPDATE Xt_text_input SET Visible = 0 WHERE Text_Group_Code = 'Gy_Person' AND text_index = 3");
+    departmentBox(conn, "Gy_Person", 2, 6900, 480, 3);
+    conn.exec("UPDATE Xt_text_input SET text_name = ? WHERE Text_Group_Code = 'Gy_Person' AND text_index = 2",
+              {QStringLiteral("部门名称")});
+    listColumns(conn, "Gy_Person",
+                {{"001", "职员编号", "PersonCode", 1500}, {"002", "职员名称", "PersonName", 2000},
+                 {"003", "部门名称", "DeptName", 2000}, {"004", "职员属性", "PersonProp", 1500}});
+    pageSetup(conn, "Gy_Person", "职员设置");
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
+    seedStaff(conn);
     seedCodeSchemes(conn);
     seedDepartmentLookup(conn);
     seedDepartments(conn);

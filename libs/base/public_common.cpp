@@ -2,6 +2,7 @@
 
 #include "libs/base/base_set_settings.h"
 #include "libs/base/gy_department.h"
+#include "libs/base/gy_person.h"
 #include "libs/base/gy_warehouse.h"
 
 namespace qorv::rootvale {
@@ -108,6 +109,8 @@ SectionDispatcher& publicCommonDispatcher()
             }
             if (r.key == QLatin1String("Gy_Department"))
                 e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Department(f); };
+            else if (r.key == QLatin1String("Gy_Person"))
+                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Person(f); };
             else if (r.key == QLatin1String("Gy_Warehouse"))
                 e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Warehouse(f); };
             d->add(std::move(e));
