@@ -232,12 +232,13 @@ void MasterDataForm::load()
     // The card's height follows its lowest box.
     int bottom = 0;
     for (int i = 0; i <= card.boxCount(); ++i)
-        if (card.hasBox(i))
+        if (card.hasBox(i) && card.layout().box(i).Visible)
             bottom = std::max(bottom, card.layout().box(i).TextTop + card.layout().box(i).TextHeight);
     // and the window's own controls placed in the card.
     int height = twipsToPixels(bottom + 120);
     for (const QWidget* w : cardArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        height = std::max(height, w->geometry().bottom() + 8);
+        if (!(w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden()))   // hidden boxes take no room
+            height = std::max(height, w->geometry().bottom() + 8);
     cardArea->setMinimumHeight(height);
     LoadList();
     Frame1->setEnabled(false);

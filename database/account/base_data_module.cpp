@@ -488,8 +488,20 @@ void seedStaff(Connection &conn)
     pageSetup(conn, "Gy_Person", "职员设置");
 }
 
+// The coding scheme editor's grid: only the scheme column is edited.
+void seedCodeSchemeEditor(Connection &conn)
+{
+    listColumns(conn, "Gy_CodeScheme",
+                {{"001", "编码对象", "ItemCode", 1600}, {"002", "名称", "itemname", 2000},
+                 {"003", "最大级数", "maxlevel", 1000}, {"004", "最大长度", "maxlength", 1000},
+                 {"005", "编码方案", "codescheme", 1600}});
+    conn.exec("UPDATE xt_grid SET Edit_Flag = 1, Text_Length = 9 WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex = '005'");
+    pageSetup(conn, "Gy_CodeScheme", "系统分级编码方案设置");
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
+    seedCodeSchemeEditor(conn);
     seedStaff(conn);
     seedCodeSchemes(conn);
     seedDepartmentLookup(conn);

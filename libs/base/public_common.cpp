@@ -1,6 +1,7 @@
 #include "libs/base/public_common.h"
 
 #include "libs/base/base_set_settings.h"
+#include "libs/base/gy_code_scheme.h"
 #include "libs/base/gy_department.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_warehouse.h"
@@ -109,6 +110,8 @@ SectionDispatcher& publicCommonDispatcher()
             }
             if (r.key == QLatin1String("Gy_Department"))
                 e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Department(f); };
+            else if (r.key == QLatin1String("Gy_CodeScheme"))
+                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_CodeScheme(f); };
             else if (r.key == QLatin1String("Gy_Person"))
                 e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Person(f); };
             else if (r.key == QLatin1String("Gy_Warehouse"))
