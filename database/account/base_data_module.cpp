@@ -84,6 +84,17 @@ Table gyCustomer()
         .primaryKey({"CusCode"});
 }
 
+// Receipt and issue classes: inoutflag 1 receipt, 0 issue. Stock documents,
+// purchase types and costing accounts refer to them by code.
+Table gyInOutClass()
+{
+    return Table("Gy_InOutClass")
+        .varchar("InOutClassCode", 20).notNull()
+        .nvarchar("InOutClassName", 50)
+        .smallint("inoutflag").defaultValue(0)
+        .primaryKey({"InOutClassCode"});
+}
+
 // Materials, with the products that work orders create for their customers (gdh, Customer).
 Table gyMaterial()
 {
@@ -280,6 +291,7 @@ QVector<Table> tables()
     QVector<Table> t;
     t.append(gyCodeScheme());
     t.append(gyCustomer());
+    t.append(gyInOutClass());
     t.append(gyMaterial());
     t.append(gyUnitSet());
     t.append(kfInvSort());
@@ -499,8 +511,30 @@ void seedCodeSchemeEditor(Connection &conn)
     pageSetup(conn, "Gy_CodeScheme", "系统分级编码方案设置");
 }
 
+// The receipt and issue classes window, and the classes the warehouse's
+// receipt forms preset by name.
+void seedInOutClasses(Connection &conn)
+{
+    cardBoxes(conn, "Gy_InOutClass",
+              {{0, "收发类别编码", 1440, 300, 1800, 2, 20, 1}, {1, "收发类别名称", 4800, 300, 2400, 3, 50, 1}});
+    listColumns(conn, "Gy_InOutClass",
+                {{"001", "收发类别编码", "InOutClassCode", 1500}, {"002", "收发类别名称", "InOutClassName", 2500},
+                 {"003", "收发标志", "inoutflag", 1000}});
+    pageSetup(conn, "Gy_InOutClass", "收发类别设置");
+    const struct {
+        const char *code;
+        const char *name;
+        int flag;
+    } rows[] = {{"01", "采购入库", 1}, {"02", "产品入库", 1}, {"03", "代储入库", 1}, {"04", "其他入库", 1},
+                {"11", "材料出库", 0}, {"12", "销售出库", 0}, {"13", "其他出库", 0}};
+    for (const auto &r : rows)
+        conn.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName, inoutflag) VALUES (?, ?, ?)",
+                  {QString::fromLatin1(r.code), QString::fromUtf8(r.name), r.flag});
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
+    seedInOutClasses(conn);
     seedCodeSchemeEditor(conn);
     seedStaff(conn);
     seedCodeSchemes(conn);

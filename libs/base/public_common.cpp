@@ -3,6 +3,7 @@
 #include "libs/base/base_set_settings.h"
 #include "libs/base/gy_code_scheme.h"
 #include "libs/base/gy_department.h"
+#include "libs/base/gy_in_out_class.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_warehouse.h"
 
@@ -112,6 +113,8 @@ SectionDispatcher& publicCommonDispatcher()
                 e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Department(f); };
             else if (r.key == QLatin1String("Gy_CodeScheme"))
                 e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_CodeScheme(f); };
+            else if (r.key == QLatin1String("Gy_InOutClass"))
+                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_InOutClass(f); };
             else if (r.key == QLatin1String("Gy_Person"))
                 e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Person(f); };
             else if (r.key == QLatin1String("Gy_Warehouse"))
