@@ -135,13 +135,15 @@ void MasterDataForm::buildWindow()
     rightLayout->addWidget(listFrame, 1);
 
     connect(BcCommand, &QPushButton::clicked, this, [this] {
-        if (SaveCard() && mode_ == Modify)
-            SetBrowseMode();
+        guarded([this] {
+            if (SaveCard() && mode_ == Modify)
+                SetBrowseMode();
+        });
     });
     connect(QxCommand, &QPushButton::clicked, this, [this] { CancelEdit(); });
     connect(&CzxsGrid, &Grid::dblClick, this, [this] {
         if (isDataRow(CzxsGrid.mouseRow()))
-            BeginModify();
+            guarded([this] { BeginModify(); });
     });
     connect(&CzxsGrid, &Grid::afterMoveColumn, this, [this](int, int) { CzxsGrid.applyGridColumns(); });
     resize(900, 600);
@@ -156,7 +158,7 @@ QAction* MasterDataForm::addKey(const QString& key, const QString& caption, cons
         a->setToolTip(tip);
     QAction* before = beforeKey.isEmpty() ? nullptr : this->key(beforeKey);
     SzToolbar->insertAction(before, a);
-    connect(a, &QAction::triggered, this, [this, key] { runKey(key); });
+    connect(a, &QAction::triggered, this, [this, key] { guarded([this, key] { runKey(key); }); });
     return a;
 }
 
@@ -182,11 +184,13 @@ void MasterDataForm::wireKeys()
     };
     // F5 tests the right first, even while "zj" is disabled.
     shortcut(QKeySequence(Qt::Key_F5), [this] {
-        if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, true))
-            return;
-        QAction* a = key(QStringLiteral("zj"));
-        if (a && a->isVisible() && a->isEnabled())
-            BeginAdd();
+        guarded([this] {
+            if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, true))
+                return;
+            QAction* a = key(QStringLiteral("zj"));
+            if (a && a->isVisible() && a->isEnabled())
+                BeginAdd();
+        });
     });
     shortcut(QKeySequence(Qt::Key_F3), [through] { through("xg"); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), [through] { through("dy"); });
@@ -261,6 +265,15 @@ void MasterDataForm::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(e);
+}
+
+void MasterDataForm::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DbError& e) {
+        message(e.text(), 1);
+    }
 }
 
 int MasterDataForm::message(const QString& text, int icon, int kind)

@@ -42,6 +42,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -191,6 +192,9 @@ protected:
     QSplitter* body = nullptr;
     QGroupBox* listFrame = nullptr;
 
+    // Runs a user's action; a database error outside the window's own
+    // transactions (a list or record read) is shown and the window stays usable.
+    void guarded(const std::function<void()>& action);
     // Shows a message in the library's box: icon 1 error, 4 information.
     int message(const QString& text, int icon = 1, int kind = 0);
     // True when others refer to the record (the window's probe queries).

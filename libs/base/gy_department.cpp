@@ -159,7 +159,7 @@ Gy_Department::Gy_Department(LibraryFrame& frame, QWidget* parent)
 
     card.codingSchemeCheck = [this](int box, const QString& text) { return box != 0 || checkCode(text); };
     connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        LoadList(item->data(0, Qt::UserRole).toString().mid(1).trimmed());
+        guarded([this, item] { LoadList(item->data(0, Qt::UserRole).toString().mid(1).trimmed()); });
     });
     connect(&CzxsGrid, &Grid::click, this, [this] {
         const QString code = currentCode();
