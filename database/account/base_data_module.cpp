@@ -2,11 +2,26 @@
 // customers, suppliers, projects and units. One function per table, in the order of their names,
 // so that each area adds its tables without touching another's.
 #include "database/account/template_modules.h"
+
 #include "platform/db/connection.h"
 
 namespace qorv::account {
 
 namespace {
+
+// Coding schemes, one row per code kind: one digit per level giving the
+// level's length, within the kind's most levels and most characters. The
+// rows come with the account set; the scheme editor writes only codescheme.
+Table gyCodeScheme()
+{
+    return Table("Gy_CodeScheme")
+        .varchar("ItemCode", 30).notNull()
+        .nvarchar("itemname", 50)
+        .smallint("maxlevel").notNull().defaultValue(0)
+        .smallint("maxlength").notNull().defaultValue(0)
+        .varchar("codescheme", 20).defaultValue(QStringLiteral(""))
+        .primaryKey({"ItemCode"});
+}
 
 // Customers (customer card and list; code and name lookups of the business library).
 Table gyCustomer()
@@ -69,61 +84,15 @@ Table gyCustomer()
         .primaryKey({"CusCode"});
 }
 
-// Materials, with the products that work orders create for their customers (gdh, Customer).
-// Counter accounts of settlement entries: by receipt/issue class,
-// department, material or material class (rows come with the account set;
-// ID keeps the order they were stored in, which the fallbacks take).
-Table chhsDfacc()
+// Receipt and issue classes: inoutflag 1 receipt, 0 issue. Stock documents,
+// purchase types and costing accounts refer to them by code.
+Table gyInOutClass()
 {
-    return Table("chhs_dfacc")
-        .identity("ID")
-        .varchar("inoutclasscode", 20)
-        .varchar("deptcode", 20)
-        .varchar("mnumber", 30)
-        .varchar("msort", 20)
-        .varchar("dfacct", 30)
-        .index({"inoutclasscode", "deptcode"});
-}
-
-// Stock and price-difference accounts of a warehouse, per material, per
-// top-level material class or for the whole warehouse.
-Table chhsMacc()
-{
-    return Table("chhs_macc")
-        .identity("ID")
-        .varchar("whcode", 20)
-        .varchar("mnumber", 30)
-        .varchar("msort", 20)
-        .varchar("macct", 30)
-        .varchar("diffacct", 30)
-        .index({"whcode"});
-}
-
-// Accounting items by item class (projects, finance items); EndFlag "1"
-// marks an item without children.
-Table cwzzItem()
-{
-    return Table("cwzz_item")
-        .varchar("ItemClassCode", 20).notNull()
-        .varchar("ItemCode", 30).notNull()
-        .nvarchar("ItemName", 100)
-        .bit("QuantityFlag").notNull().defaultValue(0)
-        .nvarchar("Measure", 20)
-        .varchar("EndFlag", 1).defaultValue(QStringLiteral("1"))
-        .nvarchar("Remark", 100)
-        .primaryKey({"ItemClassCode", "ItemCode"});
-}
-
-// Coding schemes of the hierarchical codes: one digit per level.
-Table gyCodeScheme()
-{
-    return Table("Gy_CodeScheme")
-        .varchar("ItemCode", 30).notNull()
-        .nvarchar("itemname", 50)
-        .smallint("maxlevel").notNull().defaultValue(0)
-        .smallint("maxlength").notNull().defaultValue(0)
-        .varchar("CodeScheme", 20)
-        .primaryKey({"ItemCode"});
+    return Table("Gy_InOutClass")
+        .varchar("InOutClassCode", 20).notNull()
+        .nvarchar("InOutClassName", 50)
+        .smallint("inoutflag").defaultValue(0)
+        .primaryKey({"InOutClassCode"});
 }
 
 // Materials: units and their conversions, stock limits, shelf life, grade
@@ -277,13 +246,39 @@ Table gyPerson()
         .primaryKey({"PersonCode"});
 }
 
-// Warehouses: the card's columns and the warehouse library's closing and freezing flags.
+// Personnel records mirrored from the staff file (EmpNo = PersonCode); a new
+// record takes the highest EmpID plus 1.
+Table rsBasicInfo()
+{
+    return Table("Rs_BasicInfo")
+        .integer("EmpID").notNull()
+        .varchar("EmpNo", 20)
+        .nvarchar("EmpName", 30)
+        .varchar("DeptCode", 20)
+        .primaryKey({"EmpID"})
+        .index({"EmpNo"});
+}
+
+// Extended personnel information of a personnel record.
+Table rsExtendInfo()
+{
+    return Table("Rs_ExtendInfo")
+        .identity("ID")
+        .integer("Empid").notNull()
+        .nvarchar("ItemName", 50)
+        .nvarchar("ItemValue", 200)
+        .index({"Empid"});
+}
+
+// Warehouses; storage areas are kept for those with ishqgl set. The
+// warehouse library's own flags (EndDealFlagWh, EndDealFlagChhs, FreezeFlag)
+// start at 0.
 Table gyWarehouse()
 {
     return Table("Gy_Warehouse")
         .varchar("WhCode", 20).notNull()
         .nvarchar("WhName", 50)
-        .nvarchar("Whprofix", 20)
+        .nvarchar("Whprofix", 10)
         .varchar("deptcode", 20)
         .nvarchar("whaddress", 100)
         .nvarchar("manageman", 30)
@@ -291,15 +286,60 @@ Table gyWarehouse()
         .floating("moneyration").defaultValue(0)
         .nvarchar("remark", 200)
         .nvarchar("warehouseattribute", 30)
-        .bit("ishqgl").notNull().defaultValue(0)
-        .bit("isrepertory").notNull().defaultValue(0)
-        .bit("chhsuseflag").notNull().defaultValue(0)
+        .smallint("ishqgl").notNull().defaultValue(0)
+        .smallint("isrepertory").notNull().defaultValue(0)
+        .smallint("chhsuseflag").notNull().defaultValue(0)
         .nvarchar("pricemode", 20)
-        .bit("EndDealFlagWh").notNull().defaultValue(0)
-        .bit("EndDealFlagChhs").notNull().defaultValue(0)
-        .bit("FreezeFlag").notNull().defaultValue(0)
+        .smallint("EndDealFlagWh").notNull().defaultValue(0)
+        .smallint("EndDealFlagChhs").notNull().defaultValue(0)
+        .smallint("FreezeFlag").notNull().defaultValue(0)
         .primaryKey({"WhCode"})
         .uniqueKey({"WhName"});
+}
+
+// Materials, with the products that work orders create for their customers (gdh, Customer).
+// Counter accounts of settlement entries: by receipt/issue class,
+// department, material or material class (rows come with the account set;
+// ID keeps the order they were stored in, which the fallbacks take).
+Table chhsDfacc()
+{
+    return Table("chhs_dfacc")
+        .identity("ID")
+        .varchar("inoutclasscode", 20)
+        .varchar("deptcode", 20)
+        .varchar("mnumber", 30)
+        .varchar("msort", 20)
+        .varchar("dfacct", 30)
+        .index({"inoutclasscode", "deptcode"});
+}
+
+// Stock and price-difference accounts of a warehouse, per material, per
+// top-level material class or for the whole warehouse.
+Table chhsMacc()
+{
+    return Table("chhs_macc")
+        .identity("ID")
+        .varchar("whcode", 20)
+        .varchar("mnumber", 30)
+        .varchar("msort", 20)
+        .varchar("macct", 30)
+        .varchar("diffacct", 30)
+        .index({"whcode"});
+}
+
+// Accounting items by item class (projects, finance items); EndFlag "1"
+// marks an item without children.
+Table cwzzItem()
+{
+    return Table("cwzz_item")
+        .varchar("ItemClassCode", 20).notNull()
+        .varchar("ItemCode", 30).notNull()
+        .nvarchar("ItemName", 100)
+        .bit("QuantityFlag").notNull().defaultValue(0)
+        .nvarchar("Measure", 20)
+        .varchar("EndFlag", 1).defaultValue(QStringLiteral("1"))
+        .nvarchar("Remark", 100)
+        .primaryKey({"ItemClassCode", "ItemCode"});
 }
 
 // Operators' warehouse rights: one row per operator and warehouse.
@@ -328,17 +368,20 @@ Table kfMArea()
 QVector<Table> tables()
 {
     QVector<Table> t;
+    t.append(gyCodeScheme());
     t.append(gyCustomer());
+    t.append(gyInOutClass());
     t.append(gyMaterial());
     t.append(gyUnitSet());
     t.append(kfInvSort());
     t.append(gyDepartment());
     t.append(gyPerson());
+    t.append(gyWarehouse());
+    t.append(rsBasicInfo());
+    t.append(rsExtendInfo());
     t.append(chhsDfacc());
     t.append(chhsMacc());
     t.append(cwzzItem());
-    t.append(gyCodeScheme());
-    t.append(gyWarehouse());
     t.append(gyWhlimit());
     t.append(kfMArea());
     return t;
@@ -346,32 +389,242 @@ QVector<Table> tables()
 
 QVector<ViewDef> views()
 {
-    return {};
+    return {
+        // Every staff member with the name of its department, also without one.
+        {QStringLiteral("Gy_V_Person"),
+         QStringLiteral("SELECT p.PersonCode, p.PersonName, p.DeptCode, d.DeptName, p.PersonProp FROM Gy_Person p "
+                        "LEFT JOIN Gy_Department d ON d.DeptCode = p.DeptCode")},
+        // Every warehouse with its department's name, also without a department.
+        {QStringLiteral("Gy_V_Warehouse"),
+         QStringLiteral("SELECT w.*, d.DeptName AS Deptname FROM Gy_Warehouse w "
+                        "LEFT JOIN Gy_Department d ON d.DeptCode = w.deptcode")},
+    };
 }
 
-// Coding schemes the warehouse reads: material classes (two digits for a
-// top-level class) and storage areas.
+// The coding schemes of every code kind the programs ask for.
 void seedCodeSchemes(Connection &conn)
 {
     const struct {
-        const char *item;
+        const char *kind;
         const char *name;
-        int levels;
+        int maxLevel, maxLength;
         const char *scheme;
     } rows[] = {
-        {"KF_KfwlflSet", "物料分类", 4, "2222"},
-        {"KF_MArea", "货区", 3, "222"},
+        {"Cg_AreaSet", "供应商地区分类", 4, 12, "222"},
+        {"Cg_TradeSet", "供应商行业分类", 4, 12, "222"},
+        {"cwzz_item", "项目及项目分类", 5, 15, "2223"},
+        {"Gy_CusAreaSet", "客户地区分类", 4, 12, "222"},
+        {"Gy_CusSortSet", "客户分类", 4, 12, "222"},
+        {"Gy_Depar", "部门", 5, 12, "222"},
+        {"Gy_SupplierSort", "供应商分类", 4, 12, "222"},
+        {"KF_KfwlflSet", "物料分类", 5, 15, "2222"},
+        {"KF_MArea", "货区", 4, 12, "222"},
+        {"Xs_TradeSet", "客户行业分类", 4, 12, "222"},
     };
     for (const auto &r : rows)
-        conn.exec("INSERT INTO Gy_CodeScheme (ItemCode, itemname, maxlevel, maxlength, CodeScheme) "
-                  "VALUES (?, ?, ?, ?, ?)",
-                  {QString::fromUtf8(r.item), QString::fromUtf8(r.name), r.levels, 2 * r.levels,
-                   QString::fromUtf8(r.scheme)});
+        conn.exec("INSERT INTO Gy_CodeScheme (ItemCode, itemname, maxlevel, maxlength, codescheme) VALUES (?, ?, ?, ?, ?)",
+                  {QString::fromLatin1(r.kind), QString::fromUtf8(r.name), r.maxLevel, r.maxLength,
+                   QString::fromLatin1(r.scheme)});
+}
+
+void comboItems(Connection &conn, const char *combo, const char *comboName, const QStringList &items)
+{
+    for (int i = 0; i < items.size(); ++i)
+        conn.exec("INSERT INTO xt_combolist (combo_code, item_index, item_content, combo_name, System_Code) "
+                  "VALUES (?, ?, ?, ?, '33')",
+                  {QString::fromLatin1(combo), QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), items[i],
+                   QString::fromUtf8(comboName)});
+}
+
+// One box of a card: its caption, place in the card (twips), data type,
+// length and whether it must be filled.
+struct CardBox
+{
+    int index;
+    const char *caption;
+    int left, top, width;
+    int tabIndex;
+    int length;
+    int notAllowEmpty = 0;
+    int judgeType = 0;
+    int judgeTime = 0;
+};
+
+void cardBoxes(Connection &conn, const char *group, const QVector<CardBox> &boxes)
+{
+    for (const CardBox &b : boxes)
+        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
+                  "TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, judge_type, Judge_Time) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, 300, 0, ?, ?, ?, ?)",
+                  {QString::fromLatin1(group), b.index, QString::fromUtf8(b.caption), b.tabIndex, b.left, b.top,
+                   b.width, b.length, b.notAllowEmpty, b.judgeType, b.judgeTime});
+}
+
+// One list column: key, title, field and width (twips).
+struct ListColumn
+{
+    const char *key;
+    const char *title;
+    const char *field;
+    int width;
+};
+
+void listColumns(Connection &conn, const char *grid, const QVector<ListColumn> &columns)
+{
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight) "
+              "VALUES (?, '000', 0, 1, 1, 300, 285)",
+              {QString::fromLatin1(grid)});
+    int id = 1;
+    for (const ListColumn &c : columns)
+        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
+                   QString::fromLatin1(c.field), c.width, c.width});
+}
+
+void pageSetup(Connection &conn, const char *reportCode, const char *title)
+{
+    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES (?, ?)",
+              {QString::fromLatin1(reportCode), QString::fromUtf8(title)});
+}
+
+// The department window: its card (box 0 the code, tested by the scheme
+// "Gy_Depar"), its list, the department properties and the six sections of
+// the allocation window.
+void seedDepartments(Connection &conn)
+{
+    cardBoxes(conn, "Gy_Department",
+              {{0, "部门编码", 1080, 300, 1800, 4, 20, 1, 3, 0},
+               {1, "部门名称", 4080, 300, 2400, 5, 50, 1},
+               {2, "负责人", 1080, 720, 1800, 6, 30},
+               {3, "电话", 4080, 720, 2400, 7, 30}});
+    listColumns(conn, "Gy_Department",
+                {{"001", "部门编码", "DeptCode", 1200}, {"002", "部门名称", "DeptName", 2000},
+                 {"003", "级次", "CodeLevel", 600}, {"004", "部门属性", "DeptProp", 1200},
+                 {"005", "负责人", "Principal", 1000}, {"006", "电话", "Telephone", 1400},
+                 {"007", "财务", "CwzzFlag", 600}, {"008", "人事", "RsPmFlag", 600},
+                 {"009", "采购", "CgFlag", 600}, {"010", "销售", "XsFlag", 600},
+                 {"011", "仓库", "KfFlag", 600}, {"012", "设备", "DevFlag", 600}});
+    pageSetup(conn, "Gy_Department", "部门设置");
+    comboItems(conn, "DeptProp", "部门属性",
+               {QStringLiteral("生产部门"), QStringLiteral("管理部门"), QStringLiteral("销售部门"),
+                QStringLiteral("辅助部门")});
+    comboItems(conn, "Gy_DeptAllot", "部门分配",
+               {QStringLiteral("财务管理"), QStringLiteral("人事管理"), QStringLiteral("采购管理"),
+                QStringLiteral("销售管理"), QStringLiteral("仓库管理"), QStringLiteral("设备管理")});
+}
+
+// The department lookup of the cards that name a department, with its list.
+void seedDepartmentLookup(Connection &conn)
+{
+    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+              "VALUES ('Gy_Department_help', 'Gy_Department_help', ?, '001', '002', 0, ?)",
+              {QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode LIKE @ OR DeptName LIKE @ "
+                              "ORDER BY DeptCode"),
+               QStringLiteral("部门参照")});
+    listColumns(conn, "Gy_Department_help", {{"001", "部门编码", "DeptCode", 1500}, {"002", "部门名称", "DeptName", 2500}});
+}
+
+// A card box that takes a department by lookup or typed code or name; it
+// shows the name and keeps the code.
+void departmentBox(Connection &conn, const char *group, int index, int left, int top, int tabIndex)
+{
+    conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
+              "TextWidth, TextHeight, text_data_type, text_length, help_flag, help_type, help_code, judge_type, "
+              "judge_base, Judge_Time, error_message, text_field_code, text_field_name, show_code_name) "
+              "VALUES (?, ?, ?, ?, ?, ?, 1800, 300, 0, 50, 1, 0, 'Gy_Department_help', 1, ?, 0, ?, 'DeptCode', "
+              "'DeptName', 1)",
+              {QString::fromLatin1(group), index, QStringLiteral("所属部门"), tabIndex, left, top,
+               QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @"),
+               QStringLiteral("部门不存在,请重新输入!")});
+}
+
+// The warehouse window: card, list, attributes.
+void seedWarehouses(Connection &conn)
+{
+    cardBoxes(conn, "Gy_Warehouse",
+              {{0, "仓库编码", 1080, 300, 1800, 1, 20, 1},
+               {1, "仓库名称", 4080, 300, 2400, 2, 50, 1},
+               {2, "仓库前缀", 1080, 720, 1800, 3, 10},
+               {4, "仓库地址", 1080, 1140, 5400, 5, 100},
+               {5, "负责人", 1080, 1560, 1800, 6, 30},
+               {6, "电话", 4080, 1560, 2400, 7, 30},
+               {7, "资金定额", 1080, 1980, 1800, 8, 18},
+               {8, "备注", 1080, 2820, 5400, 12, 200}});
+    departmentBox(conn, "Gy_Warehouse", 3, 4080, 720, 4);
+    conn.exec("UPDATE Xt_text_input SET text_data_type = 8 WHERE Text_Group_Code = 'Gy_Warehouse' AND text_index = 7");
+    listColumns(conn, "Gy_Warehouse",
+                {{"001", "仓库编码", "WhCode", 1200}, {"002", "仓库名称", "WhName", 2000},
+                 {"003", "仓库前缀", "Whprofix", 900}, {"004", "所属部门", "Deptname", 1500},
+                 {"005", "仓库地址", "whaddress", 2000}, {"006", "计价方式", "pricemode", 900},
+                 {"007", "属性", "warehouseattribute", 1200}, {"008", "电话", "telephone", 1400},
+                 {"009", "负责人", "manageman", 1000}, {"010", "资金定额", "moneyration", 1200},
+                 {"011", "货区管理", "ishqgl", 900}});
+    pageSetup(conn, "Gy_Warehouse", "仓库档案设置");
+    comboItems(conn, "Gy_WhAttribute", "仓库属性",
+               {QStringLiteral("普通仓库"), QStringLiteral("材料仓库"), QStringLiteral("成品仓库"),
+                QStringLiteral("代储仓库")});
+}
+
+// The staff window: code, name, department (looked up, kept as code) and the
+// hidden property box.
+void seedStaff(Connection &conn)
+{
+    cardBoxes(conn, "Gy_Person",
+              {{0, "职员编号", 1020, 480, 1545, 4, 20, 1},
+               {1, "职员名称", 4020, 480, 1545, 5, 30, 1},
+               {3, "职员属性", 1020, 900, 1545, 2, 30}});
+    conn.exec("UPDATE Xt_text_input SET Visible = 0 WHERE Text_Group_Code = 'Gy_Person' AND text_index = 3");
+    departmentBox(conn, "Gy_Person", 2, 6900, 480, 3);
+    conn.exec("UPDATE Xt_text_input SET text_name = ? WHERE Text_Group_Code = 'Gy_Person' AND text_index = 2",
+              {QStringLiteral("部门名称")});
+    listColumns(conn, "Gy_Person",
+                {{"001", "职员编号", "PersonCode", 1500}, {"002", "职员名称", "PersonName", 2000},
+                 {"003", "部门名称", "DeptName", 2000}, {"004", "职员属性", "PersonProp", 1500}});
+    pageSetup(conn, "Gy_Person", "职员设置");
+}
+
+// The coding scheme editor's grid: only the scheme column is edited.
+void seedCodeSchemeEditor(Connection &conn)
+{
+    listColumns(conn, "Gy_CodeScheme",
+                {{"001", "编码对象", "ItemCode", 1600}, {"002", "名称", "itemname", 2000},
+                 {"003", "最大级数", "maxlevel", 1000}, {"004", "最大长度", "maxlength", 1000},
+                 {"005", "编码方案", "codescheme", 1600}});
+    conn.exec("UPDATE xt_grid SET Edit_Flag = 1, Text_Length = 9 WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex = '005'");
+    pageSetup(conn, "Gy_CodeScheme", "系统分级编码方案设置");
+}
+
+// The receipt and issue classes window, and the classes the warehouse's
+// receipt forms preset by name.
+void seedInOutClasses(Connection &conn)
+{
+    cardBoxes(conn, "Gy_InOutClass",
+              {{0, "收发类别编码", 1440, 300, 1800, 2, 20, 1}, {1, "收发类别名称", 4800, 300, 2400, 3, 50, 1}});
+    listColumns(conn, "Gy_InOutClass",
+                {{"001", "收发类别编码", "InOutClassCode", 1500}, {"002", "收发类别名称", "InOutClassName", 2500},
+                 {"003", "收发标志", "inoutflag", 1000}});
+    pageSetup(conn, "Gy_InOutClass", "收发类别设置");
+    const struct {
+        const char *code;
+        const char *name;
+        int flag;
+    } rows[] = {{"01", "采购入库", 1}, {"02", "产品入库", 1}, {"03", "代储入库", 1}, {"04", "其他入库", 1},
+                {"11", "材料出库", 0}, {"12", "销售出库", 0}, {"13", "其他出库", 0}};
+    for (const auto &r : rows)
+        conn.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName, inoutflag) VALUES (?, ?, ?)",
+                  {QString::fromLatin1(r.code), QString::fromUtf8(r.name), r.flag});
 }
 
 void seed(Connection &conn, const TemplateOptions &)
 {
+    seedInOutClasses(conn);
+    seedCodeSchemeEditor(conn);
+    seedStaff(conn);
     seedCodeSchemes(conn);
+    seedDepartmentLookup(conn);
+    seedDepartments(conn);
+    seedWarehouses(conn);
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "libs/base/public_common.h"
 
 #include "libs/base/base_set_settings.h"
+#include "libs/base/gy_code_scheme.h"
+#include "libs/base/gy_department.h"
+#include "libs/base/gy_in_out_class.h"
+#include "libs/base/gy_person.h"
+#include "libs/base/gy_warehouse.h"
 
 namespace qorv::rootvale {
 
@@ -105,6 +110,16 @@ SectionDispatcher& publicCommonDispatcher()
                 e.handOver = [report](HandOver& h) { h.reportCode = report; };
                 e.caption = s->caption;
             }
+            if (r.key == QLatin1String("Gy_Department"))
+                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Department(f); };
+            else if (r.key == QLatin1String("Gy_CodeScheme"))
+                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_CodeScheme(f); };
+            else if (r.key == QLatin1String("Gy_InOutClass"))
+                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_InOutClass(f); };
+            else if (r.key == QLatin1String("Gy_Person"))
+                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Person(f); };
+            else if (r.key == QLatin1String("Gy_Warehouse"))
+                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Warehouse(f); };
             d->add(std::move(e));
         }
         return d;

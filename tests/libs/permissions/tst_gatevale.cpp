@@ -197,10 +197,14 @@ private slots:
             const QString k = QString::fromLatin1(key);
             const bool granted = k == QLatin1String("Gy_Department") || k == QLatin1String("Gy_Person");
             TestDialogScript script;
-            script.message(granted ? kNotBuilt : kRefused);
+            if (granted)
+                script.form(k);   // the base-data window opens; closed again at once
+            else
+                script.message(kRefused);
             rootvale.instance->Zxxymk(k);
         }
-        QCOMPARE(logRows(), (QStringList{"051|部门设置|基础数据|进入", "051|职员设置|基础数据|进入"}));
+        QCOMPARE(logRows(), (QStringList{"051|部门设置|基础数据|进入", "051|部门设置|基础数据|完成",
+                                         "051|职员设置|基础数据|进入", "051|职员设置|基础数据|完成"}));
 
         // The administrator looks at the log and the rights query in Gatevale.
         // (Driven through the library's code linked here, so that the test
@@ -220,10 +224,10 @@ private slots:
             });
             log->Filtrate();
         }
-        QCOMPARE(log->ListView1->rowCount(), 2);
+        QCOMPARE(log->ListView1->rowCount(), 4);   // each window's "进入" and "完成"
         QCOMPARE(log->ListView1->item(0, 1)->text(), QStringLiteral("赵六"));
-        QCOMPARE(log->ListView1->item(1, 4)->text(), QStringLiteral("职员设置"));
-        QCOMPARE(log->ListView1->item(1, 6)->text(), QStringLiteral("进入"));
+        QCOMPARE(log->ListView1->item(2, 4)->text(), QStringLiteral("职员设置"));
+        QCOMPARE(log->ListView1->item(2, 6)->text(), QStringLiteral("进入"));
         delete log;
 
         {

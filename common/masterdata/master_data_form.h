@@ -1,0 +1,222 @@
+#pragma once
+
+// MasterDataForm: the list-and-card window of one base-data table.
+//
+// The list grid (CzxsGrid, columns from xt_grid under the form key) shows
+// every record of the table; the card (Frame1, boxes from Xt_text_input under
+// the same key) edits one record at a time in three modes: browse, add and
+// modify. The toolbar adds ("zj", F5), modifies ("xg", F3, a double click),
+// deletes ("sc", Ctrl+D), prints ("dy", Ctrl+P) and previews ("yl") the list,
+// sets up the page ("ymsz"), reloads ("sx"), opens help ("bz") and closes
+// ("fh", Ctrl+X); "首条/上条/下条/末条" move through the list. Adding and
+// deleting need the edit right (with its message); modifying without it
+// opens the card with Save disabled.
+//
+// A window is a configuration of the form plus what is its own:
+//
+//   MasterDataSettings s;
+//   s.formKey = "Gy_Person"; s.reportTitle = "职 员 设 置"; s.table = "Gy_Person";
+//   s.codeColumn = "PersonCode"; s.nameColumn = "PersonName";
+//   s.listSql = "SELECT * FROM Gy_V_Person ORDER BY PersonCode";
+//   s.recordSql = "SELECT * FROM Gy_V_Person WHERE PersonCode = ?";
+//   s.listColumns = {{"001", "PersonCode"}, {"002", "PersonName"}};
+//   s.cardFields = {{0, "PersonCode"}, {1, "PersonName"}, {2, "DeptName", "DeptCode", "DeptCode", true}};
+//   s.codeMessage = "职员编号重复!"; s.nameMessage = "职员名称重复!"; ...
+//   class Gy_Person : public MasterDataForm { ... overrides of the hooks ... };
+//
+// Saving: required boxes and the boxes' checks first, then the duplicate
+// tests of code and name, then one transaction. A code saved meanwhile by
+// another user makes the insert fail at the table's key: the same duplicate
+// message. A text too long for its column names the box. Deleting runs the
+// window's statements in one transaction; a record others refer to (the
+// database's reference, or a probe query of the window that finds a row) is
+// refused with the window's in-use message and nothing changes.
+
+#include "common/layout/grid_layout.h"
+#include "common/layout/header_box_panel.h"
+#include "common/lookup/lookup_service.h"
+#include "common/print/list_print.h"
+
+#include <QDialog>
+#include <QPair>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QToolBar;
+class QVBoxLayout;
+class QWidget;
+
+namespace qorv {
+
+class Connection;
+class LibraryFrame;
+class RecordSet;
+class Row;
+
+// One card box and the record's fields behind it.
+struct CardField
+{
+    CardField(int box, QString field, QString tagField = {}, QString column = {}, bool writeTag = false,
+              bool nullWhenEmpty = false)
+        : box(box), field(std::move(field)), tagField(std::move(tagField)), column(std::move(column)),
+          writeTag(writeTag), nullWhenEmpty(nullWhenEmpty)
+    {
+    }
+    int box = 0;
+    QString field;        // shown as the box's text (trimmed, null empty)
+    QString tagField;     // kept as the box's tag (a looked-up code); empty: none
+    QString column;       // written from the box; empty: the field's name; "-": not written
+    bool writeTag = false;          // the tag is written instead of the text
+    bool nullWhenEmpty = false;     // an empty value is written as NULL
+};
+
+struct MasterDataSettings
+{
+    QString formKey;                // grid code, text group and report code
+    QString reportTitle;
+    QString editRightKey;           // empty: formKey + "_Edit"
+    int lastTabIndex = 10;
+    QString table;                  // the table written
+    QString codeColumn;
+    QString nameColumn;
+    QString listSql;                // every record, in code order
+    QString recordSql;              // one record; "?" is its code
+    QVector<QPair<QString, QString>> listColumns;   // column key -> field
+    QVector<CardField> cardFields;
+    QString codeMessage;            // duplicate code
+    QString nameMessage;            // duplicate name
+    QString inUseMessage;
+    QString deleteErrorMessage;
+    // Statements of a delete, each with one "?" for the code; empty: the
+    // table's row of the code.
+    QStringList deleteStatements;
+    // Queries with one "?" for the code that find a row when others refer
+    // to the record (besides the database's own references).
+    QStringList inUseQueries;
+    // Trial delete when a record is opened for modify (rolled back).
+    bool inUseProbe = false;
+};
+
+class MasterDataForm : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Mode { Browse = 0, Add = 1, Modify = 2 };
+
+    MasterDataForm(LibraryFrame& frame, MasterDataSettings settings, QWidget* parent = nullptr);
+    ~MasterDataForm() override;
+
+    // The window's load: card and list layouts, the list. Throws LayoutError
+    // or DbError (the dispatcher reports that the window could not open).
+    // Subclasses call it at the end of their constructor.
+    void load();
+
+    const MasterDataSettings& settings() const { return s_; }
+    LibraryFrame& frame() { return frame_; }
+    Connection& db();
+    int editMode() const { return mode_; }
+    QAction* key(const QString& name) const;
+
+    // --- procedures of the window ------------------------------------------
+    virtual void LoadList();
+    void BeginAdd();
+    void BeginModify();
+    bool SaveCard();
+    void DeleteRecord();
+    virtual void CancelEdit();
+    void PrintList(bool preview);
+    bool FillCard(int mode);
+    void SetEditMode();
+    void SetBrowseMode();
+    // Card navigation through the list: first, previous, next, last.
+    void MoveTo(int which);   // 0 first, 1 previous, 2 next, 3 last
+    // The code in the list's current row (trimmed); empty on no data row.
+    QString currentCode() const;
+    bool isDataRow(int row) const;
+    // The list row whose code cell equals code, or -1.
+    int findCodeRow(const QString& code) const;
+    // Runs a toolbar key as its click does.
+    virtual void runKey(const QString& key);
+
+    // --- the window's parts -------------------------------------------------
+    QToolBar* SzToolbar = nullptr;
+    QWidget* Frame1 = nullptr;        // the card
+    QWidget* cardArea = nullptr;      // the boxes' container (twips positions)
+    LookupService lookups;
+    HeaderBoxPanel card;
+    LayoutGrid CzxsGrid;
+    QLabel* labHJ = nullptr;
+    QLabel* lblMsg = nullptr;
+    QPushButton* BcCommand = nullptr;
+    QPushButton* QxCommand = nullptr;
+    ListPrinter printer;
+
+protected:
+    // --- hooks ----------------------------------------------------------------
+    // The records of the list (default: listSql).
+    virtual RecordSet listRecords();
+    // Writes one record into one list row (default: listColumns, trimmed).
+    virtual void fillListRow(const Row& record, int row);
+    // Fills the card from a record (default: cardFields) and the own controls.
+    virtual void fillCardFromRecord(const Row& record);
+    // The own controls before a fill (both modes; mode 1: their empty state).
+    virtual void prepareCard(int mode);
+    // The values written besides code and name (default: cardFields).
+    virtual void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values);
+    // The card's own tests after the box checks; false after its message.
+    virtual bool checkOwnControls() { return true; }
+    // Inside the save transaction, after the table's row was written.
+    virtual void writeMore(bool adding, const QString& code);
+    // After a committed add (default: the new record appended to the list,
+    // sorted and selected).
+    virtual void afterAdd(const QString& code);
+    // Before the delete transaction; false when the window refuses (after its message).
+    virtual bool mayDelete(const QString& code);
+    // Inside the delete transaction, after the statements ran.
+    virtual void deleteMore(const QString& code);
+    // The in-use probe found references (true) or none (false).
+    virtual void showInUse(bool inUse);
+    // Keys of the window's own toolbar buttons, disabled while editing.
+    QStringList ownKeys_;
+    // Adds a toolbar button before `beforeKey` (empty: at the end).
+    QAction* addKey(const QString& key, const QString& caption, const QString& tip, const QString& beforeKey = {});
+    // The body beside the list and card: widgets added here sit on the left.
+    QSplitter* body = nullptr;
+    QGroupBox* listFrame = nullptr;
+
+    // Runs a user's action; a database error outside the window's own
+    // transactions (a list or record read) is shown and the window stays usable.
+    void guarded(const std::function<void()>& action);
+    // Shows a message in the library's box: icon 1 error, 4 information.
+    int message(const QString& text, int icon = 1, int kind = 0);
+    // True when others refer to the record (the window's probe queries).
+    bool referenced(const QString& code);
+
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildWindow();
+    void wireKeys();
+    void appendRecord(const QString& code);
+    bool requiredFilled();
+    QString captionOfColumn(const QString& column) const;
+    void enableKeys(bool on);
+
+    LibraryFrame& frame_;
+    MasterDataSettings s_;
+    std::shared_ptr<Connection> conn_;
+    int mode_ = Browse;
+    bool saveAllowed_ = true;
+    int dataCount_ = 0;
+};
+
+} // namespace qorv

@@ -1,0 +1,178 @@
+#include "libs/base/gy_code_scheme.h"
+
+#include "common/frame/library_frame.h"
+#include "common/masterdata/hierarchical_code.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QShortcut>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace qorv::rootvale {
+
+namespace {
+const QString kSchemeCol = QStringLiteral("005");
+}
+
+Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
+    : QDialog(parent), WglrGrid(frame, QStringLiteral("Gy_CodeScheme"), this), frame_(frame),
+      conn_(frame.sharedConnection()), printer_(frame, QStringLiteral("Gy_CodeScheme"), this)
+{
+    setWindowTitle(QStringLiteral("系统分级编码方案设置"));
+    auto* top = new QVBoxLayout(this);
+    Tlb_Action = new QToolBar(this);
+    Tlb_Action->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct {
+        const char* key;
+        const char* caption;
+        const char* tip;
+    } keys[] = {{"ymsz", "设置", "打印页面设置"}, {"dy", "打印", "点击或按Ctrl+P打印"}, {"yl", "预览", ""},
+                {nullptr, nullptr, nullptr},
+                {"bz", "帮助", "点击或按F1帮助"}, {"fh", "退出", "点击或按Ctrl+X退出"}};
+    for (const auto& k : keys) {
+        if (!k.key) {
+            Tlb_Action->addSeparator();
+            continue;
+        }
+        QAction* a = Tlb_Action->addAction(QString::fromUtf8(k.caption));
+        a->setObjectName(QString::fromLatin1(k.key));
+        a->setToolTip(QString::fromUtf8(k.tip));
+        const QString name = a->objectName();
+        connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
+    }
+    top->addWidget(Tlb_Action);
+    auto* title = new QLabel(QStringLiteral("系统分级编码方案设置"), this);
+    title->setObjectName(QStringLiteral("tsLabel"));
+    title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; padding: 6px"));
+    top->addWidget(title);
+    top->addWidget(&WglrGrid, 1);
+    resize(720, 420);
+
+    auto* ctrlP = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(ctrlP, &QShortcut::activated, this, [this] {
+        if (key(QStringLiteral("dy"))->isEnabled())
+            printer_.print(WglrGrid, windowTitle());          // as shown, without saving first
+    });
+    auto* ctrlX = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_X), this);
+    connect(ctrlX, &QShortcut::activated, this, [this] { close(); });
+
+    // Only the scheme column is edited.
+    WglrGrid.setEditable(Grid::EditByKeyboardMouse);
+    connect(&WglrGrid, &Grid::beforeEdit, this, [this](int row, int col, bool& cancel) {
+        cancel = row < WglrGrid.fixedRows() || col != WglrGrid.findColumn(kSchemeCol);
+    });
+    connect(&WglrGrid, &Grid::validateEdit, this, [this](int row, int col, QString& text, bool& cancel) {
+        if (col != WglrGrid.findColumn(kSchemeCol))
+            return;
+        const QString why = CheckCodeScheme(text, WglrGrid.textMatrix(row, WglrGrid.findColumn(QStringLiteral("003"))),
+                                            WglrGrid.textMatrix(row, WglrGrid.findColumn(QStringLiteral("004"))));
+        if (!why.isEmpty()) {
+            frame_.ShowMsg(why, 0, 1, this);
+            cancel = true;                                   // the editor stays open with the text
+        }
+    });
+    connect(&WglrGrid, &Grid::cellChanged, this, [this](int row, int col) {
+        if (col == WglrGrid.findColumn(kSchemeCol) && row >= WglrGrid.fixedRows())
+            dirtyRow_ = row;
+    });
+    connect(&WglrGrid, &Grid::rowColChange, this, [this] {
+        if (dirtyRow_ >= 0 && WglrGrid.row() != dirtyRow_)
+            SaveRow(dirtyRow_);
+    });
+
+    LoadSchemes();
+}
+
+QAction* Gy_CodeScheme::key(const QString& name) const
+{
+    for (QAction* a : Tlb_Action->actions())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void Gy_CodeScheme::LoadSchemes()
+{
+    WglrGrid.setRedraw(false);
+    WglrGrid.setRows(WglrGrid.fixedRows());
+    const RecordSet rs = conn_->query(
+        QStringLiteral("SELECT ItemCode, itemname, maxlevel, maxlength, codescheme FROM Gy_CodeScheme ORDER BY ItemCode"));
+    for (const Row r : rs) {
+        const int row = WglrGrid.rows();
+        WglrGrid.setRows(row + 1);
+        auto put = [&](const char* k, const QString& text) {
+            WglrGrid.setTextMatrix(row, WglrGrid.findColumn(QString::fromLatin1(k)), text);
+        };
+        put("001", r.string("ItemCode").trimmed());
+        put("002", r.string("itemname").trimmed());
+        put("003", r.toInt("maxlevel") == 0 ? QString() : QString::number(r.toInt("maxlevel")));
+        put("004", r.toInt("maxlength") == 0 ? QString() : QString::number(r.toInt("maxlength")));
+        put("005", r.string("codescheme"));
+    }
+    WglrGrid.setRedraw(true);
+    dirtyRow_ = -1;
+}
+
+bool Gy_CodeScheme::SaveRow(int row)
+{
+    if (row != dirtyRow_ || row < WglrGrid.fixedRows() || row >= WglrGrid.rows())
+        return true;
+    const QString kind = WglrGrid.textMatrix(row, WglrGrid.findColumn(QStringLiteral("001"))).trimmed();
+    const QString scheme = WglrGrid.textMatrix(row, WglrGrid.findColumn(kSchemeCol)).trimmed();
+    try {
+        Transaction tx(*conn_);
+        // A row whose kind has gone is not written, and counts as saved.
+        conn_->exec(QStringLiteral("UPDATE Gy_CodeScheme SET codescheme = ? WHERE ItemCode = ?"), {scheme, kind});
+        tx.commit();
+    } catch (const DbError&) {
+        frame_.ShowMsg(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"), 0, 1, this);
+        return false;
+    }
+    dirtyRow_ = -1;
+    return true;
+}
+
+bool Gy_CodeScheme::CommitAndSaveCurrent()
+{
+    if (WglrGrid.isEditing() && !WglrGrid.finishEditing())
+        return false;
+    return dirtyRow_ < 0 || SaveRow(dirtyRow_);
+}
+
+void Gy_CodeScheme::runKey(const QString& k)
+{
+    if (k == QLatin1String("ymsz"))
+        printer_.showPageSetup();
+    else if (k == QLatin1String("dy") || k == QLatin1String("yl")) {
+        if (!CommitAndSaveCurrent())
+            return;
+        if (k == QLatin1String("dy"))
+            printer_.print(WglrGrid, windowTitle());
+        else
+            printer_.preview(WglrGrid, windowTitle());
+    } else if (k == QLatin1String("bz"))
+        frame_.PressF1();
+    else if (k == QLatin1String("fh"))
+        close();
+}
+
+void Gy_CodeScheme::closeEvent(QCloseEvent* e)
+{
+    if (!CommitAndSaveCurrent()) {
+        e->ignore();                                         // stays open on the offending cell
+        return;
+    }
+    try {
+        WglrGrid.saveColWidths();
+    } catch (const DbError&) {
+        // widths are a convenience; closing goes on
+    }
+    QDialog::closeEvent(e);
+}
+
+} // namespace qorv::rootvale

@@ -1,0 +1,467 @@
+#include "libs/base/gy_department.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/lookup/combo_list.h"
+#include "common/masterdata/hierarchical_code.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qorv::rootvale {
+
+namespace {
+
+const char* const kSectionFlags[] = {"CwzzFlag", "RsPmFlag", "CgFlag", "XsFlag", "KfFlag", "DevFlag"};
+
+MasterDataSettings departmentSettings()
+{
+    MasterDataSettings s;
+    s.formKey = QStringLiteral("Gy_Department");
+    s.reportTitle = QStringLiteral("部 门 设 置");
+    s.editRightKey = QStringLiteral("Gy_Department_Edit");
+    s.lastTabIndex = 12;
+    s.table = QStringLiteral("Gy_Department");
+    s.codeColumn = QStringLiteral("DeptCode");
+    s.nameColumn = QStringLiteral("DeptName");
+    s.recordSql = QStringLiteral("SELECT * FROM Gy_Department WHERE DeptCode = ?");
+    s.listColumns = {{"001", "DeptCode"}, {"002", "DeptName"}, {"003", "CodeLevel"}, {"004", "DeptProp"},
+                     {"005", "Principal"}, {"006", "Telephone"}, {"007", "CwzzFlag"}, {"008", "RsPmFlag"},
+                     {"009", "CgFlag"}, {"010", "XsFlag"}, {"011", "KfFlag"}, {"012", "DevFlag"}};
+    s.cardFields = {{0, "DeptCode"}, {1, "DeptName"}, {2, "Principal"}, {3, "Telephone"}};
+    s.codeMessage = QStringLiteral("部门编码重复!");
+    s.nameMessage = QStringLiteral("部门名称重复!");
+    s.inUseMessage = QStringLiteral("此部门已被使用,不能删除!");
+    s.deleteErrorMessage = QStringLiteral("系统出现异常,此部门不能被删除!");
+    // The tables of the template that name a department.
+    s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Person WHERE DeptCode = ?"),
+                      QStringLiteral("SELECT 1 FROM Gy_Customer WHERE DeptCode = ?")};
+    return s;
+}
+
+QIcon pictureIcon(const QString& picture)
+{
+    QStyle* st = QApplication::style();
+    if (picture == QLatin1String("T"))
+        return st->standardIcon(QStyle::SP_ComputerIcon);
+    if (picture == QLatin1String("O"))
+        return st->standardIcon(QStyle::SP_DirOpenIcon);
+    if (picture == QLatin1String("Cl"))
+        return st->standardIcon(QStyle::SP_DirClosedIcon);
+    return st->standardIcon(QStyle::SP_FileIcon);
+}
+
+void keepPictures(QTreeWidget* view)
+{
+    QObject::connect(view, &QTreeWidget::itemExpanded, view, [view](QTreeWidgetItem* i) {
+        if (i != view->topLevelItem(0))
+            DepartmentTree::setPicture(i, QStringLiteral("O"));
+    });
+    QObject::connect(view, &QTreeWidget::itemCollapsed, view, [view](QTreeWidgetItem* i) {
+        if (i != view->topLevelItem(0))
+            DepartmentTree::setPicture(i, QStringLiteral("Cl"));
+    });
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ tree
+
+QTreeWidgetItem* DepartmentTree::root() const
+{
+    return nodes_.value(QStringLiteral("T"));
+}
+
+void DepartmentTree::clear()
+{
+    view_->clear();
+    nodes_.clear();
+    auto* r = new QTreeWidgetItem(view_, {QStringLiteral("部门")});
+    r->setData(0, Qt::UserRole, QStringLiteral("T"));
+    setPicture(r, QStringLiteral("T"));
+    nodes_.insert(QStringLiteral("T"), r);
+}
+
+QString DepartmentTree::nodeText(const QString& code, const QString& name)
+{
+    return QLatin1Char('(') + code.trimmed() + QLatin1Char(')') + name.trimmed();
+}
+
+QTreeWidgetItem* DepartmentTree::addNode(QTreeWidgetItem* parent, const QString& code, const QString& name,
+                                         const QString& picture)
+{
+    auto* n = new QTreeWidgetItem(parent, {nodeText(code, name)});
+    const QString key = QLatin1Char('T') + code.trimmed();
+    n->setData(0, Qt::UserRole, key);
+    setPicture(n, picture);
+    nodes_.insert(key, n);
+    return n;
+}
+
+void DepartmentTree::setPicture(QTreeWidgetItem* item, const QString& picture)
+{
+    item->setData(0, PictureRole, picture);
+    item->setIcon(0, pictureIcon(picture));
+}
+
+QString DepartmentTree::picture(QTreeWidgetItem* item)
+{
+    return item ? item->data(0, PictureRole).toString() : QString();
+}
+
+// ------------------------------------------------------------------ window
+
+Gy_Department::Gy_Department(LibraryFrame& frame, QWidget* parent)
+    : MasterDataForm(frame, departmentSettings(), parent), tree_(nullptr)
+{
+    setWindowTitle(QStringLiteral("部门设置"));
+    listFrame->setTitle(QStringLiteral("部门列表"));
+    addKey(QStringLiteral("fp"), QStringLiteral("分配"), QStringLiteral("分配部门"), QStringLiteral("bz"));
+    ownKeys_ << QStringLiteral("fp");
+
+    TreeView = new QTreeWidget(body);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    body->insertWidget(0, TreeView);
+    body->setSizes({220, 680});
+    tree_ = DepartmentTree(TreeView);
+    keepPictures(TreeView);
+
+    // The property combo and the scheme below the boxes.
+    auto place = [this](QWidget* w, int left, int top, int width) {
+        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
+    };
+    auto* label2 = new QLabel(QStringLiteral("部门属性:"), cardArea);
+    place(label2, 120, 1140, 900);
+    Combo1 = new QComboBox(cardArea);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    place(Combo1, 1080, 1140, 1800);
+    auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
+    place(label1, 3120, 1140, 900);
+    Lbl_codescheme = new QLabel(cardArea);
+    place(Lbl_codescheme, 4080, 1140, 2400);
+
+    card.codingSchemeCheck = [this](int box, const QString& text) { return box != 0 || checkCode(text); };
+    connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        guarded([this, item] { LoadList(item->data(0, Qt::UserRole).toString().mid(1).trimmed()); });
+    });
+    connect(&CzxsGrid, &Grid::click, this, [this] {
+        const QString code = currentCode();
+        if (code.isEmpty())
+            return;
+        if (QTreeWidgetItem* n = tree_.node(QLatin1Char('T') + code))
+            TreeView->setCurrentItem(n);
+    });
+
+    fillComboList(db(), Combo1, QStringLiteral("DeptProp"), QStringLiteral("0"), 0);
+    Add_Tree();
+    Text_CodScheme();
+    load();
+}
+
+void Gy_Department::Text_CodScheme()
+{
+    const std::optional<QString> s = ReadCodeScheme(db(), QStringLiteral("Gy_Depar"));
+    if (!s)
+        throw DbError(DbError::Other, QStringLiteral("Gy_CodeScheme has no row \"Gy_Depar\""));
+    scheme_ = *s;
+    Lbl_codescheme->setText(schemeStars(scheme_));
+}
+
+void Gy_Department::Add_Tree()
+{
+    tree_.clear();
+    const RecordSet rs = db().query(QStringLiteral(
+        "SELECT d.DeptCode, d.DeptName, d.ParentCode, "
+        "(SELECT COUNT(*) FROM Gy_Department c WHERE c.ParentCode = d.DeptCode) AS Children "
+        "FROM Gy_Department d ORDER BY d.DeptCode"));
+    for (const Row r : rs) {
+        const QString parentCode = r.string("ParentCode").trimmed();
+        QTreeWidgetItem* parent = parentCode.isEmpty() ? tree_.root() : tree_.node(QLatin1Char('T') + parentCode);
+        if (!parent)
+            throw DbError(DbError::Other, QStringLiteral("department %1 names no existing parent").arg(r.string("DeptCode")));
+        tree_.addNode(parent, r.string("DeptCode"), r.string("DeptName"),
+                      r.toInt("Children") < 1 ? QStringLiteral("C") : QStringLiteral("Cl"));
+    }
+    tree_.root()->setExpanded(true);
+    DepartmentTree::setPicture(tree_.root(), QStringLiteral("T"));
+}
+
+void Gy_Department::LoadList(const QString& prefix)
+{
+    prefix_ = prefix;
+    MasterDataForm::LoadList();
+}
+
+RecordSet Gy_Department::listRecords()
+{
+    if (prefix_.isEmpty())
+        return db().query(QStringLiteral("SELECT * FROM Gy_Department ORDER BY DeptCode"));
+    return db().query(QStringLiteral("SELECT * FROM Gy_Department WHERE SUBSTR(DeptCode, 1, ?) = ? ORDER BY DeptCode"),
+                      {int(prefix_.size()), prefix_});
+}
+
+bool Gy_Department::checkCode(const QString& text)
+{
+    const CodeCheck c = CheckHierarchicalCode(text, scheme_, [this](const QString& p) { return findCodeRow(p) >= 0; });
+    newParentCode_ = c.parent;
+    if (!c.ok) {
+        message(c.message, 1);
+        if (card.hasBox(0))
+            card.box(0)->textField()->setFocus();
+        return false;
+    }
+    newCodeLevel_ = c.level;
+    return true;
+}
+
+void Gy_Department::fillCardFromRecord(const Row& record)
+{
+    MasterDataForm::fillCardFromRecord(record);
+    const QString prop = record.string("DeptProp").trimmed();
+    for (int i = 0; i < Combo1->count(); ++i)
+        if (Combo1->itemText(i) == prop) {
+            Combo1->setCurrentIndex(i);
+            break;
+        }
+}
+
+void Gy_Department::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
+{
+    MasterDataForm::writtenValues(adding, values);
+    values.append({QStringLiteral("DeptProp"), Combo1->currentText().trimmed()});
+    if (adding) {
+        values.append({QStringLiteral("ParentCode"), newParentCode_});
+        values.append({QStringLiteral("CodeLevel"), newCodeLevel_});
+    }
+}
+
+void Gy_Department::writeMore(bool adding, const QString& code)
+{
+    if (adding)
+        return;
+    // The node of the list's row takes the new name, inside the transaction.
+    QTreeWidgetItem* n = tree_.node(QLatin1Char('T') + currentCode());
+    if (!n)
+        throw DbError(DbError::Other, QStringLiteral("no tree node for department %1").arg(code));
+    n->setText(0, DepartmentTree::nodeText(card.text(0), card.text(1)));
+}
+
+void Gy_Department::afterAdd(const QString& code)
+{
+    QTreeWidgetItem* parent = newCodeLevel_ == 1 || newParentCode_.isEmpty()
+                                  ? tree_.root()
+                                  : tree_.node(QLatin1Char('T') + newParentCode_);
+    if (parent) {
+        QTreeWidgetItem* n = tree_.addNode(parent, code, card.text(1), QStringLiteral("C"));
+        TreeView->scrollToItem(n);
+        for (QTreeWidgetItem* p = parent; p; p = p->parent())
+            p->setExpanded(true);
+    }
+    newParentCode_.clear();
+    newCodeLevel_ = 0;
+    LoadList(QString());
+    message(QStringLiteral("保存完毕!"), 4);
+    const int col = CzxsGrid.findColumn(QStringLiteral("001"));
+    CzxsGrid.setCol(col);
+    CzxsGrid.sort(col, Grid::SortStringAscending);
+    const int row = findCodeRow(code);
+    if (row >= 0) {
+        CzxsGrid.select(row, col);
+        CzxsGrid.setTopRow(row);
+    }
+}
+
+void Gy_Department::CancelEdit()
+{
+    for (int i = 0; i <= card.boxCount(); ++i)
+        if (card.hasBox(i))
+            card.box(i)->setText(QString());
+    SetBrowseMode();
+}
+
+bool Gy_Department::mayDelete(const QString& code)
+{
+    if (db().query(QStringLiteral("SELECT 1 FROM Gy_Department WHERE ParentCode = ?"), {code}, 1).isEmpty())
+        return true;
+    message(QStringLiteral("该项有下级,不能删除!"), 1);
+    return false;
+}
+
+void Gy_Department::deleteMore(const QString& code)
+{
+    // A child added meanwhile by another user keeps its parent.
+    if (!db().query(QStringLiteral("SELECT 1 FROM Gy_Department WHERE ParentCode = ?"), {code}, 1).isEmpty())
+        throw DbError(DbError::ForeignKeyViolation, QStringLiteral("the department has sub-departments"));
+    Add_Tree();
+}
+
+void Gy_Department::runKey(const QString& key)
+{
+    if (key == QLatin1String("fp"))
+        allot();
+    else
+        MasterDataForm::runKey(key);
+}
+
+void Gy_Department::allot()
+{
+    if (!frame().CheckFunctionRight(QStringLiteral("Gy_Department_Allot"), frame().login().OperatorCode, 1, true, true))
+        return;
+    if (!allot_)
+        allot_ = new Gy_DeptAllot(frame(), this);
+    execModal(*allot_);
+    LoadList(QString());
+}
+
+// ------------------------------------------------------------------ allocation
+
+Gy_DeptAllot::Gy_DeptAllot(LibraryFrame& frame, QWidget* parent)
+    : QDialog(parent), frame_(frame), conn_(frame.sharedConnection()), tree_(nullptr)
+{
+    setWindowTitle(QStringLiteral("部门分配"));
+    auto* top = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    const struct {
+        const char* key;
+        const char* caption;
+        const char* tip;
+    } keys[] = {{"bc", "保存", "点击或按F6保存记录"}, {"sx", "刷新", ""}, {"bz", "帮助", "点击或按F1帮助"},
+                {"tc", "退出", "点击或按Ctrl+X退出"}};
+    for (const auto& k : keys) {
+        QAction* a = bar->addAction(QString::fromUtf8(k.caption));
+        a->setObjectName(QString::fromLatin1(k.key));
+        a->setToolTip(QString::fromUtf8(k.tip));
+        keys_ << a;
+    }
+    top->addWidget(bar);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("系统名称:"), this));
+    Combo1 = new QComboBox(this);
+    row->addWidget(Combo1, 1);
+    top->addLayout(row);
+    TreeView = new QTreeWidget(this);
+    TreeView->setHeaderHidden(true);
+    top->addWidget(TreeView, 1);
+    tree_ = DepartmentTree(TreeView);
+    keepPictures(TreeView);
+    resize(420, 520);
+
+    fillComboList(*conn_, Combo1, QStringLiteral("Gy_DeptAllot"), QString(), 0);
+    Combo1->setCurrentIndex(-1);
+    connect(Combo1, &QComboBox::activated, this, [this](int) { Add_Tree(); });
+    connect(key(QStringLiteral("bc")), &QAction::triggered, this, [this] { save(); });
+    connect(key(QStringLiteral("sx")), &QAction::triggered, this, [this] { Add_Tree(); });
+    connect(key(QStringLiteral("bz")), &QAction::triggered, this, [this] { frame_.PressF1(); });
+    connect(key(QStringLiteral("tc")), &QAction::triggered, this, [this] { close(); });
+    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(f6, &QShortcut::activated, this, [this] { save(); });
+    auto* cx = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_X), this);
+    connect(cx, &QShortcut::activated, this, [this] {
+        if (QAction* a = key(QStringLiteral("tc")); a->isVisible() && a->isEnabled())
+            close();
+    });
+    connect(TreeView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int) { checkChanged(i); });
+}
+
+QAction* Gy_DeptAllot::key(const QString& name) const
+{
+    for (QAction* a : keys_)
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void Gy_DeptAllot::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (Combo1->count() > 0) {
+        Combo1->setCurrentIndex(0);
+        Add_Tree();
+    }
+}
+
+void Gy_DeptAllot::Add_Tree()
+{
+    const int section = Combo1->currentIndex();
+    if (section < 0 || section >= int(std::size(kSectionFlags)))
+        return;
+    applying_ = true;
+    tree_.clear();
+    tree_.root()->setCheckState(0, Qt::Checked);
+    const QString flag = QString::fromLatin1(kSectionFlags[section]);
+    const RecordSet rs = conn_->query(
+        QStringLiteral("SELECT DeptCode, DeptName, ParentCode, %1 AS Flag FROM Gy_Department ORDER BY DeptCode").arg(flag));
+    for (const Row r : rs) {
+        const QString parentCode = r.string("ParentCode").trimmed();
+        const QString parentKey = QLatin1Char('T') + parentCode;
+        QTreeWidgetItem* parent = parentCode.isEmpty() ? tree_.root() : tree_.node(parentKey);
+        if (!parent)
+            parent = tree_.root();
+        QTreeWidgetItem* n = tree_.addNode(parent, r.string("DeptCode"), r.string("DeptName"), QStringLiteral("C"));
+        n->setCheckState(0, r.toInt("Flag") != 0 ? Qt::Checked : Qt::Unchecked);
+    }
+    TreeView->expandAll();
+    applying_ = false;
+}
+
+void Gy_DeptAllot::checkChanged(QTreeWidgetItem* item)
+{
+    if (applying_)
+        return;
+    applying_ = true;
+    if (item->checkState(0) == Qt::Checked) {
+        // Every unchecked ancestor up to the first checked one.
+        for (QTreeWidgetItem* p = item->parent(); p && p->checkState(0) != Qt::Checked; p = p->parent())
+            p->setCheckState(0, Qt::Checked);
+    } else {
+        const QString key = item->data(0, Qt::UserRole).toString();
+        QTreeWidgetItemIterator it(TreeView);
+        ++it;   // the root stays
+        for (; *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString().startsWith(key))
+                (*it)->setCheckState(0, Qt::Unchecked);
+    }
+    applying_ = false;
+}
+
+bool Gy_DeptAllot::save()
+{
+    const int section = Combo1->currentIndex();
+    if (section < 0 || section >= int(std::size(kSectionFlags)))
+        return false;
+    const QString flag = QString::fromLatin1(kSectionFlags[section]);
+    try {
+        Transaction tx(*conn_);
+        QTreeWidgetItemIterator it(TreeView);
+        ++it;
+        for (; *it; ++it)
+            conn_->exec(QStringLiteral("UPDATE Gy_Department SET %1 = ? WHERE DeptCode = ?").arg(flag),
+                        {(*it)->checkState(0) == Qt::Checked ? 1 : 0,
+                         (*it)->data(0, Qt::UserRole).toString().mid(1)});
+        tx.commit();
+    } catch (const DbError&) {
+        frame_.ShowMsg(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"), 0, 1, this);
+        return false;
+    }
+    frame_.ShowMsg(QStringLiteral("保存完毕!"), 0, 4, this);
+    return true;
+}
+
+} // namespace qorv::rootvale

@@ -1,0 +1,112 @@
+#pragma once
+
+// Departments: the list-and-card window of Gy_Department with the department
+// tree beside the list, and the allocation of departments to the sections.
+//
+// Codes are hierarchical by the scheme "Gy_Depar": a new code's parent must
+// be listed, and a department's place (code, parent, level) is fixed when it
+// is added. A department with sub-departments, or one that staff, customers
+// or warehouses name, is not deleted.
+
+#include "common/masterdata/master_data_form.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QComboBox;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qorv::rootvale {
+
+// The tree of departments, keyed "T" + code under the root "T" ("部门");
+// each node's picture key ("T", "C", "Cl", "O") is kept in its PictureRole.
+class DepartmentTree
+{
+public:
+    static constexpr int PictureRole = Qt::UserRole + 1;
+    explicit DepartmentTree(QTreeWidget* view) : view_(view) {}
+    QTreeWidgetItem* root() const;
+    QTreeWidgetItem* node(const QString& key) const { return nodes_.value(key); }
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& code, const QString& name, const QString& picture);
+    void clear();
+    static void setPicture(QTreeWidgetItem* item, const QString& picture);
+    static QString picture(QTreeWidgetItem* item);
+    static QString nodeText(const QString& code, const QString& name);
+
+private:
+    QTreeWidget* view_;
+    QHash<QString, QTreeWidgetItem*> nodes_;
+};
+
+class Gy_DeptAllot : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Gy_DeptAllot(LibraryFrame& frame, QWidget* parent = nullptr);
+    // Rebuilds the tree for the section chosen in the combo.
+    void Add_Tree();
+    // Writes the chosen section's flag of every department ("bc", F6).
+    bool save();
+    QComboBox* Combo1 = nullptr;
+    QTreeWidget* TreeView = nullptr;
+    QAction* key(const QString& name) const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void checkChanged(QTreeWidgetItem* item);
+    LibraryFrame& frame_;
+    std::shared_ptr<Connection> conn_;
+    DepartmentTree tree_;
+    QList<QAction*> keys_;
+    bool applying_ = false;
+};
+
+class Gy_Department : public MasterDataForm
+{
+    Q_OBJECT
+public:
+    explicit Gy_Department(LibraryFrame& frame, QWidget* parent = nullptr);
+
+    // The list of every department, or of those whose code begins with `prefix`.
+    void LoadList(const QString& prefix);
+    void LoadList() override { LoadList(QString()); }
+    // Rebuilds the tree from the table.
+    void Add_Tree();
+    void Text_CodScheme();
+    void CancelEdit() override;
+    void runKey(const QString& key) override;
+
+    QTreeWidget* TreeView = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QLabel* Lbl_codescheme = nullptr;
+    DepartmentTree& tree() { return tree_; }
+    QString scheme() const { return scheme_; }
+    // The allocation window, made at its first use.
+    Gy_DeptAllot* allotWindow() const { return allot_; }
+
+protected:
+    RecordSet listRecords() override;
+    void fillCardFromRecord(const Row& record) override;
+    void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override;
+    void writeMore(bool adding, const QString& code) override;
+    void afterAdd(const QString& code) override;
+    bool mayDelete(const QString& code) override;
+    void deleteMore(const QString& code) override;
+
+private:
+    bool checkCode(const QString& text);
+    void allot();
+
+    DepartmentTree tree_;
+    QString prefix_;
+    QString scheme_;
+    QString newParentCode_;
+    int newCodeLevel_ = 0;
+    Gy_DeptAllot* allot_ = nullptr;
+};
+
+} // namespace qorv::rootvale

@@ -1,0 +1,89 @@
+#include "libs/base/gy_in_out_class.h"
+
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace qorv::rootvale {
+
+namespace {
+
+MasterDataSettings classSettings()
+{
+    MasterDataSettings s;
+    s.formKey = QStringLiteral("Gy_InOutClass");
+    s.reportTitle = QStringLiteral("收 发 类 别 设 置");
+    s.editRightKey = QStringLiteral("Gy_InOutClass_Edit");
+    s.lastTabIndex = 10;
+    s.table = QStringLiteral("Gy_InOutClass");
+    s.codeColumn = QStringLiteral("InOutClassCode");
+    s.nameColumn = QStringLiteral("InOutClassName");
+    s.listSql = QStringLiteral("SELECT * FROM Gy_InOutClass ORDER BY InOutClassCode");
+    s.recordSql = QStringLiteral("SELECT * FROM Gy_InOutClass WHERE InOutClassCode = ?");
+    s.listColumns = {{"001", "InOutClassCode"}, {"002", "InOutClassName"}};
+    s.cardFields = {{0, "InOutClassCode"}, {1, "InOutClassName"}};
+    s.codeMessage = QStringLiteral("收发类别编码重复!");
+    s.nameMessage = QStringLiteral("收发类别名称重复!");
+    s.inUseMessage = QStringLiteral("此收发类别已被使用,不能删除!");
+    s.deleteErrorMessage = QStringLiteral("系统出现异常,此收发类别不能被删除!");
+    s.inUseProbe = true;
+    return s;
+}
+
+} // namespace
+
+Gy_InOutClass::Gy_InOutClass(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, classSettings(), parent)
+{
+    setWindowTitle(QStringLiteral("收发类别设置"));
+    listFrame->setTitle(QStringLiteral("收发类别列表"));
+    auto* frame2 = new QGroupBox(QStringLiteral("收发标志:"), cardArea);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    frame2->setGeometry(twipsToPixels(1440), twipsToPixels(720), twipsToPixels(2400), twipsToPixels(600));
+    auto* options = new QHBoxLayout(frame2);
+    Option1 = new QRadioButton(QStringLiteral("收"), frame2);
+    Option2 = new QRadioButton(QStringLiteral("发"), frame2);
+    options->addWidget(Option1);
+    options->addWidget(Option2);
+    lblMsg->setText(QStringLiteral("提示：此收发类别已被使用，不能修改收发标志!"));
+    load();
+    Option1->setChecked(true);
+}
+
+void Gy_InOutClass::fillListRow(const Row& record, int row)
+{
+    MasterDataForm::fillListRow(record, row);
+    CzxsGrid.setTextMatrix(row, CzxsGrid.findColumn(QStringLiteral("003")),
+                           record.toInt("inoutflag") != 0 ? QStringLiteral("收") : QStringLiteral("发"));
+}
+
+void Gy_InOutClass::prepareCard(int)
+{
+    Option1->setEnabled(true);
+    Option2->setEnabled(true);
+    lblMsg->hide();
+}
+
+void Gy_InOutClass::fillCardFromRecord(const Row& record)
+{
+    MasterDataForm::fillCardFromRecord(record);
+    (record.toInt("inoutflag") != 0 ? Option1 : Option2)->setChecked(true);
+}
+
+void Gy_InOutClass::showInUse(bool inUse)
+{
+    Option1->setEnabled(!inUse);
+    Option2->setEnabled(!inUse);
+    lblMsg->setVisible(inUse);
+}
+
+void Gy_InOutClass::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
+{
+    MasterDataForm::writtenValues(adding, values);
+    values.append({QStringLiteral("inoutflag"), Option1->isChecked() ? 1 : 0});
+}
+
+} // namespace qorv::rootvale

@@ -1,0 +1,66 @@
+#include "libs/base/gy_person.h"
+
+#include "platform/db/connection.h"
+
+#include <QGroupBox>
+
+namespace qorv::rootvale {
+
+namespace {
+
+MasterDataSettings staffSettings()
+{
+    MasterDataSettings s;
+    s.formKey = QStringLiteral("Gy_Person");
+    s.reportTitle = QStringLiteral("职 员 设 置");
+    s.editRightKey = QStringLiteral("Gy_Person_Edit");
+    s.lastTabIndex = 10;
+    s.table = QStringLiteral("Gy_Person");
+    s.codeColumn = QStringLiteral("PersonCode");
+    s.nameColumn = QStringLiteral("PersonName");
+    s.listSql = QStringLiteral("SELECT * FROM Gy_V_Person ORDER BY PersonCode");
+    s.recordSql = QStringLiteral("SELECT * FROM Gy_V_Person WHERE PersonCode = ?");
+    s.listColumns = {{"001", "PersonCode"}, {"002", "PersonName"}, {"003", "DeptName"}, {"004", "PersonProp"}};
+    s.cardFields = {{0, "PersonCode"},
+                    {1, "PersonName"},
+                    {2, "DeptName", "DeptCode", "DeptCode", true},
+                    {3, "PersonProp"}};
+    s.codeMessage = QStringLiteral("职员编号重复!");
+    s.nameMessage = QStringLiteral("职员名称重复!");
+    s.inUseMessage = QStringLiteral("此职员已被使用,不能删除!");
+    s.deleteErrorMessage = QStringLiteral("系统出现异常,此职员不能被删除!");
+    s.deleteStatements = {
+        QStringLiteral("DELETE FROM Gy_Person WHERE PersonCode = ?"),
+        QStringLiteral("DELETE FROM Rs_ExtendInfo WHERE Empid IN (SELECT EmpID FROM Rs_BasicInfo WHERE EmpNo = ?)"),
+        QStringLiteral("DELETE FROM Rs_BasicInfo WHERE EmpNo = ?")};
+    // The tables of the template that name a staff member.
+    s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Customer WHERE PersonCode = ?")};
+    return s;
+}
+
+} // namespace
+
+Gy_Person::Gy_Person(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, staffSettings(), parent)
+{
+    setWindowTitle(QStringLiteral("职员设置"));
+    listFrame->setTitle(QStringLiteral("职员列表"));
+    load();
+}
+
+void Gy_Person::writeMore(bool adding, const QString& code)
+{
+    const QString name = card.text(1).trimmed();
+    const QString dept = card.tag(2).trimmed();
+    if (adding) {
+        // Users adding at the same time take their numbers one after the other.
+        db().lockName(QStringLiteral("Rs_BasicInfo.EmpID"));
+        const int empId = db().scalar(QStringLiteral("SELECT MAX(EmpID) FROM Rs_BasicInfo")).toInt() + 1;
+        db().exec(QStringLiteral("INSERT INTO Rs_BasicInfo (EmpID, EmpNo, EmpName, DeptCode) VALUES (?, ?, ?, ?)"),
+                  {empId, code, name, dept});
+    } else {
+        db().exec(QStringLiteral("UPDATE Rs_BasicInfo SET EmpName = ?, DeptCode = ? WHERE EmpNo = ?"),
+                  {name, dept, code});
+    }
+}
+
+} // namespace qorv::rootvale

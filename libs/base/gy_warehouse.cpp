@@ -1,0 +1,170 @@
+#include "libs/base/gy_warehouse.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/lookup/combo_list.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace qorv::rootvale {
+
+namespace {
+
+MasterDataSettings warehouseSettings()
+{
+    MasterDataSettings s;
+    s.formKey = QStringLiteral("Gy_Warehouse");
+    s.reportTitle = QStringLiteral("仓 库 档 案 设 置");
+    s.editRightKey = QStringLiteral("Gy_Warehouse_Edit");
+    s.lastTabIndex = 15;
+    s.table = QStringLiteral("Gy_Warehouse");
+    s.codeColumn = QStringLiteral("WhCode");
+    s.nameColumn = QStringLiteral("WhName");
+    s.listSql = QStringLiteral("SELECT * FROM Gy_V_Warehouse ORDER BY WhCode");
+    s.recordSql = QStringLiteral("SELECT * FROM Gy_V_Warehouse WHERE WhCode = ?");
+    s.listColumns = {{"001", "WhCode"}, {"002", "WhName"}, {"003", "Whprofix"}, {"004", "Deptname"},
+                     {"005", "whaddress"}, {"006", "pricemode"}, {"007", "warehouseattribute"},
+                     {"008", "telephone"}, {"009", "manageman"}};
+    s.cardFields = {{0, "WhCode"},
+                    {1, "WhName"},
+                    {2, "Whprofix"},
+                    {3, "Deptname", "deptcode", "deptcode", true, true},
+                    {4, "whaddress"},
+                    {5, "manageman"},
+                    {6, "telephone"},
+                    {7, "moneyration", {}, "-"},
+                    {8, "remark"}};
+    s.codeMessage = QStringLiteral("仓库编码重复!");
+    s.nameMessage = QStringLiteral("仓库名称重复!");
+    s.inUseMessage = QStringLiteral("此仓库已被使用,不能删除!");
+    s.deleteErrorMessage = QStringLiteral("系统出现异常,此仓库不能被删除!");
+    // The tables of the template that name a warehouse.
+    s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Material WHERE whcode = ?")};
+    s.inUseProbe = true;
+    return s;
+}
+
+// The number at the start of a text; 0 when there is none.
+double leadingNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+} // namespace
+
+Gy_Warehouse::Gy_Warehouse(LibraryFrame& frame, QWidget* parent)
+    : MasterDataForm(frame, warehouseSettings(), parent)
+{
+    setWindowTitle(QStringLiteral("仓库档案设置"));
+    listFrame->setTitle(QStringLiteral("仓库列表"));
+    key(QStringLiteral("zj"))->setToolTip(QStringLiteral("点击或按F5增加"));
+    key(QStringLiteral("xg"))->setToolTip(QStringLiteral("点击或按F3修改"));
+    key(QStringLiteral("sc"))->setToolTip(QStringLiteral("点击或按Ctrl+D删除"));
+    addKey(QStringLiteral("Limit"), QStringLiteral("仓库权限"), QString(), QStringLiteral("first"));
+    addKey(QStringLiteral("PersonLimit"), QStringLiteral("人员权限"), QString(), QStringLiteral("first"));
+    ownKeys_ << QStringLiteral("Limit") << QStringLiteral("PersonLimit");
+
+    auto place = [](QWidget* w, int left, int top, int width) {
+        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
+    };
+    place(new QLabel(QStringLiteral("属性:"), cardArea), 3360, 1980, 700);
+    Lrcomb0 = new QComboBox(cardArea);
+    Lrcomb0->setEditable(true);
+    Lrcomb0->setObjectName(QStringLiteral("Lrcomb0"));
+    place(Lrcomb0, 4080, 1980, 2400);
+    LrCheck1 = new QCheckBox(QStringLiteral("货区管理"), cardArea);
+    place(LrCheck1, 1080, 2400, 1500);
+    LrCheck2 = new QCheckBox(QStringLiteral("储备预警"), cardArea);
+    place(LrCheck2, 4080, 2400, 1500);
+    lblMsg->setText(QStringLiteral("说明：此仓库已使用，只能修改部分属性!"));
+
+    load();
+    fillComboList(db(), Lrcomb0, QStringLiteral("Gy_WhAttribute"), QString(), 0);
+}
+
+void Gy_Warehouse::runKey(const QString& k)
+{
+    const bool limit = k == QLatin1String("Limit");
+    if (!limit && k != QLatin1String("PersonLimit")) {
+        MasterDataForm::runKey(k);
+        return;
+    }
+    const QString right = limit ? QStringLiteral("Gy_Warehouse_Power") : QStringLiteral("Gy_Warehouse_PersonPower");
+    if (!frame().CheckFunctionRight(right, frame().login().OperatorCode, 1, true, true))
+        return;
+    if (limit) {
+        if (CzxsGrid.rows() <= CzxsGrid.fixedRows()) {
+            message(QStringLiteral("没有仓库,不能设置仓库权限!"), 4);
+            return;
+        }
+        RZ = CzxsGrid.row();
+        LZ = CzxsGrid.findColumn(QStringLiteral("001"));
+    }
+    // The rights dialogs are not built yet.
+    message(frame().profile().notFinishedText, frame().profile().notFinishedIcon);
+}
+
+void Gy_Warehouse::fillListRow(const Row& record, int row)
+{
+    MasterDataForm::fillListRow(record, row);
+    const double quota = record.toDouble("moneyration");
+    CzxsGrid.setTextMatrix(row, CzxsGrid.findColumn(QStringLiteral("010")),
+                           quota == 0 ? QString() : QString::number(quota, 'f', 2));
+    CzxsGrid.setTextMatrix(row, CzxsGrid.findColumn(QStringLiteral("011")),
+                           record.isNull("ishqgl") ? QString() : record.value("ishqgl").toString().trimmed());
+}
+
+void Gy_Warehouse::prepareCard(int mode)
+{
+    card.box(2)->setEnabled(true);
+    Lrcomb0->setEnabled(true);
+    LrCheck1->setEnabled(true);
+    lblMsg->hide();
+    if (mode == Add) {
+        Lrcomb0->setCurrentIndex(Lrcomb0->count() > 0 ? 0 : -1);
+        LrCheck1->setChecked(false);
+        LrCheck2->setChecked(false);
+        costingFlag_ = 0;
+    }
+}
+
+void Gy_Warehouse::fillCardFromRecord(const Row& record)
+{
+    MasterDataForm::fillCardFromRecord(record);
+    const double quota = record.toDouble("moneyration");
+    card.setText(7, quota == 0 ? QString() : QString::number(quota, 'f', 2));
+    Lrcomb0->setEditText(record.string("warehouseattribute").trimmed());
+    LrCheck1->setChecked(record.toInt("ishqgl") != 0);
+    LrCheck2->setChecked(record.toInt("isrepertory") != 0);
+    costingFlag_ = record.toInt("chhsuseflag") != 0 ? 1 : 0;
+}
+
+void Gy_Warehouse::showInUse(bool inUse)
+{
+    card.box(2)->setEnabled(!inUse);
+    Lrcomb0->setEnabled(!inUse);
+    LrCheck1->setEnabled(!inUse);
+    lblMsg->setVisible(inUse);
+}
+
+void Gy_Warehouse::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
+{
+    MasterDataForm::writtenValues(adding, values);
+    values.append({QStringLiteral("moneyration"), leadingNumber(card.text(7))});
+    values.append({QStringLiteral("warehouseattribute"), Lrcomb0->currentText().trimmed()});
+    values.append({QStringLiteral("ishqgl"), LrCheck1->isChecked() ? 1 : 0});
+    values.append({QStringLiteral("isrepertory"), LrCheck2->isChecked() ? 1 : 0});
+    values.append({QStringLiteral("chhsuseflag"), adding ? 0 : costingFlag_});
+    values.append({QStringLiteral("pricemode"), QStringLiteral("无")});
+}
+
+} // namespace qorv::rootvale

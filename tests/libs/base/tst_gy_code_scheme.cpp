@@ -1,0 +1,176 @@
+// The coding scheme editor: a scheme typed into its cell is tested against
+// its row's limits, and the row is written when the user leaves it.
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QCheckBox>
+
+#include <memory>
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "libs/base/gy_code_scheme.h"
+#include "libs/base/public_common.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/settings/settings.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+using namespace qorv::rootvale;
+
+namespace {
+
+int rowOf(Gy_CodeScheme& f, const QString& kind)
+{
+    return f.WglrGrid.findRow(kind, f.WglrGrid.findColumn("001"));
+}
+
+// Types a scheme into the kind's cell; true when the edit was committed.
+bool typeScheme(Gy_CodeScheme& f, const QString& kind, const QString& scheme)
+{
+    f.WglrGrid.select(rowOf(f, kind), f.WglrGrid.findColumn("005"));
+    f.WglrGrid.editCell();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : f.WglrGrid.findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;                                   // the open editor, not an earlier one
+    if (!editor || !f.WglrGrid.isEditing())
+        return false;
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, scheme);
+    return f.WglrGrid.finishEditing();
+}
+
+} // namespace
+
+class TstGyCodeScheme : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    std::unique_ptr<Connection> conn;
+    std::unique_ptr<LibraryFrame> frame;
+
+    int count(const QString& sql) { return conn->scalar(sql).toInt(); }
+
+    void shot(QWidget& w, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("QORV_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(100);                               // the window lays itself out first
+        w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        db = inst->createAccountSet(QStringLiteral("DBSCHEME"));
+        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
+        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
+                                        QStringLiteral("01"));
+        for (const char* key : {"Gy_CodeScheme"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        conn->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '仓储部')");
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = QStringLiteral("01");
+        v.Xtczy = QStringLiteral("会计.张三");
+        v.Xtczybm = QStringLiteral("001");
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = QStringLiteral("2026-05-20");
+        v.XtYear = QStringLiteral("2026");
+        v.ServerName = inst->server();
+        QVERIFY(v.save());
+        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Rootvale));
+        QString error;
+        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        conn.reset();
+        inst.reset();
+    }
+    QString stored(const QString& kind)
+    {
+        return conn->scalar("SELECT codescheme FROM Gy_CodeScheme WHERE ItemCode = ?", {kind}).toString().trimmed();
+    }
+
+    // The limits of the row: KF_MArea allows 4 levels and 12 characters.
+    void limits_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("within") << "3333" << QString();
+        QTest::newRow("too many levels") << "22211" << QStringLiteral("编码方案的级数不能大于最大级数!");
+        QTest::newRow("too long") << "4444" << QStringLiteral("编码方案各级长度之和不能大于最大长度!");
+        QTest::newRow("both: levels first") << "99999" << QStringLiteral("编码方案的级数不能大于最大级数!");
+    }
+    void limits()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, message);
+        conn->exec("UPDATE Gy_CodeScheme SET codescheme = '222' WHERE ItemCode = 'KF_MArea'");
+        Gy_CodeScheme f(*frame);
+        f.show();
+        TestDialogScript script;
+        if (!message.isEmpty())
+            script.message(message);
+        QCOMPARE(typeScheme(f, "KF_MArea", scheme), message.isEmpty());
+        if (!message.isEmpty()) {
+            QVERIFY(f.WglrGrid.isEditing());                 // kept open with the rejected text
+            f.WglrGrid.finishEditing(true);
+        }
+        f.WglrGrid.select(rowOf(f, "Gy_Depar"), f.WglrGrid.findColumn("005"));   // leave the row
+        QCOMPARE(stored("KF_MArea"), message.isEmpty() ? scheme : QStringLiteral("222"));
+    }
+
+    // A change is written when the row is left, or when the window closes.
+    void writtenOnLeavingTheRow()
+    {
+        conn->exec("UPDATE Gy_CodeScheme SET codescheme = '222' WHERE ItemCode IN ('Gy_Depar', 'KF_MArea')");
+        Gy_CodeScheme f(*frame);
+        f.show();
+        QCOMPARE(f.WglrGrid.textMatrix(rowOf(f, "Gy_Depar"), f.WglrGrid.findColumn("003")), QStringLiteral("5"));
+        QVERIFY(typeScheme(f, "Gy_Depar", "223"));
+        QCOMPARE(stored("Gy_Depar"), QStringLiteral("222"));   // not yet: still on the row
+        f.WglrGrid.select(rowOf(f, "KF_MArea"), f.WglrGrid.findColumn("005"));
+        QCOMPARE(stored("Gy_Depar"), QStringLiteral("223"));
+        QVERIFY(typeScheme(f, "KF_MArea", "2222"));
+        shot(f, "code_scheme");
+        f.close();
+        QCOMPARE(stored("KF_MArea"), QStringLiteral("2222"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_CodeScheme"), 10);   // rows are never added
+    }
+
+    void openedByDispatch()
+    {
+        QString error;
+        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        bool opened = false;
+        TestDialogScript script;
+        script.form<Gy_CodeScheme>([&](Gy_CodeScheme& d) {
+            opened = true;
+            d.key("fh")->trigger();
+        });
+        PublicCommon().Zxxymk(QStringLiteral("Gy_CodeScheme"));
+        QVERIFY(opened);
+    }
+};
+
+QTEST_MAIN(TstGyCodeScheme)
+#include "tst_gy_code_scheme.moc"

@@ -1,0 +1,401 @@
+// The department window driven as a user drives it, on a fresh account set:
+// adding by hierarchical code, changing, deleting, the refusals (code rules,
+// duplicates, empty and too-long fields, sub-departments, departments in
+// use), a code saved meanwhile by another user, the tree beside the list and
+// the allocation to sections.
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "libs/base/gy_department.h"
+#include "libs/base/public_common.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/settings/settings.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+using namespace qorv::rootvale;
+
+namespace {
+
+// A second workstation saves the same code between this window's duplicate
+// test and its insert.
+class RacingDepartment : public Gy_Department
+{
+public:
+    RacingDepartment(LibraryFrame& frame, Connection& other) : Gy_Department(frame), other_(other) {}
+
+protected:
+    void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override
+    {
+        other_.exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('02', '别人的部门')"));
+        Gy_Department::writtenValues(adding, values);
+    }
+
+private:
+    Connection& other_;
+};
+
+void type(Gy_Department& w, int box, const QString& text)
+{
+    QLineEdit* e = w.card.box(box)->textField();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(e, ch.toLatin1());
+        } else {                       // typed through an input method: the key carries only the text
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(e, &press);
+        }
+    }
+}
+
+// Types code and name into the card and presses Save; `expect` is the
+// message the save must show.
+void save(Gy_Department& w, const QString& code, const QString& name, const QString& expect)
+{
+    if (w.card.box(0)->Enabled())
+        type(w, 0, code);
+    type(w, 1, name);
+    TestDialogScript script;
+    script.message(expect);
+    w.BcCommand->click();
+}
+
+} // namespace
+
+class TstGyDepartment : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    std::unique_ptr<Connection> conn;
+    std::unique_ptr<LibraryFrame> frame;
+
+    int count(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params).toInt(); }
+
+    void addDepartment(const QString& code, const QString& name, const QString& parent, int level)
+    {
+        conn->exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName, ParentCode, CodeLevel) VALUES (?, ?, ?, ?)"),
+                   {code, name, parent, level});
+    }
+
+    void shot(QWidget& w, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("QORV_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(100);                               // the window lays itself out first
+        w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        db = inst->createAccountSet(QStringLiteral("DBDEPT"));
+        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
+        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
+                                        QStringLiteral("01"));
+        for (const char* key : {"Gy_Department", "Gy_Department_Edit", "Gy_Department_Allot"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = QStringLiteral("01");
+        v.Xtczy = QStringLiteral("会计.张三");
+        v.Xtczybm = QStringLiteral("001");
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = QStringLiteral("2026-05-20");
+        v.XtYear = QStringLiteral("2026");
+        v.ServerName = inst->server();
+        QVERIFY(v.save());
+        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Rootvale));
+        QString error;
+        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        conn.reset();
+        inst.reset();
+    }
+    void init()
+    {
+        conn->exec(QStringLiteral("DELETE FROM Gy_Person"));
+        conn->exec(QStringLiteral("DELETE FROM Gy_Department"));
+    }
+
+    // Add a first- and a second-level department, change one, delete the
+    // child and then the parent; the tree and the list follow.
+    void addChangeDelete()
+    {
+        Gy_Department w(*frame);
+        w.show();
+        QCOMPARE(w.Lbl_codescheme->text(), QStringLiteral("** ** **"));
+        QCOMPARE(w.labHJ->text(), QStringLiteral(" "));
+        QCOMPARE(w.Combo1->currentText(), QStringLiteral("生产部门"));   // no item "0": the first
+
+        w.key("zj")->trigger();
+        QCOMPARE(w.editMode(), 1);
+        QVERIFY(!w.key("sc")->isEnabled() && !w.key("fp")->isEnabled() && w.key("fh")->isEnabled());
+        save(w, " 01 ", "生产部", QStringLiteral("保存完毕!"));
+        QCOMPARE(w.editMode(), 1);                           // ready for the next one
+        QCOMPARE(w.card.text(0), QString());
+        w.Combo1->setCurrentIndex(1);
+        w.card.box(2)->textField()->setText(QStringLiteral("李四"));
+        save(w, "0101", "印刷车间", QStringLiteral("保存完毕!"));
+
+        const RecordSet rs = conn->query(QStringLiteral(
+            "SELECT DeptCode, ParentCode, CodeLevel, DeptProp, Principal, CwzzFlag + RsPmFlag + CgFlag + XsFlag + KfFlag + "
+            "DevFlag AS Flags FROM Gy_Department ORDER BY DeptCode"));
+        QCOMPARE(rs.count(), 2);
+        QCOMPARE(rs.row(0).string("DeptCode"), QStringLiteral("01"));    // trimmed
+        QCOMPARE(rs.row(0).string("ParentCode").trimmed(), QString());
+        QCOMPARE(rs.row(0).toInt("CodeLevel"), 1);
+        QCOMPARE(rs.row(1).string("ParentCode"), QStringLiteral("01"));
+        QCOMPARE(rs.row(1).toInt("CodeLevel"), 2);
+        QCOMPARE(rs.row(1).string("DeptProp"), QStringLiteral("管理部门"));
+        QCOMPARE(rs.row(1).string("Principal"), QStringLiteral("李四"));
+        QCOMPARE(rs.row(1).toInt("Flags"), 0);
+        QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("0101"), w.CzxsGrid.findColumn("007")), QStringLiteral("0"));
+        QCOMPARE(w.labHJ->text(), QStringLiteral("共有记录: 2 条"));
+
+        // The tree: the new child under its parent, which keeps its picture.
+        QTreeWidgetItem* parent = w.tree().node("T01");
+        QTreeWidgetItem* child = w.tree().node("T0101");
+        QVERIFY(parent && child);
+        QCOMPARE(child->parent(), parent);
+        QCOMPARE(child->text(0), QStringLiteral("(0101)印刷车间"));
+        QCOMPARE(DepartmentTree::picture(child), QStringLiteral("C"));
+        QVERIFY(parent->isExpanded());
+        shot(w, "department");
+
+        // Change: the code box is locked; name and principal change.
+        w.QxCommand->click();
+        QCOMPARE(w.editMode(), 0);
+        w.CzxsGrid.select(w.findCodeRow("01"), 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.editMode(), 2);
+        QVERIFY(!w.card.box(0)->Enabled());
+        QCOMPARE(w.card.text(1), QStringLiteral("生产部"));
+        type(w, 1, QStringLiteral("生产一部"));
+        w.BcCommand->click();                                 // a change shows nothing
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(conn->scalar("SELECT DeptName FROM Gy_Department WHERE DeptCode = '01'").toString(),
+                 QStringLiteral("生产一部"));
+        QCOMPARE(w.tree().node("T01")->text(0), QStringLiteral("(01)生产一部"));
+        QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("01"), 2), QStringLiteral("生产一部"));
+
+        // Delete: the parent is refused while it has a child.
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk)
+                .message(QStringLiteral("该项有下级,不能删除!"));
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department"), 2);
+        w.CzxsGrid.select(w.findCodeRow("0101"), 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerCancel);
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department"), 2);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department"), 1);
+        QCOMPARE(w.findCodeRow("0101"), -1);
+        QVERIFY(!w.tree().node("T0101"));
+        QCOMPARE(DepartmentTree::picture(w.tree().node("T01")), QStringLiteral("C"));
+        QCOMPARE(w.labHJ->text(), QStringLiteral("共有记录: 2 条"));   // only the list load counts
+        w.CzxsGrid.select(w.findCodeRow("01"), 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department"), 0);
+    }
+
+    // Each refusal shows its message and writes nothing.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("length of no level") << "010" << "新部门" << QStringLiteral("非法编码方式!  ");
+        QTest::newRow("below the last level") << "01010101" << "新部门" << QStringLiteral("非法编码方式!  ");
+        QTest::newRow("parent not listed") << "0201" << "新部门" << QStringLiteral("没有上级编码!  ");
+        QTest::newRow("duplicate code") << "01" << "新部门" << QStringLiteral("部门编码重复!");
+        QTest::newRow("duplicate code with blanks") << " 01" << "新部门" << QStringLiteral("部门编码重复!");
+        QTest::newRow("duplicate name under another parent") << "0102" << "车间" << QStringLiteral("部门名称重复!");
+        QTest::newRow("empty code") << "" << "新部门" << QStringLiteral("部门编码不能为空!");
+        QTest::newRow("empty name") << "03" << "" << QStringLiteral("部门名称不能为空!");
+    }
+    void refusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        addDepartment("01", "生产部", "", 1);
+        addDepartment("0101", "车间", "01", 2);
+        Gy_Department w(*frame);
+        w.key("zj")->trigger();
+        save(w, code, name, message);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department"), 2);
+        QCOMPARE(w.editMode(), 1);
+    }
+
+    // A name longer than its column (the layout here sets no limit) is
+    // refused by the database and named by its box; nothing is written.
+    void tooLongName()
+    {
+        conn->exec("UPDATE Xt_text_input SET text_length = 0 WHERE Text_Group_Code = 'Gy_Department' AND text_index = 1");
+        Gy_Department w(*frame);
+        w.key("zj")->trigger();
+        save(w, "05", QString(60, QChar(0x90E8)), QStringLiteral("“部门名称”的内容太长"));
+        conn->exec("UPDATE Xt_text_input SET text_length = 50 WHERE Text_Group_Code = 'Gy_Department' AND text_index = 1");
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department"), 0);
+        // With the layout's limit the box takes no more than the column holds.
+        Gy_Department limited(*frame);
+        limited.key("zj")->trigger();
+        type(limited, 1, QString(60, QChar(0x90E8)));
+        QCOMPARE(limited.card.text(1).size(), 50);
+    }
+
+    // Two users type the same new code: the one whose insert comes second
+    // is told the code is taken; the first user's row stands.
+    void codeSavedMeanwhile()
+    {
+        Connection other = inst->openAsSuite(db);
+        RacingDepartment w(*frame, other);
+        w.key("zj")->trigger();
+        save(w, "02", "我的部门", QStringLiteral("部门编码重复!"));
+        QCOMPARE(conn->scalar("SELECT DeptName FROM Gy_Department WHERE DeptCode = '02'").toString(),
+                 QStringLiteral("别人的部门"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department"), 1);
+    }
+
+    // A department that staff name is not deleted.
+    void inUseNotDeleted()
+    {
+        addDepartment("01", "生产部", "", 1);
+        conn->exec("INSERT INTO Gy_Person (PersonCode, PersonName, DeptCode) VALUES ('P1', '王五', '01')");
+        Gy_Department w(*frame);
+        w.CzxsGrid.select(w.findCodeRow("01"), 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk)
+                .message(QStringLiteral("此部门已被使用,不能删除!"));
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department"), 1);
+        QVERIFY(w.findCodeRow("01") >= 0);
+    }
+
+    // A tree node narrows the list to its branch; a parent outside the branch
+    // is then not found until the list is reloaded.
+    void treeNarrowsList()
+    {
+        addDepartment("01", "生产部", "", 1);
+        addDepartment("0101", "车间", "01", 2);
+        addDepartment("02", "销售部", "", 1);
+        Gy_Department w(*frame);
+        QCOMPARE(DepartmentTree::picture(w.tree().node("T01")), QStringLiteral("Cl"));
+        QCOMPARE(DepartmentTree::picture(w.tree().node("T02")), QStringLiteral("C"));
+        QVERIFY(w.tree().root()->isExpanded() && !w.tree().node("T01")->isExpanded());
+        w.tree().node("T01")->setExpanded(true);
+        QCOMPARE(DepartmentTree::picture(w.tree().node("T01")), QStringLiteral("O"));
+
+        const QRect r = w.TreeView->visualItemRect(w.tree().node("T0101"));
+        w.show();
+        QTest::mouseClick(w.TreeView->viewport(), Qt::LeftButton, {}, w.TreeView->visualItemRect(w.tree().node("T0101")).center());
+        Q_UNUSED(r);
+        QCOMPARE(w.CzxsGrid.rows() - w.CzxsGrid.fixedRows(), 1);
+        w.key("zj")->trigger();
+        save(w, "010101", "一组", QStringLiteral("保存完毕!"));
+        w.tree().node("T0101")->setSelected(true);
+        QTest::mouseClick(w.TreeView->viewport(), Qt::LeftButton, {}, w.TreeView->visualItemRect(w.tree().node("T0101")).center());
+        save(w, "0102", "二车间", QStringLiteral("没有上级编码!  "));
+        w.QxCommand->click();
+        w.key("sx")->trigger();
+        QCOMPARE(w.CzxsGrid.rows() - w.CzxsGrid.fixedRows(), 4);
+        w.key("zj")->trigger();
+        save(w, "0102", "二车间", QStringLiteral("保存完毕!"));
+        QCOMPARE(conn->scalar("SELECT ParentCode FROM Gy_Department WHERE DeptCode = '0102'").toString(),
+                 QStringLiteral("01"));
+    }
+
+    // Allocation: checking a child checks its parents; unchecking a parent
+    // unchecks its branch; saving writes the section's flag of every row.
+    void allocation()
+    {
+        addDepartment("01", "生产部", "", 1);
+        addDepartment("0101", "车间", "01", 2);
+        addDepartment("02", "销售部", "", 1);
+        conn->exec("UPDATE Gy_Department SET CgFlag = 1 WHERE DeptCode = '02'");
+        Gy_Department w(*frame);
+        {
+            TestDialogScript script;
+            script.form<Gy_DeptAllot>([](Gy_DeptAllot& a) {
+                QCOMPARE(a.Combo1->count(), 6);
+                QCOMPARE(a.Combo1->currentIndex(), 0);
+                a.Combo1->setCurrentIndex(2);                  // 采购管理: CgFlag
+                a.Add_Tree();
+                QTreeWidgetItem* n02 = a.TreeView->topLevelItem(0)->child(1);
+                QCOMPARE(n02->checkState(0), Qt::Checked);
+                QTreeWidgetItem* n01 = a.TreeView->topLevelItem(0)->child(0);
+                n01->child(0)->setCheckState(0, Qt::Checked);   // 0101 checks 01
+                QCOMPARE(n01->checkState(0), Qt::Checked);
+                n02->setCheckState(0, Qt::Unchecked);
+                TestDialogScript saved;
+                saved.message(QStringLiteral("保存完毕!"));
+                a.key("bc")->trigger();
+                a.close();
+            });
+            w.key("fp")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department WHERE CgFlag = 1"), 2);
+        QCOMPARE(count("SELECT CgFlag FROM Gy_Department WHERE DeptCode = '02'"), 0);
+        QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("0101"), w.CzxsGrid.findColumn("009")), QStringLiteral("1"));
+    }
+
+    // Rootvale's key opens the window.
+    void openedByDispatch()
+    {
+        QString error;
+        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        bool opened = false;
+        TestDialogScript script;
+        script.form<Gy_Department>([&](Gy_Department& d) {
+            opened = true;
+            d.key("fh")->trigger();
+        });
+        PublicCommon().Zxxymk(QStringLiteral("Gy_Department"));
+        QVERIFY(opened);
+    }
+};
+
+QTEST_MAIN(TstGyDepartment)
+#include "tst_gy_department.moc"

@@ -1,0 +1,190 @@
+// The receipt and issue classes window on a fresh account set: the
+// direction as options, and a class that a document refers to (through the
+// database's reference) keeping its direction and its row.
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include <memory>
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "libs/base/gy_in_out_class.h"
+#include "platform/db/schema.h"
+#include "libs/base/public_common.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/settings/settings.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+using namespace qorv::rootvale;
+
+namespace {
+
+void type(Gy_InOutClass& w, int box, const QString& text)
+{
+    QLineEdit* e = w.card.box(box)->textField();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(e, ch.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(e, &press);
+        }
+    }
+}
+
+void pressSave(Gy_InOutClass& w, const QString& expect)
+{
+    TestDialogScript script;
+    if (!expect.isEmpty())
+        script.message(expect);
+    w.BcCommand->click();
+}
+
+} // namespace
+
+class TstGyInOutClass : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    std::unique_ptr<Connection> conn;
+    std::unique_ptr<LibraryFrame> frame;
+
+    int count(const QString& sql) { return conn->scalar(sql).toInt(); }
+
+    void shot(QWidget& w, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("QORV_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(100);                               // the window lays itself out first
+        w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        db = inst->createAccountSet(QStringLiteral("DBCLASS"));
+        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
+        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
+                                        QStringLiteral("01"));
+        for (const char* key : {"Gy_InOutClass", "Gy_InOutClass_Edit"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        // A document table that refers to the classes, as the stock documents do.
+        createTable(*conn, Table("T_StockDoc").integer("ID").notNull().varchar("InoutClassCode", 20)
+                               .references("Gy_InOutClass", "InOutClassCode").primaryKey({"ID"}));
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = QStringLiteral("01");
+        v.Xtczy = QStringLiteral("会计.张三");
+        v.Xtczybm = QStringLiteral("001");
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = QStringLiteral("2026-05-20");
+        v.XtYear = QStringLiteral("2026");
+        v.ServerName = inst->server();
+        QVERIFY(v.save());
+        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Rootvale));
+        QString error;
+        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        conn.reset();
+        inst.reset();
+    }
+    void init()
+    {
+        conn->exec(QStringLiteral("DELETE FROM T_StockDoc"));
+        conn->exec(QStringLiteral("DELETE FROM Gy_InOutClass"));
+    }
+
+    void addChangeDelete()
+    {
+        Gy_InOutClass w(*frame);
+        w.show();
+        QVERIFY(w.Option1->isChecked());
+        w.key("zj")->trigger();
+        type(w, 0, "01");
+        type(w, 1, QStringLiteral("采购入库"));
+        pressSave(w, QStringLiteral("保存完毕!"));
+        w.Option2->setChecked(true);
+        type(w, 0, "11");
+        type(w, 1, QStringLiteral("材料出库"));
+        pressSave(w, QStringLiteral("保存完毕!"));
+        QCOMPARE(count("SELECT inoutflag FROM Gy_InOutClass WHERE InOutClassCode = '01'"), 1);
+        QCOMPARE(count("SELECT inoutflag FROM Gy_InOutClass WHERE InOutClassCode = '11'"), 0);
+        QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("11"), w.CzxsGrid.findColumn("003")), QStringLiteral("发"));
+        w.QxCommand->click();
+
+        // A document names 01: its direction is fixed, its name is not, and it stays.
+        conn->exec("INSERT INTO T_StockDoc (ID, InoutClassCode) VALUES (1, '01')");
+        w.CzxsGrid.select(w.findCodeRow("01"), 1);
+        w.key("xg")->trigger();
+        QVERIFY(!w.Option1->isEnabled() && !w.Option2->isEnabled() && w.lblMsg->isVisible());
+        type(w, 1, QStringLiteral("材料出库"));
+        pressSave(w, QStringLiteral("收发类别名称重复!"));
+        type(w, 1, QStringLiteral("采购入库一"));
+        pressSave(w, QString());
+        QCOMPARE(conn->scalar("SELECT InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = '01'").toString(),
+                 QStringLiteral("采购入库一"));
+        QCOMPARE(count("SELECT inoutflag FROM Gy_InOutClass WHERE InOutClassCode = '01'"), 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk)
+                .message(QStringLiteral("此收发类别已被使用,不能删除!"));
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutClass"), 2);
+
+        // An issue class nothing names: the options open again, it keeps 发, it can go.
+        w.CzxsGrid.select(w.findCodeRow("11"), 1);
+        w.key("xg")->trigger();
+        QVERIFY(w.Option1->isEnabled() && w.Option2->isChecked() && !w.lblMsg->isVisible());
+        type(w, 1, QStringLiteral("领料出库"));
+        pressSave(w, QString());
+        QCOMPARE(count("SELECT inoutflag FROM Gy_InOutClass WHERE InOutClassCode = '11'"), 0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutClass"), 1);
+    }
+
+    void openedByDispatch()
+    {
+        QString error;
+        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        bool opened = false;
+        TestDialogScript script;
+        script.form<Gy_InOutClass>([&](Gy_InOutClass& d) {
+            opened = true;
+            d.key("fh")->trigger();
+        });
+        PublicCommon().Zxxymk(QStringLiteral("Gy_InOutClass"));
+        QVERIFY(opened);
+    }
+};
+
+QTEST_MAIN(TstGyInOutClass)
+#include "tst_gy_in_out_class.moc"

@@ -1,0 +1,218 @@
+// The staff window driven as a user drives it, on a fresh account set:
+// adding with and without a department (and the personnel record each gets),
+// changing, deleting with the personnel rows, and the refusals.
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QCheckBox>
+
+#include <memory>
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "libs/base/gy_person.h"
+#include "libs/base/public_common.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/settings/settings.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+using namespace qorv::rootvale;
+
+namespace {
+
+void type(Gy_Person& w, int box, const QString& text)
+{
+    QLineEdit* e = w.card.box(box)->textField();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(e, ch.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(e, &press);
+        }
+    }
+}
+
+void pressSave(Gy_Person& w, const QString& expect)
+{
+    TestDialogScript script;
+    if (!expect.isEmpty())
+        script.message(expect);
+    w.BcCommand->click();
+}
+
+} // namespace
+
+class TstGyPerson : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    std::unique_ptr<Connection> conn;
+    std::unique_ptr<LibraryFrame> frame;
+
+    int count(const QString& sql) { return conn->scalar(sql).toInt(); }
+
+    void shot(QWidget& w, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("QORV_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(100);                               // the window lays itself out first
+        w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        db = inst->createAccountSet(QStringLiteral("DBSTAFF"));
+        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
+        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
+                                        QStringLiteral("01"));
+        for (const char* key : {"Gy_Person", "Gy_Person_Edit"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        conn->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '仓储部')");
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = QStringLiteral("01");
+        v.Xtczy = QStringLiteral("会计.张三");
+        v.Xtczybm = QStringLiteral("001");
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = QStringLiteral("2026-05-20");
+        v.XtYear = QStringLiteral("2026");
+        v.ServerName = inst->server();
+        QVERIFY(v.save());
+        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Rootvale));
+        QString error;
+        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        conn.reset();
+        inst.reset();
+    }
+    void init()
+    {
+        conn->exec(QStringLiteral("DELETE FROM Gy_Customer"));
+        conn->exec(QStringLiteral("DELETE FROM Rs_ExtendInfo"));
+        conn->exec(QStringLiteral("DELETE FROM Rs_BasicInfo"));
+        conn->exec(QStringLiteral("DELETE FROM Gy_Person"));
+    }
+
+    void addChangeDelete()
+    {
+        conn->exec("INSERT INTO Rs_BasicInfo (EmpID, EmpNo, EmpName) VALUES (1, 'X1', '甲'), (2, 'X2', '乙'), (5, 'X5', '丙')");
+        Gy_Person w(*frame);
+        w.show();
+        QVERIFY(!w.card.box(3)->isVisible());                 // the property box is never shown
+        w.key("zj")->trigger();
+        type(w, 0, "P1");
+        type(w, 1, QStringLiteral("王五"));
+        type(w, 2, QStringLiteral("仓储部"));                  // the department by its name
+        pressSave(w, QStringLiteral("保存完毕!"));
+        type(w, 0, "P2");
+        type(w, 1, QStringLiteral("赵六"));
+        pressSave(w, QStringLiteral("保存完毕!"));
+        shot(w, "staff");
+        RecordSet rs = conn->query("SELECT EmpID, EmpName, DeptCode FROM Rs_BasicInfo WHERE EmpNo = 'P1'");
+        QCOMPARE(rs.count(), 1);
+        QCOMPARE(rs.first().toInt("EmpID"), 6);                // highest plus 1
+        QCOMPARE(rs.first().string("DeptCode"), QStringLiteral("01"));
+        QCOMPARE(conn->scalar("SELECT DeptCode FROM Gy_Person WHERE PersonCode = 'P1'").toString(), QStringLiteral("01"));
+        QCOMPARE(conn->scalar("SELECT DeptCode FROM Gy_Person WHERE PersonCode = 'P2'").toString(), QString());
+        QCOMPARE(conn->scalar("SELECT EmpID FROM Rs_BasicInfo WHERE EmpNo = 'P2'").toInt(), 7);
+        QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("P1"), w.CzxsGrid.findColumn("003")), QStringLiteral("仓储部"));
+
+        // A change follows to the personnel record; its own name passes.
+        w.QxCommand->click();
+        w.CzxsGrid.select(w.findCodeRow("P1"), 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.tag(2), QStringLiteral("01"));
+        type(w, 1, QStringLiteral("赵六"));
+        pressSave(w, QStringLiteral("职员名称重复!"));
+        type(w, 1, QStringLiteral("王五一"));
+        pressSave(w, QString());
+        QCOMPARE(conn->scalar("SELECT EmpName FROM Rs_BasicInfo WHERE EmpNo = 'P1'").toString(), QStringLiteral("王五一"));
+
+        // A member a customer names stays, with its personnel rows.
+        conn->exec("INSERT INTO Rs_ExtendInfo (Empid, ItemName) VALUES (6, '学历')");
+        conn->exec("INSERT INTO Gy_Customer (CusCode, CusName, PersonCode) VALUES ('C1', '客户', 'P1')");
+        w.CzxsGrid.select(w.findCodeRow("P1"), 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk)
+                .message(QStringLiteral("此职员已被使用,不能删除!"));
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Rs_ExtendInfo"), 1);
+        conn->exec("DELETE FROM Gy_Customer");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Person WHERE PersonCode = 'P1'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Rs_BasicInfo WHERE EmpNo = 'P1'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Rs_ExtendInfo"), 0);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        // A taken code is told before the name is looked at.
+        QTest::newRow("duplicate code and name") << "P1" << "王五" << QStringLiteral("职员编号重复!");
+        QTest::newRow("duplicate name") << "P9" << "王五" << QStringLiteral("职员名称重复!");
+        QTest::newRow("empty code") << "" << "新人" << QStringLiteral("职员编号不能为空!");
+        QTest::newRow("empty name") << "P9" << "" << QStringLiteral("职员名称不能为空!");
+    }
+    void refusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        conn->exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('P1', '王五')");
+        Gy_Person w(*frame);
+        w.key("zj")->trigger();
+        type(w, 0, code);
+        type(w, 1, name);
+        pressSave(w, message);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Person"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Rs_BasicInfo"), 0);
+    }
+
+    void openedByDispatch()
+    {
+        QString error;
+        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        bool opened = false;
+        TestDialogScript script;
+        script.form<Gy_Person>([&](Gy_Person& d) {
+            opened = true;
+            d.key("fh")->trigger();
+        });
+        PublicCommon().Zxxymk(QStringLiteral("Gy_Person"));
+        QVERIFY(opened);
+    }
+};
+
+QTEST_MAIN(TstGyPerson)
+#include "tst_gy_person.moc"

@@ -1,0 +1,251 @@
+// The warehouse window driven as a user drives it, on a fresh account set:
+// adding with a department, changing, deleting, the refusals, and a
+// warehouse in use that keeps some of its attributes.
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QCheckBox>
+
+#include <memory>
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "libs/base/gy_warehouse.h"
+#include "libs/base/public_common.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/settings/settings.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+using namespace qorv::rootvale;
+
+namespace {
+
+void type(Gy_Warehouse& w, int box, const QString& text)
+{
+    QLineEdit* e = w.card.box(box)->textField();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(e, ch.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(e, &press);
+        }
+    }
+}
+
+void pressSave(Gy_Warehouse& w, const QString& expect)
+{
+    TestDialogScript script;
+    if (!expect.isEmpty())
+        script.message(expect);
+    w.BcCommand->click();
+}
+
+} // namespace
+
+class TstGyWarehouse : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    std::unique_ptr<Connection> conn;
+    std::unique_ptr<LibraryFrame> frame;
+
+    int count(const QString& sql) { return conn->scalar(sql).toInt(); }
+
+    void shot(QWidget& w, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("QORV_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(100);                               // the window lays itself out first
+        w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        db = inst->createAccountSet(QStringLiteral("DBWH"));
+        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
+        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
+                                        QStringLiteral("01"));
+        for (const char* key : {"Gy_Warehouse", "Gy_Warehouse_Edit", "Gy_Warehouse_Power"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        conn->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '仓储部')");
+        LoginValues v;
+        v.Xtsjljc = inst->connectionText(db);
+        v.Xt_RoleCode = QStringLiteral("01");
+        v.Xtczy = QStringLiteral("会计.张三");
+        v.Xtczybm = QStringLiteral("001");
+        v.Xtdwm = QStringLiteral("测试公司");
+        v.Xtrq = QStringLiteral("2026-05-20");
+        v.XtYear = QStringLiteral("2026");
+        v.ServerName = inst->server();
+        QVERIFY(v.save());
+        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Rootvale));
+        QString error;
+        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        conn.reset();
+        inst.reset();
+    }
+    void init()
+    {
+        conn->exec(QStringLiteral("DELETE FROM Gy_Material"));
+        conn->exec(QStringLiteral("DELETE FROM Gy_Warehouse"));
+    }
+
+    void addChangeDelete()
+    {
+        Gy_Warehouse w(*frame);
+        w.show();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("没有仓库,不能设置仓库权限!"));
+            w.key("Limit")->trigger();
+        }
+        w.key("zj")->trigger();
+        QCOMPARE(w.Lrcomb0->currentText(), QStringLiteral("普通仓库"));
+        type(w, 0, "A1");
+        type(w, 1, QStringLiteral("纸张库"));
+        type(w, 3, "01");                                  // the department by its code
+        w.Lrcomb0->setEditText(QStringLiteral("临时仓库"));  // typed, not an item
+        w.LrCheck1->setChecked(true);
+        pressSave(w, QStringLiteral("保存完毕!"));
+        type(w, 0, "B1");
+        type(w, 1, QStringLiteral("成品库"));
+        type(w, 7, "1234.5");
+        pressSave(w, QStringLiteral("保存完毕!"));
+        shot(w, "warehouse");
+
+        RecordSet rs = conn->query("SELECT * FROM Gy_Warehouse ORDER BY WhCode");
+        QCOMPARE(rs.count(), 2);
+        QCOMPARE(rs.row(0).string("deptcode"), QStringLiteral("01"));
+        QCOMPARE(rs.row(0).string("warehouseattribute"), QStringLiteral("临时仓库"));
+        QCOMPARE(rs.row(0).toInt("ishqgl"), 1);
+        QCOMPARE(rs.row(0).toDouble("moneyration"), 0.0);
+        QCOMPARE(rs.row(0).string("pricemode"), QStringLiteral("无"));
+        QVERIFY(rs.row(1).isNull("deptcode"));            // no department: NULL
+        QCOMPARE(rs.row(1).toDouble("moneyration"), 1234.5);
+        QCOMPARE(rs.row(1).toInt("chhsuseflag"), 0);
+        const int a1 = w.findCodeRow("A1");
+        QCOMPARE(w.CzxsGrid.textMatrix(a1, w.CzxsGrid.findColumn("004")), QStringLiteral("仓储部"));
+        QCOMPARE(w.CzxsGrid.textMatrix(a1, w.CzxsGrid.findColumn("010")), QString());
+        QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("B1"), w.CzxsGrid.findColumn("004")), QString());
+
+        // Rename: to its own name passes, to the other's is refused.
+        w.QxCommand->click();
+        conn->exec("UPDATE Gy_Warehouse SET chhsuseflag = 1 WHERE WhCode = 'B1'");
+        w.CzxsGrid.select(w.findCodeRow("B1"), 1);
+        w.key("xg")->trigger();
+        QVERIFY(!w.card.box(0)->Enabled());
+        type(w, 1, QStringLiteral("纸张库"));
+        pressSave(w, QStringLiteral("仓库名称重复!"));
+        QCOMPARE(w.editMode(), 2);
+        type(w, 1, QStringLiteral("成品库"));
+        type(w, 6, "8888");
+        pressSave(w, QString());
+        QCOMPARE(w.editMode(), 0);
+        rs = conn->query("SELECT telephone, chhsuseflag FROM Gy_Warehouse WHERE WhCode = 'B1'");
+        QCOMPARE(rs.first().string("telephone"), QStringLiteral("8888"));
+        QCOMPARE(rs.first().toInt("chhsuseflag"), 1);      // kept
+
+        // A material names A1: it keeps prefix, attribute and area flag, and stays.
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, whcode) VALUES ('M1', '铜版纸', 'A1')");
+        w.CzxsGrid.select(w.findCodeRow("A1"), 1);
+        w.key("xg")->trigger();
+        QVERIFY(!w.card.box(2)->Enabled() && !w.Lrcomb0->isEnabled() && !w.LrCheck1->isEnabled());
+        QVERIFY(w.LrCheck2->isEnabled() && w.lblMsg->isVisible());
+        type(w, 5, QStringLiteral("王五"));
+        pressSave(w, QString());
+        QCOMPARE(conn->scalar("SELECT manageman FROM Gy_Warehouse WHERE WhCode = 'A1'").toString(), QStringLiteral("王五"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk)
+                .message(QStringLiteral("此仓库已被使用,不能删除!"));
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Warehouse"), 2);
+        // B1 is free: the card opens fully, and it can be deleted.
+        w.CzxsGrid.select(w.findCodeRow("B1"), 1);
+        w.key("xg")->trigger();
+        QVERIFY(w.card.box(2)->Enabled() && !w.lblMsg->isVisible());
+        w.QxCommand->click();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Warehouse"), 1);
+        QCOMPARE(w.findCodeRow("B1"), -1);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("duplicate code") << "A1" << "新库" << "" << QStringLiteral("仓库编码重复!");
+        QTest::newRow("duplicate name") << "C1" << "纸张库" << "" << QStringLiteral("仓库名称重复!");
+        QTest::newRow("empty code") << "" << "新库" << "" << QStringLiteral("仓库编码不能为空!");
+        QTest::newRow("empty name") << "C1" << "" << "" << QStringLiteral("仓库名称不能为空!");
+        QTest::newRow("unknown department") << "C1" << "新库" << "99" << QStringLiteral("部门不存在,请重新输入!");
+    }
+    void refusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, department);
+        QFETCH(QString, message);
+        conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('A1', '纸张库')");
+        Gy_Warehouse w(*frame);
+        w.key("zj")->trigger();
+        type(w, 0, code);
+        type(w, 1, name);
+        if (!department.isEmpty())
+            type(w, 3, department);
+        {
+            TestDialogScript script;
+            script.message(message);
+            w.BcCommand->click();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Warehouse"), 1);
+    }
+
+    void openedByDispatch()
+    {
+        QString error;
+        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        bool opened = false;
+        TestDialogScript script;
+        script.form<Gy_Warehouse>([&](Gy_Warehouse& d) {
+            opened = true;
+            d.key("fh")->trigger();
+        });
+        PublicCommon().Zxxymk(QStringLiteral("Gy_Warehouse"));
+        QVERIFY(opened);
+    }
+};
+
+QTEST_MAIN(TstGyWarehouse)
+#include "tst_gy_warehouse.moc"
