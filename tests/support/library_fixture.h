@@ -50,6 +50,7 @@ protected:
     // Role keeps only these rights.
     void grantOnly(const QStringList& keys, const QString& role = QStringLiteral("01"));
 
+public:
     // System_Log in the order written, one "userid|WorkList|SystemName|State" a row.
     QStringList logRows() const;
 };

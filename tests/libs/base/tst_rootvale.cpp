@@ -13,7 +13,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
 #include "platform/settings/settings.h"
-#include "tests/support/library_fixture.h"
+#include "tests/support/library_keys.h"
 
 using namespace qorv;
 
@@ -91,18 +91,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, message);
         QFETCH(QStringList, rows);
-        SectionCreation created = createSectionLibrary(kRootvaleClassId);
-        QVERIFY2(created, qPrintable(created.error));
-        TestDialogScript script;
-        if (!message.isEmpty())
-            script.message(message);
-        created.instance->Zxxymk(key);
-        QCOMPARE(logRows(), rows);
-        if (!message.isEmpty()) {
-            QCOMPARE(script.log().size(), 1);
-            QCOMPARE(script.log().first().title, QStringLiteral("公共资料系统"));
-            QCOMPARE(script.log().first().icon, 4);
-        }
+        test::checkKeyOpening(*this, kRootvaleClassId, key, message, rows, QStringLiteral("公共资料系统"));
     }
 
     // The table's list keys open their list and query dialog once the pair

@@ -19,7 +19,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
 #include "platform/settings/settings.h"
-#include "tests/support/library_fixture.h"
+#include "tests/support/library_keys.h"
 
 using namespace qorv;
 
@@ -116,18 +116,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, rows);
         grantOnly(granted);
-        SectionCreation created = createSectionLibrary(kLedgervaleClassId);
-        QVERIFY2(created, qPrintable(created.error));
-        TestDialogScript script;
-        if (!message.isEmpty())
-            script.message(message);
-        created.instance->Zxxymk(key);
-        QCOMPARE(logRows(), rows);
-        if (!message.isEmpty()) {
-            QCOMPARE(script.log().size(), 1);
-            QCOMPARE(script.log().first().title, QStringLiteral("财务管理"));
-            QCOMPARE(script.log().first().icon, 4);
-        }
+        test::checkKeyOpening(*this, kLedgervaleClassId, key, message, rows, QStringLiteral("财务管理"));
     }
 
     // The receivables list stays open without waiting, its condition dialog

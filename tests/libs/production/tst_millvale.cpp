@@ -16,7 +16,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
 #include "platform/settings/settings.h"
-#include "tests/support/library_fixture.h"
+#include "tests/support/library_keys.h"
 
 using namespace qorv;
 
@@ -115,18 +115,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, rows);
         grantOnly(granted);
-        SectionCreation created = createSectionLibrary(kMillvaleClassId);
-        QVERIFY2(created, qPrintable(created.error));
-        TestDialogScript script;
-        if (!message.isEmpty())
-            script.message(message);
-        created.instance->Zxxymk(key);
-        QCOMPARE(logRows(), rows);
-        if (!message.isEmpty()) {
-            QCOMPARE(script.log().size(), 1);
-            QCOMPARE(script.log().first().title, QStringLiteral("生产管理"));
-            QCOMPARE(script.log().first().icon, 4);
-        }
+        test::checkKeyOpening(*this, kMillvaleClassId, key, message, rows, QStringLiteral("生产管理"));
     }
 
     // A list key with its windows: the list modeless with the dispatch's
