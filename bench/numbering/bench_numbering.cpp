@@ -8,6 +8,7 @@
 #include "common/numbering/numbering.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
+#include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -68,10 +69,7 @@ struct Result
 
 Result run(const char *engine, int processes, int each)
 {
-    if (qstrcmp(engine, "postgresql") == 0)
-        qputenv("QORV_TEST_ENGINE", "postgresql");
-    else
-        qunsetenv("QORV_TEST_ENGINE");
+    test::useEngine(engine);
     test::Installation inst;
     inst.createSystemDatabase();
     const QString db = inst.createAccountSet(QStringLiteral("BENCHNUM"));
@@ -136,12 +134,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))
         return *code;
-    if (!qEnvironmentVariableIsSet("QORV_PROGRAM_DIR"))
-        qputenv("QORV_PROGRAM_DIR", QDir(app.applicationDirPath() + QStringLiteral("/../bin")).absolutePath().toUtf8());
+    test::defaultProgramDir(app);
     const int processes = argc > 1 ? std::atoi(argv[1]) : 8;
     const int each = argc > 2 ? std::atoi(argv[2]) : 1000;
-    const bool pg = qEnvironmentVariable("QORV_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0
-        || qEnvironmentVariableIsSet("QORV_TEST_PG_PORT") || qEnvironmentVariableIsSet("QORV_TEST_PG_HOST");
+    const bool pg = test::postgresAskedFor();
     try {
         const Result sqlite = run("sqlite", processes, each);
         Result postgres;

@@ -13,6 +13,7 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
+#include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
 
 #include <QCoreApplication>
@@ -168,10 +169,7 @@ bool stockIsRight(Connection &c, int expected)
 
 bool run(const char *engine, int processes, int each)
 {
-    if (qstrcmp(engine, "postgresql") == 0)
-        qputenv("QORV_TEST_ENGINE", "postgresql");
-    else
-        qunsetenv("QORV_TEST_ENGINE");
+    test::useEngine(engine);
     test::Installation inst;
     inst.createSystemDatabase();
     const QString db = inst.createAccountSet(QStringLiteral("BENCHPOST"));
@@ -232,12 +230,10 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    if (!qEnvironmentVariableIsSet("QORV_PROGRAM_DIR"))
-        qputenv("QORV_PROGRAM_DIR", QDir(app.applicationDirPath() + QStringLiteral("/../bin")).absolutePath().toUtf8());
+    test::defaultProgramDir(app);
     const int processes = argc > 1 ? std::atoi(argv[1]) : 8;
     const int each = argc > 2 ? std::atoi(argv[2]) : 1000;
-    const bool pg = qEnvironmentVariable("QORV_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0
-        || qEnvironmentVariableIsSet("QORV_TEST_PG_PORT") || qEnvironmentVariableIsSet("QORV_TEST_PG_HOST");
+    const bool pg = test::postgresAskedFor();
     try {
         bool ok = run("sqlite", processes, each);
         if (pg)

@@ -18,6 +18,7 @@
 #include "sysadmin/console/form_main.h"
 #include "sysadmin/console/frm_date_co_info.h"
 #include "tests/support/test_server.h"
+#include "tests/support/typing.h"
 
 #include "common/controls/fcombo.h"
 #include "common/controls/ftextbox.h"
@@ -45,24 +46,14 @@ const QString kMark = QStringLiteral("made by tst_new_user_road");
 const QString kSystemDatabase = QStringLiteral("qorvsysdatabase");
 const QString kRole = QStringLiteral("qorvdb");
 
-// Typing: plain characters as key presses, Chinese as an input method commits it.
+// Typing over what the box held.
 void type(QLineEdit* box, const QString& text)
 {
     box->clear();
-    bool plain = true;
-    for (QChar c : text)
-        plain = plain && c.unicode() < 128;
-    if (plain)
-        QTest::keyClicks(box, text);
-    else
-        box->insert(text);
+    test::type(box, text);
 }
 
-void click(QWidget* w)
-{
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton);
-}
+using test::click;
 
 } // namespace
 

@@ -27,7 +27,7 @@
 #include "platform/print/print_output.h"
 #include "platform/settings/settings.h"
 #include "tests/common/print/print_test_util.h"
-#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
 
 using namespace qorv;
 
@@ -139,38 +139,25 @@ void addFixture(Connection& c)
 
 } // namespace
 
-class TstSampleForm : public QObject
+class TstSampleForm : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<test::Installation> inst;
-    QString db;
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
-        db = inst->createAccountSet(QStringLiteral("DBFORM"));
-        Connection c = inst->openAsSuite(db);
-        addFixture(c);
-        LoginValues v;
-        v.Xtsjljc = inst->connectionText(db);
-        v.Xt_RoleCode = QStringLiteral("01");
-        v.Xtczy = QStringLiteral("会计.张三");
-        v.Xtczybm = QStringLiteral("001");
-        v.Xtdwm = QStringLiteral("测试纸业公司");
-        v.Xtrq = QStringLiteral("2026-05-20");
-        v.XtYear = QStringLiteral("2026");
-        v.ServerName = inst->server();
-        QVERIFY(v.save());
+        openAccountSet(QStringLiteral("DBFORM"));
+        addFixture(*conn);
+        loginName = QStringLiteral("会计.张三");
+        loginCompany = QStringLiteral("测试纸业公司");
+        saveLogin();
         overrideInstalledPrinters({QStringLiteral("测试打印机")});   // machines with and without printers alike
     }
     void cleanupTestCase()
     {
         clearInstalledPrinters();
-        inst.reset();
+        closeAccountSet();
     }
 
     void headerLookupLinesAndPrint()

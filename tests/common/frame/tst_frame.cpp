@@ -23,7 +23,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/settings/settings.h"
-#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
 
 using namespace qorv;
 
@@ -78,27 +78,9 @@ struct LogRow
 
 } // namespace
 
-class TstFrame : public QObject
+class TstFrame : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<test::Installation> inst;
-    QString db;
-    std::unique_ptr<Connection> conn;
-
-    LoginValues loginValues() const
-    {
-        LoginValues v;
-        v.Xtsjljc = inst->connectionText(db);
-        v.Xt_RoleCode = QStringLiteral("01");
-        v.Xtczy = QStringLiteral("会计.张三");
-        v.Xtczybm = QStringLiteral("001");
-        v.Xtdwm = QStringLiteral("测试公司");
-        v.Xtrq = QStringLiteral("2026-03-15");
-        v.XtYear = QStringLiteral("2026");
-        v.ServerName = inst->server();
-        return v;
-    }
 
     QList<LogRow> logRows()
     {
@@ -124,13 +106,9 @@ class TstFrame : public QObject
 private slots:
     void initTestCase()
     {
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
-        db = inst->createAccountSet(QStringLiteral("DBFRAME"));
-        conn = std::make_unique<Connection>(inst->openAsSuite(db));
-        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
-        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
-                                        QStringLiteral("01"));
+        loginName = QStringLiteral("会计.张三");
+        openAccountSet(QStringLiteral("DBFRAME"));
+        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("会计"));
         // Right keys are stored in another letter case than the function keys.
         test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("gy_department"));
         test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("GY_CURRATE"));
@@ -138,22 +116,14 @@ private slots:
         conn->exec(QStringLiteral("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms) VALUES (?, ?, ?, ?, ?)"),
                    {QStringLiteral("339901"), QStringLiteral("33"), QStringLiteral("汇率"),
                     QStringLiteral("Gy_CurRate"), QStringLiteral("  汇率设置  ")});
-        for (int m = 1; m <= 12; ++m) {
-            const QDate start(2026, m, 1);
-            conn->exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)"),
-                       {m, start, start.addMonths(1).addDays(-1)});
-        }
+        addCalendar(*conn, 2026);
     }
 
-    void cleanupTestCase()
-    {
-        conn.reset();
-        inst.reset();
-    }
+    void cleanupTestCase() { closeAccountSet(); }
 
     void init()
     {
-        QVERIFY(loginValues().save());
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-03-15"));
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
     }
 

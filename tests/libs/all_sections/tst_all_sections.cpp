@@ -29,7 +29,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
 #include "platform/settings/settings.h"
-#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
 
 using namespace qorv;
 
@@ -108,27 +108,9 @@ struct TreeKey
 
 } // namespace
 
-class TstAllSections : public QObject
+class TstAllSections : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<test::Installation> inst;
-    QString db;
-    std::unique_ptr<Connection> conn;
-
-    void saveLogin()
-    {
-        LoginValues v;
-        v.Xtsjljc = inst->connectionText(db);
-        v.Xt_RoleCode = QStringLiteral("01");
-        v.Xtczy = QStringLiteral("操作员.张三");
-        v.Xtczybm = QStringLiteral("001");
-        v.Xtdwm = QStringLiteral("测试公司");
-        v.Xtrq = QStringLiteral("2026-05-20");
-        v.XtYear = QStringLiteral("2026");
-        v.ServerName = inst->server();
-        QVERIFY(v.save());
-    }
 
     // The function keys of a section as the shell offers them: leaves shown
     // in its tree, key trimmed.
@@ -240,43 +222,29 @@ class TstAllSections : public QObject
 private slots:
     void initTestCase()
     {
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
+        loginName = QStringLiteral("操作员.张三");
         // An account set ready for daily work, so that what a library checks
         // before a window (an open period, a finished warehouse
         // initialisation) lets the walk through: a calendar of the login's
         // year and the initialisation marked done.
-        db = inst->createAccountSet(QStringLiteral("DBWALK"), [](Connection& c) {
-            for (int p = 1; p <= 12; ++p) {
-                const QDate start(2026, p, 1);
-                c.exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (?, ?, ?, ?)"),
-                       {2026, p, start, start.addMonths(1).addDays(-1)});
-            }
+        openAccountSet(QStringLiteral("DBWALK"), [](Connection& c) {
+            addCalendar(c, 2026);
             // The warehouse's and purchasing's months before the login's (2026-05) are closed, so
             // the login date lies in their current period.
             c.exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = 1, CgJzbz = 1 WHERE KjYear = 2026 AND Period < 5"));
             c.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFInit'"));
         });
-        conn = std::make_unique<Connection>(inst->openAsSuite(db));
-        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("操作员"));
-        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
-                                        QStringLiteral("01"));
+        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("操作员"));
     }
 
-    void cleanupTestCase()
-    {
-        conn.reset();
-        inst.reset();
-    }
+    void cleanupTestCase() { closeAccountSet(); }
 
     // The walk accepts a key that reaches its windows (a list with its query
     // dialog, a modal window) and rejects one its library does not know.
     void walkRecognisesWindows()
     {
         saveLogin();
-        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction"));
-        for (const char* key : {"scgl_xjscgd", "scgl_scrblr", "scgl_wxjh"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        grantOnly({"scgl_xjscgd", "scgl_scrblr", "scgl_wxjh"});
         QString error;
         QVERIFY2(millvale::millvaleFrame().InitLibrary(&error), qPrintable(error));
         auto& d = millvale::scglDispatcher();
@@ -321,12 +289,13 @@ private slots:
             QSKIP(qPrintable(library + QStringLiteral(" is not built in this branch: its plugin file is missing")));
 
         saveLogin();
-        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction"));
+        QStringList rights;
         if (granted) {
             for (const Row& r : conn->query(QStringLiteral(
                      "SELECT DISTINCT gnsy FROM Xt_xtgnb WHERE gnsy IS NOT NULL AND gnsy <> ''")))
-                test::Installation::grantRight(*conn, QStringLiteral("01"), r.string("gnsy").trimmed());
+                rights << r.string("gnsy").trimmed();
         }
+        grantOnly(rights);
 
         const QList<TreeKey> keys = keysOf(section);
         QVERIFY2(!keys.isEmpty(), "the section has no function keys");

@@ -13,7 +13,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
 #include "platform/settings/settings.h"
-#include "tests/support/installation.h"
+#include "tests/support/library_keys.h"
 
 using namespace qorv;
 
@@ -42,59 +42,23 @@ public:
 
 } // namespace
 
-class TstRootvale : public QObject
+class TstRootvale : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<test::Installation> inst;
-    QString db;
-    std::unique_ptr<Connection> conn;
-
-    void saveLogin(const QString& operatorCode)
-    {
-        LoginValues v;
-        v.Xtsjljc = inst->connectionText(db);
-        v.Xt_RoleCode = QStringLiteral("01");
-        v.Xtczy = QStringLiteral("会计.张三");
-        v.Xtczybm = operatorCode;
-        v.Xtdwm = QStringLiteral("测试公司");
-        v.Xtrq = QStringLiteral("2026-05-20");
-        v.XtYear = QStringLiteral("2026");
-        v.ServerName = inst->server();
-        QVERIFY(v.save());
-    }
-
-    QStringList logRows()
-    {
-        QStringList rows;
-        for (const Row& r : conn->query(
-                 QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
-            rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
-                        .join(QLatin1Char('|'));
-        return rows;
-    }
 
 private slots:
     void initTestCase()
     {
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
-        db = inst->createAccountSet(QStringLiteral("DBROOT"));
-        conn = std::make_unique<Connection>(inst->openAsSuite(db));
-        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
-        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
-                                        QStringLiteral("01"));
+        loginName = QStringLiteral("会计.张三");
+        openAccountSet(QStringLiteral("DBROOT"));
+        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("会计"));
         for (const char* key : {"Gy_CurRate", "Gy_Material", "gy_settlement"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         conn->exec(QStringLiteral("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms) VALUES ('339901', '33', "
                                   "'汇率', 'Gy_CurRate', '汇率设置')"));
     }
 
-    void cleanupTestCase()
-    {
-        conn.reset();
-        inst.reset();
-    }
+    void cleanupTestCase() { closeAccountSet(); }
 
     void init()
     {
@@ -127,18 +91,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, message);
         QFETCH(QStringList, rows);
-        SectionCreation created = createSectionLibrary(kRootvaleClassId);
-        QVERIFY2(created, qPrintable(created.error));
-        TestDialogScript script;
-        if (!message.isEmpty())
-            script.message(message);
-        created.instance->Zxxymk(key);
-        QCOMPARE(logRows(), rows);
-        if (!message.isEmpty()) {
-            QCOMPARE(script.log().size(), 1);
-            QCOMPARE(script.log().first().title, QStringLiteral("公共资料系统"));
-            QCOMPARE(script.log().first().icon, 4);
-        }
+        test::checkKeyOpening(*this, kRootvaleClassId, key, message, rows, QStringLiteral("公共资料系统"));
     }
 
     // The table's list keys open their list and query dialog once the pair

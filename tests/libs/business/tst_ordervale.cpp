@@ -17,7 +17,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
 #include "platform/settings/settings.h"
-#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
 
 using namespace qorv;
 
@@ -58,37 +58,9 @@ public:
 
 } // namespace
 
-class TstOrdervale : public QObject
+class TstOrdervale : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<test::Installation> inst;
-    QString db;
-    std::unique_ptr<Connection> conn;
-
-    void saveLogin(const QString& operatorCode, const QString& role)
-    {
-        LoginValues v;
-        v.Xtsjljc = inst->connectionText(db);
-        v.Xt_RoleCode = role;
-        v.Xtczy = QStringLiteral("业务.张三");
-        v.Xtczybm = operatorCode;
-        v.Xtdwm = QStringLiteral("测试公司");
-        v.Xtrq = QStringLiteral("2026-05-20");
-        v.XtYear = QStringLiteral("2026");
-        v.ServerName = inst->server();
-        QVERIFY(v.save());
-    }
-
-    QStringList logRows()
-    {
-        QStringList rows;
-        for (const Row& r : conn->query(
-                 QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
-            rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
-                        .join(QLatin1Char('|'));
-        return rows;
-    }
 
     QString gnms(const QString& key)
     {
@@ -127,30 +99,20 @@ class TstOrdervale : public QObject
 private slots:
     void initTestCase()
     {
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
-        db = inst->createAccountSet(QStringLiteral("DBORDER"));
-        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        loginName = QStringLiteral("业务.张三");
+        openAccountSet(QStringLiteral("DBORDER"));
         test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("业务"));
-        test::Installation::addRole(*conn, QStringLiteral("02"), QStringLiteral("访客"));
-        test::Installation::addRole(*conn, QStringLiteral("03"), QStringLiteral("开单"));
         test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
                                         QStringLiteral("01"), true);
-        test::Installation::addOperator(*conn, QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("pw"),
-                                        QStringLiteral("02"));
-        test::Installation::addOperator(*conn, QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("pw"),
-                                        QStringLiteral("03"));
+        addOperator(QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("02"), QStringLiteral("访客"));
+        addOperator(QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("03"), QStringLiteral("开单"));
         // Role 01 holds every right of the business section, role 02 none.
         for (const Row& r : conn->query(
                  QStringLiteral("SELECT gnsy FROM Xt_xtgnb WHERE gnbm LIKE '46%' AND gnsy <> '' ORDER BY gnbm")))
             test::Installation::grantRight(*conn, QStringLiteral("01"), r.string("gnsy"));
     }
 
-    void cleanupTestCase()
-    {
-        conn.reset();
-        inst.reset();
-    }
+    void cleanupTestCase() { closeAccountSet(); }
 
     // Every key of the business section's tree, refused and granted: a key of
     // the dispatcher is checked under its right (refusal, or "进入" and the

@@ -19,7 +19,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
 #include "platform/settings/settings.h"
-#include "tests/support/installation.h"
+#include "tests/support/library_keys.h"
 
 using namespace qorv;
 
@@ -53,44 +53,9 @@ public:
 
 } // namespace
 
-class TstLedgervale : public QObject
+class TstLedgervale : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<test::Installation> inst;
-    QString db;
-    std::unique_ptr<Connection> conn;
-
-    void saveLogin()
-    {
-        LoginValues v;
-        v.Xtsjljc = inst->connectionText(db);
-        v.Xt_RoleCode = QStringLiteral("01");
-        v.Xtczy = QStringLiteral("会计.赵六");
-        v.Xtczybm = QStringLiteral("001");
-        v.Xtdwm = QStringLiteral("测试公司");
-        v.Xtrq = QStringLiteral("2026-05-20");
-        v.XtYear = QStringLiteral("2026");
-        v.ServerName = inst->server();
-        QVERIFY(v.save());
-    }
-
-    void grantOnly(const QStringList& keys)
-    {
-        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction"));
-        for (const QString& k : keys)
-            test::Installation::grantRight(*conn, QStringLiteral("01"), k);
-    }
-
-    QStringList logRows()
-    {
-        QStringList rows;
-        for (const Row& r : conn->query(
-                 QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
-            rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
-                        .join(QLatin1Char('|'));
-        return rows;
-    }
 
     void startLibrary()
     {
@@ -101,20 +66,12 @@ class TstLedgervale : public QObject
 private slots:
     void initTestCase()
     {
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
-        db = inst->createAccountSet(QStringLiteral("DBLEDGER"));
-        conn = std::make_unique<Connection>(inst->openAsSuite(db));
-        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
-        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("赵六"), QStringLiteral("pw"),
-                                        QStringLiteral("01"));
+        loginName = QStringLiteral("会计.赵六");
+        openAccountSet(QStringLiteral("DBLEDGER"));
+        addOperator(QStringLiteral("001"), QStringLiteral("赵六"), QStringLiteral("01"), QStringLiteral("会计"));
     }
 
-    void cleanupTestCase()
-    {
-        conn.reset();
-        inst.reset();
-    }
+    void cleanupTestCase() { closeAccountSet(); }
 
     void init()
     {
@@ -159,18 +116,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, rows);
         grantOnly(granted);
-        SectionCreation created = createSectionLibrary(kLedgervaleClassId);
-        QVERIFY2(created, qPrintable(created.error));
-        TestDialogScript script;
-        if (!message.isEmpty())
-            script.message(message);
-        created.instance->Zxxymk(key);
-        QCOMPARE(logRows(), rows);
-        if (!message.isEmpty()) {
-            QCOMPARE(script.log().size(), 1);
-            QCOMPARE(script.log().first().title, QStringLiteral("财务管理"));
-            QCOMPARE(script.log().first().icon, 4);
-        }
+        test::checkKeyOpening(*this, kLedgervaleClassId, key, message, rows, QStringLiteral("财务管理"));
     }
 
     // The receivables list stays open without waiting, its condition dialog

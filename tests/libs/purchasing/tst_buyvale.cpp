@@ -18,7 +18,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
 #include "platform/settings/settings.h"
-#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
 
 using namespace qorv;
 
@@ -55,37 +55,9 @@ public:
 
 } // namespace
 
-class TstBuyvale : public QObject
+class TstBuyvale : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<test::Installation> inst;
-    QString db;
-    std::unique_ptr<Connection> conn;
-
-    void saveLogin()
-    {
-        LoginValues v;
-        v.Xtsjljc = inst->connectionText(db);
-        v.Xt_RoleCode = QStringLiteral("01");
-        v.Xtczy = QStringLiteral("采购.王五");
-        v.Xtczybm = QStringLiteral("001");
-        v.Xtdwm = QStringLiteral("测试公司");
-        v.Xtrq = QStringLiteral("2026-05-20");
-        v.XtYear = QStringLiteral("2026");
-        v.ServerName = inst->server();
-        QVERIFY(v.save());
-    }
-
-    QStringList logRows()
-    {
-        QStringList rows;
-        for (const Row& r : conn->query(QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log "
-                                                       "ORDER BY ID")))
-            rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
-                        .join(QLatin1Char('|'));
-        return rows;
-    }
 
     QString flag()
     {
@@ -113,20 +85,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
-        db = inst->createAccountSet(QStringLiteral("DBBUY"));
-        conn = std::make_unique<Connection>(inst->openAsSuite(db));
-        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("采购"));
-        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("王五"), QStringLiteral("pw"),
-                                        QStringLiteral("01"));
+        loginName = QStringLiteral("采购.王五");
+        openAccountSet(QStringLiteral("DBBUY"));
+        addOperator(QStringLiteral("001"), QStringLiteral("王五"), QStringLiteral("01"), QStringLiteral("采购"));
     }
 
-    void cleanupTestCase()
-    {
-        conn.reset();
-        inst.reset();
-    }
+    void cleanupTestCase() { closeAccountSet(); }
 
     void init()
     {

@@ -35,7 +35,7 @@
 #include "platform/print/print_output.h"
 #include "platform/settings/settings.h"
 #include "tests/common/print/print_test_util.h"
-#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
 
 using namespace qorv;
 
@@ -105,13 +105,9 @@ BillPrintRequest request(const Grid& g)
 
 } // namespace
 
-class TstBuyvaleForms : public QObject
+class TstBuyvaleForms : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<test::Installation> inst;
-    QString db;
-    std::unique_ptr<Connection> conn;
 
     LibraryFrame& frame()
     {
@@ -126,32 +122,20 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
-        db = inst->createAccountSet(QStringLiteral("DBBUYF"));
-        conn = std::make_unique<Connection>(inst->openAsSuite(db));
+        openAccountSet(QStringLiteral("DBBUYF"));
         conn->exec("INSERT INTO Gy_Person (PersonCode, PersonName, DeptCode) VALUES ('P01', '张采购', '01'), "
                    "('P02', '李采购', '01')");
         conn->exec("INSERT INTO XT_GridChart (Chart_Code, grid_Fixedrows, grid_FixedCols, Chart_Titlete) "
                    "VALUES ('CG_TX', 2, 1, '采购统计')");
-        LoginValues v;
-        v.Xtsjljc = inst->connectionText(db);
-        v.Xt_RoleCode = QStringLiteral("01");
-        v.Xtczy = QStringLiteral("采购.王五");
-        v.Xtczybm = QStringLiteral("001");
-        v.Xtdwm = QStringLiteral("测试公司");
-        v.Xtrq = QStringLiteral("2026-05-20");
-        v.XtYear = QStringLiteral("2026");
-        v.ServerName = inst->server();
-        QVERIFY(v.save());
+        loginName = QStringLiteral("采购.王五");
+        saveLogin();
         overrideInstalledPrinters({QStringLiteral("测试打印机")});
     }
 
     void cleanupTestCase()
     {
         clearInstalledPrinters();
-        conn.reset();
-        inst.reset();
+        closeAccountSet();
     }
 
     // The buyer typed by code (the apostrophe cannot be typed), checked on

@@ -18,7 +18,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
 #include "platform/settings/settings.h"
-#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
 
 using namespace qorv;
 
@@ -58,28 +58,11 @@ public:
 
 } // namespace
 
-class TstStockvale : public QObject
+class TstStockvale : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst;
-    QString db;
-    std::unique_ptr<Connection> conn;
-
-    void saveLogin(const QString& role, const QString& date = QStringLiteral("2026-05-20"))
-    {
-        LoginValues v;
-        v.Xtsjljc = inst->connectionText(db);
-        v.Xt_RoleCode = role;
-        v.Xtczy = QStringLiteral("仓管.张三");
-        v.Xtczybm = QStringLiteral("001");
-        v.Xtdwm = QStringLiteral("测试公司");
-        v.Xtrq = date;
-        v.XtYear = QStringLiteral("2026");
-        v.ServerName = inst->server();
-        QVERIFY(v.save());
-    }
-
+    // System_Log as "WorkList|State" a row (the fixture's rows without user and system).
     QStringList logRows()
     {
         QStringList rows;
@@ -125,36 +108,24 @@ class TstStockvale : public QObject
 private slots:
     void initTestCase()
     {
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
-        db = inst->createAccountSet(QStringLiteral("DBSTOCK"));
-        conn = std::make_unique<Connection>(inst->openAsSuite(db));
-        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("仓管"));
+        loginName = QStringLiteral("仓管.张三");
+        openAccountSet(QStringLiteral("DBSTOCK"));
+        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("仓管"));
         test::Installation::addRole(*conn, QStringLiteral("02"), QStringLiteral("保管"));
-        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
-                                        QStringLiteral("01"));
         // Role 01 holds every rights key of the table; role 02 only function
         // keys whose entry is checked under another key.
         for (const auto& r : stockvale::functionTable())
             test::Installation::grantRight(*conn, QStringLiteral("01"), r.rightsKey.isEmpty() ? r.key : r.rightsKey);
         for (const char* key : {"Kf_StockIn", "Kf_StockInList", "Kf_SuppIssueRate", "Kf_MreaMate", "Kf_Consignment"})
             test::Installation::grantRight(*conn, QStringLiteral("02"), QString::fromLatin1(key));
-        for (int m = 1; m <= 12; ++m) {
-            const QDate start(2026, m, 1);
-            conn->exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)"),
-                       {m, start, start.addMonths(1).addDays(-1)});
-        }
+        addCalendar(*conn, 2026);
     }
 
-    void cleanupTestCase()
-    {
-        conn.reset();
-        inst.reset();
-    }
+    void cleanupTestCase() { closeAccountSet(); }
 
     void init()
     {
-        saveLogin(QStringLiteral("01"));
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"));
         closePeriods(4);
         setOption("KFInit", QStringLiteral("0"));
         setOption("Chhs_ClrkdKfsc", QStringLiteral("1"));
@@ -254,7 +225,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, message);
         QFETCH(QStringList, rows);
-        saveLogin(role);
+        saveLogin(QStringLiteral("001"), role);
         const QStringList shown = open(key, message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(shown, message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(logRows(), rows);

@@ -26,6 +26,7 @@
 #include "sysadmin/console/frm_tree_out.h"
 #include "sysadmin/console/period_grid.h"
 #include "tests/support/installation.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 using namespace qorv::keepdesk;
@@ -87,23 +88,8 @@ QStringList periodsOf(Connection& c)
     return rows;
 }
 
-// Typing: plain characters as key presses, Chinese as an input method commits it.
-void type(QLineEdit* box, const QString& text)
-{
-    bool plain = true;
-    for (QChar c : text)
-        plain = plain && c.unicode() < 128;
-    if (plain)
-        QTest::keyClicks(box, text);
-    else
-        box->insert(text);
-}
-
-void click(QWidget* w)
-{
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton);
-}
+using test::click;
+using test::type;
 
 // Types a date over a period of the grid and leaves the box, as the user does.
 void typeStart(PeriodGrid* grid, int period, const QString& text)

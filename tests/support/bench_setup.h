@@ -1,0 +1,37 @@
+#pragma once
+
+// The setting every database benchmark starts from: the program folder that
+// holds the account-set template, whether PostgreSQL is to be measured too,
+// and which engine the next test::Installation uses.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+
+namespace qorv::test {
+
+// QORV_PROGRAM_DIR, else ../bin beside this program.
+inline void defaultProgramDir(const QCoreApplication& app)
+{
+    if (!qEnvironmentVariableIsSet("QORV_PROGRAM_DIR"))
+        qputenv("QORV_PROGRAM_DIR", QDir(app.applicationDirPath() + QStringLiteral("/../bin")).absolutePath().toUtf8());
+}
+
+// Whether the environment names the PostgreSQL test server
+// (QORV_TEST_ENGINE=postgresql, or its host or port).
+inline bool postgresAskedFor()
+{
+    return qEnvironmentVariable("QORV_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0
+        || qEnvironmentVariableIsSet("QORV_TEST_PG_PORT") || qEnvironmentVariableIsSet("QORV_TEST_PG_HOST");
+}
+
+// The engine ("postgresql", else SQLite) of the installations made from now on.
+inline void useEngine(const char* engine)
+{
+    if (qstrcmp(engine, "postgresql") == 0)
+        qputenv("QORV_TEST_ENGINE", "postgresql");
+    else
+        qunsetenv("QORV_TEST_ENGINE");
+}
+
+} // namespace qorv::test

@@ -1,0 +1,72 @@
+#include "tests/support/library_fixture.h"
+
+#include <QDate>
+#include <QTest>
+
+#include "platform/settings/settings.h"
+
+namespace qorv::test {
+
+void LibraryFixture::openAccountSet(const QString& name, const DatabaseBuilder& extra)
+{
+    inst = std::make_unique<Installation>();
+    inst->createSystemDatabase();
+    db = inst->createAccountSet(name, extra);
+    conn = std::make_unique<Connection>(inst->openAsSuite(db));
+}
+
+void LibraryFixture::closeAccountSet()
+{
+    conn.reset();
+    inst.reset();
+}
+
+void LibraryFixture::addOperator(const QString& code, const QString& name, const QString& roleCode,
+                                 const QString& roleName)
+{
+    if (!roleName.isEmpty())
+        Installation::addRole(*conn, roleCode, roleName);
+    Installation::addOperator(*conn, code, name, QStringLiteral("pw"), roleCode);
+}
+
+void LibraryFixture::addCalendar(Connection& c, int year)
+{
+    for (int m = 1; m <= 12; ++m) {
+        const QDate start(year, m, 1);
+        c.exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (?, ?, ?, ?)"),
+               {year, m, start, start.addMonths(1).addDays(-1)});
+    }
+}
+
+void LibraryFixture::saveLogin(const QString& operatorCode, const QString& role, const QString& date)
+{
+    LoginValues v;
+    v.Xtsjljc = inst->connectionText(db);
+    v.Xt_RoleCode = role;
+    v.Xtczy = loginName;
+    v.Xtczybm = operatorCode;
+    v.Xtdwm = loginCompany;
+    v.Xtrq = date;
+    v.XtYear = QStringLiteral("2026");
+    v.ServerName = inst->server();
+    QVERIFY(v.save());
+}
+
+void LibraryFixture::grantOnly(const QStringList& keys, const QString& role)
+{
+    conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction"));
+    for (const QString& k : keys)
+        Installation::grantRight(*conn, role, k);
+}
+
+QStringList LibraryFixture::logRows() const
+{
+    QStringList rows;
+    for (const Row& r :
+         conn->query(QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
+        rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}.join(
+            QLatin1Char('|'));
+    return rows;
+}
+
+} // namespace qorv::test

@@ -1,0 +1,58 @@
+#pragma once
+
+// What a section library's test stands on: the system database and one
+// account set with an operator, the login values the library reads when it is
+// created, the rights of a role and the System_Log rows a key wrote.
+//
+// A test class derives from it next to QObject and uses the members directly:
+//   class TstLedgervale : public QObject, public test::LibraryFixture
+//   initTestCase():  openAccountSet("DBLEDGER"); addOperator("001", "赵六", "01", "会计");
+//   init():          saveLogin();  // as loginName, operator 001 in role 01
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "platform/db/connection.h"
+#include "tests/support/installation.h"
+
+namespace qorv::test {
+
+class LibraryFixture
+{
+protected:
+    std::unique_ptr<Installation> inst;
+    QString db;
+    std::unique_ptr<Connection> conn;
+    // The operator text the login values carry ("会计.赵六") and their company.
+    QString loginName;
+    QString loginCompany = QStringLiteral("测试公司");
+
+    // The system database, the account set (extra runs on it as with
+    // Installation::createAccountSet) and the suite's connection to it.
+    void openAccountSet(const QString& name, const DatabaseBuilder& extra = {});
+    // Drops the connection and the installation (cleanupTestCase).
+    void closeAccountSet();
+    // A role and an operator in it, password "pw"; an empty roleName adds
+    // the operator to a role added before.
+    void addOperator(const QString& code, const QString& name, const QString& roleCode, const QString& roleName);
+    // The twelve months of a year in Gy_kjrlb, none closed.
+    static void addCalendar(Connection& c, int year);
+
+    // Stores the login values a library reads when it starts: this account
+    // set on this server, loginName and loginCompany, the given operator
+    // code, role and date, year 2026. Fails the running test when they cannot
+    // be stored.
+    void saveLogin(const QString& operatorCode = QStringLiteral("001"), const QString& role = QStringLiteral("01"),
+                   const QString& date = QStringLiteral("2026-05-20"));
+
+    // Role keeps only these rights.
+    void grantOnly(const QStringList& keys, const QString& role = QStringLiteral("01"));
+
+public:
+    // System_Log in the order written, one "userid|WorkList|SystemName|State" a row.
+    QStringList logRows() const;
+};
+
+} // namespace qorv::test

@@ -1,0 +1,33 @@
+#pragma once
+
+// What a form test does as the user: type into a box and click a control.
+// Header only; for tests that link Qt6::Widgets and Qt6::Test.
+
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+namespace qorv::test {
+
+// Typing at the cursor: plain characters as key presses, Chinese as an input
+// method commits it.
+inline void type(QLineEdit* box, const QString& text)
+{
+    bool plain = true;
+    for (QChar c : text)
+        plain = plain && c.unicode() < 128;
+    if (plain)
+        QTest::keyClicks(box, text);
+    else
+        box->insert(text);
+}
+
+// A left click on w; fails the running test when there is no w.
+inline void click(QWidget* w)
+{
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+} // namespace qorv::test
