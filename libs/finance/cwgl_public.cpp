@@ -4,10 +4,21 @@ namespace qorv::ledgervale {
 
 namespace {
 
+// A key opens its result list modelessly with the list's query-condition dialog modally over
+// it, or, without a list, that window alone modally. A rights key equal to the key is the key.
 FunctionRow row(const char* key, const char* rightsKey, const char* list, const char* window)
 {
-    return {QString::fromLatin1(key), QString::fromLatin1(rightsKey), QString::fromLatin1(list),
-            QString::fromLatin1(window)};
+    FunctionRow r;
+    r.key = QString::fromLatin1(key);
+    r.rightsKey = r.key == QLatin1String(rightsKey) ? QString() : QString::fromLatin1(rightsKey);
+    if (*list) {
+        r.window = QString::fromLatin1(list);
+        r.followUp = QString::fromLatin1(window);
+        r.show = ShowMode::Modeless;
+    } else {
+        r.window = QString::fromLatin1(window);
+    }
+    return r;
 }
 
 } // namespace
@@ -40,14 +51,7 @@ SectionDispatcher& cwglDispatcher()
 {
     static SectionDispatcher* dispatcher = [] {
         auto* d = new SectionDispatcher(ledgervaleFrame());   // lives as long as the library
-        for (const FunctionRow& r : functionTable()) {
-            DispatchEntry e;
-            e.key = r.key;
-            e.rightsKey = r.rightsKey == r.key ? QString() : r.rightsKey;
-            e.show = r.list.isEmpty() ? ShowMode::Modal : ShowMode::Modeless;
-            e.windowName = r.list.isEmpty() ? r.window : r.list;
-            d->add(std::move(e));
-        }
+        addFunctionTable(*d, functionTable());
         return d;
     }();
     return *dispatcher;

@@ -9,8 +9,13 @@ namespace {
 FunctionRow form(const char* key, const char* window, ShowMode show, const char* rightsKey = "",
                  bool newDocument = false)
 {
-    return {QString::fromLatin1(key), QString::fromLatin1(rightsKey), QString::fromLatin1(window), {}, show,
-            newDocument};
+    FunctionRow r;
+    r.key = QString::fromLatin1(key);
+    r.rightsKey = QString::fromLatin1(rightsKey);
+    r.window = QString::fromLatin1(window);
+    r.show = show;
+    r.newDocument = newDocument;
+    return r;
 }
 
 FunctionRow entry(const char* key, const char* window, ShowMode show)
@@ -21,8 +26,12 @@ FunctionRow entry(const char* key, const char* window, ShowMode show)
 // A list shown modelessly with its query dialog modally over it.
 FunctionRow list(const char* key, const char* listWindow, const char* queryDialog)
 {
-    return {QString::fromLatin1(key), {}, QString::fromLatin1(listWindow), QString::fromLatin1(queryDialog),
-            ShowMode::Modeless, false};
+    FunctionRow r;
+    r.key = QString::fromLatin1(key);
+    r.window = QString::fromLatin1(listWindow);
+    r.followUp = QString::fromLatin1(queryDialog);
+    r.show = ShowMode::Modeless;
+    return r;
 }
 
 } // namespace
@@ -53,16 +62,7 @@ SectionDispatcher& cgPublicDispatcher()
 {
     static SectionDispatcher* dispatcher = [] {
         auto* d = new SectionDispatcher(buyvaleFrame());   // lives as long as the library
-        for (const FunctionRow& r : functionTable()) {
-            DispatchEntry e;
-            e.key = r.key;
-            e.rightsKey = r.rightsKey;
-            e.show = r.show;
-            e.windowName = r.window;
-            if (r.newDocument)
-                e.handOver = [](HandOver& h) { h.openMode = QStringLiteral("1"); };
-            d->add(std::move(e));
-        }
+        addFunctionTable(*d, functionTable());
         return d;
     }();
     return *dispatcher;

@@ -16,6 +16,7 @@ FunctionRow entry(const char* key, const char* window, ShowMode show, const char
     FunctionRow r;
     r.key = QString::fromLatin1(key);
     r.serve = Serve::Entry;
+    r.newDocument = true;   // an entry form opens for a new document
     r.window = QString::fromLatin1(window);
     r.show = show;
     r.rightsKey = rightsKey ? QString::fromLatin1(rightsKey) : r.key + QStringLiteral("_edit");
@@ -60,6 +61,7 @@ FunctionRow notBuilt(const char* key, const char* window = "")
     r.key = QString::fromLatin1(key);
     r.serve = Serve::NotBuilt;
     r.window = QString::fromLatin1(window);
+    r.show = ShowMode::Modeless;
     return r;
 }
 
@@ -191,20 +193,13 @@ SectionDispatcher& ckPublicDispatcher()
 {
     static SectionDispatcher* dispatcher = [] {
         auto* d = new SectionDispatcher(stockvaleFrame());   // lives as long as the library
-        for (const FunctionRow& r : functionTable()) {
-            DispatchEntry e;
-            e.key = r.key;
-            e.rightsKey = r.rightsKey;
-            e.show = r.show;
+        addFunctionTable(*d, functionTable(), [](const FunctionRow& r, DispatchEntry& e) {
             // One open instance per window; the stock-rate window is one per kind of rate, since
             // its two keys tell it different things before it loads.
-            e.windowName = r.stockRateCode.isEmpty() ? r.window : r.window + QLatin1Char('/') + r.stockRateCode;
+            if (!r.stockRateCode.isEmpty())
+                e.windowName = r.window + QLatin1Char('/') + r.stockRateCode;
             e.precondition = preconditionOf(r);
-            // An entry form opens for a new document.
-            if (r.serve == Serve::Entry)
-                e.handOver = [](HandOver& h) { h.openMode = QStringLiteral("1"); };
-            d->add(std::move(e));
-        }
+        });
         return d;
     }();
     return *dispatcher;
