@@ -34,6 +34,29 @@ struct FunctionRow
     bool newDocument = false;  // the window opens on a new document (hand-over open mode "1")
 };
 
+// A row for `key` served by `window`, checked under `rightsKey` (the key when empty); `followUp`
+// is a query dialog shown modally over the window. A library's own row type is made the same
+// way and its own fields set after.
+template <std::derived_from<FunctionRow> Row = FunctionRow>
+Row functionRow(const char* key, const char* window, ShowMode show = ShowMode::Modal, const char* rightsKey = "",
+                const char* followUp = "")
+{
+    Row r;
+    r.key = QString::fromLatin1(key);
+    r.rightsKey = QString::fromLatin1(rightsKey);
+    r.window = QString::fromLatin1(window);
+    r.followUp = QString::fromLatin1(followUp);
+    r.show = show;
+    return r;
+}
+
+// A list shown modelessly with its query dialog modally over it.
+template <std::derived_from<FunctionRow> Row = FunctionRow>
+Row listRow(const char* key, const char* listWindow, const char* queryDialog, const char* rightsKey = "")
+{
+    return functionRow<Row>(key, listWindow, ShowMode::Modeless, rightsKey, queryDialog);
+}
+
 // The entry of a row: its key, rights key, show mode, caption and window name, and the open
 // mode "1" handed over when the row opens a new document.
 DispatchEntry dispatchEntry(const FunctionRow& row);

@@ -14,12 +14,8 @@ namespace {
 FunctionRow row(const char* key, Serve serve, const char* window = "", const char* followUp = "",
                 ShowMode show = ShowMode::Modal)
 {
-    FunctionRow r;
-    r.key = QString::fromLatin1(key);
+    FunctionRow r = functionRow<FunctionRow>(key, window, show, "", followUp);
     r.serve = serve;
-    r.window = QString::fromLatin1(window);
-    r.followUp = QString::fromLatin1(followUp);
-    r.show = show;
     return r;
 }
 

@@ -9,11 +9,7 @@ namespace {
 FunctionRow entry(const char* key, const char* rightsKey, HandOverKind handOver, const char* window,
                   ShowMode show = ShowMode::Modal)
 {
-    FunctionRow r;
-    r.key = QString::fromLatin1(key);
-    r.rightsKey = QString::fromLatin1(rightsKey);
-    r.window = QString::fromLatin1(window);
-    r.show = show;
+    FunctionRow r = functionRow<FunctionRow>(key, window, show, rightsKey);
     r.handOver = handOver;
     r.newDocument = handOver == HandOverKind::OrderOpenMode || handOver == HandOverKind::EntryOpenMode;
     return r;
@@ -22,13 +18,7 @@ FunctionRow entry(const char* key, const char* rightsKey, HandOverKind handOver,
 // A list shown modelessly with its query dialog modally over it.
 FunctionRow list(const char* key, const char* rightsKey, const char* listWindow, const char* queryDialog)
 {
-    FunctionRow r;
-    r.key = QString::fromLatin1(key);
-    r.rightsKey = QString::fromLatin1(rightsKey);
-    r.window = QString::fromLatin1(listWindow);
-    r.followUp = QString::fromLatin1(queryDialog);
-    r.show = ShowMode::Modeless;
-    return r;
+    return listRow<FunctionRow>(key, listWindow, queryDialog, rightsKey);
 }
 
 } // namespace

@@ -8,17 +8,8 @@ namespace {
 // it, or, without a list, that window alone modally. A rights key equal to the key is the key.
 FunctionRow row(const char* key, const char* rightsKey, const char* list, const char* window)
 {
-    FunctionRow r;
-    r.key = QString::fromLatin1(key);
-    r.rightsKey = r.key == QLatin1String(rightsKey) ? QString() : QString::fromLatin1(rightsKey);
-    if (*list) {
-        r.window = QString::fromLatin1(list);
-        r.followUp = QString::fromLatin1(window);
-        r.show = ShowMode::Modeless;
-    } else {
-        r.window = QString::fromLatin1(window);
-    }
-    return r;
+    const char* checked = qstrcmp(key, rightsKey) == 0 ? "" : rightsKey;
+    return *list ? listRow(key, list, window, checked) : functionRow(key, window, ShowMode::Modal, checked);
 }
 
 } // namespace

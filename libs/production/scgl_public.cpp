@@ -10,12 +10,8 @@ namespace {
 FunctionRow row(const char* key, const char* window, const char* followUp, const char* caption,
                 Before before = Before::Nothing, const char* rightsKey = "")
 {
-    FunctionRow r;
-    r.key = QString::fromLatin1(key);
-    r.rightsKey = QString::fromLatin1(rightsKey);
-    r.window = QString::fromLatin1(window);
-    r.followUp = QString::fromLatin1(followUp);
-    r.show = r.followUp.isEmpty() ? ShowMode::Modal : ShowMode::Modeless;
+    FunctionRow r = functionRow<FunctionRow>(key, window, *followUp ? ShowMode::Modeless : ShowMode::Modal,
+                                             rightsKey, followUp);
     r.caption = QString::fromUtf8(caption);
     r.before = before;
     return r;

@@ -9,11 +9,7 @@ namespace {
 FunctionRow form(const char* key, const char* window, ShowMode show, const char* rightsKey = "",
                  bool newDocument = false)
 {
-    FunctionRow r;
-    r.key = QString::fromLatin1(key);
-    r.rightsKey = QString::fromLatin1(rightsKey);
-    r.window = QString::fromLatin1(window);
-    r.show = show;
+    FunctionRow r = functionRow(key, window, show, rightsKey);
     r.newDocument = newDocument;
     return r;
 }
@@ -26,12 +22,7 @@ FunctionRow entry(const char* key, const char* window, ShowMode show)
 // A list shown modelessly with its query dialog modally over it.
 FunctionRow list(const char* key, const char* listWindow, const char* queryDialog)
 {
-    FunctionRow r;
-    r.key = QString::fromLatin1(key);
-    r.window = QString::fromLatin1(listWindow);
-    r.followUp = QString::fromLatin1(queryDialog);
-    r.show = ShowMode::Modeless;
-    return r;
+    return listRow(key, listWindow, queryDialog);
 }
 
 } // namespace
