@@ -206,6 +206,27 @@ void MaintenanceFrame::keyReleaseEvent(QKeyEvent* e)
     QDialog::keyReleaseEvent(e);
 }
 
+bool MaintenanceFrame::finishSave(Saved saved, const QString& what)
+{
+    if (saved == Saved::DuplicateCode) {
+        ctx_.msg(QStringLiteral("%1编码重复!").arg(what), kMsgOk, kIconError, this);
+        LrText[0]->setFocus();
+        return false;
+    }
+    if (saved == Saved::DuplicateName) {
+        ctx_.msg(QStringLiteral("%1名称重复!").arg(what), kMsgOk, kIconError, this);
+        LrText[1]->setFocus();
+        return false;
+    }
+    LoadList();
+    if (mode_ == Add) {
+        ctx_.msg(QStringLiteral("保存完毕!"), kMsgOk, kIconInformation, this);
+        FillInputs(Add);
+        LrText[0]->setFocus();
+    }
+    return true;
+}
+
 void MaintenanceFrame::LoadList()
 {
     CzxsGrid->setRedraw(false);
@@ -445,23 +466,7 @@ bool BS_Set_GroupFrm::SaveRecord()
         const Saved s = mode_ == Add
                             ? addGroup(ctx_.conn(), LrText[0]->text(), LrText[1]->text(), LrText[2]->text())
                             : modifyGroup(ctx_.conn(), LrText[0]->text(), LrText[1]->text(), LrText[2]->text());
-        if (s == Saved::DuplicateCode) {
-            ctx_.msg(QStringLiteral("组编码重复!"), kMsgOk, kIconError, this);
-            LrText[0]->setFocus();
-            return false;
-        }
-        if (s == Saved::DuplicateName) {
-            ctx_.msg(QStringLiteral("组名称重复!"), kMsgOk, kIconError, this);
-            LrText[1]->setFocus();
-            return false;
-        }
-        LoadList();
-        if (mode_ == Add) {
-            ctx_.msg(QStringLiteral("保存完毕!"), kMsgOk, kIconInformation, this);
-            FillInputs(Add);
-            LrText[0]->setFocus();
-        }
-        return true;
+        return finishSave(s, QStringLiteral("组"));
     } catch (const DbError&) {
         ctx_.msg(ctx_.saveFailedText(), kMsgOk, kIconError, this);
         return false;
@@ -599,23 +604,7 @@ bool BS_Set_RoleFrm::SaveRecord()
     try {
         const Saved s = saveRole(ctx_.conn(), mode_ == Add, LrText[0]->text(), LrText[1]->text(), LrText[2]->text(),
                                  Combo1->currentText(), groups);
-        if (s == Saved::DuplicateCode) {
-            ctx_.msg(QStringLiteral("角色编码重复!"), kMsgOk, kIconError, this);
-            LrText[0]->setFocus();
-            return false;
-        }
-        if (s == Saved::DuplicateName) {
-            ctx_.msg(QStringLiteral("角色名称重复!"), kMsgOk, kIconError, this);
-            LrText[1]->setFocus();
-            return false;
-        }
-        LoadList();
-        if (mode_ == Add) {
-            ctx_.msg(QStringLiteral("保存完毕!"), kMsgOk, kIconInformation, this);
-            FillInputs(Add);
-            LrText[0]->setFocus();
-        }
-        return true;
+        return finishSave(s, QStringLiteral("角色"));
     } catch (const DbError&) {
         ctx_.msg(ctx_.saveFailedText(), kMsgOk, kIconError, this);
         return false;
@@ -759,22 +748,9 @@ bool BS_Set_OperatorFrm::SaveRecord()
                 s = modifyOperator(ctx_.conn(), LrText[0]->text(), LrText[1]->text(), password, role,
                                    LrText[5]->text());
         }
-        if (s == Saved::DuplicateCode) {
-            ctx_.msg(QStringLiteral("操作员编码重复!"), kMsgOk, kIconError, this);
-            LrText[0]->setFocus();
+        if (!finishSave(s, QStringLiteral("操作员")))
             return false;
-        }
-        if (s == Saved::DuplicateName) {
-            ctx_.msg(QStringLiteral("操作员名称重复!"), kMsgOk, kIconError, this);
-            LrText[1]->setFocus();
-            return false;
-        }
-        LoadList();
-        if (mode_ == Add) {
-            ctx_.msg(QStringLiteral("保存完毕!"), kMsgOk, kIconInformation, this);
-            FillInputs(Add);
-            LrText[0]->setFocus();
-        } else {
+        if (mode_ != Add) {
             passwordEdited_ = false;
             CanModiMM = false;
         }

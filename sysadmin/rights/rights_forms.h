@@ -109,6 +109,11 @@ protected:
     bool CheckInputBox(int i);
     // Marks every box as filled by the window (not to be tested again).
     void markBoxesChecked();
+    // The end of a save whose store call answered `saved`: a duplicate code or name is
+    // reported ("<what>编码重复!" / "<what>名称重复!") with the focus on its box, false; else the
+    // list is loaded again and an added record is confirmed with the boxes made ready for the
+    // next one, true.
+    bool finishSave(Saved saved, const QString& what);
     void enterEditState();
     void enterBrowseState();
     void keyReleaseEvent(QKeyEvent* e) override;
