@@ -1,11 +1,15 @@
 #include "sysadmin/designer/design_surface.h"
 
+#include "common/frame/common_procedures.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 
+#include <QComboBox>
 #include <QFont>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -682,6 +686,40 @@ bool LayoutDesignSurface::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void layOutDesigner(QWidget &window, QToolBar *toolbar, QWidget *surface, QComboBox &sections, Connection &conn)
+{
+    auto *scroll = new QScrollArea(&window);
+    scroll->setWidget(surface);
+    scroll->setWidgetResizable(false);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(toolbar);
+    layout->addWidget(scroll, 1);
+
+    FillSysCodeCombo(sections, conn);
+    sections.setCurrentIndex(-1);
+}
+
+bool listSectionDocuments(QComboBox &documents, const QComboBox &sections, int index, Connection &conn)
+{
+    documents.clear();
+    if (index < 0)
+        return false;
+    const QString code = sections.itemData(index).toString().trimmed().mid(1);
+    try {
+        const RecordSet rs = conn.query(
+            QStringLiteral("SELECT BillName FROM xt_BillDesign WHERE system_code = ? ORDER BY BillCode"), {code});
+        for (const Row &row : rs)
+            documents.addItem(row.string("BillName"));
+    } catch (const DbError &) {
+        // Nothing listed; the window stays usable.
+    }
+    if (documents.count() == 0)
+        return false;
+    documents.setCurrentIndex(0);
+    return true;
 }
 
 } // namespace qorv::keepdesk

@@ -27,7 +27,12 @@
 #include <QRectF>
 #include <QWidget>
 
+class QComboBox;
 class QToolBar;
+
+namespace qorv {
+class Connection;
+}
 
 namespace qorv::keepdesk {
 
@@ -191,5 +196,14 @@ private:
     bool dragging_ = false;
     QPoint grab_;   // pixels within the pressed element
 };
+
+// The frame of a designer window: its tool bar above the surface, which sits in a scroll area
+// at its own size; the section combo filled with the sections and nothing chosen.
+void layOutDesigner(QWidget &window, QToolBar *toolbar, QWidget *surface, QComboBox &sections, Connection &conn);
+
+// Lists in `documents` the names of the documents designed for the section at `index` of
+// `sections` (its item data, the code after its first character), in code order, and selects
+// the first. Nothing for index -1; a failing query lists nothing. True when one was selected.
+bool listSectionDocuments(QComboBox &documents, const QComboBox &sections, int index, Connection &conn);
 
 } // namespace qorv::keepdesk

@@ -71,16 +71,7 @@ XT_BillDesign::XT_BillDesign(Connection &conn, const QString &accountSetName, QW
     toolbar_->addWidget(load_);
 
     surface_ = new LayoutDesignSurface;
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(surface_);
-    scroll->setWidgetResizable(false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(toolbar_);
-    layout->addWidget(scroll, 1);
-
-    FillSysCodeCombo(*sections_, conn_);
-    sections_->setCurrentIndex(-1);
+    layOutDesigner(*this, toolbar_, surface_, *sections_, conn_);
     connect(sections_, &QComboBox::activated, this, &XT_BillDesign::chooseSection);
     connect(load_, &QPushButton::clicked, this, &XT_BillDesign::Command1_Click);
     // The bars may not take the surface past the window.
@@ -89,20 +80,7 @@ XT_BillDesign::XT_BillDesign(Connection &conn, const QString &accountSetName, QW
 
 void XT_BillDesign::chooseSection(int index)
 {
-    documents_->clear();
-    if (index < 0)
-        return;
-    const QString code = sections_->itemData(index).toString().trimmed().mid(1);
-    try {
-        const RecordSet rs = conn_.query(
-            QStringLiteral("SELECT BillName FROM xt_BillDesign WHERE system_code = ? ORDER BY BillCode"), {code});
-        for (const Row &row : rs)
-            documents_->addItem(row.string("BillName"));
-    } catch (const DbError &) {
-        // Nothing listed; the window stays usable.
-    }
-    if (documents_->count() > 0)
-        documents_->setCurrentIndex(0);
+    listSectionDocuments(*documents_, *sections_, index, conn_);
 }
 
 void XT_BillDesign::Command1_Click()

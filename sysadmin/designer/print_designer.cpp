@@ -99,16 +99,7 @@ XT_BillPrintDesign::XT_BillPrintDesign(Connection &conn, const QString &accountS
     rowHeight_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")),
                                                              rowHeight_));
     rowHeight_->setGeometry(caption->sizeHint().width() + 6, 0, 40, 20);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(surface_);
-    scroll->setWidgetResizable(false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(toolbar_);
-    layout->addWidget(scroll, 1);
-
-    FillSysCodeCombo(*sections_, conn_);
-    sections_->setCurrentIndex(-1);
+    layOutDesigner(*this, toolbar_, surface_, *sections_, conn_);
     connect(sections_, &QComboBox::activated, this, &XT_BillPrintDesign::chooseSection);
     connect(documents_, &QComboBox::activated, this, &XT_BillPrintDesign::chooseDocument);
     connect(load_, &QPushButton::clicked, this, &XT_BillPrintDesign::Command1_Click);
@@ -117,21 +108,8 @@ XT_BillPrintDesign::XT_BillPrintDesign(Connection &conn, const QString &accountS
 
 void XT_BillPrintDesign::chooseSection(int index)
 {
-    documents_->clear();
-    if (index < 0)
-        return;
-    const QString code = sections_->itemData(index).toString().trimmed().mid(1);
-    try {
-        const RecordSet rs = conn_.query(
-            QStringLiteral("SELECT BillName FROM xt_BillDesign WHERE system_code = ? ORDER BY BillCode"), {code});
-        for (const Row &row : rs)
-            documents_->addItem(row.string("BillName"));
-    } catch (const DbError &) {
-    }
-    if (documents_->count() > 0) {
-        documents_->setCurrentIndex(0);
+    if (listSectionDocuments(*documents_, *sections_, index, conn_))
         chooseDocument();
-    }
 }
 
 void XT_BillPrintDesign::chooseDocument()
