@@ -932,7 +932,33 @@ void fillRoleTree(QTreeWidget* tree, Connection& conn, const QString& except, bo
 
 } // namespace
 
-RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
+RightsTreeEditor::RightsTreeEditor(const RightsContext& ctx, const QString& changedQuestion, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), changedQuestion_(changedQuestion)
+{
+}
+
+void RightsTreeEditor::Exit()
+{
+    if (SQ->isEnabled() && ctx_.msg(changedQuestion_, kMsgOkCancel, kIconQuestion, this) == 1)
+        saveRights();
+    close();
+}
+
+bool RightsTreeEditor::chooseIn(QTreeWidget* tree, const QString& code,
+                                const std::function<void(QTreeWidgetItem*)>& clicked)
+{
+    QTreeWidgetItemIterator it(tree);
+    for (; *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toString() == code) {
+            clicked(*it);
+            return true;
+        }
+    }
+    return false;
+}
+
+RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
+    : RightsTreeEditor(ctx, QStringLiteral("角色权限设置已经更改，是否保存?"), parent)
 {
     setObjectName(QStringLiteral("RS_Set_RoleFrm"));
     setWindowTitle(QStringLiteral("角色权限设置"));
@@ -1032,15 +1058,10 @@ void RS_Set_RoleFrm::loadRole(const QString& code)
 
 bool RS_Set_RoleFrm::chooseRole(const QString& roleCode)
 {
-    QTreeWidgetItemIterator it(Trv_Role);
-    for (; *it; ++it) {
-        if ((*it)->data(0, Qt::UserRole).toString() == roleCode) {
-            Trv_Role->setCurrentItem(*it);
-            roleClicked(*it);
-            return true;
-        }
-    }
-    return false;
+    return chooseIn(Trv_Role, roleCode, [this](QTreeWidgetItem* item) {
+        Trv_Role->setCurrentItem(item);
+        roleClicked(item);
+    });
 }
 
 bool RS_Set_RoleFrm::SaveRoleRights()
@@ -1071,17 +1092,10 @@ bool RS_Set_RoleFrm::SaveRoleRights()
     return true;
 }
 
-void RS_Set_RoleFrm::Exit()
-{
-    if (SQ->isEnabled() &&
-        ctx_.msg(QStringLiteral("角色权限设置已经更改，是否保存?"), kMsgOkCancel, kIconQuestion, this) == 1)
-        SaveRoleRights();
-    close();
-}
-
 // ---------------------------------------------------------------- group rights
 
-RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
+RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
+    : RightsTreeEditor(ctx, QStringLiteral("组权限设置已经更改，是否保存?"), parent)
 {
     setObjectName(QStringLiteral("RS_Set_GroupFrm"));
     setWindowTitle(QStringLiteral("组权限设置"));
@@ -1141,13 +1155,7 @@ void RS_Set_GroupFrm::groupClicked(QTreeWidgetItem* item)
 
 bool RS_Set_GroupFrm::chooseGroup(const QString& groupCode)
 {
-    QTreeWidgetItemIterator it(Trv_Group);
-    for (; *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == groupCode) {
-            groupClicked(*it);
-            return true;
-        }
-    return false;
+    return chooseIn(Trv_Group, groupCode, [this](QTreeWidgetItem* item) { groupClicked(item); });
 }
 
 bool RS_Set_GroupFrm::SaveGroupFunctions()
@@ -1167,14 +1175,6 @@ bool RS_Set_GroupFrm::SaveGroupFunctions()
     SQ->setEnabled(false);
     ctx_.msg(QStringLiteral("保存成功!"), kMsgOk, kIconInformation, this);
     return true;
-}
-
-void RS_Set_GroupFrm::Exit()
-{
-    if (SQ->isEnabled() &&
-        ctx_.msg(QStringLiteral("组权限设置已经更改，是否保存?"), kMsgOkCancel, kIconQuestion, this) == 1)
-        SaveGroupFunctions();
-    close();
 }
 
 // ---------------------------------------------------------------- console
