@@ -4,9 +4,11 @@
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFont>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -686,6 +688,40 @@ bool LayoutDesignSurface::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+DesignerBar makeDesignerBar(QWidget &window, const QString &objectName, const QString &accountSetName,
+                            std::initializer_list<DesignerKey> keys, const std::function<void(const QString &)> &run)
+{
+    window.setObjectName(objectName);
+    window.setWindowTitle(accountSetName + QStringLiteral("/单据处理"));
+    if (window.parentWidget())
+        window.setWindowIcon(window.parentWidget()->windowIcon());
+
+    DesignerBar bar;
+    bar.toolbar = new QToolBar(&window);
+    bar.toolbar->setObjectName(QStringLiteral("SzToolbar"));
+    bar.sections = new QComboBox(&window);
+    bar.sections->setObjectName(QStringLiteral("Imgcbo_SysName"));
+    bar.sections->setMinimumWidth(180);
+    bar.documents = new QComboBox(&window);
+    bar.documents->setObjectName(QStringLiteral("ComboName"));
+    bar.documents->setMinimumWidth(180);
+    bar.load = new QPushButton(QStringLiteral("确定"), &window);
+    bar.load->setObjectName(QStringLiteral("Command1"));
+    for (const DesignerKey &k : keys) {
+        QAction *a = bar.toolbar->addAction(QString::fromUtf8(k.caption));
+        const QString key = QString::fromLatin1(k.key);
+        a->setObjectName(key);
+        if (*k.toolTip)
+            a->setToolTip(QString::fromUtf8(k.toolTip));
+        QObject::connect(a, &QAction::triggered, &window, [run, key] { run(key); });
+    }
+    bar.toolbar->addSeparator();
+    bar.toolbar->addWidget(bar.sections);
+    bar.toolbar->addWidget(bar.documents);
+    bar.toolbar->addWidget(bar.load);
+    return bar;
 }
 
 void layOutDesigner(QWidget &window, QToolBar *toolbar, QWidget *surface, QComboBox &sections, Connection &conn)

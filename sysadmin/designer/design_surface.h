@@ -27,7 +27,11 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
+#include <initializer_list>
+
 class QComboBox;
+class QPushButton;
 class QToolBar;
 
 namespace qorv {
@@ -196,6 +200,27 @@ private:
     bool dragging_ = false;
     QPoint grab_;   // pixels within the pressed element
 };
+
+// The tool bar of a designer window: its keys, then the section and document combos and the
+// load button "确定".
+struct DesignerBar
+{
+    QToolBar *toolbar = nullptr;
+    QComboBox *sections = nullptr;
+    QComboBox *documents = nullptr;
+    QPushButton *load = nullptr;
+};
+struct DesignerKey
+{
+    const char *caption;         // UTF-8
+    const char *key;             // the action's object name, handed to `run`
+    const char *toolTip = "";    // UTF-8
+};
+
+// Names the window `objectName`, titles it "<account set>/单据处理" (with its parent's icon)
+// and makes its tool bar; a key's action calls `run` with the key.
+DesignerBar makeDesignerBar(QWidget &window, const QString &objectName, const QString &accountSetName,
+                            std::initializer_list<DesignerKey> keys, const std::function<void(const QString &)> &run);
 
 // The frame of a designer window: its tool bar above the surface, which sits in a scroll area
 // at its own size; the section combo filled with the sections and nothing chosen.

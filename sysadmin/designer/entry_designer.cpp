@@ -37,38 +37,15 @@ QString twipsValue(double v)
 XT_BillDesign::XT_BillDesign(Connection &conn, const QString &accountSetName, QWidget *parent)
     : QDialog(parent), conn_(conn), setName_(accountSetName)
 {
-    setObjectName(QStringLiteral("XT_BillDesign"));
-    setWindowTitle(setName_ + QStringLiteral("/单据处理"));
-    if (parent)
-        setWindowIcon(parent->windowIcon());
-
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("SzToolbar"));
-    sections_ = new QComboBox(this);
-    sections_->setObjectName(QStringLiteral("Imgcbo_SysName"));
-    sections_->setMinimumWidth(180);
-    documents_ = new QComboBox(this);
-    documents_->setObjectName(QStringLiteral("ComboName"));
-    documents_->setMinimumWidth(180);
-    load_ = new QPushButton(QStringLiteral("确定"), this);
-    load_->setObjectName(QStringLiteral("Command1"));
-    const struct {
-        const char *caption;
-        const char *key;
-    } keys[] = {{"竖对", "SD"}, {"横对", "HD"}, {"保存", "Save"}, {"刷新", "sx"}, {"表头", "Item"},
-                {"表项", "bx"}, {"打印", "type"}, {"帮助", "bz"},  {"退出", "Exit"}};
-    for (const auto &k : keys) {
-        QAction *a = toolbar_->addAction(QString::fromUtf8(k.caption));
-        a->setObjectName(QString::fromLatin1(k.key));
-        if (QLatin1String(k.key) == QLatin1String("type"))
-            a->setToolTip(QStringLiteral("打印类型设置"));
-        const QString key = QString::fromLatin1(k.key);
-        connect(a, &QAction::triggered, this, [this, key] { runKey(key); });
-    }
-    toolbar_->addSeparator();
-    toolbar_->addWidget(sections_);
-    toolbar_->addWidget(documents_);
-    toolbar_->addWidget(load_);
+    const DesignerBar bar = makeDesignerBar(
+        *this, QStringLiteral("XT_BillDesign"), setName_,
+        {{"竖对", "SD"}, {"横对", "HD"}, {"保存", "Save"}, {"刷新", "sx"}, {"表头", "Item"}, {"表项", "bx"},
+         {"打印", "type", "打印类型设置"}, {"帮助", "bz"}, {"退出", "Exit"}},
+        [this](const QString &key) { runKey(key); });
+    toolbar_ = bar.toolbar;
+    sections_ = bar.sections;
+    documents_ = bar.documents;
+    load_ = bar.load;
 
     surface_ = new LayoutDesignSurface;
     layOutDesigner(*this, toolbar_, surface_, *sections_, conn_);
