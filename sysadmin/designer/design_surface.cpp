@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolBar>
@@ -756,6 +758,24 @@ bool listSectionDocuments(QComboBox &documents, const QComboBox &sections, int i
         return false;
     documents.setCurrentIndex(0);
     return true;
+}
+
+void DesignerDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const QPoint corner = surface_->mapTo(this, QPoint(0, 0));
+    surface_->setWindowLimits(pixelsToTwips(width() - corner.x()), pixelsToTwips(height() - corner.y()));
+}
+
+void DesignerDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->text() == QLatin1String("'"))
+        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace qorv::keepdesk

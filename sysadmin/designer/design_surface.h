@@ -20,6 +20,7 @@
 #include "common/layout/text_layout.h"
 
 #include <QColor>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -230,5 +231,21 @@ void layOutDesigner(QWidget &window, QToolBar *toolbar, QWidget *surface, QCombo
 // `sections` (its item data, the code after its first character), in code order, and selects
 // the first. Nothing for index -1; a failing query lists nothing. True when one was selected.
 bool listSectionDocuments(QComboBox &documents, const QComboBox &sections, int index, Connection &conn);
+
+// The dialog of a layout designer: the edge bars of its surface may not take the surface past
+// the window; in its boxes the apostrophe is never typed and Enter moves on as Tab does.
+class DesignerDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    LayoutDesignSurface *surface() const { return surface_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    LayoutDesignSurface *surface_ = nullptr;
+};
 
 } // namespace qorv::keepdesk

@@ -35,7 +35,7 @@ QString twipsValue(double v)
 } // namespace
 
 XT_BillDesign::XT_BillDesign(Connection &conn, const QString &accountSetName, QWidget *parent)
-    : QDialog(parent), conn_(conn), setName_(accountSetName)
+    : DesignerDialog(parent), conn_(conn), setName_(accountSetName)
 {
     const DesignerBar bar = makeDesignerBar(
         *this, QStringLiteral("XT_BillDesign"), setName_,
@@ -232,25 +232,6 @@ void XT_BillDesign::runKey(const QString &key)
         XT_BillPrintType types(conn_, loadedGroup_, loadedGrid_, loadedName_, this);
         execModal(types);
     }
-}
-
-void XT_BillDesign::resizeEvent(QResizeEvent *event)
-{
-    // The edge bars may not take the surface past the window.
-    QDialog::resizeEvent(event);
-    const QPoint corner = surface_->mapTo(this, QPoint(0, 0));
-    surface_->setWindowLimits(pixelsToTwips(width() - corner.x()), pixelsToTwips(height() - corner.y()));
-}
-
-void XT_BillDesign::keyPressEvent(QKeyEvent *event)
-{
-    if (event->text() == QLatin1String("'"))
-        return;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void XT_BillDesign::done(int result)

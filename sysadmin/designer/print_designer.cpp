@@ -48,7 +48,7 @@ double leadingNumber(const QString &text)
 } // namespace
 
 XT_BillPrintDesign::XT_BillPrintDesign(Connection &conn, const QString &accountSetName, QWidget *parent)
-    : QDialog(parent), conn_(conn), setName_(accountSetName)
+    : DesignerDialog(parent), conn_(conn), setName_(accountSetName)
 {
     const DesignerBar bar = makeDesignerBar(
         *this, QStringLiteral("XT_BillPrintDesign"), setName_,
@@ -402,25 +402,6 @@ void XT_BillPrintDesign::runKey(const QString &key)
         else
             PrintBillTexts(preview, conn_, r, false);
     }
-}
-
-void XT_BillPrintDesign::resizeEvent(QResizeEvent *event)
-{
-    // The edge bars may not take the surface past the window.
-    QDialog::resizeEvent(event);
-    const QPoint corner = surface_->mapTo(this, QPoint(0, 0));
-    surface_->setWindowLimits(pixelsToTwips(width() - corner.x()), pixelsToTwips(height() - corner.y()));
-}
-
-void XT_BillPrintDesign::keyPressEvent(QKeyEvent *event)
-{
-    if (event->text() == QLatin1String("'"))
-        return;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace qorv::keepdesk
