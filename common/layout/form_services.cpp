@@ -70,22 +70,4 @@ void FillPeriodCombo(QComboBox& combo, int year, int period)
         combo.setCurrentIndex(-1);
 }
 
-void AddSumRow(Grid& grid, const GridLayout& layout, int titleCol)
-{
-    if (grid.rows() <= grid.fixedRows())
-        return;
-    SubtotalOptions o;
-    o.groupOn = -1;
-    for (int c = 1; c <= layout.lastCol(); ++c)
-        if (layout.column(c).Sum)
-            o.totalOn << c;
-    if (o.totalOn.isEmpty())
-        return;
-    o.caption = QStringLiteral("合计");
-    o.captionCol = titleCol;
-    o.backColor = QColor(234, 249, 210);
-    o.emptyWhenZero = true;
-    grid.subtotal(o);
-}
-
 } // namespace qorv

@@ -2,7 +2,7 @@
 
 // Services of the document and list forms: the form's size and titles from
 // its document design, the print widths of its line grid, the period combo
-// and the total row of a list.
+// and the total row of a list (AddSumRow, from common/layout/sum_row.h).
 //
 //   const qorv::BillDesign d = qorv::LoadBillDesign(conn, "1201", *this);   // size, caption, codes
 //   lines.load(d.gridCode); header.load(d.textGroupCode);
@@ -10,6 +10,8 @@
 //   qorv::SavePrintColWidths(conn, lineGrid, d.gridCode, layout);           // before a document print
 //   qorv::FillPeriodCombo(*periodCombo, frame.login().AccYear, frame.login().Period);
 //   qorv::AddSumRow(listGrid, layout, 1);                                   // "合计" under the rows
+
+#include "common/layout/sum_row.h"
 
 #include <QString>
 
@@ -49,10 +51,5 @@ void SavePrintColWidths(Connection& conn, const Grid& grid, const QString& gridC
 // Twelve items "yyyy.pp" of the year; the item of the period is selected,
 // the first for period 0; a period outside 0..12 selects none.
 void FillPeriodCombo(QComboBox& combo, int year, int period);
-
-// The grand total row of a list: the layout's summed columns summed over the
-// data rows in one last row on a light green, "合计" in the title column,
-// totals of 0 left empty. Nothing on a grid without data rows.
-void AddSumRow(Grid& grid, const GridLayout& layout, int titleCol);
 
 } // namespace qorv

@@ -48,28 +48,4 @@ QString FindUnitCode(Connection &conn, const QString &name)
                       {name.trimmed()});
 }
 
-QList<BatchSource> PickBatches(Connection &conn, const QString &material, const QString &batch, int allRows,
-                               const std::optional<QString> &warehouse)
-{
-    QString sql = QStringLiteral("SELECT FatherTableNum, SubTableNum, IsQc FROM kf_V_Batch WHERE MNumber = ? AND BatchNum = ?");
-    QVariantList params{material.trimmed(), batch.trimmed()};
-    if (warehouse) {
-        sql += QStringLiteral(" AND WhCode = ?");
-        params << warehouse->trimmed();
-    }
-    if (allRows == -1)
-        sql += QStringLiteral(" ORDER BY IsQc DESC, FatherTableNum, SubTableNum");
-    else
-        sql += QStringLiteral(" AND IsCk = 0 ORDER BY IsQc, FatherTableNum, SubTableNum");
-    QList<BatchSource> out;
-    for (const Row &r : conn.query(sql, params)) {
-        BatchSource s;
-        s.billId = r.toInt64("FatherTableNum");
-        s.lineId = r.toInt64("SubTableNum");
-        s.documentLine = r.toInt("IsQc") != 0;
-        out << s;
-    }
-    return out;
-}
-
 } // namespace qorv

@@ -1,17 +1,15 @@
 #pragma once
 // Small lookups of the order forms (work orders, sales orders) of the business and production
-// libraries: the work order's price and warehouse, the codes of names typed on a work order,
-// and the open batches of a material. Each runs one query on the library's connection with
-// every value bound; a database error reaches the caller as DbError.
+// libraries: the work order's price and warehouse and the codes of names typed on a work order.
+// Each runs one query on the library's connection with every value bound; a database error
+// reaches the caller as DbError. The open batches of a material are PickBatches
+// (common/stock/batch_sources.h).
 //
 //   const double price = qorv::GetOrderUnitPrice(conn, scdh);
 //   const QString unit = qorv::FindUnitCode(conn, typedUnitName);      // "" when none
-//   if (qorv::PickBatches(conn, mnumber, batch, 0).empty()) ... "此批号不存在!"
 
 #include <QList>
 #include <QString>
-
-#include <optional>
 
 namespace qorv {
 
@@ -27,21 +25,5 @@ QString FindMaterialSortCode(Connection &conn, const QString &name);
 QString FindCustomerCode(Connection &conn, const QString &name);
 // The code of the unit named `name` (trimmed); "" when none.
 QString FindUnitCode(Connection &conn, const QString &name);
-
-// One source line of a batch: the stock document line (or opening-stock line) it came from.
-struct BatchSource
-{
-    qint64 billId = 0;          // FatherTableNum: the document
-    qint64 lineId = 0;          // SubTableNum: its line
-    bool documentLine = false;  // IsQc: a line of a stock document; false for an opening-stock line
-};
-
-// The source lines of batch `batch` of material `material` (both trimmed), from kf_V_Batch.
-// allRows -1: every line, stock-document lines first; otherwise the lines still open for issue
-// (IsCk 0), opening lines first, then by document. `warehouse` narrows to one warehouse (the
-// warehouse library's build); without it every warehouse counts (the business library's build,
-// whose forms ask only whether the batch exists: empty means "no such open batch").
-QList<BatchSource> PickBatches(Connection &conn, const QString &material, const QString &batch, int allRows,
-                               const std::optional<QString> &warehouse = std::nullopt);
 
 } // namespace qorv

@@ -4,37 +4,36 @@
 
 namespace qorv {
 
-int PickBatches(Connection &conn, const QString &warehouse, const QString &material, const QString &batch,
-                BatchSourceList &list, int allRows)
+BatchSourceList PickBatches(Connection &conn, const QString &material, const QString &batch, int allRows,
+                            const std::optional<QString> &warehouse)
 {
+    QString sql = QStringLiteral("SELECT IsQc, FatherTableNum, SubTableNum FROM kf_V_Batch WHERE MNumber = ? AND BatchNum = ?");
+    QVariantList params{material.trimmed(), batch.trimmed()};
+    if (warehouse) {
+        sql += QStringLiteral(" AND WhCode = ?");
+        params << warehouse->trimmed();
+    }
     // Within the all-rows order the stock-document lines come first; the ids after IsQc only
     // make the order the same on both engines.
-    const QString order = allRows == -1 ? QStringLiteral(" ORDER BY IsQc DESC, FatherTableNum, SubTableNum")
-                                        : QStringLiteral(" AND IsCk = 0 ORDER BY IsQc, FatherTableNum, SubTableNum");
-    const RecordSet rows = conn.query(
-        QStringLiteral("SELECT IsQc, FatherTableNum, SubTableNum FROM kf_V_Batch "
-                       "WHERE WhCode = ? AND MNumber = ? AND BatchNum = ?") + order,
-        {warehouse.trimmed(), material.trimmed(), batch.trimmed()});
-    if (rows.isEmpty())
-        return 1;
-    list.count = rows.count();
-    list.documentIds.clear();
-    list.lineIds.clear();
-    list.isDocumentLine.clear();
-    for (const Row &r : rows) {
-        list.isDocumentLine << (r.toDouble("IsQc") != 0);
-        list.documentIds << r.value("FatherTableNum").toLongLong();
-        list.lineIds << r.value("SubTableNum").toLongLong();
+    sql += allRows == -1 ? QStringLiteral(" ORDER BY IsQc DESC, FatherTableNum, SubTableNum")
+                         : QStringLiteral(" AND IsCk = 0 ORDER BY IsQc, FatherTableNum, SubTableNum");
+    BatchSourceList out;
+    for (const Row &r : conn.query(sql, params)) {
+        BatchSource s;
+        s.billId = r.toInt64("FatherTableNum");
+        s.lineId = r.toInt64("SubTableNum");
+        s.documentLine = r.toDouble("IsQc") != 0;
+        out << s;
     }
-    return 0;
+    return out;
 }
 
 void UpdateIssuedQuantity(Connection &conn, const BatchSourceList &list, double quantity, int direction)
 {
     double toPlace = quantity;
-    for (int i = 0; i < list.count && i < list.documentIds.size(); ++i) {
-        const bool doc = list.isDocumentLine.value(i);
-        const QVariantList key{list.documentIds.at(i), list.lineIds.value(i)};
+    for (const BatchSource &source : list) {
+        const bool doc = source.documentLine;
+        const QVariantList key{source.billId, source.lineId};
         // The line is locked while it is read, so what another audit placed on it meanwhile
         // is counted.
         const RecordSet line = conn.lockForUpdate(

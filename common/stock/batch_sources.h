@@ -2,37 +2,44 @@
 
 // Batch source lines and the issued quantities on them. A batch of a material in a warehouse
 // came from opening-stock lines (Kf_StartSub) and receipt lines (Gy_InOutSub), listed by the
-// view kf_V_Batch. PickBatches reads them into a BatchSourceList; UpdateIssuedQuantity spreads
-// an issue line's quantity over them on audit, and takes it back on unaudit, inside the
-// caller's transaction.
+// view kf_V_Batch. PickBatches reads them; UpdateIssuedQuantity spreads an issue line's
+// quantity over them on audit, and takes it back on unaudit, inside the caller's transaction.
+// The warehouse documents pick in one warehouse; the business library's order forms ask across
+// every warehouse whether a batch is still open.
 //
 //   qorv::BatchSourceList sources;                        // the entry form keeps it
-//   if (qorv::PickBatches(conn, wh, mnumber, batch, sources, 0) == 1)
-//       showMsg("此批号不存在!");
+//   const qorv::BatchSourceList found = qorv::PickBatches(conn, mnumber, batch, 0, wh);
+//   if (found.isEmpty()) showMsg("此批号不存在!");         // the kept list stays as it was
+//   else sources = found;
 //   qorv::UpdateIssuedQuantity(conn, sources, quantity, 0);   // audit: add
 //
 // Failed statements reach the caller (DbError) so that its audit rolls back.
+#include <QList>
 #include <QString>
-#include <QVector>
+
+#include <optional>
 
 namespace qorv {
 
 class Connection;
 
-// Element i of the three lists describes one source line, in the order PickBatches chose.
-struct BatchSourceList {
-    int count = 0;
-    QVector<qint64> documentIds;       // FatherTableNum: InOutMainID or StartMainId
-    QVector<qint64> lineIds;           // SubTableNum: InOutSubID or StartSubId
-    QVector<bool> isDocumentLine;      // true: a Gy_InOutSub line; false: a Kf_StartSub line
+// One source line of a batch: the stock document line (or opening-stock line) it came from.
+struct BatchSource
+{
+    qint64 billId = 0;          // FatherTableNum: InOutMainID or StartMainId
+    qint64 lineId = 0;          // SubTableNum: InOutSubID or StartSubId
+    bool documentLine = false;  // IsQc: a Gy_InOutSub line; false: a Kf_StartSub line
 };
+// The source lines in the order PickBatches chose.
+using BatchSourceList = QList<BatchSource>;
 
-// allRows -1: every source line, stock-document lines first (the unaudits); any other value:
-// only lines still open for issue (IsCk 0), opening-stock lines first, then by document id
-// (the audits and the existence tests). Returns 1 when no line matches, leaving `list` as it
-// was, and 0 when lines were found.
-int PickBatches(Connection &conn, const QString &warehouse, const QString &material, const QString &batch,
-                BatchSourceList &list, int allRows);
+// The source lines of batch `batch` of material `material` (both trimmed). allRows -1: every
+// source line, stock-document lines first (the unaudits); any other value: only lines still
+// open for issue (IsCk 0), opening-stock lines first, then by document id (the audits and the
+// existence tests). `warehouse` (trimmed) narrows to one warehouse; without it every warehouse
+// counts. Empty when no line matches.
+BatchSourceList PickBatches(Connection &conn, const QString &material, const QString &batch, int allRows,
+                            const std::optional<QString> &warehouse = std::nullopt);
 
 // direction 0 adds `quantity` to the issued quantities of the listed lines, each up to what
 // it has left, in list order; any other direction takes it back, each down to 0. What does

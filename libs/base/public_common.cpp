@@ -11,23 +11,24 @@ namespace qorv::rootvale {
 
 namespace {
 
+FunctionRow row(const char* key, Serve serve, const char* window = "", const char* followUp = "",
+                ShowMode show = ShowMode::Modal)
+{
+    FunctionRow r = functionRow<FunctionRow>(key, window, show, "", followUp);
+    r.serve = serve;
+    return r;
+}
+
 FunctionRow win(const char* key, const char* window, ShowMode show = ShowMode::Modal)
 {
-    return {QString::fromLatin1(key), Serve::Window, QString::fromLatin1(window), {}, show, {}};
+    return row(key, Serve::Window, window, "", show);
 }
 
 // A list shown modelessly with its query dialog modally over it; the
 // dialog's OK loads the list (SectionDispatcher::setList gives the pair).
 FunctionRow list(const char* key, const char* listWindow, const char* queryDialog)
 {
-    return {QString::fromLatin1(key), Serve::ListQuery, QString::fromLatin1(listWindow),
-            QString::fromLatin1(queryDialog), ShowMode::Modeless, {}};
-}
-
-FunctionRow row(const char* key, Serve serve, const char* window = "", const char* followUp = "",
-                ShowMode show = ShowMode::Modal)
-{
-    return {QString::fromLatin1(key), serve, QString::fromLatin1(window), QString::fromLatin1(followUp), show, {}};
+    return row(key, Serve::ListQuery, listWindow, queryDialog, ShowMode::Modeless);
 }
 
 } // namespace
@@ -90,15 +91,10 @@ SectionDispatcher& publicCommonDispatcher()
 {
     static SectionDispatcher* dispatcher = [] {
         auto* d = new SectionDispatcher(rootvaleFrame());   // lives as long as the library
-        for (const FunctionRow& r : functionTable()) {
-            DispatchEntry e;
-            e.key = r.key;
-            e.rightsKey = r.rightsKey;
+        addFunctionTable(*d, functionTable(), [](const FunctionRow& r, DispatchEntry& e) {
             e.checkRight = r.serve != Serve::NoCheck;
-            e.show = r.show;
-            e.windowName = r.window;
-            // A shared window is told its page-setup code before it loads and
-            // gets its caption from the key's settings.
+            // A shared window is told its page-setup code before it loads and gets its caption
+            // from the key's settings.
             if (r.serve == Serve::BaseSet) {
                 const BaseSetSettings* s = findBaseSet(r.key);
                 const QString report = s->ReportCode;
@@ -120,8 +116,7 @@ SectionDispatcher& publicCommonDispatcher()
                 e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Person(f); };
             else if (r.key == QLatin1String("Gy_Warehouse"))
                 e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Warehouse(f); };
-            d->add(std::move(e));
-        }
+        });
         return d;
     }();
     return *dispatcher;

@@ -18,7 +18,7 @@
 //   // a list and its query dialog (a QueryableList and a dialog with conditions()):
 //   qorv::rootvale::publicCommonDispatcher().setList<Gy_Material, Gy_MaterialQuery>("Gy_Material");
 
-#include "common/frame/section_dispatcher.h"
+#include "common/frame/function_table.h"
 #include "platform/plugins/section_library.h"
 
 #include <QString>
@@ -36,14 +36,11 @@ enum class Serve {
     NoCheck,      // no window: not-finished message without check or log
 };
 
-struct FunctionRow
+// The common row (window class "Gy_Material", "Gy_BaseSet" ...; a list's query dialog) and how
+// the key is served.
+struct FunctionRow : qorv::FunctionRow
 {
-    QString key;
     Serve serve = Serve::Window;
-    QString window;      // window class ("Gy_Material", "Gy_BaseSet" ...)
-    QString followUp;    // query dialog of a list
-    ShowMode show = ShowMode::Modal;
-    QString rightsKey;   // right checked when it is not the key
 };
 
 // The 42 keys in the order of comparison.

@@ -9,14 +9,16 @@ namespace {
 FunctionRow entry(const char* key, const char* rightsKey, HandOverKind handOver, const char* window,
                   ShowMode show = ShowMode::Modal)
 {
-    return {QString::fromLatin1(key), QString::fromLatin1(rightsKey), handOver, QString::fromLatin1(window), {}, show};
+    FunctionRow r = functionRow<FunctionRow>(key, window, show, rightsKey);
+    r.handOver = handOver;
+    r.newDocument = handOver == HandOverKind::OrderOpenMode || handOver == HandOverKind::EntryOpenMode;
+    return r;
 }
 
 // A list shown modelessly with its query dialog modally over it.
 FunctionRow list(const char* key, const char* rightsKey, const char* listWindow, const char* queryDialog)
 {
-    return {QString::fromLatin1(key), QString::fromLatin1(rightsKey), HandOverKind::None,
-            QString::fromLatin1(listWindow), QString::fromLatin1(queryDialog), ShowMode::Modeless};
+    return listRow<FunctionRow>(key, listWindow, queryDialog, rightsKey);
 }
 
 } // namespace
@@ -58,31 +60,16 @@ SectionDispatcher& ywglDispatcher()
 {
     static SectionDispatcher* dispatcher = [] {
         auto* d = new SectionDispatcher(ordervaleFrame());   // lives as long as the library
-        for (const FunctionRow& r : functionTable()) {
-            DispatchEntry e;
-            e.key = r.key;
-            e.rightsKey = r.rightsKey;
-            e.show = r.show;
-            e.windowName = r.window;
-            switch (r.handOver) {
-            case HandOverKind::None:
-                break;
-            case HandOverKind::OrderOpenMode:
-            case HandOverKind::EntryOpenMode:
-                e.handOver = [](HandOver& h) { h.openMode = QStringLiteral("1"); };
-                break;
-            case HandOverKind::Category: {
-                // The editor is told its page-setup code before it loads
-                // and gets the caption of the key's settings.
-                const CategorySettings* s = findCategorySettings(r.key);
-                const QString report = s->PrintReportCode;
-                e.handOver = [report](HandOver& h) { h.reportCode = report; };
-                e.caption = s->caption;
-                break;
-            }
-            }
-            d->add(std::move(e));
-        }
+        addFunctionTable(*d, functionTable(), [](const FunctionRow& r, DispatchEntry& e) {
+            if (r.handOver != HandOverKind::Category)
+                return;
+            // The editor is told its page-setup code before it loads and gets the caption of
+            // the key's settings.
+            const CategorySettings* s = findCategorySettings(r.key);
+            const QString report = s->PrintReportCode;
+            e.handOver = [report](HandOver& h) { h.reportCode = report; };
+            e.caption = s->caption;
+        });
         return d;
     }();
     return *dispatcher;

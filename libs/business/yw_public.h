@@ -18,7 +18,7 @@
 //           [s](qorv::LibraryFrame& f) { return new Gy_BaseSortSet(f, s); });
 //   qorv::ordervale::ywglDispatcher().setList<frmGDSelect, frmGDCXTJ>("ywgl_gdcx");
 
-#include "common/frame/section_dispatcher.h"
+#include "common/frame/function_table.h"
 #include "platform/plugins/section_library.h"
 
 #include <QString>
@@ -34,14 +34,11 @@ enum class HandOverKind {
     Category,        // the category editor: its settings and page-setup code
 };
 
-struct FunctionRow
+// The common row (key, rights key, window, a list's query dialog, show mode; the open-mode
+// kinds set newDocument) and what the window is told before it loads.
+struct FunctionRow : qorv::FunctionRow
 {
-    QString key;
-    QString rightsKey;       // right checked; the key itself when empty
     HandOverKind handOver = HandOverKind::None;
-    QString window;          // window class
-    QString followUp;        // query dialog of a list (shown modally over it)
-    ShowMode show = ShowMode::Modal;
 };
 
 // The 18 keys in the order of comparison.

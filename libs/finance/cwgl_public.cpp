@@ -4,10 +4,12 @@ namespace qorv::ledgervale {
 
 namespace {
 
+// A key opens its result list modelessly with the list's query-condition dialog modally over
+// it, or, without a list, that window alone modally. A rights key equal to the key is the key.
 FunctionRow row(const char* key, const char* rightsKey, const char* list, const char* window)
 {
-    return {QString::fromLatin1(key), QString::fromLatin1(rightsKey), QString::fromLatin1(list),
-            QString::fromLatin1(window)};
+    const char* checked = qstrcmp(key, rightsKey) == 0 ? "" : rightsKey;
+    return *list ? listRow(key, list, window, checked) : functionRow(key, window, ShowMode::Modal, checked);
 }
 
 } // namespace
@@ -40,14 +42,7 @@ SectionDispatcher& cwglDispatcher()
 {
     static SectionDispatcher* dispatcher = [] {
         auto* d = new SectionDispatcher(ledgervaleFrame());   // lives as long as the library
-        for (const FunctionRow& r : functionTable()) {
-            DispatchEntry e;
-            e.key = r.key;
-            e.rightsKey = r.rightsKey == r.key ? QString() : r.rightsKey;
-            e.show = r.list.isEmpty() ? ShowMode::Modal : ShowMode::Modeless;
-            e.windowName = r.list.isEmpty() ? r.window : r.list;
-            d->add(std::move(e));
-        }
+        addFunctionTable(*d, functionTable());
         return d;
     }();
     return *dispatcher;

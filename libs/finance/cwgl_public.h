@@ -15,7 +15,7 @@
 //   qorv::ledgervale::cwglDispatcher().setWindow("CWGL_yjkh",
 //       [](qorv::LibraryFrame& f) { return new frmYJKHBZ(f); });
 
-#include "common/frame/section_dispatcher.h"
+#include "common/frame/function_table.h"
 #include "platform/plugins/section_library.h"
 
 #include <QString>
@@ -23,13 +23,7 @@
 
 namespace qorv::ledgervale {
 
-struct FunctionRow
-{
-    QString key;
-    QString rightsKey;   // the right checked
-    QString list;        // the result list shown modelessly; empty: the modal window alone
-    QString window;      // the window shown modally (the list's query-condition dialog)
-};
+using qorv::FunctionRow;
 
 // The twelve keys in the order of comparison.
 const QVector<FunctionRow>& functionTable();

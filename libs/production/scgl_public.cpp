@@ -10,8 +10,11 @@ namespace {
 FunctionRow row(const char* key, const char* window, const char* followUp, const char* caption,
                 Before before = Before::Nothing, const char* rightsKey = "")
 {
-    return {QString::fromLatin1(key), QString::fromLatin1(rightsKey), before, QString::fromLatin1(window),
-            QString::fromLatin1(followUp), QString::fromUtf8(caption)};
+    FunctionRow r = functionRow<FunctionRow>(key, window, *followUp ? ShowMode::Modeless : ShowMode::Modal,
+                                             rightsKey, followUp);
+    r.caption = QString::fromUtf8(caption);
+    r.before = before;
+    return r;
 }
 
 } // namespace
@@ -49,17 +52,9 @@ SectionDispatcher& scglDispatcher()
 {
     static SectionDispatcher* dispatcher = [] {
         auto* d = new SectionDispatcher(millvaleFrame());   // lives as long as the library
-        for (const FunctionRow& r : functionTable()) {
-            DispatchEntry e;
-            e.key = r.key;
-            e.rightsKey = r.rightsKey;
-            // A list is shown modelessly with its query dialog modal over it;
-            // a window without a query dialog is modal.
-            e.show = r.followUp.isEmpty() ? ShowMode::Modal : ShowMode::Modeless;
-            e.caption = r.caption;
-            e.windowName = r.window;
-            // The value is set once the right is granted, before the windows
-            // are made (the windows read it when they load).
+        addFunctionTable(*d, functionTable(), [](const FunctionRow& r, DispatchEntry& e) {
+            // The value is set once the right is granted, before the windows are made (the
+            // windows read it when they load).
             if (r.before == Before::PlanMode) {
                 e.precondition = [](LibraryFrame&) {
                     millvaleState().OrderEntryMode = QStringLiteral("2");
@@ -71,8 +66,7 @@ SectionDispatcher& scglDispatcher()
                     return true;
                 };
             }
-            d->add(std::move(e));
-        }
+        });
         return d;
     }();
     return *dispatcher;

@@ -21,7 +21,7 @@
 // back in the frame's hand-over values (code, name), empty when nothing was
 // chosen.
 
-#include "common/frame/section_dispatcher.h"
+#include "common/frame/function_table.h"
 #include "platform/plugins/section_library.h"
 
 #include <QString>
@@ -36,14 +36,11 @@ enum class Before {
     NewDocument,    // the hand-over's opening state = "1": the entry form starts a new document
 };
 
-struct FunctionRow
+// The common row (a window with a query dialog is shown modelessly with the dialog modal over
+// it; a window without one is modal) and what is set before the windows are made.
+struct FunctionRow : qorv::FunctionRow
 {
-    QString key;
-    QString rightsKey;   // the right checked when it is not the key itself
     Before before = Before::Nothing;
-    QString window;      // window class
-    QString followUp;    // its query dialog, shown modally over it; empty for a modal window alone
-    QString caption;     // caption the dispatch gives the window, empty: the window's own
 };
 
 // The ten keys in the order of comparison.

@@ -9,8 +9,9 @@ namespace {
 FunctionRow form(const char* key, const char* window, ShowMode show, const char* rightsKey = "",
                  bool newDocument = false)
 {
-    return {QString::fromLatin1(key), QString::fromLatin1(rightsKey), QString::fromLatin1(window), {}, show,
-            newDocument};
+    FunctionRow r = functionRow(key, window, show, rightsKey);
+    r.newDocument = newDocument;
+    return r;
 }
 
 FunctionRow entry(const char* key, const char* window, ShowMode show)
@@ -21,8 +22,7 @@ FunctionRow entry(const char* key, const char* window, ShowMode show)
 // A list shown modelessly with its query dialog modally over it.
 FunctionRow list(const char* key, const char* listWindow, const char* queryDialog)
 {
-    return {QString::fromLatin1(key), {}, QString::fromLatin1(listWindow), QString::fromLatin1(queryDialog),
-            ShowMode::Modeless, false};
+    return listRow(key, listWindow, queryDialog);
 }
 
 } // namespace
@@ -53,16 +53,7 @@ SectionDispatcher& cgPublicDispatcher()
 {
     static SectionDispatcher* dispatcher = [] {
         auto* d = new SectionDispatcher(buyvaleFrame());   // lives as long as the library
-        for (const FunctionRow& r : functionTable()) {
-            DispatchEntry e;
-            e.key = r.key;
-            e.rightsKey = r.rightsKey;
-            e.show = r.show;
-            e.windowName = r.window;
-            if (r.newDocument)
-                e.handOver = [](HandOver& h) { h.openMode = QStringLiteral("1"); };
-            d->add(std::move(e));
-        }
+        addFunctionTable(*d, functionTable());
         return d;
     }();
     return *dispatcher;

@@ -20,7 +20,7 @@
 // not-finished message. A key that matches no row opens nothing and only
 // writes its "完成" row.
 
-#include "common/frame/section_dispatcher.h"
+#include "common/frame/function_table.h"
 #include "platform/plugins/section_library.h"
 
 #include <QString>
@@ -28,15 +28,9 @@
 
 namespace qorv::buyvale {
 
-struct FunctionRow
-{
-    QString key;          // compared exactly
-    QString rightsKey;    // the right checked (the key itself when empty)
-    QString window;       // the form that serves the key; empty: none
-    QString followUp;     // the list's query dialog
-    ShowMode show = ShowMode::Modal;
-    bool newDocument = false;   // the entry form opens on a new document (open mode "1")
-};
+// key, rights key (the key itself when empty), the form that serves the key (empty: none), a
+// list's query dialog, the show mode, and whether an entry form opens on a new document.
+using qorv::FunctionRow;
 
 // The ten keys in the order of comparison.
 const QVector<FunctionRow>& functionTable();

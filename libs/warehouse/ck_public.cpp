@@ -10,57 +10,46 @@ namespace qorv::stockvale {
 
 namespace {
 
+// A row served as `serve`, refused with `refusal` when its precondition fails.
+FunctionRow row(FunctionRow r, Serve serve, Precondition pre = Precondition::None, const char* refusal = "")
+{
+    r.serve = serve;
+    r.precondition = pre;
+    r.refusal = QString::fromUtf8(refusal);
+    return r;
+}
+
+// An entry form opens for a new document, under the key's "_edit" right unless told another.
 FunctionRow entry(const char* key, const char* window, ShowMode show, const char* rightsKey = nullptr,
                   Precondition pre = Precondition::None, const char* refusal = "")
 {
-    FunctionRow r;
-    r.key = QString::fromLatin1(key);
-    r.serve = Serve::Entry;
-    r.window = QString::fromLatin1(window);
-    r.show = show;
-    r.rightsKey = rightsKey ? QString::fromLatin1(rightsKey) : r.key + QStringLiteral("_edit");
-    r.precondition = pre;
-    r.refusal = QString::fromUtf8(refusal);
+    FunctionRow r = row(functionRow<FunctionRow>(key, window, show, rightsKey ? rightsKey : ""), Serve::Entry, pre,
+                        refusal);
+    if (!rightsKey)
+        r.rightsKey = r.key + QStringLiteral("_edit");
+    r.newDocument = true;
     return r;
 }
 
 FunctionRow list(const char* key, const char* listWindow, const char* queryDialog,
                  Precondition pre = Precondition::None, const char* rightsKey = nullptr, const char* refusal = "")
 {
-    FunctionRow r;
-    r.key = QString::fromLatin1(key);
-    r.serve = Serve::ListQuery;
-    r.window = QString::fromLatin1(listWindow);
-    r.followUp = QString::fromLatin1(queryDialog);
-    r.show = ShowMode::Modeless;
-    r.rightsKey = rightsKey ? QString::fromLatin1(rightsKey) : QString();
-    r.precondition = pre;
-    r.refusal = QString::fromUtf8(refusal);
-    return r;
+    return row(listRow<FunctionRow>(key, listWindow, queryDialog, rightsKey ? rightsKey : ""), Serve::ListQuery, pre,
+               refusal);
 }
 
 FunctionRow single(const char* key, const char* window, Precondition pre = Precondition::None,
                    const char* refusal = "", const char* rightsKey = nullptr, const char* stockRateCode = "")
 {
-    FunctionRow r;
-    r.key = QString::fromLatin1(key);
-    r.serve = Serve::Window;
-    r.window = QString::fromLatin1(window);
-    r.show = ShowMode::Modeless;
-    r.rightsKey = rightsKey ? QString::fromLatin1(rightsKey) : QString();
-    r.precondition = pre;
-    r.refusal = QString::fromUtf8(refusal);
+    FunctionRow r = row(functionRow<FunctionRow>(key, window, ShowMode::Modeless, rightsKey ? rightsKey : ""),
+                        Serve::Window, pre, refusal);
     r.stockRateCode = QString::fromLatin1(stockRateCode);
     return r;
 }
 
 FunctionRow notBuilt(const char* key, const char* window = "")
 {
-    FunctionRow r;
-    r.key = QString::fromLatin1(key);
-    r.serve = Serve::NotBuilt;
-    r.window = QString::fromLatin1(window);
-    return r;
+    return row(functionRow<FunctionRow>(key, window, ShowMode::Modeless), Serve::NotBuilt);
 }
 
 const char* const kOpeningEntryRefused = "系统初始化已经完成,不允许进行期初数据录入操作!";
@@ -191,20 +180,13 @@ SectionDispatcher& ckPublicDispatcher()
 {
     static SectionDispatcher* dispatcher = [] {
         auto* d = new SectionDispatcher(stockvaleFrame());   // lives as long as the library
-        for (const FunctionRow& r : functionTable()) {
-            DispatchEntry e;
-            e.key = r.key;
-            e.rightsKey = r.rightsKey;
-            e.show = r.show;
+        addFunctionTable(*d, functionTable(), [](const FunctionRow& r, DispatchEntry& e) {
             // One open instance per window; the stock-rate window is one per kind of rate, since
             // its two keys tell it different things before it loads.
-            e.windowName = r.stockRateCode.isEmpty() ? r.window : r.window + QLatin1Char('/') + r.stockRateCode;
+            if (!r.stockRateCode.isEmpty())
+                e.windowName = r.window + QLatin1Char('/') + r.stockRateCode;
             e.precondition = preconditionOf(r);
-            // An entry form opens for a new document.
-            if (r.serve == Serve::Entry)
-                e.handOver = [](HandOver& h) { h.openMode = QStringLiteral("1"); };
-            d->add(std::move(e));
-        }
+        });
         return d;
     }();
     return *dispatcher;

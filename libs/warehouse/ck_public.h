@@ -25,7 +25,7 @@
 //   d.setWindow("Kf_TransactSum", qorv::stockvale::openThenUnfinished(
 //       [](qorv::LibraryFrame& f) { return new KF_FrmOptypeSum(f); }));
 
-#include "common/frame/section_dispatcher.h"
+#include "common/frame/function_table.h"
 #include "platform/plugins/section_library.h"
 
 #include <QString>
@@ -50,14 +50,10 @@ enum class Precondition {
     ReceiptByWarehouse,  // material receipts for settlement made by the warehouse
 };
 
-struct FunctionRow
+// The common row (an entry form opens on a new document) and the library's own checks.
+struct FunctionRow : qorv::FunctionRow
 {
-    QString key;
     Serve serve = Serve::Window;
-    QString window;          // window class (list window of a list)
-    QString followUp;        // query dialog of a list
-    ShowMode show = ShowMode::Modeless;
-    QString rightsKey;       // checked instead of the key when not empty
     Precondition precondition = Precondition::None;
     QString refusal;         // the precondition's message
     QString stockRateCode;   // KF_StockRate: "0" stock rates, "1" supplier issue rates

@@ -1,11 +1,19 @@
 #include "sysadmin/designer/design_surface.h"
 
+#include "common/frame/common_procedures.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -682,6 +690,92 @@ bool LayoutDesignSurface::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+DesignerBar makeDesignerBar(QWidget &window, const QString &objectName, const QString &accountSetName,
+                            std::initializer_list<DesignerKey> keys, const std::function<void(const QString &)> &run)
+{
+    window.setObjectName(objectName);
+    window.setWindowTitle(accountSetName + QStringLiteral("/单据处理"));
+    if (window.parentWidget())
+        window.setWindowIcon(window.parentWidget()->windowIcon());
+
+    DesignerBar bar;
+    bar.toolbar = new QToolBar(&window);
+    bar.toolbar->setObjectName(QStringLiteral("SzToolbar"));
+    bar.sections = new QComboBox(&window);
+    bar.sections->setObjectName(QStringLiteral("Imgcbo_SysName"));
+    bar.sections->setMinimumWidth(180);
+    bar.documents = new QComboBox(&window);
+    bar.documents->setObjectName(QStringLiteral("ComboName"));
+    bar.documents->setMinimumWidth(180);
+    bar.load = new QPushButton(QStringLiteral("确定"), &window);
+    bar.load->setObjectName(QStringLiteral("Command1"));
+    for (const DesignerKey &k : keys) {
+        QAction *a = bar.toolbar->addAction(QString::fromUtf8(k.caption));
+        const QString key = QString::fromLatin1(k.key);
+        a->setObjectName(key);
+        if (*k.toolTip)
+            a->setToolTip(QString::fromUtf8(k.toolTip));
+        QObject::connect(a, &QAction::triggered, &window, [run, key] { run(key); });
+    }
+    bar.toolbar->addSeparator();
+    bar.toolbar->addWidget(bar.sections);
+    bar.toolbar->addWidget(bar.documents);
+    bar.toolbar->addWidget(bar.load);
+    return bar;
+}
+
+void layOutDesigner(QWidget &window, QToolBar *toolbar, QWidget *surface, QComboBox &sections, Connection &conn)
+{
+    auto *scroll = new QScrollArea(&window);
+    scroll->setWidget(surface);
+    scroll->setWidgetResizable(false);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(toolbar);
+    layout->addWidget(scroll, 1);
+
+    FillSysCodeCombo(sections, conn);
+    sections.setCurrentIndex(-1);
+}
+
+bool listSectionDocuments(QComboBox &documents, const QComboBox &sections, int index, Connection &conn)
+{
+    documents.clear();
+    if (index < 0)
+        return false;
+    const QString code = sections.itemData(index).toString().trimmed().mid(1);
+    try {
+        const RecordSet rs = conn.query(
+            QStringLiteral("SELECT BillName FROM xt_BillDesign WHERE system_code = ? ORDER BY BillCode"), {code});
+        for (const Row &row : rs)
+            documents.addItem(row.string("BillName"));
+    } catch (const DbError &) {
+        // Nothing listed; the window stays usable.
+    }
+    if (documents.count() == 0)
+        return false;
+    documents.setCurrentIndex(0);
+    return true;
+}
+
+void DesignerDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const QPoint corner = surface_->mapTo(this, QPoint(0, 0));
+    surface_->setWindowLimits(pixelsToTwips(width() - corner.x()), pixelsToTwips(height() - corner.y()));
+}
+
+void DesignerDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->text() == QLatin1String("'"))
+        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace qorv::keepdesk

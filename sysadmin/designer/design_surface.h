@@ -20,6 +20,7 @@
 #include "common/layout/text_layout.h"
 
 #include <QColor>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -27,7 +28,16 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
+#include <initializer_list>
+
+class QComboBox;
+class QPushButton;
 class QToolBar;
+
+namespace qorv {
+class Connection;
+}
 
 namespace qorv::keepdesk {
 
@@ -190,6 +200,52 @@ private:
 
     bool dragging_ = false;
     QPoint grab_;   // pixels within the pressed element
+};
+
+// The tool bar of a designer window: its keys, then the section and document combos and the
+// load button "确定".
+struct DesignerBar
+{
+    QToolBar *toolbar = nullptr;
+    QComboBox *sections = nullptr;
+    QComboBox *documents = nullptr;
+    QPushButton *load = nullptr;
+};
+struct DesignerKey
+{
+    const char *caption;         // UTF-8
+    const char *key;             // the action's object name, handed to `run`
+    const char *toolTip = "";    // UTF-8
+};
+
+// Names the window `objectName`, titles it "<account set>/单据处理" (with its parent's icon)
+// and makes its tool bar; a key's action calls `run` with the key.
+DesignerBar makeDesignerBar(QWidget &window, const QString &objectName, const QString &accountSetName,
+                            std::initializer_list<DesignerKey> keys, const std::function<void(const QString &)> &run);
+
+// The frame of a designer window: its tool bar above the surface, which sits in a scroll area
+// at its own size; the section combo filled with the sections and nothing chosen.
+void layOutDesigner(QWidget &window, QToolBar *toolbar, QWidget *surface, QComboBox &sections, Connection &conn);
+
+// Lists in `documents` the names of the documents designed for the section at `index` of
+// `sections` (its item data, the code after its first character), in code order, and selects
+// the first. Nothing for index -1; a failing query lists nothing. True when one was selected.
+bool listSectionDocuments(QComboBox &documents, const QComboBox &sections, int index, Connection &conn);
+
+// The dialog of a layout designer: the edge bars of its surface may not take the surface past
+// the window; in its boxes the apostrophe is never typed and Enter moves on as Tab does.
+class DesignerDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    LayoutDesignSurface *surface() const { return surface_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    LayoutDesignSurface *surface_ = nullptr;
 };
 
 } // namespace qorv::keepdesk

@@ -35,52 +35,20 @@ QString twipsValue(double v)
 } // namespace
 
 XT_BillDesign::XT_BillDesign(Connection &conn, const QString &accountSetName, QWidget *parent)
-    : QDialog(parent), conn_(conn), setName_(accountSetName)
+    : DesignerDialog(parent), conn_(conn), setName_(accountSetName)
 {
-    setObjectName(QStringLiteral("XT_BillDesign"));
-    setWindowTitle(setName_ + QStringLiteral("/单据处理"));
-    if (parent)
-        setWindowIcon(parent->windowIcon());
-
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("SzToolbar"));
-    sections_ = new QComboBox(this);
-    sections_->setObjectName(QStringLiteral("Imgcbo_SysName"));
-    sections_->setMinimumWidth(180);
-    documents_ = new QComboBox(this);
-    documents_->setObjectName(QStringLiteral("ComboName"));
-    documents_->setMinimumWidth(180);
-    load_ = new QPushButton(QStringLiteral("确定"), this);
-    load_->setObjectName(QStringLiteral("Command1"));
-    const struct {
-        const char *caption;
-        const char *key;
-    } keys[] = {{"竖对", "SD"}, {"横对", "HD"}, {"保存", "Save"}, {"刷新", "sx"}, {"表头", "Item"},
-                {"表项", "bx"}, {"打印", "type"}, {"帮助", "bz"},  {"退出", "Exit"}};
-    for (const auto &k : keys) {
-        QAction *a = toolbar_->addAction(QString::fromUtf8(k.caption));
-        a->setObjectName(QString::fromLatin1(k.key));
-        if (QLatin1String(k.key) == QLatin1String("type"))
-            a->setToolTip(QStringLiteral("打印类型设置"));
-        const QString key = QString::fromLatin1(k.key);
-        connect(a, &QAction::triggered, this, [this, key] { runKey(key); });
-    }
-    toolbar_->addSeparator();
-    toolbar_->addWidget(sections_);
-    toolbar_->addWidget(documents_);
-    toolbar_->addWidget(load_);
+    const DesignerBar bar = makeDesignerBar(
+        *this, QStringLiteral("XT_BillDesign"), setName_,
+        {{"竖对", "SD"}, {"横对", "HD"}, {"保存", "Save"}, {"刷新", "sx"}, {"表头", "Item"}, {"表项", "bx"},
+         {"打印", "type", "打印类型设置"}, {"帮助", "bz"}, {"退出", "Exit"}},
+        [this](const QString &key) { runKey(key); });
+    toolbar_ = bar.toolbar;
+    sections_ = bar.sections;
+    documents_ = bar.documents;
+    load_ = bar.load;
 
     surface_ = new LayoutDesignSurface;
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(surface_);
-    scroll->setWidgetResizable(false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(toolbar_);
-    layout->addWidget(scroll, 1);
-
-    FillSysCodeCombo(*sections_, conn_);
-    sections_->setCurrentIndex(-1);
+    layOutDesigner(*this, toolbar_, surface_, *sections_, conn_);
     connect(sections_, &QComboBox::activated, this, &XT_BillDesign::chooseSection);
     connect(load_, &QPushButton::clicked, this, &XT_BillDesign::Command1_Click);
     // The bars may not take the surface past the window.
@@ -89,20 +57,7 @@ XT_BillDesign::XT_BillDesign(Connection &conn, const QString &accountSetName, QW
 
 void XT_BillDesign::chooseSection(int index)
 {
-    documents_->clear();
-    if (index < 0)
-        return;
-    const QString code = sections_->itemData(index).toString().trimmed().mid(1);
-    try {
-        const RecordSet rs = conn_.query(
-            QStringLiteral("SELECT BillName FROM xt_BillDesign WHERE system_code = ? ORDER BY BillCode"), {code});
-        for (const Row &row : rs)
-            documents_->addItem(row.string("BillName"));
-    } catch (const DbError &) {
-        // Nothing listed; the window stays usable.
-    }
-    if (documents_->count() > 0)
-        documents_->setCurrentIndex(0);
+    listSectionDocuments(*documents_, *sections_, index, conn_);
 }
 
 void XT_BillDesign::Command1_Click()
@@ -277,25 +232,6 @@ void XT_BillDesign::runKey(const QString &key)
         XT_BillPrintType types(conn_, loadedGroup_, loadedGrid_, loadedName_, this);
         execModal(types);
     }
-}
-
-void XT_BillDesign::resizeEvent(QResizeEvent *event)
-{
-    // The edge bars may not take the surface past the window.
-    QDialog::resizeEvent(event);
-    const QPoint corner = surface_->mapTo(this, QPoint(0, 0));
-    surface_->setWindowLimits(pixelsToTwips(width() - corner.x()), pixelsToTwips(height() - corner.y()));
-}
-
-void XT_BillDesign::keyPressEvent(QKeyEvent *event)
-{
-    if (event->text() == QLatin1String("'"))
-        return;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void XT_BillDesign::done(int result)

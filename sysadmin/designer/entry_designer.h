@@ -27,7 +27,7 @@ class Connection;
 
 namespace qorv::keepdesk {
 
-class XT_BillDesign : public QDialog
+class XT_BillDesign : public DesignerDialog
 {
     Q_OBJECT
 public:
@@ -36,7 +36,6 @@ public:
     QComboBox *Imgcbo_SysName() const { return sections_; }
     QComboBox *ComboName() const { return documents_; }
     QPushButton *Command1() const { return load_; }
-    LayoutDesignSurface *surface() const { return surface_; }
     QToolBar *SzToolbar() const { return toolbar_; }
 
     // The documents of the chosen section into ComboName.
@@ -57,8 +56,6 @@ public:
     QString loadedGridCode() const { return loadedGrid_; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 public slots:
     void done(int result) override;
 
@@ -71,7 +68,6 @@ private:
     QComboBox *sections_;
     QComboBox *documents_;
     QPushButton *load_;
-    LayoutDesignSurface *surface_;
     QString loadedName_;
     QString loadedGroup_;
     QString loadedGrid_;

@@ -48,41 +48,20 @@ double leadingNumber(const QString &text)
 } // namespace
 
 XT_BillPrintDesign::XT_BillPrintDesign(Connection &conn, const QString &accountSetName, QWidget *parent)
-    : QDialog(parent), conn_(conn), setName_(accountSetName)
+    : DesignerDialog(parent), conn_(conn), setName_(accountSetName)
 {
-    setObjectName(QStringLiteral("XT_BillPrintDesign"));
-    setWindowTitle(setName_ + QStringLiteral("/单据处理"));
-    if (parent)
-        setWindowIcon(parent->windowIcon());
-
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("SzToolbar"));
-    sections_ = new QComboBox(this);
-    sections_->setObjectName(QStringLiteral("Imgcbo_SysName"));
-    sections_->setMinimumWidth(180);
-    documents_ = new QComboBox(this);
-    documents_->setObjectName(QStringLiteral("ComboName"));
-    documents_->setMinimumWidth(180);
+    const DesignerBar bar = makeDesignerBar(
+        *this, QStringLiteral("XT_BillPrintDesign"), setName_,
+        {{"竖对", "SD"}, {"横对", "HD"}, {"保存", "Save"}, {"刷新", "sx"}, {"表头", "Item"}, {"表项", "bx"},
+         {"设置", "sz"}, {"预览", "yl"}, {"帮助", "bz"}, {"退出", "Exit"}},
+        [this](const QString &key) { runKey(key); });
+    toolbar_ = bar.toolbar;
+    sections_ = bar.sections;
+    documents_ = bar.documents;
+    load_ = bar.load;
     printType_ = new QComboBox(this);
     printType_->setObjectName(QStringLiteral("PrintType"));
     printType_->hide();
-    load_ = new QPushButton(QStringLiteral("确定"), this);
-    load_->setObjectName(QStringLiteral("Command1"));
-    const struct {
-        const char *caption;
-        const char *key;
-    } keys[] = {{"竖对", "SD"}, {"横对", "HD"}, {"保存", "Save"}, {"刷新", "sx"}, {"表头", "Item"},
-                {"表项", "bx"}, {"设置", "sz"}, {"预览", "yl"},  {"帮助", "bz"}, {"退出", "Exit"}};
-    for (const auto &k : keys) {
-        QAction *a = toolbar_->addAction(QString::fromUtf8(k.caption));
-        a->setObjectName(QString::fromLatin1(k.key));
-        const QString key = QString::fromLatin1(k.key);
-        connect(a, &QAction::triggered, this, [this, key] { runKey(key); });
-    }
-    toolbar_->addSeparator();
-    toolbar_->addWidget(sections_);
-    toolbar_->addWidget(documents_);
-    toolbar_->addWidget(load_);
 
     surface_ = new LayoutDesignSurface;
     surface_->setPrintMode();
@@ -99,16 +78,7 @@ XT_BillPrintDesign::XT_BillPrintDesign(Connection &conn, const QString &accountS
     rowHeight_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")),
                                                              rowHeight_));
     rowHeight_->setGeometry(caption->sizeHint().width() + 6, 0, 40, 20);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(surface_);
-    scroll->setWidgetResizable(false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(toolbar_);
-    layout->addWidget(scroll, 1);
-
-    FillSysCodeCombo(*sections_, conn_);
-    sections_->setCurrentIndex(-1);
+    layOutDesigner(*this, toolbar_, surface_, *sections_, conn_);
     connect(sections_, &QComboBox::activated, this, &XT_BillPrintDesign::chooseSection);
     connect(documents_, &QComboBox::activated, this, &XT_BillPrintDesign::chooseDocument);
     connect(load_, &QPushButton::clicked, this, &XT_BillPrintDesign::Command1_Click);
@@ -117,21 +87,8 @@ XT_BillPrintDesign::XT_BillPrintDesign(Connection &conn, const QString &accountS
 
 void XT_BillPrintDesign::chooseSection(int index)
 {
-    documents_->clear();
-    if (index < 0)
-        return;
-    const QString code = sections_->itemData(index).toString().trimmed().mid(1);
-    try {
-        const RecordSet rs = conn_.query(
-            QStringLiteral("SELECT BillName FROM xt_BillDesign WHERE system_code = ? ORDER BY BillCode"), {code});
-        for (const Row &row : rs)
-            documents_->addItem(row.string("BillName"));
-    } catch (const DbError &) {
-    }
-    if (documents_->count() > 0) {
-        documents_->setCurrentIndex(0);
+    if (listSectionDocuments(*documents_, *sections_, index, conn_))
         chooseDocument();
-    }
 }
 
 void XT_BillPrintDesign::chooseDocument()
@@ -445,25 +402,6 @@ void XT_BillPrintDesign::runKey(const QString &key)
         else
             PrintBillTexts(preview, conn_, r, false);
     }
-}
-
-void XT_BillPrintDesign::resizeEvent(QResizeEvent *event)
-{
-    // The edge bars may not take the surface past the window.
-    QDialog::resizeEvent(event);
-    const QPoint corner = surface_->mapTo(this, QPoint(0, 0));
-    surface_->setWindowLimits(pixelsToTwips(width() - corner.x()), pixelsToTwips(height() - corner.y()));
-}
-
-void XT_BillPrintDesign::keyPressEvent(QKeyEvent *event)
-{
-    if (event->text() == QLatin1String("'"))
-        return;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace qorv::keepdesk

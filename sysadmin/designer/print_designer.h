@@ -25,7 +25,7 @@ class DY_Tybbyldy;
 
 namespace qorv::keepdesk {
 
-class XT_BillPrintDesign : public QDialog
+class XT_BillPrintDesign : public DesignerDialog
 {
     Q_OBJECT
 public:
@@ -36,7 +36,6 @@ public:
     QComboBox *PrintType() const { return printType_; }
     QPushButton *Command1() const { return load_; }
     QLineEdit *Text1() const { return rowHeight_; }
-    LayoutDesignSurface *surface() const { return surface_; }
 
     void chooseSection(int index);
     // Offers the print type "default" when the document has print rows.
@@ -63,8 +62,6 @@ public:
     QString reportCode() const { return reportCode_; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     BillPrintRequest request() const;
@@ -78,7 +75,6 @@ private:
     QComboBox *printType_;
     QPushButton *load_;
     QLineEdit *rowHeight_;
-    LayoutDesignSurface *surface_;
 
     QString loadedName_;
     QString loadedGroup_;

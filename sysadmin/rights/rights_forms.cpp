@@ -206,6 +206,27 @@ void MaintenanceFrame::keyReleaseEvent(QKeyEvent* e)
     QDialog::keyReleaseEvent(e);
 }
 
+bool MaintenanceFrame::finishSave(Saved saved, const QString& what)
+{
+    if (saved == Saved::DuplicateCode) {
+        ctx_.msg(QStringLiteral("%1编码重复!").arg(what), kMsgOk, kIconError, this);
+        LrText[0]->setFocus();
+        return false;
+    }
+    if (saved == Saved::DuplicateName) {
+        ctx_.msg(QStringLiteral("%1名称重复!").arg(what), kMsgOk, kIconError, this);
+        LrText[1]->setFocus();
+        return false;
+    }
+    LoadList();
+    if (mode_ == Add) {
+        ctx_.msg(QStringLiteral("保存完毕!"), kMsgOk, kIconInformation, this);
+        FillInputs(Add);
+        LrText[0]->setFocus();
+    }
+    return true;
+}
+
 void MaintenanceFrame::LoadList()
 {
     CzxsGrid->setRedraw(false);
@@ -445,23 +466,7 @@ bool BS_Set_GroupFrm::SaveRecord()
         const Saved s = mode_ == Add
                             ? addGroup(ctx_.conn(), LrText[0]->text(), LrText[1]->text(), LrText[2]->text())
                             : modifyGroup(ctx_.conn(), LrText[0]->text(), LrText[1]->text(), LrText[2]->text());
-        if (s == Saved::DuplicateCode) {
-            ctx_.msg(QStringLiteral("组编码重复!"), kMsgOk, kIconError, this);
-            LrText[0]->setFocus();
-            return false;
-        }
-        if (s == Saved::DuplicateName) {
-            ctx_.msg(QStringLiteral("组名称重复!"), kMsgOk, kIconError, this);
-            LrText[1]->setFocus();
-            return false;
-        }
-        LoadList();
-        if (mode_ == Add) {
-            ctx_.msg(QStringLiteral("保存完毕!"), kMsgOk, kIconInformation, this);
-            FillInputs(Add);
-            LrText[0]->setFocus();
-        }
-        return true;
+        return finishSave(s, QStringLiteral("组"));
     } catch (const DbError&) {
         ctx_.msg(ctx_.saveFailedText(), kMsgOk, kIconError, this);
         return false;
@@ -599,23 +604,7 @@ bool BS_Set_RoleFrm::SaveRecord()
     try {
         const Saved s = saveRole(ctx_.conn(), mode_ == Add, LrText[0]->text(), LrText[1]->text(), LrText[2]->text(),
                                  Combo1->currentText(), groups);
-        if (s == Saved::DuplicateCode) {
-            ctx_.msg(QStringLiteral("角色编码重复!"), kMsgOk, kIconError, this);
-            LrText[0]->setFocus();
-            return false;
-        }
-        if (s == Saved::DuplicateName) {
-            ctx_.msg(QStringLiteral("角色名称重复!"), kMsgOk, kIconError, this);
-            LrText[1]->setFocus();
-            return false;
-        }
-        LoadList();
-        if (mode_ == Add) {
-            ctx_.msg(QStringLiteral("保存完毕!"), kMsgOk, kIconInformation, this);
-            FillInputs(Add);
-            LrText[0]->setFocus();
-        }
-        return true;
+        return finishSave(s, QStringLiteral("角色"));
     } catch (const DbError&) {
         ctx_.msg(ctx_.saveFailedText(), kMsgOk, kIconError, this);
         return false;
@@ -759,22 +748,9 @@ bool BS_Set_OperatorFrm::SaveRecord()
                 s = modifyOperator(ctx_.conn(), LrText[0]->text(), LrText[1]->text(), password, role,
                                    LrText[5]->text());
         }
-        if (s == Saved::DuplicateCode) {
-            ctx_.msg(QStringLiteral("操作员编码重复!"), kMsgOk, kIconError, this);
-            LrText[0]->setFocus();
+        if (!finishSave(s, QStringLiteral("操作员")))
             return false;
-        }
-        if (s == Saved::DuplicateName) {
-            ctx_.msg(QStringLiteral("操作员名称重复!"), kMsgOk, kIconError, this);
-            LrText[1]->setFocus();
-            return false;
-        }
-        LoadList();
-        if (mode_ == Add) {
-            ctx_.msg(QStringLiteral("保存完毕!"), kMsgOk, kIconInformation, this);
-            FillInputs(Add);
-            LrText[0]->setFocus();
-        } else {
+        if (mode_ != Add) {
             passwordEdited_ = false;
             CanModiMM = false;
         }
@@ -956,7 +932,33 @@ void fillRoleTree(QTreeWidget* tree, Connection& conn, const QString& except, bo
 
 } // namespace
 
-RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
+RightsTreeEditor::RightsTreeEditor(const RightsContext& ctx, const QString& changedQuestion, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), changedQuestion_(changedQuestion)
+{
+}
+
+void RightsTreeEditor::Exit()
+{
+    if (SQ->isEnabled() && ctx_.msg(changedQuestion_, kMsgOkCancel, kIconQuestion, this) == 1)
+        saveRights();
+    close();
+}
+
+bool RightsTreeEditor::chooseIn(QTreeWidget* tree, const QString& code,
+                                const std::function<void(QTreeWidgetItem*)>& clicked)
+{
+    QTreeWidgetItemIterator it(tree);
+    for (; *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toString() == code) {
+            clicked(*it);
+            return true;
+        }
+    }
+    return false;
+}
+
+RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
+    : RightsTreeEditor(ctx, QStringLiteral("角色权限设置已经更改，是否保存?"), parent)
 {
     setObjectName(QStringLiteral("RS_Set_RoleFrm"));
     setWindowTitle(QStringLiteral("角色权限设置"));
@@ -1056,15 +1058,10 @@ void RS_Set_RoleFrm::loadRole(const QString& code)
 
 bool RS_Set_RoleFrm::chooseRole(const QString& roleCode)
 {
-    QTreeWidgetItemIterator it(Trv_Role);
-    for (; *it; ++it) {
-        if ((*it)->data(0, Qt::UserRole).toString() == roleCode) {
-            Trv_Role->setCurrentItem(*it);
-            roleClicked(*it);
-            return true;
-        }
-    }
-    return false;
+    return chooseIn(Trv_Role, roleCode, [this](QTreeWidgetItem* item) {
+        Trv_Role->setCurrentItem(item);
+        roleClicked(item);
+    });
 }
 
 bool RS_Set_RoleFrm::SaveRoleRights()
@@ -1095,17 +1092,10 @@ bool RS_Set_RoleFrm::SaveRoleRights()
     return true;
 }
 
-void RS_Set_RoleFrm::Exit()
-{
-    if (SQ->isEnabled() &&
-        ctx_.msg(QStringLiteral("角色权限设置已经更改，是否保存?"), kMsgOkCancel, kIconQuestion, this) == 1)
-        SaveRoleRights();
-    close();
-}
-
 // ---------------------------------------------------------------- group rights
 
-RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
+RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
+    : RightsTreeEditor(ctx, QStringLiteral("组权限设置已经更改，是否保存?"), parent)
 {
     setObjectName(QStringLiteral("RS_Set_GroupFrm"));
     setWindowTitle(QStringLiteral("组权限设置"));
@@ -1165,13 +1155,7 @@ void RS_Set_GroupFrm::groupClicked(QTreeWidgetItem* item)
 
 bool RS_Set_GroupFrm::chooseGroup(const QString& groupCode)
 {
-    QTreeWidgetItemIterator it(Trv_Group);
-    for (; *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == groupCode) {
-            groupClicked(*it);
-            return true;
-        }
-    return false;
+    return chooseIn(Trv_Group, groupCode, [this](QTreeWidgetItem* item) { groupClicked(item); });
 }
 
 bool RS_Set_GroupFrm::SaveGroupFunctions()
@@ -1191,14 +1175,6 @@ bool RS_Set_GroupFrm::SaveGroupFunctions()
     SQ->setEnabled(false);
     ctx_.msg(QStringLiteral("保存成功!"), kMsgOk, kIconInformation, this);
     return true;
-}
-
-void RS_Set_GroupFrm::Exit()
-{
-    if (SQ->isEnabled() &&
-        ctx_.msg(QStringLiteral("组权限设置已经更改，是否保存?"), kMsgOkCancel, kIconQuestion, this) == 1)
-        SaveGroupFunctions();
-    close();
 }
 
 // ---------------------------------------------------------------- console

@@ -109,6 +109,11 @@ protected:
     bool CheckInputBox(int i);
     // Marks every box as filled by the window (not to be tested again).
     void markBoxesChecked();
+    // The end of a save whose store call answered `saved`: a duplicate code or name is
+    // reported ("<what>编码重复!" / "<what>名称重复!") with the focus on its box, false; else the
+    // list is loaded again and an added record is confirmed with the boxes made ready for the
+    // next one, true.
+    bool finishSave(Saved saved, const QString& what);
     void enterEditState();
     void enterBrowseState();
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -231,52 +236,72 @@ private:
     bool busy_ = false;
 };
 
-class RS_Set_RoleFrm : public QDialog
+// The common part of the two rights editors: the holders (roles or groups) on the left, the
+// function tree of the current holder, the save action SQ (enabled by a change in the tree),
+// and the question whether to save when the editor is left with the change unsaved.
+class RightsTreeEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    QTreeWidget* Trv_Function = nullptr;
+    QAction* SQ = nullptr;
+    FunctionTree& functions() { return *functions_; }
+    // Asks whether to save a change not saved yet (OK saves it), then closes.
+    void Exit();
+
+protected:
+    RightsTreeEditor(const RightsContext& ctx, const QString& changedQuestion, QWidget* parent);
+    // Saves the current holder's rights; false when refused or failed (its message shown).
+    virtual bool saveRights() = 0;
+    // Hands the node of `tree` whose code (user data) is `code` to `clicked`; false when none.
+    static bool chooseIn(QTreeWidget* tree, const QString& code, const std::function<void(QTreeWidgetItem*)>& clicked);
+
+    RightsContext ctx_;
+    std::unique_ptr<FunctionTree> functions_;
+    QString current_;
+
+private:
+    QString changedQuestion_;
+};
+
+class RS_Set_RoleFrm : public RightsTreeEditor
 {
     Q_OBJECT
 public:
     explicit RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent = nullptr);
     QTreeWidget* Trv_Role = nullptr;
-    QTreeWidget* Trv_Function = nullptr;
     QTreeWidget* Trv_SubRole = nullptr;
-    QAction* SQ = nullptr;
     QLabel* curRole = nullptr;
     // Makes `roleCode` the current role (as a click on its node does).
     bool chooseRole(const QString& roleCode);
     bool SaveRoleRights();
-    FunctionTree& functions() { return *functions_; }
-    void Exit();
+
+protected:
+    bool saveRights() override { return SaveRoleRights(); }
 
 private:
     void buildRoleTrees();
     void loadRole(const QString& code);
     void roleClicked(QTreeWidgetItem* item);
-    RightsContext ctx_;
-    std::unique_ptr<FunctionTree> functions_;
-    QString current_;
     bool loadingSubs_ = false;
 };
 
 // Gatevale's group rights editor.
-class RS_Set_GroupFrm : public QDialog
+class RS_Set_GroupFrm : public RightsTreeEditor
 {
     Q_OBJECT
 public:
     explicit RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent = nullptr);
     QTreeWidget* Trv_Group = nullptr;
-    QTreeWidget* Trv_Function = nullptr;
     QLineEdit* Txt_CurrentGroup = nullptr;
-    QAction* SQ = nullptr;
     bool chooseGroup(const QString& groupCode);
     bool SaveGroupFunctions();
-    FunctionTree& functions() { return *functions_; }
-    void Exit();
+
+protected:
+    bool saveRights() override { return SaveGroupFunctions(); }
 
 private:
     void groupClicked(QTreeWidgetItem* item);
-    RightsContext ctx_;
-    std::unique_ptr<FunctionTree> functions_;
-    QString current_;
 };
 
 // ---------------------------------------------------------------- console

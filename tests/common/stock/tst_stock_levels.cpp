@@ -214,24 +214,27 @@ private slots:
         // Two receipt lines (documents 10 and 20) and two opening lines (901, 902) of one batch;
         // the first receipt line is used up.
         putSources({{5, 0}, {5, 1}}, {{8, 8}, {8, 0}});
-        BatchSourceList list;
-        QCOMPARE(PickBatches(*conn_, " W1 ", "M1", " B1", list, 0), 0);
-        QCOMPARE(list.count, 3);
-        QCOMPARE(list.documentIds, (QVector<qint64>{901, 902, 20}));
-        QCOMPARE(list.lineIds, (QVector<qint64>{1, 1, 1}));
-        QCOMPARE(list.isDocumentLine, (QVector<bool>{false, false, true}));
-        QCOMPARE(PickBatches(*conn_, "W1", "M1", "B1", list, -1), 0);
-        QCOMPARE(list.count, 4);
-        QCOMPARE(list.isDocumentLine, (QVector<bool>{true, true, false, false}));
-        // Nothing found: the list keeps what the last call left.
-        QCOMPARE(PickBatches(*conn_, "W2", "M1", "B1", list, 0), 1);
-        QCOMPARE(PickBatches(*conn_, "W1", "M1", "B9", list, -1), 1);
-        QCOMPARE(list.count, 4);
+        BatchSourceList list = PickBatches(*conn_, "M1", " B1", 0, QString(" W1 "));
+        QCOMPARE(list.size(), 3);
+        const auto column = [](const BatchSourceList &l, auto field) {
+            QVector<std::remove_cvref_t<decltype(BatchSource{}.*field)>> out;
+            for (const BatchSource &s : l)
+                out << s.*field;
+            return out;
+        };
+        QCOMPARE(column(list, &BatchSource::billId), (QVector<qint64>{901, 902, 20}));
+        QCOMPARE(column(list, &BatchSource::lineId), (QVector<qint64>{1, 1, 1}));
+        QCOMPARE(column(list, &BatchSource::documentLine), (QVector<bool>{false, false, true}));
+        list = PickBatches(*conn_, "M1", "B1", -1, QString("W1"));
+        QCOMPARE(list.size(), 4);
+        QCOMPARE(column(list, &BatchSource::documentLine), (QVector<bool>{true, true, false, false}));
+        // Nothing found: another warehouse, another batch.
+        QVERIFY(PickBatches(*conn_, "M1", "B1", 0, QString("W2")).isEmpty());
+        QVERIFY(PickBatches(*conn_, "M1", "B9", -1, QString("W1")).isEmpty());
         // Every source used up: refused by the open form, found by the all-rows form.
         putSources({{5, 5}}, {{8, 8}});
-        QCOMPARE(PickBatches(*conn_, "W1", "M1", "B1", list, 0), 1);
-        QCOMPARE(PickBatches(*conn_, "W1", "M1", "B1", list, -1), 0);
-        QCOMPARE(list.count, 2);
+        QVERIFY(PickBatches(*conn_, "M1", "B1", 0, QString("W1")).isEmpty());
+        QCOMPARE(PickBatches(*conn_, "M1", "B1", -1, QString("W1")).size(), 2);
     }
 
     void issuedQuantity_data()
@@ -259,8 +262,8 @@ private slots:
         QFETCH(int, direction);
         QFETCH(QVector<double>, issued);
         putSources(opening, receipts);
-        BatchSourceList list;
-        QCOMPARE(PickBatches(*conn_, "W1", "M1", "B1", list, allRows), 0);
+        const BatchSourceList list = PickBatches(*conn_, "M1", "B1", allRows, QString("W1"));
+        QVERIFY(!list.isEmpty());
         Transaction tx(*conn_);
         UpdateIssuedQuantity(*conn_, list, quantity, direction);
         tx.commit();
