@@ -6,7 +6,8 @@
 // alone (KF_SP_EndQuanNew's statements in a transaction, without marking the document audited). On SQLite and,
 // when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. Afterwards current stock is checked to
-// equal the posted lines. The account set is restored from the template of the program folder
+// equal the posted lines; on PostgreSQL the line also tells how many of the audit's header updates
+// the server did in place. The account set is restored from the template of the program folder
 // (QORV_PROGRAM_DIR, else ../bin beside this program).
 // Optional arguments: processes (8), audits per process (1000).
 #include "common/stock/stock_audit.h"
@@ -22,6 +23,7 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -155,10 +157,36 @@ void resetStock(Connection &c, int materials)
     Transaction tx(c);
     c.exec("DELETE FROM Kf_NowQuanMove");
     c.exec("DELETE FROM Kf_NowQuan");
-    c.exec("UPDATE Gy_InOutMain SET KFChecker = ''");
+    // Only the audited headers: the next audit then finds them as a form leaves them.
+    c.exec("UPDATE Gy_InOutMain SET KFChecker = '' WHERE KFChecker <> ''");
     for (int m = 0; m < materials; ++m)
         c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES (?, 'W1', 0)", {material(m, materials)});
     tx.commit();
+}
+
+// PostgreSQL: how many updates of Gy_InOutMain the server made so far, and how many of them in
+// place (a new row version on the same page, no new index entries).
+struct HeaderUpdates {
+    qint64 all = 0;
+    qint64 inPlace = 0;
+};
+
+HeaderUpdates headerUpdateCounts(Connection &c)
+{
+    if (!c.isPostgres())
+        return {};
+    const RecordSet r = c.query("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_user_tables WHERE relname = 'gy_inoutmain'");
+    return r.isEmpty() ? HeaderUpdates{} : HeaderUpdates{r.first().value("n_tup_upd").toLongLong(), r.first().value("n_tup_hot_upd").toLongLong()};
+}
+
+// The header updates since `before` and their share done in place; the workers' counts reach
+// the server's statistics shortly after they end.
+QString headerUpdatesInPlace(Connection &c, const HeaderUpdates &before)
+{
+    QThread::msleep(1500);
+    const HeaderUpdates now = headerUpdateCounts(c);
+    const qint64 all = now.all - before.all;
+    return QStringLiteral("   header updates in place: %1 of %2").arg(now.inPlace - before.inPlace).arg(all);
 }
 
 bool stockIsRight(Connection &c, int expected)
@@ -198,8 +226,10 @@ bool run(const char *engine, int processes, int each)
             tx.commit();
         }
         resetStock(c, materials);
+        const HeaderUpdates headerUpdates = headerUpdateCounts(c);
         const double suite = runWorkers("--suite", db, processes, each, materials);
         const bool suiteOk = stockIsRight(c, total);
+        const QString inPlace = c.isPostgres() ? headerUpdatesInPlace(c, headerUpdates) : QString();
         resetStock(c, materials);
         const double bare = runWorkers("--bare", db, processes, each, materials);
         const bool bareOk = stockIsRight(c, total);
@@ -208,9 +238,9 @@ bool run(const char *engine, int processes, int each)
         const bool postOk = stockIsRight(c, total);
         ok = ok && suite > 0 && bare > 0 && post > 0 && suiteOk && bareOk && postOk;
         std::printf("  %4d material%s  audit path %7.0f/s  bare loop %7.0f/s  ratio %.2f   posting alone %7.0f/s  "
-                    "ratio %.2f  %s\n",
+                    "ratio %.2f  %s%s\n",
                     materials, materials == 1 ? " " : "s", suite, bare, bare > 0 ? suite / bare : 0.0, post,
-                    bare > 0 ? post / bare : 0.0, suiteOk && bareOk && postOk ? "stock checked" : "STOCK WRONG");
+                    bare > 0 ? post / bare : 0.0, suiteOk && bareOk && postOk ? "stock checked" : "STOCK WRONG", qPrintable(inPlace));
     }
     return ok;
 }

@@ -13,10 +13,17 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
         conn,
         [&] {
             Transaction tx(conn);
+            // The audit's update returns what the posting needs of the header, so the
+            // posting reads only the lines.
+            const RecordSet marked = direction == StockPosting::Audit
+                ? conn.query(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? "
+                                            "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' "
+                                            "RETURNING TRIM(COALESCE(WhCode, '')) AS WhCode, "
+                                            "TRIM(COALESCE(PrjCode, '')) AS PrjCode"),
+                             {a.auditor.trimmed(), a.documentId})
+                : RecordSet();
             const int changed = direction == StockPosting::Audit
-                ? conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? "
-                                           "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = ''"),
-                            {a.auditor.trimmed(), a.documentId})
+                ? int(marked.count())
                 : conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' "
                                            "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) <> ''"),
                             {a.documentId});
@@ -28,7 +35,10 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
                 return direction == StockPosting::Audit ? StockAuditResult::AlreadyAudited
                                                         : StockAuditResult::NotAudited;
             }
-            if (a.postStock)
+            if (a.postStock && direction == StockPosting::Audit)
+                postStockDocument(conn, a.documentId, direction,
+                                  StockDocumentHeader{marked.first().string("WhCode"), marked.first().string("PrjCode")});
+            else if (a.postStock)
                 postStockDocument(conn, a.documentId, direction);
             if (a.alsoInTransaction)
                 a.alsoInTransaction(conn);

@@ -8,7 +8,9 @@ namespace qorv::account {
 namespace {
 
 // Stock document headers of every receipt and issue kind, told apart by BillCode. The columns
-// up to DcFlag keep the order that whole-row copies of a document rely on.
+// up to DcFlag keep the order that whole-row copies of a document rely on. The audit sets
+// KFChecker (in no index) on a header written earlier: pages kept 30 % free let PostgreSQL
+// rewrite the row in place, without new index entries.
 Table gyInOutMain()
 {
     return Table("Gy_InOutMain")
@@ -66,7 +68,8 @@ Table gyInOutMain()
         .floating("ifJZ").defaultValue(0)
         .nvarchar("jzr", 30)
         .primaryKey({"InOutMainID"})
-        .index({"BillCode", "BillDate"});
+        .index({"BillCode", "BillDate"})
+        .fillFactor(70);
 }
 
 // Stock document lines, keyed by header and position. The columns keep the order that
@@ -187,7 +190,8 @@ Table kfStartSub()
 
 // Current stock, one row per stock position. The key columns hold the empty text where a
 // position has no area, batch, project, grade or auxiliary unit, so that one position is one
-// row on both engines.
+// row on both engines. Every posting rewrites the quantities (in no index) of its rows: pages
+// kept 30 % free let PostgreSQL do that in place.
 Table kfNowQuan()
 {
     return Table("Kf_NowQuan")
@@ -202,7 +206,8 @@ Table kfNowQuan()
         .floating("EndQuan").notNull().defaultValue(0)
         .floating("AssiQuan").notNull().defaultValue(0)
         .uniqueKey({"MNumber", "WhCode", "MArea", "BatchNum", "PrjCode", "GradeCode", "AssiUnitCode"})
-        .index({"WhCode", "MNumber"});
+        .index({"WhCode", "MNumber"})
+        .fillFactor(70);
 }
 
 // What the audit of a stock document added to current stock, one row per document and stock

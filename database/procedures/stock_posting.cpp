@@ -30,6 +30,20 @@ const QString postLines = QStringLiteral(
     "LOWER(TRIM(COALESCE(s.BatchNum, ''))), LOWER(TRIM(COALESCE(s.GradeCode, ''))), "
     "LOWER(TRIM(COALESCE(s.AssiUnitCode, '')))");
 
+// The same from the lines alone, with the header's warehouse and project given.
+const QString postLinesOfHeader = QStringLiteral(
+    "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+    "Quan, AssiQuan) "
+    "SELECT s.InOutMainID, MIN(TRIM(s.MNumber)), CAST(? AS VARCHAR(20)), MIN(TRIM(COALESCE(s.MArea, ''))), "
+    "MIN(TRIM(COALESCE(s.BatchNum, ''))), CAST(? AS VARCHAR(20)), MIN(TRIM(COALESCE(s.GradeCode, ''))), "
+    "MIN(TRIM(COALESCE(s.AssiUnitCode, ''))), "
+    "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), "
+    "SUM(COALESCE(s.AssiReceiptQuan, 0) - COALESCE(s.AssiIssueQuan, 0)) "
+    "FROM Gy_InOutSub s WHERE s.InOutMainID = ? "
+    "GROUP BY s.InOutMainID, LOWER(TRIM(s.MNumber)), LOWER(TRIM(COALESCE(s.MArea, ''))), "
+    "LOWER(TRIM(COALESCE(s.BatchNum, ''))), LOWER(TRIM(COALESCE(s.GradeCode, ''))), "
+    "LOWER(TRIM(COALESCE(s.AssiUnitCode, '')))");
+
 // The order in which stock positions are locked, the same for every audit and unaudit: the
 // server's order of the lower-case codes.
 const QString positionOrder = QStringLiteral(
@@ -56,16 +70,21 @@ DbError postingError(const QString &text)
     return DbError(DbError::Other, text);
 }
 
-int audit(Connection &conn, qint64 id)
+int audit(Connection &conn, qint64 id, const StockDocumentHeader *header)
 {
+    if (header && header->whCode.isEmpty())
+        throw postingError(QStringLiteral("单据%1没有仓库,不能记入现存量!").arg(id));
     int positions = 0;
     try {
-        positions = conn.exec(postLines, {id});
+        positions = header ? conn.exec(postLinesOfHeader, {header->whCode, header->prjCode, id})
+                           : conn.exec(postLines, {id});
     } catch (const DbError &e) {
         if (e.kind() == DbError::UniqueViolation)
             throw postingError(QStringLiteral("单据%1已记入现存量,不能重复记帐!").arg(id));
         throw;
     }
+    if (positions == 0 && header)
+        return 0;   // a document without lines moves nothing
     if (positions == 0) {
         const RecordSet header = conn.query(QStringLiteral("SELECT WhCode FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
         if (header.isEmpty())
@@ -125,19 +144,31 @@ int flagArgument(const QVariant &value, const char *what)
     return flag;
 }
 
+int post(Connection &conn, qint64 documentId, StockPosting direction, const StockDocumentHeader *header)
+{
+    const auto body = [&] {
+        return direction == StockPosting::Audit ? audit(conn, documentId, header) : unaudit(conn, documentId);
+    };
+    // Inside the caller's transaction no savepoint of its own: a failure spoils that
+    // transaction, and the caller's audit rolls back as a whole.
+    if (conn.inTransaction())
+        return body();
+    Transaction tx(conn);
+    const int n = body();
+    tx.commit();
+    return n;
+}
+
 } // namespace
 
 int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction)
 {
-    const auto post = [&] { return direction == StockPosting::Audit ? audit(conn, documentId) : unaudit(conn, documentId); };
-    // Inside the caller's transaction no savepoint of its own: a failure spoils that
-    // transaction, and the caller's audit rolls back as a whole.
-    if (conn.inTransaction())
-        return post();
-    Transaction tx(conn);
-    const int n = post();
-    tx.commit();
-    return n;
+    return post(conn, documentId, direction, nullptr);
+}
+
+int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction, const StockDocumentHeader &header)
+{
+    return post(conn, documentId, direction, &header);
 }
 
 QVariantList endQuanNewProcedure(Connection &conn, const QVariantList &args)

@@ -35,6 +35,15 @@ enum class StockPosting { Audit = 0, Unaudit = 1 };
 // transaction open it runs in one of its own.
 int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction);
 
+// The header values an audit posts with (codes trimmed, the empty text for none), when the
+// caller has just read them in its transaction, as the audit's guarded update of the header
+// returns them: the posting then reads only the lines.
+struct StockDocumentHeader {
+    QString whCode;
+    QString prjCode;
+};
+int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction, const StockDocumentHeader &header);
+
 // The procedure's body for the registry.
 QVariantList endQuanNewProcedure(Connection &conn, const QVariantList &args);
 

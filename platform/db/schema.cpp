@@ -125,6 +125,14 @@ Table &Table::index(const QStringList &columns, bool unique, const QString &name
     return *this;
 }
 
+Table &Table::fillFactor(int percent)
+{
+    if (percent != 0 && (percent < 10 || percent > 100))
+        throw DbError(DbError::Other, QStringLiteral("The fill factor of %1 must be 10 to 100, not %2.").arg(m_name).arg(percent));
+    m_fillFactor = percent;
+    return *this;
+}
+
 const ColumnDef *Table::findColumn(const QString &name) const
 {
     for (const ColumnDef &c : m_columns)
@@ -250,6 +258,8 @@ QJsonObject Table::toJson() const
     }
     if (!ixs.isEmpty())
         o.insert(QStringLiteral("indexes"), ixs);
+    if (m_fillFactor)
+        o.insert(QStringLiteral("fillFactor"), m_fillFactor);
     return o;
 }
 
@@ -289,6 +299,9 @@ Table Table::fromJson(const QJsonObject &o)
                                        fromArray(j.value(QStringLiteral("columns"))),
                                        j.value(QStringLiteral("unique")).toBool()});
     }
+    const int fill = o.value(QStringLiteral("fillFactor")).toInt();
+    if (fill)
+        t.fillFactor(fill);
     return t;
 }
 
@@ -499,6 +512,8 @@ QStringList tableDdl(const Table &t, bool pg)
 
     QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table, parts.join(QStringLiteral(",\n  ")));
+    if (pg && t.fillFactorPercent())
+        out.last() += QStringLiteral(" WITH (fillfactor = %1)").arg(t.fillFactorPercent());
     if (!pg) {
         // SQLite keeps every decimal place; round to the column's scale as a server stores it.
         for (const ColumnDef &c : t.columns()) {

@@ -110,6 +110,13 @@ public:
     Table &foreignKey(const QStringList &columns, const QString &refTable, const QStringList &refColumns);
     Table &index(const QStringList &columns, bool unique = false, const QString &name = QString());
 
+    // Storage: the share (10-100 %) of each PostgreSQL table page that inserts fill, leaving the
+    // rest for new versions of rows updated in place (a row whose changed columns are in no index
+    // is then rewritten on its own page, without new index entries). 0 = the server's default
+    // (100). SQLite has no such setting and ignores it.
+    Table &fillFactor(int percent);
+    int fillFactorPercent() const { return m_fillFactor; }
+
     QString name() const { return m_name; }
     const QVector<ColumnDef> &columns() const { return m_columns; }
     const ColumnDef *findColumn(const QString &name) const;   // case-insensitive
@@ -131,6 +138,7 @@ private:
     QVector<QStringList> m_uniqueKeys;
     QVector<ForeignKeyDef> m_foreignKeys;
     QVector<IndexDef> m_indexes;
+    int m_fillFactor = 0;
 };
 
 using TableDef = Table;

@@ -1184,7 +1184,8 @@ private slots:
                                .date("Since").defaultValue(QDate(2000, 1, 31))
                                .primaryKey({"Code", "Line"})
                                .foreignKey({"Code"}, "Gy_Department", {"bmbm"})
-                               .index({"Note"}));
+                               .index({"Note"})
+                               .fillFactor(80));
         createView(*conn, "Ks_V_Bak", "SELECT b.Code, d.bmmc FROM Ks_Bak b JOIN Gy_Department d ON d.bmbm = b.Code");
 
         const QVector<CatalogueEntry> entries = catalogue(*conn);
@@ -1197,6 +1198,8 @@ private slots:
         QCOMPARE(back.toJson(), Table::fromJson(back.toJson()).toJson());
         QCOMPARE(back.identityColumn(), QStringLiteral("Number"));
         QCOMPARE(back.primaryKeyColumns(), QStringList({"Code", "Line"}));
+        QCOMPARE(back.fillFactorPercent(), 80);
+        QVERIFY_THROWS_EXCEPTION(DbError, Table("Ks_Bad").fillFactor(5));
 
         // Re-create everything from the catalogue in a second database, copy rows with their ids,
         // move the identity past them, and go on inserting.
@@ -1205,6 +1208,10 @@ private slots:
         for (const CatalogueEntry &e : entries)
             createFromCatalogue(copy, e);
         QCOMPARE(catalogue(copy).size(), entries.size());
+        // The fill factor reaches the server's table, on PostgreSQL only.
+        if (copy.isPostgres())
+            QCOMPARE(copy.scalar("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE relname = 'ks_bak'").toString(),
+                     QStringLiteral("fillfactor=80"));
         Transaction tx(copy);
         copy.exec("INSERT INTO Gy_Department (bmbm, bmmc) VALUES ('01', 'x')");
         copy.exec("INSERT INTO Ks_Bak (Number, Code, Line) VALUES (41, '01', 1)");
