@@ -20,6 +20,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/settings/settings.h"
+#include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
@@ -62,14 +63,7 @@ class TstGyCodeScheme : public QObject
 
     int count(const QString& sql) { return conn->scalar(sql).toInt(); }
 
-    void shot(QWidget& w, const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("QORV_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(100);                               // the window lays itself out first
-        w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
+    void shot(QWidget& w, const QString& name) { test::shot(w, name); }
 
 private slots:
     void initTestCase()

@@ -23,6 +23,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/settings/settings.h"
+#include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
@@ -50,18 +51,7 @@ private:
 
 void type(Gy_Department& w, int box, const QString& text)
 {
-    QLineEdit* e = w.card.box(box)->textField();
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128) {
-            QTest::keyClick(e, ch.toLatin1());
-        } else {                       // typed through an input method: the key carries only the text
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(e, &press);
-        }
-    }
+    test::typeInCard(w, box, text);
 }
 
 // Types code and name into the card and presses Save; `expect` is the
@@ -95,14 +85,7 @@ class TstGyDepartment : public QObject
                    {code, name, parent, level});
     }
 
-    void shot(QWidget& w, const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("QORV_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(100);                               // the window lays itself out first
-        w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
+    void shot(QWidget& w, const QString& name) { test::shot(w, name); }
 
 private slots:
     void initTestCase()

@@ -21,6 +21,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/settings/settings.h"
+#include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
@@ -30,26 +31,12 @@ namespace {
 
 void type(Gy_Warehouse& w, int box, const QString& text)
 {
-    QLineEdit* e = w.card.box(box)->textField();
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128) {
-            QTest::keyClick(e, ch.toLatin1());
-        } else {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(e, &press);
-        }
-    }
+    test::typeInCard(w, box, text);
 }
 
 void pressSave(Gy_Warehouse& w, const QString& expect)
 {
-    TestDialogScript script;
-    if (!expect.isEmpty())
-        script.message(expect);
-    w.BcCommand->click();
+    test::pressSave(w, expect);
 }
 
 } // namespace
@@ -65,14 +52,7 @@ class TstGyWarehouse : public QObject
 
     int count(const QString& sql) { return conn->scalar(sql).toInt(); }
 
-    void shot(QWidget& w, const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("QORV_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(100);                               // the window lays itself out first
-        w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
+    void shot(QWidget& w, const QString& name) { test::shot(w, name); }
 
 private slots:
     void initTestCase()

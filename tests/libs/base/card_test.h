@@ -1,0 +1,56 @@
+// What the tests of the base-data windows do as the user: retype a card box,
+// press Save expecting a message, and keep a picture of a window when asked.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+#include "common/controls/ftextbox.h"
+#include "platform/dialogs/dialog_test.h"
+
+namespace qorv::test {
+
+// Clears card box `box` of window `w` and types `text`: plain characters as
+// key presses, others as an input method sends them (the key carries only the text).
+template <class Window>
+void typeInCard(Window& w, int box, const QString& text)
+{
+    QLineEdit* e = w.card.box(box)->textField();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(e, ch.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(e, &press);
+        }
+    }
+}
+
+// Presses the window's Save; `expect` is the message that must come (none when empty).
+template <class Window>
+void pressSave(Window& w, const QString& expect)
+{
+    TestDialogScript script;
+    if (!expect.isEmpty())
+        script.message(expect);
+    w.BcCommand->click();
+}
+
+// A picture of `w` in the folder QORV_SHOT_DIR names, when it names one.
+inline void shot(QWidget& w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("QORV_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(100);   // the window lays itself out first
+    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace qorv::test
