@@ -5,28 +5,30 @@ QORV_BUILD=${QORV_BUILD:-$QORV_ROOT/build}
 
 # Debian packages the suite needs to build, test and run. Every package the
 # build finds is named here, not left to another package's dependencies or
-# recommendations (apt-get installs with --no-install-recommends).
+# recommendations (apt-get installs with --no-install-recommends). By line:
+#  1. compiler, make, CMake and pkg-config, which pkgconf ships;
+#  2. Qt: the CMake packages the build asks for and the SQL drivers;
+#  3. Qt6OpenGL, which Qt6Charts' CMake package needs and qt6-charts-dev only
+#     recommends;
+#  4. what Qt6Gui's CMake package finds: OpenGL, GLX, XKB, the Vulkan headers;
+#  5. Qt's platform plugins: xcb for the desktop, offscreen for the tests;
+#  6. the secret store for remembered passwords; password hashing;
+#  7. Qt's own translations, so its file, print and font dialogs speak the
+#     user's language;
+#  8. Chinese text in windows and print;
+#  9. a virtual display for screenshots, which xvfb-run needs xauth for;
+#     pdftotext for the print tests;
+# 10. the server the database tests run against; pg_dump and pg_restore.
 QORV_PACKAGES=(
-  # Compiler, make, CMake and pkg-config (pkgconf ships it).
   build-essential cmake pkgconf
-  # Qt: the CMake packages the build asks for and the SQL drivers.
   qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql
-  # Qt6Charts' CMake package needs Qt6OpenGL, which qt6-charts-dev only recommends.
   libqt6opengl6-dev
-  # Found by Qt6Gui's CMake package: OpenGL (libOpenGL, GLX), XKB (else
-  # "Could NOT find XKB"), the Vulkan headers.
   libgl-dev libopengl-dev libglx-dev libxkbcommon-dev libvulkan-dev
-  # Qt's platform plugins: xcb for the desktop, offscreen for the tests.
   qt6-qpa-plugins
-  # Secret store for remembered passwords; password hashing.
   qtkeychain-qt6-dev libsodium-dev
-  # Qt's own translations, so its file, print and font dialogs speak the user's language.
   qt6-translations-l10n
-  # Chinese text in windows and print.
   fonts-noto-cjk fonts-wqy-microhei
-  # Screenshots on a virtual display (xvfb-run needs xauth); pdftotext for the print tests.
   xvfb xauth poppler-utils
-  # The server the database tests run against; pg_dump and pg_restore for backups.
   postgresql postgresql-client
 )
 
