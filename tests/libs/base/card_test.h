@@ -10,7 +10,13 @@
 #include <QWidget>
 
 #include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/library_profile.h"
 #include "platform/dialogs/dialog_test.h"
+#include "tests/support/library_fixture.h"
+
+#include <functional>
+#include <memory>
 
 namespace qorv::test {
 
@@ -52,5 +58,38 @@ inline void shot(QWidget& w, const QString& name)
     QTest::qWait(100);   // the window lays itself out first
     w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
+
+// What a test of a base-data window stands on: an account set with operator
+// 001 张三 in role 01 会计 holding `rights`, the login values stored and
+// Rootvale's frame started on them.
+class BaseWindowFixture : public LibraryFixture
+{
+protected:
+    std::unique_ptr<LibraryFrame> frame;
+
+    // `extra` runs on the account set before the frame starts (rows the window needs).
+    void openRootvale(const QString& accountSet, const QStringList& rights,
+                      const std::function<void(Connection&)>& extra = {})
+    {
+        QVERIFY2(!Installation::templateFile().isEmpty(), "the account-set template was not built");
+        openAccountSet(accountSet);
+        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("会计"));
+        for (const QString& key : rights)
+            Installation::grantRight(*conn, QStringLiteral("01"), key);
+        if (extra)
+            extra(*conn);
+        loginName = QStringLiteral("会计.张三");
+        saveLogin();
+        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Rootvale));
+        QString error;
+        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+    }
+    void closeRootvale()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+    int count(const QString& sql) { return conn->scalar(sql).toInt(); }
+};
 
 } // namespace qorv::test

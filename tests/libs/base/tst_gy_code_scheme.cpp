@@ -52,53 +52,20 @@ bool typeScheme(Gy_CodeScheme& f, const QString& kind, const QString& scheme)
 
 } // namespace
 
-class TstGyCodeScheme : public QObject
+class TstGyCodeScheme : public QObject, public test::BaseWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<test::Installation> inst;
-    QString db;
-    std::unique_ptr<Connection> conn;
-    std::unique_ptr<LibraryFrame> frame;
-
-    int count(const QString& sql) { return conn->scalar(sql).toInt(); }
 
     void shot(QWidget& w, const QString& name) { test::shot(w, name); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
-        db = inst->createAccountSet(QStringLiteral("DBSCHEME"));
-        conn = std::make_unique<Connection>(inst->openAsSuite(db));
-        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
-        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
-                                        QStringLiteral("01"));
-        for (const char* key : {"Gy_CodeScheme"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        conn->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '仓储部')");
-        LoginValues v;
-        v.Xtsjljc = inst->connectionText(db);
-        v.Xt_RoleCode = QStringLiteral("01");
-        v.Xtczy = QStringLiteral("会计.张三");
-        v.Xtczybm = QStringLiteral("001");
-        v.Xtdwm = QStringLiteral("测试公司");
-        v.Xtrq = QStringLiteral("2026-05-20");
-        v.XtYear = QStringLiteral("2026");
-        v.ServerName = inst->server();
-        QVERIFY(v.save());
-        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Rootvale));
-        QString error;
-        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+        openRootvale(QStringLiteral("DBSCHEME"), {QStringLiteral("Gy_CodeScheme")}, [](Connection& c) {
+            c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '仓储部')");
+        });
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        conn.reset();
-        inst.reset();
-    }
+    void cleanupTestCase() { closeRootvale(); }
     QString stored(const QString& kind)
     {
         return conn->scalar("SELECT codescheme FROM Gy_CodeScheme WHERE ItemCode = ?", {kind}).toString().trimmed();

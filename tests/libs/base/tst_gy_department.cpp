@@ -68,14 +68,9 @@ void save(Gy_Department& w, const QString& code, const QString& name, const QStr
 
 } // namespace
 
-class TstGyDepartment : public QObject
+class TstGyDepartment : public QObject, public test::BaseWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<test::Installation> inst;
-    QString db;
-    std::unique_ptr<Connection> conn;
-    std::unique_ptr<LibraryFrame> frame;
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params).toInt(); }
 
@@ -90,36 +85,10 @@ class TstGyDepartment : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
-        db = inst->createAccountSet(QStringLiteral("DBDEPT"));
-        conn = std::make_unique<Connection>(inst->openAsSuite(db));
-        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
-        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
-                                        QStringLiteral("01"));
-        for (const char* key : {"Gy_Department", "Gy_Department_Edit", "Gy_Department_Allot"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        LoginValues v;
-        v.Xtsjljc = inst->connectionText(db);
-        v.Xt_RoleCode = QStringLiteral("01");
-        v.Xtczy = QStringLiteral("会计.张三");
-        v.Xtczybm = QStringLiteral("001");
-        v.Xtdwm = QStringLiteral("测试公司");
-        v.Xtrq = QStringLiteral("2026-05-20");
-        v.XtYear = QStringLiteral("2026");
-        v.ServerName = inst->server();
-        QVERIFY(v.save());
-        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Rootvale));
-        QString error;
-        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+        openRootvale(QStringLiteral("DBDEPT"), {QStringLiteral("Gy_Department"), QStringLiteral("Gy_Department_Edit"),
+                                                QStringLiteral("Gy_Department_Allot")});
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        conn.reset();
-        inst.reset();
-    }
+    void cleanupTestCase() { closeRootvale(); }
     void init()
     {
         conn->exec(QStringLiteral("DELETE FROM Gy_Person"));

@@ -43,55 +43,23 @@ void pressSave(Gy_InOutClass& w, const QString& expect)
 
 } // namespace
 
-class TstGyInOutClass : public QObject
+class TstGyInOutClass : public QObject, public test::BaseWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<test::Installation> inst;
-    QString db;
-    std::unique_ptr<Connection> conn;
-    std::unique_ptr<LibraryFrame> frame;
-
-    int count(const QString& sql) { return conn->scalar(sql).toInt(); }
 
     void shot(QWidget& w, const QString& name) { test::shot(w, name); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
-        db = inst->createAccountSet(QStringLiteral("DBCLASS"));
-        conn = std::make_unique<Connection>(inst->openAsSuite(db));
-        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
-        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
-                                        QStringLiteral("01"));
-        for (const char* key : {"Gy_InOutClass", "Gy_InOutClass_Edit"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        // A document table that refers to the classes, as the stock documents do.
-        createTable(*conn, Table("T_StockDoc").integer("ID").notNull().varchar("InoutClassCode", 20)
-                               .references("Gy_InOutClass", "InOutClassCode").primaryKey({"ID"}));
-        LoginValues v;
-        v.Xtsjljc = inst->connectionText(db);
-        v.Xt_RoleCode = QStringLiteral("01");
-        v.Xtczy = QStringLiteral("会计.张三");
-        v.Xtczybm = QStringLiteral("001");
-        v.Xtdwm = QStringLiteral("测试公司");
-        v.Xtrq = QStringLiteral("2026-05-20");
-        v.XtYear = QStringLiteral("2026");
-        v.ServerName = inst->server();
-        QVERIFY(v.save());
-        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Rootvale));
-        QString error;
-        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+        openRootvale(QStringLiteral("DBCLASS"), {QStringLiteral("Gy_InOutClass"), QStringLiteral("Gy_InOutClass_Edit")},
+                     [](Connection& c) {
+            // A document table that refers to the classes, as the stock documents do.
+            createTable(c, Table("T_StockDoc").integer("ID").notNull().varchar("InoutClassCode", 20)
+                                   .references("Gy_InOutClass", "InOutClassCode").primaryKey({"ID"}));
+        });
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        conn.reset();
-        inst.reset();
-    }
+    void cleanupTestCase() { closeRootvale(); }
     void init()
     {
         conn->exec(QStringLiteral("DELETE FROM T_StockDoc"));

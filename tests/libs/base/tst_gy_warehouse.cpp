@@ -41,53 +41,21 @@ void pressSave(Gy_Warehouse& w, const QString& expect)
 
 } // namespace
 
-class TstGyWarehouse : public QObject
+class TstGyWarehouse : public QObject, public test::BaseWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<test::Installation> inst;
-    QString db;
-    std::unique_ptr<Connection> conn;
-    std::unique_ptr<LibraryFrame> frame;
-
-    int count(const QString& sql) { return conn->scalar(sql).toInt(); }
 
     void shot(QWidget& w, const QString& name) { test::shot(w, name); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
-        db = inst->createAccountSet(QStringLiteral("DBWH"));
-        conn = std::make_unique<Connection>(inst->openAsSuite(db));
-        test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("会计"));
-        test::Installation::addOperator(*conn, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw"),
-                                        QStringLiteral("01"));
-        for (const char* key : {"Gy_Warehouse", "Gy_Warehouse_Edit", "Gy_Warehouse_Power"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        conn->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '仓储部')");
-        LoginValues v;
-        v.Xtsjljc = inst->connectionText(db);
-        v.Xt_RoleCode = QStringLiteral("01");
-        v.Xtczy = QStringLiteral("会计.张三");
-        v.Xtczybm = QStringLiteral("001");
-        v.Xtdwm = QStringLiteral("测试公司");
-        v.Xtrq = QStringLiteral("2026-05-20");
-        v.XtYear = QStringLiteral("2026");
-        v.ServerName = inst->server();
-        QVERIFY(v.save());
-        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Rootvale));
-        QString error;
-        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+        openRootvale(QStringLiteral("DBWH"), {QStringLiteral("Gy_Warehouse"), QStringLiteral("Gy_Warehouse_Edit"), QStringLiteral("Gy_Warehouse_Power")},
+                     [](Connection& c) {
+            c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '仓储部')");
+        });
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        conn.reset();
-        inst.reset();
-    }
+    void cleanupTestCase() { closeRootvale(); }
     void init()
     {
         conn->exec(QStringLiteral("DELETE FROM Gy_Material"));
