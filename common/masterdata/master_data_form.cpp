@@ -658,6 +658,11 @@ void MasterDataForm::appendRecord(const QString& code)
 void MasterDataForm::afterAdd(const QString& code)
 {
     appendRecord(code);
+    showSaved(code);
+}
+
+void MasterDataForm::showSaved(const QString& code)
+{
     message(QStringLiteral("保存完毕!"), 4);
     const int col = CzxsGrid.findColumn(QStringLiteral("001"));
     if (col < 0)

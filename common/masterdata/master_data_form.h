@@ -178,6 +178,8 @@ protected:
     // After a committed add (default: the new record appended to the list,
     // sorted and selected).
     virtual void afterAdd(const QString& code);
+    // "保存完毕!", then the list sorted by code with the saved record selected and in view.
+    void showSaved(const QString& code);
     // Before the delete transaction; false when the window refuses (after its message).
     virtual bool mayDelete(const QString& code);
     // Inside the delete transaction, after the statements ran.

@@ -277,15 +277,7 @@ void Gy_Department::afterAdd(const QString& code)
     newParentCode_.clear();
     newCodeLevel_ = 0;
     LoadList(QString());
-    message(QStringLiteral("保存完毕!"), 4);
-    const int col = CzxsGrid.findColumn(QStringLiteral("001"));
-    CzxsGrid.setCol(col);
-    CzxsGrid.sort(col, Grid::SortStringAscending);
-    const int row = findCodeRow(code);
-    if (row >= 0) {
-        CzxsGrid.select(row, col);
-        CzxsGrid.setTopRow(row);
-    }
+    showSaved(code);
 }
 
 void Gy_Department::CancelEdit()

@@ -368,22 +368,7 @@ QDateTime variantToDateTime(const QVariant &v)
 
 QDate variantToDate(const QVariant &v)
 {
-    if (v.isNull())
-        return QDate();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString text = v.toString();
-    const QStringView s = trimmedView(text);
-    if (s.isEmpty())
-        return QDate();
-    QDate date;
-    QTime time;
-    bool hasTime = false;
-    if (parseStored(s, &date, &time, &hasTime))
-        return date;
-    return slowParse(s.toString()).date();
+    return variantToDateTime(v).date();
 }
 
 QDate Row::date(QAnyStringView name) const { return variantToDate(value(name)); }
