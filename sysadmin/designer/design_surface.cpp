@@ -3,6 +3,7 @@
 #include "common/frame/common_procedures.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -765,6 +766,30 @@ void DesignerDialog::resizeEvent(QResizeEvent *event)
     QDialog::resizeEvent(event);
     const QPoint corner = surface_->mapTo(this, QPoint(0, 0));
     surface_->setWindowLimits(pixelsToTwips(width() - corner.x()), pixelsToTwips(height() - corner.y()));
+}
+
+bool DesignerDialog::runSharedKey(const QString &key, bool loaded)
+{
+    if (key == QLatin1String("Exit")) {
+        close();
+        return true;
+    }
+    if (key == QLatin1String("bz") || !loaded)
+        return true;
+    if (key == QLatin1String("SD")) {
+        surface_->alignSelectedLefts();
+        return true;
+    }
+    if (key == QLatin1String("HD")) {
+        surface_->alignSelectedTops();
+        return true;
+    }
+    return false;
+}
+
+void DesignerDialog::showSaveFailed(const QString &error)
+{
+    ShowMsg(QStringLiteral("系统管理"), QStringLiteral("保存失败,布局未改变!\n") + error, kMsgOk, kIconError, this);
 }
 
 void DesignerDialog::keyPressEvent(QKeyEvent *event)

@@ -245,6 +245,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
+    // The keys both designers share: "Exit" closes, "SD"/"HD" align the
+    // selected boxes, "bz" does nothing; with nothing loaded no other key acts.
+    // True when the caller has nothing left to do for `key`.
+    bool runSharedKey(const QString &key, bool loaded);
+    // The message of a save that failed and changed nothing.
+    void showSaveFailed(const QString &error);
+
     LayoutDesignSurface *surface_ = nullptr;
 };
 

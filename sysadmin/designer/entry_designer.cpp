@@ -197,21 +197,12 @@ bool XT_BillDesign::Bill_Save(QString *error)
 
 void XT_BillDesign::runKey(const QString &key)
 {
-    if (key == QLatin1String("Exit")) {
-        close();
+    if (runSharedKey(key, !loadedGroup_.isEmpty()))
         return;
-    }
-    if (key == QLatin1String("bz") || loadedGroup_.isEmpty())
-        return;
-    if (key == QLatin1String("SD")) {
-        surface_->alignSelectedLefts();
-    } else if (key == QLatin1String("HD")) {
-        surface_->alignSelectedTops();
-    } else if (key == QLatin1String("Save")) {
+    if (key == QLatin1String("Save")) {
         QString error;
         if (!Bill_Save(&error))
-            ShowMsg(QStringLiteral("系统管理"), QStringLiteral("保存失败,布局未改变!\n") + error, kMsgOk, kIconError,
-                    this);
+            showSaveFailed(error);
     } else if (key == QLatin1String("sx")) {
         Command1_Click();
     } else if (key == QLatin1String("Item")) {
