@@ -7,6 +7,8 @@
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_warehouse.h"
 
+#include <QHash>
+
 namespace qorv::rootvale {
 
 namespace {
@@ -29,6 +31,27 @@ FunctionRow win(const char* key, const char* window, ShowMode show = ShowMode::M
 FunctionRow list(const char* key, const char* listWindow, const char* queryDialog)
 {
     return row(key, Serve::ListQuery, listWindow, queryDialog, ShowMode::Modeless);
+}
+
+template <class W>
+QWidget* make(LibraryFrame& f)
+{
+    return new W(f);
+}
+
+// The windows built so far, by function key; a key not here answers with
+// the not-finished message. Lists with their query dialog are joined after
+// the table is added (setList below).
+const QHash<QString, WindowFactory>& windows()
+{
+    static const QHash<QString, WindowFactory> w = {
+        {QStringLiteral("Gy_CodeScheme"), make<Gy_CodeScheme>},
+        {QStringLiteral("Gy_Department"), make<Gy_Department>},
+        {QStringLiteral("Gy_InOutClass"), make<Gy_InOutClass>},
+        {QStringLiteral("Gy_Person"), make<Gy_Person>},
+        {QStringLiteral("Gy_Warehouse"), make<Gy_Warehouse>},
+    };
+    return w;
 }
 
 } // namespace
@@ -106,17 +129,10 @@ SectionDispatcher& publicCommonDispatcher()
                 e.handOver = [report](HandOver& h) { h.reportCode = report; };
                 e.caption = s->caption;
             }
-            if (r.key == QLatin1String("Gy_Department"))
-                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Department(f); };
-            else if (r.key == QLatin1String("Gy_CodeScheme"))
-                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_CodeScheme(f); };
-            else if (r.key == QLatin1String("Gy_InOutClass"))
-                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_InOutClass(f); };
-            else if (r.key == QLatin1String("Gy_Person"))
-                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Person(f); };
-            else if (r.key == QLatin1String("Gy_Warehouse"))
-                e.window = [](LibraryFrame& f) -> QWidget* { return new Gy_Warehouse(f); };
+            if (const auto w = windows().constFind(r.key); w != windows().constEnd())
+                e.window = *w;
         });
+        // Lists with their query dialog: d->setList<List, Query>("key");
         return d;
     }();
     return *dispatcher;
