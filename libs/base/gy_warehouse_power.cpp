@@ -50,9 +50,10 @@ QGroupBox* boldFrame(const QString& caption, QWidget* list, QWidget* parent)
     QFont f = frame->font();
     f.setBold(true);
     frame->setFont(f);
-    list->setFont(parent->font());
     auto* l = new QVBoxLayout(frame);
     l->addWidget(list);
+    f.setBold(false);       // the caption alone is bold
+    list->setFont(f);
     return frame;
 }
 

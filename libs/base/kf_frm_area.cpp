@@ -25,6 +25,9 @@ const QString kNoWarehouseRight = QStringLiteral("没有仓库管理权限,请�
 const QString kNoWarehouse = QStringLiteral("此仓库不存在或没有此功能的操作权限!");
 const QString kHasChildren = QStringLiteral("该项有下级,不能删除!");
 
+// Where the border between tree and list lies when the window opens (twips).
+constexpr int kDesignedSplitter = 3600;
+
 // The operator's warehouses, as a condition on a warehouse code column.
 const QString kOperatorWarehouses = QStringLiteral("IN (SELECT whcode FROM Gy_Whlimit WHERE czybm = ?)");
 
@@ -148,6 +151,9 @@ KF_FrmArea::KF_FrmArea(LibraryFrame& frame, QWidget* parent)
     // The border follows the mouse as a bar and moves when it is let go.
     body->setOpaqueResize(false);
     body->setChildrenCollapsible(false);
+    // A wider window widens the list; the tree keeps its width.
+    body->setStretchFactor(0, 0);
+    body->setStretchFactor(1, 1);
     tree_ = AreaTree(TreeView);
 
     auto place = [](QWidget* w, int left, int top, int width) {
@@ -208,7 +214,15 @@ KF_FrmArea::KF_FrmArea(LibraryFrame& frame, QWidget* parent)
         return stored ? stored(box, ask, code, name) : false;
     };
     TreeView->setCurrentItem(tree_.root());
-    SizeControls(3000);
+}
+
+void KF_FrmArea::showEvent(QShowEvent* e)
+{
+    MasterDataForm::showEvent(e);
+    if (!sized_) {
+        sized_ = true;
+        SizeControls(kDesignedSplitter);
+    }
 }
 
 void KF_FrmArea::ShowCodeScheme()

@@ -76,6 +76,7 @@ public:
     QPushButton* Kvcommand1_2 = nullptr;   // the warehouse box's lookup button
 
 protected:
+    void showEvent(QShowEvent* e) override;
     RecordSet listRecords() override;
     void prepareCard(int mode) override;
     void prepareNewCard() override;
@@ -105,6 +106,7 @@ private:
     QString keptWarehouseTag_;
     QString deletingParent_;
     bool rowPicked_ = false;
+    bool sized_ = false;
 };
 
 } // namespace qorv::rootvale

@@ -126,6 +126,7 @@ private slots:
         conn->exec(QStringLiteral("DELETE FROM Kf_NowQuan"));
         conn->exec(QStringLiteral("DELETE FROM KF_MArea"));
         conn->exec(QStringLiteral("UPDATE Gy_CodeScheme SET codescheme = '222' WHERE ItemCode = 'KF_MArea'"));
+        grantOnly({QStringLiteral("Gy_Area"), QStringLiteral("Gy_Area_Edit")});
     }
 
     // Add a first- and a second-level area, one by warehouse code, change a
@@ -436,6 +437,30 @@ private slots:
         QVERIFY(qAbs(w.TreeView->width() - twipsToPixels(1900)) <= 2);
         QCOMPARE(w.minimumWidth(), twipsToPixels(10000));
         QCOMPARE(w.minimumHeight(), twipsToPixels(7000));
+    }
+
+    // Without the edit right a change is refused with its message and the
+    // card stays closed (a double click as well).
+    void modifyNeedsTheRight()
+    {
+        addArea("01", QStringLiteral("一区"), "01", "", 1);
+        grantOnly({QStringLiteral("Gy_Area")});
+        KF_FrmArea w(*frame);
+        w.show();
+        clickRow(w, "01");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("没有此功能的操作权限,请与管理员联系!"));
+            w.key("xg")->trigger();
+        }
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("没有此功能的操作权限,请与管理员联系!"));
+            const QPoint at = w.CzxsGrid.cellRect(w.findCodeRow("01"), 1).center();
+            QTest::mouseDClick(w.CzxsGrid.viewport(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(w.card.text(1), QString());
     }
 
     // Rootvale's key opens the window.
