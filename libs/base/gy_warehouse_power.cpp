@@ -357,13 +357,16 @@ void Gy_WarehousePersonPower::showEvent(QShowEvent* e)
 
 bool Gy_WarehousePersonPower::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched == Cmb_Person->lineEdit()) {
+    // The box and its text field: either may hold the focus and see the keys first.
+    if (watched != Cmb_Person && watched != Cmb_Person->lineEdit())
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(event)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             ShowOperatorWarehouses();
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && watched == Cmb_Person) {
+    } else if (event->type() == QEvent::FocusOut) {
         // Leaving the box for another control reads the operator's rights;
         // a message box or the box's own list taking the focus does not.
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();

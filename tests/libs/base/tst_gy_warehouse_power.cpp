@@ -201,6 +201,26 @@ private slots:
             QCOMPARE(checks(d), QStringLiteral("----"));
             typeOperator(d, QStringLiteral("003-王五"));
             QCOMPARE(d.operatorCode(), QStringLiteral("003"));
+            // Leaving the box reads the operator typed, as Enter does.
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            d.Cmb_Person->setFocus();
+            d.Cmb_Person->lineEdit()->selectAll();
+            QTest::keyClicks(d.Cmb_Person->lineEdit(), "002");
+            QTest::mouseClick(d.TreeView->viewport(), Qt::LeftButton, {},
+                              d.TreeView->visualItemRect(root->child(2)).center());
+            QCOMPARE(d.Cmb_Person->currentText(), QStringLiteral("002-李四"));
+            QCOMPARE(checks(d).left(3), QStringLiteral("xx-"));
+            d.Cmb_Person->setFocus();
+            d.Cmb_Person->lineEdit()->selectAll();
+            QTest::keyClicks(d.Cmb_Person->lineEdit(), "999");
+            {
+                TestDialogScript unknown;                          // once, and the tree stays
+                unknown.message(QStringLiteral("无此操作员!"));
+                QTest::mouseClick(d.TreeView->viewport(), Qt::LeftButton, {},
+                                  d.TreeView->visualItemRect(root->child(2)).center());
+            }
+            QCOMPARE(checks(d).left(3), QStringLiteral("xx-"));
             {
                 TestDialogScript unknown;
                 unknown.message(QStringLiteral("无此操作员!"));

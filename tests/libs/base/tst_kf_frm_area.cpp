@@ -328,6 +328,13 @@ private slots:
         QCOMPARE(value("SELECT ParentCode FROM KF_MArea WHERE MArea = '0201'"), QStringLiteral("02"));
         QCOMPARE(value("SELECT WhCode FROM KF_MArea WHERE MArea = '0201'"), QStringLiteral("01"));
 
+        // Pictures: an opened branch "p", a closed one "Cl", a leaf area "C".
+        QCOMPARE(AreaTree::picture(w.tree().node("T01")), QStringLiteral("p"));
+        w.tree().node("T01")->setExpanded(false);
+        QCOMPARE(AreaTree::picture(w.tree().node("T01")), QStringLiteral("Cl"));
+        QCOMPARE(AreaTree::picture(w.tree().node("T0105")), QStringLiteral("C"));
+        QCOMPARE(AreaTree::picture(w.tree().root()), QStringLiteral("T"));
+
         // Clicking the root or a warehouse leaves the list's row as it was.
         w.QxCommand->click();
         clickRow(w, "0105");
