@@ -272,6 +272,25 @@ private slots:
         QCOMPARE(w.editMode(), 1);
     }
 
+    // A name longer than its column (the layout here sets no limit) is
+    // refused by the database and named by its box; with the layout's limit
+    // the box takes no more than the column holds.
+    void tooLongName()
+    {
+        conn->exec("UPDATE Xt_text_input SET text_length = 0 WHERE Text_Group_Code = 'Gy_MArea' AND text_index = 1");
+        {
+            KF_FrmArea w(*frame);
+            w.key("zj")->trigger();
+            save(w, "05", QString(60, QChar(0x533A)), QStringLiteral("纸张库"), QStringLiteral("“货区名称”的内容太长"));
+        }
+        conn->exec("UPDATE Xt_text_input SET text_length = 50 WHERE Text_Group_Code = 'Gy_MArea' AND text_index = 1");
+        QCOMPARE(count("SELECT COUNT(*) FROM KF_MArea"), 0);
+        KF_FrmArea limited(*frame);
+        limited.key("zj")->trigger();
+        type(limited, 1, QString(60, QChar(0x533A)));
+        QCOMPARE(limited.card.text(1).size(), 50);
+    }
+
     // A second-level code passed its check but the save was refused; the code
     // changed to a first-level one is saved with no parent.
     void levelFollowsTheLastCheck()
