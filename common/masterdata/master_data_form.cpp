@@ -398,7 +398,9 @@ void MasterDataForm::BeginAdd()
 
 void MasterDataForm::BeginModify()
 {
-    if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, false)) {
+    if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, s_.modifyNeedsRight)) {
+        if (s_.modifyNeedsRight)
+            return;
         saveAllowed_ = false;          // read-only for the window's life
         BcCommand->setEnabled(false);
     }
@@ -440,6 +442,7 @@ bool MasterDataForm::FillCard(int mode)
                 card.setText(i, QString());
                 card.setChecked(i, true);
             }
+        prepareNewCard();
         return true;
     }
     const QString code = currentCode();
@@ -581,6 +584,8 @@ bool MasterDataForm::SaveCard()
         focus(1);
         return false;
     }
+    if (!checkBeforeWrite(adding))
+        return false;
 
     QVector<QPair<QString, QVariant>> values;
     writtenValues(adding, values);
@@ -720,6 +725,11 @@ void MasterDataForm::DeleteRecord()
         message(e.kind() == DbError::ForeignKeyViolation ? s_.inUseMessage : s_.deleteErrorMessage, 1);
         return;
     }
+    afterDelete(code);
+}
+
+void MasterDataForm::afterDelete(const QString& code)
+{
     const int row = findCodeRow(code);
     if (row >= 0)
         CzxsGrid.removeItem(row);

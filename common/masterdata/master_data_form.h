@@ -103,6 +103,9 @@ struct MasterDataSettings
     QStringList inUseQueries;
     // Trial delete when a record is opened for modify (rolled back).
     bool inUseProbe = false;
+    // Modifying needs the edit right as adding does: a refusal shows its
+    // message and the card stays closed (instead of opening read-only).
+    bool modifyNeedsRight = false;
 };
 
 class MasterDataForm : public QDialog
@@ -173,6 +176,16 @@ protected:
     virtual void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values);
     // The card's own tests after the box checks; false after its message.
     virtual bool checkOwnControls() { return true; }
+    // The window's tests after the duplicate tests of code and name, before
+    // the save transaction; false after its message.
+    virtual bool checkBeforeWrite(bool adding)
+    {
+        Q_UNUSED(adding);
+        return true;
+    }
+    // After the card was emptied for a new record (FillCard(1)): the window
+    // presets what it carries over into the next record.
+    virtual void prepareNewCard() {}
     // Inside the save transaction, after the table's row was written.
     virtual void writeMore(bool adding, const QString& code);
     // After a committed add (default: the new record appended to the list,
@@ -184,6 +197,8 @@ protected:
     virtual bool mayDelete(const QString& code);
     // Inside the delete transaction, after the statements ran.
     virtual void deleteMore(const QString& code);
+    // After a committed delete (default: the record's row leaves the list).
+    virtual void afterDelete(const QString& code);
     // The in-use probe found references (true) or none (false).
     virtual void showInUse(bool inUse);
     // Keys of the window's own toolbar buttons, disabled while editing.

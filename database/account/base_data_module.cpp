@@ -398,6 +398,14 @@ QVector<ViewDef> views()
         {QStringLiteral("Gy_V_Warehouse"),
          QStringLiteral("SELECT w.*, d.DeptName AS Deptname FROM Gy_Warehouse w "
                         "LEFT JOIN Gy_Department d ON d.DeptCode = w.deptcode")},
+        // Every warehouse right whose operator and warehouse both exist, with their names.
+        {QStringLiteral("Gy_V_WarehousePower"),
+         QStringLiteral("SELECT l.czybm, c.czymc, l.whcode, w.WhName AS whname FROM Gy_Whlimit l "
+                        "JOIN Gy_Czygl c ON c.czybm = l.czybm JOIN Gy_Warehouse w ON w.WhCode = l.whcode")},
+        // Every storage area with the name and area flag of its warehouse.
+        {QStringLiteral("KF_V_Area"),
+         QStringLiteral("SELECT a.MArea, a.MAreaName, a.WhCode, a.ParentCode, a.CodeLevel, a.EndFlag, w.WhName, "
+                        "w.ishqgl FROM KF_MArea a LEFT JOIN Gy_Warehouse w ON w.WhCode = a.WhCode")},
     };
 }
 
@@ -566,6 +574,35 @@ void seedWarehouses(Connection &conn)
                 QStringLiteral("代储仓库")});
 }
 
+// The storage-area window: box 0 the code, tested by the scheme "KF_MArea"
+// when saving; box 1 the name; box 2 the warehouse, shown by name with its
+// code kept, looked up among the operator's warehouses that manage areas
+// through the form's own button. The lookup's query carries the operator
+// column that KF_SP_Xthelp restricts by.
+void seedAreas(Connection &conn)
+{
+    cardBoxes(conn, "Gy_MArea",
+              {{0, "货区编码", 1080, 300, 1800, 1, 20, 1, 3, 2},
+               {1, "货区名称", 4080, 300, 2400, 2, 50, 1}});
+    conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
+              "TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, help_flag, Help_ManuFlag, "
+              "help_type, help_code, show_code_name) "
+              "VALUES ('Gy_MArea', 2, ?, 3, 1080, 720, 1800, 300, 0, 50, 1, 1, 1, 0, 'Gy_Area_WhHelp', 1)",
+              {QStringLiteral("所属仓库")});
+    listColumns(conn, "Gy_MArea",
+                {{"001", "货区编码", "MArea", 1400}, {"002", "货区名称", "MAreaName", 2000},
+                 {"003", "所属仓库", "WhName", 1800}, {"004", "级次", "CodeLevel", 600},
+                 {"005", "末级", "EndFlag", 600}, {"006", "仓库编码", "WhCode", 1200}});
+    pageSetup(conn, "Gy_MArea", "货区设置");
+    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+              "VALUES ('Gy_Area_WhHelp', 'Gy_Area_WhHelp', ?, '001', '002', 0, ?)",
+              {QStringLiteral("SELECT w.WhCode, w.WhName, l.czybm FROM Gy_Warehouse w "
+                              "JOIN Gy_Whlimit l ON l.whcode = w.WhCode "
+                              "WHERE w.ishqgl = 1 AND (w.WhCode LIKE @ OR w.WhName LIKE @)"),
+               QStringLiteral("仓库参照")});
+    listColumns(conn, "Gy_Area_WhHelp", {{"001", "仓库编码", "WhCode", 1500}, {"002", "仓库名称", "WhName", 2500}});
+}
+
 // The staff window: code, name, department (looked up, kept as code) and the
 // hidden property box.
 void seedStaff(Connection &conn)
@@ -625,6 +662,7 @@ void seed(Connection &conn, const TemplateOptions &)
     seedDepartmentLookup(conn);
     seedDepartments(conn);
     seedWarehouses(conn);
+    seedAreas(conn);
 }
 
 } // namespace

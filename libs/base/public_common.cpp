@@ -6,6 +6,7 @@
 #include "libs/base/gy_in_out_class.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_warehouse.h"
+#include "libs/base/kf_frm_area.h"
 
 #include <QHash>
 
@@ -50,6 +51,7 @@ const QHash<QString, WindowFactory>& windows()
         {QStringLiteral("Gy_InOutClass"), make<Gy_InOutClass>},
         {QStringLiteral("Gy_Person"), make<Gy_Person>},
         {QStringLiteral("Gy_Warehouse"), make<Gy_Warehouse>},
+        {QStringLiteral("Gy_Area"), make<KF_FrmArea>},
     };
     return w;
 }
