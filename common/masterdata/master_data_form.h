@@ -81,6 +81,11 @@ struct CardField
 struct MasterDataSettings
 {
     QString formKey;                // grid code, text group and report code
+    // Set where a window's layouts and page setup go by other codes than
+    // its form key; empty: the form key.
+    QString gridCode;
+    QString textGroupCode;
+    QString reportCode;
     QString reportTitle;
     QString editRightKey;           // empty: formKey + "_Edit"
     int lastTabIndex = 10;
@@ -103,6 +108,17 @@ struct MasterDataSettings
     QStringList inUseQueries;
     // Trial delete when a record is opened for modify (rolled back).
     bool inUseProbe = false;
+    // The buttons "首条/上条/下条/末条" that move the card through the list.
+    bool navigationKeys = true;
+    // Names are unique in the table: a name another record has is refused.
+    bool uniqueNames = true;
+    // An error inside the save's transaction shows its own description
+    // instead of the general save-failed message.
+    bool showSaveErrorText = false;
+
+    QString grid() const { return gridCode.isEmpty() ? formKey : gridCode; }
+    QString textGroup() const { return textGroupCode.isEmpty() ? formKey : textGroupCode; }
+    QString report() const { return reportCode.isEmpty() ? formKey : reportCode; }
 };
 
 class MasterDataForm : public QDialog
@@ -184,6 +200,8 @@ protected:
     virtual bool mayDelete(const QString& code);
     // Inside the delete transaction, after the statements ran.
     virtual void deleteMore(const QString& code);
+    // After a committed delete (default: the record's list row removed).
+    virtual void afterDelete(const QString& code);
     // The in-use probe found references (true) or none (false).
     virtual void showInUse(bool inUse);
     // Keys of the window's own toolbar buttons, disabled while editing.
