@@ -3,6 +3,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/masterdata/hierarchical_code.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
@@ -66,6 +67,10 @@ ClassTreeForm::ClassTreeForm(LibraryFrame& frame, ClassTreeSettings settings, QW
     body->setStretchFactor(0, 0);
     body->setStretchFactor(1, 1);
     body->setSizes({200, 700});
+    // The tree keeps at least 1900 twips and the window 10000 x 7000.
+    body->setChildrenCollapsible(false);
+    TreeView->setMinimumWidth(twipsToPixels(1900));
+    setMinimumSize(twipsToPixels(10000), twipsToPixels(7000));
     tree_ = CodeTree(TreeView, c_.label);
     CodeTree::followExpansion(TreeView);
 

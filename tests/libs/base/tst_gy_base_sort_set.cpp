@@ -17,6 +17,7 @@
 #include "common/frame/library_frame.h"
 #include "libs/base/gy_base_sort_set.h"
 #include "libs/base/public_common.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialog_test.h"
@@ -429,6 +430,10 @@ private slots:
         w.key("sx")->trigger();
         QCOMPARE(CodeTree::picture(w.tree().codeNode("02")), QStringLiteral("Cl"));
         QVERIFY(!w.tree().codeNode("02")->isExpanded());
+
+        // A window made smaller springs back to 10000 x 7000 twips.
+        w.resize(100, 100);
+        QCOMPARE(w.size(), QSize(twipsToPixels(10000), twipsToPixels(7000)));
     }
 
     // The window does not open without its scheme or with a class whose
