@@ -262,6 +262,34 @@ private slots:
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_UnitSet").toInt(), 1);
     }
 
+    // Without the edit right adding and deleting are refused with the
+    // right's message; a record opens for viewing with Save disabled.
+    void withoutEditRight()
+    {
+        addSettlement("01", "现金");
+        conn->exec("DELETE FROM Sys_RoleFunction WHERE FunctionCode = 'Gy_Settlement_Edit'");
+        Gy_BaseSet w(*frame, settlement());
+        const QString refused = QStringLiteral("没有此功能的操作权限,请与管理员联系!");
+        {
+            TestDialogScript script;
+            script.message(refused);
+            w.key("zj")->trigger();
+        }
+        QCOMPARE(w.editMode(), 0);
+        w.CzxsGrid.select(w.findCodeRow("01"), 1);
+        {
+            TestDialogScript script;
+            script.message(refused);
+            w.key("sc")->trigger();
+        }
+        w.key("xg")->trigger();
+        QCOMPARE(w.editMode(), 2);
+        QCOMPARE(w.card.text(1), QStringLiteral("现金"));
+        QVERIFY(!w.BcCommand->isEnabled());
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Settlement"), 1);
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Gy_Settlement_Edit"));
+    }
+
     // Each key opens the editor on its own table with its captions; the
     // transport ways beside the main window.
     void keysOpenTheEditor_data()
