@@ -306,7 +306,7 @@ void ClassTreeForm::deleteMore(const QString& code)
     if (!db().query(QStringLiteral("SELECT 1 FROM %1 WHERE ParentCode = ?").arg(c_.table), {code}, 1).isEmpty())
         throw DbError(DbError::ForeignKeyViolation, QStringLiteral("the class has children"));
     // The parent by the scheme becomes a leaf again with its last child.
-    const CodeCheck level = CheckHierarchicalCode(code, scheme_, [](const QString&) { return true; });
+    const CodeCheck level = PlaceOfCode(code, scheme_);
     if (level.ok && level.level > 1
         && db().query(QStringLiteral("SELECT 1 FROM %1 WHERE ParentCode = ?").arg(c_.table), {level.parent}, 1).isEmpty())
         db().exec(QStringLiteral("UPDATE %1 SET EndFlag = 1 WHERE %2 = ?").arg(c_.table, c_.codeColumn), {level.parent});
