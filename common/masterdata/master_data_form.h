@@ -25,9 +25,9 @@
 //   class Gy_Person : public MasterDataForm { ... overrides of the hooks ... };
 //
 // Saving: required boxes and the boxes' checks first, then the duplicate
-// tests of code and name, then one transaction. A code saved meanwhile by
-// another user makes the insert fail at the table's key: the same duplicate
-// message. A text too long for its column names the box. Deleting runs the
+// tests of code and name, then one transaction. A code (or a unique name)
+// saved meanwhile by another user makes the insert fail at the table's key:
+// the same duplicate message. A text too long for its column names the box. Deleting runs the
 // window's statements in one transaction; a record others refer to (the
 // database's reference, or a probe query of the window that finds a row) is
 // refused with the window's in-use message and nothing changes.
