@@ -25,9 +25,9 @@
 //   class Gy_Person : public MasterDataForm { ... overrides of the hooks ... };
 //
 // Saving: required boxes and the boxes' checks first, then the duplicate
-// tests of code and name, then one transaction. A code saved meanwhile by
-// another user makes the insert fail at the table's key: the same duplicate
-// message. A text too long for its column names the box. Deleting runs the
+// tests of code and name, then one transaction. A code (or a unique name)
+// saved meanwhile by another user makes the insert fail at the table's key:
+// the same duplicate message. A text too long for its column names the box. Deleting runs the
 // window's statements in one transaction; a record others refer to (the
 // database's reference, or a probe query of the window that finds a row) is
 // refused with the window's in-use message and nothing changes.
@@ -81,6 +81,11 @@ struct CardField
 struct MasterDataSettings
 {
     QString formKey;                // grid code, text group and report code
+    // Set where a window's layouts and page setup go by other codes than
+    // its form key; empty: the form key.
+    QString gridCode;
+    QString textGroupCode;
+    QString reportCode;
     QString reportTitle;
     QString editRightKey;           // empty: formKey + "_Edit"
     int lastTabIndex = 10;
@@ -106,6 +111,17 @@ struct MasterDataSettings
     // Modifying needs the edit right as adding does: a refusal shows its
     // message and the card stays closed (instead of opening read-only).
     bool modifyNeedsRight = false;
+    // The buttons "首条/上条/下条/末条" that move the card through the list.
+    bool navigationKeys = true;
+    // Names are unique in the table: a name another record has is refused.
+    bool uniqueNames = true;
+    // An error inside the save's transaction shows its own description
+    // instead of the general save-failed message.
+    bool showSaveErrorText = false;
+
+    QString grid() const { return gridCode.isEmpty() ? formKey : gridCode; }
+    QString textGroup() const { return textGroupCode.isEmpty() ? formKey : textGroupCode; }
+    QString report() const { return reportCode.isEmpty() ? formKey : reportCode; }
 };
 
 class MasterDataForm : public QDialog

@@ -199,23 +199,68 @@ Table gyMaterial()
         .index({"gdh"});
 }
 
-// Units of measure.
-Table gyUnitSet()
+// A code list of the code-list editor: a code and a name, both unique.
+Table codeList(const char *table, const char *code, const char *name, int nameLength)
 {
-    return Table("Gy_UnitSet")
-        .varchar("UnitCode", 20).notNull()
-        .nvarchar("UnitName", 30)
-        .primaryKey({"UnitCode"});
+    return Table(table)
+        .varchar(code, 20).notNull()
+        .nvarchar(name, nameLength)
+        .primaryKey({code})
+        .uniqueKey({name});
 }
 
-// Material classes; the product classes of work orders begin with "02".
-Table kfInvSort()
+// A class table of the classification editor: codes by a coding scheme,
+// the parent's code (empty at the top), the level and whether the class has
+// no children (1) or some (0). Names are unique where `uniqueNames`.
+Table classTable(const char *table, const char *code, const char *name, bool uniqueNames = true)
 {
-    return Table("Kf_InvSort")
-        .varchar("InvSortCode", 20).notNull()
-        .nvarchar("InvSortName", 50)
-        .primaryKey({"InvSortCode"});
+    Table t(table);
+    t.varchar(code, 20).notNull()
+        .nvarchar(name, 50)
+        .varchar("ParentCode", 20).defaultValue(QStringLiteral(""))
+        .smallint("CodeLevel").notNull().defaultValue(1)
+        .smallint("EndFlag").notNull().defaultValue(1)
+        .primaryKey({code});
+    if (uniqueNames)
+        t.uniqueKey({name});
+    return t;
 }
+
+// Supplier areas and trades.
+Table cgAreaSet() { return classTable("Cg_AreaSet", "AreaCode", "AreaName"); }
+Table cgTradeSet() { return classTable("Cg_TradeSet", "TradeCode", "TradeName"); }
+
+// Customer classes; ifWX "是" marks an outsourcing class.
+Table gyCusSort()
+{
+    return classTable("Gy_CusSort", "CusSortCode", "CusSortName").nvarchar("ifWX", 2).defaultValue(QStringLiteral("否"));
+}
+
+// Payment terms.
+Table gyPaycon() { return codeList("Gy_Paycon", "PayCode", "PayName", 30); }
+
+// Delivery modes.
+Table gySendGoodStyle() { return codeList("Gy_sendGoodStyle", "sendGoodCode", "sendGoodName", 30); }
+
+// Settlement methods.
+Table gySettlement() { return codeList("Gy_Settlement", "SSCode", "SSName", 30); }
+
+// Supplier classes.
+Table gySupplierSort() { return classTable("Gy_SupplierSort", "SupplierSortCode", "SupplierSortName"); }
+
+// Transport ways.
+Table gyTransferWay() { return codeList("Gy_TransferWay", "TransferWayCode", "TransferWayName", 30); }
+
+// Units of measure.
+Table gyUnitSet() { return codeList("Gy_UnitSet", "UnitCode", "UnitName", 30); }
+
+// Material classes; the product classes of work orders begin with "02".
+// Two material classes may carry one name.
+Table kfInvSort() { return classTable("Kf_InvSort", "InvSortCode", "InvSortName", false); }
+
+// Customer areas and trades.
+Table xsAreaSet() { return classTable("Xs_AreaSet", "AreaCode", "AreaName"); }
+Table xsTradeSet() { return classTable("Xs_TradeSet", "TradeCode", "TradeName"); }
 
 // Departments, coded by the scheme "Gy_Depar"; the six flags say which
 // sections a department is allotted to and are never null.
@@ -374,6 +419,16 @@ QVector<Table> tables()
     t.append(gyMaterial());
     t.append(gyUnitSet());
     t.append(kfInvSort());
+    t.append(cgAreaSet());
+    t.append(cgTradeSet());
+    t.append(gyCusSort());
+    t.append(gyPaycon());
+    t.append(gySendGoodStyle());
+    t.append(gySettlement());
+    t.append(gySupplierSort());
+    t.append(gyTransferWay());
+    t.append(xsAreaSet());
+    t.append(xsTradeSet());
     t.append(gyDepartment());
     t.append(gyPerson());
     t.append(gyWarehouse());
@@ -653,8 +708,79 @@ void seedInOutClasses(Connection &conn)
                   {QString::fromLatin1(r.code), QString::fromUtf8(r.name), r.flag});
 }
 
+// The code-list editor's windows: box 0 the code, box 1 the name, both
+// required; the list's code and name columns; the page setup.
+void seedCodeLists(Connection &conn)
+{
+    const struct {
+        const char *key;
+        const char *label;
+        const char *codeField;
+        const char *nameField;
+        const char *title;
+    } rows[] = {
+        {"Gy_Settlement", "结算方式", "SSCode", "SSName", "结算方式设置"},
+        {"Gy_PayCon", "付款方式", "PayCode", "PayName", "付款方式设置"},
+        {"Gy_TransferWay", "运输方式", "TransferWayCode", "TransferWayName", "运输方式设置"},
+        {"Gy_UnitSet", "计量单位", "UnitCode", "UnitName", "计量单位设置"},
+        {"Gy_sendGoodFS", "送货方式", "sendGoodCode", "sendGoodName", "送货方式设置"},
+    };
+    for (const auto &r : rows) {
+        const QByteArray code = QByteArray(r.label) + "编码";
+        const QByteArray name = QByteArray(r.label) + "名称";
+        cardBoxes(conn, r.key,
+                  {{0, code.constData(), 2235, 210, 1800, 2, 20, 1}, {1, name.constData(), 2235, 600, 3345, 3, 30, 1}});
+        listColumns(conn, r.key, {{"001", code.constData(), r.codeField, 1500}, {"002", name.constData(), r.nameField, 3000}});
+        pageSetup(conn, r.key, r.title);
+    }
+}
+
+// The classification editor's windows: box 0 the code, checked against the
+// coding scheme when saved (rule 3); the list's code, name, level and end
+// flag; the page setups, whose codes differ from the layout codes of some.
+void seedClassEditors(Connection &conn)
+{
+    const struct {
+        const char *textGroup;
+        const char *grid;
+        const char *label;
+        const char *codeField;
+        const char *nameField;
+    } rows[] = {
+        {"KF_wlflSet", "KF_wlflSet", "物料分类", "InvSortCode", "InvSortName"},
+        {"Gy_SupplierSort", "Gy_SupplierSort", "供应商分类", "SupplierSortCode", "SupplierSortName"},
+        {"Cg_AreaSet", "gy_AreaSet", "供应商地区分类", "AreaCode", "AreaName"},
+        {"Cg_TradeSet", "gy_TradeSet", "供应商行业分类", "TradeCode", "TradeName"},
+        {"Gy_CusSortSet", "Gy_CusSortSet", "客户分类", "CusSortCode", "CusSortName"},
+        {"Xs_B_AreaSet", "Xs_B_AreaSet", "客户地区分类", "AreaCode", "AreaName"},
+        {"Xs_B_TradeSet", "Xs_B_TradeSet", "客户行业分类", "TradeCode", "TradeName"},
+    };
+    for (const auto &r : rows) {
+        const QByteArray code = QByteArray(r.label) + "编码";
+        const QByteArray name = QByteArray(r.label) + "名称";
+        cardBoxes(conn, r.textGroup,
+                  {{0, code.constData(), 2235, 210, 1800, 2, 20, 1, 3, 2}, {1, name.constData(), 2235, 600, 3345, 3, 50, 1}});
+        listColumns(conn, r.grid,
+                    {{"001", code.constData(), r.codeField, 1500}, {"002", name.constData(), r.nameField, 2500},
+                     {"003", "级次", "CodeLevel", 700}, {"004", "末级", "EndFlag", 700}});
+    }
+    const struct {
+        const char *report;
+        const char *title;
+    } reports[] = {
+        {"KF_wlflSet", "物料分类设置"},       {"Gy_SupplierSort", "供应商分类设置"},
+        {"Cg_AreaSet", "供应商地区分类设置"}, {"Cg_TradeSet", "供应商行业分类设置"},
+        {"Gy_CusSortSet", "客户分类设置"},    {"Gy_CusAreaSet", "客户地区分类设置"},
+        {"Gy_CusTradeSet", "客户行业分类设置"},
+    };
+    for (const auto &r : reports)
+        pageSetup(conn, r.report, r.title);
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
+    seedCodeLists(conn);
+    seedClassEditors(conn);
     seedInOutClasses(conn);
     seedCodeSchemeEditor(conn);
     seedStaff(conn);
