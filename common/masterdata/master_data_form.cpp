@@ -46,7 +46,7 @@ MasterDataForm::MasterDataForm(LibraryFrame& frame, MasterDataSettings settings,
       lookups(frame, this),
       card(frame, cardArea, HeaderBoxForm{.placeBoxes = true, .enterLimit = settings.lastTabIndex}),
       CzxsGrid(this),
-      printer(frame, settings.formKey, this),
+      printer(frame, settings.reportCode.isEmpty() ? settings.formKey : settings.reportCode, this),
       frame_(frame),
       s_(std::move(settings)),
       conn_(frame.sharedConnection())
@@ -231,8 +231,8 @@ void MasterDataForm::runKey(const QString& k)
 
 void MasterDataForm::load()
 {
-    card.load(s_.formKey);
-    CzxsGrid.loadLayout(frame_, s_.formKey);
+    card.load(s_.textGroup.isEmpty() ? s_.formKey : s_.textGroup);
+    CzxsGrid.loadLayout(frame_, s_.gridCode.isEmpty() ? s_.formKey : s_.gridCode);
     // The card's height follows its lowest box.
     int bottom = 0;
     for (int i = 0; i <= card.boxCount(); ++i)

@@ -103,6 +103,11 @@ struct MasterDataSettings
     QStringList inUseQueries;
     // Trial delete when a record is opened for modify (rolled back).
     bool inUseProbe = false;
+    // Layout codes when they differ from formKey (empty: formKey): the
+    // list's xt_grid code, the card's Xt_text_input group, the page setup.
+    QString gridCode;
+    QString textGroup;
+    QString reportCode;
 };
 
 class MasterDataForm : public QDialog
