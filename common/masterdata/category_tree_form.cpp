@@ -155,6 +155,7 @@ CategoryTreeForm::CategoryTreeForm(LibraryFrame& frame, CategoryTreeSettings set
     auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
     label1->setObjectName(QStringLiteral("Label1"));
     place(label1, 120, 1050, 900);
+    label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Lbl_codescheme = new QLabel(cardArea);
     Lbl_codescheme->setObjectName(QStringLiteral("Lbl_codescheme"));
     place(Lbl_codescheme, 1080, 1050, 2730);
@@ -178,6 +179,13 @@ CategoryTreeForm::CategoryTreeForm(LibraryFrame& frame, CategoryTreeSettings set
     BuildCategoryTree();
     ShowCodeScheme();
     load();
+    // The scheme lines up under the code box, the option beside it.
+    if (card.hasBox(0)) {
+        const QRect box = card.box(0)->geometry();
+        Lbl_codescheme->move(box.left(), Lbl_codescheme->y());
+        label1->move(box.left() - label1->width() - twipsToPixels(60), label1->y());
+        Option1->move(box.right() + twipsToPixels(300), Option1->y());
+    }
 }
 
 void CategoryTreeForm::ShowCodeScheme()

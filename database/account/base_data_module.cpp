@@ -783,8 +783,8 @@ void seedCustomerCategoryEditors(Connection &conn)
     for (const auto &e : editors) {
         const QByteArray label(e.label);
         cardBoxes(conn, e.group,
-                  {{0, (label + "编码").constData(), 1080, 210, 3345, 5, 20, 1, 3, 0},
-                   {1, (label + "名称").constData(), 1080, 600, 3345, 4, 50, 1}});
+                  {{0, (label + "编码").constData(), 2235, 210, 3345, 5, 20, 1, 3, 0},
+                   {1, (label + "名称").constData(), 2235, 600, 3345, 4, 50, 1}});
         QVector<ListColumn> columns = {{"001", "编码", e.code, 1500}, {"002", "名称", e.name, 2500},
                                        {"003", "级次", "CodeLevel", 700}, {"004", "末级", "EndFlag", 700}};
         if (QByteArray(e.group) == "Gy_CusSortSet")

@@ -260,6 +260,35 @@ private slots:
         w->close();
     }
 
+    // A stored line whose record another user deleted meanwhile writes
+    // nothing and says nothing; a new line emptied again leaves the grid
+    // without a write.
+    void goneOrEmptiedLines()
+    {
+        conn->exec("INSERT INTO Gy_Accessing (cuscode, AccessingDate, Content) VALUES ('C001', '2024-01-02', '旧访问')");
+        std::unique_ptr<CustomerSubRecordForm> w(open("gy_Accessing"));
+        QVERIFY(w);
+        const int row = firstLine(*w);
+        conn->exec("DELETE FROM Gy_Accessing");
+        typeCell(*w, row, "003", QStringLiteral("改过的访问"));
+        leaveDown(*w);
+        QCOMPARE(w->WglrGrid.row(), row + 1);
+        QVERIFY(w->lineSaved());
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Accessing"), 0);
+
+        const int rows = w->WglrGrid.rows();
+        typeCell(*w, row + 1, "004", QStringLiteral("临时"));
+        QVERIFY(w->isDataLine(row + 1));
+        typeCell(*w, row + 1, "004", QString());
+        w->WglrGrid.finishEditing();
+        w->setCell(row + 1, "001", QString());                  // the date the editor put there
+        leaveDown(*w);
+        QVERIFY(!w->isDataLine(row + 1));
+        QCOMPARE(w->WglrGrid.rows(), rows);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Accessing"), 0);
+        w->close();
+    }
+
     // The unit cell takes a unit's code or name and stores the code; an
     // unknown unit is refused; an empty quantity stays unset.
     void productUnits()
