@@ -186,8 +186,9 @@ Gy_CusAlteration::Gy_CusAlteration(LibraryFrame& frame, QWidget* parent)
 
 // ------------------------------------------------------------------ opening
 
-CustomerSubRecordForm* OpenCustomerFollowUp(LibraryFrame& frame, const QString& windowName, const QString& code,
-                                            const QString& name, QWidget* parent)
+CustomerSubRecordForm* OpenCustomerRecordWindow(LibraryFrame& frame, const QString& windowName,
+                                                const CustomerRecordWindowFactory& make, const QString& code,
+                                                const QString& name, QWidget* parent)
 {
     // One window of each kind per library.
     static QHash<QString, QPointer<CustomerSubRecordForm>> open;
@@ -196,8 +197,8 @@ CustomerSubRecordForm* OpenCustomerFollowUp(LibraryFrame& frame, const QString& 
         frame.ShowMsg(QStringLiteral("没有客户资料!"), kMsgOk, kIconInformation, parent);
         return nullptr;
     }
-    const RecordSet rs = frame.connection().query(QStringLiteral("SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = ?"),
-                                                  {c}, 1);
+    const RecordSet rs = frame.connection().query(
+        QStringLiteral("SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = ?"), {c}, 1);
     if (rs.isEmpty()) {
         frame.ShowMsg(QStringLiteral("可能原因: ① 此客户不存在! ② 请选择客户!"), kMsgOk, kIconInformation, parent);
         return nullptr;
@@ -206,13 +207,8 @@ CustomerSubRecordForm* OpenCustomerFollowUp(LibraryFrame& frame, const QString& 
     const QString id = QString::number(quintptr(&frame)) + QLatin1Char('/') + windowName;
     QPointer<CustomerSubRecordForm>& w = open[id];
     if (!w) {
-        if (windowName == QLatin1String("gy_productCircs"))
-            w = new gy_productCircs(frame, parent);
-        else if (windowName == QLatin1String("gy_Accessing"))
-            w = new gy_Accessing(frame, parent);
-        else if (windowName == QLatin1String("Gy_CusAlteration"))
-            w = new Gy_CusAlteration(frame, parent);
-        else
+        w = make ? make(frame, parent) : nullptr;
+        if (!w)
             return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -224,10 +220,29 @@ CustomerSubRecordForm* OpenCustomerFollowUp(LibraryFrame& frame, const QString& 
         delete w.data();
         throw;
     }
+    if (w->settings().modal) {
+        execModal(*w);
+        return nullptr;
+    }
     w->show();
     w->raise();
     w->activateWindow();
     return w;
+}
+
+CustomerSubRecordForm* OpenCustomerFollowUp(LibraryFrame& frame, const QString& windowName, const QString& code,
+                                            const QString& name, QWidget* parent)
+{
+    CustomerRecordWindowFactory make;
+    if (windowName == QLatin1String("gy_productCircs"))
+        make = [](LibraryFrame& f, QWidget* p) -> CustomerSubRecordForm* { return new gy_productCircs(f, p); };
+    else if (windowName == QLatin1String("gy_Accessing"))
+        make = [](LibraryFrame& f, QWidget* p) -> CustomerSubRecordForm* { return new gy_Accessing(f, p); };
+    else if (windowName == QLatin1String("Gy_CusAlteration"))
+        make = [](LibraryFrame& f, QWidget* p) -> CustomerSubRecordForm* { return new Gy_CusAlteration(f, p); };
+    else
+        return nullptr;
+    return OpenCustomerRecordWindow(frame, windowName, make, code, name, parent);
 }
 
 } // namespace qorv

@@ -13,6 +13,8 @@
 
 #include "common/customer/customer_sub_record_form.h"
 
+#include <functional>
+
 namespace qorv {
 
 // The date rule of the record windows' date cells: an empty text passes; a
@@ -82,5 +84,14 @@ public:
 // line and shows the new customer's lines.
 CustomerSubRecordForm* OpenCustomerFollowUp(LibraryFrame& frame, const QString& windowName, const QString& code,
                                             const QString& name = QString(), QWidget* parent = nullptr);
+
+// The same for any window built on CustomerSubRecordForm (the contacts
+// window gy_FrmLinkMan of the customer file): `make` builds the library's
+// window `windowName` when none is open. A window whose settings say modal
+// is shown modally (and the call returns after it closed, with nullptr).
+using CustomerRecordWindowFactory = std::function<CustomerSubRecordForm*(LibraryFrame&, QWidget* parent)>;
+CustomerSubRecordForm* OpenCustomerRecordWindow(LibraryFrame& frame, const QString& windowName,
+                                                const CustomerRecordWindowFactory& make, const QString& code,
+                                                const QString& name = QString(), QWidget* parent = nullptr);
 
 } // namespace qorv

@@ -12,8 +12,10 @@
 
 #include "common/customer/customer_follow_up.h"
 #include "common/frame/library_frame.h"
+#include "common/print/preview_window.h"
 #include "platform/compat/dates.h"
 #include "platform/db/connection.h"
+#include "platform/print/print_output.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
@@ -100,8 +102,13 @@ private slots:
             c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('01', '个')");
             c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('02', '张')");
         });
+        overrideInstalledPrinters({QStringLiteral("测试打印机")});   // machines with and without printers alike
     }
-    void cleanupTestCase() { closeRootvale(); }
+    void cleanupTestCase()
+    {
+        clearInstalledPrinters();
+        closeRootvale();
+    }
     void init()
     {
         conn->exec(QStringLiteral("DELETE FROM Gy_Accessing"));
@@ -147,10 +154,23 @@ private slots:
         QCOMPARE(conn->scalar("SELECT AccessingDate FROM Gy_Accessing").toString(), QStringLiteral("1900-02-03"));
         QCOMPARE(conn->scalar("SELECT Remark FROM Gy_Accessing").toString(), QStringLiteral("下次带样品"));
 
-        // A second line, then the window closed with it pending: closing stores it.
+        // The preview stores the open line first and prints the customer under the title.
         typeCell(*w, row + 1, "003", QStringLiteral("电话回访"));
-        w->close();
+        {
+            TestDialogScript script;
+            script.form<DY_Tybbyldy>([](DY_Tybbyldy& p) {
+                const QString printed = p.DyylGrid().toTabText();
+                QVERIFY(printed.contains(QStringLiteral("电话回访")));
+                p.close();
+            });
+            w->key("yl")->trigger();
+        }
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Accessing"), 2);
+
+        // A third line, then the window closed with it pending: closing stores it.
+        typeCell(*w, row + 2, "003", QStringLiteral("上门拜访"));
+        w->close();
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Accessing"), 3);
     }
 
     // A date that is no date, a required cell left empty and a text too long
