@@ -243,6 +243,33 @@ private slots:
         QCOMPARE(again.tree().node("T03")->text(0), QStringLiteral("(03)") + stored);
     }
 
+    // Without the edit right adding and deleting are refused with the
+    // business library's wording; a category opens for reading, Save disabled.
+    void withoutEditRight()
+    {
+        addCategory("01", "大客户", "", 1);
+        conn->exec("DELETE FROM Sys_RoleFunction WHERE FunctionCode = 'ywgl_CusSortSet_Edit'");
+        Gy_BaseSortSet w(*frame, settingsOf("ywgl_CusSortSet"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("没有权限,请与管理员联系!"));
+            w.key("zj")->trigger();
+        }
+        QCOMPARE(w.editMode(), 0);
+        w.CzxsGrid.select(w.findCodeRow("01"), 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("没有权限,请与管理员联系!"));
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_CusSort"), 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.editMode(), 2);
+        QCOMPARE(w.card.text(1), QStringLiteral("大客户"));
+        QVERIFY(!w.BcCommand->isEnabled());
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("ywgl_CusSortSet_Edit"));
+    }
+
     // The business keys open the editor with their own settings: areas keep
     // the outsourcing option hidden and write their own table.
     void openedByBusinessKeys()
