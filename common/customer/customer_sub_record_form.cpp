@@ -406,10 +406,6 @@ void CustomerSubRecordForm::wireGrid()
             nextEditableCell();
         }
     });
-    connect(&WglrGrid, &Grid::beforeMoveColumn, this, [this](int col, int& position) {
-        if (!WglrGrid.layout().moveColumn(col, position))
-            position = -1;
-    });
 }
 
 void CustomerSubRecordForm::nextEditableCell()
