@@ -23,7 +23,7 @@
 //       QString checkCell(int row, int col, QString& text) override; // "" passes
 //       LineValues lineValues(int row, bool inserting) override;    // the columns written
 //   };
-//   w.openFor(frame, "C001", "客户编码:C001    客户名称:星光印务");
+//   w.openFor("C001", "客户编码:C001    客户名称:星光印务");   // OpenCustomerFollowUp does this for the list
 //
 // Toolbar keys: "ymsz" page setup, "dy" print (Ctrl+P), "yl" preview, "sh"
 // delete line (Delete in the grid), "bz" help (F1), "fh" close (Ctrl+X).
