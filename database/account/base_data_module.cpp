@@ -410,6 +410,51 @@ Table kfMArea()
         .uniqueKey({"MAreaName"});
 }
 
+// Visits to a customer (visit history window); the date is kept as its
+// "yyyy-mm-dd" text, an empty text when the visit has none.
+Table gyAccessing()
+{
+    return Table("Gy_Accessing")
+        .identity("AccessingID")
+        .varchar("cuscode", 20).notNull()
+        .varchar("AccessingDate", 20).defaultValue(QStringLiteral(""))
+        .nvarchar("MCZ", 100)
+        .nvarchar("Content", 500)
+        .nvarchar("Remark", 200)
+        .index({"cuscode"});
+}
+
+// Changes of a customer (change history window); the date as its text.
+Table gyCusAlteration()
+{
+    return Table("Gy_CusAlteration")
+        .identity("AlterationID")
+        .varchar("cuscode", 20).notNull()
+        .varchar("AlterationDate", 20).defaultValue(QStringLiteral(""))
+        .nvarchar("Alteration", 500)
+        .nvarchar("Enregister", 50)
+        .nvarchar("Remark", 200)
+        .index({"cuscode"});
+}
+
+// The products of a customer (product circumstances window); the quantity
+// may stay unset.
+Table gyProductCircs()
+{
+    return Table("Gy_productCircs")
+        .identity("AlterationID")
+        .varchar("cuscode", 20).notNull()
+        .varchar("ProductCode", 30)
+        .nvarchar("ProductName", 100)
+        .varchar("UnitCode", 20)
+        .floating("Yield").defaultValue(0)
+        .nvarchar("Materail", 100)
+        .floating("Quan")
+        .floating("Supply").defaultValue(0)
+        .nvarchar("Remark", 200)
+        .index({"cuscode"});
+}
+
 QVector<Table> tables()
 {
     QVector<Table> t;
@@ -439,6 +484,9 @@ QVector<Table> tables()
     t.append(cwzzItem());
     t.append(gyWhlimit());
     t.append(kfMArea());
+    t.append(gyAccessing());
+    t.append(gyCusAlteration());
+    t.append(gyProductCircs());
     return t;
 }
 
@@ -777,6 +825,73 @@ void seedClassEditors(Connection &conn)
         pageSetup(conn, r.report, r.title);
 }
 
+// One column of a record grid: key, title, field, width (twips), whether the
+// user edits it, its length, and the message when it must be filled.
+struct RecordColumn
+{
+    const char *key;
+    const char *title;
+    const char *field;
+    int width;
+    int length;
+    const char *emptyMessage = nullptr;   // set: the cell must not be empty
+};
+
+// A grid whose lines the user edits in place: `beginCol` leading hidden
+// columns (mark, key, the window's own), a spare line kept below the data
+// lines, and a question before a line is deleted.
+void recordGrid(Connection &conn, const char *grid, int beginCol, const QVector<RecordColumn> &columns)
+{
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight, "
+              "KeepDataRows, AssistantRows, DeleteRowAsk_Flag) VALUES (?, '000', 0, ?, 1, 300, 285, 10, 1, 1)",
+              {QString::fromLatin1(grid), beginCol});
+    int id = 1;
+    for (const RecordColumn &c : columns)
+        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
+                  "Edit_Flag, Text_Data_Type, Text_Length, NotAllowEmpty_Type, EmptyMessage) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, 1, 0, ?, ?, ?)",
+                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
+                   QString::fromLatin1(c.field), c.width, c.width, c.length, c.emptyMessage ? 1 : 0,
+                   c.emptyMessage ? QVariant(QString::fromUtf8(c.emptyMessage)) : QVariant()});
+}
+
+// The follow-up windows of a customer: products, visits and changes.
+void seedCustomerFollowUps(Connection &conn)
+{
+    recordGrid(conn, "Gy_productCircs", 3,
+               {{"001", "产品编码", "ProductCode", 1200, 30},
+                {"002", "产品名称", "ProductName", 2000, 100, "产品名称不能为空!"},
+                {"003", "计量单位", "UnitCode", 900, 30},
+                {"004", "产量", "Yield", 900, 15},
+                {"005", "材质", "Materail", 1500, 100},
+                {"006", "数量", "Quan", 900, 15},
+                {"007", "供应量", "Supply", 900, 15},
+                {"008", "备注", "Remark", 2000, 200}});
+    conn.exec("UPDATE xt_grid SET Text_Data_Type = 5 WHERE Grid_Code = 'Gy_productCircs' AND ColIndex IN ('004', '006', '007')");
+    recordGrid(conn, "Gy_Accessing", 2,
+               {{"001", "访问日期", "AccessingDate", 1300, 10},
+                {"002", "访问人", "MCZ", 1500, 100},
+                {"003", "访问内容", "Content", 4000, 500, "访问内容不能为空!"},
+                {"004", "备注", "Remark", 2500, 200}});
+    recordGrid(conn, "Gy_CusAlteration", 2,
+               {{"001", "变更日期", "AlterationDate", 1300, 10},
+                {"002", "变更内容", "Alteration", 4000, 500, "变更内容不能为空!"},
+                {"003", "登记人", "Enregister", 1500, 50},
+                {"004", "备注", "Remark", 2500, 200}});
+    pageSetup(conn, "Gy_productCircs", "产品情况");
+    pageSetup(conn, "Gy_Accessing", "访问履历");
+    pageSetup(conn, "Gy_CusAlteration", "变更设置");
+}
+
+// Ordervale's customer categories show the outsourcing flag beside the
+// columns the class editors share.
+void seedCustomerCategoryEditors(Connection &conn)
+{
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
+              "VALUES ('Gy_CusSortSet', '005', 5, ?, 'ifWX', 700, 700)",
+              {QStringLiteral("外协")});
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     seedCodeLists(conn);
@@ -789,6 +904,8 @@ void seed(Connection &conn, const TemplateOptions &)
     seedDepartments(conn);
     seedWarehouses(conn);
     seedAreas(conn);
+    seedCustomerFollowUps(conn);
+    seedCustomerCategoryEditors(conn);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "libs/business/yw_public.h"
 
 #include "libs/business/category_settings.h"
+#include "libs/business/gy_base_sort_set.h"
 
 namespace qorv::ordervale {
 
@@ -70,6 +71,7 @@ SectionDispatcher& ywglDispatcher()
             e.handOver = [report](HandOver& h) { h.reportCode = report; };
             e.caption = s->caption;
         });
+        addCategoryEditors(*d);
         return d;
     }();
     return *dispatcher;
