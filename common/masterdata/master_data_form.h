@@ -103,6 +103,9 @@ struct MasterDataSettings
     QStringList inUseQueries;
     // Trial delete when a record is opened for modify (rolled back).
     bool inUseProbe = false;
+    // The list is disabled while a record is added or modified, so its
+    // current row cannot change under the card.
+    bool lockListWhileEditing = false;
 };
 
 class MasterDataForm : public QDialog
@@ -182,6 +185,9 @@ protected:
     void showSaved(const QString& code);
     // Before the delete transaction; false when the window refuses (after its message).
     virtual bool mayDelete(const QString& code);
+    // Before anything of a modify (the right check included); false when the
+    // window refuses the record (after its message).
+    virtual bool mayModify(const QString& code);
     // Inside the delete transaction, after the statements ran.
     virtual void deleteMore(const QString& code);
     // The in-use probe found references (true) or none (false).
