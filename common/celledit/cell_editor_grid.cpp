@@ -130,6 +130,10 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
     });
 
     connect(this, &Grid::cellButtonClick, this, [this](int, int) { openCellLookup(); });
+
+    // A column or row resized by the user ends the edit: the value is written
+    // back, tested, and a changed row is saved.
+    connect(this, &Grid::afterUserResize, this, [this](int, int) { finishEditAndSave(); });
 }
 
 CellEditorGrid::~CellEditorGrid() = default;

@@ -26,8 +26,8 @@
 // Saving: a commit whose trimmed text differs from the cell's text before the
 // edit marks the row unsaved. The form's saveRow runs when the cursor leaves
 // that row (a refusal keeps the cursor in the row), right after the commit
-// once the event that committed has ended, and in finishEditAndSave (the
-// form's print, preview and close). The form's checkCell sees every commit
+// once the event that committed has ended, after the user resized a column
+// or row, and in finishEditAndSave (the form's print, preview and close). The form's checkCell sees every commit
 // first: a refusal (after its message) keeps the editor open on the text.
 //
 //   CellEditorGrid grid(frame, this);

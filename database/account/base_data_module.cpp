@@ -636,6 +636,8 @@ void seedCurrencyWindow(Connection &conn)
                  {"003", "折算方式", "ConVertFlag", 2000}, {"004", "记帐汇率", "AccRate", 1200},
                  {"005", "调整汇率", "AdjustRate", 1200}, {"006", "小数位数", "IDec", 900},
                  {"007", "本位币", "StandardFlag", 800}});
+    conn.exec("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_ForeignCurrency' "
+              "AND ColIndex IN ('004', '005', '006')");
     pageSetup(conn, "Gy_ForeignCurrency", "币种设置");
 }
 

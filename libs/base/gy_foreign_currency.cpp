@@ -54,6 +54,7 @@ Gy_ForeignCurrency::Gy_ForeignCurrency(LibraryFrame& frame, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("币种设置"));
     listFrame->setTitle(QStringLiteral("币种列表"));
+    labHJ->hide();                                   // the window shows no record count
     auto place = [](QWidget* w, int left, int top, int width) {
         w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
     };

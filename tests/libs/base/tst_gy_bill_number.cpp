@@ -8,15 +8,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "common/frame/library_frame.h"
 #include "common/numbering/numbering.h"
+#include "common/print/preview_window.h"
+#include "common/print/print_options_dialog.h"
 #include "libs/base/gy_bill_number.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_output.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
 
@@ -307,6 +311,48 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(stored("T1").first().string("Profix"), QStringLiteral("C"));
         QVERIFY(f.WglrGrid.rowSaved());
+    }
+
+    // Print and preview write the pending edit first; a refused one prints nothing.
+    void printAndPreviewSaveFirst()
+    {
+        overrideInstalledPrinters({QStringLiteral("Office")});
+        Gy_BillNumber f(*frame);
+        f.show();
+        goTo(f, "T1", "005");
+        QTest::keyClick(&f.WglrGrid, 'Q');                             // the editor is open on "Q"
+        QVERIFY(f.WglrGrid.isEditing());
+        {
+            TestDialogScript script;
+            QString caption;
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                caption = p.windowTitle();
+                p.key(QStringLiteral("fh"))->trigger();
+            });
+            f.key("yl")->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(caption, QStringLiteral("报表预览_单据设置"));
+        }
+        QCOMPARE(stored("T1").first().string("Profix"), QStringLiteral("Q"));
+        QCOMPARE(cell(f, "T1", "005"), QStringLiteral("Q"));
+
+        QTest::keyClick(&f.WglrGrid, 'Q');
+        typeKeys(textEditor(f), "QQ");                                 // 3 + 8 > 10
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("前缀长度+代码长度不能大于总长度!"));
+            f.key("dy")->trigger();                                     // no print options follow
+        }
+        QVERIFY(f.WglrGrid.isEditing());
+        QCOMPARE(stored("T1").first().string("Profix"), QStringLiteral("Q"));
+        f.WglrGrid.finishEditing(true);
+        {
+            TestDialogScript script;
+            script.form<DY_DytsFrm>([](DY_DytsFrm& d) { d.QxCommand->click(); });
+            f.key("dy")->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        clearInstalledPrinters();
     }
 
     // A rule gone meanwhile is not written, shows nothing and counts as saved.
