@@ -312,6 +312,7 @@ void CellEditorGrid::openCellLookup()
 void CellEditorGrid::wireEditor(QLineEdit* line)
 {
     wired_ = line;
+    line->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 255, 192); }"));
     // The caret after the cell's text, nothing selected.
     filling_ = true;
     line->deselect();

@@ -2,6 +2,7 @@
 
 #include "common/frame/library_frame.h"
 #include "platform/compat/numbers.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -93,6 +94,7 @@ Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
     strip->addWidget(Lab_OperStatus);
     top->addWidget(picTitle);
     top->addWidget(&WglrGrid, 1);
+    setMinimumSize(twipsToPixels(10000), twipsToPixels(7000));
     resize(1000, 560);
 
     // Ctrl+P prints the grid as it stands, without saving first.
