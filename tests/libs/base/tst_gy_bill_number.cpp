@@ -404,6 +404,7 @@ private slots:
         QVERIFY(line);
         QCOMPARE(line->text(), QStringLiteral("5"));
         QCOMPARE(line->cursorPosition(), 1);
+        test::shot(f, "numbering_editor");
         QTest::keyClick(line, Qt::Key_Escape);
         QVERIFY(!f.WglrGrid.isEditing());
         QCOMPARE(cell(f, "T1", "006"), QStringLiteral("12"));
