@@ -381,11 +381,15 @@ void MasterDataForm::SetEditMode()
 {
     Frame1->setEnabled(true);
     enableKeys(false);
+    if (s_.lockListWhileEditing)
+        CzxsGrid.setEnabled(false);
 }
 
 void MasterDataForm::SetBrowseMode()
 {
     Frame1->setEnabled(false);
+    if (s_.lockListWhileEditing)
+        CzxsGrid.setEnabled(true);
     mode_ = Browse;
     enableKeys(true);
 }
@@ -403,6 +407,8 @@ void MasterDataForm::BeginAdd()
 
 void MasterDataForm::BeginModify()
 {
+    if (isDataRow(CzxsGrid.row()) && !mayModify(currentCode()))
+        return;
     if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, s_.modifyNeedsRight)) {
         if (s_.modifyNeedsRight)
             return;
@@ -695,6 +701,11 @@ void MasterDataForm::showSaved(const QString& code)
 // ------------------------------------------------------------------ delete
 
 bool MasterDataForm::mayDelete(const QString&)
+{
+    return true;
+}
+
+bool MasterDataForm::mayModify(const QString&)
 {
     return true;
 }

@@ -122,6 +122,9 @@ struct MasterDataSettings
     QString grid() const { return gridCode.isEmpty() ? formKey : gridCode; }
     QString textGroup() const { return textGroupCode.isEmpty() ? formKey : textGroupCode; }
     QString report() const { return reportCode.isEmpty() ? formKey : reportCode; }
+    // The list is disabled while a record is added or modified, so its
+    // current row cannot change under the card.
+    bool lockListWhileEditing = false;
 };
 
 class MasterDataForm : public QDialog
@@ -211,6 +214,9 @@ protected:
     void showSaved(const QString& code);
     // Before the delete transaction; false when the window refuses (after its message).
     virtual bool mayDelete(const QString& code);
+    // Before anything of a modify (the right check included); false when the
+    // window refuses the record (after its message).
+    virtual bool mayModify(const QString& code);
     // Inside the delete transaction, after the statements ran.
     virtual void deleteMore(const QString& code);
     // After a committed delete (default: the record's row leaves the list).

@@ -892,6 +892,61 @@ void seedCustomerCategoryEditors(Connection &conn)
               {QStringLiteral("外协")});
 }
 
+// The currency window: its card (code and name must be filled; the rates
+// with six decimals; at most 6 decimal places, tested by the window), its
+// list and page setup.
+void seedCurrencyWindow(Connection &conn)
+{
+    cardBoxes(conn, "Gy_ForeignCurrency",
+              {{0, "币种编码", 1080, 300, 1800, 1, 10, 1},
+               {1, "币种名称", 5040, 300, 2400, 2, 30, 1},
+               {2, "记帐汇率", 1080, 720, 1800, 3, 20},
+               {3, "调整汇率", 5040, 720, 2400, 4, 20},
+               {4, "小数位数", 1080, 1140, 1800, 5, 3}});
+    conn.exec("UPDATE Xt_text_input SET text_data_type = 6, text_int_length = 12, text_deci_length = 6 "
+              "WHERE Text_Group_Code = 'Gy_ForeignCurrency' AND text_index IN (2, 3)");
+    conn.exec("UPDATE Xt_text_input SET text_data_type = 6 "
+              "WHERE Text_Group_Code = 'Gy_ForeignCurrency' AND text_index = 4");
+    listColumns(conn, "Gy_ForeignCurrency",
+                {{"001", "币种编码", "ForeignCurrCode", 1200}, {"002", "币种名称", "ForeignCurrName", 1600},
+                 {"003", "折算方式", "ConVertFlag", 2000}, {"004", "记帐汇率", "AccRate", 1200},
+                 {"005", "调整汇率", "AdjustRate", 1200}, {"006", "小数位数", "IDec", 900},
+                 {"007", "本位币", "StandardFlag", 800}});
+    conn.exec("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_ForeignCurrency' "
+              "AND ColIndex IN ('004', '005', '006')");
+    pageSetup(conn, "Gy_ForeignCurrency", "币种设置");
+}
+
+// The numbering rules window: the coded columns are lists of their labels
+// (the digit stored, "--", its meaning), prefix, code length and total length
+// are typed; the code length must not be 0.
+void seedNumberingRulesWindow(Connection &conn)
+{
+    listColumns(conn, "Gy_BillNumber",
+                {{"001", "单据类型", "BillType", 900}, {"002", "单据编码", "BillCode", 900},
+                 {"003", "单据名称", "BillName", 1800}, {"004", "编码方式", "BillCodeMode", 2300},
+                 {"005", "前缀", "Profix", 900}, {"006", "代码长度", "CodeLen", 900},
+                 {"007", "总长度", "totallen", 900}, {"008", "流水号方式", "Glida", 1500},
+                 {"009", "内部号", "IDNow", 900}});
+    conn.exec("UPDATE xt_grid SET Edit_Flag = 1, Combo_Flag = 1, Combo_Code = 'Gy_BillCodeMode' "
+              "WHERE Grid_Code = 'Gy_BillNumber' AND ColIndex = '004'");
+    conn.exec("UPDATE xt_grid SET Edit_Flag = 1, Combo_Flag = 1, Combo_Code = 'Gy_BillGlida' "
+              "WHERE Grid_Code = 'Gy_BillNumber' AND ColIndex = '008'");
+    conn.exec("UPDATE xt_grid SET Edit_Flag = 1, Text_Data_Type = 0, Text_Length = 10 "
+              "WHERE Grid_Code = 'Gy_BillNumber' AND ColIndex = '005'");
+    conn.exec("UPDATE xt_grid SET Edit_Flag = 1, Text_Data_Type = 4, Text_Length = 2, Zero_Empty_Flag = 1, "
+              "ColAlignment = 7 WHERE Grid_Code = 'Gy_BillNumber' AND ColIndex IN ('006', '007')");
+    conn.exec("UPDATE xt_grid SET NotAllowEmpty_Type = 2, EmptyMessage = ? "
+              "WHERE Grid_Code = 'Gy_BillNumber' AND ColIndex = '006'",
+              {QStringLiteral("代码长度不能为零!")});
+    conn.exec("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_BillNumber' AND ColIndex = '009'");
+    comboItems(conn, "Gy_BillCodeMode", "单据编码方式",
+               {QStringLiteral("0--单据方式"), QStringLiteral("1--单据方式+仓库方式")});
+    comboItems(conn, "Gy_BillGlida", "流水号方式",
+               {QStringLiteral("0--长流水号"), QStringLiteral("1--年流水号"), QStringLiteral("2--月流水号")});
+    pageSetup(conn, "Gy_BillNumber", "单据设置");
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     seedCodeLists(conn);
@@ -906,6 +961,8 @@ void seed(Connection &conn, const TemplateOptions &)
     seedAreas(conn);
     seedCustomerFollowUps(conn);
     seedCustomerCategoryEditors(conn);
+    seedCurrencyWindow(conn);
+    seedNumberingRulesWindow(conn);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "libs/base/base_set_settings.h"
 #include "libs/base/gy_base_set.h"
 #include "libs/base/gy_base_sort_set.h"
+#include "libs/base/gy_bill_number.h"
 #include "libs/base/gy_code_scheme.h"
 #include "libs/base/gy_department.h"
+#include "libs/base/gy_foreign_currency.h"
 #include "libs/base/gy_in_out_class.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_warehouse.h"
@@ -48,8 +50,10 @@ QWidget* make(LibraryFrame& f)
 const QHash<QString, WindowFactory>& windows()
 {
     static const QHash<QString, WindowFactory> w = {
+        {QStringLiteral("Gy_BillNumber"), make<Gy_BillNumber>},
         {QStringLiteral("Gy_CodeScheme"), make<Gy_CodeScheme>},
         {QStringLiteral("Gy_Department"), make<Gy_Department>},
+        {QStringLiteral("Gy_ForeignCurrency"), make<Gy_ForeignCurrency>},
         {QStringLiteral("Gy_InOutClass"), make<Gy_InOutClass>},
         {QStringLiteral("Gy_Person"), make<Gy_Person>},
         {QStringLiteral("Gy_Warehouse"), make<Gy_Warehouse>},

@@ -1,4 +1,4 @@
-#include "common/linegrid/cell_editor_grid.h"
+#include "common/linegrid/line_grid.h"
 
 #include "common/controls/key_filters.h"
 #include "common/frame/library_frame.h"
@@ -31,20 +31,20 @@ QString sumText(double v)
 } // namespace
 
 // The base-data library's key filter keeps the control keys and "!".."/" in code columns.
-bool CellEditorGrid::baseDataBuild() const
+bool LineGrid::baseDataBuild() const
 {
     return frame_ && frame_->profile().library == Library::Rootvale;
 }
 
-CellEditorGrid::CellEditorGrid(LibraryFrame &frame, LayoutGrid &grid, CellEditorOptions options,
-                               CellEditorHooks hooks)
-    : CellEditorGrid(grid, frame.sharedConnection(), frame.messageTitle(), std::move(options), std::move(hooks))
+LineGrid::LineGrid(LibraryFrame &frame, LayoutGrid &grid, LineGridOptions options,
+                               LineGridHooks hooks)
+    : LineGrid(grid, frame.sharedConnection(), frame.messageTitle(), std::move(options), std::move(hooks))
 {
     frame_ = &frame;
 }
 
-CellEditorGrid::CellEditorGrid(LayoutGrid &grid, std::shared_ptr<Connection> conn, QString messageTitle,
-                               CellEditorOptions options, CellEditorHooks hooks)
+LineGrid::LineGrid(LayoutGrid &grid, std::shared_ptr<Connection> conn, QString messageTitle,
+                               LineGridOptions options, LineGridHooks hooks)
     : QObject(&grid), grid_(grid), conn_(std::move(conn)), messageTitle_(std::move(messageTitle)),
       options_(std::move(options)), hooks_(std::move(hooks))
 {
@@ -56,9 +56,9 @@ CellEditorGrid::CellEditorGrid(LayoutGrid &grid, std::shared_ptr<Connection> con
     setupSumGrid();
 }
 
-CellEditorGrid::~CellEditorGrid() = default;
+LineGrid::~LineGrid() = default;
 
-int CellEditorGrid::showMessage(const QString &text, int kind, int icon) const
+int LineGrid::showMessage(const QString &text, int kind, int icon) const
 {
     if (frame_)
         return frame_->ShowMsg(text, kind, icon, grid_.window());
@@ -67,7 +67,7 @@ int CellEditorGrid::showMessage(const QString &text, int kind, int icon) const
 
 // ---- lines ------------------------------------------------------------------
 
-bool CellEditorGrid::isLineUsed(int row) const
+bool LineGrid::isLineUsed(int row) const
 {
     if (row < grid_.fixedRows() || row >= grid_.rows())
         return false;
@@ -76,7 +76,7 @@ bool CellEditorGrid::isLineUsed(int row) const
     return grid_.textMatrix(row, 0) == kMarker;
 }
 
-void CellEditorGrid::appendEmptyRow()
+void LineGrid::appendEmptyRow()
 {
     grid_.setRows(grid_.rows() + 1);
     const double h = grid_.layout().settings.DataRowHeight;
@@ -84,7 +84,7 @@ void CellEditorGrid::appendEmptyRow()
         grid_.setRowHeight(grid_.rows() - 1, int(std::lround(h)));
 }
 
-void CellEditorGrid::markLineUsed(int row)
+void LineGrid::markLineUsed(int row)
 {
     if (!options_.lineMarker || row < grid_.fixedRows() || row >= grid_.rows() || isLineUsed(row))
         return;
@@ -94,7 +94,7 @@ void CellEditorGrid::markLineUsed(int row)
         appendEmptyRow();
 }
 
-bool CellEditorGrid::isLineEmpty(int row) const
+bool LineGrid::isLineEmpty(int row) const
 {
     for (int c = grid_.beginCol(); c < grid_.cols(); ++c)
         if (grid_.layout().column(c).Edit && !grid_.textMatrix(row, c).trimmed().isEmpty())
@@ -102,7 +102,7 @@ bool CellEditorGrid::isLineEmpty(int row) const
     return true;
 }
 
-int CellEditorGrid::firstFreeRow() const
+int LineGrid::firstFreeRow() const
 {
     for (int r = grid_.fixedRows(); r < grid_.rows(); ++r)
         if (!isLineUsed(r))
@@ -110,7 +110,7 @@ int CellEditorGrid::firstFreeRow() const
     return grid_.rows();
 }
 
-int CellEditorGrid::usedLines() const
+int LineGrid::usedLines() const
 {
     int n = 0;
     for (int r = grid_.fixedRows(); r < grid_.rows(); ++r)
@@ -118,7 +118,7 @@ int CellEditorGrid::usedLines() const
     return n;
 }
 
-int CellEditorGrid::visibleDataRows() const
+int LineGrid::visibleDataRows() const
 {
     const double rowTwips = grid_.layout().settings.DataRowHeight > 0 ? grid_.layout().settings.DataRowHeight
                                                                      : grid_.rowHeight(grid_.fixedRows() > 0 ? 0 : -1);
@@ -130,7 +130,7 @@ int CellEditorGrid::visibleDataRows() const
     return std::max(1, int((heightTwips - headTwips) / rowTwips) - assistant - 1);
 }
 
-void CellEditorGrid::ensureRows()
+void LineGrid::ensureRows()
 {
     const int assistant = grid_.layout().settings.AssistantRows.toInt();
     const int needed = grid_.fixedRows() + visibleDataRows() + assistant + 1;
@@ -147,7 +147,7 @@ void CellEditorGrid::ensureRows()
         appendEmptyRow();
 }
 
-void CellEditorGrid::clearLines()
+void LineGrid::clearLines()
 {
     hideEditor();
     grid_.setRows(grid_.fixedRows());
@@ -158,7 +158,7 @@ void CellEditorGrid::clearLines()
 
 // ---- sums -------------------------------------------------------------------
 
-void CellEditorGrid::setupSumGrid()
+void LineGrid::setupSumGrid()
 {
     Grid *sum = options_.sumGrid;
     if (!sum)
@@ -184,7 +184,7 @@ void CellEditorGrid::setupSumGrid()
     updateSums();
 }
 
-void CellEditorGrid::updateColumnSum(int col)
+void LineGrid::updateColumnSum(int col)
 {
     Grid *sum = options_.sumGrid;
     const LayoutColumn &lc = grid_.layout().column(col);
@@ -197,13 +197,13 @@ void CellEditorGrid::updateColumnSum(int col)
     sum->setTextMatrix(0, col, total == 0 && lc.ZeroEmpty ? QString() : sumText(total));
 }
 
-void CellEditorGrid::updateSums()
+void LineGrid::updateSums()
 {
     for (int c = grid_.beginCol(); c < grid_.cols(); ++c)
         updateColumnSum(c);
 }
 
-void CellEditorGrid::changed()
+void LineGrid::changed()
 {
     updateSums();
     if (hooks_.linesChanged)
@@ -212,17 +212,17 @@ void CellEditorGrid::changed()
 
 // ---- editing ----------------------------------------------------------------
 
-bool CellEditorGrid::isEditMode() const
+bool LineGrid::isEditMode() const
 {
     return !hooks_.isEditMode || hooks_.isEditMode();
 }
 
-bool CellEditorGrid::isTarget(int col) const
+bool LineGrid::isTarget(int col) const
 {
     return col >= grid_.beginCol() && col < grid_.cols() && grid_.layout().column(col).Edit && !grid_.colHidden(col);
 }
 
-void CellEditorGrid::openEditor()
+void LineGrid::openEditor()
 {
     if (!isEditMode() || grid_.isEditing())
         return;
@@ -230,20 +230,20 @@ void CellEditorGrid::openEditor()
     grid_.editCell();
 }
 
-bool CellEditorGrid::commitEditor()
+bool LineGrid::commitEditor()
 {
     if (!grid_.isEditing())
         return true;
     return grid_.finishEditing(false);
 }
 
-void CellEditorGrid::hideEditor()
+void LineGrid::hideEditor()
 {
     if (grid_.isEditing())
         grid_.finishEditing(true);
 }
 
-bool CellEditorGrid::finishEditing()
+bool LineGrid::finishEditing()
 {
     if (!commitEditor())
         return false;
@@ -264,7 +264,7 @@ bool CellEditorGrid::finishEditing()
     return true;
 }
 
-void CellEditorGrid::moveTo(int row, int col)
+void LineGrid::moveTo(int row, int col)
 {
     const bool was = quiet_;
     quiet_ = true;
@@ -273,7 +273,7 @@ void CellEditorGrid::moveTo(int row, int col)
     quiet_ = was;
 }
 
-void CellEditorGrid::nextEditableCell()
+void LineGrid::nextEditableCell()
 {
     if (!commitEditor())
         return;
@@ -299,7 +299,7 @@ void CellEditorGrid::nextEditableCell()
     }
 }
 
-void CellEditorGrid::previousEditableCell()
+void LineGrid::previousEditableCell()
 {
     const int begin = grid_.beginCol();
     const int col = grid_.col();
@@ -318,7 +318,7 @@ void CellEditorGrid::previousEditableCell()
     grid_.select(grid_.row(), c);
 }
 
-void CellEditorGrid::openLookup()
+void LineGrid::openLookup()
 {
     const int row = grid_.row();
     const int col = grid_.col();
@@ -336,7 +336,7 @@ void CellEditorGrid::openLookup()
         w->setFocus();
 }
 
-void CellEditorGrid::limitsOf(int col, int &whole, int &decimals) const
+void LineGrid::limitsOf(int col, int &whole, int &decimals) const
 {
     const LayoutColumn &lc = grid_.layout().column(col);
     whole = lc.IntLength;
@@ -360,7 +360,7 @@ void CellEditorGrid::limitsOf(int col, int &whole, int &decimals) const
     }
 }
 
-void CellEditorGrid::editorTextEdited(QLineEdit *line, int col)
+void LineGrid::editorTextEdited(QLineEdit *line, int col)
 {
     if (limiting_)
         return;
@@ -375,7 +375,7 @@ void CellEditorGrid::editorTextEdited(QLineEdit *line, int col)
     limiting_ = false;
 }
 
-void CellEditorGrid::attachEditor(int row, int col, QWidget *editor)
+void LineGrid::attachEditor(int row, int col, QWidget *editor)
 {
     editor_ = editor;
     editRow_ = row;
@@ -398,7 +398,7 @@ void CellEditorGrid::attachEditor(int row, int col, QWidget *editor)
     }
 }
 
-bool CellEditorGrid::editorKey(QObject *, int key, Qt::KeyboardModifiers)
+bool LineGrid::editorKey(QObject *, int key, Qt::KeyboardModifiers)
 {
     QLineEdit *line = editor_ ? qobject_cast<QLineEdit *>(editor_.data()) : nullptr;
     if (!line && editor_)
@@ -441,7 +441,7 @@ bool CellEditorGrid::editorKey(QObject *, int key, Qt::KeyboardModifiers)
     }
 }
 
-bool CellEditorGrid::eventFilter(QObject *watched, QEvent *event)
+bool LineGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && editor_) {
         auto *ke = static_cast<QKeyEvent *>(event);
@@ -451,7 +451,7 @@ bool CellEditorGrid::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void CellEditorGrid::jumpToFirstFreeLine()
+void LineGrid::jumpToFirstFreeLine()
 {
     const int row = grid_.row();
     if (!options_.lineMarker || row < grid_.fixedRows() || isLineUsed(row))
@@ -461,7 +461,7 @@ void CellEditorGrid::jumpToFirstFreeLine()
         moveTo(free, grid_.col());
 }
 
-bool CellEditorGrid::leaving(int oldRow, int oldCol, int newRow, int)
+bool LineGrid::leaving(int oldRow, int oldCol, int newRow, int)
 {
     if (quiet_)
         return true;
@@ -481,7 +481,7 @@ bool CellEditorGrid::leaving(int oldRow, int oldCol, int newRow, int)
     return true;
 }
 
-void CellEditorGrid::connectGrid()
+void LineGrid::connectGrid()
 {
     connect(&grid_, &Grid::beforeEdit, this, [this](int row, int col, bool &cancel) {
         const LayoutColumn &lc = grid_.layout().column(col);
@@ -603,7 +603,7 @@ void CellEditorGrid::connectGrid()
 
 // ---- line operations ------------------------------------------------------------
 
-void CellEditorGrid::insertLine()
+void LineGrid::insertLine()
 {
     if (grid_.isEditing() || !finishEditing() || grid_.row() < grid_.fixedRows())
         return;
@@ -627,7 +627,7 @@ void CellEditorGrid::insertLine()
     changed();
 }
 
-bool CellEditorGrid::deleteLine()
+bool LineGrid::deleteLine()
 {
     const int row = grid_.row();
     const int col = grid_.col();
@@ -665,7 +665,7 @@ bool CellEditorGrid::deleteLine()
     return true;
 }
 
-bool CellEditorGrid::copyLine()
+bool LineGrid::copyLine()
 {
     if (!isEditMode() || grid_.fixedRows() == grid_.rows())
         return false;

@@ -1,6 +1,9 @@
 #pragma once
 
-// CellEditorGrid: the line-editing engine of a laid-out grid.
+// LineGrid: the document line model over a laid-out grid.
+//
+// (Its cell editing is still its own; it is to sit on CellEditorGrid,
+// common/celledit, which the row-saving grids use.)
 //
 // A document's line grid, and every grid whose lines are typed in place (the
 // auxiliary units of a material, the lines of a customer's records, the
@@ -11,7 +14,7 @@
 // satisfy.
 //
 //   LayoutGrid lines(frame, "KF_FrmPDD", this);
-//   CellEditorGrid engine(frame, lines, {.sumGrid = &sums},
+//   LineGrid engine(frame, lines, {.sumGrid = &sums},
 //                         {.isEditMode = [this] { return state != Browse; },
 //                          .checkCell = [this](int r, int c) { return CheckCell(r, c); },
 //                          .checkLine = [this](int r) { return CheckLine(r); }});
@@ -58,7 +61,7 @@ namespace qorv {
 
 class LibraryFrame;
 
-struct CellEditorHooks
+struct LineGridHooks
 {
     // False: browsing; no editor opens and Enter, F2, Delete, Insert and
     // typed characters do nothing. Empty: always editing.
@@ -81,7 +84,7 @@ struct CellEditorHooks
     std::function<void(int dataType, int &wholeDigits, int &decimals)> digitLimits;
 };
 
-struct CellEditorOptions
+struct LineGridOptions
 {
     Grid *sumGrid = nullptr;           // the sum strip; shown when the layout asks for it
     bool saveLineOnLeave = false;      // the line hook runs whenever a used row is left
@@ -91,20 +94,20 @@ struct CellEditorOptions
     QString copyRefused = QStringLiteral("不能复制数据,请重新选择!");
 };
 
-class CellEditorGrid : public QObject
+class LineGrid : public QObject
 {
     Q_OBJECT
 public:
-    CellEditorGrid(LibraryFrame &frame, LayoutGrid &grid, CellEditorOptions options = {},
-                   CellEditorHooks hooks = {});
+    LineGrid(LibraryFrame &frame, LayoutGrid &grid, LineGridOptions options = {},
+                   LineGridHooks hooks = {});
     // Without a library: messages under `messageTitle`, combo lists read on `conn`.
-    CellEditorGrid(LayoutGrid &grid, std::shared_ptr<Connection> conn, QString messageTitle,
-                   CellEditorOptions options = {}, CellEditorHooks hooks = {});
-    ~CellEditorGrid() override;
+    LineGrid(LayoutGrid &grid, std::shared_ptr<Connection> conn, QString messageTitle,
+                   LineGridOptions options = {}, LineGridHooks hooks = {});
+    ~LineGrid() override;
 
     LayoutGrid &grid() const { return grid_; }
-    const CellEditorOptions &options() const { return options_; }
-    CellEditorHooks &hooks() { return hooks_; }
+    const LineGridOptions &options() const { return options_; }
+    LineGridHooks &hooks() { return hooks_; }
 
     // ---- lines ---------------------------------------------------------------
     bool isLineUsed(int row) const;
@@ -175,8 +178,8 @@ private:
     LayoutGrid &grid_;
     std::shared_ptr<Connection> conn_;
     QString messageTitle_;
-    CellEditorOptions options_;
-    CellEditorHooks hooks_;
+    LineGridOptions options_;
+    LineGridHooks hooks_;
     QPointer<QWidget> editor_;
     QString editOldText_;
     int editRow_ = -1;

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "common/linegrid/cell_editor_grid.h"
+#include "common/linegrid/line_grid.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/installation.h"
 
@@ -43,7 +43,7 @@ void addLayout(Connection &c, bool deleteAsk, bool sums)
 
 } // namespace
 
-class TstCellEditorGrid : public QObject
+class TstLineGrid : public QObject
 {
     Q_OBJECT
 
@@ -54,7 +54,7 @@ class TstCellEditorGrid : public QObject
     {
         LayoutGrid grid;
         Grid sums;
-        std::unique_ptr<CellEditorGrid> engine;
+        std::unique_ptr<LineGrid> engine;
         QStringList checkedLines;
         QString refuseCellText;   // checkCell refuses a cell holding this text
         int refuseLine = -1;      // checkLine refuses this row
@@ -67,11 +67,11 @@ class TstCellEditorGrid : public QObject
         auto f = std::make_unique<Form>();
         f->grid.resize(600, 12 * 20 + 25);
         f->grid.loadLayout(*conn, "LG");
-        CellEditorOptions o;
+        LineGridOptions o;
         o.sumGrid = &f->sums;
         o.saveLineOnLeave = saveOnLeave;
         Form *p = f.get();
-        CellEditorHooks h;
+        LineGridHooks h;
         h.isEditMode = [p] { return p->editing; };
         h.checkCell = [p](int r, int c) { return p->grid.textMatrix(r, c) != p->refuseCellText || p->refuseCellText.isEmpty(); };
         h.checkLine = [p](int r) {
@@ -83,7 +83,7 @@ class TstCellEditorGrid : public QObject
             name = QStringLiteral("名") + typed;
             return true;
         };
-        f->engine = std::make_unique<CellEditorGrid>(f->grid, conn, kTitle, o, h);
+        f->engine = std::make_unique<LineGrid>(f->grid, conn, kTitle, o, h);
         f->grid.show();
         f->engine->ensureRows();
         f->grid.select(1, f->grid.findColumn("001"));
@@ -281,5 +281,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstCellEditorGrid)
-#include "tst_cell_editor_grid.moc"
+QTEST_MAIN(TstLineGrid)
+#include "tst_line_grid.moc"

@@ -1,0 +1,141 @@
+#pragma once
+
+// CellEditorGrid: a grid laid out from xt_grid whose cells are edited in
+// place, one row saved at a time.
+//
+// The layout decides what may be edited and how: a column with Edit_Flag
+// opens the grid's floating editor; Combo_Flag makes it a list of the
+// xt_combolist items of Combo_Code (a text that is none of them opens on the
+// first item); Help_Flag adds the lookup button (Help_Type, Help_Code, the
+// code or, with HelpReturnValue, the name goes into the editor); Text_Length
+// caps the text (0: 3000 characters); Text_Data_Type filters the keys, and
+// numbers are cut to their digits (amounts, quantities and unit prices by the
+// login's number formats, the other types by Text_Int_Length and
+// Text_Deci_Length); Zero_Empty_Flag shows a committed 0 as an empty cell.
+//
+// Keys: a character typed on an editable cell opens the editor with it
+// (a character the column's type refuses opens nothing; a list ignores it);
+// Space, Backspace and Esc open the editor on the cell's text; Enter moves to
+// the next editable cell (wrapping to BeginCol of the next row), so do Enter
+// and Right at the end of the text inside the editor; Left at the start of
+// the text (always in a list) goes back to the previous editable cell of the
+// row; Up and Down commit and move; Esc drops the edit; F2 opens the editor
+// and its lookup. A row the form locks (rowEditable) opens nothing and Enter
+// does not even move on it.
+//
+// Saving: a commit whose trimmed text differs from the cell's text before the
+// edit marks the row unsaved. The form's saveRow runs when the cursor leaves
+// that row (a refusal keeps the cursor in the row), right after the commit
+// once the event that committed has ended, after the user resized a column
+// or row, and in finishEditAndSave (the form's print, preview and close). The form's checkCell sees every commit
+// first: a refusal (after its message) keeps the editor open on the text.
+//
+//   CellEditorGrid grid(frame, this);
+//   grid.hooks.rowEditable = [&](int row) { return grid.valueMatrix(row, grid.findColumn("009")) <= 1; };
+//   grid.hooks.checkCell = [&](int row, int col, QString& text) { ... return true; };
+//   grid.hooks.saveRow = [&](int row) { if (!grid.checkRequiredCells(row)) return false; ... };
+//   grid.load("Gy_BillNumber");
+//   ...
+//   if (!grid.finishEditAndSave()) event->ignore();   // closing
+
+#include "common/layout/grid_layout.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+
+namespace qorv {
+
+class LibraryFrame;
+class LookupService;
+
+class CellEditorGrid : public LayoutGrid
+{
+    Q_OBJECT
+public:
+    struct Hooks
+    {
+        // May the row be edited? (default: every data row)
+        std::function<bool(int row)> rowEditable;
+        // The test of a committed text (which it may rewrite); false after
+        // its message keeps the editor open.
+        std::function<bool(int row, int col, QString& text)> checkCell;
+        // Writes a changed row; false after its message (the row stays unsaved).
+        std::function<bool(int row)> saveRow;
+    };
+
+    CellEditorGrid(LibraryFrame& frame, QWidget* parent = nullptr);
+    ~CellEditorGrid() override;
+
+    // Lays the grid out from `gridCode` and prepares the editors of its
+    // columns. Throws LayoutError or DbError.
+    void load(const QString& gridCode);
+
+    Hooks hooks;
+
+    // --- the edit state -------------------------------------------------------
+    // No change waits to be written (true after load and after each save).
+    bool rowSaved() const { return rowSaved_; }
+    void setRowSaved(bool saved) { rowSaved_ = saved; }
+    // The row of the last change.
+    int dirtyRow() const { return dirtyRow_; }
+    // The cell under the last editor, and its text when the editor opened.
+    int editRow() const { return editRow_; }
+    int editCol() const { return editCol_; }
+    QString textBeforeEdit() const { return textBeforeEdit_; }
+
+    // --- operations -------------------------------------------------------------
+    bool isEditableCell(int row, int col) const;
+    // Moves the cursor to the cell and opens its editor there (after a refused
+    // check or a missing required value).
+    void openCellAt(int row, int col);
+    // Commits an open editor (its check included); false when the check refused.
+    bool commitEditor();
+    // Commits the open editor and saves a changed row; false on a refusal.
+    bool finishEditAndSave();
+    // Saves the changed row now (nothing when the row holds no change).
+    bool saveChangedRow();
+    // The required values of a row (NotAllowEmpty_Type 1: not empty, 2: not
+    // 0) from BeginCol on: the first that fails shows the column's
+    // EmptyMessage, gets the cursor and its editor, and gives false.
+    bool checkRequiredCells(int row);
+    // The next editable cell to the right (wrapping to BeginCol of the next
+    // row; the last column of the last row leads back to that row's first
+    // editable cell); the cursor stays when none is found.
+    void nextEditableCell();
+    // The previous editable cell of the row; false when the key should stay
+    // an ordinary key of the editor (from BeginCol + 1 with BeginCol unusable).
+    bool previousEditableCell();
+    // Opens the lookup of the open editor's column; the result goes into the editor.
+    void openCellLookup();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool usable(int col) const;
+    bool rowAllowsEdit(int row) const;
+    bool baseDataBuild() const;
+    void wireEditor(QLineEdit* line);
+    int message(const QString& text);
+    void scheduleSave();
+
+    LibraryFrame& frame_;
+    std::unique_ptr<LookupService> lookups_;
+    bool rowSaved_ = true;
+    int dirtyRow_ = -1;
+    int editRow_ = -1;
+    int editCol_ = -1;
+    QString textBeforeEdit_;
+    bool selecting_ = false;      // the code is moving the cursor: no save on the move
+    bool filling_ = false;        // the code is rewriting the editor's text
+    QPointer<QLineEdit> wired_;   // the editor whose changes are limited
+    int commits_ = 0;             // commits that changed a cell
+    int savedAtCommit_ = 0;       // the commit count when a save was last tried
+    bool saveScheduled_ = false;
+};
+
+} // namespace qorv

@@ -1,0 +1,270 @@
+#include "libs/base/gy_bill_number.h"
+
+#include "common/frame/library_frame.h"
+#include "platform/compat/numbers.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QShortcut>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace qorv::rootvale {
+
+namespace {
+
+const QString kTitle = QStringLiteral("单 据 设 置");
+
+// The labels of the two coded columns: the stored digit, "--" and its meaning.
+QString modeLabel(int mode)
+{
+    return mode == 0 ? QStringLiteral("0--单据方式") : QStringLiteral("1--单据方式+仓库方式");
+}
+
+QString glidaLabel(int glida)
+{
+    switch (glida) {
+    case 0: return QStringLiteral("0--长流水号");
+    case 1: return QStringLiteral("1--年流水号");
+    default: return QStringLiteral("2--月流水号");
+    }
+}
+
+// The number a label stands for: its first character read as a number.
+int labelValue(const QString& label)
+{
+    return int(Val(label.trimmed().left(1)));
+}
+
+QString numberOrEmpty(int n)
+{
+    return n == 0 ? QString() : QString::number(n);
+}
+
+} // namespace
+
+Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
+    : QDialog(parent), WglrGrid(frame, this), frame_(frame), conn_(frame.sharedConnection()),
+      printer_(frame, QStringLiteral("Gy_BillNumber"), this)
+{
+    setWindowTitle(QStringLiteral("单据设置"));
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(4, 4, 4, 4);
+
+    Tlb_Action = new QToolBar(this);
+    Tlb_Action->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct {
+        const char* key;
+        const char* caption;
+        const char* tip;
+    } keys[] = {{"ymsz", "设置", ""},
+                {"dy", "打印", "点击或按Ctrl+P打印"},
+                {"yl", "预览", ""},
+                {"bz", "帮助", "点击或按F1帮助"},
+                {"fh", "退出", "点击或按Ctrl+X退出"}};
+    for (const auto& k : keys) {
+        QAction* a = Tlb_Action->addAction(QString::fromUtf8(k.caption));
+        a->setObjectName(QString::fromLatin1(k.key));
+        a->setToolTip(QString::fromUtf8(k.tip));
+        const QString name = a->objectName();
+        connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
+    }
+    top->addWidget(Tlb_Action);
+
+    auto* picTitle = new QWidget(this);
+    picTitle->setObjectName(QStringLiteral("Pic_Title"));
+    auto* strip = new QHBoxLayout(picTitle);
+    tsLabel = new QLabel(QStringLiteral("单据设置"), picTitle);
+    tsLabel->setObjectName(QStringLiteral("tsLabel"));
+    tsLabel->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; padding: 4px"));
+    strip->addWidget(tsLabel);
+    strip->addStretch(1);
+    Lab_OperStatus = new QLabel(QStringLiteral("1"), picTitle);   // the window's mode, not shown
+    Lab_OperStatus->setObjectName(QStringLiteral("Lab_OperStatus"));
+    Lab_OperStatus->hide();
+    strip->addWidget(Lab_OperStatus);
+    top->addWidget(picTitle);
+    top->addWidget(&WglrGrid, 1);
+    setMinimumSize(twipsToPixels(10000), twipsToPixels(7000));
+    resize(1000, 560);
+
+    // Ctrl+P prints the grid as it stands, without saving first.
+    auto* ctrlP = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(ctrlP, &QShortcut::activated, this, [this] {
+        if (key(QStringLiteral("dy"))->isEnabled())
+            PrintNumberingGrid(false);
+    });
+    auto* ctrlX = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_X), this);
+    connect(ctrlX, &QShortcut::activated, this, [this] {
+        QAction* fh = key(QStringLiteral("fh"));
+        if (fh->isVisible() && fh->isEnabled())
+            close();
+    });
+
+    WglrGrid.hooks.rowEditable = [this](int row) { return RowIsEditable(row); };
+    WglrGrid.hooks.checkCell = [this](int row, int col, QString& text) { return CheckNumberingCell(row, col, text); };
+    WglrGrid.hooks.saveRow = [this](int row) { return SaveNumberingRow(row); };
+    WglrGrid.load(QStringLiteral("Gy_BillNumber"));
+    LoadNumberingRules();
+    Lab_OperStatus->setText(QStringLiteral("2"));
+}
+
+QAction* Gy_BillNumber::key(const QString& name) const
+{
+    for (QAction* a : Tlb_Action->actions())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+int Gy_BillNumber::message(const QString& text, int icon)
+{
+    return frame_.ShowMsg(text, 0, icon, this);
+}
+
+QString Gy_BillNumber::cell(int row, const char* colIndex) const
+{
+    const int col = WglrGrid.findColumn(QString::fromLatin1(colIndex));
+    return col < 0 ? QString() : WglrGrid.textMatrix(row, col);
+}
+
+void Gy_BillNumber::LoadNumberingRules()
+{
+    WglrGrid.setRedraw(false);
+    const RecordSet rs = conn_->query(
+        QStringLiteral("SELECT BillType, BillCode, BillName, BillCodeMode, Profix, CodeLen, totallen, Glida, IDNow "
+                       "FROM Gy_BillNumber ORDER BY BillType, BillCode"));
+    WglrGrid.setRows(WglrGrid.fixedRows());
+    const int height = int(std::lround(WglrGrid.layout().settings.DataRowHeight));
+    for (const Row r : rs) {
+        const int row = WglrGrid.rows();
+        WglrGrid.setRows(row + 1);
+        auto put = [&](const char* k, const QString& text) {
+            const int col = WglrGrid.findColumn(QString::fromLatin1(k));
+            if (col >= 0)
+                WglrGrid.setTextMatrix(row, col, text);
+        };
+        put("001", r.string("BillType").trimmed());
+        put("002", r.string("BillCode").trimmed());
+        put("003", r.string("BillName"));
+        put("004", modeLabel(r.toInt("BillCodeMode")));
+        put("005", r.string("Profix"));
+        put("006", numberOrEmpty(r.toInt("CodeLen")));
+        put("007", numberOrEmpty(r.toInt("totallen")));
+        put("008", glidaLabel(r.toInt("Glida")));
+        put("009", QString::number(r.toInt("IDNow")));
+        if (height > 0)
+            WglrGrid.setRowHeight(row, height);
+    }
+    WglrGrid.setRedraw(true);
+    WglrGrid.setRowSaved(true);
+    if (WglrGrid.rows() > WglrGrid.fixedRows())
+        WglrGrid.select(WglrGrid.fixedRows(), WglrGrid.beginCol());
+}
+
+bool Gy_BillNumber::RowIsEditable(int row) const
+{
+    if (Lab_OperStatus->text().trimmed() == QLatin1String("1"))
+        return false;
+    // A kind that has handed out internal ids keeps its rule.
+    return Val(cell(row, "009")) <= 1;
+}
+
+bool Gy_BillNumber::CheckNumberingCell(int row, int col, QString& text)
+{
+    if (row < WglrGrid.fixedRows())
+        return true;
+    const QString key = WglrGrid.layout().column(col).ColIndex;
+    if (key != QLatin1String("005") && key != QLatin1String("006"))
+        return true;     // lowering the total length is not tested here
+    const QString prefix = (key == QLatin1String("005") ? text : cell(row, "005")).trimmed();
+    const double codeLength = Val(key == QLatin1String("006") ? text : cell(row, "006"));
+    const double totalLength = Val(cell(row, "007"));
+    if (prefix.size() + codeLength > totalLength) {
+        message(QStringLiteral("前缀长度+代码长度不能大于总长度!"));
+        return false;
+    }
+    return true;
+}
+
+bool Gy_BillNumber::SaveNumberingRow(int row)
+{
+    if (!WglrGrid.checkRequiredCells(row))
+        return false;
+    const QString billCode = cell(row, "002").trimmed();
+    try {
+        Transaction tx(*conn_);
+        const RecordSet rule =
+            conn_->lockForUpdate(QStringLiteral("SELECT BillCode FROM Gy_BillNumber WHERE BillCode = ?"), {billCode});
+        // A rule gone meanwhile is not written, and the row counts as saved.
+        if (!rule.isEmpty())
+            conn_->exec(QStringLiteral("UPDATE Gy_BillNumber SET BillCodeMode = ?, Profix = ?, CodeLen = ?, "
+                                       "totallen = ?, Glida = ? WHERE BillCode = ?"),
+                        {labelValue(cell(row, "004")), cell(row, "005"), int(Val(cell(row, "006"))),
+                         int(Val(cell(row, "007"))), labelValue(cell(row, "008")), billCode});
+        tx.commit();
+    } catch (const DbError&) {
+        message(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"));
+        return false;
+    }
+    return true;
+}
+
+bool Gy_BillNumber::FinishEditAndSave()
+{
+    return WglrGrid.finishEditAndSave();
+}
+
+void Gy_BillNumber::PrintNumberingGrid(bool preview)
+{
+    if (preview)
+        printer_.preview(WglrGrid, kTitle);
+    else
+        printer_.print(WglrGrid, kTitle);
+}
+
+void Gy_BillNumber::runKey(const QString& k)
+{
+    if (k == QLatin1String("ymsz"))
+        printer_.showPageSetup();
+    else if (k == QLatin1String("dy") || k == QLatin1String("yl")) {
+        if (FinishEditAndSave())
+            PrintNumberingGrid(k == QLatin1String("yl"));
+    } else if (k == QLatin1String("bz"))
+        frame_.PressF1();
+    else if (k == QLatin1String("fh"))
+        close();
+}
+
+void Gy_BillNumber::keyPressEvent(QKeyEvent* e)
+{
+    // Esc belongs to the editor; it never closes the window past the save.
+    if (e->key() == Qt::Key_Escape || e->text() == QLatin1String("'"))
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+void Gy_BillNumber::closeEvent(QCloseEvent* e)
+{
+    if (!FinishEditAndSave()) {
+        e->ignore();                      // stays open on the offending cell
+        return;
+    }
+    try {
+        WglrGrid.saveColWidths();
+    } catch (const DbError&) {
+        // widths are a convenience; closing goes on
+    }
+    QDialog::closeEvent(e);
+}
+
+} // namespace qorv::rootvale
