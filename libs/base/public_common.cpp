@@ -1,6 +1,8 @@
 #include "libs/base/public_common.h"
 
 #include "libs/base/base_set_settings.h"
+#include "common/customer/gy_customer_cxjg.h"
+#include "common/customer/gy_customer_query.h"
 #include "libs/base/gy_code_scheme.h"
 #include "libs/base/gy_department.h"
 #include "libs/base/gy_in_out_class.h"
@@ -133,6 +135,7 @@ SectionDispatcher& publicCommonDispatcher()
                 e.window = *w;
         });
         // Lists with their query dialog: d->setList<List, Query>("key");
+        d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("Gy_Customer"));
         return d;
     }();
     return *dispatcher;

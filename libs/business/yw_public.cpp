@@ -2,6 +2,9 @@
 
 #include "libs/business/category_settings.h"
 
+#include "common/customer/gy_customer_cxjg.h"
+#include "common/customer/gy_customer_query.h"
+
 namespace qorv::ordervale {
 
 namespace {
@@ -70,6 +73,7 @@ SectionDispatcher& ywglDispatcher()
             e.handOver = [report](HandOver& h) { h.reportCode = report; };
             e.caption = s->caption;
         });
+        d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("ywgl_Customer"));
         return d;
     }();
     return *dispatcher;
