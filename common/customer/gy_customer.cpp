@@ -140,6 +140,9 @@ Gy_Customer::Gy_Customer(LibraryFrame& frame, const Opening& opening, QWidget* p
     setWindowTitle(QStringLiteral("客户档案"));
     buildWindow();
     card.load(QStringLiteral("Gy_Customer"));
+    for (int i = 0; i <= card.boxCount(); ++i)
+        if (card.hasBox(i) && card.label(i))
+            card.label(i)->setText(card.layout().box(i).Name + QLatin1Char(':'));
     lookups.serve(card);
     // A lookup button beside a disabled box opens nothing.
     auto served = card.lookup;

@@ -46,7 +46,9 @@ gy_FrmLinkMan::gy_FrmLinkMan(LibraryFrame& frame, const QString& customerCode, c
     WglrGrid.setParent(this);
     layout->addWidget(&WglrGrid, 1);
 
-    WglrGrid.setColHidden(1, true);
+    WglrGrid.setColHidden(0, false);
+    WglrGrid.setColWidth(0, 300);         // the line mark
+    WglrGrid.setColHidden(1, true);       // the key
     WglrGrid.setEditable(Grid::EditByKeyboardMouse);
     connect(&WglrGrid, &Grid::beforeEdit, this, [this](int row, int col, bool& cancel) {
         cancel = row < WglrGrid.fixedRows() || col < WglrGrid.beginCol();

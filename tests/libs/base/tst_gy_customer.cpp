@@ -436,6 +436,19 @@ private slots:
         query->Cmd_Clear->click();
         query->QdCommand->click();
         QCOMPARE(listedCodes(list).size(), 3);
+
+        // Cancel and the close box only hide the dialog: the list stays, the boxes keep their values.
+        query->show();
+        typeInto(query->query, 1, QStringLiteral("西北"));
+        query->QxCommand->click();
+        QVERIFY(!query->isVisible());
+        query->show();
+        query->close();
+        QVERIFY(!query->isVisible());
+        QCOMPARE(listedCodes(list).size(), 3);
+        QCOMPARE(query->query.text(1), QStringLiteral("西北"));
+        query->Cmd_Clear->click();
+        QCOMPARE(query->query.text(1), QString());
         const int nameCol = list.CxbbGrid.findColumn(QStringLiteral("002"));
         QCOMPARE(list.CxbbGrid.textMatrix(list.CxbbGrid.findRow(QStringLiteral("C1"), 0),
                                           list.CxbbGrid.findColumn(QStringLiteral("004"))),
