@@ -30,7 +30,10 @@
 #include "common/lookup/lookup_service.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "common/print/preview_window.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_output.h"
+#include "tests/common/print/print_test_util.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
 
@@ -288,6 +291,27 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Customer"), 3);
         grantOnly({QStringLiteral("Gy_Customer"), QStringLiteral("Gy_Customer_Edit"), QStringLiteral("ywgl_Customer"),
                    QStringLiteral("ywgl_Customer_Edit")});
+    }
+
+    // "yl": the customer's header texts at their print places, in the preview.
+    void cardPreviewsItsHeaderTexts()
+    {
+        overrideInstalledPrinters({QStringLiteral("测试打印机")});
+        Gy_Customer w(*frame, {QStringLiteral("2"), QStringLiteral("C1"), {}});
+        w.show();
+        QStringList texts;
+        {
+            TestDialogScript script;
+            script.form<DY_Tybbyldy>([&texts](DY_Tybbyldy& p) {
+                texts = printtest::pageTexts(p.Tydy(), 0);
+                p.close();
+            });
+            w.key("yl")->trigger();
+        }
+        clearInstalledPrinters();
+        QVERIFY2(texts.contains(QStringLiteral("华文印务")), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QStringLiteral("李四")), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QStringLiteral("客户名称:")), qPrintable(texts.join('|')));
     }
 
     // Text a user may type, in every kind of box: stored as typed (the
