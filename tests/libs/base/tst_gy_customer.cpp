@@ -280,6 +280,58 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Linkman WHERE cuscode = 'C3'"), 1);
     }
 
+    // Opening to add on an empty file, giving up: nothing to show or step to.
+    void cardOnAnEmptyFile()
+    {
+        conn->exec("DELETE FROM Gy_Customer");
+        Gy_Customer w(*frame, {QStringLiteral("1"), {}, {}});
+        w.show();
+        typeInto(w.card, 1, QStringLiteral("半截"));
+        press(w, "fq");
+        QCOMPARE(w.currentCode(), QStringLiteral("0"));
+        QCOMPARE(w.card.text(1), QString());
+        press(w, "last");
+        press(w, "sc");                                        // no current customer: not even the right is asked
+        QCOMPARE(w.card.text(0), QString());
+        QVERIFY(!w.changed());
+    }
+
+    // A customer that no longer meets the list's condition: shown, the steps
+    // keep to the list.
+    void cardOutsideItsList()
+    {
+        const QueryConditions listed{QStringLiteral("a.CusCode <> ?"), {QStringLiteral("C3")}};
+        Gy_Customer w(*frame, {QStringLiteral("2"), QStringLiteral("C3"), listed});
+        QCOMPARE(w.card.text(1), QStringLiteral("西部包装"));
+        press(w, "next");
+        QCOMPARE(w.card.text(0), QStringLiteral("C3"));       // the same customer again
+        Gy_Customer v(*frame, {QStringLiteral("2"), QStringLiteral("C3"), listed});
+        press(v, "prev");
+        QCOMPARE(v.card.text(0), QStringLiteral("C2"));       // the last of the list
+    }
+
+    // Enter moves on only below the page's limit: 22 on the first page, 40
+    // on the receivables, where every box has a lower tab index.
+    void enterMovesOnBelowThePagesLimit()
+    {
+        Gy_Customer w(*frame, {QStringLiteral("1"), {}, {}});
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.SSTab1->setCurrentIndex(1);
+        QLineEdit* attitude = w.card.box(28)->textField();     // tab index 9
+        attitude->setFocus();
+        QTRY_VERIFY(attitude->hasFocus());
+        QTest::keyClick(attitude, Qt::Key_Return);
+        QTRY_VERIFY(w.card.box(30)->textField()->hasFocus());  // tab index 10
+        w.SSTab1->setCurrentIndex(0);
+        QLineEdit* post = w.card.box(6)->textField();          // tab index 102
+        post->setFocus();
+        QTRY_VERIFY(post->hasFocus());
+        QTest::keyClick(post, Qt::Key_Return);
+        QVERIFY(post->hasFocus());
+    }
+
     void cardNeedsTheEditRight()
     {
         grantOnly({QStringLiteral("Gy_Customer")});
