@@ -617,7 +617,7 @@ bool Gy_Customer::saveChecks()
     return card.checkAll();
 }
 
-void Gy_Customer::writeRow(bool adding)
+int Gy_Customer::writeRow(bool adding)
 {
     QStringList columns;
     QVariantList values;
@@ -654,22 +654,36 @@ void Gy_Customer::writeRow(bool adding)
     values << Imgebo_Operator->currentText().trimmed() << Imgebo_Status->currentText().trimmed()
            << (ChkStopUse->checkState() != Qt::Unchecked ? 1 : 0) << (ChkVirFlag->checkState() != Qt::Unchecked ? 1 : 0);
 
+    // The duplicate tests and the write in one transaction, under the
+    // customer file's lock: two workstations never both pass the tests.
+    const QString code = card.text(0).trimmed();
+    const QString name = card.text(1).trimmed();
     Transaction tx(*conn_);
+    conn_->lockName(QStringLiteral("Gy_Customer"));
     if (adding) {
+        if (!conn_->query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusCode = ?"), {code}, 1).isEmpty())
+            return 0;
+        if (!conn_->query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusName = ?"), {name}, 1).isEmpty())
+            return 1;
         QStringList marks;
         for (qsizetype k = 0; k < columns.size(); ++k)
             marks << QStringLiteral("?");
         conn_->exec(QStringLiteral("INSERT INTO Gy_Customer (%1) VALUES (%2)").arg(columns.join(','), marks.join(',')),
                     values);
     } else {
+        if (!conn_->query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusName = ? AND CusCode <> ?"),
+                          {name, code}, 1)
+                 .isEmpty())
+            return 2;
         QStringList sets;
         for (const QString& c : columns)
             sets << c + QStringLiteral(" = ?");
         // A customer deleted meanwhile: nothing is written.
         conn_->exec(QStringLiteral("UPDATE Gy_Customer SET %1 WHERE CusCode = ?").arg(sets.join(',')),
-                    values + QVariantList{card.text(0).trimmed()});
+                    values + QVariantList{code});
     }
     tx.commit();
+    return -1;
 }
 
 void Gy_Customer::SaveCustomerCard()
@@ -677,34 +691,33 @@ void Gy_Customer::SaveCustomerCard()
     if (!saveChecks())
         return;
     const bool adding = Lab_OperStatus.trimmed() == QLatin1String("2");
-    const QString code = card.text(0).trimmed();
-    const QString name = card.text(1).trimmed();
+    int refused = -1;
     try {
-        if (adding) {
-            if (!conn_->query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusCode = ?"), {code}, 1).isEmpty()) {
-                message(QStringLiteral("客户编码重复!"), kIconError);
-                card.box(0)->textField()->setFocus();
-                return;
-            }
-            if (!conn_->query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusName = ?"), {name}, 1).isEmpty()) {
-                message(QStringLiteral("客户名称重复!"), kIconError);
-                card.box(1)->textField()->setFocus();
-                return;
-            }
-        } else if (!conn_->query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusName = ? AND CusCode <> ?"),
-                                 {name, code}, 1)
-                        .isEmpty()) {
-            message(QStringLiteral("客户名称重复!"), kIconError);
-            return;
-        }
-        writeRow(adding);
+        refused = writeRow(adding);
     } catch (const DbError& e) {
         // Another workstation saved the same code between the test and the insert.
         if (adding && e.kind() == DbError::UniqueViolation)
-            message(QStringLiteral("客户编码重复!"), kIconError);
-        else
+            refused = 0;
+        else {
             message(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"), kIconError);
+            return;
+        }
+    }
+    // Refusals are said after the transaction has ended: the lock is not held while a message waits.
+    switch (refused) {
+    case 0:
+        message(QStringLiteral("客户编码重复!"), kIconError);
+        card.box(0)->textField()->setFocus();
         return;
+    case 1:
+        message(QStringLiteral("客户名称重复!"), kIconError);
+        card.box(1)->textField()->setFocus();
+        return;
+    case 2:
+        message(QStringLiteral("客户名称重复!"), kIconError);
+        return;
+    default:
+        break;
     }
     if (adding) {
         message(QStringLiteral("保存完毕!"), kIconInformation);

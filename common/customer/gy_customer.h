@@ -99,7 +99,9 @@ private:
     void fillCodes();
     void positionOn(const QString& code);
     bool saveChecks();
-    void writeRow(bool adding);
+    // Tests the code and name and writes the row: -1 written, 0 the code
+    // exists, 1 the name exists (adding), 2 another customer has the name.
+    int writeRow(bool adding);
     void print(bool atOnce);
     int message(const QString& text, int icon, int kind = 0);
 
