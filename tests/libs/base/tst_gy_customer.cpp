@@ -31,6 +31,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "common/print/preview_window.h"
+#include "libs/base/public_common.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
 #include "tests/common/print/print_test_util.h"
@@ -578,6 +579,30 @@ private slots:
         press(list, "xz", {QStringLiteral("没有此功能的操作权限,请与管理员联系!"), QStringLiteral("没有使用此功能的权限!")});
         grantOnly({QStringLiteral("Gy_Customer"), QStringLiteral("Gy_Customer_Edit"), QStringLiteral("ywgl_Customer"),
                    QStringLiteral("ywgl_Customer_Edit")});
+    }
+
+    // The function key: the list modeless, its dialog modal over it; the
+    // dialog's OK loads the list, "完成" follows the dialog.
+    void functionKeyOpensTheListWithItsQuery()
+    {
+        QString error;
+        QVERIFY2(rootvale::rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        conn->exec("DELETE FROM System_Log");
+        {
+            TestDialogScript script;
+            script.form<Gy_CustomerQuery>([](Gy_CustomerQuery& q) {
+                typeInto(q.query, 2, QStringLiteral("出版"));
+                q.QdCommand->click();
+            });
+            rootvale::publicCommonDispatcher().Zxxymk(QStringLiteral("Gy_Customer"));
+        }
+        auto* list = qobject_cast<Gy_CustomerCxjg*>(
+            rootvale::publicCommonDispatcher().openWindow(QStringLiteral("Gy_CustomerCxjg")));
+        QVERIFY(list);
+        QCOMPARE(listedCodes(*list), (QStringList{QStringLiteral("C1"), QStringLiteral("C3")}));
+        QCOMPARE(conn->query("SELECT State FROM System_Log ORDER BY ID").count(), 2);
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // ---------------------------------------------------------------- contacts
