@@ -7,6 +7,7 @@
 #include "common/customer/gy_frm_linkman.h"
 #include "common/frame/library_frame.h"
 #include "common/layout/column_settings.h"
+#include "common/list/list_loader.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
@@ -95,6 +96,25 @@ Gy_CustomerCxjg::Gy_CustomerCxjg(LibraryFrame& frame, QWidget* parent)
     CxbbGrid.setColHidden(0, true);   // the code for the other windows; "001" shows it
     layout->addWidget(&CxbbGrid, 1);
     connect(&CxbbGrid, &Grid::dblClick, this, [this] { OpenCustomerCard(); });
+
+    // The list paints its first screen at once and takes in the rest from
+    // the event loop: the fields of keys "001" on, and the code in column 0.
+    loader_ = new ListLoader(*conn_, CxbbGrid, this);
+    QList<ListColumn> columns;
+    for (int k = 1; k <= frame_.profile().customerListKeys; ++k) {
+        const int c = CxbbGrid.findColumn(QStringLiteral("%1").arg(k, 3, 10, QLatin1Char('0')));
+        const QString field = c > 0 ? CxbbGrid.layout().column(c).FieldsName : QString();
+        if (!field.isEmpty())
+            columns.append({c, field});
+    }
+    loader_->setColumns(columns);
+    loader_->setRowFill([](const Row& r, QStringList& cells) { cells[0] = r.string("CusCode").trimmed(); });
+    loader_->setRowHeight(qRound(CxbbGrid.layout().settings.DataRowHeight));
+    connect(loader_, &ListLoader::loaded, this, [this](int rows) {
+        if (countWhenLoaded_)
+            lblNum->setText(rows == 0 ? QString() : QStringLiteral("共有记录: %1 条").arg(rows));
+    });
+    connect(loader_, &ListLoader::failed, this, [this](const DbError& e) { message(e.text(), kIconError); });
     resize(900, 560);
 }
 
@@ -170,54 +190,30 @@ bool Gy_CustomerCxjg::editRight(bool fromKeyboard)
 void Gy_CustomerCxjg::applyQuery(const QueryConditions& conditions)
 {
     ListCondition = conditions;
+    lblNum->clear();
+    countWhenLoaded_ = true;
     try {
         LoadList();
     } catch (const DbError& e) {
         message(e.text(), kIconError);
     }
-    const int n = dataRows();
-    lblNum->setText(n == 0 ? QString() : QStringLiteral("共有记录: %1 条").arg(n));
     setFocus();
 }
 
 void Gy_CustomerCxjg::LoadList()
 {
-    CxbbGrid.setRedraw(false);
-    CxbbGrid.setRows(CxbbGrid.fixedRows());
-    const int limit = frame_.login().RecCountOption;
-    if (limit > 0) {
-        QString sql = QStringLiteral("SELECT * FROM Gy_V_Customer a");
-        if (!ListCondition.isEmpty())
-            sql += QStringLiteral(" WHERE ") + ListCondition.where;
-        sql += QStringLiteral(" ORDER BY a.CusCode");
-        const RecordSet rs = conn_->query(sql, ListCondition.params, limit);
-        QVector<int> columnOf;
-        QVector<int> fieldOf;
-        const int keys = frame_.profile().customerListKeys;
-        const int cols = CxbbGrid.cols();
-        for (int k = 1; k <= keys; ++k) {
-            const int c = CxbbGrid.findColumn(QStringLiteral("%1").arg(k, 3, 10, QLatin1Char('0')));
-            const QString field = c >= 0 ? CxbbGrid.layout().column(c).FieldsName : QString();
-            if (c > 0 && !field.isEmpty()) {
-                columnOf << c;
-                fieldOf << rs.columnIndex(field);
-            }
-        }
-        const int codeField = rs.columnIndex(QStringLiteral("CusCode"));
-        QList<QStringList> rows;
-        rows.reserve(rs.count());
-        for (int i = 0; i < rs.count(); ++i) {
-            const Row r = rs.row(i);
-            QStringList cells(cols);
-            cells[0] = r.string(codeField).trimmed();
-            for (qsizetype k = 0; k < columnOf.size(); ++k)
-                if (fieldOf[k] >= 0)
-                    cells[columnOf[k]] = r.string(fieldOf[k]).trimmed();
-            rows << cells;
-        }
-        CxbbGrid.appendRows(rows, qRound(CxbbGrid.layout().settings.DataRowHeight));
-    }
-    CxbbGrid.setRedraw(true);
+    QString sql = QStringLiteral("SELECT * FROM Gy_V_Customer a");
+    if (!ListCondition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + ListCondition.where;
+    sql += QStringLiteral(" ORDER BY a.CusCode");
+    ListLoadOptions options;
+    options.maxRows = std::max(frame_.login().RecCountOption, 0);   // no option: an empty list
+    loader_->start(sql, ListCondition.params, options);
+}
+
+void Gy_CustomerCxjg::finishLoad()
+{
+    loader_->finish();
 }
 
 int Gy_CustomerCxjg::dataRows() const
@@ -251,6 +247,7 @@ void Gy_CustomerCxjg::refreshQuestion()
     // The dialog's boxes as they are now.
     if (auto* dialog = qobject_cast<Gy_CustomerQuery*>(queryDialog()))
         ListCondition = dialog->conditions();
+    countWhenLoaded_ = false;   // the count stays as the query left it
     LoadList();
 }
 
@@ -290,6 +287,7 @@ void Gy_CustomerCxjg::DeleteCustomer()
         return;
     if (message(QStringLiteral("请确认是否删除当前客户?"), kIconQuestion, kMsgOkCancel) != 1)
         return;
+    finishLoad();
     try {
         deleteCustomer(*conn_, code);
     } catch (const DbError& e) {

@@ -33,6 +33,7 @@ namespace qorv {
 
 class Connection;
 class LibraryFrame;
+class ListLoader;
 
 class Gy_CustomerCxjg : public QWidget, public QueryableList
 {
@@ -49,7 +50,10 @@ public:
     void runKey(const QString& name, bool fromKeyboard = false);
 
     // --- procedures of the list --------------------------------------------
+    // Starts the load under ListCondition; the first screen is in when it
+    // returns, the rest follows from the event loop (finishLoad: all now).
     void LoadList();
+    void finishLoad();
     void OpenCustomerCard(bool fromButton = false);
     void AddCustomer();
     void DeleteCustomer();
@@ -81,6 +85,8 @@ private:
     std::shared_ptr<Connection> conn_;
     QHash<QString, QAction*> keys_;
     QueryConditions ListCondition;
+    ListLoader* loader_ = nullptr;
+    bool countWhenLoaded_ = true;   // a query shows the count; a refresh keeps it
 };
 
 } // namespace qorv

@@ -480,6 +480,24 @@ private slots:
             test::shot(*query, QStringLiteral("customer_query"));
     }
 
+    // At most the login's row cap, in code order; no cap option lists nothing.
+    void listKeepsToTheRowCap()
+    {
+        const int cap = frame->login().RecCountOption;
+        Gy_CustomerCxjg list(*frame);
+        auto* query = new Gy_CustomerQuery(*frame, &list);
+        list.setQueryDialog(query);
+        frame->login().RecCountOption = 2;
+        query->QdCommand->click();
+        QCOMPARE(listedCodes(list), (QStringList{QStringLiteral("C1"), QStringLiteral("C2")}));
+        QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 2 条"));
+        frame->login().RecCountOption = 0;
+        query->QdCommand->click();
+        QVERIFY(listedCodes(list).isEmpty());
+        QCOMPARE(list.lblNum->text(), QString());
+        frame->login().RecCountOption = cap;
+    }
+
     void queryCustomerByLookupAndListKeys()
     {
         Gy_CustomerCxjg list(*frame);
