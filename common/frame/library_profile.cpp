@@ -34,9 +34,14 @@ std::array<LibraryProfile, 8> makeProfiles()
     LibraryProfile ordervale = base(Library::Ordervale, "Ordervale", "业务管理", "业务管理");
     ordervale.readsInvoicedOrdersOnly = true;
     ordervale.operatorNameAfterLastDot = true;
+    ordervale.customerEditRight = QStringLiteral("ywgl_Customer_Edit");
+    ordervale.customerQueryByName = true;
+    ordervale.customerListKeys = 19;
+    ordervale.customerComboItems = false;
 
     LibraryProfile millvale = base(Library::Millvale, "Millvale", "生产管理", "生产管理");
     millvale.loadsMrpOptions = true;
+    millvale.customerEditRight = QStringLiteral("scgl_Customer_Edit");
 
     LibraryProfile buyvale = base(Library::Buyvale, "Buyvale", "采购管理", "采购系统");
     buyvale.refusalIcon = 1;

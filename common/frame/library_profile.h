@@ -62,6 +62,17 @@ struct LibraryProfile
     QString periodClosingFlag = QStringLiteral("Kfjzbz");
     bool periodRefocus = false;
 
+    // The customer file (card, query dialog, customer list): the right that
+    // adding, changing and deleting a customer needs; whether the list's
+    // first query box looks for a part of the customer's name (else for the
+    // code the lookup put into its tag); how many keys of the list's layout
+    // it fills ("001" on); whether the card's two combo boxes get their item
+    // lists.
+    QString customerEditRight = QStringLiteral("Gy_Customer_Edit");
+    bool customerQueryByName = false;
+    int customerListKeys = 17;
+    bool customerComboItems = true;
+
     static const LibraryProfile& of(Library library);
 };
 

@@ -215,6 +215,8 @@ void HeaderBoxPanel::wireBox(int i)
             showLookupButton(i);
     });
     connect(b, &FTextBox::LostFocus, this, [this, i] {
+        if (!options_.checkOnLeave)
+            return;
         const int when = layout_.box(i).JudgeTime;
         if (when == 0 || when == 1)
             checkBox(i);

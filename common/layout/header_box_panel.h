@@ -69,6 +69,9 @@ struct HeaderBoxForm
     bool sharedLookupButton = false;
     // Enter moves on while the box's TabIndex is below this.
     int enterLimit = 1000;
+    // Leaving a box checks it (Judge_Time 0 or 1). Off: boxes are checked
+    // only by checkAll() when the form confirms or saves.
+    bool checkOnLeave = true;
 };
 
 struct HeaderBoxOptions : HeaderBoxForm
@@ -153,6 +156,10 @@ public:
     bool checkAll();
     // Opens the box's lookup (F2, the lookup button).
     void openLookup(int i);
+    // Enter moves on from boxes whose TabIndex is below `limit` (a form whose
+    // limit follows its current page).
+    void setEnterLimit(int limit) { options_.enterLimit = limit; }
+    int enterLimit() const { return options_.enterLimit; }
 
     // --- hooks of the form ------------------------------------------------
     // The lookup window: true with a code (and name) chosen.

@@ -84,6 +84,66 @@ Table gyCustomer()
         .primaryKey({"CusCode"});
 }
 
+// A customer's contact persons. The customer's code refers to its row, so a
+// code cannot change under its contacts; the customer's delete removes them first.
+Table gyLinkman()
+{
+    return Table("Gy_Linkman")
+        .identity("LinkmanID")
+        .varchar("cuscode", 20).notNull().references("Gy_Customer", "CusCode")
+        .nvarchar("Business", 50)
+        .nvarchar("RName", 50)
+        .nvarchar("LinkmanFS", 100)
+        .nvarchar("Gender", 10)
+        .datetime("Birthday")
+        .nvarchar("Interest", 100)
+        .nvarchar("Remark", 200)
+        .index({"cuscode"});
+}
+
+// A customer's visits (dates kept as "yyyy-mm-dd" texts).
+Table gyAccessing()
+{
+    return Table("Gy_Accessing")
+        .identity("AccessingID")
+        .varchar("cuscode", 20).notNull().references("Gy_Customer", "CusCode")
+        .varchar("AccessingDate", 20).defaultValue(QStringLiteral(""))
+        .nvarchar("MCZ", 100)
+        .nvarchar("Content", 500)
+        .nvarchar("Remark", 200)
+        .index({"cuscode"});
+}
+
+// The products a customer makes and buys.
+Table gyProductCircs()
+{
+    return Table("Gy_productCircs")
+        .identity("AlterationID")
+        .varchar("cuscode", 20).notNull().references("Gy_Customer", "CusCode")
+        .varchar("ProductCode", 30)
+        .nvarchar("ProductName", 100)
+        .varchar("UnitCode", 20)
+        .floating("Yield").defaultValue(0)
+        .nvarchar("Materail", 100)
+        .floating("Quan")
+        .floating("Supply").defaultValue(0)
+        .nvarchar("Remark", 200)
+        .index({"cuscode"});
+}
+
+// The changes registered for a customer (dates kept as "yyyy-mm-dd" texts).
+Table gyCusAlteration()
+{
+    return Table("Gy_CusAlteration")
+        .identity("AlterationID")
+        .varchar("cuscode", 20).notNull().references("Gy_Customer", "CusCode")
+        .varchar("AlterationDate", 20).defaultValue(QStringLiteral(""))
+        .nvarchar("Alteration", 500)
+        .nvarchar("Enregister", 50)
+        .nvarchar("Remark", 200)
+        .index({"cuscode"});
+}
+
 // Receipt and issue classes: inoutflag 1 receipt, 0 issue. Stock documents,
 // purchase types and costing accounts refer to them by code.
 Table gyInOutClass()
@@ -410,70 +470,29 @@ Table kfMArea()
         .uniqueKey({"MAreaName"});
 }
 
-// Visits to a customer (visit history window); the date is kept as its
-// "yyyy-mm-dd" text, an empty text when the visit has none.
-Table gyAccessing()
-{
-    return Table("Gy_Accessing")
-        .identity("AccessingID")
-        .varchar("cuscode", 20).notNull()
-        .varchar("AccessingDate", 20).defaultValue(QStringLiteral(""))
-        .nvarchar("MCZ", 100)
-        .nvarchar("Content", 500)
-        .nvarchar("Remark", 200)
-        .index({"cuscode"});
-}
-
-// Changes of a customer (change history window); the date as its text.
-Table gyCusAlteration()
-{
-    return Table("Gy_CusAlteration")
-        .identity("AlterationID")
-        .varchar("cuscode", 20).notNull()
-        .varchar("AlterationDate", 20).defaultValue(QStringLiteral(""))
-        .nvarchar("Alteration", 500)
-        .nvarchar("Enregister", 50)
-        .nvarchar("Remark", 200)
-        .index({"cuscode"});
-}
-
-// The products of a customer (product circumstances window); the quantity
-// may stay unset.
-Table gyProductCircs()
-{
-    return Table("Gy_productCircs")
-        .identity("AlterationID")
-        .varchar("cuscode", 20).notNull()
-        .varchar("ProductCode", 30)
-        .nvarchar("ProductName", 100)
-        .varchar("UnitCode", 20)
-        .floating("Yield").defaultValue(0)
-        .nvarchar("Materail", 100)
-        .floating("Quan")
-        .floating("Supply").defaultValue(0)
-        .nvarchar("Remark", 200)
-        .index({"cuscode"});
-}
-
 QVector<Table> tables()
 {
     QVector<Table> t;
     t.append(gyCodeScheme());
     t.append(gyCustomer());
+    t.append(gyCusSort());
+    t.append(xsAreaSet());
+    t.append(xsTradeSet());
+    t.append(gyLinkman());
+    t.append(gyAccessing());
+    t.append(gyProductCircs());
+    t.append(gyCusAlteration());
     t.append(gyInOutClass());
     t.append(gyMaterial());
     t.append(gyUnitSet());
     t.append(kfInvSort());
     t.append(cgAreaSet());
     t.append(cgTradeSet());
-    t.append(gyCusSort());
     t.append(gyPaycon());
     t.append(gySendGoodStyle());
     t.append(gySettlement());
     t.append(gySupplierSort());
     t.append(gyTransferWay());
-    t.append(xsAreaSet());
-    t.append(xsTradeSet());
     t.append(gyDepartment());
     t.append(gyPerson());
     t.append(gyWarehouse());
@@ -484,9 +503,6 @@ QVector<Table> tables()
     t.append(cwzzItem());
     t.append(gyWhlimit());
     t.append(kfMArea());
-    t.append(gyAccessing());
-    t.append(gyCusAlteration());
-    t.append(gyProductCircs());
     return t;
 }
 
@@ -497,6 +513,16 @@ QVector<ViewDef> views()
         {QStringLiteral("Gy_V_Person"),
          QStringLiteral("SELECT p.PersonCode, p.PersonName, p.DeptCode, d.DeptName, p.PersonProp FROM Gy_Person p "
                         "LEFT JOIN Gy_Department d ON d.DeptCode = p.DeptCode")},
+        // Every customer with the names of its category, area, trade,
+        // department and salesman (empty when it has none).
+        {QStringLiteral("Gy_V_Customer"),
+         QStringLiteral("SELECT c.*, s.CusSortName, ar.AreaName AS Areaname, t.TradeName AS Tradename, d.DeptName, "
+                        "p.PersonName FROM Gy_Customer c "
+                        "LEFT JOIN Gy_CusSort s ON s.CusSortCode = c.CusSortCode "
+                        "LEFT JOIN Xs_AreaSet ar ON ar.AreaCode = c.Areacode "
+                        "LEFT JOIN Xs_TradeSet t ON t.TradeCode = c.Tradecode "
+                        "LEFT JOIN Gy_Department d ON d.DeptCode = c.DeptCode "
+                        "LEFT JOIN Gy_Person p ON p.PersonCode = c.PersonCode")},
         // Every warehouse with its department's name, also without a department.
         {QStringLiteral("Gy_V_Warehouse"),
          QStringLiteral("SELECT w.*, d.DeptName AS Deptname FROM Gy_Warehouse w "
@@ -947,6 +973,185 @@ void seedNumberingRulesWindow(Connection &conn)
     pageSetup(conn, "Gy_BillNumber", "单据设置");
 }
 
+// A code lookup: its query ("@" the typed text followed by "%") and its list
+// of code ("001") and name ("002").
+void codeLookup(Connection &conn, const char *helpCode, const char *title, const QString &sql, const char *codeTitle,
+                const char *codeField, const char *nameTitle, const char *nameField)
+{
+    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+              "VALUES (?, ?, ?, '001', '002', 0, ?)",
+              {QString::fromLatin1(helpCode), QString::fromLatin1(helpCode), sql, QString::fromUtf8(title)});
+    listColumns(conn, helpCode,
+                {{"001", codeTitle, codeField, 1500}, {"002", nameTitle, nameField, 2500}});
+}
+
+// One box of the customer card or query: what the box takes and how it is
+// looked up and judged. The forms design the boxes' places themselves.
+struct CustomerBox
+{
+    int index;
+    const char *caption;
+    int tabIndex;
+    int length = 50;
+    int dataType = 0;
+    int notAllowEmpty = 0;
+    const char *helpCode = nullptr;   // a code lookup (shows the name, keeps the code)
+    const char *checkTable = nullptr; // judged against this table by code or name
+    const char *codeColumn = nullptr;
+    const char *nameColumn = nullptr;
+    const char *errorMessage = nullptr;
+    bool date = false;                // the calendar, judged as a date
+    int intLength = 0;
+    int deciLength = 0;
+};
+
+void customerBoxes(Connection &conn, const char *group, const QVector<CustomerBox> &boxes)
+{
+    for (const CustomerBox &b : boxes) {
+        const bool coded = b.helpCode != nullptr;
+        QVariant judgeBase, codeField, nameField, errorMessage;
+        if (b.checkTable) {
+            judgeBase = QStringLiteral("SELECT %2, %3 FROM %1 WHERE %2 = @ OR %3 = @")
+                            .arg(QString::fromLatin1(b.checkTable), QString::fromLatin1(b.codeColumn),
+                                 QString::fromLatin1(b.nameColumn));
+            codeField = QString::fromLatin1(b.codeColumn);
+            nameField = QString::fromLatin1(b.nameColumn);
+            errorMessage = QString::fromUtf8(b.errorMessage);
+        }
+        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, text_data_type, "
+                  "text_length, text_int_length, text_deci_length, NotAllowEmpty_Type, help_flag, help_type, "
+                  "help_code, Help_ManuFlag, judge_type, judge_base, Judge_Time, error_message, text_field_code, "
+                  "text_field_name, show_code_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 0, ?, ?, ?, ?)",
+                  {QString::fromLatin1(group), b.index, QString::fromUtf8(b.caption), b.tabIndex, b.dataType,
+                   b.length, b.intLength, b.deciLength, b.notAllowEmpty, (coded || b.date) ? 1 : 0,
+                   b.date ? 1 : 0, coded ? QVariant(QString::fromLatin1(b.helpCode)) : QVariant(),
+                   b.checkTable ? 1 : (b.date ? 2 : 0), judgeBase, errorMessage, codeField, nameField,
+                   coded ? 1 : 0});
+    }
+}
+
+// The customer file: the lookups of its coded boxes, the card's and the
+// query's boxes, the list's and the contacts' columns, the two combo lists,
+// the card's header print and the page setups.
+void seedCustomers(Connection &conn)
+{
+    codeLookup(conn, "Xs_CZ_CustomerSCD", "客户参照",
+               QStringLiteral("SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode LIKE @ OR CusName LIKE @ "
+                              "ORDER BY CusCode"),
+               "客户编码", "CusCode", "客户名称", "CusName");
+    codeLookup(conn, "Gy_CusSort_help", "客户分类参照",
+               QStringLiteral("SELECT CusSortCode, CusSortName FROM Gy_CusSort WHERE CusSortCode LIKE @ OR "
+                              "CusSortName LIKE @ ORDER BY CusSortCode"),
+               "分类编码", "CusSortCode", "分类名称", "CusSortName");
+    codeLookup(conn, "Gy_CusArea_help", "客户地区参照",
+               QStringLiteral("SELECT AreaCode, AreaName FROM Xs_AreaSet WHERE AreaCode LIKE @ OR AreaName LIKE @ "
+                              "ORDER BY AreaCode"),
+               "地区编码", "AreaCode", "地区名称", "AreaName");
+    codeLookup(conn, "Gy_CusTrade_help", "客户行业参照",
+               QStringLiteral("SELECT TradeCode, TradeName FROM Xs_TradeSet WHERE TradeCode LIKE @ OR TradeName LIKE @ "
+                              "ORDER BY TradeCode"),
+               "行业编码", "TradeCode", "行业名称", "TradeName");
+    codeLookup(conn, "Gy_CusPerson_help", "业务员参照",
+               QStringLiteral("SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode LIKE @ OR PersonName LIKE @ "
+                              "ORDER BY PersonCode"),
+               "职员编号", "PersonCode", "职员名称", "PersonName");
+
+    const CustomerBox sort{2, "客户分类", 78, 50, 0, 0, "Gy_CusSort_help", "Gy_CusSort", "CusSortCode", "CusSortName",
+                           "客户分类不存在,请重新输入!"};
+    const CustomerBox area{3, "所属地区", 81, 50, 0, 0, "Gy_CusArea_help", "Xs_AreaSet", "AreaCode", "AreaName",
+                           "地区不存在,请重新输入!"};
+    const CustomerBox trade{4, "所属行业", 80, 50, 0, 0, "Gy_CusTrade_help", "Xs_TradeSet", "TradeCode", "TradeName",
+                            "行业不存在,请重新输入!"};
+    const CustomerBox dept{17, "分管部门", 108, 50, 0, 0, "Gy_Department_help", "Gy_Department", "DeptCode",
+                           "DeptName", "部门不存在,请重新输入!"};
+    const CustomerBox person{18, "所属业务员", 110, 30, 0, 0, "Gy_CusPerson_help", "Gy_Person", "PersonCode",
+                             "PersonName", "业务员不存在,请重新输入!"};
+    auto text = [](int index, const char *caption, int tabIndex, int length) {
+        return CustomerBox{index, caption, tabIndex, length};
+    };
+    auto amount = [](int index, const char *caption, int tabIndex) {
+        CustomerBox b{index, caption, tabIndex, 20, 8};
+        return b;
+    };
+    auto date = [](int index, const char *caption, int tabIndex) {
+        CustomerBox b{index, caption, tabIndex, 10};
+        b.date = true;
+        return b;
+    };
+    CustomerBox code{0, "客户编码", 83, 20, 0, 1};
+    CustomerBox name{1, "客户名称", 82, 100, 0, 1};
+    CustomerBox days{24, "信用天数", 32, 5, 4};
+    days.intLength = 5;
+    customerBoxes(conn, "Gy_Customer",
+                  {code, name, sort, area, trade, text(5, "公司地址", 79, 200), text(6, "邮政编码", 102, 20),
+                   text(7, "上级单位", 101, 100), text(8, "E-MAIL地址", 100, 100), text(9, "客户网址", 99, 100),
+                   text(10, "收货地址", 98, 200), text(11, "企业性质", 105, 50), text(12, "企业效益", 104, 50),
+                   text(13, "员工人数", 106, 50), text(14, "销售能力", 107, 50), text(15, "销售旺季", 103, 50),
+                   date(16, "发展日期", 109), dept, person, text(19, "开户银行", 37, 100), text(20, "银行帐号", 36, 50),
+                   text(21, "信用等级", 35, 50), amount(22, "信用额度", 34), text(23, "税号", 33, 50), days,
+                   text(25, "现金情况", 31, 100), text(26, "资金周转", 30, 100), text(27, "承办银行", 18, 100),
+                   text(28, "付款态度", 9, 100), date(29, "最后交易日", 17), amount(30, "最后交易额", 10),
+                   date(31, "最后回款日", 16), amount(32, "最后回款额", 11), amount(33, "应收金额", 15),
+                   text(34, "使用支票", 12, 50), amount(35, "期初货款余额", 14), amount(36, "货款余额", 13),
+                   text(37, "品牌名称", 67, 50), text(38, "所占百分比", 66, 20), text(39, "品牌名称", 65, 50),
+                   text(40, "所占百分比", 64, 20), text(41, "其他所占百分比", 63, 20), text(42, "门市(%)", 58, 20),
+                   text(43, "批发(%)", 57, 20), text(44, "其他(%)", 56, 20), text(45, "本地(%)", 50, 20),
+                   text(46, "出口(%)", 49, 20), text(47, "其他(%)", 51, 20), text(48, "联 系 人", 94, 50),
+                   text(49, "联系方式", 93, 100)});
+
+    // The query: box 0 takes a customer from the lookup (the typed text is
+    // not judged, so that the business library's list can look for a part
+    // of a name), boxes 1 to 5 a code by lookup or typed code or name.
+    CustomerBox qName{0, "客户名称", 1, 100, 0, 0, "Xs_CZ_CustomerSCD"};
+    CustomerBox qArea = area, qTrade = trade, qDept = dept, qPerson = person, qSort = sort;
+    qArea.index = 1, qArea.tabIndex = 2;
+    qTrade.index = 2, qTrade.tabIndex = 3;
+    qDept.index = 3, qDept.tabIndex = 4;
+    qPerson.index = 4, qPerson.tabIndex = 5;
+    qSort.index = 5, qSort.tabIndex = 6;
+    CustomerBox from = date(6, "发展日期", 7), to = date(7, "至", 8);
+    customerBoxes(conn, "Gy_CustomerQuery", {qName, qArea, qTrade, qDept, qPerson, qSort, from, to});
+
+    listColumns(conn, "Gy_Customer",
+                {{"001", "客户编码", "CusCode", 1200}, {"002", "客户名称", "CusName", 2400},
+                 {"003", "客户分类", "CusSortName", 1200}, {"004", "所属地区", "Areaname", 1200},
+                 {"005", "所属行业", "Tradename", 1200}, {"006", "公司地址", "Address", 2400},
+                 {"007", "邮政编码", "postcode", 900}, {"008", "上级单位", "Cussuper", 1500},
+                 {"009", "E-MAIL地址", "email", 1500}, {"010", "客户网址", "worknet", 1500},
+                 {"011", "收货地址", "desaddress", 2000}, {"012", "企业性质", "Property", 1000},
+                 {"013", "企业效益", "Benefit", 1000}, {"014", "员工人数", "PersonCount", 900},
+                 {"015", "销售能力", "Faculty", 1000}, {"016", "分管部门", "DeptName", 1200},
+                 {"017", "所属业务员", "PersonName", 1000}, {"018", "联系人", "ContactPerson", 1000},
+                 {"019", "联系方式", "ContactType", 1500}});
+    // Contacts: every column typed in the cell's text editor, the birthday a date.
+    listColumns(conn, "Gy_Linkman",
+                {{"001", "职务", "Business", 1200}, {"002", "姓名", "RName", 1200}, {"003", "联系方式", "LinkmanFS", 2000},
+                 {"004", "性别", "Gender", 600}, {"005", "生日", "Birthday", 1200}, {"006", "爱好", "Interest", 1500},
+                 {"007", "备注", "Remark", 2000}});
+    conn.exec("UPDATE xt_grid SET Edit_Flag = 1, Text_Data_Type = 0 WHERE Grid_Code = 'Gy_Linkman' AND ColIndex <> '000'");
+    conn.exec("UPDATE xt_grid SET BeginCol = 2 WHERE Grid_Code = 'Gy_Linkman' AND ColIndex = '000'");
+
+    comboItems(conn, "Gy_Operator", "经营方针",
+               {QStringLiteral("稳健经营"), QStringLiteral("积极扩张"), QStringLiteral("保守经营")});
+    comboItems(conn, "Gy_Status", "业务状况",
+               {QStringLiteral("良好"), QStringLiteral("一般"), QStringLiteral("较差")});
+
+    // The card's header print: code, name, category, area, trade, address,
+    // contact person and contact, two columns of four lines.
+    const struct {
+        int index, top, left;
+    } printed[] = {{0, 1200, 1800}, {1, 1200, 6600}, {2, 1600, 1800}, {3, 1600, 6600},
+                   {4, 2000, 1800}, {5, 2000, 6600}, {48, 2400, 1800}, {49, 2400, 6600}};
+    for (const auto &p : printed)
+        conn.exec("INSERT INTO Xt_BillTextPrint (text_group_code, text_index, PrintTextCode, PrintTop, PrintLeft, "
+                  "Printwidth, PrintLabelLeft, YNPrint) VALUES ('Gy_Customer', ?, 'default', ?, ?, 3000, ?, 1)",
+                  {p.index, p.top, p.left, p.left - 1300});
+
+    pageSetup(conn, "Gy_Customer", "客户档案");
+    pageSetup(conn, "Gy_CustomerList", "客户档案列表");
+    pageSetup(conn, "Gy_Linkman", "联系方式");
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     seedCodeLists(conn);
@@ -963,6 +1168,7 @@ void seed(Connection &conn, const TemplateOptions &)
     seedCustomerCategoryEditors(conn);
     seedCurrencyWindow(conn);
     seedNumberingRulesWindow(conn);
+    seedCustomers(conn);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "libs/base/public_common.h"
 
 #include "libs/base/base_set_settings.h"
+#include "common/customer/gy_customer_cxjg.h"
+#include "common/customer/gy_customer_query.h"
 #include "libs/base/gy_base_set.h"
 #include "libs/base/gy_base_sort_set.h"
 #include "libs/base/gy_bill_number.h"
@@ -144,6 +146,7 @@ SectionDispatcher& publicCommonDispatcher()
                 e.window = *w;
         });
         // Lists with their query dialog: d->setList<List, Query>("key");
+        d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("Gy_Customer"));
         return d;
     }();
     return *dispatcher;

@@ -3,6 +3,9 @@
 #include "libs/business/category_settings.h"
 #include "libs/business/gy_base_sort_set.h"
 
+#include "common/customer/gy_customer_cxjg.h"
+#include "common/customer/gy_customer_query.h"
+
 namespace qorv::ordervale {
 
 namespace {
@@ -72,6 +75,7 @@ SectionDispatcher& ywglDispatcher()
             e.caption = s->caption;
         });
         addCategoryEditors(*d);
+        d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("ywgl_Customer"));
         return d;
     }();
     return *dispatcher;

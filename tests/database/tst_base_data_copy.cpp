@@ -31,9 +31,13 @@ struct TwoAccountSets {
         o.operatorPassword.clear();   // no hash: quicker, and not what is tested here
         account::buildAccountTemplate(source.conn, o);
         account::buildAccountTemplate(target.conn, o);
-        // A table with an identity column, and one whose columns differ.
+        // A table with an identity column, and one whose columns differ. The
+        // customer's records and its view refer to the customer, whose table
+        // is replaced below: they go first.
         for (Connection *c : {&source.conn, &target.conn}) {
-            c->exec("DROP TABLE Gy_Accessing");
+            c->exec("DROP VIEW Gy_V_Customer");
+            for (const char *t : {"Gy_Linkman", "Gy_productCircs", "Gy_CusAlteration", "Gy_Accessing"})
+                c->exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
             createTable(*c, Table("Gy_Accessing").identity("AccessingID").varchar("CusCode", 20).nvarchar("Note", 50));
         }
         for (Connection *c : {&source.conn, &target.conn})

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "common/customer/gy_customer_query.h"
 #include "common/frame/operator_tests.h"
 #include "libs/business/category_settings.h"
 #include "libs/business/yw_public.h"
@@ -90,6 +91,27 @@ class TstOrdervale : public QObject, public test::LibraryFixture
         return logRows();
     }
 
+    // Opens a key whose window is built, the customer list: its query dialog
+    // comes modally over it and is cancelled; the list is closed again.
+    QStringList openList(const QString& key)
+    {
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        SectionCreation created = createSectionLibrary(kOrdervaleClassId);
+        if (!created) {
+            QTest::qFail(qPrintable(created.error), __FILE__, __LINE__);
+            return {};
+        }
+        {
+            TestDialogScript script;
+            script.form<Gy_CustomerQuery>([](Gy_CustomerQuery& q) { q.reject(); });
+            created.instance->Zxxymk(key);
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Gy_CustomerCxjg"))
+                w->close();
+        return logRows();
+    }
+
     static const ordervale::FunctionRow* tableRow(const QString& key)
     {
         for (const ordervale::FunctionRow& r : ordervale::functionTable())
@@ -118,7 +140,8 @@ private slots:
 
     // Every key of the business section's tree, refused and granted: a key of
     // the dispatcher is checked under its right (refusal, or "进入" and the
-    // not-finished message while its window is not built); any other key of
+    // not-finished message while its window is not built, or the customer
+    // list with its query dialog and "完成"); any other key of
     // the tree writes only its "完成" row.
     void everyKeyOfTheTree()
     {
@@ -136,6 +159,12 @@ private slots:
             QCOMPARE(rows, row ? QStringList{} : QStringList{QStringLiteral("002") + finished});
 
             saveLogin(QStringLiteral("001"), QStringLiteral("01"));
+            if (key == QLatin1String("ywgl_Customer")) {
+                ++dispatched;
+                QCOMPARE(openList(key), (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(k.string("gnms")),
+                                                     QStringLiteral("001") + finished}));
+                continue;
+            }
             // A built window opens (and is closed); the others end in the not-finished message.
             const DispatchEntry* entry = ordervale::ywglDispatcher().find(key);
             const bool built = entry && entry->window;
