@@ -6,6 +6,8 @@
 #include "libs/base/gy_code_scheme.h"
 #include "libs/base/gy_department.h"
 #include "libs/base/gy_in_out_class.h"
+#include "libs/base/gy_material.h"
+#include "libs/base/gy_material_query.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_warehouse.h"
 #include "libs/base/kf_frm_area.h"
@@ -140,6 +142,7 @@ SectionDispatcher& publicCommonDispatcher()
                 e.window = *w;
         });
         // Lists with their query dialog: d->setList<List, Query>("key");
+        d->setList<Gy_Material, Gy_MaterialQuery>("Gy_Material");
         return d;
     }();
     return *dispatcher;
