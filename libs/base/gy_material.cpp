@@ -217,6 +217,9 @@ void Gy_Material::buildWindow()
         frame_.handOver().openMode = QStringLiteral("2");
         frame_.handOver().openId = currentMaterial();
     });
+    // The window keeps at least 10000 by 7000 twips, the grid at least 5000 twips beside the tree.
+    setMinimumSize(10000 / 15, 7000 / 15);
+    CzxsGrid.setMinimumWidth(4800 / 15);
     resize(13095 / 15, 9030 / 15);
 }
 
@@ -246,7 +249,12 @@ void Gy_Material::loadLayout()
     const int r = CzxsGrid.findColumn(QStringLiteral("017"));
     if (r >= 0)
         CzxsGrid.setColHidden(r, true);
-    codeCol_ = CzxsGrid.findColumn(QStringLiteral("001"));
+    loader_->setRowHeight(int(std::lround(CzxsGrid.layout().settings.DataRowHeight)));
+}
+
+void Gy_Material::placeColumns()
+{
+    // Found again at each load: the user may have dragged columns since.
     QList<ListColumn> columns;
     for (const FilledColumn& c : kColumns) {
         const int col = CzxsGrid.findColumn(QString::fromLatin1(c.code));
@@ -259,7 +267,6 @@ void Gy_Material::loadLayout()
         columns.append(l);
     }
     loader_->setColumns(columns);
-    loader_->setRowHeight(int(std::lround(CzxsGrid.layout().settings.DataRowHeight)));
 }
 
 QStringList Gy_Material::listColumns() const
@@ -358,6 +365,7 @@ void Gy_Material::FillList(const QueryConditions& c, int maxRows)
         sql += QStringLiteral(" WHERE ") + c.where;
     sql += QStringLiteral(" ORDER BY MNumber");
     lblNum->clear();
+    placeColumns();
     ListLoadOptions options;
     options.maxRows = maxRows;
     loader_->start(sql, c.params, options);
@@ -424,9 +432,10 @@ void Gy_Material::classClicked(QTreeWidgetItem* node)
 
 QString Gy_Material::currentMaterial() const
 {
-    if (!isDataRow(CzxsGrid.row()) || codeCol_ < 0)
+    const int codeCol = CzxsGrid.findColumn(QStringLiteral("001"));
+    if (!isDataRow(CzxsGrid.row()) || codeCol < 0)
         return QString();
-    return CzxsGrid.textMatrix(CzxsGrid.row(), codeCol_).trimmed();
+    return CzxsGrid.textMatrix(CzxsGrid.row(), codeCol).trimmed();
 }
 
 bool Gy_Material::moveCurrentRow(int which)

@@ -148,6 +148,7 @@ private:
     void buildWindow();
     void wireKeys();
     void loadLayout();
+    void placeColumns();
     void setCount(int rows);
     void guarded(const std::function<void()>& action);
     int message(const QString& text, int icon, int kind = 0);
@@ -160,7 +161,6 @@ private:
     std::unique_ptr<ListLoader> loader_;
     ListPrinter printer_;
     QHash<QString, QTreeWidgetItem*> nodes_;
-    int codeCol_ = -1;
 };
 
 } // namespace qorv::rootvale

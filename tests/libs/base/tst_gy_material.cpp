@@ -323,6 +323,17 @@ private slots:
         paper->setExpanded(true);
         l.Tree_List->setCurrentItem(paper);
         test::shot(l, QStringLiteral("material_list_tree"));
+
+        // A column the user dragged elsewhere still gets its own values at the next load.
+        const int nameCol = l.CzxsGrid.findColumn(QStringLiteral("002"));
+        l.CzxsGrid.moveColumn(nameCol, nameCol + 2);
+        emit l.CzxsGrid.afterMoveColumn(nameCol, nameCol + 2);
+        QCOMPARE(l.CzxsGrid.findColumn(QStringLiteral("002")), nameCol + 2);
+        l.classClicked(l.classNode(QStringLiteral("T0102")));
+        l.finishLoading();
+        QCOMPARE(l.CzxsGrid.textMatrix(l.CzxsGrid.fixedRows(), nameCol + 2), QStringLiteral("双胶纸"));
+        QCOMPARE(l.CzxsGrid.textMatrix(l.CzxsGrid.fixedRows(), l.CzxsGrid.findColumn(QStringLiteral("003"))),
+                 QStringLiteral("787×1092 70g"));
     }
 
     // The card opens through its hook, with mode and number in the
