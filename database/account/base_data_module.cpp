@@ -1027,17 +1027,19 @@ void seedMaterialList(Connection &conn)
     // The work-order list the material card's work-order lookup shows. The
     // lookup hides the grid places 7 to 12, 17 and 18, so the columns it
     // leaves empty stand there.
-    if (conn.scalar("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = 'Gy_gdcxList'").toInt() == 0)
-        listColumns(conn, "Gy_gdcxList",
-                    {{"001", "工单编号", "scdh", 1300}, {"002", "开单日期", "kdrq", 1100},
-                     {"003", "客户名称", "khmc", 2000}, {"004", "印件种类", "yjzl", 1000},
-                     {"005", "印件名称", "yjmc", 2000}, {"006", "数量", "yjsl", 900},
-                     {"008", "备用一", "", 800}, {"009", "备用二", "", 800}, {"010", "备用三", "", 800},
-                     {"011", "备用四", "", 800}, {"016", "备用五", "", 800}, {"017", "备用六", "", 800},
-                     {"007", "单位", "yjdw", 600}, {"012", "业务员", "jbr", 900}, {"013", "制单人", "zdr", 900},
-                     {"014", "审核人", "Checker", 900}, {"018", "备用七", "", 800}, {"019", "备用八", "", 800},
-                     {"015", "交货日期", "jhrq", 1100}, {"020", "备用九", "", 800}, {"021", "备用十", "", 800},
-                     {"022", "备用十一", "", 800}, {"023", "备用十二", "", 800}});
+    if (conn.scalar("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = 'Gy_gdcxList'").toInt() > 0)
+        return;
+    listColumns(conn, "Gy_gdcxList",
+                {{"001", "工单编号", "scdh", 1300}, {"002", "开单日期", "kdrq", 1500},
+                 {"003", "客户名称", "khmc", 2000}, {"004", "印件种类", "yjzl", 1000},
+                 {"005", "印件名称", "yjmc", 2000}, {"006", "数量", "yjsl", 900},
+                 {"008", "备用一", "", 800}, {"009", "备用二", "", 800}, {"010", "备用三", "", 800},
+                 {"011", "备用四", "", 800}, {"016", "备用五", "", 800}, {"017", "备用六", "", 800},
+                 {"007", "单位", "yjdw", 600}, {"012", "业务员", "jbr", 900}, {"013", "制单人", "zdr", 900},
+                 {"014", "审核人", "Checker", 900}, {"018", "备用七", "", 800}, {"019", "备用八", "", 800},
+                 {"015", "交货日期", "jhrq", 1100}, {"020", "备用九", "", 800}, {"021", "备用十", "", 800},
+                 {"022", "备用十一", "", 800}, {"023", "备用十二", "", 800}});
+    conn.exec("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_gdcxList' AND ColIndex = '006'");
 }
 
 void seed(Connection &conn, const TemplateOptions &)

@@ -31,6 +31,10 @@ struct TwoAccountSets {
         o.operatorPassword.clear();   // no hash: quicker, and not what is tested here
         account::buildAccountTemplate(source.conn, o);
         account::buildAccountTemplate(target.conn, o);
+        // The views go first: PostgreSQL drops no table a view reads (the material view reads Gy_Customer).
+        for (Connection *c : {&source.conn, &target.conn})
+            for (const QString &view : account::templateViews())
+                c->exec(QStringLiteral("DROP VIEW ") + view);
         // A table with an identity column, and one whose columns differ.
         for (Connection *c : {&source.conn, &target.conn}) {
             c->exec("DROP TABLE Gy_Accessing");

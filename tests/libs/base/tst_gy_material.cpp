@@ -515,6 +515,7 @@ private slots:
         f.Command1->click();
         f.key("cx")->trigger();
         QCOMPARE(found(), (QStringList{"GD0001", "GD0002", "GD0003"}));
+        test::shot(f, QStringLiteral("material_workorder_lookup"));
         const int quantity = f.CzxsGrid.findColumn("006");
         QCOMPARE(f.CzxsGrid.textMatrix(f.CzxsGrid.fixedRows() + 2, quantity), QStringLiteral("1200"));
         QCOMPARE(f.CzxsGrid.textMatrix(f.CzxsGrid.fixedRows() + 1, quantity), QStringLiteral("7.5"));
