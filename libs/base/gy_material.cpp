@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QSplitter>
@@ -540,6 +540,19 @@ void Gy_Material::PrintList(bool preview)
         printer_.preview(CzxsGrid, kReportTitle, header);
     else
         printer_.print(CzxsGrid, kReportTitle, header);
+}
+
+void Gy_Material::keyPressEvent(QKeyEvent* e)
+{
+    // Keys reach the window only while none of its controls holds the
+    // focus: Enter moves on as Tab does, the apostrophe is dropped.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    if (e->text() == QLatin1String("'"))
+        return;
+    QWidget::keyPressEvent(e);
 }
 
 void Gy_Material::closeEvent(QCloseEvent* e)
