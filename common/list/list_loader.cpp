@@ -32,6 +32,12 @@ QStringView cellView(const ListColumn& c, const QVariant& v, QString& keep, char
         return variantToBool(v) ? QStringView(u"True") : QStringView();
     if (v.isNull())
         return QStringView();
+    if (c.zeroEmpty) {
+        bool number = false;
+        const double d = v.toDouble(&number);
+        if (number && d == 0)
+            return QStringView();
+    }
     auto whole = [&](auto number) {
         char buf[24];
         const char* end = std::to_chars(buf, buf + sizeof buf, number).ptr;

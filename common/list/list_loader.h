@@ -69,6 +69,7 @@ struct ListColumn
     QString field;       // result column, found without regard to case
     bool check = false;  // check-box column: "True" or empty
     bool trim = true;    // texts are trimmed
+    bool zeroEmpty = false;   // a number 0 (or a NULL) shows as an empty cell
 };
 
 struct ListLoadOptions

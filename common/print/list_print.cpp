@@ -28,17 +28,16 @@ void ListPrinter::showPageSetup()
     execModal(*setup_);
 }
 
-GridPrintResult ListPrinter::preview(const Grid& list, const QString& caption)
+GridPrintResult ListPrinter::preview(const Grid& list, const QString& caption, const QString& header)
 {
     CopyGridForPrint(list, preview_->DyylGrid());
-    return PrintGrid(*preview_, setup_->settings(), caption, {PrintLine{QStringLiteral(" "), 0}}, {}, true, false);
+    return PrintGrid(*preview_, setup_->settings(), caption, {PrintLine{header, 0}}, {}, true, false);
 }
 
-GridPrintResult ListPrinter::print(const Grid& list, const QString& caption)
+GridPrintResult ListPrinter::print(const Grid& list, const QString& caption, const QString& header)
 {
     CopyGridForPrint(list, preview_->DyylGrid());
-    const GridPrintResult result =
-        PrintGrid(*preview_, setup_->settings(), caption, {PrintLine{QStringLiteral(" "), 0}}, {}, false, false);
+    const GridPrintResult result = PrintGrid(*preview_, setup_->settings(), caption, {PrintLine{header, 0}}, {}, false, false);
     preview_->unload();
     return result;
 }

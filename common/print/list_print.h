@@ -37,11 +37,12 @@ public:
 
     // "ymsz": the page setup window, modally.
     void showPageSetup();
-    // "yl" and "dy": the list copied for print, one header line " " on the
-    // left, no footer, the caption as title; shown in the preview, or handed
-    // to the print options (after which the preview is unloaded).
-    GridPrintResult preview(const Grid& list, const QString& caption);
-    GridPrintResult print(const Grid& list, const QString& caption);
+    // "yl" and "dy": the list copied for print, one header line on the left
+    // (" " unless the list gives its own, such as the condition it shows), no
+    // footer, the caption as title; shown in the preview, or handed to the
+    // print options (after which the preview is unloaded).
+    GridPrintResult preview(const Grid& list, const QString& caption, const QString& header = QStringLiteral(" "));
+    GridPrintResult print(const Grid& list, const QString& caption, const QString& header = QStringLiteral(" "));
     // True when the key was one of the three.
     bool handleKey(const QString& key, const Grid& list, const QString& caption);
 

@@ -256,7 +256,34 @@ Table gyMaterial()
         .floating("waitaccpetquan").defaultValue(0)
         .primaryKey({"MNumber"})
         .index({"Customer"})
-        .index({"gdh"});
+        .index({"gdh"})
+        .index({"invsortcode"});
+}
+
+// Auxiliary units of a material: ConverRate1 base units make ConverRate2
+// auxiliary units; one row per material is its default (DefaultFlag 1).
+Table gyUnitConver()
+{
+    return Table("Gy_UnitConver")
+        .varchar("mnumber", 30).notNull()
+        .varchar("AssiUnitCode", 20).notNull()
+        .nvarchar("AssiUnitName", 30)
+        .floating("ConverRate1")
+        .floating("ConverRate2")
+        .bit("DefaultFlag").notNull().defaultValue(0)
+        .varchar("PackageMNumber", 30).defaultValue(QStringLiteral(""))
+        .primaryKey({"mnumber", "AssiUnitCode"});
+}
+
+// Lubricants among the materials: one row per material that is a lubricant,
+// found by its number (LubricateCode).
+Table devLubricateCord()
+{
+    return Table("Dev_LubricateCord")
+        .varchar("LubricateCode", 30).notNull()
+        .nvarchar("LubricateName", 100)
+        .nvarchar("LubricateModel", 100)
+        .primaryKey({"LubricateCode"});
 }
 
 // A code list of the code-list editor: a code and a name, both unique.
@@ -484,6 +511,8 @@ QVector<Table> tables()
     t.append(gyCusAlteration());
     t.append(gyInOutClass());
     t.append(gyMaterial());
+    t.append(gyUnitConver());
+    t.append(devLubricateCord());
     t.append(gyUnitSet());
     t.append(kfInvSort());
     t.append(cgAreaSet());
@@ -523,6 +552,23 @@ QVector<ViewDef> views()
                         "LEFT JOIN Xs_TradeSet t ON t.TradeCode = c.Tradecode "
                         "LEFT JOIN Gy_Department d ON d.DeptCode = c.DeptCode "
                         "LEFT JOIN Gy_Person p ON p.PersonCode = c.PersonCode")},
+        // Every material with the names of its coded columns (class, warehouse, customer) and the
+        // rates of its default auxiliary unit. Names whose tables other areas keep (purchase
+        // classes, accounts, suppliers) stay empty here.
+        {QStringLiteral("Gy_V_material"),
+         QStringLiteral("SELECT m.*, CAST(NULL AS VARCHAR(50)) AS pursortname, s.InvSortName AS invsortname, "
+                        "w.WhName AS whname, CAST(NULL AS VARCHAR(100)) AS sellaccname, "
+                        "CAST(NULL AS VARCHAR(100)) AS selltaxaccname, CAST(NULL AS VARCHAR(100)) AS puraccname, "
+                        "CAST(NULL AS VARCHAR(100)) AS purtaxaccname, CAST(NULL AS VARCHAR(100)) AS DgtSupplierName, "
+                        "c.CusName AS cusName, "
+                        "(SELECT MAX(u.ConverRate1) FROM Gy_UnitConver u WHERE u.mnumber = m.MNumber "
+                        "AND u.DefaultFlag = 1) AS ConverRate1, "
+                        "(SELECT MAX(u.ConverRate2) FROM Gy_UnitConver u WHERE u.mnumber = m.MNumber "
+                        "AND u.DefaultFlag = 1) AS ConverRate2 "
+                        "FROM Gy_Material m "
+                        "LEFT JOIN Kf_InvSort s ON s.InvSortCode = m.invsortcode "
+                        "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.whcode "
+                        "LEFT JOIN Gy_Customer c ON c.CusCode = m.Customer")},
         // Every warehouse with its department's name, also without a department.
         {QStringLiteral("Gy_V_Warehouse"),
          QStringLiteral("SELECT w.*, d.DeptName AS Deptname FROM Gy_Warehouse w "
@@ -1152,6 +1198,110 @@ void seedCustomers(Connection &conn)
     pageSetup(conn, "Gy_Linkman", "联系方式");
 }
 
+// A lookup definition with its list, unless the template has it already
+// (several windows name the same lookup).
+void lookupOnce(Connection &conn, const char *helpCode, const char *caption, const QString &sql,
+                const QVector<ListColumn> &columns)
+{
+    if (conn.scalar("SELECT COUNT(*) FROM xt_tyhelp WHERE help_code = ?", {QString::fromLatin1(helpCode)}).toInt() > 0)
+        return;
+    // The list's layout code is the lookup's own ("gy_person" would meet the staff window's "Gy_Person").
+    const QByteArray grid = QByteArray(helpCode) + "_help";
+    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+              "VALUES (?, ?, ?, '001', '002', 0, ?)",
+              {QString::fromLatin1(helpCode), QString::fromLatin1(grid), sql, QString::fromUtf8(caption)});
+    if (conn.scalar("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = ?", {QString::fromLatin1(grid)}).toInt() == 0)
+        listColumns(conn, grid.constData(), columns);
+}
+
+// A box of the material query that takes a coded thing by lookup or by its
+// typed code or name; it shows the name and keeps the code. Checked when
+// the query is confirmed.
+void codedQueryBox(Connection &conn, int index, const char *caption, int top, int tabIndex, const char *helpCode,
+                   const QString &check, const char *codeField, const char *nameField, const char *error)
+{
+    conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
+              "TextWidth, TextHeight, text_data_type, text_length, help_flag, Help_ManuFlag, help_type, help_code, "
+              "judge_type, judge_base, Judge_Time, error_message, text_field_code, text_field_name, show_code_name) "
+              "VALUES ('Gy_MaterialQuery', ?, ?, ?, 1320, ?, 2700, 300, 0, 50, 1, 1, 0, ?, 1, ?, 2, ?, ?, ?, 1)",
+              {index, QString::fromUtf8(caption), tabIndex, top, QString::fromLatin1(helpCode), check,
+               QString::fromUtf8(error), QString::fromLatin1(codeField), QString::fromLatin1(nameField)});
+}
+
+// The material list: its grid and page setup, the boxes of its query dialog
+// with their lookups, and the work-order lookup of the material card.
+void seedMaterialList(Connection &conn)
+{
+    listColumns(conn, "Gy_material",
+                {{"001", "物料编码", "MNumber", 1400}, {"002", "物料名称", "MName", 2200},
+                 {"003", "规格型号", "model", 1600}, {"004", "主计量单位", "primaryunitname", 1000},
+                 {"005", "采购单位", "purunitname", 1000}, {"006", "销售单位", "saleunitname", 1000},
+                 {"007", "材质", "caizhi", 1000}, {"008", "采购分类", "", 1000},
+                 {"009", "物料分类", "invsortname", 1400}, {"010", "默认仓库", "whname", 1200},
+                 {"011", "计划价", "planprice", 1000}, {"012", "参考成本", "consultcost", 1000},
+                 {"013", "参考售价", "consultprice", 1000}, {"014", "最低售价", "lowprice", 1000},
+                 {"015", "ABC分类", "abcsort", 800}, {"016", "停用", "stopflag", 600},
+                 {"017", "备注", "", 1000}, {"018", "代储供应商", "DgtSupplierName", 1600}});
+    conn.exec("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_material' AND ColIndex IN "
+              "('011', '012', '013', '014')");
+    conn.exec("UPDATE xt_grid SET explorerbar = 7, SelectRow_Flag = 1 WHERE Grid_Code = 'Gy_material' "
+              "AND ColIndex = '000'");
+    pageSetup(conn, "Gy_material", "物料档案设置");
+
+    cardBoxes(conn, "Gy_MaterialQuery",
+              {{0, "物料编码", 1320, 240, 2700, 0, 30, 0, 0, 2},
+               {1, "物料名称", 1320, 660, 2700, 1, 100, 0, 0, 2},
+               {2, "规格型号", 1320, 1080, 2700, 2, 100, 0, 0, 2}});
+    codedQueryBox(conn, 3, "客户名称", 2760, 3, "Xs_CZ_CustomerSCD",
+                  QStringLiteral("SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @"),
+                  "CusCode", "CusName", "客户不存在,请重新输入!");
+    codedQueryBox(conn, 4, "库存分类", 1500, 4, "Kf_InvSortHelp",
+                  QStringLiteral("SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR "
+                                 "InvSortName = @"),
+                  "InvSortCode", "InvSortName", "物料分类不存在,请重新输入!");
+    codedQueryBox(conn, 5, "所属仓库", 3180, 5, "Gy_wh_help_nonehq",
+                  QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @"),
+                  "WhCode", "WhName", "仓库不存在,请重新输入!");
+    conn.exec("UPDATE Xt_text_input SET Visible = 0 WHERE Text_Group_Code = 'Gy_MaterialQuery' AND text_index = 5");
+
+    lookupOnce(conn, "Xs_CZ_CustomerSCD", "客户参照",
+               QStringLiteral("SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode LIKE @ OR CusName LIKE @ "
+                              "ORDER BY CusCode"),
+               {{"001", "客户编码", "CusCode", 1500}, {"002", "客户名称", "CusName", 3000}});
+    lookupOnce(conn, "Kf_InvSortHelp", "物料分类参照",
+               QStringLiteral("SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE @ OR "
+                              "InvSortName LIKE @ ORDER BY InvSortCode"),
+               {{"001", "分类编码", "InvSortCode", 1500}, {"002", "分类名称", "InvSortName", 2500}});
+    lookupOnce(conn, "Gy_wh_help_nonehq", "仓库参照",
+               QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode LIKE @ OR WhName LIKE @ "
+                              "ORDER BY WhCode"),
+               {{"001", "仓库编码", "WhCode", 1500}, {"002", "仓库名称", "WhName", 2500}});
+    lookupOnce(conn, "gy_person", "职员参照",
+               QStringLiteral("SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode LIKE @ OR "
+                              "PersonName LIKE @ ORDER BY PersonCode"),
+               {{"001", "职员编号", "PersonCode", 1500}, {"002", "职员名称", "PersonName", 2500}});
+    lookupOnce(conn, "kf_CzyHelp", "操作员参照",
+               QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl WHERE czybm LIKE @ OR czymc LIKE @ ORDER BY czybm"),
+               {{"001", "操作员编码", "czybm", 1500}, {"002", "操作员名称", "czymc", 2500}});
+
+    // The work-order list the material card's work-order lookup shows. The
+    // lookup hides the grid places 7 to 12, 17 and 18, so the columns it
+    // leaves empty stand there.
+    if (conn.scalar("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = 'Gy_gdcxList'").toInt() > 0)
+        return;
+    listColumns(conn, "Gy_gdcxList",
+                {{"001", "工单编号", "scdh", 1300}, {"002", "开单日期", "kdrq", 1500},
+                 {"003", "客户名称", "khmc", 2000}, {"004", "印件种类", "yjzl", 1000},
+                 {"005", "印件名称", "yjmc", 2000}, {"006", "数量", "yjsl", 900},
+                 {"008", "备用一", "", 800}, {"009", "备用二", "", 800}, {"010", "备用三", "", 800},
+                 {"011", "备用四", "", 800}, {"016", "备用五", "", 800}, {"017", "备用六", "", 800},
+                 {"007", "单位", "yjdw", 600}, {"012", "业务员", "jbr", 900}, {"013", "制单人", "zdr", 900},
+                 {"014", "审核人", "Checker", 900}, {"018", "备用七", "", 800}, {"019", "备用八", "", 800},
+                 {"015", "交货日期", "jhrq", 1100}, {"020", "备用九", "", 800}, {"021", "备用十", "", 800},
+                 {"022", "备用十一", "", 800}, {"023", "备用十二", "", 800}});
+    conn.exec("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_gdcxList' AND ColIndex = '006'");
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     seedCodeLists(conn);
@@ -1169,6 +1319,7 @@ void seed(Connection &conn, const TemplateOptions &)
     seedCurrencyWindow(conn);
     seedNumberingRulesWindow(conn);
     seedCustomers(conn);
+    seedMaterialList(conn);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "libs/base/gy_department.h"
 #include "libs/base/gy_foreign_currency.h"
 #include "libs/base/gy_in_out_class.h"
+#include "libs/base/gy_material.h"
+#include "libs/base/gy_material_query.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_warehouse.h"
 #include "libs/base/kf_frm_area.h"
@@ -147,6 +149,7 @@ SectionDispatcher& publicCommonDispatcher()
         });
         // Lists with their query dialog: d->setList<List, Query>("key");
         d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("Gy_Customer"));
+        d->setList<Gy_Material, Gy_MaterialQuery>("Gy_Material");
         return d;
     }();
     return *dispatcher;

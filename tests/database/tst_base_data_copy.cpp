@@ -31,11 +31,14 @@ struct TwoAccountSets {
         o.operatorPassword.clear();   // no hash: quicker, and not what is tested here
         account::buildAccountTemplate(source.conn, o);
         account::buildAccountTemplate(target.conn, o);
+        // The views go first: PostgreSQL drops no table a view reads (the material view reads Gy_Customer).
+        for (Connection *c : {&source.conn, &target.conn})
+            for (const QString &view : account::templateViews())
+                c->exec(QStringLiteral("DROP VIEW ") + view);
         // A table with an identity column, and one whose columns differ. The
-        // customer's records and its view refer to the customer, whose table
-        // is replaced below: they go first.
+        // customer's records refer to the customer, whose table is replaced
+        // below: they go first.
         for (Connection *c : {&source.conn, &target.conn}) {
-            c->exec("DROP VIEW Gy_V_Customer");
             for (const char *t : {"Gy_Linkman", "Gy_productCircs", "Gy_CusAlteration", "Gy_Accessing"})
                 c->exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
             createTable(*c, Table("Gy_Accessing").identity("AccessingID").varchar("CusCode", 20).nvarchar("Note", 50));

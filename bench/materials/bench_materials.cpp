@@ -1,0 +1,215 @@
+// The material list with 100,000 materials on an account set made from the
+// template: the list window (its layout, class tree and ListLoader) against a
+// bare QSqlQueryModel + QTableView reading the same columns of Gy_V_material
+// in the same order, in one run: first paint and all rows in, with ratios.
+// Figures only; nothing is asserted.
+//
+// SQLite always; PostgreSQL too when the environment names the test server
+// (QORV_TEST_ENGINE=postgresql or QORV_TEST_PG_HOST/PORT, as for the tests).
+// Run on the offscreen or an Xvfb platform. Optional arguments: materials
+// (100000), runs of each (3; the best run counts).
+//
+// First paint: from the start of the load until the first paint event of
+// the view's viewport has been handled. All rows in: until every row is in
+// the view (the bare model fetched to the end; the list's loader done).
+
+#include "common/frame/library_frame.h"
+#include "libs/base/gy_material.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "tests/support/bench_setup.h"
+#include "tests/support/installation.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using namespace qorv;
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "MNumber, mname, model, primaryunitname, purunitname, saleunitname, caizhi, invsortname, whname, planprice, "
+    "consultcost, consultprice, lowprice, abcsort, stopflag, DgtSupplierName");
+
+void fill(Connection& c, int materials)
+{
+    Transaction tx(c);
+    for (int s = 1; s <= 9; ++s) {
+        c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, EndFlag) VALUES (?, ?, '', '0')",
+               {QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0')), QStringLiteral("大类%1").arg(s)});
+        for (int t = 1; t <= 9; ++t)
+            c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, EndFlag) VALUES (?, ?, ?, '1')",
+                   {QStringLiteral("%1%2").arg(s, 2, 10, QLatin1Char('0')).arg(t, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("小类%1-%2").arg(s).arg(t), QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'))});
+    }
+    for (int w = 1; w <= 9; ++w)
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
+               {QStringLiteral("W%1").arg(w), QStringLiteral("仓库%1").arg(w)});
+    const QString insert = QStringLiteral(
+        "INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, purunitname, saleunitname, caizhi, "
+        "invsortcode, whcode, planprice, consultcost, consultprice, lowprice, abcsort, stopflag, gdh) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const char* units[] = {"张", "令", "吨", "千克", "个"};
+    for (int i = 0; i < materials; ++i) {
+        const QString sort = QStringLiteral("%1%2").arg(i % 9 + 1, 2, 10, QLatin1Char('0')).arg(i / 9 % 9 + 1, 2, 10,
+                                                                                               QLatin1Char('0'));
+        c.exec(insert,
+               {QStringLiteral("M%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("材料 %1").arg(i % 5000),
+                QStringLiteral("规格 %1×%2").arg(i % 37).arg(i % 11), QString::fromUtf8(units[i % 5]),
+                QString::fromUtf8(units[(i + 1) % 5]), QString::fromUtf8(units[i % 5]), QStringLiteral("材质%1").arg(i % 7),
+                sort, QStringLiteral("W%1").arg(i % 9 + 1), (i % 97) * 1.5, (i % 13) * 0.25, i % 3 == 0 ? 0.0 : 12.5,
+                0.0, QStringLiteral("ABC").mid(i % 3, 1), i % 50 == 0 ? 1 : 0, QString()});
+    }
+    tx.commit();
+}
+
+// Time (ms from `clock`) of the first paint event of a viewport, once armed.
+class PaintWatch : public QObject
+{
+public:
+    QElapsedTimer* clock = nullptr;
+    double paintedMs = -1;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const bool r = QObject::eventFilter(o, e);
+        if (clock && paintedMs < 0 && e->type() == QEvent::Paint) {
+            // Hand the paint on now, then read the clock.
+            o->removeEventFilter(this);
+            QCoreApplication::sendEvent(o, e);
+            paintedMs = clock->nsecsElapsed() / 1e6;
+            return true;
+        }
+        return r;
+    }
+};
+
+void waitPainted(const PaintWatch& watch)
+{
+    while (watch.paintedMs < 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+struct Figures
+{
+    double firstPaint = 1e300;
+    double allRows = 1e300;
+    int rows = 0;
+    void keepBest(const Figures& f)
+    {
+        firstPaint = std::min(firstPaint, f.firstPaint);
+        allRows = std::min(allRows, f.allRows);
+        rows = f.rows;
+    }
+};
+
+Figures bare(Connection& conn)
+{
+    QTableView view;
+    view.resize(13095 / 15, 9030 / 15);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        std::printf("window not exposed\n");
+    QCoreApplication::processEvents();
+    PaintWatch watch;
+    view.viewport()->installEventFilter(&watch);
+    QSqlQueryModel model;
+    QElapsedTimer clock;
+    clock.start();
+    watch.clock = &clock;
+    model.setQuery(QSqlQuery(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Gy_V_material ORDER BY MNumber"),
+                             conn.qtDatabase()));
+    view.setModel(&model);
+    waitPainted(watch);
+    Figures f;
+    f.firstPaint = watch.paintedMs;
+    while (model.canFetchMore())
+        model.fetchMore();
+    QCoreApplication::processEvents();
+    f.allRows = clock.nsecsElapsed() / 1e6;
+    f.rows = model.rowCount();
+    return f;
+}
+
+// The list window as the function key opens it; the load is the one of the
+// class tree's root and of the reload after a card save: every material, no
+// row limit.
+Figures suite(LibraryFrame& frame)
+{
+    rootvale::Gy_Material list(frame);
+    list.show();
+    if (!QTest::qWaitForWindowExposed(&list))
+        std::printf("window not exposed\n");
+    QCoreApplication::processEvents();
+    PaintWatch watch;
+    list.CzxsGrid.viewport()->installEventFilter(&watch);
+    QElapsedTimer clock;
+    clock.start();
+    watch.clock = &clock;
+    list.FillList({});
+    waitPainted(watch);
+    Figures f;
+    f.firstPaint = watch.paintedMs;
+    while (list.isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    f.allRows = clock.nsecsElapsed() / 1e6;
+    f.rows = list.rowCount();
+    return f;
+}
+
+void run(const char* engine, int materials, int runs)
+{
+    test::useEngine(engine);
+    test::Installation inst;
+    inst.createSystemDatabase();
+    const QString db = inst.createAccountSet(QStringLiteral("BENCHMAT"));
+    auto conn = std::make_shared<Connection>(inst.openAsSuite(db));
+    QElapsedTimer t;
+    t.start();
+    fill(*conn, materials);
+    std::printf("engine: %s, %d materials written in %.1f s\n", engine, materials, t.elapsed() / 1000.0);
+    LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+    frame.setConnection(conn);
+    bare(*conn);   // one warm-up of each
+    suite(frame);
+    Figures b;
+    Figures s;
+    for (int i = 0; i < runs; ++i) {
+        b.keepBest(bare(*conn));
+        s.keepBest(suite(frame));
+    }
+    std::printf("  %-20s %12s %12s %8s\n", "", "bare", "list", "ratio");
+    std::printf("  %-20s %9.1f ms %9.1f ms %7.2fx\n", "first paint", b.firstPaint, s.firstPaint,
+                s.firstPaint / b.firstPaint);
+    std::printf("  %-20s %9.1f ms %9.1f ms %7.2fx\n", "all rows in", b.allRows, s.allRows, s.allRows / b.allRows);
+    std::printf("  rows: bare %d, list %d (best of %d runs)\n", b.rows, s.rows, runs);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    test::defaultProgramDir(app);
+    const int materials = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    std::printf("material list benchmark: %d materials, platform %s\n", materials, qPrintable(app.platformName()));
+    const bool pg = test::postgresAskedFor();
+    try {
+        run("sqlite", materials, runs);
+        if (pg)
+            run("postgresql", materials, runs);
+        return 0;
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
