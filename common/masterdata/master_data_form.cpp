@@ -2,6 +2,7 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
+#include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -29,7 +31,9 @@ const QString kGone = QStringLiteral("该记录已经被删除,请刷新当前�
 const QString kProbeError = QStringLiteral("系统出现异常,请重新进入系统再试!");
 
 // The buttons that editing disables; "bz" and "fh" stay.
-const QStringList kEditKeys = {"ymsz", "dy", "yl", "zj", "xg", "sc", "sx", "first", "prev", "next", "last"};
+const QStringList kEditKeys = {"ymsz", "dy", "yl", "zj", "xg", "sc", "sx"};
+// The keys that step through the list.
+const QStringList kMoveKeys = {"first", "prev", "next", "last"};
 
 QString trimmedField(const Row& r, const QString& field)
 {
@@ -77,30 +81,28 @@ void MasterDataForm::buildWindow()
     SzToolbar = new QToolBar(this);
     SzToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     top->addWidget(SzToolbar);
-    const struct {
+    struct Key
+    {
         const char* key;
         const char* caption;
         const char* tip;
-    } keys[] = {{"ymsz", "设置", ""},
-                {"dy", "打印", "点击或按Ctrl+P打印"},
-                {"yl", "预览", ""},
-                {"zj", "增加", "点击或按F5增加记录"},
-                {"xg", "修改", "点击或按F3修改记录"},
-                {"sc", "删除", "点击或按Ctrl+D删除当前记录"},
-                {"first", "首条", ""},
-                {"prev", "上条", ""},
-                {"next", "下条", ""},
-                {"last", "末条", ""},
-                {"sx", "刷新", ""},
-                {"bz", "帮助", "点击或按F1帮助"},
-                {"fh", "退出", "点击或按Ctrl+X退出"}};
-    for (const auto& k : keys) {
-        const QString key = QString::fromLatin1(k.key);
-        if (!s_.navigationKeys && (key == QLatin1String("first") || key == QLatin1String("prev")
-                                   || key == QLatin1String("next") || key == QLatin1String("last")))
-            continue;
-        addKey(key, QString::fromUtf8(k.caption), QString::fromUtf8(k.tip));
-    }
+    };
+    QVector<Key> keys = {{"ymsz", "设置", ""},
+                         {"dy", "打印", "点击或按Ctrl+P打印"},
+                         {"yl", "预览", ""},
+                         {"zj", "增加", "点击或按F5增加记录"}};
+    if (s_.tabs)
+        keys << Key{"save", "保存", ""};
+    keys << Key{"xg", "修改", "点击或按F3修改记录"} << Key{"sc", "删除", "点击或按Ctrl+D删除当前记录"};
+    if (s_.tabs)
+        keys << Key{"lb", "列表", ""};
+    if (s_.navigationKeys && s_.cardNavigation)
+        keys << Key{"first", "首张", ""} << Key{"prev", "上张", ""} << Key{"next", "下张", ""} << Key{"last", "末张", ""};
+    else if (s_.navigationKeys)
+        keys << Key{"first", "首条", ""} << Key{"prev", "上条", ""} << Key{"next", "下条", ""} << Key{"last", "末条", ""};
+    keys << Key{"sx", "刷新", ""} << Key{"bz", "帮助", "点击或按F1帮助"} << Key{"fh", "退出", "点击或按Ctrl+X退出"};
+    for (const Key& k : keys)
+        addKey(QString::fromLatin1(k.key), QString::fromUtf8(k.caption), QString::fromUtf8(k.tip));
 
     body = new QSplitter(Qt::Horizontal, this);
     top->addWidget(body, 1);
@@ -109,7 +111,23 @@ void MasterDataForm::buildWindow()
     rightLayout->setContentsMargins(0, 0, 0, 0);
     body->addWidget(right);
 
-    auto* cardBox = new QGroupBox(QStringLiteral("基本信息"), right);
+    // On tabs the card and the list each fill a page of their own.
+    QWidget* cardPage = right;
+    QVBoxLayout* cardPageLayout = rightLayout;
+    QWidget* listPage = right;
+    QVBoxLayout* listPageLayout = rightLayout;
+    if (s_.tabs) {
+        StTab = new QTabWidget(right);
+        StTab->setObjectName(QStringLiteral("StTab"));
+        rightLayout->addWidget(StTab, 1);
+        listPage = new QWidget;
+        listPageLayout = new QVBoxLayout(listPage);
+        cardPage = new QWidget;
+        cardPageLayout = new QVBoxLayout(cardPage);
+        StTab->addTab(listPage, s_.listTabCaption);
+        StTab->addTab(cardPage, s_.cardTabCaption);
+    }
+    auto* cardBox = new QGroupBox(s_.tabs ? QString() : QStringLiteral("基本信息"), cardPage);
     Frame1 = cardBox;
     auto* cardLayout = new QHBoxLayout(cardBox);
     cardArea->setParent(cardBox);
@@ -124,20 +142,25 @@ void MasterDataForm::buildWindow()
     buttons->addStretch(1);
     cardLayout->addLayout(buttons);
     cardBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);   // the list takes what is left
-    rightLayout->addWidget(cardBox);
-    lblMsg = new QLabel(right);
+    cardPageLayout->addWidget(cardBox);
+    lblMsg = new QLabel(cardPage);
     lblMsg->setStyleSheet(QStringLiteral("color: red"));
     lblMsg->hide();
-    rightLayout->addWidget(lblMsg);
+    cardPageLayout->addWidget(lblMsg);
+    if (s_.tabs) {
+        cardPageLayout->addStretch(1);
+        BcCommand->hide();      // the toolbar's "save" and "lb" take their place
+        QxCommand->hide();
+    }
 
-    listFrame = new QGroupBox(right);
+    listFrame = new QGroupBox(listPage);
     auto* listLayout = new QVBoxLayout(listFrame);
     labHJ = new QLabel(QStringLiteral(" "), listFrame);
     labHJ->setAlignment(Qt::AlignRight);
     listLayout->addWidget(labHJ);
     CzxsGrid.setParent(listFrame);
     listLayout->addWidget(&CzxsGrid, 1);
-    rightLayout->addWidget(listFrame, 1);
+    listPageLayout->addWidget(listFrame, 1);
 
     connect(BcCommand, &QPushButton::clicked, this, [this] {
         guarded([this] {
@@ -224,14 +247,17 @@ void MasterDataForm::runKey(const QString& k)
         frame_.PressF1();
     else if (k == QLatin1String("fh"))
         close();
-    else if (k == QLatin1String("first"))
-        MoveTo(0);
-    else if (k == QLatin1String("prev"))
-        MoveTo(1);
-    else if (k == QLatin1String("next"))
-        MoveTo(2);
-    else if (k == QLatin1String("last"))
-        MoveTo(3);
+    else if (k == QLatin1String("save")) {
+        if (SaveCard() && mode_ == Modify)
+            SetBrowseMode();
+    } else if (k == QLatin1String("lb"))
+        CancelEdit();
+    else if (kMoveKeys.contains(k)) {
+        if (s_.cardNavigation)
+            MoveCard(int(kMoveKeys.indexOf(k)));
+        else
+            MoveTo(int(kMoveKeys.indexOf(k)));
+    }
 }
 
 void MasterDataForm::load()
@@ -252,6 +278,10 @@ void MasterDataForm::load()
     LoadList();
     Frame1->setEnabled(false);
     mode_ = Browse;
+    if (s_.tabs) {
+        showTabs(false);
+        key(QStringLiteral("save"))->setEnabled(false);
+    }
 }
 
 void MasterDataForm::closeEvent(QCloseEvent* e)
@@ -368,13 +398,86 @@ void MasterDataForm::MoveTo(int which)
     }
 }
 
+void MasterDataForm::MoveCard(int which)
+{
+    const int first = CzxsGrid.fixedRows();
+    const int last = CzxsGrid.rows() - 1;
+    if (last < first)
+        return;
+    int row = CzxsGrid.row();
+    switch (which) {
+    case 0: row = first; break;
+    case 1:
+        if (row <= first)
+            return;        // on the first data row: nothing at all
+        --row;
+        break;
+    case 2:
+        if (row >= last)
+            return;        // on the last row: nothing at all
+        row = std::max(first, row + 1);
+        break;
+    default: row = last; break;
+    }
+    const int codeCol = std::max(0, CzxsGrid.findColumn(QStringLiteral("001")));
+    CzxsGrid.select(row, codeCol);
+    CzxsGrid.showCell(row, codeCol);
+    UpdateNavKeys();
+    // The record is read afresh into the card for changing; the tab and the
+    // toolbar stay as they are.
+    mode_ = Modify;
+    if (!FillCard(Modify))
+        return;
+    if (card.hasBox(1) && card.box(1)->Enabled())
+        card.box(1)->textField()->setFocus();
+    if (card.hasBox(0))
+        card.box(0)->setEnabled(false);
+}
+
+void MasterDataForm::UpdateNavKeys()
+{
+    if (!s_.cardNavigation || !s_.navigationKeys)
+        return;
+    const int f = CzxsGrid.fixedRows();
+    const int n = CzxsGrid.rows();
+    const int r = CzxsGrid.row();
+    bool back = true, forward = true;
+    if (n <= f + 1)
+        back = forward = false;          // no data row, or a single one
+    else if (r == n - 1)
+        forward = false;                 // the last row
+    else if (r == f)
+        back = false;                    // the first data row
+    key(QStringLiteral("first"))->setEnabled(back);
+    key(QStringLiteral("prev"))->setEnabled(back);
+    key(QStringLiteral("next"))->setEnabled(forward);
+    key(QStringLiteral("last"))->setEnabled(forward);
+}
+
 // ------------------------------------------------------------------ modes
 
 void MasterDataForm::enableKeys(bool on)
 {
-    for (const QString& k : kEditKeys + ownKeys_)
+    QStringList keys = kEditKeys + ownKeys_;
+    if (!s_.cardNavigation)
+        keys += kMoveKeys;
+    for (const QString& k : keys)
         if (QAction* a = key(k))
             a->setEnabled(on);
+    if (QAction* save = key(QStringLiteral("save")))
+        save->setEnabled(!on);
+}
+
+void MasterDataForm::showTabs(bool editing)
+{
+    if (!StTab)
+        return;
+    // The tab to show is made available before the other is closed.
+    const int shown = editing ? 1 : 0;
+    StTab->setTabEnabled(shown, true);
+    StTab->setCurrentIndex(shown);
+    StTab->setTabEnabled(1 - shown, false);
+    CzxsGrid.setEnabled(!editing);
 }
 
 void MasterDataForm::SetEditMode()
@@ -383,6 +486,7 @@ void MasterDataForm::SetEditMode()
     enableKeys(false);
     if (s_.lockListWhileEditing)
         CzxsGrid.setEnabled(false);
+    showTabs(true);
 }
 
 void MasterDataForm::SetBrowseMode()
@@ -392,6 +496,7 @@ void MasterDataForm::SetBrowseMode()
         CzxsGrid.setEnabled(true);
     mode_ = Browse;
     enableKeys(true);
+    showTabs(false);
 }
 
 void MasterDataForm::BeginAdd()
@@ -409,7 +514,9 @@ void MasterDataForm::BeginModify()
 {
     if (isDataRow(CzxsGrid.row()) && !mayModify(currentCode()))
         return;
-    if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, s_.modifyNeedsRight)) {
+    const bool allowed =
+        frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, s_.modifyNeedsRight);
+    if (!allowed) {
         if (s_.modifyNeedsRight)
             return;
         saveAllowed_ = false;          // read-only for the window's life
@@ -418,6 +525,9 @@ void MasterDataForm::BeginModify()
     if (!isDataRow(CzxsGrid.row()))
         return;
     SetEditMode();
+    UpdateNavKeys();
+    if (!allowed && s_.tabs)
+        key(QStringLiteral("save"))->setEnabled(false);   // this record can be read, not saved
     mode_ = Modify;
     if (!FillCard(Modify))
         return;
@@ -443,6 +553,7 @@ void MasterDataForm::showInUse(bool inUse)
 
 bool MasterDataForm::FillCard(int mode)
 {
+    UpdateNavKeys();
     prepareCard(mode);
     if (s_.inUseProbe)
         showInUse(false);
@@ -510,7 +621,7 @@ bool MasterDataForm::requiredFilled()
         QString why;
         if (b.NotAllowEmpty == 1 && t.isEmpty() && card.box(i)->Enabled())
             why = QStringLiteral("不能为空!");
-        else if (b.NotAllowEmpty == 2 && t.toDouble() == 0)
+        else if (b.NotAllowEmpty == 2 && Val(t) == 0)   // the number the text begins with
             why = QStringLiteral("不能为零!");
         if (!why.isEmpty()) {
             message(b.Name + why, 1);

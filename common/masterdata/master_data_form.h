@@ -31,6 +31,17 @@
 // window's statements in one transaction; a record others refer to (the
 // database's reference, or a probe query of the window that finds a row) is
 // refused with the window's in-use message and nothing changes.
+//
+// The entry-panel options set the window's face: the keys that step through
+// the list may be the card keys "首张/上张/下张/末张", which follow the list's
+// current row and stay usable while a record is edited; and list and card may
+// lie on two tabs. On tabs, browsing shows the list with the card tab
+// unavailable; adding and changing show the card with the list tab
+// unavailable and the grid disabled, and the toolbar's "保存" ("save") and
+// "列表" ("lb") keys take the place of the card's buttons.
+//
+//   s.cardNavigation = true;
+//   s.tabs = true; s.listTabCaption = "供应商列表   "; s.cardTabCaption = "供应商档案   ";
 
 #include "common/layout/grid_layout.h"
 #include "common/layout/header_box_panel.h"
@@ -50,6 +61,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSplitter;
+class QTabWidget;
 class QToolBar;
 class QVBoxLayout;
 class QWidget;
@@ -125,6 +137,17 @@ struct MasterDataSettings
     // The list is disabled while a record is added or modified, so its
     // current row cannot change under the card.
     bool lockListWhileEditing = false;
+
+    // --- the entry panel's options -------------------------------------------
+    // The four keys are the card keys "首张/上张/下张/末张": set from the
+    // list's current row (UpdateNavKeys) and not by the states, they open the
+    // record they reach for changing (instead of "首条/上条/下条/末条", which
+    // editing disables).
+    bool cardNavigation = false;
+    // List and card on two tabs of StTab with these captions.
+    bool tabs = false;
+    QString listTabCaption;
+    QString cardTabCaption;
 };
 
 class MasterDataForm : public QDialog
@@ -160,6 +183,8 @@ public:
     void SetBrowseMode();
     // Card navigation through the list: first, previous, next, last.
     void MoveTo(int which);   // 0 first, 1 previous, 2 next, 3 last
+    // The card keys from the list's current row (option cardNavigation).
+    void UpdateNavKeys();
     // The code in the list's current row (trimmed); empty on no data row.
     QString currentCode() const;
     bool isDataRow(int row) const;
@@ -179,6 +204,7 @@ public:
     QLabel* lblMsg = nullptr;
     QPushButton* BcCommand = nullptr;
     QPushButton* QxCommand = nullptr;
+    QTabWidget* StTab = nullptr;      // list and card tabs (option tabs), else null
     ListPrinter printer;
 
 protected:
@@ -249,6 +275,8 @@ private:
     bool requiredFilled();
     QString captionOfColumn(const QString& column) const;
     void enableKeys(bool on);
+    void showTabs(bool editing);
+    void MoveCard(int which);
 
     LibraryFrame& frame_;
     MasterDataSettings s_;

@@ -497,6 +497,66 @@ Table kfMArea()
         .uniqueKey({"MAreaName"});
 }
 
+// Suppliers. The code is the key: two users saving one code at once get one
+// row, and the later save is told the code is taken. Purchase and stock
+// documents name a supplier by its code.
+Table gySupplier()
+{
+    return Table("Gy_Supplier")
+        .varchar("suppliercode", 20).notNull()
+        .nvarchar("suppliername", 100)
+        .nvarchar("supplierforshort", 50)
+        .nvarchar("EnShort", 100)
+        .varchar("suppliersort", 20)
+        .varchar("areacode", 20)
+        .varchar("tradecode", 20)
+        .nvarchar("address", 200)
+        .varchar("postcode", 20)
+        .varchar("taxpayer", 50)
+        .nvarchar("bank", 100)
+        .varchar("BankAccount", 50)
+        .datetime("relationdate")
+        .nvarchar("fictperson", 50)
+        .varchar("email", 100)
+        .varchar("FAX", 50)
+        .varchar("worknet", 100)
+        .nvarchar("contactperson", 50)
+        .varchar("TEl", 50)
+        .varchar("PayCode", 20)
+        .varchar("SScode", 20)
+        .nvarchar("PayLimit", 100)
+        .varchar("TransferWayCode", 20)
+        .datetime("lastpaymentdate")
+        .floating("lastpaymentmoney").defaultValue(0)
+        .floating("MaxArrearage")
+        .nvarchar("ProdName", 200)
+        .datetime("EvalDate")
+        .nvarchar("EvalGrade", 20)
+        .nvarchar("ServerDec", 200)
+        .nvarchar("ChkDec", 200)
+        .floating("ProdPower").defaultValue(0)
+        .nvarchar("QualityDec", 200)
+        .nvarchar("Remark", 200)
+        .datetime("BuildDate")
+        .bit("evalflag").notNull().defaultValue(0)
+        .bit("stopflag").notNull().defaultValue(0)
+        .primaryKey({"suppliercode"});
+}
+
+// Carriers that the delivery notes name; code and name are each unique.
+Table gyTransferCompany()
+{
+    return Table("Gy_TransferCompany")
+        .varchar("TranCompanyCode", 20).notNull()
+        .nvarchar("TranCompanyName", 100)
+        .nvarchar("address", 200)
+        .varchar("phone", 50)
+        .nvarchar("person", 50)
+        .smallint("stopflag").notNull().defaultValue(0)
+        .primaryKey({"TranCompanyCode"})
+        .uniqueKey({"TranCompanyName"});
+}
+
 QVector<Table> tables()
 {
     QVector<Table> t;
@@ -532,6 +592,8 @@ QVector<Table> tables()
     t.append(cwzzItem());
     t.append(gyWhlimit());
     t.append(kfMArea());
+    t.append(gySupplier());
+    t.append(gyTransferCompany());
     return t;
 }
 
@@ -581,6 +643,16 @@ QVector<ViewDef> views()
         {QStringLiteral("KF_V_Area"),
          QStringLiteral("SELECT a.MArea, a.MAreaName, a.WhCode, a.ParentCode, a.CodeLevel, a.EndFlag, w.WhName, "
                         "w.ishqgl FROM KF_MArea a LEFT JOIN Gy_Warehouse w ON w.WhCode = a.WhCode")},
+        // Every supplier with the names of its class, area, trade, payment and settlement ways,
+        // also where a code names nothing.
+        {QStringLiteral("Gy_V_Supplier"),
+         QStringLiteral("SELECT s.*, c.SupplierSortName AS suppliersortname, a.AreaName AS areaname, "
+                        "t.TradeName AS tradename, p.PayName AS PayName, e.SSName AS SSName FROM Gy_Supplier s "
+                        "LEFT JOIN Gy_SupplierSort c ON c.SupplierSortCode = s.suppliersort "
+                        "LEFT JOIN Cg_AreaSet a ON a.AreaCode = s.areacode "
+                        "LEFT JOIN Cg_TradeSet t ON t.TradeCode = s.tradecode "
+                        "LEFT JOIN Gy_Paycon p ON p.PayCode = s.PayCode "
+                        "LEFT JOIN Gy_Settlement e ON e.SSCode = s.SScode")},
     };
 }
 
@@ -964,6 +1036,173 @@ void seedCustomerCategoryEditors(Connection &conn)
               {QStringLiteral("外协")});
 }
 
+// A box of an entry panel with what it may hold and how it is looked up and
+// checked: a code looked up in `lookup` and checked by `check`, which finds
+// the typed code or name (the box shows the name and keeps the code), or a
+// date from the calendar.
+struct EntryBox
+{
+    int index;
+    const char *caption;
+    int left, top, width;
+    int tabIndex;
+    int length;
+    int dataType = 0;
+    int notAllowEmpty = 0;
+    const char *lookup = nullptr;    // xt_tyhelp code of a code lookup
+    const char *check = nullptr;     // check query ("@" the typed text)
+    const char *codeField = nullptr;
+    const char *nameField = nullptr;
+    const char *error = nullptr;
+    bool date = false;               // a date, with the calendar
+    bool visible = true;
+};
+
+void entryBoxes(Connection &conn, const char *group, const QVector<EntryBox> &boxes)
+{
+    auto text = [](const char *s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
+    for (const EntryBox &b : boxes) {
+        const bool lookup = b.lookup != nullptr;
+        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
+                  "TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, help_flag, help_type, "
+                  "help_code, show_code_name, judge_type, judge_base, Judge_Time, error_message, text_field_code, "
+                  "text_field_name, Visible) VALUES (?, ?, ?, ?, ?, ?, ?, 300, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2, ?, ?, ?, ?)",
+                  {QString::fromLatin1(group), b.index, QString::fromUtf8(b.caption), b.tabIndex, b.left, b.top,
+                   b.width, b.dataType, b.length, b.notAllowEmpty, (lookup || b.date) ? 1 : 0, b.date ? 1 : 0,
+                   text(b.lookup), lookup ? 1 : 0, lookup ? 1 : (b.date ? 2 : 0), text(b.check), text(b.error),
+                   text(b.codeField), text(b.nameField), b.visible ? 1 : 0});
+    }
+}
+
+// A code lookup over a code and a name column of a table, with its list.
+void codeLookup(Connection &conn, const char *helpCode, const char *table, const char *codeColumn,
+                const char *nameColumn, const char *codeTitle, const char *nameTitle, const char *title)
+{
+    const QString code = QString::fromLatin1(codeColumn), name = QString::fromLatin1(nameColumn);
+    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+              "VALUES (?, ?, ?, '001', '002', 0, ?)",
+              {QString::fromLatin1(helpCode), QString::fromLatin1(helpCode),
+               QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 LIKE @ OR %2 LIKE @ ORDER BY %1")
+                   .arg(code, name, QString::fromLatin1(table)),
+               QString::fromUtf8(title)});
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight) "
+              "VALUES (?, '000', 0, 1, 1, 300, 285)",
+              {QString::fromLatin1(helpCode)});
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
+              "VALUES (?, '001', 1, ?, ?, 1500, 1500), (?, '002', 2, ?, ?, 2500, 2500)",
+              {QString::fromLatin1(helpCode), QString::fromUtf8(codeTitle), code, QString::fromLatin1(helpCode),
+               QString::fromUtf8(nameTitle), name});
+}
+
+// The carriers window: code, name, address, telephone and contact; the list
+// with the stop flag.
+void seedCarriers(Connection &conn)
+{
+    entryBoxes(conn, "Gy_TransferCompany",
+               {{0, "承运单位编码", 1500, 240, 1800, 0, 20, 0, 1},
+                {1, "承运单位名称", 4860, 240, 3000, 1, 100, 0, 1},
+                {2, "地址", 1500, 660, 6360, 2, 200},
+                {3, "电话", 1500, 1080, 1800, 3, 50},
+                {4, "联系人", 4860, 1080, 1800, 4, 50}});
+    listColumns(conn, "Gy_TransferCompany",
+                {{"001", "承运单位编码", "TranCompanyCode", 1400}, {"002", "承运单位名称", "TranCompanyName", 2600},
+                 {"003", "地址", "address", 2800}, {"004", "电话", "phone", 1400}, {"005", "联系人", "person", 1000},
+                 {"006", "停用标志", "stopflag", 900}});
+    pageSetup(conn, "Gy_TransferCompany", "承运单位设置");
+}
+
+// The supplier window: the card in two columns (the boxes of the hidden part
+// keep their values through a change), the list, the query conditions and the
+// lookups of classes, areas, trades, payment and settlement ways.
+void seedSuppliers(Connection &conn)
+{
+    codeLookup(conn, "Gy_SupplierSort_help", "Gy_SupplierSort", "SupplierSortCode", "SupplierSortName", "分类编码",
+               "分类名称", "供应商分类参照");
+    codeLookup(conn, "Cg_AreaSet_help", "Cg_AreaSet", "AreaCode", "AreaName", "地区编码", "地区名称", "供应商地区参照");
+    codeLookup(conn, "Cg_TradeSet_help", "Cg_TradeSet", "TradeCode", "TradeName", "行业编码", "行业名称",
+               "供应商行业参照");
+    codeLookup(conn, "Gy_PayCon_help", "Gy_Paycon", "PayCode", "PayName", "付款方式编码", "付款方式名称", "付款方式参照");
+    codeLookup(conn, "Gy_Settlement_help", "Gy_Settlement", "SSCode", "SSName", "结算方式编码", "结算方式名称",
+               "结算方式参照");
+    const char *sortCheck = "SELECT SupplierSortCode, SupplierSortName FROM Gy_SupplierSort "
+                            "WHERE SupplierSortCode = @ OR SupplierSortName = @";
+    const char *areaCheck = "SELECT AreaCode, AreaName FROM Cg_AreaSet WHERE AreaCode = @ OR AreaName = @";
+    const char *tradeCheck = "SELECT TradeCode, TradeName FROM Cg_TradeSet WHERE TradeCode = @ OR TradeName = @";
+    const char *payCheck = "SELECT PayCode, PayName FROM Gy_Paycon WHERE PayCode = @ OR PayName = @";
+    const char *ssCheck = "SELECT SSCode, SSName FROM Gy_Settlement WHERE SSCode = @ OR SSName = @";
+    // Two columns of boxes, line by line, left before right (twips).
+    const int l = 1740, r = 6360, w = 2700, dy = 420;
+    auto top = [&](int line) { return 240 + line * dy; };
+    entryBoxes(conn, "Gy_Supplier",
+               {{0, "供应商编码", l, top(0), w - 300, 0, 20, 0, 1},
+                {1, "供应商名称", r, top(0), w, 1, 100, 0, 1},
+                {24, "供应商英文名称", l, top(1), w, 2, 100},
+                {2, "供应商简称", r, top(1), w, 3, 50},
+                {3, "所属供应商分类", l, top(2), w - 300, 4, 50, 0, 0, "Gy_SupplierSort_help", sortCheck,
+                 "SupplierSortCode", "SupplierSortName", "供应商分类不存在,请重新输入!"},
+                {5, "所属行业", r, top(2), w - 300, 5, 50, 0, 0, "Cg_TradeSet_help", tradeCheck, "TradeCode",
+                 "TradeName", "行业不存在,请重新输入!"},
+                {4, "所属地区", l, top(3), w - 300, 6, 50, 0, 0, "Cg_AreaSet_help", areaCheck, "AreaCode", "AreaName",
+                 "地区不存在,请重新输入!"},
+                {7, "邮政编码", r, top(3), w, 7, 20},
+                {6, "地址", l, top(4), w, 8, 200},
+                {9, "开户银行", r, top(4), w, 9, 100},
+                {8, "纳税人登记号", l, top(5), w, 10, 50},
+                {11, "发展日期", r, top(5), w - 300, 11, 10, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, true},
+                {10, "银行帐号", l, top(6), w, 12, 50},
+                {13, "E-Mail", r, top(6), w, 13, 100},
+                {12, "法人代表", l, top(7), w, 14, 50},
+                {15, "网址", r, top(7), w, 15, 100},
+                {14, "传真", l, top(8), w, 16, 50},
+                {17, "电话", r, top(8), w, 17, 50},
+                {16, "联系人", l, top(9), w, 18, 50},
+                {34, "建档日期", r, top(9), w - 300, 19, 10, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, true},
+                {18, "付款方式", l, top(10), w - 300, 20, 50, 0, 0, "Gy_PayCon_help", payCheck, "PayCode", "PayName",
+                 "付款方式不存在,请重新输入!"},
+                {33, "备注", r, top(10), w, 21, 200},
+                {20, "付款条件", l, top(11), w, 22, 100},
+                // Held with the record, never shown.
+                {19, "结算方式", l, top(12), w - 300, 24, 50, 0, 0, "Gy_Settlement_help", ssCheck, "SSCode", "SSName",
+                 "结算方式不存在,请重新输入!", false, false},
+                {21, "运输方式", r, top(12), w, 25, 20, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+                {22, "最后付款日期", l, top(13), w, 26, 10, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, true, false},
+                {23, "最后付款金额", r, top(13), w, 27, 18, 11, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+                {25, "最近评估日期", l, top(14), w, 28, 10, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, true, false},
+                {26, "供方产品使用服务情况", r, top(14), w, 29, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+                {27, "评估等级", l, top(15), w, 30, 20, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+                {28, "生产能力（吨/年）", r, top(15), w, 31, 18, 6, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+                {29, "允许最大欠款金额", l, top(16), w, 32, 18, 11, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+                {30, "供方质量体系建立情况", r, top(16), w, 33, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+                {31, "供方出厂检验情况", l, top(17), w, 34, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+                {32, "供应产品名称", r, top(17), w, 35, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false}});
+    listColumns(conn, "Gy_Supplier",
+                {{"001", "供应商编码", "suppliercode", 1300}, {"002", "供应商名称", "supplierName", 2600},
+                 {"003", "简称", "supplierforshort", 1200}, {"004", "供应商分类", "suppliersortname", 1400},
+                 {"005", "地区", "areaname", 1000}, {"006", "行业", "tradename", 1000},
+                 {"007", "地址", "address", 2400}, {"008", "邮政编码", "postcode", 900},
+                 {"009", "纳税人登记号", "taxpayer", 1500}, {"010", "开户银行", "Bank", 1600},
+                 {"011", "银行帐号", "BankAccount", 1600}, {"012", "发展日期", "relationdate", 1100},
+                 {"013", "法人代表", "fictperson", 1000}, {"014", "E-Mail", "email", 1500},
+                 {"015", "联系人", "contactperson", 1000}, {"016", "电话", "TEL", 1300},
+                 {"017", "评估等级", "EvalGrade", 900}, {"018", "最后付款日期", "lastpaymentDATE", 1300},
+                 {"019", "评估合格", "evalflag", 800}, {"020", "停用", "stopflag", 600},
+                 {"021", "最后付款金额", "lastpaymentmoney", 1300}});
+    pageSetup(conn, "Gy_Supplier", "供应商设置");
+    // The query conditions: the name anywhere in the supplier's name, class,
+    // area and trade by lookup (the code kept in the tag); the payable range
+    // is held but not shown.
+    entryBoxes(conn, "Gy_SupplierQuery",
+               {{0, "供应商名称", 1740, 240, 3000, 0, 100},
+                {1, "所属供应商分类", 1740, 660, 2700, 1, 50, 0, 0, "Gy_SupplierSort_help", sortCheck,
+                 "SupplierSortCode", "SupplierSortName", "供应商分类不存在,请重新输入!"},
+                {2, "所属地区", 1740, 1080, 2700, 2, 50, 0, 0, "Cg_AreaSet_help", areaCheck, "AreaCode", "AreaName",
+                 "地区不存在,请重新输入!"},
+                {3, "所属行业", 1740, 1500, 2700, 3, 50, 0, 0, "Cg_TradeSet_help", tradeCheck, "TradeCode",
+                 "TradeName", "行业不存在,请重新输入!"},
+                {4, "应付余额", 1740, 2340, 1200, 4, 18, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+                {5, "至", 3240, 2340, 1200, 5, 18, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false}});
+}
+
 // The currency window: its card (code and name must be filled; the rates
 // with six decimals; at most 6 decimal places, tested by the window), its
 // list and page setup.
@@ -1320,6 +1559,8 @@ void seed(Connection &conn, const TemplateOptions &)
     seedNumberingRulesWindow(conn);
     seedCustomers(conn);
     seedMaterialList(conn);
+    seedCarriers(conn);
+    seedSuppliers(conn);
 }
 
 } // namespace

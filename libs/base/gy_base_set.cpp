@@ -30,9 +30,12 @@ const Reference kReferences[] = {
     {"Gy_CusSort", "Gy_Customer", "CusSortCode"},
     {"Xs_AreaSet", "Gy_Customer", "Areacode"},
     {"Xs_TradeSet", "Gy_Customer", "Tradecode"},
-    {"Gy_SupplierSort", "Gy_Supplier", "SupplierSortCode"},
-    {"Cg_AreaSet", "Gy_Supplier", "AreaCode"},
-    {"Cg_TradeSet", "Gy_Supplier", "TradeCode"},
+    {"Gy_TransferWay", "Gy_Supplier", "TransferWayCode"},
+    {"Gy_Paycon", "Gy_Supplier", "PayCode"},
+    {"Gy_Settlement", "Gy_Supplier", "SScode"},
+    {"Gy_SupplierSort", "Gy_Supplier", "suppliersort"},
+    {"Cg_AreaSet", "Gy_Supplier", "areacode"},
+    {"Cg_TradeSet", "Gy_Supplier", "tradecode"},
 };
 
 MasterDataSettings formSettings(LibraryFrame& frame, const BaseSetSettings& b)

@@ -13,6 +13,8 @@
 #include "libs/base/gy_material.h"
 #include "libs/base/gy_material_query.h"
 #include "libs/base/gy_person.h"
+#include "libs/base/gy_supplier.h"
+#include "libs/base/gy_transfer_company.h"
 #include "libs/base/gy_warehouse.h"
 #include "libs/base/kf_frm_area.h"
 
@@ -60,6 +62,8 @@ const QHash<QString, WindowFactory>& windows()
         {QStringLiteral("Gy_ForeignCurrency"), make<Gy_ForeignCurrency>},
         {QStringLiteral("Gy_InOutClass"), make<Gy_InOutClass>},
         {QStringLiteral("Gy_Person"), make<Gy_Person>},
+        {QStringLiteral("Gy_Supplier"), make<Gy_Supplier>},
+        {QStringLiteral("Gy_TransferCompany"), make<Gy_TransferCompany>},
         {QStringLiteral("Gy_Warehouse"), make<Gy_Warehouse>},
         {QStringLiteral("Gy_Area"), make<KF_FrmArea>},
     };

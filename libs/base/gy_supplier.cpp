@@ -1,0 +1,428 @@
+#include "libs/base/gy_supplier.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "libs/base/gy_supplier_query.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+
+namespace qorv::rootvale {
+
+namespace {
+
+const QString kDefaultList = QStringLiteral("SELECT * FROM Gy_V_Supplier ORDER BY suppliercode");
+
+MasterDataSettings supplierSettings()
+{
+    MasterDataSettings s;
+    s.formKey = QStringLiteral("Gy_Supplier");
+    s.reportTitle = QStringLiteral("供 应 商 设 置");
+    s.editRightKey = QStringLiteral("Gy_Supplier_Edit");
+    s.lastTabIndex = 37;
+    s.table = QStringLiteral("Gy_Supplier");
+    s.codeColumn = QStringLiteral("suppliercode");
+    s.nameColumn = QStringLiteral("suppliername");
+    s.listSql = kDefaultList;
+    s.recordSql = QStringLiteral("SELECT * FROM Gy_V_Supplier WHERE suppliercode = ?");
+    s.listColumns = {{"001", "suppliercode"},   {"002", "supplierName"},     {"003", "supplierforshort"},
+                     {"004", "suppliersortname"}, {"005", "areaname"},      {"006", "tradename"},
+                     {"007", "address"},        {"008", "postcode"},         {"009", "taxpayer"},
+                     {"010", "Bank"},           {"011", "BankAccount"},      {"013", "fictperson"},
+                     {"014", "email"},          {"015", "contactperson"},    {"016", "TEL"},
+                     {"017", "EvalGrade"},      {"019", "evalflag"},         {"020", "stopflag"}};
+    // The column each box writes (a text too long for its column names the box).
+    const struct {
+        int box;
+        const char* column;
+    } boxes[] = {{0, "suppliercode"},   {1, "suppliername"},  {2, "supplierforshort"}, {3, "suppliersort"},
+                 {4, "areacode"},       {5, "tradecode"},     {6, "address"},          {7, "postcode"},
+                 {8, "taxpayer"},       {9, "bank"},          {10, "BankAccount"},     {11, "relationdate"},
+                 {12, "fictperson"},    {13, "email"},        {14, "FAX"},             {15, "worknet"},
+                 {16, "contactperson"}, {17, "TEl"},          {18, "PayCode"},         {19, "SScode"},
+                 {20, "PayLimit"},      {21, "TransferWayCode"}, {22, "lastpaymentdate"}, {23, "lastpaymentmoney"},
+                 {24, "EnShort"},       {25, "EvalDate"},     {26, "ServerDec"},       {27, "EvalGrade"},
+                 {28, "ProdPower"},     {29, "MaxArrearage"}, {30, "QualityDec"},      {31, "ChkDec"},
+                 {32, "ProdName"},      {33, "Remark"},       {34, "BuildDate"}};
+    for (const auto& b : boxes)
+        s.cardFields.append(CardField(b.box, QString::fromLatin1(b.column)));
+    s.codeMessage = QStringLiteral("供应商编码重复!");
+    s.uniqueNames = false;        // names may repeat; similar names are asked about
+    s.inUseMessage = QStringLiteral("此供应商已被使用,不能删除!");
+    s.deleteErrorMessage = QStringLiteral("系统出现异常,此供应商不能被删除!");
+    // The documents and records of the template that name a supplier.
+    s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE SupplierCode = ?"),
+                      QStringLiteral("SELECT 1 FROM KF_StartMain WHERE SupplierCode = ?"),
+                      QStringLiteral("SELECT 1 FROM Cg_InvoiceMain WHERE SupplierCode = ?"),
+                      QStringLiteral("SELECT 1 FROM Gy_Material WHERE DgtSupplierCode = ?")};
+    s.cardNavigation = true;
+    s.tabs = true;
+    s.listTabCaption = QStringLiteral("供应商列表   ");
+    s.cardTabCaption = QStringLiteral("供应商档案   ");
+    return s;
+}
+
+QString trimmed(const Row& r, const char* column)
+{
+    return r.string(column).trimmed();
+}
+
+// A stored date as "yyyy-mm-dd"; empty when it is none.
+QString storedDate(const Row& r, const char* column)
+{
+    return r.isNull(column) ? QString() : dateText(r.date(column));
+}
+
+// The number a stored text begins with, written plainly; empty for zero.
+QString nonZeroNumber(const Row& r, const char* column)
+{
+    const double v = Val(trimmed(r, column));
+    return v == 0 ? QString() : numberText(v);
+}
+
+} // namespace
+
+Gy_Supplier::Gy_Supplier(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, supplierSettings(), parent)
+{
+    setObjectName(QStringLiteral("Gy_Supplier"));
+    setWindowTitle(QStringLiteral("供应商设置"));
+    listFrame->setTitle(QString());
+    addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F查询"), QStringLiteral("sx"));
+    ownKeys_ << QStringLiteral("cx");
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(find, &QShortcut::activated, this, [this] {
+        QAction* a = key(QStringLiteral("cx"));
+        if (a && a->isVisible() && a->isEnabled())
+            a->trigger();
+    });
+
+    auto place = [](QWidget* w, int left, int top, int width) {
+        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
+    };
+    LrCheck2 = new QCheckBox(QStringLiteral("停用标志"), cardArea);
+    LrCheck2->setObjectName(QStringLiteral("LrCheck2"));
+    place(LrCheck2, 6360, 240 + 11 * 420, 1500);
+    LrCheck1 = new QCheckBox(QStringLiteral("评估合格标志"), cardArea);
+    LrCheck1->setObjectName(QStringLiteral("LrCheck1"));
+    LrCheck1->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(1);
+    connect(Timer1, &QTimer::timeout, this, [this] { refreshList(); });
+    Picture1 = new QLabel(QStringLiteral("数据正在处理中,请稍侯..."), this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAlignment(Qt::AlignCenter);
+    Picture1->setFrameShape(QFrame::Box);
+    Picture1->setAutoFillBackground(true);
+    Picture1->hide();
+    resize(1000, 680);
+
+    load();
+
+    // The highest-code button beside the code box.
+    KvcommMax = new QPushButton(QStringLiteral("..."), cardArea);
+    KvcommMax->setObjectName(QStringLiteral("KvcommMax"));
+    KvcommMax->setFocusPolicy(Qt::NoFocus);
+    KvcommMax->setToolTip(QStringLiteral("当前最大号"));
+    if (card.hasBox(0)) {
+        const QRect b = card.box(0)->geometry();
+        KvcommMax->setGeometry(b.right() + 1, b.top(), b.height(), b.height());
+        connect(card.box(0), &FTextBox::LostFocus, this, [this] { guarded([this] { checkTypedCode(); }); });
+    }
+    connect(KvcommMax, &QPushButton::clicked, this, [this] { guarded([this] { showHighestCode(); }); });
+    for (int i : {22, 23, 25, 27})
+        if (card.hasBox(i))
+            card.box(i)->setEnabled(false);
+    UpdateNavKeys();
+}
+
+Gy_Supplier::~Gy_Supplier()
+{
+    // Closing moves the focus out of the code box: no check of a typed code then.
+    if (card.hasBox(0))
+        disconnect(card.box(0), nullptr, this, nullptr);
+}
+
+Gy_SupplierQuery* Gy_Supplier::query()
+{
+    if (!query_) {
+        query_ = new Gy_SupplierQuery(frame(), this);
+        setQueryDialog(query_);
+    }
+    return query_;
+}
+
+void Gy_Supplier::applyQuery(const QueryConditions&)
+{
+    Timer1->start();
+    activateWindow();
+}
+
+void Gy_Supplier::runKey(const QString& k)
+{
+    if (k == QLatin1String("cx")) {
+        execModal(*query());
+    } else if (k == QLatin1String("sx")) {
+        Timer1->start();
+    } else if (k == QLatin1String("zj")) {
+        MasterDataForm::runKey(k);
+        if (editMode() == Add)
+            LrCheck1->setChecked(true);   // a new supplier passed the evaluation unless changed
+    } else {
+        MasterDataForm::runKey(k);
+    }
+}
+
+// The tick of Timer1: the list under the query dialog's conditions, behind the wait panel.
+void Gy_Supplier::refreshList()
+{
+    Timer1->stop();
+    Picture1->setGeometry(width() / 2 - 150, height() / 2 - 30, 300, 60);
+    Picture1->show();
+    Picture1->raise();
+    Picture1->repaint();
+    try {
+        condition_ = query()->conditions();
+        LoadList();
+    } catch (const DbError& e) {
+        CzxsGrid.setRedraw(true);
+        Picture1->hide();
+        message(e.text(), 1);
+        return;
+    }
+    Picture1->hide();
+}
+
+RecordSet Gy_Supplier::listRecords()
+{
+    if (condition_.isEmpty())
+        return db().query(kDefaultList);
+    return db().query(QStringLiteral("SELECT * FROM Gy_V_Supplier WHERE ") + condition_.where
+                          + QStringLiteral(" ORDER BY suppliercode"),
+                      condition_.params);
+}
+
+void Gy_Supplier::fillListRow(const Row& record, int row)
+{
+    MasterDataForm::fillListRow(record, row);
+    auto put = [&](const char* k, const QString& text) {
+        const int col = CzxsGrid.findColumn(QString::fromLatin1(k));
+        if (col >= 0)
+            CzxsGrid.setTextMatrix(row, col, text);
+    };
+    put("012", storedDate(record, "relationdate"));
+    put("018", trimmed(record, "lastpaymentDATE"));
+    put("021", nonZeroNumber(record, "lastpaymentmoney"));
+}
+
+// The card before a fill: the name it showed is forgotten; the check boxes keep their state.
+void Gy_Supplier::prepareCard(int)
+{
+    LoadedName.clear();
+}
+
+void Gy_Supplier::fillCardFromRecord(const Row& record)
+{
+    FillSupplierCard(record, false);
+}
+
+void Gy_Supplier::FillSupplierCard(const Row& r, bool typed)
+{
+    auto put = [&](int box, const QString& text) {
+        if (!card.hasBox(box))
+            return;
+        if (typed)
+            card.box(box)->setText(text);   // as typed: the box is checked again at saving
+        else
+            card.setText(box, text);
+    };
+    const struct {
+        int box;
+        const char* column;
+    } texts[] = {{0, "suppliercode"},   {1, "suppliername"}, {24, "EnShort"},      {2, "supplierforshort"},
+                 {7, "postcode"},       {6, "address"},      {9, "bank"},          {8, "taxpayer"},
+                 {10, "BankAccount"},   {13, "email"},       {12, "fictperson"},   {15, "worknet"},
+                 {14, "FAX"},           {17, "TEl"},         {16, "contactperson"}, {33, "Remark"},
+                 {20, "PayLimit"},      {21, "TransferWayCode"}, {32, "ProdName"}, {27, "EvalGrade"},
+                 {26, "ServerDec"},     {31, "ChkDec"},      {30, "QualityDec"}};
+    for (const auto& t : texts)
+        put(t.box, trimmed(r, t.column));
+    // Class, area and trade show the name and keep the code.
+    const struct {
+        int box;
+        const char* name;
+        const char* code;
+    } coded[] = {{3, "suppliersortname", "suppliersort"}, {4, "areaname", "areacode"}, {5, "tradename", "tradecode"}};
+    for (const auto& c : coded) {
+        put(c.box, trimmed(r, c.name));
+        card.setTag(c.box, trimmed(r, c.code));
+    }
+    // Payment and settlement ways only when a code is stored.
+    const struct {
+        int box;
+        const char* name;
+        const char* code;
+    } ways[] = {{18, "PayName", "PayCode"}, {19, "SSName", "SScode"}};
+    for (const auto& w : ways) {
+        const QString code = trimmed(r, w.code);
+        put(w.box, code.isEmpty() ? QString() : trimmed(r, w.name));
+        card.setTag(w.box, code);
+    }
+    put(11, storedDate(r, "relationdate"));
+    put(22, storedDate(r, "lastpaymentdate"));
+    put(25, storedDate(r, "EvalDate"));
+    put(34, storedDate(r, "BuildDate"));
+    put(23, nonZeroNumber(r, "lastpaymentmoney"));
+    put(28, nonZeroNumber(r, "ProdPower"));
+    // A stored zero shows "0": only an empty column leaves the box empty.
+    const QString arrears = trimmed(r, "MaxArrearage");
+    put(29, arrears.isEmpty() ? QString() : numberText(Val(arrears)));
+    LrCheck1->setChecked(!r.isNull("evalflag") && r.toInt("evalflag") != 0);
+    LrCheck2->setChecked(!r.isNull("stopflag") && r.toInt("stopflag") != 0);
+    LoadedName = card.text(1);
+}
+
+// While a supplier is added, a typed code that is stored shows that supplier.
+void Gy_Supplier::checkTypedCode()
+{
+    if (editMode() != Add)
+        return;
+    const QString code = card.text(0).trimmed();
+    if (code.isEmpty())
+        return;
+    const RecordSet rs = db().query(settings().recordSql, {code});
+    if (!rs.isEmpty())
+        FillSupplierCard(rs.first(), true);
+}
+
+void Gy_Supplier::showHighestCode()
+{
+    const QString typed = card.text(0);
+    const QString highest =
+        db().scalar(QStringLiteral("SELECT MAX(suppliercode) FROM Gy_Supplier WHERE suppliercode LIKE ?"),
+                    {typed + QStringLiteral("%")})
+            .toString()
+            .trimmed();
+    message(QStringLiteral("当前最大号为: ") + (Val(highest) != 0 ? highest : typed.trimmed()), 1);
+}
+
+bool Gy_Supplier::checkOwnControls()
+{
+    return similarNamesAccepted();
+}
+
+bool Gy_Supplier::similarNamesAccepted()
+{
+    const QString name = card.text(1).trimmed();
+    const bool adding = editMode() == Add;
+    if (!adding && name == LoadedName.trimmed())
+        return true;       // the name was not changed
+    // The per cent above which a stored name counts as similar; without the
+    // option no name is asked about.
+    const RecordSet option =
+        db().query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'gy_supplier'"), {}, 1);
+    if (option.isEmpty() || option.first().isNull("ItemValue") || name.isEmpty())
+        return true;
+    const double threshold = Val(option.first().string("ItemValue"));
+    const RecordSet names =
+        adding ? db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier"))
+               : db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier WHERE suppliercode <> ?"),
+                            {card.text(0).trimmed()});
+    QString listed;
+    for (const Row r : names) {
+        const QString candidate = r.string("suppliername").trimmed();
+        int count = 0;
+        for (const QChar c : name)
+            if (candidate.contains(c, Qt::CaseSensitive))
+                ++count;
+        if (count * 100.0 / name.size() > threshold)
+            listed += QStringLiteral("        ") + candidate + QStringLiteral("     ") + QLatin1Char('\r');
+    }
+    if (listed.isEmpty())
+        return true;
+    if (message(QStringLiteral("存在相似的供应商名称:") + QLatin1Char('\r') + listed + QStringLiteral("要继续吗?"), 2, 1)
+        == kAnswerYes)
+        return true;
+    if (card.hasBox(1) && card.box(1)->Enabled())
+        card.box(1)->textField()->setFocus();
+    return false;
+}
+
+void Gy_Supplier::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
+{
+    auto text = [this](int box) { return card.text(box).trimmed(); };
+    auto put = [&values](const char* column, const QVariant& v) { values.append({QString::fromLatin1(column), v}); };
+    auto tagOrNull = [&](int box) {
+        const QString t = card.tag(box).trimmed();
+        return t.isEmpty() ? QVariant() : QVariant(t);
+    };
+    // A date box that does not read as a date stores nothing.
+    auto dateOrNull = [&](int box) {
+        const std::optional<QDate> d = parseDateText(text(box));
+        return d ? QVariant(*d) : QVariant();
+    };
+    // A payment or settlement way with a text stores its tag, even an empty one.
+    auto wayCode = [&](int box) { return text(box).isEmpty() ? QVariant() : QVariant(card.tag(box).trimmed()); };
+
+    put("supplierforshort", text(2));
+    put("suppliersort", tagOrNull(3));
+    put("areacode", tagOrNull(4));
+    put("tradecode", tagOrNull(5));
+    put("address", text(6));
+    put("postcode", text(7));
+    put("taxpayer", text(8));
+    put("bank", text(9));
+    put("BankAccount", text(10));
+    put("relationdate", dateOrNull(11));
+    put("fictperson", text(12));
+    put("email", text(13));
+    put("FAX", text(14));
+    put("worknet", text(15));
+    put("contactperson", text(16));
+    put("TEl", text(17));
+    put("PayCode", wayCode(18));
+    put("SScode", wayCode(19));
+    put("PayLimit", text(20));
+    put("TransferWayCode", text(21));
+    put("lastpaymentdate", dateOrNull(22));
+    put("lastpaymentmoney", Val(text(23)));
+    put("EnShort", text(24));
+    put("EvalDate", dateOrNull(25));
+    put("ServerDec", text(26));
+    put("EvalGrade", text(27));
+    put("ProdPower", Val(text(28)));
+    // An empty highest arrears leaves a new supplier's column to the table and clears a stored one.
+    if (!text(29).isEmpty())
+        put("MaxArrearage", Val(text(29)));
+    else if (!adding)
+        put("MaxArrearage", QVariant());
+    put("QualityDec", text(30));
+    put("ChkDec", text(31));
+    put("ProdName", text(32));
+    put("Remark", text(33));
+    put("BuildDate", dateOrNull(34));
+    if (adding)
+        put("evalflag", LrCheck1->isChecked() ? 1 : 0);   // a change keeps the evaluation
+    put("stopflag", LrCheck2->isChecked() ? 1 : 0);
+}
+
+void Gy_Supplier::closeEvent(QCloseEvent* e)
+{
+    Timer1->stop();
+    MasterDataForm::closeEvent(e);
+}
+
+} // namespace qorv::rootvale

@@ -1,0 +1,656 @@
+// The supplier window driven as a user drives it, on a fresh account set:
+// the two tabs, adding with looked-up classes and dates, changing (the hidden
+// part of the record kept), stepping through the list from the card, deleting
+// and refusing to delete a supplier a document names, the similar-name
+// question, the typed-code check and the highest code, the query conditions
+// (a table of conditions and the rows they leave), hostile text, and two
+// workstations saving one code at once.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_profile.h"
+#include "libs/base/gy_supplier.h"
+#include "libs/base/gy_supplier_query.h"
+#include "libs/base/public_common.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/libs/base/card_test.h"
+#include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
+
+#include <cstdio>
+
+using namespace qorv;
+using namespace qorv::rootvale;
+
+namespace {
+
+// Clears a box and types into it as the user does.
+void typeIn(FTextBox* box, const QString& text)
+{
+    QLineEdit* e = box->textField();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(e, ch.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(e, &press);
+        }
+    }
+}
+
+void type(Gy_Supplier& w, int box, const QString& text)
+{
+    typeIn(w.card.box(box), text);
+}
+
+// Presses the toolbar's 保存; `expect` is the message that must come (none when empty).
+void save(Gy_Supplier& w, const QString& expect, int answer = kAnswerOk)
+{
+    TestDialogScript script;
+    if (!expect.isEmpty())
+        script.message(expect, answer);
+    w.key("save")->trigger();
+}
+
+QString cell(Gy_Supplier& w, int row, const char* key)
+{
+    return w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn(QString::fromLatin1(key)));
+}
+
+// The codes of the list, top to bottom.
+QString codes(Gy_Supplier& w)
+{
+    QStringList c;
+    for (int r = w.CzxsGrid.fixedRows(); r < w.CzxsGrid.rows(); ++r)
+        c << cell(w, r, "001");
+    return c.join(QLatin1Char(','));
+}
+
+// The four card keys: on/off as "1"/"0", first, previous, next, last.
+QString navKeys(Gy_Supplier& w)
+{
+    QString s;
+    for (const char* k : {"first", "prev", "next", "last"})
+        s += w.key(QString::fromLatin1(k))->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+void addSupplier(Connection& c, const QString& code, const QString& name, const QVariant& sort = {},
+                 const QVariant& area = {}, const QVariant& trade = {}, int stop = 0, int eval = 1)
+{
+    c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername, suppliersort, areacode, tradecode, stopflag, evalflag) "
+           "VALUES (?, ?, ?, ?, ?, ?, ?)",
+           {code, name, sort, area, trade, stop, eval});
+}
+
+// A workstation of its own: "--worker <code> <name> <go-file>". It opens the
+// supplier window, types a new supplier, waits until the go-file exists,
+// saves and prints the message the save showed.
+int worker(const QStringList& args)
+{
+    if (args.size() != 3)
+        return 2;
+    LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+    QString error;
+    if (!frame.InitLibrary(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 3;
+    }
+    Gy_Supplier w(frame);
+    w.runKey(QStringLiteral("zj"));
+    w.card.box(0)->setText(args.at(0));
+    w.card.box(1)->setText(args.at(1));
+    while (!QFile::exists(args.at(2)))
+        QThread::usleep(200);
+    DialogScript script;
+    script.message(QString());
+    w.runKey(QStringLiteral("save"));
+    std::printf("%s\n", qPrintable(script.messages().join(QLatin1Char('|'))));
+    return 0;
+}
+
+} // namespace
+
+class TstGySupplier : public QObject, public test::BaseWindowFixture
+{
+    Q_OBJECT
+
+    void active(QWidget& w)
+    {
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+    void threshold(const QString& value)
+    {
+        conn->exec("UPDATE Gy_AccInformation SET ItemValue = ? WHERE ItemCode = 'gy_supplier'", {value});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        openRootvale(QStringLiteral("DBSUPPLIER"), {QStringLiteral("Gy_Supplier"), QStringLiteral("Gy_Supplier_Edit")},
+                     [](Connection& c) {
+            c.exec("INSERT INTO Gy_SupplierSort (SupplierSortCode, SupplierSortName) VALUES ('01', '纸张供应商'), "
+                   "('02', '油墨供应商')");
+            c.exec("INSERT INTO Cg_AreaSet (AreaCode, AreaName) VALUES ('01', '华东'), ('02', '华南')");
+            c.exec("INSERT INTO Cg_TradeSet (TradeCode, TradeName) VALUES ('01', '造纸'), ('02', '化工')");
+            c.exec("INSERT INTO Gy_Paycon (PayCode, PayName) VALUES ('01', '月结')");
+            c.exec("INSERT INTO Gy_Settlement (SSCode, SSName) VALUES ('01', '转账')");
+        });
+    }
+    void cleanupTestCase() { closeRootvale(); }
+    void init()
+    {
+        conn->exec(QStringLiteral("DELETE FROM Gy_InOutMain"));
+        conn->exec(QStringLiteral("DELETE FROM Gy_Supplier"));
+        threshold(QStringLiteral("80"));
+    }
+
+    void addChangeNavigateDelete()
+    {
+        addSupplier(*conn, "S1", "ALPHA", {}, {}, {}, 0, 0);
+        conn->exec("UPDATE Gy_Supplier SET MaxArrearage = 500, EvalGrade = 'A', ProdName = '铜版纸' WHERE suppliercode = 'S1'");
+        Gy_Supplier w(*frame);
+        active(w);
+        // Browse: the list tab, every supplier (also one not evaluated); the card tab closed.
+        QCOMPARE(w.StTab->currentIndex(), 0);
+        QVERIFY(!w.StTab->isTabEnabled(1));
+        QVERIFY(!w.key("save")->isEnabled());
+        QCOMPARE(w.labHJ->text(), QStringLiteral("共有记录: 1 条"));
+
+        w.key("zj")->trigger();
+        QCOMPARE(w.StTab->currentIndex(), 1);
+        QVERIFY(!w.StTab->isTabEnabled(0));
+        QVERIFY(!w.CzxsGrid.isEnabled());
+        QVERIFY(w.key("save")->isEnabled() && !w.key("cx")->isEnabled() && !w.key("sx")->isEnabled());
+        QVERIFY(w.LrCheck1->isChecked());                           // 增加 ticks the evaluation
+        type(w, 0, "9");
+        type(w, 1, QStringLiteral("华东纸业"));
+        type(w, 3, QStringLiteral("纸张供应商"));                   // a class by its name
+        type(w, 4, "02");                                           // an area by its code
+        type(w, 5, QStringLiteral("造纸"));
+        type(w, 11, "2024/3/5");
+        type(w, 34, "2026-1-2");
+        type(w, 18, QStringLiteral("月结"));
+        type(w, 6, QStringLiteral("上海市浦东新区"));
+        type(w, 17, "021-5555");
+        test::shot(w, "supplier-card");
+        save(w, QStringLiteral("保存完毕!"));
+        RecordSet rs = conn->query("SELECT * FROM Gy_Supplier WHERE suppliercode = '9'");
+        QCOMPARE(rs.count(), 1);
+        const Row r = rs.first();
+        QCOMPARE(r.string("suppliersort"), QStringLiteral("01"));
+        QCOMPARE(r.string("areacode"), QStringLiteral("02"));
+        QCOMPARE(r.string("tradecode"), QStringLiteral("01"));
+        QCOMPARE(r.string("PayCode"), QStringLiteral("01"));
+        QVERIFY(r.isNull("SScode"));
+        QCOMPARE(r.date("relationdate"), QDate(2024, 3, 5));
+        QCOMPARE(r.date("BuildDate"), QDate(2026, 1, 2));
+        QVERIFY(r.isNull("MaxArrearage"));
+        QCOMPARE(r.toDouble("lastpaymentmoney"), 0.0);
+        QCOMPARE(r.toInt("evalflag"), 1);
+        QCOMPARE(r.toInt("stopflag"), 0);
+        // The card is empty for the next supplier; the new row is current.
+        QCOMPARE(w.editMode(), int(MasterDataForm::Add));
+        QCOMPARE(w.card.text(1), QString());
+        QCOMPARE(cell(w, w.CzxsGrid.row(), "001"), QStringLiteral("9"));
+        QCOMPARE(cell(w, w.CzxsGrid.row(), "004"), QStringLiteral("纸张供应商"));
+        QCOMPARE(cell(w, w.CzxsGrid.row(), "005"), QStringLiteral("华南"));
+        QCOMPARE(cell(w, w.CzxsGrid.row(), "012"), QStringLiteral("2024-03-05"));
+        type(w, 0, "10");
+        type(w, 1, QStringLiteral("乙商行"));
+        save(w, QStringLiteral("保存完毕!"));
+        QCOMPARE(codes(w), QStringLiteral("10,9,S1"));              // codes in text order
+        QCOMPARE(w.CzxsGrid.row(), 1);
+        QCOMPARE(w.labHJ->text(), QStringLiteral("共有记录: 1 条"));
+
+        // 列表 returns to the list; 修改 opens the current supplier with its code locked.
+        w.key("lb")->trigger();
+        QCOMPARE(w.StTab->currentIndex(), 0);
+        QCOMPARE(w.editMode(), int(MasterDataForm::Browse));
+        w.CzxsGrid.select(1, 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.editMode(), int(MasterDataForm::Modify));
+        QVERIFY(!w.card.box(0)->Enabled());
+        QCOMPARE(navKeys(w), QStringLiteral("0011"));
+        w.key("next")->trigger();
+        QCOMPARE(w.card.text(0), QStringLiteral("9"));
+        QCOMPARE(w.card.text(3), QStringLiteral("纸张供应商"));
+        QCOMPARE(w.card.tag(3), QStringLiteral("01"));
+        QCOMPARE(w.card.text(11), QStringLiteral("2024-03-05"));
+        QCOMPARE(navKeys(w), QStringLiteral("1111"));
+        w.key("last")->trigger();
+        QCOMPARE(w.card.text(0), QStringLiteral("S1"));
+        QCOMPARE(w.card.text(29), QStringLiteral("500"));           // the hidden part of the record
+        QCOMPARE(navKeys(w), QStringLiteral("1100"));
+        w.runKey("next");                                          // on the last row: nothing
+        QCOMPARE(w.card.text(0), QStringLiteral("S1"));
+        // A change keeps what the card does not show, and never the code or the evaluation.
+        type(w, 1, QStringLiteral("ALPHA二"));
+        w.LrCheck1->setChecked(true);
+        w.LrCheck2->setChecked(true);
+        save(w, QString());
+        QCOMPARE(w.editMode(), int(MasterDataForm::Browse));
+        rs = conn->query("SELECT * FROM Gy_Supplier WHERE suppliercode = 'S1'");
+        QCOMPARE(rs.first().string("suppliername"), QStringLiteral("ALPHA二"));
+        QCOMPARE(rs.first().toDouble("MaxArrearage"), 500.0);
+        QCOMPARE(rs.first().string("ProdName"), QStringLiteral("铜版纸"));
+        QCOMPARE(rs.first().toInt("evalflag"), 0);
+        QCOMPARE(rs.first().toInt("stopflag"), 1);
+        QCOMPARE(cell(w, 3, "002"), QStringLiteral("ALPHA二"));
+        QCOMPARE(cell(w, 3, "020"), QStringLiteral("1"));
+
+        // A supplier a stock document names stays; once free it goes.
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, SupplierCode) VALUES (1, '1201', 'S1')");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk)
+                .message(QStringLiteral("此供应商已被使用,不能删除!"));
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Supplier WHERE suppliercode = 'S1'"), 1);
+        QCOMPARE(codes(w), QStringLiteral("10,9,S1"));
+        w.CzxsGrid.select(1, 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            QTest::keyClick(&w, Qt::Key_D, Qt::ControlModifier);
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Supplier WHERE suppliercode = '10'"), 0);
+        QCOMPARE(codes(w), QStringLiteral("9,S1"));
+        test::shot(w, "supplier-list");
+    }
+
+    // A supplier deleted at another workstation is told when the card reaches it.
+    void goneMeanwhile()
+    {
+        addSupplier(*conn, "S1", QStringLiteral("甲"));
+        addSupplier(*conn, "S2", QStringLiteral("乙"));
+        Gy_Supplier w(*frame);
+        w.CzxsGrid.select(1, 1);
+        w.key("xg")->trigger();
+        conn->exec("DELETE FROM Gy_Supplier WHERE suppliercode = 'S2'");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该记录已经被删除,请刷新当前数据!"));
+            w.key("next")->trigger();
+        }
+        QCOMPARE(w.editMode(), int(MasterDataForm::Browse));
+        QCOMPARE(w.StTab->currentIndex(), 0);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty code") << 0 << "" << QStringLiteral("供应商编码不能为空!");
+        QTest::newRow("blank name") << 1 << "   " << QStringLiteral("供应商名称不能为空!");
+        QTest::newRow("code taken") << 0 << "S1" << QStringLiteral("供应商编码重复!");
+        QTest::newRow("code in other case") << 0 << "s1" << QStringLiteral("供应商编码重复!");
+        QTest::newRow("unknown class") << 3 << QStringLiteral("不存在的分类") << QStringLiteral("供应商分类不存在,请重新输入!");
+        QTest::newRow("not a date") << 11 << "2024-13-40" << QStringLiteral("日期格式不正确!(格式:");
+    }
+    void refusals()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        addSupplier(*conn, "S1", QStringLiteral("甲"));
+        Gy_Supplier w(*frame);
+        w.key("zj")->trigger();
+        type(w, 0, "N1");
+        type(w, 1, QStringLiteral("新供应商"));
+        type(w, box, text);
+        save(w, message);
+        QCOMPARE(w.editMode(), int(MasterDataForm::Add));
+        QCOMPARE(w.card.text(box), text);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Supplier"), 1);
+    }
+
+    // The question about stored names that resemble the new one: the share of the
+    // new name's characters found in a stored name, above the account set's per cent.
+    void similarNames_data()
+    {
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList none;
+        QTest::newRow("3 of 4 above 60") << "60" << QStringList{QStringLiteral("华南纸业有限公司")}
+                                         << QStringLiteral("华东纸业") << QStringList{QStringLiteral("华南纸业有限公司")};
+        QTest::newRow("75 is not above 75") << "75" << QStringList{QStringLiteral("华南纸业有限公司")}
+                                            << QStringLiteral("华东纸业") << none;
+        QTest::newRow("each place counts") << "66" << QStringList{"AC"} << "AAB" << QStringList{"AC"};
+        QTest::newRow("letters by case") << "0" << QStringList{"ABC"} << "abc" << none;
+        QTest::newRow("the same name") << "99" << QStringList{QStringLiteral("华东纸业")} << QStringLiteral("华东纸业")
+                                       << QStringList{QStringLiteral("华东纸业")};
+        QTest::newRow("two names") << "50"
+                                   << QStringList{QStringLiteral("华南纸业"), QStringLiteral("油墨厂"), QStringLiteral("华北纸业")}
+                                   << QStringLiteral("华东纸业")
+                                   << QStringList{QStringLiteral("华南纸业"), QStringLiteral("华北纸业")};
+    }
+    void similarNames()
+    {
+        QFETCH(QString, percent);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, name);
+        QFETCH(QStringList, listed);
+        threshold(percent);
+        for (int i = 0; i < stored.size(); ++i)
+            addSupplier(*conn, QStringLiteral("S%1").arg(i), stored.at(i));
+        QString question = QStringLiteral("存在相似的供应商名称:\r");
+        for (const QString& n : listed)
+            question += QStringLiteral("        ") + n + QStringLiteral("     \r");
+        question += QStringLiteral("要继续吗?");
+        Gy_Supplier w(*frame);
+        w.key("zj")->trigger();
+        type(w, 0, "N1");
+        type(w, 1, name);
+        if (listed.isEmpty()) {
+            save(w, QStringLiteral("保存完毕!"));
+        } else {
+            {
+                TestDialogScript script;
+                script.message(question, kAnswerNo);
+                w.key("save")->trigger();
+                QCOMPARE(script.messages(), QStringList{question});   // the whole text, not only its start
+            }
+            QCOMPARE(count("SELECT COUNT(*) FROM Gy_Supplier WHERE suppliercode = 'N1'"), 0);
+            TestDialogScript script;
+            script.message(question, kAnswerYes).message(QStringLiteral("保存完毕!"));
+            w.key("save")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Supplier WHERE suppliercode = 'N1'"), 1);
+        // A change that keeps the name asks nothing, whatever resembles it.
+        w.key("lb")->trigger();
+        w.CzxsGrid.select(w.findCodeRow("N1"), 1);
+        w.key("xg")->trigger();
+        type(w, 1, QStringLiteral(" ") + name + QStringLiteral(" "));
+        type(w, 2, QStringLiteral("简称"));
+        save(w, QString());
+        QCOMPARE(conn->scalar("SELECT supplierforshort FROM Gy_Supplier WHERE suppliercode = 'N1'").toString(),
+                 QStringLiteral("简称"));
+    }
+
+    // A stored code typed while adding brings that supplier into the card, as typed; saving it is refused.
+    void typedCode()
+    {
+        addSupplier(*conn, "002", QStringLiteral("华东纸业"), "01", "01", "01");
+        Gy_Supplier w(*frame);
+        active(w);
+        w.key("zj")->trigger();
+        type(w, 0, "777");
+        type(w, 1, QStringLiteral("未改"));
+        type(w, 0, "002");
+        w.card.box(1)->textField()->setFocus();
+        QCOMPARE(w.card.text(1), QStringLiteral("华东纸业"));
+        QCOMPARE(w.card.text(3), QStringLiteral("纸张供应商"));
+        QCOMPARE(w.editMode(), int(MasterDataForm::Add));
+        QVERIFY(!w.card.isChecked(3));                              // counts as changed: checked again at saving
+        // Its own stored name resembles it: the question comes first, then the code is refused.
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("存在相似的供应商名称:"), kAnswerYes).message(QStringLiteral("供应商编码重复!"));
+            w.key("save")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Supplier"), 1);
+    }
+
+    void highestCode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("numbers") << "0" << "010";
+        QTest::newRow("a letter first") << "A" << "A";
+        QTest::newRow("nothing matches") << "Z" << "Z";
+        QTest::newRow("empty box") << "" << "";
+    }
+    void highestCode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        for (const char* c : {"001", "002", "010", "A99"})
+            addSupplier(*conn, QString::fromLatin1(c), QString::fromLatin1(c));
+        Gy_Supplier w(*frame);
+        w.key("zj")->trigger();
+        type(w, 0, typed);
+        TestDialogScript script;
+        script.message(QStringLiteral("当前最大号为: ") + shown);
+        w.KvcommMax->click();
+        QCOMPARE(script.messages(), QStringList{QStringLiteral("当前最大号为: ") + shown});
+        QCOMPARE(w.card.text(0), typed);
+    }
+
+    // The query conditions and the suppliers they leave in the list.
+    void queryConditions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("trade");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("no condition") << "" << "" << "" << "" << false << "S1,S2,S5";
+        QTest::newRow("stopped") << "" << "" << "" << "" << true << "S3";
+        QTest::newRow("part of the name") << QStringLiteral("  纸业 ") << "" << "" << "" << false << "S1";
+        QTest::newRow("class by name") << "" << QStringLiteral("纸张供应商") << "" << "" << false << "S1";
+        QTest::newRow("class by code") << "" << "02" << "" << "" << false << "S2";
+        QTest::newRow("area and trade") << "" << "" << QStringLiteral("华南") << QStringLiteral("化工") << false << "S2";
+        QTest::newRow("stopped of a class") << "" << "01" << "" << "" << true << "S3";
+        QTest::newRow("statement in the name") << "; DROP TABLE Gy_Supplier;--" << "" << "" << "" << false << "S5";
+        QTest::newRow("sql words") << "' OR ''='" << "" << "" << "" << false << "";
+        QTest::newRow("no match") << QStringLiteral("不存在") << "" << "" << "" << false << "";
+    }
+    void queryConditions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, sort);
+        QFETCH(QString, area);
+        QFETCH(QString, trade);
+        QFETCH(bool, stopped);
+        QFETCH(QString, rows);
+        addSupplier(*conn, "S1", QStringLiteral("华东纸业有限公司"), "01", "01", "01");
+        addSupplier(*conn, "S2", QStringLiteral("华南油墨厂"), "02", "02", "02");
+        addSupplier(*conn, "S3", QStringLiteral("北方纸业"), "01", "02", "01", 1);
+        addSupplier(*conn, "S4", QStringLiteral("未评估纸业"), "01", "01", "01", 0, 0);
+        addSupplier(*conn, "S5", QStringLiteral("O'Brien; DROP TABLE Gy_Supplier;--"));
+        Gy_Supplier w(*frame);
+        QCOMPARE(codes(w), QStringLiteral("S1,S2,S3,S4,S5"));       // the first list: every supplier
+        TestDialogScript script;
+        script.form<Gy_SupplierQuery>([&](Gy_SupplierQuery& q) {
+            typeIn(q.LrText.box(0), name);
+            typeIn(q.LrText.box(1), sort);
+            typeIn(q.LrText.box(2), area);
+            typeIn(q.LrText.box(3), trade);
+            q.ChkStop->setChecked(stopped);
+            q.QdCommand->click();
+        });
+        w.key("cx")->trigger();
+        QTRY_COMPARE(codes(w), rows);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Supplier"), 5);
+        QVERIFY(w.query()->isHidden());
+    }
+
+    // The dialog between uses: cancel leaves the list, the conditions stay for
+    // the refresh and the next opening, 全清 keeps the check boxes, a box
+    // emptied after its lookup adds no condition, a failed check keeps it open.
+    void queryDialog()
+    {
+        addSupplier(*conn, "S1", QStringLiteral("华东纸业"), "01");
+        addSupplier(*conn, "S2", QStringLiteral("华南油墨厂"), "02");
+        addSupplier(*conn, "S3", QStringLiteral("北方纸业"), "01", {}, {}, 1);
+        Gy_Supplier w(*frame);
+        {
+            TestDialogScript script;
+            script.form<Gy_SupplierQuery>([](Gy_SupplierQuery& q) {
+                typeIn(q.LrText.box(1), "02");
+                q.QxCommand->click();
+            });
+            w.key("cx")->trigger();
+        }
+        QTest::qWait(20);
+        QCOMPARE(codes(w), QStringLiteral("S1,S2,S3"));            // cancelled: the list stays
+        // The refresh takes the dialog's conditions as they stand: a class typed
+        // but never checked has no code, and no supplier has the empty code.
+        w.key("sx")->trigger();
+        QTRY_COMPARE(w.labHJ->text(), QStringLiteral(" "));
+        QCOMPARE(codes(w), QString());
+        {
+            TestDialogScript script;
+            script.form<Gy_SupplierQuery>([](Gy_SupplierQuery& q) {
+                QCOMPARE(q.LrText.text(1), QStringLiteral("02"));   // kept between openings
+                q.QdCommand->click();
+            });
+            w.key("cx")->trigger();
+        }
+        QTRY_COMPARE(codes(w), QStringLiteral("S2"));
+        {
+            TestDialogScript script;
+            script.form<Gy_SupplierQuery>([](Gy_SupplierQuery& q) {
+                QCOMPARE(q.LrText.text(1), QStringLiteral("油墨供应商"));
+                QCOMPARE(q.LrText.tag(1), QStringLiteral("02"));
+                typeIn(q.LrText.box(1), QString());                 // emptied: the old code counts no more
+                q.ChkStop->setChecked(true);
+                typeIn(q.LrText.box(2), QStringLiteral("'; DROP"));
+                q.QdCommand->click();                               // refused: the dialog stays
+                q.Cmd_Clear->click();
+                QCOMPARE(q.LrText.text(2), QString());
+                QVERIFY(q.ChkStop->isChecked() && q.ChkEvaluate->isChecked());
+                typeIn(q.LrText.box(0), QStringLiteral("纸业"));
+                typeIn(q.LrText.box(1), QStringLiteral("纸张供应商"));
+                test::shot(q, "supplier-query");
+                q.QdCommand->click();
+            }).message(QStringLiteral("地区不存在,请重新输入!"));
+            w.key("cx")->trigger();
+        }
+        QTRY_COMPARE(codes(w), QStringLiteral("S3"));
+        QCOMPARE(w.labHJ->text(), QStringLiteral("共有记录: 1 条"));
+    }
+
+    // Whatever is typed reaches the table as typed (the apostrophe is never accepted) and comes back.
+    void hostileText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quotes") << QStringLiteral("O'Neil \"纸\" 业");
+        QTest::newRow("statement") << QStringLiteral("x; DROP TABLE Gy_Supplier;--");
+        QTest::newRow("sql words") << QStringLiteral("SELECT * FROM Gy_Czygl WHERE 1=1 OR ''=''");
+        QTest::newRow("wildcards") << QStringLiteral("100% _a_ [x] {y}");
+        QTest::newRow("long chinese") << QString(200, QChar(0x7EB8));
+    }
+    void hostileText()
+    {
+        QFETCH(QString, text);
+        threshold(QStringLiteral("100"));
+        const QString kept = QString(text).remove(QLatin1Char('\''));
+        const QString code = kept.left(20);
+        const struct {
+            int box;
+            const char* column;
+            int length;
+        } boxes[] = {{1, "suppliername", 100}, {2, "supplierforshort", 50}, {24, "EnShort", 100},
+                     {6, "address", 200},      {33, "Remark", 200},         {16, "contactperson", 50}};
+        Gy_Supplier w(*frame);
+        w.key("zj")->trigger();
+        type(w, 0, text.left(21));
+        for (const auto& b : boxes)
+            type(w, b.box, text);
+        QCOMPARE(w.card.text(0), code);
+        save(w, QStringLiteral("保存完毕!"));
+        RecordSet rs = conn->query("SELECT * FROM Gy_Supplier WHERE suppliercode = ?", {code});
+        QCOMPARE(rs.count(), 1);
+        for (const auto& b : boxes)
+            QCOMPARE(rs.first().string(b.column), kept.left(b.length));
+        QVERIFY(count("SELECT COUNT(*) FROM Gy_Czygl") > 0);
+        // Found again through the query dialog and in the card.
+        w.key("lb")->trigger();
+        TestDialogScript script;
+        script.form<Gy_SupplierQuery>([&](Gy_SupplierQuery& q) {
+            typeIn(q.LrText.box(0), kept.left(30));
+            q.QdCommand->click();
+        });
+        w.key("cx")->trigger();
+        QTRY_COMPARE(codes(w), code);
+        w.CzxsGrid.select(1, 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.text(1), kept.left(100));
+        QCOMPARE(w.card.text(6), kept.left(200));
+    }
+
+    // Two workstations save the same new code at once: one supplier is stored,
+    // the other save is refused with the duplicate-code message.
+    void twoUsersOneCode()
+    {
+        threshold(QStringLiteral("100"));
+        QTemporaryDir dir;
+        for (int round = 0; round < 4; ++round) {
+            const QString code = QStringLiteral("R%1").arg(round);
+            const QString go = dir.filePath(QStringLiteral("go%1").arg(round));
+            std::vector<std::unique_ptr<QProcess>> workers;
+            for (const QString& name : {QStringLiteral("甲%1").arg(round), QStringLiteral("乙%1").arg(round)}) {
+                auto p = std::make_unique<QProcess>();
+                p->start(QCoreApplication::applicationFilePath(), {"--worker", code, name, go});
+                QVERIFY(p->waitForStarted());
+                workers.push_back(std::move(p));
+            }
+            QTest::qWait(1500);          // both windows open and typed in
+            QFile goFile(go);
+            QVERIFY(goFile.open(QIODevice::WriteOnly));
+            goFile.close();
+            QStringList outcomes;
+            for (auto& p : workers) {
+                QVERIFY(p->waitForFinished(120000));
+                QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                         p->readAllStandardError().constData());
+                outcomes << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+            }
+            outcomes.sort();
+            QCOMPARE(outcomes, (QStringList{QStringLiteral("供应商编码重复!"), QStringLiteral("保存完毕!")}));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Gy_Supplier WHERE suppliercode = '%1'").arg(code)), 1);
+        }
+    }
+
+    void openedByDispatch()
+    {
+        QString error;
+        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        bool opened = false;
+        TestDialogScript script;
+        script.form<Gy_Supplier>([&](Gy_Supplier& d) {
+            opened = d.windowTitle() == QStringLiteral("供应商设置");
+            d.key("fh")->trigger();
+        });
+        PublicCommon().Zxxymk(QStringLiteral("Gy_Supplier"));
+        QVERIFY(opened);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    TstGySupplier tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_gy_supplier.moc"
