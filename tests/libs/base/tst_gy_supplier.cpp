@@ -161,6 +161,8 @@ private slots:
     {
         conn->exec(QStringLiteral("DELETE FROM Gy_InOutMain"));
         conn->exec(QStringLiteral("DELETE FROM Gy_Supplier"));
+        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE FunctionCode = 'Gy_Supplier_Edit'"));
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Gy_Supplier_Edit"));
         threshold(QStringLiteral("80"));
     }
 
@@ -277,6 +279,49 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Supplier WHERE suppliercode = '10'"), 0);
         QCOMPARE(codes(w), QStringLiteral("9,S1"));
         test::shot(w, "supplier-list");
+    }
+
+    // 增加 ticks the evaluation, F5 leaves both flags as the card last showed
+    // them; without the edit right adding is refused (F5 tests the right even
+    // while 增加 is disabled) and a supplier opens for reading only.
+    void addKeysAndRight()
+    {
+        addSupplier(*conn, "S1", QStringLiteral("甲"), {}, {}, {}, 1, 0);
+        Gy_Supplier w(*frame);
+        active(w);
+        w.CzxsGrid.select(1, 1);
+        QTest::keyClick(&w, Qt::Key_F3);
+        QCOMPARE(w.editMode(), int(MasterDataForm::Modify));
+        QVERIFY(!w.LrCheck1->isChecked() && w.LrCheck2->isChecked());
+        w.key("lb")->trigger();
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(w.editMode(), int(MasterDataForm::Add));
+        QVERIFY(!w.LrCheck1->isChecked() && w.LrCheck2->isChecked());
+        w.key("lb")->trigger();
+        w.key("zj")->trigger();
+        QVERIFY(w.LrCheck1->isChecked() && w.LrCheck2->isChecked());
+        QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);      // 查询 is off while editing
+        QTest::keyClick(&w, Qt::Key_F3);
+        QCOMPARE(w.editMode(), int(MasterDataForm::Add));
+
+        conn->exec("DELETE FROM Sys_RoleFunction WHERE FunctionCode = 'Gy_Supplier_Edit'");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("没有此功能的操作权限"));
+            QTest::keyClick(&w, Qt::Key_F5);
+        }
+        QCOMPARE(w.editMode(), int(MasterDataForm::Add));
+        w.key("lb")->trigger();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("没有此功能的操作权限"));
+            w.key("zj")->trigger();
+        }
+        QCOMPARE(w.editMode(), int(MasterDataForm::Browse));
+        w.key("xg")->trigger();
+        QCOMPARE(w.editMode(), int(MasterDataForm::Modify));
+        QCOMPARE(w.card.text(1), QStringLiteral("甲"));
+        QVERIFY(!w.key("save")->isEnabled());
     }
 
     // A supplier deleted at another workstation is told when the card reaches it.

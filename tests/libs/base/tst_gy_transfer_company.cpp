@@ -58,6 +58,7 @@ private slots:
     {
         conn->exec(QStringLiteral("DELETE FROM Gy_InOutMain"));
         conn->exec(QStringLiteral("DELETE FROM Gy_TransferCompany"));
+        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE FunctionCode = 'Gy_TransferCompany_Edit'"));
         test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Gy_TransferCompany_Edit"));
     }
 
