@@ -22,11 +22,14 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_profile.h"
+#include "common/print/preview_window.h"
 #include "libs/base/gy_supplier.h"
 #include "libs/base/gy_supplier_query.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_output.h"
+#include "tests/common/print/print_test_util.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
@@ -544,16 +547,20 @@ private slots:
         addSupplier(*conn, "S2", QStringLiteral("华南油墨厂"), "02");
         addSupplier(*conn, "S3", QStringLiteral("北方纸业"), "01", {}, {}, 1);
         Gy_Supplier w(*frame);
+        QCOMPARE(codes(w), QStringLiteral("S1,S2,S3"));
+        w.key("sx")->trigger();                                     // before any query: active suppliers
+        QTRY_COMPARE(codes(w), QStringLiteral("S1,S2"));
         {
             TestDialogScript script;
             script.form<Gy_SupplierQuery>([](Gy_SupplierQuery& q) {
+                QVERIFY(!q.ChkStop->isChecked() && q.ChkEvaluate->isChecked() && q.ChkEvaluate->isHidden());
                 typeIn(q.LrText.box(1), "02");
                 q.QxCommand->click();
             });
             w.key("cx")->trigger();
         }
         QTest::qWait(20);
-        QCOMPARE(codes(w), QStringLiteral("S1,S2,S3"));            // cancelled: the list stays
+        QCOMPARE(codes(w), QStringLiteral("S1,S2"));                // cancelled: the list stays
         // The refresh takes the dialog's conditions as they stand: a class typed
         // but never checked has no code, and no supplier has the empty code.
         w.key("sx")->trigger();
@@ -671,6 +678,28 @@ private slots:
             QCOMPARE(outcomes, (QStringList{QStringLiteral("供应商编码重复!"), QStringLiteral("保存完毕!")}));
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Gy_Supplier WHERE suppliercode = '%1'").arg(code)), 1);
         }
+    }
+
+    // The list as the preview shows it: the window's title over the rows of the list.
+    void printPreview()
+    {
+        addSupplier(*conn, "S1", QStringLiteral("华东纸业"));
+        addSupplier(*conn, "S2", QStringLiteral("北方纸业"), {}, {}, {}, 1);
+        Gy_Supplier w(*frame);
+        overrideInstalledPrinters({QStringLiteral("测试打印机")});
+        QString text;
+        {
+            TestDialogScript script;
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                text = printtest::pageTexts(p.Tydy(), 0).join('|');
+                p.key(QStringLiteral("fh"))->trigger();
+            });
+            w.key("yl")->trigger();
+        }
+        clearInstalledPrinters();
+        QVERIFY2(text.contains(QStringLiteral("供 应 商 设 置")) && text.contains(QStringLiteral("华东纸业"))
+                     && text.contains(QStringLiteral("北方纸业")),
+                 qPrintable(text));
     }
 
     void openedByDispatch()

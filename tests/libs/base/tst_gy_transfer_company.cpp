@@ -173,6 +173,34 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_TransferCompany"), 1);
     }
 
+    // A box that must not be zero: the number its text begins with counts.
+    void notZero_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("zero with decimals") << "0.00" << false;
+        QTest::newRow("blanks") << "   " << false;
+        QTest::newRow("no number first") << "abc" << false;
+        QTest::newRow("a number first") << "12abc" << true;
+    }
+    void notZero()
+    {
+        QFETCH(QString, phone);
+        QFETCH(bool, saved);
+        conn->exec("UPDATE Xt_text_input SET NotAllowEmpty_Type = 2 WHERE Text_Group_Code = 'Gy_TransferCompany' "
+                   "AND text_index = 3");
+        Gy_TransferCompany w(*frame);
+        conn->exec("UPDATE Xt_text_input SET NotAllowEmpty_Type = 0 WHERE Text_Group_Code = 'Gy_TransferCompany' "
+                   "AND text_index = 3");
+        w.key("zj")->trigger();
+        type(w, 0, "Z1");
+        type(w, 1, QStringLiteral("零号"));
+        type(w, 3, phone);
+        test::pressSave(w, saved ? QStringLiteral("保存完毕!") : QStringLiteral("电话不能为零!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_TransferCompany"), saved ? 1 : 0);
+    }
+
     // A box whose layout allows more than its column holds: the save names the box and writes nothing.
     void tooLong()
     {
