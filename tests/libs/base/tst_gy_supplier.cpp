@@ -23,6 +23,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_profile.h"
 #include "common/print/preview_window.h"
+#include "libs/base/gy_base_set.h"
 #include "libs/base/gy_supplier.h"
 #include "libs/base/gy_supplier_query.h"
 #include "libs/base/public_common.h"
@@ -677,6 +678,24 @@ private slots:
             outcomes.sort();
             QCOMPARE(outcomes, (QStringList{QStringLiteral("供应商编码重复!"), QStringLiteral("保存完毕!")}));
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Gy_Supplier WHERE suppliercode = '%1'").arg(code)), 1);
+        }
+    }
+
+    // The classes and code lists a supplier names count as in use for their editors.
+    void namedCodesInUse()
+    {
+        addSupplier(*conn, "S1", QStringLiteral("甲"), "01", "02", "01");
+        conn->exec("UPDATE Gy_Supplier SET PayCode = '01', SScode = '01', TransferWayCode = 'T1'");
+        const struct {
+            const char* table;
+            const char* code;
+        } used[] = {{"Gy_SupplierSort", "01"}, {"Cg_AreaSet", "02"}, {"Cg_TradeSet", "01"},
+                    {"Gy_Paycon", "01"},       {"Gy_Settlement", "01"}, {"Gy_TransferWay", "T1"}};
+        for (const auto& u : used) {
+            bool found = false;
+            for (const QString& q : codeListReferences(*conn, QString::fromLatin1(u.table)))
+                found = found || !conn->query(q, {QString::fromLatin1(u.code)}).isEmpty();
+            QVERIFY2(found, u.table);
         }
     }
 
