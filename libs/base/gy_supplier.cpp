@@ -341,14 +341,17 @@ bool Gy_Supplier::similarNamesAccepted()
         adding ? db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier"))
                : db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier WHERE suppliercode <> ?"),
                             {card.text(0).trimmed()});
+    // Characters, not UTF-16 units: a rare character outside the basic plane counts once.
+    const QList<uint> chars = name.toUcs4();
     QString listed;
     for (const Row r : names) {
         const QString candidate = r.string("suppliername").trimmed();
+        const QList<uint> candidateChars = candidate.toUcs4();
         int count = 0;
-        for (const QChar c : name)
-            if (candidate.contains(c, Qt::CaseSensitive))
+        for (const uint c : chars)
+            if (candidateChars.contains(c))
                 ++count;
-        if (count * 100.0 / name.size() > threshold)
+        if (count * 100.0 / chars.size() > threshold)
             listed += QStringLiteral("        ") + candidate + QStringLiteral("     ") + QLatin1Char('\r');
     }
     if (listed.isEmpty())

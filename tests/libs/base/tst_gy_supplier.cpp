@@ -49,12 +49,16 @@ void typeIn(FTextBox* box, const QString& text)
     e->setFocus();
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
-    for (const QChar ch : text) {
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
         if (ch.unicode() < 128) {
             QTest::keyClick(e, ch.toLatin1());
         } else {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            // A character beyond the basic plane arrives whole, as an input method sends it.
+            const int units = ch.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, units));
             QCoreApplication::sendEvent(e, &press);
+            i += units - 1;
         }
     }
 }
@@ -392,6 +396,9 @@ private slots:
         QTest::newRow("letters by case") << "0" << QStringList{"ABC"} << "abc" << none;
         QTest::newRow("the same name") << "99" << QStringList{QStringLiteral("华东纸业")} << QStringLiteral("华东纸业")
                                        << QStringList{QStringLiteral("华东纸业")};
+        // 𠀀 is one character (two UTF-16 units): 2 of 3 characters found.
+        QTest::newRow("a character beyond the basic plane") << "60" << QStringList{QStringLiteral("纸业")}
+                                                           << QStringLiteral("𠀀纸业") << QStringList{QStringLiteral("纸业")};
         QTest::newRow("two names") << "50"
                                    << QStringList{QStringLiteral("华南纸业"), QStringLiteral("油墨厂"), QStringLiteral("华北纸业")}
                                    << QStringLiteral("华东纸业")
@@ -428,7 +435,7 @@ private slots:
             script.message(question, kAnswerYes).message(QStringLiteral("保存完毕!"));
             w.key("save")->trigger();
         }
-        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Supplier WHERE suppliercode = 'N1'"), 1);
+        QCOMPARE(conn->scalar("SELECT suppliername FROM Gy_Supplier WHERE suppliercode = 'N1'").toString(), name);
         // A change that keeps the name asks nothing, whatever resembles it.
         w.key("lb")->trigger();
         w.CzxsGrid.select(w.findCodeRow("N1"), 1);
