@@ -627,7 +627,11 @@ private slots:
             const char* column;
             int length;
         } boxes[] = {{1, "suppliername", 100}, {2, "supplierforshort", 50}, {24, "EnShort", 100},
-                     {6, "address", 200},      {33, "Remark", 200},         {16, "contactperson", 50}};
+                     {6, "address", 200},      {33, "Remark", 200},         {16, "contactperson", 50},
+                     {7, "postcode", 20},      {8, "taxpayer", 50},         {9, "bank", 100},
+                     {10, "BankAccount", 50},  {12, "fictperson", 50},      {13, "email", 100},
+                     {14, "FAX", 50},          {15, "worknet", 100},        {17, "TEl", 50},
+                     {20, "PayLimit", 100}};
         Gy_Supplier w(*frame);
         w.key("zj")->trigger();
         type(w, 0, text.left(21));
