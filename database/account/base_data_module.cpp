@@ -208,12 +208,52 @@ Table gyUnitSet()
         .primaryKey({"UnitCode"});
 }
 
+// Auxiliary units of a material: ConverRate1 base units make ConverRate2
+// auxiliary units; one row per material is its default. No reference to
+// Gy_Material: a material's own unit rows must not count as a use of it.
+Table gyUnitConver()
+{
+    return Table("Gy_UnitConver")
+        .varchar("mnumber", 30).notNull()
+        .varchar("AssiUnitCode", 20).notNull()
+        .nvarchar("AssiUnitName", 30)
+        .floating("ConverRate1")
+        .floating("ConverRate2")
+        .bit("DefaultFlag").notNull().defaultValue(0)
+        .varchar("PackageMNumber", 30).defaultValue(QStringLiteral(""))
+        .primaryKey({"mnumber", "AssiUnitCode"});
+}
+
+// Lubricants of the equipment records, one row per lubricant material
+// (LubricateCode = MNumber), kept by the material card.
+Table devLubricateCord()
+{
+    return Table("Dev_LubricateCord")
+        .varchar("LubricateCode", 30).notNull()
+        .nvarchar("LubricateName", 100)
+        .nvarchar("LubricateModel", 100)
+        .primaryKey({"LubricateCode"});
+}
+
+// Suppliers (the material card names the supplier of a material held for
+// others).
+Table gySupplier()
+{
+    return Table("Gy_Supplier")
+        .varchar("SupplierCode", 20).notNull()
+        .nvarchar("SupplierName", 100)
+        .bit("stopflag").notNull().defaultValue(0)
+        .primaryKey({"SupplierCode"});
+}
+
 // Material classes; the product classes of work orders begin with "02".
 Table kfInvSort()
 {
     return Table("Kf_InvSort")
         .varchar("InvSortCode", 20).notNull()
         .nvarchar("InvSortName", 50)
+        .varchar("ParentCode", 20).defaultValue(QStringLiteral(""))
+        .varchar("EndFlag", 1).defaultValue(QStringLiteral("1"))
         .primaryKey({"InvSortCode"});
 }
 
@@ -373,6 +413,9 @@ QVector<Table> tables()
     t.append(gyInOutClass());
     t.append(gyMaterial());
     t.append(gyUnitSet());
+    t.append(gyUnitConver());
+    t.append(devLubricateCord());
+    t.append(gySupplier());
     t.append(kfInvSort());
     t.append(gyDepartment());
     t.append(gyPerson());
@@ -395,6 +438,29 @@ QVector<ViewDef> views()
          QStringLiteral("SELECT p.PersonCode, p.PersonName, p.DeptCode, d.DeptName, p.PersonProp FROM Gy_Person p "
                         "LEFT JOIN Gy_Department d ON d.DeptCode = p.DeptCode")},
         // Every warehouse with its department's name, also without a department.
+        // Every material with the names of its classes, warehouse, supplier
+        // and customer, and the rates of its default auxiliary unit. The
+        // account names stay empty until the ledger keeps material accounts.
+        {QStringLiteral("Gy_V_material"),
+         QStringLiteral("SELECT m.*, ps.InvSortName AS pursortname, s.InvSortName AS invsortname, w.WhName AS whname, "
+                        "CAST(NULL AS VARCHAR(50)) AS sellaccname, CAST(NULL AS VARCHAR(50)) AS selltaxaccname, "
+                        "CAST(NULL AS VARCHAR(50)) AS puraccname, CAST(NULL AS VARCHAR(50)) AS purtaxaccname, "
+                        "sp.SupplierName AS DgtSupplierName, c.CusName AS cusName, "
+                        "u.ConverRate1 AS ConverRate1, u.ConverRate2 AS ConverRate2 FROM Gy_Material m "
+                        "LEFT JOIN Kf_InvSort s ON s.InvSortCode = m.invsortcode "
+                        "LEFT JOIN Kf_InvSort ps ON ps.InvSortCode = m.pursortcode "
+                        "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.whcode "
+                        "LEFT JOIN Gy_Supplier sp ON sp.SupplierCode = m.DgtSupplierCode "
+                        "LEFT JOIN Gy_Customer c ON c.CusCode = m.Customer "
+                        "LEFT JOIN Gy_UnitConver u ON u.mnumber = m.MNumber AND u.DefaultFlag = 1")},
+        // The auxiliary units with their material's name, model and base unit
+        // and the name of the packing material.
+        {QStringLiteral("Gy_V_UnitConver"),
+         QStringLiteral("SELECT u.mnumber, u.AssiUnitCode AS assiUnitcode, u.AssiUnitName AS assiUnitname, "
+                        "u.ConverRate1, u.ConverRate2, u.DefaultFlag, u.PackageMNumber, m.MName AS mname, "
+                        "m.model AS model, m.primaryunitname AS primaryunitname, p.MName AS PackageMName "
+                        "FROM Gy_UnitConver u LEFT JOIN Gy_Material m ON m.MNumber = u.mnumber "
+                        "LEFT JOIN Gy_Material p ON p.MNumber = u.PackageMNumber")},
         {QStringLiteral("Gy_V_Warehouse"),
          QStringLiteral("SELECT w.*, d.DeptName AS Deptname FROM Gy_Warehouse w "
                         "LEFT JOIN Gy_Department d ON d.DeptCode = w.deptcode")},
@@ -616,6 +682,149 @@ void seedInOutClasses(Connection &conn)
                   {QString::fromLatin1(r.code), QString::fromUtf8(r.name), r.flag});
 }
 
+// A lookup definition with its two-column list: code and name.
+void codeLookup(Connection &conn, const char *helpCode, const char *title, const char *sql, const char *codeTitle,
+                const char *codeField, const char *nameTitle, const char *nameField)
+{
+    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+              "VALUES (?, ?, ?, '001', '002', 0, ?)",
+              {QString::fromLatin1(helpCode), QString::fromLatin1(helpCode), QString::fromUtf8(sql),
+               QString::fromUtf8(title)});
+    listColumns(conn, helpCode, {{"001", codeTitle, codeField, 1500}, {"002", nameTitle, nameField, 2500}});
+}
+
+// One box of the material card: caption, data type, length and whether it
+// must be filled; the lookup and check of a coded box come separately.
+struct MaterialBox
+{
+    int index;
+    const char *caption;
+    int dataType;
+    int length;
+    int notAllowEmpty = 0;
+};
+
+// A coded box of the material card: it shows the name and keeps the code,
+// looked up with `helpCode` and checked against the code or the name.
+void materialCodeBox(Connection &conn, int index, const char *helpCode, const char *judge, const char *code,
+                     const char *name, const char *error)
+{
+    conn.exec("UPDATE Xt_text_input SET help_flag = 1, Help_ManuFlag = 1, help_type = 0, help_code = ?, "
+              "judge_type = 1, judge_base = ?, Judge_Time = 0, error_message = ?, text_field_code = ?, "
+              "text_field_name = ?, show_code_name = 1 WHERE Text_Group_Code = 'Gy_material' AND text_index = ?",
+              {QString::fromLatin1(helpCode), QString::fromUtf8(judge), QString::fromUtf8(error),
+               QString::fromLatin1(code), QString::fromLatin1(name), index});
+}
+
+// The material card (also the business and production libraries' card):
+// its 65 boxes, their lookups, its lists and its auxiliary-unit grid.
+void seedMaterialCard(Connection &conn)
+{
+    codeLookup(conn, "Gy_material_unit", "计量单位参照",
+               "SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode LIKE @ OR UnitName LIKE @ ORDER BY UnitCode",
+               "单位编码", "UnitCode", "单位名称", "UnitName");
+    codeLookup(conn, "Gy_material_sort", "物料分类参照",
+               "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE @ OR InvSortName LIKE @ "
+               "ORDER BY InvSortCode",
+               "分类编码", "InvSortCode", "分类名称", "InvSortName");
+    codeLookup(conn, "Gy_material_wh", "仓库参照",
+               "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode LIKE @ OR WhName LIKE @ ORDER BY WhCode",
+               "仓库编码", "WhCode", "仓库名称", "WhName");
+    codeLookup(conn, "Gy_material_supplier", "供应商参照",
+               "SELECT SupplierCode, SupplierName FROM Gy_Supplier WHERE SupplierCode LIKE @ OR SupplierName LIKE @ "
+               "ORDER BY SupplierCode",
+               "供应商编码", "SupplierCode", "供应商名称", "SupplierName");
+    codeLookup(conn, "Gy_material_customer", "客户参照",
+               "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode LIKE @ OR CusName LIKE @ ORDER BY CusCode",
+               "客户编码", "CusCode", "客户名称", "CusName");
+    codeLookup(conn, "Gy_material_pack", "包装物参照",
+               "SELECT MNumber, MName FROM Gy_Material WHERE MNumber LIKE @ OR MName LIKE @ ORDER BY MNumber",
+               "物料编码", "MNumber", "物料名称", "MName");
+
+    // Data types: 1 single-byte text, 3 whole number, 6 decimal, 9 quantity, 10 unit price.
+    const QVector<MaterialBox> boxes = {
+        {0, "物料编码", 1, 30, 1},   {1, "物料名称", 0, 100, 1},  {2, "规格型号", 0, 100},
+        {3, "主计量单位", 0, 30, 1}, {4, "采购计量单位", 0, 30},  {5, "采购换算率", 6, 18},
+        {6, "采购换算率", 6, 18},    {7, "销售计量单位", 0, 30},  {8, "销售换算率", 6, 18},
+        {9, "销售换算率", 6, 18},    {10, "所属采购分类", 0, 50}, {11, "物料分类", 0, 50, 1},
+        {12, "默认仓库", 0, 50},     {13, "税率", 6, 8},          {14, "材质", 0, 50},
+        {15, "销售收入科目", 0, 50}, {16, "增值税科目", 0, 50},   {17, "计划价", 10, 18},
+        {18, "参考成本", 10, 18},    {19, "参考售价", 10, 18},    {20, "最低售价", 10, 18},
+        {21, "最新入库成本", 10, 18}, {22, "最新出库成本", 10, 18}, {23, "最高价格", 10, 18},
+        {24, "最高库存", 9, 18},     {25, "最低库存", 9, 18},     {26, "安全库存", 9, 18},
+        {27, "积压标准", 9, 18},     {28, "综合库存量", 9, 18},   {29, "现有库存", 9, 18},
+        {30, "已分配库存", 9, 18},   {31, "可用库存", 9, 18},     {32, "在订量", 9, 18},
+        {33, "待验量", 9, 18},       {34, "采购提前期", 6, 10},   {35, "经济批量", 9, 18},
+        {36, "工艺路线", 0, 50},     {37, "", 0, 50},             {38, "单位重量", 6, 18},
+        {39, "单位体积", 6, 18},     {40, "条行码", 1, 50},       {41, "低位码", 0, 20},
+        {42, "零件号", 0, 50},       {43, "图号", 0, 50},         {44, "原材料科目", 0, 50},
+        {45, "进项增值税科目", 0, 50}, {46, "辅助计量单位", 0, 30}, {47, "辅助换算率", 6, 18},
+        {48, "完成停放期", 6, 10},   {49, "固定提前期", 6, 10},   {50, "检验提前期", 6, 10},
+        {51, "可变提前期", 6, 10},   {52, "累计提前期", 6, 10},   {53, "批量增量", 9, 18},
+        {54, "最低补货量", 9, 18},   {55, "代储物料供应商", 0, 100}, {56, "客户名称", 0, 100},
+        {57, "比重", 6, 12},         {58, "浓度", 6, 12},         {59, "安全系数", 6, 12},
+        {60, "统计检验指标", 0, 50}, {61, "标准发气量", 6, 12},   {62, "保质期限(年)", 3, 3},
+        {63, "保质期限(月)", 3, 3},  {64, "保质期限(日)", 3, 4},
+    };
+    for (const MaterialBox &b : boxes)
+        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
+                  "TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, judge_type, Judge_Time, "
+                  "Visible, Enabled) VALUES ('Gy_material', ?, ?, ?, 0, 0, 1800, 300, ?, ?, ?, 0, 1, 1, 1)",
+                  {b.index, QString::fromUtf8(b.caption), b.index + 1, b.dataType, b.length, b.notAllowEmpty});
+    const char *unitJudge = "SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = @ OR UnitName = @";
+    for (int unitBox : {3, 4, 7, 46})
+        materialCodeBox(conn, unitBox, "Gy_material_unit", unitJudge, "UnitCode", "UnitName", "计量单位不存在!");
+    const char *sortJudge = "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @";
+    for (int sortBox : {10, 11})
+        materialCodeBox(conn, sortBox, "Gy_material_sort", sortJudge, "InvSortCode", "InvSortName", "物料分类不存在!");
+    materialCodeBox(conn, 12, "Gy_material_wh", "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @",
+                    "WhCode", "WhName", "仓库不存在!");
+    materialCodeBox(conn, 55, "Gy_material_supplier",
+                    "SELECT SupplierCode, SupplierName FROM Gy_Supplier WHERE SupplierCode = @ OR SupplierName = @",
+                    "SupplierCode", "SupplierName", "供应商不存在!");
+    materialCodeBox(conn, 56, "Gy_material_customer",
+                    "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @", "CusCode", "CusName",
+                    "客户不存在!");
+
+    comboItems(conn, "Gy_Batchmeas", "批量方法",
+               {QStringLiteral("直接批量"), QStringLiteral("固定批量"), QStringLiteral("经济批量")});
+    comboItems(conn, "Gy_abcsort", "ABC分类", {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    comboItems(conn, "Gy_propertyid", "制造采购托外标志",
+               {QStringLiteral("M 自制"), QStringLiteral("P 采购"), QStringLiteral("C 托外")});
+    comboItems(conn, "Gy_TestMode", "检验方式",
+               {QStringLiteral("免检"), QStringLiteral("弱检验"), QStringLiteral("强检验")});
+    comboItems(conn, "Gy_OrderType", "订货策略",
+               {QStringLiteral("按需订货"), QStringLiteral("固定批量订货"), QStringLiteral("再订货点订货")});
+
+    // The auxiliary units: unit code (looked up, fills its name), the two
+    // rates, the default mark (a double click) and the packing material.
+    listColumns(conn, "gy_UnitConverWL",
+                {{"001", "物料编码", "mnumber", 1200}, {"002", "物料名称", "mname", 1500},
+                 {"003", "规格型号", "model", 1200}, {"004", "主计量单位", "primaryunitname", 1000},
+                 {"005", "辅计量单位编码", "assiUnitcode", 1300}, {"006", "辅计量单位名称", "assiUnitname", 1300},
+                 {"007", "换算率分子", "ConverRate1", 1100}, {"008", "换算率分母", "ConverRate2", 1100},
+                 {"009", "默认", "DefaultFlag", 700}, {"010", "行号", "", 500},
+                 {"011", "包装物编码", "PackageMNumber", 1300}, {"012", "包装物名称", "PackageMName", 1500}});
+    conn.exec("UPDATE xt_grid SET ColHidden = 1 WHERE Grid_Code = 'gy_UnitConverWL' "
+              "AND ColIndex IN ('001', '002', '003', '010')");
+    conn.exec("UPDATE xt_grid SET Edit_Flag = 1 WHERE Grid_Code = 'gy_UnitConverWL' "
+              "AND ColIndex IN ('005', '007', '008', '011')");
+    conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'Gy_material_unit', HelpReturnValue = 0, "
+              "Text_Data_Type = 1, Text_Length = 20, NotAllowEmpty_Type = 1, EmptyMessage = ? "
+              "WHERE Grid_Code = 'gy_UnitConverWL' AND ColIndex = '005'",
+              {QStringLiteral("辅计量单位编码不能为空!")});
+    conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'Gy_material_pack', HelpReturnValue = 0, "
+              "Text_Length = 30 WHERE Grid_Code = 'gy_UnitConverWL' AND ColIndex = '011'");
+    conn.exec("UPDATE xt_grid SET Text_Data_Type = 6, Text_Int_Length = 10, Text_Deci_Length = 6, "
+              "Zero_Empty_Flag = 1, NotAllowEmpty_Type = 2, EmptyMessage = ? "
+              "WHERE Grid_Code = 'gy_UnitConverWL' AND ColIndex = '007'",
+              {QStringLiteral("换算率分子不能为0!")});
+    conn.exec("UPDATE xt_grid SET Text_Data_Type = 6, Text_Int_Length = 10, Text_Deci_Length = 6, "
+              "Zero_Empty_Flag = 1, NotAllowEmpty_Type = 2, EmptyMessage = ? "
+              "WHERE Grid_Code = 'gy_UnitConverWL' AND ColIndex = '008'",
+              {QStringLiteral("换算率分母不能为0!")});
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     seedInOutClasses(conn);
@@ -625,6 +834,7 @@ void seed(Connection &conn, const TemplateOptions &)
     seedDepartmentLookup(conn);
     seedDepartments(conn);
     seedWarehouses(conn);
+    seedMaterialCard(conn);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "libs/business/yw_public.h"
 
 #include "libs/business/category_settings.h"
+#include "libs/business/material_card.h"
 
 namespace qorv::ordervale {
 
@@ -70,6 +71,13 @@ SectionDispatcher& ywglDispatcher()
             e.handOver = [report](HandOver& h) { h.reportCode = report; };
             e.caption = s->caption;
         });
+        // The material card of the orders' "新增纸张": new materials under the
+        // material edit right.
+        DispatchEntry card;
+        card.key = kMaterialCardKey;
+        card.rightsKey = kMaterialCardRight;
+        card.window = &MakeMaterialCard;
+        d->add(card);
         return d;
     }();
     return *dispatcher;
