@@ -800,10 +800,10 @@ void seedMaterialCard(Connection &conn)
     // rates, the default mark (a double click) and the packing material.
     listColumns(conn, "gy_UnitConverWL",
                 {{"001", "物料编码", "mnumber", 1200}, {"002", "物料名称", "mname", 1500},
-                 {"003", "规格型号", "model", 1200}, {"004", "主计量单位", "primaryunitname", 1000},
-                 {"005", "辅计量单位编码", "assiUnitcode", 1300}, {"006", "辅计量单位名称", "assiUnitname", 1300},
-                 {"007", "换算率分子", "ConverRate1", 1100}, {"008", "换算率分母", "ConverRate2", 1100},
-                 {"009", "默认", "DefaultFlag", 700}, {"010", "行号", "", 500},
+                 {"003", "规格型号", "model", 1200}, {"004", "主单位", "primaryunitname", 800},
+                 {"005", "辅单位编码", "assiUnitcode", 1200}, {"006", "辅单位名称", "assiUnitname", 1200},
+                 {"007", "换算率分子", "ConverRate1", 1200}, {"008", "换算率分母", "ConverRate2", 1200},
+                 {"009", "默认", "DefaultFlag", 600}, {"010", "行号", "", 500},
                  {"011", "包装物编码", "PackageMNumber", 1300}, {"012", "包装物名称", "PackageMName", 1500}});
     conn.exec("UPDATE xt_grid SET ColHidden = 1 WHERE Grid_Code = 'gy_UnitConverWL' "
               "AND ColIndex IN ('001', '002', '003', '010')");
@@ -815,13 +815,11 @@ void seedMaterialCard(Connection &conn)
               {QStringLiteral("辅计量单位编码不能为空!")});
     conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'Gy_material_pack', HelpReturnValue = 0, "
               "Text_Length = 30 WHERE Grid_Code = 'gy_UnitConverWL' AND ColIndex = '011'");
-    conn.exec("UPDATE xt_grid SET Text_Data_Type = 6, Text_Int_Length = 10, Text_Deci_Length = 6, "
-              "Zero_Empty_Flag = 1, NotAllowEmpty_Type = 2, EmptyMessage = ? "
-              "WHERE Grid_Code = 'gy_UnitConverWL' AND ColIndex = '007'",
+    conn.exec("UPDATE xt_grid SET Text_Data_Type = 6, Text_Length = 16, Zero_Empty_Flag = 1, "
+              "NotAllowEmpty_Type = 2, EmptyMessage = ? WHERE Grid_Code = 'gy_UnitConverWL' AND ColIndex = '007'",
               {QStringLiteral("换算率分子不能为0!")});
-    conn.exec("UPDATE xt_grid SET Text_Data_Type = 6, Text_Int_Length = 10, Text_Deci_Length = 6, "
-              "Zero_Empty_Flag = 1, NotAllowEmpty_Type = 2, EmptyMessage = ? "
-              "WHERE Grid_Code = 'gy_UnitConverWL' AND ColIndex = '008'",
+    conn.exec("UPDATE xt_grid SET Text_Data_Type = 6, Text_Length = 16, Zero_Empty_Flag = 1, "
+              "NotAllowEmpty_Type = 2, EmptyMessage = ? WHERE Grid_Code = 'gy_UnitConverWL' AND ColIndex = '008'",
               {QStringLiteral("换算率分母不能为0!")});
 }
 

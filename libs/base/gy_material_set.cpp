@@ -427,7 +427,7 @@ void Gy_MaterialSet::buildPicturePage(QWidget* page)
     auto* frame7 = new QLabel(page);
     Image1 = frame7;
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(225, 193);
+    Image1->setFixedSize(200, 172);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setStyleSheet(QStringLiteral("background: white; border: 1px solid gray;"));
     left->addWidget(Image1, 0, Qt::AlignHCenter);

@@ -328,6 +328,9 @@ private slots:
 
         // Shown again: the rows in unit-code order; a flag without rows is refused for a change too.
         Gy_MaterialSet shown(*frame, QStringLiteral("2"), QStringLiteral("M020"));
+        shown.show();
+        shown.SSTab1->setCurrentIndex(2);
+        test::shot(shown, QStringLiteral("gy_material_set_units"));
         QCOMPARE(shown.unitRowCount(), 2);
         QCOMPARE(unitText(shown, r1, "005"), QStringLiteral("02"));
         QCOMPARE(unitText(shown, r2, "009"), QStringLiteral("True"));
@@ -360,6 +363,8 @@ private slots:
         const QString png = files.filePath(QStringLiteral("paper.png"));
         QImage img(40, 30, QImage::Format_RGB32);
         img.fill(Qt::darkCyan);
+        for (int x = 0; x < 40; ++x)
+            img.setPixel(x, x * 3 / 4, qRgb(255, 200, 0));
         QVERIFY(img.save(png));
         const QString notPicture = files.filePath(QStringLiteral("notes.jpg"));
         {
@@ -387,6 +392,8 @@ private slots:
         }
         QVERIFY(w.pendingPicture() == Gy_MaterialSet::PictureChoice::Chosen);
         QVERIFY(!w.Image1->pixmap().isNull());
+        w.SSTab1->setCurrentIndex(2);
+        test::shot(w, QStringLiteral("gy_material_set_picture"));
         save(w, QStringLiteral("保存成功!"));
         QCOMPARE(conn->scalar("SELECT MPicture FROM Gy_Material WHERE MNumber = 'M030'").toByteArray(), bytes);
         QVERIFY(w.Image1->pixmap().isNull());   // the next material starts without one
