@@ -266,6 +266,63 @@ private slots:
         QCOMPARE(value("ispcgl", "M010"), QStringLiteral("1"));
     }
 
+    // The card steps through every material in number order; a work order
+    // named on the card produces the material, which is in use from then on.
+    void navigationAndWorkOrder()
+    {
+        for (const char* n : {"0100", "0199", "A1", "A2", "A3"})
+            conn->exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunit, primaryunitname, invsortcode) "
+                       "VALUES (?, ?, '', '01', '张', '0101')",
+                       {QString::fromLatin1(n), QStringLiteral("材料") + QString::fromLatin1(n)});
+        conn->exec("INSERT INTO YW_printGD (scdh, yjmc) VALUES ('GD001', '画册')");
+        Gy_MaterialSet w(*frame, QStringLiteral("2"), QStringLiteral("A2"));
+        w.show();
+        QStringList shown;
+        connect(&w, &Gy_MaterialSet::materialShown, this, [&shown](const QString& n) { shown << n; });
+        w.key(QStringLiteral("next"))->trigger();
+        w.key(QStringLiteral("next"))->trigger();   // at the last material: nothing
+        w.key(QStringLiteral("prev"))->trigger();
+        w.key(QStringLiteral("first"))->trigger();
+        w.key(QStringLiteral("prev"))->trigger();   // at the first: nothing
+        w.key(QStringLiteral("last"))->trigger();
+        QCOMPARE(shown, (QStringList{"A3", "A2", "0100", "A3"}));
+        QCOMPARE(w.card.text(1), QStringLiteral("材料A3"));
+
+        w.LrTexta->setText(QStringLiteral("GD001"));
+        save(w, QStringLiteral("修改成功!"));
+        QCOMPARE(conn->scalar("SELECT wlbh FROM YW_printGD WHERE scdh = 'GD001'").toString(), QStringLiteral("A3"));
+        QCOMPARE(value("gdh", "A3"), QStringLiteral("GD001"));
+        w.key(QStringLiteral("first"))->trigger();
+        QVERIFY(!w.lblMsg->isVisibleTo(&w));
+        QVERIFY(w.LrTexta->Text().isEmpty());
+        w.key(QStringLiteral("last"))->trigger();
+        QVERIFY(w.lblMsg->isVisibleTo(&w));   // a work order produces it
+        QVERIFY(!w.LrText[3]->Enabled());
+        QCOMPARE(w.LrTexta->Text(), QStringLiteral("GD001"));
+
+        // 新增 opens the locked fields again.
+        w.key(QStringLiteral("xz"))->trigger();
+        QVERIFY(!w.lblMsg->isVisibleTo(&w));
+        QVERIFY(w.LrText[3]->Enabled());
+        QCOMPARE(w.MaterialEditMode, QStringLiteral("1"));
+
+        // The greatest number of a prefix; a prefix no number starts with shows itself.
+        type(w, 0, QStringLiteral("01"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("当前最大号为: 0199"));
+            w.KvcommMax_Click();
+        }
+        type(w, 0, QStringLiteral("ZZ"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("当前最大号为: ZZ"));
+            w.KvcommMax_Click();
+        }
+        conn->exec("UPDATE YW_printGD SET wlbh = NULL");
+        conn->exec("DELETE FROM YW_printGD");
+    }
+
     // Auxiliary units edited on the grid: each cell is checked as it is
     // left, exactly one default is needed, and the rows are stored with the
     // material; their rates convert as the stock routines convert.
