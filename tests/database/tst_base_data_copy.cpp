@@ -34,8 +34,10 @@ struct TwoAccountSets {
         // A table with an identity column, and one whose columns differ.
         for (Connection *c : {&source.conn, &target.conn})
             createTable(*c, Table("Gy_Accessing").identity("AccessingID").varchar("CusCode", 20).nvarchar("Note", 50));
-        for (Connection *c : {&source.conn, &target.conn})
+        for (Connection *c : {&source.conn, &target.conn}) {
+            c->exec("DROP VIEW Gy_V_material");   // it names the customer
             c->exec("DROP TABLE Gy_Customer");
+        }
         createTable(source.conn, Table("Gy_Customer").varchar("CusCode", 20).nvarchar("CusName", 50).nvarchar("OnlyHere", 10));
         createTable(target.conn, Table("Gy_Customer").varchar("CusCode", 20).nvarchar("CusName", 50).nvarchar("OnlyThere", 10));
         // Only the target has it: it ends up empty.
