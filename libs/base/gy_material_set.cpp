@@ -111,7 +111,7 @@ Gy_MaterialSet::Gy_MaterialSet(LibraryFrame& frame, const QString& mode, const Q
 
 Gy_MaterialSet::Gy_MaterialSet(LibraryFrame& frame, const MaterialCardOptions& options, const QString& mode,
                                const QString& number, QWidget* parent)
-    : QDialog(parent), lookups(frame, this), card(frame, this, {.placeBoxes = false, .enterLimit = 165}),
+    : QDialog(parent), lookups(frame, this), card(frame, this, {.placeBoxes = false, .enterLimit = 0}),
       frame_(frame), options_(options), conn_(frame.sharedConnection())
 {
     setObjectName(QStringLiteral("Gy_MaterialSet"));
@@ -121,7 +121,8 @@ Gy_MaterialSet::Gy_MaterialSet(LibraryFrame& frame, const MaterialCardOptions& o
     buildWindow();
 
     // The boxes' behaviour from the text group; the coded boxes look up and
-    // check through the library's lookups.
+    // check through the library's lookups. Enter stays in its box: the card
+    // moves on with Enter only while no box has the focus.
     for (int i = 0; i < 65; ++i)
         card.bindBox(i, LrText[i], TsLabel[i], Kvcommand1[i]);
     card.load(QStringLiteral("Gy_material"));
@@ -984,7 +985,6 @@ bool Gy_MaterialSet::saveNew()
     UnitRowsAccepted = true;
 
     Connection& conn = *conn_;
-    bool outOfRange = false;
     try {
         Transaction tx(conn);
         const auto values = materialValues(true);
@@ -1011,8 +1011,7 @@ bool Gy_MaterialSet::saveNew()
     } catch (const SaveRefusal& r) {
         return refuse(r.message, kIconError, r.page, r.focus);
     } catch (const std::exception& e) {
-        outOfRange = true;
-        reportSaveError(e, outOfRange);
+        reportSaveError(e, true);   // a value its column cannot take
         return false;
     }
     emit materialSaved(number);
