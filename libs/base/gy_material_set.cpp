@@ -1514,6 +1514,16 @@ void Gy_MaterialSet::wireUnitGrid()
         key = k;
     });
     connect(g, &Grid::validateEdit, this, [this](int row, int col, QString& text, bool& cancel) {
+        // What reached the editor past the key filter (pasted text) is cleaned
+        // and its digits limited as a box's text is.
+        const LayoutColumn& c = WglrGrid->layout().column(col);
+        int caret = int(text.size());
+        CleanTextByType(text, caret, c.DataType);
+        int whole = 0, decimals = 0;
+        if (frame_.numbers().limitsFor(c.DataType, whole, decimals))
+            LimitNumberDigits(text, caret, whole, decimals);
+        else if (c.IntLength != 0 || c.DeciLength != 0)
+            LimitNumberDigits(text, caret, c.IntLength, c.DeciLength);
         cancel = !CheckUnitCell(row, col, text);
         if (cancel)
             enterPending_ = false;

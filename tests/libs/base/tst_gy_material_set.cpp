@@ -345,7 +345,8 @@ private slots:
             QVERIFY(!typeCell(w, r1, "007", QStringLiteral("0")));
             w.WglrGrid->finishEditing(true);
         }
-        QVERIFY(typeCell(w, r1, "007", QStringLiteral("500")));
+        QVERIFY(typeCell(w, r1, "007", QStringLiteral("5-00")));   // pasted: the dash goes
+        QCOMPARE(unitText(w, r1, "007"), QStringLiteral("500"));
         QVERIFY(typeCell(w, r1, "008", QStringLiteral("1")));
         {
             TestDialogScript script;
