@@ -257,6 +257,19 @@ private slots:
         save(w, QStringLiteral("修改成功!"));
         QCOMPARE(value("MName", "M010"), QStringLiteral("白卡纸350g"));
 
+        // A stock document's line refers to it: in use without stock as well.
+        conn->exec("DELETE FROM Kf_NowQuan");
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode) VALUES (1, '1201')");
+        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber) VALUES (1, 1, 'M010')");
+        {
+            Gy_MaterialSet used(*frame, QStringLiteral("2"), QStringLiteral("M010"));
+            QVERIFY(used.lblMsg->isVisibleTo(&used));
+            QVERIFY(!used.LrText[3]->Enabled());
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = 'M010'"), 1);
+        conn->exec("DELETE FROM Gy_InOutSub");
+        conn->exec("DELETE FROM Gy_InOutMain");
+
         // Without stock the same switch is stored.
         conn->exec("DELETE FROM Kf_NowQuan");
         Gy_MaterialSet again(*frame, QStringLiteral("2"), QStringLiteral("M010"));
