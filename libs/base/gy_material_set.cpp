@@ -5,6 +5,7 @@
 #include "common/controls/look_picture.h"
 #include "common/frame/library_frame.h"
 #include "common/lookup/combo_list.h"
+#include "common/lookup/picture_field.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -729,11 +730,13 @@ void Gy_MaterialSet::showPicture(const QByteArray& bytes)
 {
     shownPicture_.clear();
     Image1->clear();
-    if (bytes.isEmpty())
-        return;
     QImage img;
-    if (!img.loadFromData(bytes))
-        return;   // bytes that are no picture show nothing
+    QString error;
+    if (!FieldToPicture(QVariant(bytes), img, &error)) {
+        if (!error.isEmpty())   // stored bytes that are no picture
+            frame_.ShowMsg(error, kMsgOk, kIconError, this);
+        return;
+    }
     shownPicture_ = bytes;
     Image1->setPixmap(QPixmap::fromImage(img.scaled(Image1->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
@@ -1592,7 +1595,7 @@ void Gy_MaterialSet::cmdADDPHO_Click()
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     QImage img;
-    if (bytes.isEmpty() || !img.loadFromData(bytes)) {
+    if (!FieldToPicture(QVariant(bytes), img)) {
         ShowMsg(QStringLiteral("提示"), QStringLiteral("加载图片失败,请重新加载！"), kMsgOk, kIconWarning, this);
         return;
     }

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "common/controls/ftextbox.h"
+#include "common/controls/look_picture.h"
 #include "common/frame/library_frame.h"
 #include "common/stock/unit_conversions.h"
 #include "libs/base/gy_material_set.h"
@@ -471,6 +472,11 @@ private slots:
 
         Gy_MaterialSet shown(*frame, QStringLiteral("2"), QStringLiteral("M030"));
         QCOMPARE(shown.shownPicture(), bytes);
+        {
+            TestDialogScript script;
+            script.form<LookPicture>([](LookPicture& viewer) { viewer.close(); });
+            shown.cmdLook->click();
+        }
         shown.cmdClear->click();
         save(shown, QStringLiteral("修改成功!"));
         const QVariant stored = conn->scalar("SELECT MPicture FROM Gy_Material WHERE MNumber = 'M030'");
