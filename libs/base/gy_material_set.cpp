@@ -99,8 +99,10 @@ MaterialCardOptions MaterialCardOptions::forLibrary(Library library)
         o.unitNameInDuplicate = false;
         o.strictSaleRates = false;
         o.windowKeys = false;
-        if (library == Library::Millvale)
+        if (library == Library::Millvale) {
             o.editRight = QStringLiteral("scgl_material_Edit");
+            o.saleNeedsCustomer = true;
+        }
     }
     return o;
 }
@@ -296,8 +298,13 @@ void Gy_MaterialSet::buildGeneralPage(QWidget* page)
     // The customer of a product and its work order: kept, not shown here.
     auto* hiddenRow = new QWidget(page);
     auto* hg = new QGridLayout(hiddenRow);
-    makeBox(56, hiddenRow, true);
-    place(hg, 0, 0, TsLabel[56], QStringLiteral("客户名称:"), LrText[56], Kvcommand1[56]);
+    if (options_.saleNeedsCustomer) {
+        makeBox(56, page, true);
+        place(g, 5, 0, TsLabel[56], QStringLiteral("客户名称:"), LrText[56], Kvcommand1[56]);
+    } else {
+        makeBox(56, hiddenRow, true);
+        place(hg, 0, 0, TsLabel[56], QStringLiteral("客户名称:"), LrText[56], Kvcommand1[56]);
+    }
     LrTexta = new FTextBox(hiddenRow);
     LrTexta->setObjectName(QStringLiteral("LrTexta"));
     hg->addWidget(new QLabel(QStringLiteral("工 单 号:"), hiddenRow), 0, 2);
@@ -511,8 +518,8 @@ void Gy_MaterialSet::NewMaterial()
     LrTexta->setText(QString());
     for (QCheckBox* c : Lrcheck)
         c->setChecked(false);
-    checkRules(12);
-    checkRules(19);
+    for (int i : {0, 12, 19})
+        checkRules(i);
     for (QComboBox* c : {Lrcomb[0], Lrcomb[1], Lrcomb[2], CboOrderType})
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
     for (int i : {5, 6, 8, 9})
@@ -679,8 +686,8 @@ void Gy_MaterialSet::FillMaterialCard(const Row& row)
                              "Islubricate"};
     for (int k = 0; k < 21; ++k)
         Lrcheck[k]->setChecked(numberOf(row.value(flags[k])) != 0);
-    checkRules(12);
-    checkRules(19);
+    for (int i : {0, 12, 19})
+        checkRules(i);
 
     auto byPosition = [](QComboBox* c, const QVariant& v) {
         const int n = int(Round(std::abs(numberOf(v))));
@@ -857,16 +864,23 @@ void Gy_MaterialSet::checkRules(int i)
         cmdUnitSave[1]->setEnabled(Lrcheck[12]->isChecked());
         cmdUnitSave[2]->setEnabled(Lrcheck[12]->isChecked());
     }
-    if (i == 19) {
-        const bool on = Lrcheck[19]->isChecked();
+    // The supplier of a material held for others, and where the card asks
+    // for it, the customer of a material for sale: usable only while their
+    // flag is ticked, emptied when it is cleared.
+    const auto partner = [this](int flag, int box) {
+        const bool on = Lrcheck[flag]->isChecked();
         if (!on) {
-            card.setText(55, QString());
-            card.setTag(55, QString());
+            card.setText(box, QString());
+            card.setTag(box, QString());
         }
-        LrText[55]->setEnabled(on);
-        if (Kvcommand1[55])
-            Kvcommand1[55]->setEnabled(on);
-    }
+        LrText[box]->setEnabled(on);
+        if (Kvcommand1[box])
+            Kvcommand1[box]->setEnabled(on);
+    };
+    if (i == 19)
+        partner(19, 55);
+    if (i == 0 && options_.saleNeedsCustomer)
+        partner(0, 56);
     fillingChecks_ = false;
 }
 
@@ -917,6 +931,9 @@ bool Gy_MaterialSet::checkCommon()
     if (Lrcheck[19]->isChecked() && (card.text(55).trimmed().isEmpty() || card.tag(55).trimmed().isEmpty()))
         return refuse(QStringLiteral("选择【代储物料】属性,必须同时选择【代储物料供应商】!"), kIconError, kPageGeneral,
                       LrText[55]);
+    if (options_.saleNeedsCustomer && Lrcheck[0]->isChecked()
+        && (card.text(56).trimmed().isEmpty() || card.tag(56).trimmed().isEmpty()))
+        return refuse(QStringLiteral("选择【销售】属性,必须同时选择【客户名称】!"), kIconError, kPageGeneral, LrText[56]);
     if (options_.refuseDatedNumbers) {
         // Numbers made of a year, a month and a serial are kept for the
         // documents' numbering.

@@ -82,6 +82,9 @@ struct MaterialCardOptions
     // The new material's sales rates must be numbers (a text is refused as
     // out of range); off: the number read from the start of the text.
     bool strictSaleRates = true;
+    // The customer box shows on the first page; a material for sale needs its
+    // customer (the production library's card).
+    bool saleNeedsCustomer = false;
     // F5, F6, Ctrl+X and Enter act on the window while no box has the focus.
     bool windowKeys = true;
     // The right checked by "新增" (and needed for saving a change).

@@ -534,6 +534,25 @@ private slots:
         save(base, QStringLiteral("修改成功!"));
         QCOMPARE(value("caizhi", "P100"), QStringLiteral("木浆"));
     }
+
+    // The production library's card asks for the customer of a material for sale.
+    void productionCard()
+    {
+        conn->exec("DELETE FROM Gy_Customer");
+        conn->exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', '华文印务')");
+        Gy_MaterialSet w(*frame, MaterialCardOptions::forLibrary(Library::Millvale), QStringLiteral("1"), QString());
+        w.show();
+        QVERIFY(w.LrText[56]->isVisibleTo(&w));
+        QVERIFY(!w.LrText[56]->Enabled());
+        fillValid(w, QStringLiteral("S001"), QStringLiteral("画册成品"));
+        w.Lrcheck[0]->setChecked(true);
+        QVERIFY(w.LrText[56]->Enabled());
+        save(w, QStringLiteral("选择【销售】属性,必须同时选择【客户名称】!"));
+        type(w, 56, QStringLiteral("C1"));
+        save(w, QStringLiteral("保存成功!"));
+        QCOMPARE(value("Customer", "S001"), QStringLiteral("C1"));
+        QVERIFY(!w.LrText[56]->Enabled());   // the next material starts without
+    }
 };
 
 QTEST_MAIN(TstGyMaterialSet)
