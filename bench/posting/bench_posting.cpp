@@ -3,7 +3,8 @@
 // document posted into Kf_NowQuan by KF_SP_EndQuanNew, run again on a conflict), with every
 // line on one material and spread over 1,000 materials; beside it, the same row work as a bare
 // QSqlQuery loop (lock the stock row, update it, insert the movement, commit), and the posting
-// alone (KF_SP_EndQuanNew's statements in a transaction, without marking the document audited). On SQLite and,
+// alone (KF_SP_EndQuanNew's statements in a transaction, without marking the document audited); each
+// the best of three rounds. On SQLite and,
 // when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. Afterwards current stock is checked to
 // equal the posted lines; on PostgreSQL the line also tells how many of the audit's header updates
@@ -225,17 +226,31 @@ bool run(const char *engine, int processes, int each)
             }
             tx.commit();
         }
-        resetStock(c, materials);
-        const HeaderUpdates headerUpdates = headerUpdateCounts(c);
-        const double suite = runWorkers("--suite", db, processes, each, materials);
-        const bool suiteOk = stockIsRight(c, total);
-        const QString inPlace = c.isPostgres() ? headerUpdatesInPlace(c, headerUpdates) : QString();
-        resetStock(c, materials);
-        const double bare = runWorkers("--bare", db, processes, each, materials);
-        const bool bareOk = stockIsRight(c, total);
-        resetStock(c, materials);
-        const double post = runWorkers("--post", db, processes, each, materials);
-        const bool postOk = stockIsRight(c, total);
+        // Documents are saved long before they are audited: the server has settled the new rows
+        // (statistics, visibility) by then, as its background vacuum does.
+        if (c.isPostgres()) {
+            c.exec("VACUUM ANALYZE Gy_InOutMain");
+            c.exec("VACUUM ANALYZE Gy_InOutSub");
+        }
+        // The three kinds run in turn, three rounds, and each keeps its best round: a machine
+        // busy with other work then slows all three alike instead of the one that ran at the time.
+        double suite = 0, bare = 0, post = 0;
+        bool suiteOk = true, bareOk = true, postOk = true;
+        QString inPlace;
+        for (int round = 0; round < 3; ++round) {
+            resetStock(c, materials);
+            const HeaderUpdates headerUpdates = headerUpdateCounts(c);
+            suite = std::max(suite, runWorkers("--suite", db, processes, each, materials));
+            suiteOk = suiteOk && stockIsRight(c, total);
+            if (round == 0 && c.isPostgres())
+                inPlace = headerUpdatesInPlace(c, headerUpdates);
+            resetStock(c, materials);
+            bare = std::max(bare, runWorkers("--bare", db, processes, each, materials));
+            bareOk = bareOk && stockIsRight(c, total);
+            resetStock(c, materials);
+            post = std::max(post, runWorkers("--post", db, processes, each, materials));
+            postOk = postOk && stockIsRight(c, total);
+        }
         ok = ok && suite > 0 && bare > 0 && post > 0 && suiteOk && bareOk && postOk;
         std::printf("  %4d material%s  audit path %7.0f/s  bare loop %7.0f/s  ratio %.2f   posting alone %7.0f/s  "
                     "ratio %.2f  %s%s\n",

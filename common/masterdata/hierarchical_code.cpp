@@ -17,35 +17,37 @@ QVector<int> schemeLevels(const QString& scheme)
     return levels;
 }
 
-CodeCheck CheckHierarchicalCode(const QString& code, const QString& scheme,
-                                const std::function<bool(const QString& parent)>& parentExists)
+CodeCheck PlaceOfCode(const QString& code, const QString& scheme)
 {
     CodeCheck r;
     const QString c = code.trimmed();
     const QVector<int> levels = schemeLevels(scheme);
     int total = 0;
-    int level = 0;
     for (int i = 0; i < levels.size(); ++i) {
         total += levels[i];
         if (total == c.size()) {
-            level = i + 1;
-            break;
-        }
-    }
-    if (level == 0) {
-        r.message = illegalCodeText();
-        return r;
-    }
-    if (c.size() != levels.first()) {
-        const QString parent = c.left(total - levels[level - 1]);
-        if (!parentExists || !parentExists(parent)) {
-            r.message = noParentText();
+            r.ok = true;
+            r.level = i + 1;
+            if (i > 0)
+                r.parent = c.left(total - levels[i]);
             return r;
         }
-        r.parent = parent;
     }
-    r.ok = true;
-    r.level = level;
+    r.message = illegalCodeText();
+    return r;
+}
+
+CodeCheck CheckHierarchicalCode(const QString& code, const QString& scheme,
+                                const std::function<bool(const QString& parent)>& parentExists)
+{
+    CodeCheck r = PlaceOfCode(code, scheme);
+    if (!r.ok || r.level == 1)
+        return r;
+    if (!parentExists || !parentExists(r.parent)) {
+        CodeCheck refused;
+        refused.message = noParentText();
+        return refused;
+    }
     return r;
 }
 

@@ -39,6 +39,13 @@ QString tooLongSchemeText();        // "编码方案各级长度之和不能大�
 // The level lengths of a scheme (trimmed first).
 QVector<int> schemeLevels(const QString& scheme);
 
+// The place a scheme gives a code (trimmed), without asking whether its
+// parent exists: the level is the first running total equal to the code's
+// length and the parent the code less that level's part (empty at level 1).
+// Refused ("非法编码方式!  ") when no level fits. A delete finds by it the
+// parent whose last child goes.
+CodeCheck PlaceOfCode(const QString& code, const QString& scheme);
+
 // Tests a code (trimmed) against a scheme (trimmed): its level is the first
 // running total equal to its length; below the first level its parent must
 // pass `parentExists`.

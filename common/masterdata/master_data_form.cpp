@@ -46,7 +46,7 @@ MasterDataForm::MasterDataForm(LibraryFrame& frame, MasterDataSettings settings,
       lookups(frame, this),
       card(frame, cardArea, HeaderBoxForm{.placeBoxes = true, .enterLimit = settings.lastTabIndex}),
       CzxsGrid(this),
-      printer(frame, settings.formKey, this),
+      printer(frame, settings.report(), this),
       frame_(frame),
       s_(std::move(settings)),
       conn_(frame.sharedConnection())
@@ -94,8 +94,13 @@ void MasterDataForm::buildWindow()
                 {"sx", "刷新", ""},
                 {"bz", "帮助", "点击或按F1帮助"},
                 {"fh", "退出", "点击或按Ctrl+X退出"}};
-    for (const auto& k : keys)
-        addKey(QString::fromLatin1(k.key), QString::fromUtf8(k.caption), QString::fromUtf8(k.tip));
+    for (const auto& k : keys) {
+        const QString key = QString::fromLatin1(k.key);
+        if (!s_.navigationKeys && (key == QLatin1String("first") || key == QLatin1String("prev")
+                                   || key == QLatin1String("next") || key == QLatin1String("last")))
+            continue;
+        addKey(key, QString::fromUtf8(k.caption), QString::fromUtf8(k.tip));
+    }
 
     body = new QSplitter(Qt::Horizontal, this);
     top->addWidget(body, 1);
@@ -231,8 +236,8 @@ void MasterDataForm::runKey(const QString& k)
 
 void MasterDataForm::load()
 {
-    card.load(s_.formKey);
-    CzxsGrid.loadLayout(frame_, s_.formKey);
+    card.load(s_.textGroup());
+    CzxsGrid.loadLayout(frame_, s_.grid());
     // The card's height follows its lowest box.
     int bottom = 0;
     for (int i = 0; i <= card.boxCount(); ++i)
@@ -398,7 +403,9 @@ void MasterDataForm::BeginAdd()
 
 void MasterDataForm::BeginModify()
 {
-    if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, false)) {
+    if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, s_.modifyNeedsRight)) {
+        if (s_.modifyNeedsRight)
+            return;
         saveAllowed_ = false;          // read-only for the window's life
         BcCommand->setEnabled(false);
     }
@@ -440,6 +447,7 @@ bool MasterDataForm::FillCard(int mode)
                 card.setText(i, QString());
                 card.setChecked(i, true);
             }
+        prepareNewCard();
         return true;
     }
     const QString code = currentCode();
@@ -542,10 +550,10 @@ QString MasterDataForm::captionOfColumn(const QString& column) const
 }
 
 namespace {
-bool codeTaken(Connection& conn, const QString& sql, const QString& code)
+bool codeTaken(Connection& conn, const QString& sql, const QString& code, const QString& other = {})
 {
     try {
-        return conn.scalar(sql, {code}).toInt() > 0;
+        return conn.scalar(sql, other.isNull() ? QVariantList{code} : QVariantList{code, other}).toInt() > 0;
     } catch (const DbError&) {
         return false;
     }
@@ -571,16 +579,19 @@ bool MasterDataForm::SaveCard()
             focus(0);
             return false;
         }
-        if (db().scalar(dupName, {name}).toInt() > 0) {
+        if (s_.uniqueNames && db().scalar(dupName, {name}).toInt() > 0) {
             message(s_.nameMessage, 1);
             focus(1);
             return false;
         }
-    } else if (db().scalar(dupName + QStringLiteral(" AND %1 <> ?").arg(s_.codeColumn), {name, code}).toInt() > 0) {
+    } else if (s_.uniqueNames
+               && db().scalar(dupName + QStringLiteral(" AND %1 <> ?").arg(s_.codeColumn), {name, code}).toInt() > 0) {
         message(s_.nameMessage, 1);
         focus(1);
         return false;
     }
+    if (!checkBeforeWrite(adding))
+        return false;
 
     QVector<QPair<QString, QVariant>> values;
     writtenValues(adding, values);
@@ -618,10 +629,15 @@ bool MasterDataForm::SaveCard()
             // Saved meanwhile by another user under the same code.
             message(s_.codeMessage, 1);
             focus(0);
+        } else if (e.kind() == DbError::UniqueViolation && s_.uniqueNames
+                   && codeTaken(db(), dupName + QStringLiteral(" AND %1 <> ?").arg(s_.codeColumn), name, code)) {
+            // The same name saved meanwhile by another user.
+            message(s_.nameMessage, 1);
+            focus(1);
         } else if (e.kind() == DbError::ValueTooLong) {
             message(DbError::valueTooLongText(captionOfColumn(e.column())), 1);
         } else {
-            message(kSaveError, 1);
+            message(s_.showSaveErrorText ? e.text() : kSaveError, 1);
         }
         return false;
     }
@@ -720,6 +736,11 @@ void MasterDataForm::DeleteRecord()
         message(e.kind() == DbError::ForeignKeyViolation ? s_.inUseMessage : s_.deleteErrorMessage, 1);
         return;
     }
+    afterDelete(code);
+}
+
+void MasterDataForm::afterDelete(const QString& code)
+{
     const int row = findCodeRow(code);
     if (row >= 0)
         CzxsGrid.removeItem(row);

@@ -25,9 +25,9 @@
 //   class Gy_Person : public MasterDataForm { ... overrides of the hooks ... };
 //
 // Saving: required boxes and the boxes' checks first, then the duplicate
-// tests of code and name, then one transaction. A code saved meanwhile by
-// another user makes the insert fail at the table's key: the same duplicate
-// message. A text too long for its column names the box. Deleting runs the
+// tests of code and name, then one transaction. A code (or a unique name)
+// saved meanwhile by another user makes the insert fail at the table's key:
+// the same duplicate message. A text too long for its column names the box. Deleting runs the
 // window's statements in one transaction; a record others refer to (the
 // database's reference, or a probe query of the window that finds a row) is
 // refused with the window's in-use message and nothing changes.
@@ -81,6 +81,11 @@ struct CardField
 struct MasterDataSettings
 {
     QString formKey;                // grid code, text group and report code
+    // Set where a window's layouts and page setup go by other codes than
+    // its form key; empty: the form key.
+    QString gridCode;
+    QString textGroupCode;
+    QString reportCode;
     QString reportTitle;
     QString editRightKey;           // empty: formKey + "_Edit"
     int lastTabIndex = 10;
@@ -103,6 +108,20 @@ struct MasterDataSettings
     QStringList inUseQueries;
     // Trial delete when a record is opened for modify (rolled back).
     bool inUseProbe = false;
+    // Modifying needs the edit right as adding does: a refusal shows its
+    // message and the card stays closed (instead of opening read-only).
+    bool modifyNeedsRight = false;
+    // The buttons "首条/上条/下条/末条" that move the card through the list.
+    bool navigationKeys = true;
+    // Names are unique in the table: a name another record has is refused.
+    bool uniqueNames = true;
+    // An error inside the save's transaction shows its own description
+    // instead of the general save-failed message.
+    bool showSaveErrorText = false;
+
+    QString grid() const { return gridCode.isEmpty() ? formKey : gridCode; }
+    QString textGroup() const { return textGroupCode.isEmpty() ? formKey : textGroupCode; }
+    QString report() const { return reportCode.isEmpty() ? formKey : reportCode; }
 };
 
 class MasterDataForm : public QDialog
@@ -173,6 +192,16 @@ protected:
     virtual void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values);
     // The card's own tests after the box checks; false after its message.
     virtual bool checkOwnControls() { return true; }
+    // The window's tests after the duplicate tests of code and name, before
+    // the save transaction; false after its message.
+    virtual bool checkBeforeWrite(bool adding)
+    {
+        Q_UNUSED(adding);
+        return true;
+    }
+    // After the card was emptied for a new record (FillCard(1)): the window
+    // presets what it carries over into the next record.
+    virtual void prepareNewCard() {}
     // Inside the save transaction, after the table's row was written.
     virtual void writeMore(bool adding, const QString& code);
     // After a committed add (default: the new record appended to the list,
@@ -184,6 +213,8 @@ protected:
     virtual bool mayDelete(const QString& code);
     // Inside the delete transaction, after the statements ran.
     virtual void deleteMore(const QString& code);
+    // After a committed delete (default: the record's row leaves the list).
+    virtual void afterDelete(const QString& code);
     // The in-use probe found references (true) or none (false).
     virtual void showInUse(bool inUse);
     // Keys of the window's own toolbar buttons, disabled while editing.

@@ -199,13 +199,14 @@ Table gyMaterial()
         .index({"gdh"});
 }
 
-// Units of measure.
-Table gyUnitSet()
+// A code list of the code-list editor: a code and a name, both unique.
+Table codeList(const char *table, const char *code, const char *name, int nameLength)
 {
-    return Table("Gy_UnitSet")
-        .varchar("UnitCode", 20).notNull()
-        .nvarchar("UnitName", 30)
-        .primaryKey({"UnitCode"});
+    return Table(table)
+        .varchar(code, 20).notNull()
+        .nvarchar(name, nameLength)
+        .primaryKey({code})
+        .uniqueKey({name});
 }
 
 // Auxiliary units of a material: ConverRate1 base units make ConverRate2
@@ -235,27 +236,101 @@ Table devLubricateCord()
         .primaryKey({"LubricateCode"});
 }
 
-// Suppliers (the material card names the supplier of a material held for
-// others).
+// Suppliers: their class, area and trade, contacts, payment and rating (the
+// material card names the supplier of a material held for others).
 Table gySupplier()
 {
     return Table("Gy_Supplier")
         .varchar("SupplierCode", 20).notNull()
         .nvarchar("SupplierName", 100)
+        .nvarchar("supplierforshort", 50)
+        .varchar("SupplierSortCode", 20)
+        .varchar("AreaCode", 20)
+        .varchar("TradeCode", 20)
+        .nvarchar("address", 200)
+        .varchar("postcode", 20)
+        .nvarchar("contactperson", 50)
+        .varchar("TEL", 50)
+        .varchar("FAX", 50)
+        .varchar("email", 100)
+        .varchar("worknet", 100)
+        .nvarchar("Bank", 100)
+        .varchar("BankAccount", 50)
+        .varchar("taxpayer", 50)
+        .nvarchar("fictperson", 50)
+        .varchar("PayCode", 20)
+        .varchar("SScode", 20)
+        .varchar("TransferWayCode", 20)
+        .floating("MaxArrearage")
+        .floating("PayLimit")
+        .datetime("relationdate")
+        .datetime("lastpaymentdate")
+        .floating("lastpaymentmoney")
+        .datetime("EvalDate")
+        .nvarchar("EvalGrade", 20)
+        .smallint("evalflag").defaultValue(0)
+        .nvarchar("QualityDec", 200)
+        .nvarchar("ServerDec", 200)
+        .nvarchar("ProdName", 200)
+        .nvarchar("ProdPower", 200)
+        .datetime("BuildDate")
+        .nvarchar("Remark", 200)
         .bit("stopflag").notNull().defaultValue(0)
         .primaryKey({"SupplierCode"});
 }
 
-// Material classes; the product classes of work orders begin with "02".
-Table kfInvSort()
+// A class table of the classification editor: codes by a coding scheme,
+// the parent's code (empty at the top), the level and whether the class has
+// no children (1) or some (0). Names are unique where `uniqueNames`.
+Table classTable(const char *table, const char *code, const char *name, bool uniqueNames = true)
 {
-    return Table("Kf_InvSort")
-        .varchar("InvSortCode", 20).notNull()
-        .nvarchar("InvSortName", 50)
+    Table t(table);
+    t.varchar(code, 20).notNull()
+        .nvarchar(name, 50)
         .varchar("ParentCode", 20).defaultValue(QStringLiteral(""))
-        .varchar("EndFlag", 1).defaultValue(QStringLiteral("1"))
-        .primaryKey({"InvSortCode"});
+        .smallint("CodeLevel").notNull().defaultValue(1)
+        .smallint("EndFlag").notNull().defaultValue(1)
+        .primaryKey({code});
+    if (uniqueNames)
+        t.uniqueKey({name});
+    return t;
 }
+
+// Supplier areas and trades.
+Table cgAreaSet() { return classTable("Cg_AreaSet", "AreaCode", "AreaName"); }
+Table cgTradeSet() { return classTable("Cg_TradeSet", "TradeCode", "TradeName"); }
+
+// Customer classes; ifWX "是" marks an outsourcing class.
+Table gyCusSort()
+{
+    return classTable("Gy_CusSort", "CusSortCode", "CusSortName").nvarchar("ifWX", 2).defaultValue(QStringLiteral("否"));
+}
+
+// Payment terms.
+Table gyPaycon() { return codeList("Gy_Paycon", "PayCode", "PayName", 30); }
+
+// Delivery modes.
+Table gySendGoodStyle() { return codeList("Gy_sendGoodStyle", "sendGoodCode", "sendGoodName", 30); }
+
+// Settlement methods.
+Table gySettlement() { return codeList("Gy_Settlement", "SSCode", "SSName", 30); }
+
+// Supplier classes.
+Table gySupplierSort() { return classTable("Gy_SupplierSort", "SupplierSortCode", "SupplierSortName"); }
+
+// Transport ways.
+Table gyTransferWay() { return codeList("Gy_TransferWay", "TransferWayCode", "TransferWayName", 30); }
+
+// Units of measure.
+Table gyUnitSet() { return codeList("Gy_UnitSet", "UnitCode", "UnitName", 30); }
+
+// Material classes; the product classes of work orders begin with "02".
+// Two material classes may carry one name.
+Table kfInvSort() { return classTable("Kf_InvSort", "InvSortCode", "InvSortName", false); }
+
+// Customer areas and trades.
+Table xsAreaSet() { return classTable("Xs_AreaSet", "AreaCode", "AreaName"); }
+Table xsTradeSet() { return classTable("Xs_TradeSet", "TradeCode", "TradeName"); }
 
 // Departments, coded by the scheme "Gy_Depar"; the six flags say which
 // sections a department is allotted to and are never null.
@@ -405,6 +480,51 @@ Table kfMArea()
         .uniqueKey({"MAreaName"});
 }
 
+// Visits to a customer (visit history window); the date is kept as its
+// "yyyy-mm-dd" text, an empty text when the visit has none.
+Table gyAccessing()
+{
+    return Table("Gy_Accessing")
+        .identity("AccessingID")
+        .varchar("cuscode", 20).notNull()
+        .varchar("AccessingDate", 20).defaultValue(QStringLiteral(""))
+        .nvarchar("MCZ", 100)
+        .nvarchar("Content", 500)
+        .nvarchar("Remark", 200)
+        .index({"cuscode"});
+}
+
+// Changes of a customer (change history window); the date as its text.
+Table gyCusAlteration()
+{
+    return Table("Gy_CusAlteration")
+        .identity("AlterationID")
+        .varchar("cuscode", 20).notNull()
+        .varchar("AlterationDate", 20).defaultValue(QStringLiteral(""))
+        .nvarchar("Alteration", 500)
+        .nvarchar("Enregister", 50)
+        .nvarchar("Remark", 200)
+        .index({"cuscode"});
+}
+
+// The products of a customer (product circumstances window); the quantity
+// may stay unset.
+Table gyProductCircs()
+{
+    return Table("Gy_productCircs")
+        .identity("AlterationID")
+        .varchar("cuscode", 20).notNull()
+        .varchar("ProductCode", 30)
+        .nvarchar("ProductName", 100)
+        .varchar("UnitCode", 20)
+        .floating("Yield").defaultValue(0)
+        .nvarchar("Materail", 100)
+        .floating("Quan")
+        .floating("Supply").defaultValue(0)
+        .nvarchar("Remark", 200)
+        .index({"cuscode"});
+}
+
 QVector<Table> tables()
 {
     QVector<Table> t;
@@ -417,6 +537,16 @@ QVector<Table> tables()
     t.append(devLubricateCord());
     t.append(gySupplier());
     t.append(kfInvSort());
+    t.append(cgAreaSet());
+    t.append(cgTradeSet());
+    t.append(gyCusSort());
+    t.append(gyPaycon());
+    t.append(gySendGoodStyle());
+    t.append(gySettlement());
+    t.append(gySupplierSort());
+    t.append(gyTransferWay());
+    t.append(xsAreaSet());
+    t.append(xsTradeSet());
     t.append(gyDepartment());
     t.append(gyPerson());
     t.append(gyWarehouse());
@@ -427,6 +557,9 @@ QVector<Table> tables()
     t.append(cwzzItem());
     t.append(gyWhlimit());
     t.append(kfMArea());
+    t.append(gyAccessing());
+    t.append(gyCusAlteration());
+    t.append(gyProductCircs());
     return t;
 }
 
@@ -464,6 +597,14 @@ QVector<ViewDef> views()
         {QStringLiteral("Gy_V_Warehouse"),
          QStringLiteral("SELECT w.*, d.DeptName AS Deptname FROM Gy_Warehouse w "
                         "LEFT JOIN Gy_Department d ON d.DeptCode = w.deptcode")},
+        // Every warehouse right whose operator and warehouse both exist, with their names.
+        {QStringLiteral("Gy_V_WarehousePower"),
+         QStringLiteral("SELECT l.czybm, c.czymc, l.whcode, w.WhName AS whname FROM Gy_Whlimit l "
+                        "JOIN Gy_Czygl c ON c.czybm = l.czybm JOIN Gy_Warehouse w ON w.WhCode = l.whcode")},
+        // Every storage area with the name and area flag of its warehouse.
+        {QStringLiteral("KF_V_Area"),
+         QStringLiteral("SELECT a.MArea, a.MAreaName, a.WhCode, a.ParentCode, a.CodeLevel, a.EndFlag, w.WhName, "
+                        "w.ishqgl FROM KF_MArea a LEFT JOIN Gy_Warehouse w ON w.WhCode = a.WhCode")},
     };
 }
 
@@ -630,6 +771,35 @@ void seedWarehouses(Connection &conn)
     comboItems(conn, "Gy_WhAttribute", "仓库属性",
                {QStringLiteral("普通仓库"), QStringLiteral("材料仓库"), QStringLiteral("成品仓库"),
                 QStringLiteral("代储仓库")});
+}
+
+// The storage-area window: box 0 the code, tested by the scheme "KF_MArea"
+// when saving; box 1 the name; box 2 the warehouse, shown by name with its
+// code kept, looked up among the operator's warehouses that manage areas
+// through the form's own button. The lookup's query carries the operator
+// column that KF_SP_Xthelp restricts by.
+void seedAreas(Connection &conn)
+{
+    cardBoxes(conn, "Gy_MArea",
+              {{0, "货区编码", 1080, 300, 1800, 1, 20, 1, 3, 2},
+               {1, "货区名称", 4080, 300, 2400, 2, 50, 1}});
+    conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
+              "TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, help_flag, Help_ManuFlag, "
+              "help_type, help_code, show_code_name) "
+              "VALUES ('Gy_MArea', 2, ?, 3, 1080, 720, 1800, 300, 0, 50, 1, 1, 1, 0, 'Gy_Area_WhHelp', 1)",
+              {QStringLiteral("所属仓库")});
+    listColumns(conn, "Gy_MArea",
+                {{"001", "货区编码", "MArea", 1400}, {"002", "货区名称", "MAreaName", 2000},
+                 {"003", "所属仓库", "WhName", 1800}, {"004", "级次", "CodeLevel", 600},
+                 {"005", "末级", "EndFlag", 600}, {"006", "仓库编码", "WhCode", 1200}});
+    pageSetup(conn, "Gy_MArea", "货区设置");
+    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+              "VALUES ('Gy_Area_WhHelp', 'Gy_Area_WhHelp', ?, '001', '002', 0, ?)",
+              {QStringLiteral("SELECT w.WhCode, w.WhName, l.czybm FROM Gy_Warehouse w "
+                              "JOIN Gy_Whlimit l ON l.whcode = w.WhCode "
+                              "WHERE w.ishqgl = 1 AND (w.WhCode LIKE @ OR w.WhName LIKE @)"),
+               QStringLiteral("仓库参照")});
+    listColumns(conn, "Gy_Area_WhHelp", {{"001", "仓库编码", "WhCode", 1500}, {"002", "仓库名称", "WhName", 2500}});
 }
 
 // The staff window: code, name, department (looked up, kept as code) and the
@@ -823,8 +993,146 @@ void seedMaterialCard(Connection &conn)
               {QStringLiteral("换算率分母不能为0!")});
 }
 
+// The code-list editor's windows: box 0 the code, box 1 the name, both
+// required; the list's code and name columns; the page setup.
+void seedCodeLists(Connection &conn)
+{
+    const struct {
+        const char *key;
+        const char *label;
+        const char *codeField;
+        const char *nameField;
+        const char *title;
+    } rows[] = {
+        {"Gy_Settlement", "结算方式", "SSCode", "SSName", "结算方式设置"},
+        {"Gy_PayCon", "付款方式", "PayCode", "PayName", "付款方式设置"},
+        {"Gy_TransferWay", "运输方式", "TransferWayCode", "TransferWayName", "运输方式设置"},
+        {"Gy_UnitSet", "计量单位", "UnitCode", "UnitName", "计量单位设置"},
+        {"Gy_sendGoodFS", "送货方式", "sendGoodCode", "sendGoodName", "送货方式设置"},
+    };
+    for (const auto &r : rows) {
+        const QByteArray code = QByteArray(r.label) + "编码";
+        const QByteArray name = QByteArray(r.label) + "名称";
+        cardBoxes(conn, r.key,
+                  {{0, code.constData(), 2235, 210, 1800, 2, 20, 1}, {1, name.constData(), 2235, 600, 3345, 3, 30, 1}});
+        listColumns(conn, r.key, {{"001", code.constData(), r.codeField, 1500}, {"002", name.constData(), r.nameField, 3000}});
+        pageSetup(conn, r.key, r.title);
+    }
+}
+
+// The classification editor's windows: box 0 the code, checked against the
+// coding scheme when saved (rule 3); the list's code, name, level and end
+// flag; the page setups, whose codes differ from the layout codes of some.
+void seedClassEditors(Connection &conn)
+{
+    const struct {
+        const char *textGroup;
+        const char *grid;
+        const char *label;
+        const char *codeField;
+        const char *nameField;
+    } rows[] = {
+        {"KF_wlflSet", "KF_wlflSet", "物料分类", "InvSortCode", "InvSortName"},
+        {"Gy_SupplierSort", "Gy_SupplierSort", "供应商分类", "SupplierSortCode", "SupplierSortName"},
+        {"Cg_AreaSet", "gy_AreaSet", "供应商地区分类", "AreaCode", "AreaName"},
+        {"Cg_TradeSet", "gy_TradeSet", "供应商行业分类", "TradeCode", "TradeName"},
+        {"Gy_CusSortSet", "Gy_CusSortSet", "客户分类", "CusSortCode", "CusSortName"},
+        {"Xs_B_AreaSet", "Xs_B_AreaSet", "客户地区分类", "AreaCode", "AreaName"},
+        {"Xs_B_TradeSet", "Xs_B_TradeSet", "客户行业分类", "TradeCode", "TradeName"},
+    };
+    for (const auto &r : rows) {
+        const QByteArray code = QByteArray(r.label) + "编码";
+        const QByteArray name = QByteArray(r.label) + "名称";
+        cardBoxes(conn, r.textGroup,
+                  {{0, code.constData(), 2235, 210, 1800, 2, 20, 1, 3, 2}, {1, name.constData(), 2235, 600, 3345, 3, 50, 1}});
+        listColumns(conn, r.grid,
+                    {{"001", code.constData(), r.codeField, 1500}, {"002", name.constData(), r.nameField, 2500},
+                     {"003", "级次", "CodeLevel", 700}, {"004", "末级", "EndFlag", 700}});
+    }
+    const struct {
+        const char *report;
+        const char *title;
+    } reports[] = {
+        {"KF_wlflSet", "物料分类设置"},       {"Gy_SupplierSort", "供应商分类设置"},
+        {"Cg_AreaSet", "供应商地区分类设置"}, {"Cg_TradeSet", "供应商行业分类设置"},
+        {"Gy_CusSortSet", "客户分类设置"},    {"Gy_CusAreaSet", "客户地区分类设置"},
+        {"Gy_CusTradeSet", "客户行业分类设置"},
+    };
+    for (const auto &r : reports)
+        pageSetup(conn, r.report, r.title);
+}
+
+// One column of a record grid: key, title, field, width (twips), whether the
+// user edits it, its length, and the message when it must be filled.
+struct RecordColumn
+{
+    const char *key;
+    const char *title;
+    const char *field;
+    int width;
+    int length;
+    const char *emptyMessage = nullptr;   // set: the cell must not be empty
+};
+
+// A grid whose lines the user edits in place: `beginCol` leading hidden
+// columns (mark, key, the window's own), a spare line kept below the data
+// lines, and a question before a line is deleted.
+void recordGrid(Connection &conn, const char *grid, int beginCol, const QVector<RecordColumn> &columns)
+{
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight, "
+              "KeepDataRows, AssistantRows, DeleteRowAsk_Flag) VALUES (?, '000', 0, ?, 1, 300, 285, 10, 1, 1)",
+              {QString::fromLatin1(grid), beginCol});
+    int id = 1;
+    for (const RecordColumn &c : columns)
+        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
+                  "Edit_Flag, Text_Data_Type, Text_Length, NotAllowEmpty_Type, EmptyMessage) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, 1, 0, ?, ?, ?)",
+                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
+                   QString::fromLatin1(c.field), c.width, c.width, c.length, c.emptyMessage ? 1 : 0,
+                   c.emptyMessage ? QVariant(QString::fromUtf8(c.emptyMessage)) : QVariant()});
+}
+
+// The follow-up windows of a customer: products, visits and changes.
+void seedCustomerFollowUps(Connection &conn)
+{
+    recordGrid(conn, "Gy_productCircs", 3,
+               {{"001", "产品编码", "ProductCode", 1200, 30},
+                {"002", "产品名称", "ProductName", 2000, 100, "产品名称不能为空!"},
+                {"003", "计量单位", "UnitCode", 900, 30},
+                {"004", "产量", "Yield", 900, 15},
+                {"005", "材质", "Materail", 1500, 100},
+                {"006", "数量", "Quan", 900, 15},
+                {"007", "供应量", "Supply", 900, 15},
+                {"008", "备注", "Remark", 2000, 200}});
+    conn.exec("UPDATE xt_grid SET Text_Data_Type = 5 WHERE Grid_Code = 'Gy_productCircs' AND ColIndex IN ('004', '006', '007')");
+    recordGrid(conn, "Gy_Accessing", 2,
+               {{"001", "访问日期", "AccessingDate", 1300, 10},
+                {"002", "访问人", "MCZ", 1500, 100},
+                {"003", "访问内容", "Content", 4000, 500, "访问内容不能为空!"},
+                {"004", "备注", "Remark", 2500, 200}});
+    recordGrid(conn, "Gy_CusAlteration", 2,
+               {{"001", "变更日期", "AlterationDate", 1300, 10},
+                {"002", "变更内容", "Alteration", 4000, 500, "变更内容不能为空!"},
+                {"003", "登记人", "Enregister", 1500, 50},
+                {"004", "备注", "Remark", 2500, 200}});
+    pageSetup(conn, "Gy_productCircs", "产品情况");
+    pageSetup(conn, "Gy_Accessing", "访问履历");
+    pageSetup(conn, "Gy_CusAlteration", "变更设置");
+}
+
+// Ordervale's customer categories show the outsourcing flag beside the
+// columns the class editors share.
+void seedCustomerCategoryEditors(Connection &conn)
+{
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
+              "VALUES ('Gy_CusSortSet', '005', 5, ?, 'ifWX', 700, 700)",
+              {QStringLiteral("外协")});
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
+    seedCodeLists(conn);
+    seedClassEditors(conn);
     seedInOutClasses(conn);
     seedCodeSchemeEditor(conn);
     seedStaff(conn);
@@ -833,6 +1141,9 @@ void seed(Connection &conn, const TemplateOptions &)
     seedDepartments(conn);
     seedWarehouses(conn);
     seedMaterialCard(conn);
+    seedAreas(conn);
+    seedCustomerFollowUps(conn);
+    seedCustomerCategoryEditors(conn);
 }
 
 } // namespace

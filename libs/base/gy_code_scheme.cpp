@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -61,10 +62,25 @@ Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
     auto* ctrlX = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_X), this);
     connect(ctrlX, &QShortcut::activated, this, [this] { close(); });
 
-    // Only the scheme column is edited.
+    // The layout says which columns are edited (the template: the scheme alone).
     WglrGrid.setEditable(Grid::EditByKeyboardMouse);
     connect(&WglrGrid, &Grid::beforeEdit, this, [this](int row, int col, bool& cancel) {
-        cancel = row < WglrGrid.fixedRows() || col != WglrGrid.findColumn(kSchemeCol);
+        cancel = row < WglrGrid.fixedRows() || !WglrGrid.layout().column(col).Edit;
+    });
+    // Enter moves on to the next editable cell: in the editor after the
+    // value was accepted, on the grid without opening an editor.
+    connect(&WglrGrid, &Grid::keyPressEdit, this, [this](int, int, int& k) {
+        if (k != 13)
+            return;
+        k = 0;
+        if (WglrGrid.finishEditing(false))
+            MoveToNextCell();
+    });
+    connect(&WglrGrid, &Grid::keyDown, this, [this](int& k, Qt::KeyboardModifiers modifiers) {
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+            k = 0;
+            MoveToNextCell();
+        }
     });
     connect(&WglrGrid, &Grid::validateEdit, this, [this](int row, int col, QString& text, bool& cancel) {
         if (col != WglrGrid.findColumn(kSchemeCol))
@@ -77,12 +93,15 @@ Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
         }
     });
     connect(&WglrGrid, &Grid::cellChanged, this, [this](int row, int col) {
-        if (col == WglrGrid.findColumn(kSchemeCol) && row >= WglrGrid.fixedRows())
+        if (row >= WglrGrid.fixedRows() && WglrGrid.layout().column(col).Edit)
             dirtyRow_ = row;
     });
+    // Leaving a changed row writes it; then the new row is brought into view
+    // with the assistant rows below it.
     connect(&WglrGrid, &Grid::rowColChange, this, [this] {
-        if (dirtyRow_ >= 0 && WglrGrid.row() != dirtyRow_)
-            SaveRow(dirtyRow_);
+        if (dirtyRow_ >= 0 && WglrGrid.row() != dirtyRow_ && !SaveRow(dirtyRow_))
+            return;
+        ScrollRowIntoView();
     });
 
     LoadSchemes();
@@ -118,10 +137,70 @@ void Gy_CodeScheme::LoadSchemes()
     dirtyRow_ = -1;
 }
 
+bool Gy_CodeScheme::mustFillMissing(int row)
+{
+    const GridLayout& l = WglrGrid.layout();
+    for (int col = l.beginCol(); col < WglrGrid.cols(); ++col) {
+        const LayoutColumn& c = l.column(col);
+        const QString text = WglrGrid.textMatrix(row, col).trimmed();
+        const bool missing = (c.NotAllowEmpty == 1 && text.isEmpty()) || (c.NotAllowEmpty == 2 && text.toDouble() == 0);
+        if (!missing)
+            continue;
+        frame_.ShowMsg(c.EmptyMessage, 0, 1, this);
+        // The cell is opened for editing once the move that led here is over.
+        QTimer::singleShot(0, this, [this, row, col] {
+            if (row >= WglrGrid.rows())
+                return;
+            WglrGrid.select(row, col);
+            WglrGrid.editCell();
+        });
+        return true;
+    }
+    return false;
+}
+
+void Gy_CodeScheme::MoveToNextCell()
+{
+    const GridLayout& l = WglrGrid.layout();
+    const int last = WglrGrid.cols() - 1;
+    const int lastRow = WglrGrid.rows() - 1;
+    if (WglrGrid.row() < WglrGrid.fixedRows())
+        return;
+    auto qualifies = [&](int col) { return l.column(col).Edit && !WglrGrid.colHidden(col); };
+    int row = WglrGrid.row();
+    int col = WglrGrid.col() + 1;
+    if (col > last) {
+        col = l.beginCol();
+        if (row < lastRow)
+            ++row;
+    }
+    for (; row <= lastRow; ++row, col = l.beginCol())
+        for (; col <= last; ++col)
+            if (qualifies(col)) {
+                WglrGrid.select(row, col);
+                return;
+            }
+}
+
+void Gy_CodeScheme::ScrollRowIntoView()
+{
+    const int row = WglrGrid.row();
+    if (row < WglrGrid.fixedRows())
+        return;
+    // The assistant rows below the current one are shown as well, as far as
+    // the grid's height allows; the current row itself always is.
+    const int assistant = std::max(0, WglrGrid.layout().settings.AssistantRows.toInt());
+    const int col = WglrGrid.col();
+    WglrGrid.showCell(std::min(row + assistant, WglrGrid.rows() - 1), col);
+    WglrGrid.showCell(row, col);
+}
+
 bool Gy_CodeScheme::SaveRow(int row)
 {
     if (row != dirtyRow_ || row < WglrGrid.fixedRows() || row >= WglrGrid.rows())
         return true;
+    if (mustFillMissing(row))
+        return false;
     const QString kind = WglrGrid.textMatrix(row, WglrGrid.findColumn(QStringLiteral("001"))).trimmed();
     const QString scheme = WglrGrid.textMatrix(row, WglrGrid.findColumn(kSchemeCol)).trimmed();
     try {

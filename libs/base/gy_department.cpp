@@ -11,7 +11,6 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,7 +18,6 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -55,80 +53,12 @@ MasterDataSettings departmentSettings()
     return s;
 }
 
-QIcon pictureIcon(const QString& picture)
-{
-    QStyle* st = QApplication::style();
-    if (picture == QLatin1String("T"))
-        return st->standardIcon(QStyle::SP_ComputerIcon);
-    if (picture == QLatin1String("O"))
-        return st->standardIcon(QStyle::SP_DirOpenIcon);
-    if (picture == QLatin1String("Cl"))
-        return st->standardIcon(QStyle::SP_DirClosedIcon);
-    return st->standardIcon(QStyle::SP_FileIcon);
-}
-
-void keepPictures(QTreeWidget* view)
-{
-    QObject::connect(view, &QTreeWidget::itemExpanded, view, [view](QTreeWidgetItem* i) {
-        if (i != view->topLevelItem(0))
-            DepartmentTree::setPicture(i, QStringLiteral("O"));
-    });
-    QObject::connect(view, &QTreeWidget::itemCollapsed, view, [view](QTreeWidgetItem* i) {
-        if (i != view->topLevelItem(0))
-            DepartmentTree::setPicture(i, QStringLiteral("Cl"));
-    });
-}
-
 } // namespace
-
-// ------------------------------------------------------------------ tree
-
-QTreeWidgetItem* DepartmentTree::root() const
-{
-    return nodes_.value(QStringLiteral("T"));
-}
-
-void DepartmentTree::clear()
-{
-    view_->clear();
-    nodes_.clear();
-    auto* r = new QTreeWidgetItem(view_, {QStringLiteral("部门")});
-    r->setData(0, Qt::UserRole, QStringLiteral("T"));
-    setPicture(r, QStringLiteral("T"));
-    nodes_.insert(QStringLiteral("T"), r);
-}
-
-QString DepartmentTree::nodeText(const QString& code, const QString& name)
-{
-    return QLatin1Char('(') + code.trimmed() + QLatin1Char(')') + name.trimmed();
-}
-
-QTreeWidgetItem* DepartmentTree::addNode(QTreeWidgetItem* parent, const QString& code, const QString& name,
-                                         const QString& picture)
-{
-    auto* n = new QTreeWidgetItem(parent, {nodeText(code, name)});
-    const QString key = QLatin1Char('T') + code.trimmed();
-    n->setData(0, Qt::UserRole, key);
-    setPicture(n, picture);
-    nodes_.insert(key, n);
-    return n;
-}
-
-void DepartmentTree::setPicture(QTreeWidgetItem* item, const QString& picture)
-{
-    item->setData(0, PictureRole, picture);
-    item->setIcon(0, pictureIcon(picture));
-}
-
-QString DepartmentTree::picture(QTreeWidgetItem* item)
-{
-    return item ? item->data(0, PictureRole).toString() : QString();
-}
 
 // ------------------------------------------------------------------ window
 
 Gy_Department::Gy_Department(LibraryFrame& frame, QWidget* parent)
-    : MasterDataForm(frame, departmentSettings(), parent), tree_(nullptr)
+    : MasterDataForm(frame, departmentSettings(), parent), tree_(nullptr, QStringLiteral("部门"))
 {
     setWindowTitle(QStringLiteral("部门设置"));
     listFrame->setTitle(QStringLiteral("部门列表"));
@@ -140,8 +70,8 @@ Gy_Department::Gy_Department(LibraryFrame& frame, QWidget* parent)
     TreeView->setHeaderHidden(true);
     body->insertWidget(0, TreeView);
     body->setSizes({220, 680});
-    tree_ = DepartmentTree(TreeView);
-    keepPictures(TreeView);
+    tree_ = DepartmentTree(TreeView, QStringLiteral("部门"));
+    CodeTree::followExpansion(TreeView);
 
     // The property combo and the scheme below the boxes.
     auto place = [this](QWidget* w, int left, int top, int width) {
@@ -325,7 +255,7 @@ void Gy_Department::allot()
 // ------------------------------------------------------------------ allocation
 
 Gy_DeptAllot::Gy_DeptAllot(LibraryFrame& frame, QWidget* parent)
-    : QDialog(parent), frame_(frame), conn_(frame.sharedConnection()), tree_(nullptr)
+    : QDialog(parent), frame_(frame), conn_(frame.sharedConnection()), tree_(nullptr, QStringLiteral("部门"))
 {
     setWindowTitle(QStringLiteral("部门分配"));
     auto* top = new QVBoxLayout(this);
@@ -351,8 +281,8 @@ Gy_DeptAllot::Gy_DeptAllot(LibraryFrame& frame, QWidget* parent)
     TreeView = new QTreeWidget(this);
     TreeView->setHeaderHidden(true);
     top->addWidget(TreeView, 1);
-    tree_ = DepartmentTree(TreeView);
-    keepPictures(TreeView);
+    tree_ = DepartmentTree(TreeView, QStringLiteral("部门"));
+    CodeTree::followExpansion(TreeView);
     resize(420, 520);
 
     fillComboList(*conn_, Combo1, QStringLiteral("Gy_DeptAllot"), QString(), 0);

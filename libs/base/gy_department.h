@@ -8,6 +8,7 @@
 // is added. A department with sub-departments, or one that staff, customers
 // or warehouses name, is not deleted.
 
+#include "common/masterdata/code_tree.h"
 #include "common/masterdata/master_data_form.h"
 
 #include <QDialog>
@@ -20,25 +21,8 @@ class QTreeWidgetItem;
 
 namespace qorv::rootvale {
 
-// The tree of departments, keyed "T" + code under the root "T" ("部门");
-// each node's picture key ("T", "C", "Cl", "O") is kept in its PictureRole.
-class DepartmentTree
-{
-public:
-    static constexpr int PictureRole = Qt::UserRole + 1;
-    explicit DepartmentTree(QTreeWidget* view) : view_(view) {}
-    QTreeWidgetItem* root() const;
-    QTreeWidgetItem* node(const QString& key) const { return nodes_.value(key); }
-    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& code, const QString& name, const QString& picture);
-    void clear();
-    static void setPicture(QTreeWidgetItem* item, const QString& picture);
-    static QString picture(QTreeWidgetItem* item);
-    static QString nodeText(const QString& code, const QString& name);
-
-private:
-    QTreeWidget* view_;
-    QHash<QString, QTreeWidgetItem*> nodes_;
-};
+// The tree of departments, keyed "T" + code under the root "T" ("部门").
+using DepartmentTree = CodeTree;
 
 class Gy_DeptAllot : public QDialog
 {

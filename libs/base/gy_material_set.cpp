@@ -922,7 +922,7 @@ bool Gy_MaterialSet::checkCommon()
     if (!(options_.planMaterialAnyClass && Lrcheck[14]->isChecked())) {
         const QString sort = card.tag(11).trimmed();
         if (conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_InvSort WHERE InvSortCode = ? "
-                                         "AND COALESCE(EndFlag, '') <> '1'"),
+                                         "AND EndFlag <> 1"),
                           {sort})
                 .toInt()
             > 0)

@@ -3,8 +3,10 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/lookup/combo_list.h"
+#include "libs/base/gy_warehouse_power.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -108,9 +110,12 @@ void Gy_Warehouse::runKey(const QString& k)
         }
         RZ = CzxsGrid.row();
         LZ = CzxsGrid.findColumn(QStringLiteral("001"));
+        Gy_WarehousePower dialog(frame(), *this);
+        execModal(dialog);
+    } else {
+        Gy_WarehousePersonPower dialog(frame(), this);
+        execModal(dialog);
     }
-    // The rights dialogs are not built yet.
-    message(frame().profile().notFinishedText, frame().profile().notFinishedIcon);
 }
 
 void Gy_Warehouse::fillListRow(const Row& record, int row)

@@ -2,7 +2,8 @@
 
 // Warehouses: the list-and-card window of Gy_Warehouse. A warehouse that
 // other data name keeps its prefix, attribute and storage-area flag, and is
-// not deleted.
+// not deleted. "仓库权限" and "人员权限" open the operators' warehouse rights
+// (gy_warehouse_power.h).
 
 #include "common/masterdata/master_data_form.h"
 

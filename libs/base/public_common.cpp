@@ -1,11 +1,14 @@
 #include "libs/base/public_common.h"
 
 #include "libs/base/base_set_settings.h"
+#include "libs/base/gy_base_set.h"
+#include "libs/base/gy_base_sort_set.h"
 #include "libs/base/gy_code_scheme.h"
 #include "libs/base/gy_department.h"
 #include "libs/base/gy_in_out_class.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_warehouse.h"
+#include "libs/base/kf_frm_area.h"
 
 #include <QHash>
 
@@ -50,6 +53,7 @@ const QHash<QString, WindowFactory>& windows()
         {QStringLiteral("Gy_InOutClass"), make<Gy_InOutClass>},
         {QStringLiteral("Gy_Person"), make<Gy_Person>},
         {QStringLiteral("Gy_Warehouse"), make<Gy_Warehouse>},
+        {QStringLiteral("Gy_Area"), make<KF_FrmArea>},
     };
     return w;
 }
@@ -123,11 +127,14 @@ SectionDispatcher& publicCommonDispatcher()
                 const QString report = s->ReportCode;
                 e.handOver = [report](HandOver& h) { h.reportCode = report; };
                 e.caption = s->caption;
+                if (r.window == QLatin1String("Gy_BaseSet"))
+                    e.window = [s](LibraryFrame& f) -> QWidget* { return new Gy_BaseSet(f, *s); };
             } else if (r.serve == Serve::BaseSortSet) {
                 const BaseSortSetSettings* s = findBaseSortSet(r.key);
                 const QString report = s->ReportCode;
                 e.handOver = [report](HandOver& h) { h.reportCode = report; };
                 e.caption = s->caption;
+                e.window = [s](LibraryFrame& f) -> QWidget* { return new Gy_BaseSortSet(f, *s); };
             }
             if (const auto w = windows().constFind(r.key); w != windows().constEnd())
                 e.window = *w;

@@ -1,6 +1,7 @@
 #include "libs/business/yw_public.h"
 
 #include "libs/business/category_settings.h"
+#include "libs/business/gy_base_sort_set.h"
 #include "libs/business/material_card.h"
 
 namespace qorv::ordervale {
@@ -71,6 +72,7 @@ SectionDispatcher& ywglDispatcher()
             e.handOver = [report](HandOver& h) { h.reportCode = report; };
             e.caption = s->caption;
         });
+        addCategoryEditors(*d);
         // The material card of the orders' "新增纸张": new materials under the
         // material edit right.
         DispatchEntry card;

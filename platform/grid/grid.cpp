@@ -961,6 +961,7 @@ public:
             editLine->setFocus();
         else
             editCombo->setFocus();
+        emit q->editorOpened(editRow, editCol, editor);
         if (initialKey > 0 && editLine) {
             editLine->clear();
             const int k = filterEditKey(initialKey);

@@ -423,6 +423,8 @@ signals:
     void keyPressEdit(int row, int col, int& key);
     void validateEdit(int row, int col, QString& text, bool& cancel);
     void afterEdit(int row, int col);
+    // The editor was opened over (row, col); a form may watch its keys first.
+    void editorOpened(int row, int col, QWidget* editor);
     void cellButtonClick(int row, int col);
     // A cell's text changed, by the user or by code.
     void cellChanged(int row, int col);

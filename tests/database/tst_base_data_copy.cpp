@@ -32,8 +32,10 @@ struct TwoAccountSets {
         account::buildAccountTemplate(source.conn, o);
         account::buildAccountTemplate(target.conn, o);
         // A table with an identity column, and one whose columns differ.
-        for (Connection *c : {&source.conn, &target.conn})
+        for (Connection *c : {&source.conn, &target.conn}) {
+            c->exec("DROP TABLE Gy_Accessing");
             createTable(*c, Table("Gy_Accessing").identity("AccessingID").varchar("CusCode", 20).nvarchar("Note", 50));
+        }
         for (Connection *c : {&source.conn, &target.conn}) {
             c->exec("DROP VIEW Gy_V_material");   // it names the customer
             c->exec("DROP TABLE Gy_Customer");

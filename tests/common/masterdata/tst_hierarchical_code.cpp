@@ -59,6 +59,33 @@ private slots:
             QVERIFY(asked.isEmpty());                 // a first-level code asks for no parent
     }
 
+    // The place alone: level and parent by the scheme, whatever is listed.
+    void place_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("level");       // 0: no level fits
+        QTest::addColumn<QString>("parent");
+        QTest::newRow("first level") << "222" << "01" << 1 << "";
+        QTest::newRow("third level") << "222" << "010203" << 3 << "0102";
+        QTest::newRow("between levels") << "222" << "010" << 0 << "";
+        QTest::newRow("empty first level") << "022" << "01" << 2 << "";
+        QTest::newRow("empty middle level") << "202" << "0101" << 3 << "01";
+        QTest::newRow("empty scheme") << "" << "01" << 0 << "";
+    }
+    void place()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, code);
+        QFETCH(int, level);
+        QFETCH(QString, parent);
+        const CodeCheck c = PlaceOfCode(code, scheme);
+        QCOMPARE(c.ok, level > 0);
+        QCOMPARE(c.level, level);
+        QCOMPARE(c.parent, parent);
+        QCOMPARE(c.message, level > 0 ? QString() : illegalCodeText());
+    }
+
     void scheme_data()
     {
         QTest::addColumn<QString>("scheme");

@@ -50,6 +50,26 @@ bool typeScheme(Gy_CodeScheme& f, const QString& kind, const QString& scheme)
     return f.WglrGrid.finishEditing();
 }
 
+// The grid's open editor, opened on (row, col) first when `open`.
+QLineEdit* editorOn(Gy_CodeScheme& f, int row, int col, bool open = true)
+{
+    if (open) {
+        f.WglrGrid.select(row, col);
+        f.WglrGrid.editCell();
+    }
+    for (QLineEdit* e : f.WglrGrid.findChildren<QLineEdit*>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+void retype(QLineEdit* editor, const QString& text)
+{
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+}
+
 } // namespace
 
 class TstGyCodeScheme : public QObject, public test::BaseWindowFixture
@@ -66,6 +86,16 @@ private slots:
         });
     }
     void cleanupTestCase() { closeRootvale(); }
+    // The template's layout: the scheme column alone is edited, nothing must
+    // be filled, no assistant rows.
+    void init()
+    {
+        conn->exec("UPDATE xt_grid SET Edit_Flag = 0, NotAllowEmpty_Type = 0 "
+                   "WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex <> '005'");
+        conn->exec("UPDATE xt_grid SET Edit_Flag = 1, NotAllowEmpty_Type = 0 "
+                   "WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex = '005'");
+        conn->exec("UPDATE xt_grid SET AssistantRows = 0 WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex = '000'");
+    }
     QString stored(const QString& kind)
     {
         return conn->scalar("SELECT codescheme FROM Gy_CodeScheme WHERE ItemCode = ?", {kind}).toString().trimmed();
@@ -116,6 +146,120 @@ private slots:
         f.close();
         QCOMPARE(stored("KF_MArea"), QStringLiteral("2222"));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_CodeScheme"), 10);   // rows are never added
+    }
+
+    // Enter moves to the next editable cell: on the grid without opening an
+    // editor, in the editor once the value passed its test (the row left is
+    // written); on the last row it wraps to that row's first editable cell.
+    // The name column is made editable for the walk.
+    void enterMovesOn()
+    {
+        conn->exec("UPDATE xt_grid SET Edit_Flag = 1 WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex = '002'");
+        conn->exec("UPDATE Gy_CodeScheme SET codescheme = '222' WHERE ItemCode IN ('Gy_Depar', 'KF_MArea')");
+        Gy_CodeScheme f(*frame);
+        f.show();
+        LayoutGrid& g = f.WglrGrid;
+        const int name = g.findColumn("002");
+        const int scheme = g.findColumn("005");
+        const int first = g.fixedRows();
+        const int last = g.rows() - 1;
+
+        g.select(first, name);
+        g.setFocus();
+        QTest::keyClick(&g, Qt::Key_Return);
+        QCOMPARE(g.row(), first);
+        QCOMPARE(g.col(), scheme);
+        QVERIFY(!g.isEditing());
+        QTest::keyClick(&g, Qt::Key_Return);
+        QCOMPARE(g.row(), first + 1);
+        QCOMPARE(g.col(), name);
+
+        const int depar = rowOf(f, "Gy_Depar");
+        QLineEdit* editor = editorOn(f, depar, scheme);
+        QVERIFY(editor);
+        retype(editor, "223");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(!g.isEditing());
+        QCOMPARE(g.row(), depar + 1);
+        QCOMPARE(g.col(), name);
+        QCOMPARE(stored("Gy_Depar"), QStringLiteral("223"));
+
+        // A scheme beyond its limits keeps the editor on its cell.
+        const int area = rowOf(f, "KF_MArea");
+        editor = editorOn(f, area, scheme);
+        retype(editor, "22211");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("编码方案的级数不能大于最大级数!"));
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QVERIFY(g.isEditing());
+        QCOMPARE(g.row(), area);
+        g.finishEditing(true);
+
+        g.select(last, scheme);
+        g.setFocus();
+        QTest::keyClick(&g, Qt::Key_Return);
+        QCOMPARE(g.row(), last);
+        QCOMPARE(g.col(), name);
+        QCOMPARE(stored("KF_MArea"), QStringLiteral("222"));
+    }
+
+    // A changed row whose must-fill column is empty is not written: leaving
+    // it or closing the window shows the column's message and opens the cell
+    // again.
+    void mustFillColumn()
+    {
+        conn->exec("UPDATE xt_grid SET NotAllowEmpty_Type = 1, EmptyMessage = ? "
+                   "WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex = '005'",
+                   {QStringLiteral("编码方案不能为空!")});
+        conn->exec("UPDATE Gy_CodeScheme SET codescheme = '222' WHERE ItemCode = 'KF_MArea'");
+        Gy_CodeScheme f(*frame);
+        f.show();
+        LayoutGrid& g = f.WglrGrid;
+        const int area = rowOf(f, "KF_MArea");
+        QVERIFY(typeScheme(f, "KF_MArea", ""));              // no level breaks a limit
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("编码方案不能为空!"));
+            g.select(rowOf(f, "Gy_Depar"), g.findColumn("005"));
+        }
+        QTRY_VERIFY(g.isEditing());
+        QCOMPARE(g.row(), area);
+        QCOMPARE(stored("KF_MArea"), QStringLiteral("222"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("编码方案不能为空!"));
+            g.finishEditing();
+            f.close();
+        }
+        QVERIFY(f.isVisible());
+        QTRY_VERIFY(g.isEditing());
+        retype(editorOn(f, area, g.findColumn("005"), false), "33");
+        QVERIFY(g.finishEditing());
+        f.close();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(stored("KF_MArea"), QStringLiteral("33"));
+    }
+
+    // Moving down keeps the layout's assistant rows in view below the
+    // current row.
+    void assistantRowsInView()
+    {
+        conn->exec("UPDATE xt_grid SET AssistantRows = 3 WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex = '000'");
+        Gy_CodeScheme f(*frame);
+        f.resize(720, 210);
+        f.show();
+        LayoutGrid& g = f.WglrGrid;
+        QVERIFY2(g.bottomRow() < g.rows() - 4, "the grid shows too many rows for the test");
+        g.select(g.fixedRows(), g.findColumn("005"));
+        g.setFocus();
+        for (int r = g.fixedRows() + 1; r < g.rows(); ++r) {
+            QTest::keyClick(&g, Qt::Key_Down);
+            QCOMPARE(g.row(), r);
+            QVERIFY2(g.bottomRow() >= std::min(r + 3, g.rows() - 1), qPrintable(QString::number(r)));
+            QVERIFY(g.topRow() <= r);
+        }
     }
 
     void openedByDispatch()

@@ -69,7 +69,7 @@ class TstOrdervale : public QObject, public test::LibraryFixture
 
     // Opens `key` through a new instance made by class identifier, expecting
     // `message` (none when empty); returns the log rows written.
-    QStringList open(const QString& key, const QString& message)
+    QStringList open(const QString& key, const QString& message, const QString& form = QString())
     {
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
         SectionCreation created = createSectionLibrary(kOrdervaleClassId);
@@ -80,6 +80,8 @@ class TstOrdervale : public QObject, public test::LibraryFixture
         TestDialogScript script;
         if (!message.isEmpty())
             script.message(message);
+        if (!form.isEmpty())
+            script.form(form);
         created.instance->Zxxymk(key);
         if (!message.isEmpty() && script.log().size() == 1) {
             if (script.log().first().title != QStringLiteral("业务管理") || script.log().first().icon != 4)
@@ -134,8 +136,16 @@ private slots:
             QCOMPARE(rows, row ? QStringList{} : QStringList{QStringLiteral("002") + finished});
 
             saveLogin(QStringLiteral("001"), QStringLiteral("01"));
-            rows = open(key, row ? kNotFinished : QString());
-            if (row) {
+            // A built window opens (and is closed); the others end in the not-finished message.
+            const DispatchEntry* entry = ordervale::ywglDispatcher().find(key);
+            const bool built = entry && entry->window;
+            rows = open(key, row && !built ? kNotFinished : QString(), built ? row->window : QString());
+            if (row && built) {
+                ++dispatched;
+                const QString rightsKey = row->rightsKey.isEmpty() ? key : row->rightsKey;
+                QCOMPARE(rows, (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(rightsKey)),
+                                            QStringLiteral("001|%1|业务管理|完成").arg(gnms(key))}));
+            } else if (row) {
                 ++dispatched;
                 const QString rightsKey = row->rightsKey.isEmpty() ? key : row->rightsKey;
                 QCOMPARE(rows, QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(rightsKey))});

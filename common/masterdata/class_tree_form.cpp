@@ -1,0 +1,321 @@
+#include "common/masterdata/class_tree_form.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/masterdata/hierarchical_code.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTreeWidget>
+
+namespace qorv {
+
+bool isPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+MasterDataSettings ClassTreeForm::formSettings(const ClassTreeSettings& c)
+{
+    MasterDataSettings s;
+    s.formKey = c.reportCode;
+    s.reportCode = c.reportCode;
+    s.gridCode = c.gridCode;
+    s.textGroupCode = c.textGroupCode;
+    s.reportTitle = c.reportTitle;
+    s.editRightKey = c.editRightKey;
+    s.table = c.table;
+    s.codeColumn = c.codeColumn;
+    s.nameColumn = c.nameColumn;
+    s.listSql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(c.table, c.codeColumn);
+    s.recordSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(c.table, c.codeColumn);
+    s.listColumns = {{QStringLiteral("001"), c.codeColumn},
+                     {QStringLiteral("002"), c.nameColumn},
+                     {QStringLiteral("003"), QStringLiteral("CodeLevel")},
+                     {QStringLiteral("004"), QStringLiteral("EndFlag")}};
+    s.listColumns += c.extraListColumns;
+    s.cardFields = {{0, c.codeColumn}, {1, c.nameColumn}};
+    s.codeMessage = c.label + QStringLiteral("编码重复!");
+    s.nameMessage = c.label + QStringLiteral("名称重复!");
+    s.inUseMessage = QStringLiteral("该") + c.label + QStringLiteral("已被使用,不能删除!");
+    s.deleteErrorMessage = QStringLiteral("系统出现异常,该") + c.label + QStringLiteral("不能被删除!");
+    s.inUseQueries = c.inUseQueries;
+    s.navigationKeys = false;
+    s.uniqueNames = c.uniqueNames;
+    s.showSaveErrorText = true;
+    return s;
+}
+
+ClassTreeForm::ClassTreeForm(LibraryFrame& frame, ClassTreeSettings settings, QWidget* parent)
+    : MasterDataForm(frame, formSettings(settings), parent), c_(std::move(settings)), tree_(nullptr, c_.label)
+{
+    for (const QString& name : {c_.table, c_.codeColumn, c_.nameColumn})
+        if (!isPlainIdentifier(name))
+            throw DbError(DbError::Other, QStringLiteral("not a table or column name: \"%1\"").arg(name));
+    setWindowTitle(c_.reportTitle);
+
+    TreeView = new QTreeWidget(body);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    body->insertWidget(0, TreeView);
+    body->setStretchFactor(0, 0);
+    body->setStretchFactor(1, 1);
+    body->setSizes({200, 700});
+    // The tree keeps at least 1900 twips and the window 10000 x 7000.
+    body->setChildrenCollapsible(false);
+    TreeView->setMinimumWidth(twipsToPixels(1900));
+    setMinimumSize(twipsToPixels(10000), twipsToPixels(7000));
+    tree_ = CodeTree(TreeView, c_.label);
+    CodeTree::followExpansion(TreeView);
+
+    auto* schemeCaption = new QLabel(QStringLiteral("编码方案:"), cardArea);
+    schemeCaption->setObjectName(QStringLiteral("Label1"));
+    Lbl_codescheme = new QLabel(cardArea);
+    Lbl_codescheme->setObjectName(QStringLiteral("Lbl_codescheme"));
+
+    card.codingSchemeCheck = [this](int box, const QString& text) { return box != 0 || checkCode(text); };
+    connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { nodeClicked(item); });
+    connect(&CzxsGrid, &Grid::click, this, [this] { listClicked(); });
+}
+
+void ClassTreeForm::open()
+{
+    LoadTree();
+    LoadCodeScheme();
+    load();
+    setBoxCaption(0, c_.label + QStringLiteral("编码:"));
+    setBoxCaption(1, c_.label + QStringLiteral("名称:"));
+    // The scheme line below the name box, at the boxes' left edge.
+    if (card.hasBox(1)) {
+        const QRect name = card.box(1)->geometry();
+        auto* caption = cardArea->findChild<QLabel*>(QStringLiteral("Label1"));
+        caption->adjustSize();
+        const int top = name.bottom() + 10;
+        caption->move(name.left() - caption->width() - 4, top);
+        Lbl_codescheme->setGeometry(name.left(), top, std::max(name.width(), 180), caption->height());
+        cardArea->setMinimumHeight(std::max(cardArea->minimumHeight(), top + caption->height() + 8));
+    }
+}
+
+void ClassTreeForm::setBoxCaption(int box, const QString& text)
+{
+    QLabel* l = card.label(box);
+    if (!l || !card.hasBox(box))
+        return;
+    l->setText(text);
+    l->adjustSize();
+    l->move(std::max(0, card.box(box)->x() - l->width() - 4), l->y());
+}
+
+// ------------------------------------------------------------------ tree and scheme
+
+void ClassTreeForm::LoadTree()
+{
+    tree_.clear();
+    // Each class with the number of its children, parents before children
+    // (a child's code begins with its parent's).
+    const RecordSet rs = db().query(
+        QStringLiteral("SELECT a.%2 AS ClassCode, a.%3 AS ClassName, a.ParentCode, "
+                       "(SELECT COUNT(*) FROM %1 c WHERE c.ParentCode = a.%2) AS mj FROM %1 a ORDER BY a.%2")
+            .arg(c_.table, c_.codeColumn, c_.nameColumn));
+    for (const Row r : rs) {
+        const QString code = r.string("ClassCode").trimmed();
+        const QString parentCode = r.string("ParentCode").trimmed();
+        QTreeWidgetItem* parent = parentCode.isEmpty() ? tree_.root() : tree_.codeNode(parentCode);
+        if (!parent)
+            throw DbError(DbError::Other,
+                          QStringLiteral("%1 %2: the parent %3 is not an earlier class").arg(c_.table, code, parentCode));
+        tree_.addNode(parent, code, r.string("ClassName"), r.toInt("mj") < 1 ? QStringLiteral("C") : QStringLiteral("Cl"));
+    }
+    tree_.root()->setExpanded(true);
+    CodeTree::setPicture(tree_.root(), QStringLiteral("T"));
+}
+
+void ClassTreeForm::LoadCodeScheme()
+{
+    const std::optional<QString> s = ReadCodeScheme(db(), c_.codeSchemeIndex.trimmed());
+    if (!s)
+        throw DbError(DbError::Other, QStringLiteral("Gy_CodeScheme has no row \"%1\"").arg(c_.codeSchemeIndex));
+    scheme_ = *s;
+    Lbl_codescheme->setText(schemeStars(scheme_));
+}
+
+void ClassTreeForm::nodeClicked(QTreeWidgetItem* item)
+{
+    const QString code = CodeTree::key(item).mid(1).trimmed();
+    if (code.isEmpty())
+        return;
+    const int row = findCodeRow(code);
+    if (row < 0)
+        return;
+    CzxsGrid.select(row, 0);
+    CzxsGrid.setTopRow(row);
+}
+
+void ClassTreeForm::listClicked()
+{
+    const QString code = currentCode();
+    if (code.isEmpty())
+        return;
+    if (QTreeWidgetItem* n = tree_.codeNode(code))
+        TreeView->setCurrentItem(n);
+    TreeView->setFocus();
+}
+
+void ClassTreeForm::runKey(const QString& key)
+{
+    if (key == QLatin1String("sx")) {
+        LoadList();
+        LoadTree();
+    } else {
+        MasterDataForm::runKey(key);
+    }
+}
+
+void ClassTreeForm::CancelEdit()
+{
+    for (int i = 0; i <= card.boxCount(); ++i)
+        if (card.hasBox(i))
+            card.setText(i, QString());
+    MasterDataForm::CancelEdit();
+    if (card.hasBox(0))
+        card.box(0)->setEnabled(true);
+}
+
+// ------------------------------------------------------------------ save
+
+bool ClassTreeForm::checkCode(const QString& text)
+{
+    const CodeCheck c = CheckHierarchicalCode(text, scheme_, [this](const QString& p) { return findCodeRow(p) >= 0; });
+    if (!c.ok) {
+        if (c.message == noParentText())
+            pendingParent_.clear();
+        message(c.message, 1);
+        if (card.hasBox(0) && card.box(0)->Enabled())
+            card.box(0)->textField()->setFocus();
+        return false;
+    }
+    pendingParent_ = c.parent;
+    pendingLevel_ = c.level;
+    return true;
+}
+
+bool ClassTreeForm::fixedCode(const QString& code) const
+{
+    return c_.fixedCodes.contains(code.trimmed());
+}
+
+bool ClassTreeForm::checkOwnControls()
+{
+    const QString code = card.text(0).trimmed();
+    if (editMode() == Modify) {
+        if (fixedCode(code)) {
+            message(c_.fixedModifyMessage, 1);
+            return false;
+        }
+        return true;
+    }
+    // A code that no scheme check has placed (the layout gives box 0 no
+    // check rule 3) is checked here, so that no class is stored outside the tree.
+    if (pendingLevel_ == 0)
+        return checkCode(code);
+    return true;
+}
+
+void ClassTreeForm::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
+{
+    MasterDataForm::writtenValues(adding, values);
+    if (!adding)
+        return;
+    values.append({QStringLiteral("ParentCode"), pendingParent_});
+    values.append({QStringLiteral("CodeLevel"), pendingLevel_});
+    values.append({QStringLiteral("EndFlag"), 1});
+}
+
+void ClassTreeForm::writeMore(bool adding, const QString& code)
+{
+    if (adding) {
+        if (pendingParent_.isEmpty())
+            return;
+        // The parent has a child now; a parent that another user deleted
+        // meanwhile is not there to take it.
+        const int changed = db().exec(QStringLiteral("UPDATE %1 SET EndFlag = 0 WHERE %2 = ?").arg(c_.table, c_.codeColumn),
+                                      {pendingParent_});
+        if (changed == 0)
+            throw DbError(DbError::Other, noParentText());
+        return;
+    }
+    if (QTreeWidgetItem* n = tree_.codeNode(code))
+        n->setText(0, CodeTree::nodeText(code, card.text(1)));
+}
+
+void ClassTreeForm::afterAdd(const QString& code)
+{
+    QTreeWidgetItem* parent = pendingLevel_ <= 1 || pendingParent_.isEmpty() ? tree_.root() : tree_.codeNode(pendingParent_);
+    QTreeWidgetItem* n = nullptr;
+    if (parent) {
+        n = tree_.addNode(parent, code, card.text(1), QStringLiteral("C"));
+    } else {
+        // The parent came from another user after the tree was built: the
+        // tree is read again and holds both.
+        LoadTree();
+        n = tree_.codeNode(code);
+    }
+    if (n) {
+        for (QTreeWidgetItem* p = n->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        TreeView->setCurrentItem(n);
+        TreeView->scrollToItem(n);
+    }
+    pendingParent_.clear();
+    pendingLevel_ = 0;
+    LoadList();
+    showSaved(code);
+}
+
+// ------------------------------------------------------------------ delete
+
+bool ClassTreeForm::mayDelete(const QString& code)
+{
+    if (!db().query(QStringLiteral("SELECT 1 FROM %1 WHERE ParentCode = ?").arg(c_.table), {code}, 1).isEmpty()) {
+        message(QStringLiteral("该项有下级,不能删除!"), 1);
+        return false;
+    }
+    if (fixedCode(code)) {
+        message(c_.fixedDeleteMessage, 1);
+        return false;
+    }
+    const QString name = CzxsGrid.textMatrix(CzxsGrid.row(), CzxsGrid.findColumn(QStringLiteral("002"))).trimmed();
+    for (const ClassTreeSettings::DeleteGuard& g : c_.deleteGuards)
+        if (!db().query(g.sql, {g.byName ? name : code}, 1).isEmpty()) {
+            message(g.message, 1);
+            return false;
+        }
+    return true;
+}
+
+void ClassTreeForm::deleteMore(const QString& code)
+{
+    // A child added meanwhile by another user keeps its parent.
+    if (!db().query(QStringLiteral("SELECT 1 FROM %1 WHERE ParentCode = ?").arg(c_.table), {code}, 1).isEmpty())
+        throw DbError(DbError::ForeignKeyViolation, QStringLiteral("the class has children"));
+    // The parent by the scheme becomes a leaf again with its last child.
+    const CodeCheck level = PlaceOfCode(code, scheme_);
+    if (level.ok && level.level > 1
+        && db().query(QStringLiteral("SELECT 1 FROM %1 WHERE ParentCode = ?").arg(c_.table), {level.parent}, 1).isEmpty())
+        db().exec(QStringLiteral("UPDATE %1 SET EndFlag = 1 WHERE %2 = ?").arg(c_.table, c_.codeColumn), {level.parent});
+    LoadTree();
+}
+
+void ClassTreeForm::afterDelete(const QString&)
+{
+    LoadList();
+}
+
+} // namespace qorv

@@ -1,0 +1,103 @@
+#include "libs/base/gy_base_set.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/masterdata/class_tree_form.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+
+#include <QLabel>
+
+namespace qorv::rootvale {
+
+namespace {
+
+// Which columns of which tables name a code of a code list or class table.
+// A referring table that this account set does not have is passed over.
+struct Reference
+{
+    const char* table;      // the code list or class table
+    const char* refTable;   // a table that names its codes
+    const char* refColumn;
+};
+
+const Reference kReferences[] = {
+    {"Gy_UnitSet", "Gy_Material", "primaryunit"},
+    {"Gy_UnitSet", "Gy_Material", "purunit"},
+    {"Gy_UnitSet", "Gy_Material", "saleunit"},
+    {"Gy_TransferWay", "Gy_InOutMain", "TransferWayCode"},
+    {"Kf_InvSort", "Gy_Material", "invsortcode"},
+    {"Gy_CusSort", "Gy_Customer", "CusSortCode"},
+    {"Xs_AreaSet", "Gy_Customer", "Areacode"},
+    {"Xs_TradeSet", "Gy_Customer", "Tradecode"},
+    {"Gy_SupplierSort", "Gy_Supplier", "SupplierSortCode"},
+    {"Cg_AreaSet", "Gy_Supplier", "AreaCode"},
+    {"Cg_TradeSet", "Gy_Supplier", "TradeCode"},
+};
+
+MasterDataSettings formSettings(LibraryFrame& frame, const BaseSetSettings& b)
+{
+    MasterDataSettings s;
+    s.formKey = b.ReportCode;
+    s.reportCode = b.ReportCode;
+    s.gridCode = b.GridCode;
+    s.textGroupCode = b.TextGroupCode;
+    s.reportTitle = b.ReportTitle;
+    s.editRightKey = b.Str_RightEdit;
+    s.table = b.str_TableName;
+    s.codeColumn = b.str_FieldCode;
+    s.nameColumn = b.str_FieldName;
+    s.listSql = QStringLiteral("SELECT %2, %3 FROM %1 ORDER BY %2").arg(b.str_TableName, b.str_FieldCode, b.str_FieldName);
+    s.recordSql = QStringLiteral("SELECT %2, %3 FROM %1 WHERE %2 = ?").arg(b.str_TableName, b.str_FieldCode, b.str_FieldName);
+    s.listColumns = {{QStringLiteral("001"), b.str_FieldCode}, {QStringLiteral("002"), b.str_FieldName}};
+    s.cardFields = {{0, b.str_FieldCode}, {1, b.str_FieldName}};
+    s.codeMessage = b.str_Label + QStringLiteral("编码重复!");
+    s.nameMessage = b.str_Label + QStringLiteral("名称重复!");
+    s.inUseMessage = QStringLiteral("该") + b.str_Label + QStringLiteral("已被使用,不能删除!");
+    s.deleteErrorMessage = QStringLiteral("系统出现异常,该") + b.str_Label + QStringLiteral("不能被删除!");
+    s.navigationKeys = false;
+    s.inUseQueries = codeListReferences(frame.connection(), b.str_TableName);
+    return s;
+}
+
+} // namespace
+
+QStringList codeListReferences(Connection& conn, const QString& table)
+{
+    QStringList queries;
+    for (const Reference& r : kReferences)
+        if (table.compare(QLatin1String(r.table), Qt::CaseInsensitive) == 0 && conn.tableExists(QLatin1String(r.refTable)))
+            queries << QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(r.refTable), QLatin1String(r.refColumn));
+    return queries;
+}
+
+Gy_BaseSet::Gy_BaseSet(LibraryFrame& frame, const BaseSetSettings& settings, QWidget* parent)
+    : MasterDataForm(frame, formSettings(frame, settings), parent), b_(settings)
+{
+    for (const QString& name : {b_.str_TableName, b_.str_FieldCode, b_.str_FieldName})
+        if (!isPlainIdentifier(name))
+            throw DbError(DbError::Other, QStringLiteral("not a table or column name: \"%1\"").arg(name));
+    setWindowTitle(b_.ReportTitle);
+    setObjectName(QStringLiteral("Gy_BaseSet"));
+    load();
+    // The captions follow the subject word.
+    const QString captions[] = {b_.str_Label + QStringLiteral("编码:"), b_.str_Label + QStringLiteral("名称:")};
+    for (int i = 0; i < 2; ++i)
+        if (QLabel* l = card.label(i); l && card.hasBox(i)) {
+            l->setText(captions[i]);
+            l->adjustSize();
+            l->move(std::max(0, card.box(i)->x() - l->width() - 4), l->y());
+        }
+}
+
+void Gy_BaseSet::CancelEdit()
+{
+    for (int i = 0; i <= card.boxCount(); ++i)
+        if (card.hasBox(i))
+            card.setText(i, QString());
+    MasterDataForm::CancelEdit();
+    if (card.hasBox(0))
+        card.box(0)->setEnabled(true);
+}
+
+} // namespace qorv::rootvale

@@ -1,0 +1,461 @@
+#include "libs/base/gy_warehouse_power.h"
+
+#include "common/frame/library_frame.h"
+#include "libs/base/gy_warehouse.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qorv::rootvale {
+
+namespace {
+
+const QString kGrantError = QStringLiteral("保存过程中出现错误,请退出后重新进入!");
+const QString kSaveError = QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!");
+
+// An operator in the dialog's lists: two blanks and the name, the code kept.
+QListWidgetItem* operatorItem(const QString& code, const QString& name)
+{
+    auto* item = new QListWidgetItem(QStringLiteral("  ") + name.trimmed());
+    item->setData(Qt::UserRole, code.trimmed());
+    return item;
+}
+
+QString codeOf(const QListWidgetItem* item)
+{
+    return item->data(Qt::UserRole).toString();
+}
+
+QGroupBox* boldFrame(const QString& caption, QWidget* list, QWidget* parent)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    QFont f = frame->font();
+    f.setBold(true);
+    frame->setFont(f);
+    auto* l = new QVBoxLayout(frame);
+    l->addWidget(list);
+    f.setBold(false);       // the caption alone is bold
+    list->setFont(f);
+    return frame;
+}
+
+// What a grant found.
+enum Grant { NoOperator, Held, Granted };
+
+} // namespace
+
+// ------------------------------------------------------------------ one warehouse
+
+Gy_WarehousePower::Gy_WarehousePower(LibraryFrame& frame, Gy_Warehouse& owner)
+    : QDialog(&owner), frame_(frame), owner_(owner), conn_(frame.sharedConnection())
+{
+    setObjectName(QStringLiteral("Gy_WarehousePower"));
+    setWindowTitle(QStringLiteral("仓库操作员权限"));
+    auto* top = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    top->addWidget(Label1);
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->hide();
+
+    auto* row = new QHBoxLayout;
+    List2 = new QListWidget(this);
+    List2->setObjectName(QStringLiteral("List2"));
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    row->addWidget(boldFrame(QStringLiteral("系统操作员"), List2, this), 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch(1);
+    const char* captions[] = {">", ">>", "<", "<<"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(captions[i]), this);
+        b->setObjectName(i < 2 ? QStringLiteral("CmdAdd_%1").arg(i) : QStringLiteral("CmdDel_%1").arg(i - 2));
+        (i < 2 ? CmdAdd[i] : CmdDel[i - 2]) = b;
+        buttons->addWidget(b);
+    }
+    Command1 = new QPushButton(QStringLiteral("退出(&E)"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    buttons->addWidget(Command1);
+    buttons->addStretch(1);
+    row->addLayout(buttons);
+    row->addWidget(boldFrame(QStringLiteral("仓库操作员"), List1, this), 1);
+    top->addLayout(row, 1);
+    resize(520, 380);
+
+    connect(CmdAdd[0], &QPushButton::clicked, this, [this] { AddSelectedOperator(); });
+    connect(CmdAdd[1], &QPushButton::clicked, this, [this] { AddAllOperators(); });
+    connect(CmdDel[0], &QPushButton::clicked, this, [this] { RemoveSelectedOperator(); });
+    connect(CmdDel[1], &QPushButton::clicked, this, [this] { RemoveAllOperators(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { close(); });
+
+    Tcsj();
+    LoadAllOperators();
+}
+
+QString Gy_WarehousePower::warehouseCode() const
+{
+    return Label2->text();
+}
+
+void Gy_WarehousePower::Tcsj()
+{
+    const Grid& list = owner_.CzxsGrid;
+    const QString code = list.textMatrix(owner_.RZ, owner_.LZ).trimmed();
+    const QString name = list.textMatrix(owner_.RZ, owner_.LZ + 1).trimmed();
+    List1->clear();
+    const RecordSet rs =
+        conn_->query(QStringLiteral("SELECT czybm, czymc FROM Gy_V_WarehousePower WHERE whcode = ?"), {code});
+    for (const Row r : rs)
+        List1->addItem(operatorItem(r.string("czybm"), r.string("czymc")));
+    Label1->setText(QStringLiteral("仓库：") + name);
+    Label2->setText(code);
+}
+
+void Gy_WarehousePower::LoadAllOperators()
+{
+    List2->clear();
+    const RecordSet rs = conn_->query(QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl ORDER BY czybm"));
+    for (const Row r : rs)
+        List2->addItem(operatorItem(r.string("czybm"), r.string("czymc")));
+}
+
+int Gy_WarehousePower::grant(const QString& operatorCode)
+{
+    if (conn_->query(QStringLiteral("SELECT czybm FROM Gy_Czygl WHERE czybm = ?"), {operatorCode}, 1).isEmpty())
+        return NoOperator;
+    if (!conn_->query(QStringLiteral("SELECT 1 FROM Gy_Whlimit WHERE czybm = ? AND whcode = ?"),
+                      {operatorCode, warehouseCode()}, 1)
+             .isEmpty())
+        return Held;
+    conn_->exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES (?, ?)"), {operatorCode, warehouseCode()});
+    return Granted;
+}
+
+void Gy_WarehousePower::fail()
+{
+    frame_.ShowMsg(kGrantError, 0, 1, this);
+}
+
+void Gy_WarehousePower::AddSelectedOperator()
+{
+    QListWidgetItem* item = List2->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    int found = NoOperator;
+    try {
+        Transaction tx(*conn_);
+        found = grant(codeOf(item));
+        tx.commit();
+    } catch (const DbError& e) {
+        // Granted meanwhile from another workstation: the table's key.
+        found = e.kind() == DbError::UniqueViolation ? Held : NoOperator;
+    }
+    if (found == Held)
+        frame_.ShowMsg(QStringLiteral("此人已存在!"), 0, 1, this);
+    else if (found == NoOperator)
+        fail();
+    else
+        List1->addItem(item->clone());
+}
+
+void Gy_WarehousePower::AddAllOperators()
+{
+    QList<QListWidgetItem*> granted;
+    try {
+        Transaction tx(*conn_);
+        for (int i = 0; i < List2->count(); ++i)
+            if (grant(codeOf(List2->item(i))) == Granted)
+                granted << List2->item(i);
+        tx.commit();
+    } catch (const DbError&) {
+        fail();
+        return;
+    }
+    for (QListWidgetItem* item : granted)
+        List1->addItem(item->clone());
+}
+
+void Gy_WarehousePower::RemoveSelectedOperator()
+{
+    QListWidgetItem* item = List1->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    try {
+        Transaction tx(*conn_);
+        conn_->exec(QStringLiteral("DELETE FROM Gy_Whlimit WHERE whcode = ? AND czybm = ?"),
+                    {warehouseCode(), codeOf(item)});
+        tx.commit();
+    } catch (const DbError&) {
+        fail();
+        return;
+    }
+    delete item;
+}
+
+void Gy_WarehousePower::RemoveAllOperators()
+{
+    try {
+        Transaction tx(*conn_);
+        for (int i = 0; i < List1->count(); ++i)
+            conn_->exec(QStringLiteral("DELETE FROM Gy_Whlimit WHERE whcode = ? AND czybm = ?"),
+                        {warehouseCode(), codeOf(List1->item(i))});
+        tx.commit();
+    } catch (const DbError&) {
+        fail();
+        return;
+    }
+    List1->clear();
+}
+
+// ------------------------------------------------------------------ one operator
+
+Gy_WarehousePersonPower::Gy_WarehousePersonPower(LibraryFrame& frame, QWidget* parent)
+    : QDialog(parent), frame_(frame), conn_(frame.sharedConnection())
+{
+    setObjectName(QStringLiteral("Gy_WarehousePersonPower"));
+    setWindowTitle(QStringLiteral("操作员仓库权限"));
+    auto* top = new QVBoxLayout(this);
+    SzToolbar = new QToolBar(this);
+    SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
+    SzToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct {
+        const char* key;
+        const char* caption;
+        const char* tip;
+    } keys[] = {{"bc", "保存", "点击按钮或按F6保存当前记录"},
+                {"sx", "刷新", ""},
+                {"bz", "帮助", "点击或按F1帮助"},
+                {"tc", "退出", "点击或按Ctrl+X退出"}};
+    for (const auto& k : keys) {
+        QAction* a = SzToolbar->addAction(QString::fromUtf8(k.caption));
+        a->setObjectName(QString::fromLatin1(k.key));
+        if (*k.tip)
+            a->setToolTip(QString::fromUtf8(k.tip));
+    }
+    top->addWidget(SzToolbar);
+    auto* row = new QHBoxLayout;
+    Label1 = new QLabel(QStringLiteral("操作员:"), this);
+    row->addWidget(Label1);
+    Cmb_Person = new QComboBox(this);
+    Cmb_Person->setObjectName(QStringLiteral("Cmb_Person"));
+    Cmb_Person->setEditable(true);
+    Cmb_Person->setInsertPolicy(QComboBox::NoInsert);
+    Cmb_Person->setMinimumWidth(220);
+    row->addWidget(Cmb_Person);
+    row->addStretch(1);
+    top->addLayout(row);
+    TreeView = new QTreeWidget(this);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    top->addWidget(TreeView, 1);
+    resize(420, 520);
+
+    connect(key(QStringLiteral("bc")), &QAction::triggered, this, [this] { SaveOperatorWarehouses(); });
+    connect(key(QStringLiteral("sx")), &QAction::triggered, this, [this] { ShowOperatorWarehouses(); });
+    connect(key(QStringLiteral("bz")), &QAction::triggered, this, [this] { frame_.PressF1(); });
+    connect(key(QStringLiteral("tc")), &QAction::triggered, this, [this] { close(); });
+    auto shortcut = [this](QKeySequence seq, auto fn) {
+        auto* s = new QShortcut(seq, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, fn);
+    };
+    shortcut(QKeySequence(Qt::Key_F6), [this] { SaveOperatorWarehouses(); });
+    shortcut(QKeySequence(Qt::Key_F1), [this] { frame_.PressF1(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_X), [this] {
+        QAction* a = key(QStringLiteral("tc"));
+        if (a->isVisible() && a->isEnabled())
+            close();
+    });
+    connect(Cmb_Person, &QComboBox::activated, this, [this](int) { ShowOperatorWarehouses(); });
+    Cmb_Person->installEventFilter(this);
+    Cmb_Person->lineEdit()->installEventFilter(this);
+    connect(TreeView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int) { checkChanged(i); });
+
+    FillOperatorBox();
+    BuildWarehouseTree();
+    setTabOrder(TreeView, Cmb_Person);
+}
+
+QAction* Gy_WarehousePersonPower::key(const QString& name) const
+{
+    for (QAction* a : SzToolbar->actions())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+QTreeWidgetItem* Gy_WarehousePersonPower::node(const QString& key) const
+{
+    QTreeWidgetItemIterator it(TreeView);
+    for (; *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key)
+            return *it;
+    return nullptr;
+}
+
+void Gy_WarehousePersonPower::FillOperatorBox()
+{
+    Cmb_Person->clear();
+    const RecordSet rs = conn_->query(QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl ORDER BY czybm"));
+    for (const Row r : rs)
+        Cmb_Person->addItem(r.string("czybm").trimmed() + QLatin1Char('-') + r.string("czymc").trimmed());
+    Cmb_Person->setCurrentIndex(-1);
+}
+
+void Gy_WarehousePersonPower::BuildWarehouseTree()
+{
+    applying_ = true;
+    TreeView->clear();
+    QStyle* st = QApplication::style();
+    auto* root = new QTreeWidgetItem(TreeView, {QStringLiteral("仓库")});
+    root->setData(0, Qt::UserRole, QStringLiteral("T"));
+    root->setIcon(0, st->standardIcon(QStyle::SP_ComputerIcon));
+    root->setCheckState(0, Qt::Unchecked);
+    const RecordSet rs = conn_->query(QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse ORDER BY WhCode"));
+    for (const Row r : rs) {
+        const QString code = r.string("WhCode").trimmed();
+        auto* n = new QTreeWidgetItem(root, {QLatin1Char('(') + code + QLatin1Char(')') + r.string("WhName").trimmed()});
+        n->setData(0, Qt::UserRole, QLatin1Char('T') + code);
+        n->setIcon(0, st->standardIcon(QStyle::SP_FileIcon));
+        n->setCheckState(0, Qt::Unchecked);
+    }
+    root->setExpanded(true);
+    applying_ = false;
+}
+
+void Gy_WarehousePersonPower::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (shown_)
+        return;
+    shown_ = true;
+    // The operator with the lowest code first.
+    if (Cmb_Person->count() > 0) {
+        Cmb_Person->setCurrentIndex(0);
+        ShowOperatorWarehouses();
+    }
+}
+
+bool Gy_WarehousePersonPower::eventFilter(QObject* watched, QEvent* event)
+{
+    // The box and its text field: either may hold the focus and see the keys first.
+    if (watched != Cmb_Person && watched != Cmb_Person->lineEdit())
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            ShowOperatorWarehouses();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // Leaving the box for another control reads the operator's rights;
+        // a message box or the box's own list taking the focus does not.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && isVisible() && !checking_)
+            ShowOperatorWarehouses();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool Gy_WarehousePersonPower::CheckOperator()
+{
+    const QString typed = Cmb_Person->currentText().trimmed();
+    // A code before a "code-name" before a name, when they would name different operators.
+    const RecordSet rs = conn_->query(
+        QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl WHERE czybm = ? OR czymc = ? "
+                       "OR RTRIM(czybm) || '-' || RTRIM(czymc) = ? "
+                       "ORDER BY CASE WHEN czybm = ? THEN 0 WHEN czymc = ? THEN 2 ELSE 1 END, czybm"),
+        {typed, typed, typed, typed, typed}, 1);
+    if (rs.isEmpty()) {
+        checking_ = true;
+        frame_.ShowMsg(QStringLiteral("无此操作员!"), 0, 1, this);
+        checking_ = false;
+        Cmb_Person->setFocus();
+        return false;
+    }
+    operator_ = rs.first().string("czybm").trimmed();
+    Cmb_Person->setEditText(operator_ + QLatin1Char('-') + rs.first().string("czymc").trimmed());
+    return true;
+}
+
+void Gy_WarehousePersonPower::ShowOperatorWarehouses()
+{
+    if (!CheckOperator())
+        return;
+    const RecordSet rs =
+        conn_->query(QStringLiteral("SELECT whcode FROM Gy_V_WarehousePower WHERE czybm = ?"), {operator_});
+    applying_ = true;
+    QTreeWidgetItemIterator it(TreeView);
+    for (; *it; ++it)
+        (*it)->setCheckState(0, Qt::Unchecked);
+    if (!rs.isEmpty())
+        TreeView->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    for (const Row r : rs)
+        if (QTreeWidgetItem* n = node(QLatin1Char('T') + r.string("whcode").trimmed()))
+            n->setCheckState(0, Qt::Checked);
+    applying_ = false;
+}
+
+void Gy_WarehousePersonPower::checkChanged(QTreeWidgetItem* item)
+{
+    if (applying_)
+        return;
+    applying_ = true;
+    QTreeWidgetItem* root = TreeView->topLevelItem(0);
+    if (item == root) {
+        for (int i = 0; i < root->childCount(); ++i)
+            root->child(i)->setCheckState(0, root->checkState(0));
+    } else if (item->checkState(0) == Qt::Checked) {
+        root->setCheckState(0, Qt::Checked);
+    } else {
+        bool any = false;
+        for (int i = 0; i < root->childCount() && !any; ++i)
+            any = root->child(i)->checkState(0) == Qt::Checked;
+        root->setCheckState(0, any ? Qt::Checked : Qt::Unchecked);
+    }
+    applying_ = false;
+}
+
+bool Gy_WarehousePersonPower::SaveOperatorWarehouses()
+{
+    if (!CheckOperator())
+        return false;
+    try {
+        Transaction tx(*conn_);
+        // Two saves for one operator run one after the other.
+        conn_->lockForUpdate(QStringLiteral("SELECT czybm FROM Gy_Czygl WHERE czybm = ?"), {operator_});
+        conn_->exec(QStringLiteral("DELETE FROM Gy_Whlimit WHERE czybm = ?"), {operator_});
+        QTreeWidgetItem* root = TreeView->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->checkState(0) == Qt::Checked)
+                conn_->exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES (?, ?)"),
+                            {operator_, root->child(i)->data(0, Qt::UserRole).toString().mid(1)});
+        tx.commit();
+    } catch (const DbError&) {
+        frame_.ShowMsg(kSaveError, 0, 1, this);
+        return false;
+    }
+    frame_.ShowMsg(QStringLiteral("保存完毕!"), 0, 4, this);
+    return true;
+}
+
+} // namespace qorv::rootvale

@@ -1,0 +1,529 @@
+#include "libs/base/kf_frm_area.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/masterdata/hierarchical_code.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace qorv::rootvale {
+
+namespace {
+
+const QString kNoWarehouseRight = QStringLiteral("没有仓库管理权限,请在仓库档案中设置权限!");
+const QString kNoWarehouse = QStringLiteral("此仓库不存在或没有此功能的操作权限!");
+const QString kHasChildren = QStringLiteral("该项有下级,不能删除!");
+
+// Where the border between tree and list lies when the window opens (twips).
+constexpr int kDesignedSplitter = 3600;
+
+// The operator's warehouses, as a condition on a warehouse code column.
+const QString kOperatorWarehouses = QStringLiteral("IN (SELECT whcode FROM Gy_Whlimit WHERE czybm = ?)");
+
+MasterDataSettings areaSettings()
+{
+    MasterDataSettings s;
+    s.formKey = QStringLiteral("Gy_MArea");
+    s.reportTitle = QStringLiteral("货区设置");
+    s.editRightKey = QStringLiteral("Gy_Area_Edit");
+    s.lastTabIndex = 10;
+    s.table = QStringLiteral("KF_MArea");
+    s.codeColumn = QStringLiteral("MArea");
+    s.nameColumn = QStringLiteral("MAreaName");
+    s.recordSql = QStringLiteral("SELECT * FROM KF_V_Area WHERE MArea = ?");
+    s.listColumns = {{"001", "MArea"},     {"002", "MAreaName"}, {"003", "WhName"},
+                     {"004", "CodeLevel"}, {"005", "EndFlag"},   {"006", "WhCode"}};
+    // Box 2 shows the warehouse's name and keeps (and writes) its code.
+    s.cardFields = {{0, "MArea"}, {1, "MAreaName"}, {2, "WhName", "WhCode", "WhCode", true}};
+    s.codeMessage = QStringLiteral("货区编码重复!");
+    s.nameMessage = QStringLiteral("货区名称重复!");
+    s.inUseMessage = QStringLiteral("该货区已被使用,不能删除!");
+    s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
+    // Stock, opening stock and document lines that name an area.
+    s.inUseQueries = {QStringLiteral("SELECT 1 FROM Kf_NowQuan WHERE MArea = ?"),
+                      QStringLiteral("SELECT 1 FROM Kf_StartSub WHERE MArea = ?"),
+                      QStringLiteral("SELECT 1 FROM Gy_InOutSub WHERE MArea = ?")};
+    s.modifyNeedsRight = true;
+    return s;
+}
+
+QIcon pictureIcon(const QString& picture)
+{
+    QStyle* st = QApplication::style();
+    if (picture == QLatin1String("T"))
+        return st->standardIcon(QStyle::SP_ComputerIcon);
+    if (picture == QLatin1String("p"))
+        return st->standardIcon(QStyle::SP_DirOpenIcon);
+    if (picture == QLatin1String("Cl"))
+        return st->standardIcon(QStyle::SP_DirClosedIcon);
+    return st->standardIcon(QStyle::SP_FileIcon);
+}
+
+QString nodeText(const QString& code, const QString& name)
+{
+    return QLatin1Char('(') + code.trimmed() + QLatin1Char(')') + name.trimmed();
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ tree
+
+void AreaTree::clear()
+{
+    view_->clear();
+    nodes_.clear();
+    add(nullptr, QStringLiteral("T"), QStringLiteral("货区设置"), QStringLiteral("T"));
+}
+
+QTreeWidgetItem* AreaTree::add(QTreeWidgetItem* parent, const QString& key, const QString& text,
+                               const QString& picture)
+{
+    auto* n = parent ? new QTreeWidgetItem(parent, {text}) : new QTreeWidgetItem(view_, {text});
+    n->setData(0, Qt::UserRole, key);
+    setPicture(n, picture);
+    nodes_.insert(key, n);
+    return n;
+}
+
+QTreeWidgetItem* AreaTree::addWarehouse(const QString& code, const QString& name)
+{
+    return add(root(), QLatin1Char('T') + code.trimmed() + QLatin1Char('*'), nodeText(code, name),
+               QStringLiteral("Cl"));
+}
+
+QTreeWidgetItem* AreaTree::addArea(QTreeWidgetItem* parent, const QString& code, const QString& name)
+{
+    return add(parent, QLatin1Char('T') + code.trimmed(), nodeText(code, name), QStringLiteral("C"));
+}
+
+QString AreaTree::key(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
+QString AreaTree::picture(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, PictureRole).toString() : QString();
+}
+
+void AreaTree::setPicture(QTreeWidgetItem* item, const QString& picture)
+{
+    item->setData(0, PictureRole, picture);
+    item->setIcon(0, pictureIcon(picture));
+}
+
+bool AreaTree::isWarehouse(const QTreeWidgetItem* item)
+{
+    return item && item->parent() && !item->parent()->parent();
+}
+
+// ------------------------------------------------------------------ window
+
+KF_FrmArea::KF_FrmArea(LibraryFrame& frame, QWidget* parent)
+    : MasterDataForm(frame, areaSettings(), parent)
+{
+    setWindowTitle(QStringLiteral("货区设置"));
+    setObjectName(QStringLiteral("KF_FrmArea"));
+    listFrame->setTitle(QStringLiteral("货区列表"));
+    for (const char* k : {"first", "prev", "next", "last"})
+        key(QString::fromLatin1(k))->setVisible(false);
+    key(QStringLiteral("zj"))->setToolTip(QStringLiteral("点击或按F5增加"));
+    key(QStringLiteral("xg"))->setToolTip(QStringLiteral("点击或按F3修改"));
+    key(QStringLiteral("sc"))->setToolTip(QStringLiteral("点击或按Ctrl+D删除"));
+    // The window is never smaller than 10000 by 7000 twips.
+    setMinimumSize(twipsToPixels(10000), twipsToPixels(7000));
+
+    TreeView = new QTreeWidget(body);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    body->insertWidget(0, TreeView);
+    // The border follows the mouse as a bar and moves when it is let go.
+    body->setOpaqueResize(false);
+    body->setChildrenCollapsible(false);
+    // A wider window widens the list; the tree keeps its width.
+    body->setStretchFactor(0, 0);
+    body->setStretchFactor(1, 1);
+    tree_ = AreaTree(TreeView);
+
+    auto place = [](QWidget* w, int left, int top, int width) {
+        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
+    };
+    auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
+    label1->setObjectName(QStringLiteral("Label1"));
+    place(label1, 120, 1140, 900);
+    Lbl_codescheme = new QLabel(cardArea);
+    Lbl_codescheme->setObjectName(QStringLiteral("Lbl_codescheme"));
+    place(Lbl_codescheme, 1080, 1140, 2400);
+    Kvcommand1_2 = new QPushButton(QStringLiteral("..."), cardArea);
+    Kvcommand1_2->setObjectName(QStringLiteral("Kvcommand1_2"));
+    Kvcommand1_2->setFocusPolicy(Qt::NoFocus);
+
+    card.codingSchemeCheck = [this](int box, const QString& text) { return box != 0 || checkCode(text); };
+    connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { nodeClicked(item); });
+    connect(TreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
+        if (i != tree_.root())
+            AreaTree::setPicture(i, QStringLiteral("p"));
+    });
+    connect(TreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) {
+        if (i != tree_.root())
+            AreaTree::setPicture(i, QStringLiteral("Cl"));
+    });
+    connect(&CzxsGrid, &Grid::click, this, [this] { listClicked(); });
+    connect(&CzxsGrid, &Grid::enterCell, this, [this] {
+        if (CzxsGrid.hasFocus())     // moved by the user's keys
+            rowPicked_ = true;
+    });
+    connect(body, &QSplitter::splitterMoved, this, [this](int pos, int) {
+        SizeControls(int(pixelsToTwips(pos + body->x())));
+    });
+
+    BuildAreaTree();
+    ShowCodeScheme();
+    load();
+
+    // The warehouse box's own lookup button at its right edge; the lookup
+    // lists only what KF_SP_Xthelp gives for the operator.
+    if (card.hasBox(2)) {
+        FTextBox* b = card.box(2);
+        Kvcommand1_2->setGeometry(b->x() + b->width(), b->y(), std::max(b->height(), 16), b->height());
+    }
+    connect(Kvcommand1_2, &QPushButton::pressed, this, [this] { guarded([this] { card.openLookup(2); }); });
+    auto stored = card.lookup;
+    card.lookup = [this, stored](int box, const HeaderLookup& ask, QString& code, QString& name) {
+        if (ask.helpType != 1) {
+            try {
+                const XtHelpQuery q =
+                    this->frame().QueryXtHelp(ask.helpCode, QStringLiteral("czybm"), this->frame().login().OperatorCode);
+                if (!q.isEmpty())
+                    q.applyTo(this->frame().handOver());
+            } catch (const DbError&) {
+                // the lookup keeps its stored query
+            }
+        }
+        return stored ? stored(box, ask, code, name) : false;
+    };
+    TreeView->setCurrentItem(tree_.root());
+}
+
+void KF_FrmArea::showEvent(QShowEvent* e)
+{
+    MasterDataForm::showEvent(e);
+    if (!sized_) {
+        sized_ = true;
+        SizeControls(kDesignedSplitter);
+    }
+}
+
+void KF_FrmArea::ShowCodeScheme()
+{
+    // A kind without its row has an empty scheme, which takes no code.
+    AreaScheme = ReadCodeScheme(db(), QStringLiteral("KF_MArea")).value_or(QString());
+    Lbl_codescheme->setText(schemeStars(AreaScheme));
+}
+
+void KF_FrmArea::SizeControls(int x)
+{
+    const int width = int(pixelsToTwips(this->width()));
+    if (x < 2000)
+        x = 2000;
+    if (x > width - 5000)
+        x = width - 5000;
+    const int treeWidth = twipsToPixels(x - 100);
+    body->setSizes({treeWidth, std::max(1, body->width() - treeWidth - body->handleWidth())});
+}
+
+// ------------------------------------------------------------------ tree
+
+void KF_FrmArea::BuildAreaTree()
+{
+    tree_.clear();
+    LastAreaNode = nullptr;
+    const RecordSet rs = db().query(
+        QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse WHERE ishqgl = 1 AND WhCode %1 ORDER BY WhCode")
+            .arg(kOperatorWarehouses),
+        {frame().login().OperatorCode.trimmed()});
+    for (const Row r : rs) {
+        tree_.addWarehouse(r.string("WhCode"), r.string("WhName"));
+        AddWarehouseAreas(r.string("WhCode").trimmed());
+    }
+    tree_.root()->setExpanded(true);
+    TreeView->setCurrentItem(tree_.root());
+}
+
+void KF_FrmArea::AddWarehouseAreas(const QString& warehouseCode)
+{
+    QTreeWidgetItem* warehouse = tree_.node(QLatin1Char('T') + warehouseCode + QLatin1Char('*'));
+    const RecordSet rs = db().query(
+        QStringLiteral("SELECT MArea, MAreaName, ParentCode FROM KF_MArea WHERE WhCode = ? ORDER BY MArea"),
+        {warehouseCode});
+    QTreeWidgetItem* last = nullptr;
+    for (const Row r : rs) {
+        const QString parentCode = r.string("ParentCode").trimmed();
+        QTreeWidgetItem* parent = parentCode.isEmpty() ? warehouse : tree_.node(QLatin1Char('T') + parentCode);
+        // A parent in another warehouse that has no node (yet): the area
+        // hangs under its own warehouse.
+        if (!parent)
+            parent = warehouse;
+        last = tree_.addArea(parent, r.string("MArea"), r.string("MAreaName"));
+    }
+    if (last) {
+        LastAreaNode = last;
+        for (QTreeWidgetItem* p = last->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        TreeView->scrollToItem(last);
+    }
+}
+
+void KF_FrmArea::nodeClicked(QTreeWidgetItem* item)
+{
+    const QString code = AreaTree::key(item).mid(1).trimmed();
+    if (code.isEmpty())
+        return;
+    const int row = findCodeRow(code);
+    if (row < 0)
+        return;
+    CzxsGrid.select(row, CzxsGrid.findColumn(QStringLiteral("001")));
+    CzxsGrid.setTopRow(row);
+    rowPicked_ = true;
+}
+
+void KF_FrmArea::listClicked()
+{
+    if (!isDataRow(CzxsGrid.mouseRow()))
+        return;
+    rowPicked_ = true;
+    const QString code = currentCode();
+    if (code.isEmpty())
+        return;
+    if (QTreeWidgetItem* n = tree_.node(QLatin1Char('T') + code)) {
+        TreeView->setCurrentItem(n);
+        TreeView->setFocus();
+    }
+}
+
+// ------------------------------------------------------------------ list
+
+RecordSet KF_FrmArea::listRecords()
+{
+    return db().query(QStringLiteral("SELECT * FROM KF_V_Area WHERE WhCode %1 ORDER BY MArea").arg(kOperatorWarehouses),
+                      {frame().login().OperatorCode.trimmed()});
+}
+
+void KF_FrmArea::LoadList()
+{
+    MasterDataForm::LoadList();
+    const int row = LastSavedCode.isEmpty() ? -1 : findCodeRow(LastSavedCode);
+    rowPicked_ = row >= 0;
+    if (row >= 0)
+        CzxsGrid.select(row, CzxsGrid.findColumn(QStringLiteral("001")));
+}
+
+// ------------------------------------------------------------------ keys and modes
+
+void KF_FrmArea::runKey(const QString& k)
+{
+    const QString right = settings().editRightKey;
+    const QString op = frame().login().OperatorCode;
+    if (k == QLatin1String("zj")) {
+        if (!frame().CheckFunctionRight(right, op, 1, true, true))
+            return;
+        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Whlimit WHERE czybm = ?"), {op.trimmed()}).toInt() == 0) {
+            message(kNoWarehouseRight, 4);
+            return;
+        }
+        BeginAdd();
+        return;
+    }
+    // No row picked yet: the right is checked, and nothing is changed.
+    if ((k == QLatin1String("xg") || k == QLatin1String("sc")) && !rowPicked_) {
+        frame().CheckFunctionRight(right, op, 1, true, true);
+        return;
+    }
+    MasterDataForm::runKey(k);
+}
+
+void KF_FrmArea::prepareCard(int mode)
+{
+    if (mode == Add) {
+        keptWarehouseText_ = card.text(2);
+        keptWarehouseTag_ = card.tag(2);
+    } else {
+        enableWarehouseBox(false);
+    }
+}
+
+void KF_FrmArea::enableWarehouseBox(bool on)
+{
+    if (card.hasBox(2))
+        card.box(2)->setEnabled(on);
+    Kvcommand1_2->setEnabled(on);
+    Kvcommand1_2->setVisible(on);
+}
+
+void KF_FrmArea::prepareNewCard()
+{
+    // The warehouse box keeps the warehouse of the previous entry ...
+    card.setText(2, keptWarehouseText_);
+    card.setTag(2, keptWarehouseTag_);
+    // ... unless the tree's node names one.
+    QTreeWidgetItem* n = TreeView->currentItem();
+    if (n && n != tree_.root() && AreaTree::isWarehouse(n)) {
+        const QString k = AreaTree::key(n);
+        card.setText(2, n->text(0).mid(k.size()));
+        card.setTag(2, k.mid(1, k.size() - 2));
+        enableWarehouseBox(false);
+    } else if (n && n != tree_.root()) {
+        // An area: the new code begins with its code, in its warehouse.
+        enableWarehouseBox(false);
+        if (rowPicked_ && isDataRow(CzxsGrid.row())) {
+            const int row = CzxsGrid.row();
+            card.setText(0, CzxsGrid.textMatrix(row, CzxsGrid.findColumn(QStringLiteral("001"))).trimmed());
+            card.setText(2, CzxsGrid.textMatrix(row, CzxsGrid.findColumn(QStringLiteral("003"))).trimmed());
+            card.setTag(2, CzxsGrid.textMatrix(row, CzxsGrid.findColumn(QStringLiteral("006"))).trimmed());
+        }
+    } else {
+        enableWarehouseBox(true);
+    }
+    TreeView->setCurrentItem(tree_.root());
+}
+
+void KF_FrmArea::CancelEdit()
+{
+    for (int i = 0; i <= card.boxCount(); ++i)
+        if (card.hasBox(i)) {
+            card.setText(i, QString());
+            card.setChecked(i, true);
+        }
+    if (card.hasBox(2))
+        card.box(2)->setEnabled(true);
+    Kvcommand1_2->setEnabled(true);
+    SetBrowseMode();
+}
+
+// ------------------------------------------------------------------ save
+
+bool KF_FrmArea::checkCode(const QString& text)
+{
+    const CodeCheck c = CheckHierarchicalCode(text, AreaScheme, [this](const QString& p) { return findCodeRow(p) >= 0; });
+    NewParentCode = c.parent;
+    if (!c.ok) {
+        NewParentCode.clear();
+        message(c.message, 1);
+        if (card.hasBox(0))
+            card.box(0)->textField()->setFocus();
+        return false;
+    }
+    NewCodeLevel = c.level;
+    return true;
+}
+
+bool KF_FrmArea::checkBeforeWrite(bool adding)
+{
+    if (!adding)
+        return true;
+    // One of the operator's warehouses that manage areas, by name or code.
+    const QString typed = card.text(2).trimmed();
+    const RecordSet rs = db().query(
+        QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse WHERE ishqgl = 1 AND WhCode %1 "
+                       "AND (WhName = ? OR WhCode = ?) ORDER BY WhCode")
+            .arg(kOperatorWarehouses),
+        {frame().login().OperatorCode.trimmed(), typed, typed}, 1);
+    if (rs.isEmpty()) {
+        message(kNoWarehouse, 1);
+        if (card.hasBox(2) && card.box(2)->Enabled())
+            card.box(2)->textField()->setFocus();
+        return false;
+    }
+    card.setText(2, rs.first().string("WhName").trimmed());
+    card.setTag(2, rs.first().string("WhCode").trimmed());
+    return true;
+}
+
+void KF_FrmArea::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
+{
+    MasterDataForm::writtenValues(adding, values);   // WhCode from box 2's tag
+    if (!adding)
+        return;
+    values.append({QStringLiteral("ParentCode"), NewParentCode.isEmpty() ? QStringLiteral("") : NewParentCode});
+    values.append({QStringLiteral("CodeLevel"), NewCodeLevel});
+    values.append({QStringLiteral("EndFlag"), 1});
+}
+
+void KF_FrmArea::writeMore(bool adding, const QString& code)
+{
+    if (!adding || NewParentCode.isEmpty())
+        return;
+    // The parent, locked against a delete meanwhile, now has sub-areas.
+    if (db().lockForUpdate(QStringLiteral("SELECT MArea FROM KF_MArea WHERE MArea = ?"), {NewParentCode}).isEmpty())
+        throw DbError(DbError::Other, QStringLiteral("the parent of area %1 was deleted meanwhile").arg(code));
+    db().exec(QStringLiteral("UPDATE KF_MArea SET EndFlag = 0 WHERE MArea = ?"), {NewParentCode});
+}
+
+void KF_FrmArea::afterAdd(const QString& code)
+{
+    QTreeWidgetItem* parent = NewCodeLevel == 1
+                                  ? tree_.node(QLatin1Char('T') + card.tag(2).trimmed() + QLatin1Char('*'))
+                                  : tree_.node(QLatin1Char('T') + NewParentCode);
+    if (parent) {
+        LastAreaNode = tree_.addArea(parent, code, card.text(1));
+        for (QTreeWidgetItem* p = parent; p; p = p->parent())
+            p->setExpanded(true);
+        TreeView->scrollToItem(LastAreaNode);
+    }
+    NewParentCode.clear();
+    NewCodeLevel = 0;
+    LastSavedCode = code;
+    LoadList();
+    showSaved(code);
+}
+
+// ------------------------------------------------------------------ delete
+
+bool KF_FrmArea::hasChildren(const QString& code)
+{
+    return !db().query(QStringLiteral("SELECT 1 FROM KF_MArea WHERE ParentCode = ?"), {code}, 1).isEmpty();
+}
+
+bool KF_FrmArea::mayDelete(const QString& code)
+{
+    if (hasChildren(code)) {
+        message(kHasChildren, 1);
+        return false;
+    }
+    // The stored parent (code and parent never change after the add), so the
+    // repair below holds whatever the scheme says today.
+    deletingParent_ = db().scalar(QStringLiteral("SELECT ParentCode FROM KF_MArea WHERE MArea = ?"), {code})
+                          .toString()
+                          .trimmed();
+    return true;
+}
+
+void KF_FrmArea::deleteMore(const QString& code)
+{
+    // A sub-area added meanwhile by another user keeps its parent.
+    if (hasChildren(code))
+        throw DbError(DbError::ForeignKeyViolation, QStringLiteral("the area %1 has sub-areas").arg(code));
+    // The parent whose last child this was has no sub-areas any more.
+    if (!deletingParent_.isEmpty() && !hasChildren(deletingParent_))
+        db().exec(QStringLiteral("UPDATE KF_MArea SET EndFlag = 1 WHERE MArea = ?"), {deletingParent_});
+    BuildAreaTree();
+}
+
+void KF_FrmArea::afterDelete(const QString&)
+{
+    LoadList();
+    TreeView->setCurrentItem(tree_.root());
+}
+
+} // namespace qorv::rootvale

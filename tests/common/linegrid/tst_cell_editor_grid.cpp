@@ -1,0 +1,285 @@
+// The line-editing engine driven as a user would: typing into cells, Enter
+// and the arrows, the line marker and the spare rows, the checks that keep
+// the cursor, insert, delete (with its question), copy, sums and lookups, on
+// a grid laid out from xt_grid rows of a fresh account set.
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+#include "common/linegrid/cell_editor_grid.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+
+namespace {
+
+const QString kTitle = QStringLiteral("测试");
+
+// Code "LG": a text column (required look-up code), a name column that is
+// not edited, a quantity summed and zero-empty, a price, and a remark.
+void addLayout(Connection &c, bool deleteAsk, bool sums)
+{
+    c.exec("DELETE FROM xt_grid WHERE Grid_Code = 'LG'");
+    c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
+           "DataRowHeight, AssistantRows, DeleteRowAsk_Flag, ShowSumGrid_Flag) "
+           "VALUES ('LG', '000', 0, 1, 0, 1, 300, 300, 2, ?, ?)",
+           {deleteAsk ? 1 : 0, sums ? 1 : 0});
+    const auto col = [&](const char *key, int id, const char *title, int edit, int help, int sum, int zero,
+                         int type) {
+        c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColWidth, Edit_Flag, Help_Flag, "
+               "ColSum_Flag, Zero_Empty_Flag, Text_Data_Type, Text_Length, HelpReturnValue) "
+               "VALUES ('LG', ?, ?, ?, 1000, ?, ?, ?, ?, ?, 10, 0)",
+               {key, id, title, edit, help, sum, zero, type});
+    };
+    col("001", 1, "编码", 1, 1, 0, 0, 2);
+    col("002", 2, "名称", 0, 0, 0, 0, 0);
+    col("003", 3, "数量", 1, 0, 1, 1, 5);
+    col("004", 4, "单价", 1, 0, 0, 0, 6);
+    col("005", 5, "备注", 1, 0, 0, 0, 0);
+}
+
+} // namespace
+
+class TstCellEditorGrid : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst;
+    std::shared_ptr<Connection> conn;
+
+    struct Form
+    {
+        LayoutGrid grid;
+        Grid sums;
+        std::unique_ptr<CellEditorGrid> engine;
+        QStringList checkedLines;
+        QString refuseCellText;   // checkCell refuses a cell holding this text
+        int refuseLine = -1;      // checkLine refuses this row
+        bool editing = true;
+    };
+
+    std::unique_ptr<Form> makeForm(bool deleteAsk = false, bool sums = true, bool saveOnLeave = false)
+    {
+        addLayout(*conn, deleteAsk, sums);
+        auto f = std::make_unique<Form>();
+        f->grid.resize(600, 12 * 20 + 25);
+        f->grid.loadLayout(*conn, "LG");
+        CellEditorOptions o;
+        o.sumGrid = &f->sums;
+        o.saveLineOnLeave = saveOnLeave;
+        Form *p = f.get();
+        CellEditorHooks h;
+        h.isEditMode = [p] { return p->editing; };
+        h.checkCell = [p](int r, int c) { return p->grid.textMatrix(r, c) != p->refuseCellText || p->refuseCellText.isEmpty(); };
+        h.checkLine = [p](int r) {
+            p->checkedLines << QString::number(r);
+            return r != p->refuseLine;
+        };
+        h.lookup = [](int, int, const QString &typed, QString &code, QString &name) {
+            code = QStringLiteral("M") + typed;
+            name = QStringLiteral("名") + typed;
+            return true;
+        };
+        f->engine = std::make_unique<CellEditorGrid>(f->grid, conn, kTitle, o, h);
+        f->grid.show();
+        f->engine->ensureRows();
+        f->grid.select(1, f->grid.findColumn("001"));
+        f->grid.setFocus();
+        return f;
+    }
+
+    // The open editor's text box, or null.
+    static QLineEdit *editor(Grid &g)
+    {
+        QWidget *w = g.editWindow();
+        if (!w)
+            return nullptr;
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            return line;
+        return w->findChild<QLineEdit *>();
+    }
+    // Keys go to the open editor, else to the grid, as the focus would take them.
+    static QWidget *focus(Grid &g)
+    {
+        QLineEdit *line = editor(g);
+        return line ? static_cast<QWidget *>(line) : &g;
+    }
+    static void type(Grid *g, const QString &text)
+    {
+        for (const QChar ch : text)
+            QTest::keyClick(focus(*g), ch.toLatin1());
+    }
+    static void key(Grid &g, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(g), k, m); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        inst = std::make_unique<test::Installation>();
+        inst->createSystemDatabase();
+        const QString db = inst->createAccountSet(QStringLiteral("LINEGRID"));
+        conn = std::make_shared<Connection>(inst->openAsSuite(db));
+    }
+    void cleanupTestCase()
+    {
+        conn.reset();
+        inst.reset();
+    }
+
+    // Typing and Enter walk the editable cells: the name column is passed
+    // over, the text is trimmed, the line is marked, Enter wraps to the next row.
+    void typingAndEnter()
+    {
+        auto f = makeForm();
+        LayoutGrid &g = f->grid;
+        type(&g, "a1 ");
+        key(g, Qt::Key_Return);
+        QCOMPARE(g.textMatrix(1, g.findColumn("001")), QStringLiteral("a1"));
+        QCOMPARE(g.textMatrix(1, 0), QStringLiteral("*"));
+        QCOMPARE(g.col(), g.findColumn("003"));          // "002" is not edited
+        type(&g, "2x5");                                  // the letter is dropped by the filter
+        key(g, Qt::Key_Return);
+        QCOMPARE(g.textMatrix(1, g.findColumn("003")), QStringLiteral("25"));
+        QCOMPARE(f->sums.textMatrix(0, g.findColumn("003")), QStringLiteral("25"));
+        QCOMPARE(f->sums.textMatrix(0, g.beginCol()), QStringLiteral("合  计"));
+        key(g, Qt::Key_Return);              // over the price without typing
+        QCOMPARE(g.col(), g.findColumn("005"));
+        key(g, Qt::Key_Return);
+        QCOMPARE(g.row(), 2);
+        QCOMPARE(g.col(), g.findColumn("001"));
+        QCOMPARE(f->checkedLines, QStringList{"1"});      // the changed line was checked on leaving
+    }
+
+    // The cursor never rests below the first free row, the grid grows as the
+    // last row above the assistant rows is used, and browsing opens nothing.
+    void freeRowsAndGrowth()
+    {
+        auto f = makeForm();
+        LayoutGrid &g = f->grid;
+        const int rows = g.rows();
+        QVERIFY(rows >= 1 + f->engine->visibleDataRows() + 2 + 1);
+        g.select(5, g.findColumn("003"));
+        QCOMPARE(g.row(), 1);                             // first free row, same column
+        QCOMPARE(g.col(), g.findColumn("003"));
+        // Fill the rows up to the last one above the assistant rows.
+        for (int r = 1; r <= rows - 3; ++r) {
+            f->engine->moveTo(r, g.findColumn("005"));
+            type(&g, "x");
+            key(g, Qt::Key_Escape);
+            g.setTextMatrix(r, g.findColumn("005"), "x");
+            f->engine->markLineUsed(r);
+        }
+        QCOMPARE(g.rows(), rows + 1);
+        f->editing = false;
+        g.select(1, g.findColumn("005"));
+        type(&g, "y");
+        QVERIFY(!g.isEditing());
+        QCOMPARE(g.textMatrix(1, g.findColumn("005")), QStringLiteral("x"));
+    }
+
+    // A refused cell or line keeps the cursor where it was.
+    void checksKeepTheCursor()
+    {
+        auto f = makeForm();
+        LayoutGrid &g = f->grid;
+        f->refuseCellText = "bad";
+        type(&g, "bad");
+        key(g, Qt::Key_Return);   // commits, then refused on leaving
+        QCOMPARE(g.row(), 1);
+        QCOMPARE(g.col(), g.findColumn("001"));
+        QVERIFY(!f->engine->finishEditing());
+        f->refuseCellText.clear();
+        f->refuseLine = 1;
+        g.select(1, g.findColumn("003"));
+        QCOMPARE(g.col(), g.findColumn("003"));           // same row: no line check
+        f->engine->moveTo(1, g.findColumn("003"));
+        type(&g, "3");
+        key(g, Qt::Key_Down);
+        QCOMPARE(g.row(), 1);                             // the line check refused
+        f->refuseLine = -1;
+        key(g, Qt::Key_Down);
+        QCOMPARE(g.row(), 2);
+        QVERIFY(f->engine->finishEditing());
+    }
+
+    // Insert inside the block grows it; Delete asks when the layout says so,
+    // Cancel keeps the line, OK removes it and the sums follow; Alt+C copies.
+    void insertDeleteCopy()
+    {
+        auto f = makeForm(true);
+        LayoutGrid &g = f->grid;
+        const int q = g.findColumn("003");
+        for (int r = 1; r <= 2; ++r) {
+            f->engine->moveTo(r, q);
+            type(&g, QString::number(r * 10));
+            key(g, Qt::Key_Escape);
+        }
+        // Escape keeps the old value: put the values as a loaded document has them.
+        g.setTextMatrix(1, q, "10");
+        g.setTextMatrix(2, q, "20");
+        f->engine->markLineUsed(1);
+        f->engine->markLineUsed(2);
+        f->engine->updateSums();
+        QCOMPARE(f->sums.textMatrix(0, q), QStringLiteral("30"));
+        const int rows = g.rows();
+        f->engine->moveTo(2, q);
+        key(g, Qt::Key_Insert);
+        QCOMPARE(g.rows(), rows + 1);
+        QCOMPARE(g.textMatrix(2, 0), QStringLiteral("*"));
+        QCOMPARE(g.textMatrix(3, q), QStringLiteral("20"));
+
+        {
+            TestDialogScript script;
+            script.message("请确认是否删除当前记录?", kAnswerCancel).message("请确认是否删除当前记录?", kAnswerOk);
+            f->engine->moveTo(3, q);
+            key(g, Qt::Key_Delete);
+            QCOMPARE(g.textMatrix(3, q), QStringLiteral("20"));
+            key(g, Qt::Key_Delete);
+        }
+        QCOMPARE(f->sums.textMatrix(0, q), QStringLiteral("10"));
+        QCOMPARE(f->engine->usedLines(), 2);              // line 1 and the inserted empty line
+
+        f->engine->moveTo(1, q);
+        key(g, Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(g.textMatrix(3, q), QStringLiteral("10"));
+        QCOMPARE(f->sums.textMatrix(0, q), QStringLiteral("20"));
+        // Zero sums show empty in a zero-empty column.
+        for (int r = 1; r <= 3; ++r)
+            g.setTextMatrix(r, q, "0");
+        f->engine->updateSums();
+        QCOMPARE(f->sums.textMatrix(0, q), QString());
+    }
+
+    // F2 fills the editor from the lookup (the code, the column returns codes;
+    // the column's key filter cleans it as it cleans typed text);
+    // the value reaches the cell at the commit. Lines saved on leaving run the
+    // line hook even when nothing changed.
+    void lookupAndSaveOnLeave()
+    {
+        auto f = makeForm(false, false, true);
+        LayoutGrid &g = f->grid;
+        QVERIFY(f->sums.isHidden());
+        type(&g, "7");
+        key(g, Qt::Key_F2);
+        QLineEdit *line = editor(g);
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("M7"));
+        QCOMPARE(g.textMatrix(1, g.findColumn("001")), QString());
+        key(g, Qt::Key_Return);
+        QCOMPARE(g.textMatrix(1, g.findColumn("001")), QStringLiteral("M7"));
+        f->checkedLines.clear();
+        key(g, Qt::Key_Down);
+        QCOMPARE(f->checkedLines, QStringList{"1"});
+        f->engine->moveTo(1, g.findColumn("003"));
+        f->engine->setLineChecked(true);
+        f->checkedLines.clear();
+        key(g, Qt::Key_Down);                // unchanged, still saved on leaving
+        QCOMPARE(f->checkedLines, QStringList{"1"});
+    }
+};
+
+QTEST_MAIN(TstCellEditorGrid)
+#include "tst_cell_editor_grid.moc"

@@ -1,0 +1,523 @@
+// The classification-tree editor driven as a user drives it, on a fresh
+// account set: adding classes by hierarchical code (parent, level and end
+// flag kept), changing and deleting them, the code rules of the scheme, the
+// refusals (duplicates, empty and too-long fields, children, members, the
+// fixed customer classes, material classes a work order names), codes saved
+// and parents deleted meanwhile by another user, the tree beside the list,
+// and the seven keys that open the editor on their own tables.
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "libs/base/gy_base_sort_set.h"
+#include "libs/base/public_common.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/libs/base/card_test.h"
+
+using namespace qorv;
+using namespace qorv::rootvale;
+
+namespace {
+
+const BaseSortSetSettings& settingsOf(const char* key)
+{
+    return *findBaseSortSet(QString::fromLatin1(key));
+}
+
+// A second workstation acts between this window's checks and its write.
+class RacingSortSet : public Gy_BaseSortSet
+{
+public:
+    RacingSortSet(LibraryFrame& frame, Connection& other, QString sql)
+        : Gy_BaseSortSet(frame, settingsOf("Gy_SupplierSort")), other_(other), sql_(std::move(sql))
+    {
+    }
+
+protected:
+    void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override
+    {
+        other_.exec(sql_);
+        Gy_BaseSortSet::writtenValues(adding, values);
+    }
+
+private:
+    Connection& other_;
+    QString sql_;
+};
+
+void save(Gy_BaseSortSet& w, const QString& code, const QString& name, const QString& expect)
+{
+    if (w.card.box(0)->Enabled())
+        test::typeInCard(w, 0, code);
+    test::typeInCard(w, 1, name);
+    test::pressSave(w, expect);
+}
+
+void deleteCurrent(Gy_BaseSortSet& w, const QString& expect)
+{
+    TestDialogScript script;
+    script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+    if (!expect.isEmpty())
+        script.message(expect);
+    w.key("sc")->trigger();
+}
+
+} // namespace
+
+class TstGyBaseSortSet : public QObject, public test::BaseWindowFixture
+{
+    Q_OBJECT
+
+    int count(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params).toInt(); }
+    void addClass(const char* table, const char* codeColumn, const char* nameColumn, const QString& code,
+                  const QString& name, const QString& parent, int level, int endFlag = 1)
+    {
+        conn->exec(QStringLiteral("INSERT INTO %1 (%2, %3, ParentCode, CodeLevel, EndFlag) VALUES (?, ?, ?, ?, ?)")
+                       .arg(QLatin1String(table), QLatin1String(codeColumn), QLatin1String(nameColumn)),
+                   {code, name, parent, level, endFlag});
+    }
+    void addSupplierClass(const QString& code, const QString& name, const QString& parent, int level, int endFlag = 1)
+    {
+        addClass("Gy_SupplierSort", "SupplierSortCode", "SupplierSortName", code, name, parent, level, endFlag);
+    }
+    QString supplierClass(const QString& code, const char* column)
+    {
+        return conn->scalar(QStringLiteral("SELECT %1 FROM Gy_SupplierSort WHERE SupplierSortCode = ?").arg(QLatin1String(column)),
+                            {code})
+            .toString()
+            .trimmed();
+    }
+    void setScheme(const char* item, const QString& scheme)
+    {
+        conn->exec(QStringLiteral("UPDATE Gy_CodeScheme SET codescheme = ? WHERE ItemCode = ?"), {scheme, QLatin1String(item)});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStringList rights{QStringLiteral("Gy_Material_Edit")};
+        for (const BaseSortSetSettings& s : baseSortSetSettings())
+            rights << s.key << s.key + QStringLiteral("_Edit");
+        openRootvale(QStringLiteral("DBCLASSES"), rights);
+    }
+    void cleanupTestCase() { closeRootvale(); }
+    void init()
+    {
+        for (const char* table : {"Gy_Material", "Gy_Customer", "YW_printGD", "Kf_InvSort", "Gy_SupplierSort", "Cg_AreaSet",
+                                  "Cg_TradeSet", "Gy_CusSort", "Xs_AreaSet", "Xs_TradeSet"})
+            conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        setScheme("Gy_SupplierSort", QStringLiteral("222"));
+    }
+
+    // Add a class, its child and grandchild; the parent's end flag, the
+    // tree and the list follow. Change a name; delete from the leaves up.
+    void addChangeDelete()
+    {
+        Gy_BaseSortSet w(*frame, settingsOf("Gy_SupplierSort"));
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("供应商分类设置"));
+        QCOMPARE(w.Lbl_codescheme->text(), QStringLiteral("** ** **"));
+        QCOMPARE(w.card.label(0)->text(), QStringLiteral("供应商分类编码:"));
+        QCOMPARE(w.card.label(1)->text(), QStringLiteral("供应商分类名称:"));
+        QCOMPARE(w.tree().root()->text(0), QStringLiteral("供应商分类"));
+        QCOMPARE(w.tree().root()->childCount(), 0);
+        QCOMPARE(w.labHJ->text(), QStringLiteral(" "));
+
+        w.key("zj")->trigger();
+        save(w, " 01 ", "纸张供应商", QStringLiteral("保存完毕!"));
+        QCOMPARE(w.editMode(), 1);
+        QCOMPARE(w.card.text(0), QString());
+        save(w, "0101", "国内纸张", QStringLiteral("保存完毕!"));
+        save(w, "0102", "进口纸张", QStringLiteral("保存完毕!"));
+        save(w, "010101", "华南", QStringLiteral("保存完毕!"));
+
+        const RecordSet rs = conn->query(QStringLiteral(
+            "SELECT SupplierSortCode, ParentCode, CodeLevel, EndFlag FROM Gy_SupplierSort ORDER BY SupplierSortCode"));
+        QCOMPARE(rs.count(), 4);
+        const QStringList expected = {"01||1|0", "0101|01|2|0", "010101|0101|3|1", "0102|01|2|1"};
+        for (int i = 0; i < rs.count(); ++i)
+            QCOMPARE(QStringLiteral("%1|%2|%3|%4")
+                         .arg(rs.row(i).string("SupplierSortCode").trimmed(), rs.row(i).string("ParentCode").trimmed())
+                         .arg(rs.row(i).toInt("CodeLevel"))
+                         .arg(rs.row(i).toInt("EndFlag")),
+                     expected[i]);
+        QCOMPARE(w.labHJ->text(), QStringLiteral("共有记录: 4 条"));
+        const int row0101 = w.findCodeRow("0101");
+        QCOMPARE(w.CzxsGrid.textMatrix(row0101, w.CzxsGrid.findColumn("003")), QStringLiteral("2"));
+        QCOMPARE(w.CzxsGrid.textMatrix(row0101, w.CzxsGrid.findColumn("004")), QStringLiteral("0"));
+
+        // The new node hangs under its parent and is the current one.
+        QTreeWidgetItem* grandchild = w.tree().codeNode("010101");
+        QVERIFY(grandchild);
+        QCOMPARE(grandchild->parent(), w.tree().codeNode("0101"));
+        QCOMPARE(grandchild->text(0), QStringLiteral("(010101)华南"));
+        QCOMPARE(CodeTree::picture(grandchild), QStringLiteral("C"));
+        QCOMPARE(w.TreeView->currentItem(), grandchild);
+        QVERIFY(w.tree().codeNode("0101")->isExpanded());
+        test::shot(w, "class_tree");
+
+        // Change: only the name (and the node's text).
+        w.QxCommand->click();
+        w.CzxsGrid.select(w.findCodeRow("01"), 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.editMode(), 2);
+        QVERIFY(!w.card.box(0)->Enabled());
+        test::typeInCard(w, 1, QStringLiteral("纸品供应商"));
+        test::pressSave(w, QString());
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(supplierClass("01", "SupplierSortName"), QStringLiteral("纸品供应商"));
+        QCOMPARE(supplierClass("01", "EndFlag"), QStringLiteral("0"));
+        QCOMPARE(w.tree().codeNode("01")->text(0), QStringLiteral("(01)纸品供应商"));
+
+        // Delete: a class with children is refused; deleting one of two
+        // children keeps the parent's flag, the last child sets it back.
+        deleteCurrent(w, QStringLiteral("该项有下级,不能删除!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_SupplierSort"), 4);
+        w.CzxsGrid.select(w.findCodeRow("010101"), 1);
+        deleteCurrent(w, QString());
+        QCOMPARE(supplierClass("0101", "EndFlag"), QStringLiteral("1"));
+        QVERIFY(!w.tree().codeNode("010101"));
+        QCOMPARE(w.labHJ->text(), QStringLiteral("共有记录: 3 条"));
+        w.CzxsGrid.select(w.findCodeRow("0101"), 1);
+        deleteCurrent(w, QString());
+        QCOMPARE(supplierClass("01", "EndFlag"), QStringLiteral("0"));
+        w.CzxsGrid.select(w.findCodeRow("0102"), 1);
+        deleteCurrent(w, QString());
+        QCOMPARE(supplierClass("01", "EndFlag"), QStringLiteral("1"));
+        QCOMPARE(CodeTree::picture(w.tree().codeNode("01")), QStringLiteral("C"));
+        w.CzxsGrid.select(w.findCodeRow("01"), 1);
+        deleteCurrent(w, QString());
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_SupplierSort"), 0);
+        QCOMPARE(w.labHJ->text(), QStringLiteral(" "));
+    }
+
+    // The code rules of the scheme: the level is the first running total
+    // equal to the code's length; below the first level the parent must be
+    // listed. A refused code writes nothing.
+    void codeRules_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");   // empty: saved
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<int>("level");
+        const QString illegal = QStringLiteral("非法编码方式!  ");
+        const QString noParent = QStringLiteral("没有上级编码!  ");
+        QTest::newRow("222 first level") << "222" << "02" << "" << "" << 1;
+        QTest::newRow("222 second level") << "222" << "0101" << "" << "01" << 2;
+        QTest::newRow("222 between two levels") << "222" << "010" << illegal << "" << 0;
+        QTest::newRow("222 below the last level") << "222" << "01010101" << illegal << "" << 0;
+        QTest::newRow("222 parent not listed") << "222" << "0301" << noParent << "" << 0;
+        QTest::newRow("202 two characters: level 1") << "202" << "03" << "" << "" << 1;
+        QTest::newRow("202 four characters: level 3") << "202" << "0105" << "" << "01" << 3;
+        QTest::newRow("022 first level empty") << "022" << "03" << noParent << "" << 0;
+        QTest::newRow("empty scheme") << "" << "03" << illegal << "" << 0;
+        QTest::newRow("non-digit level counts 0") << "2x2" << "0107" << "" << "01" << 3;
+    }
+    void codeRules()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(QString, parent);
+        QFETCH(int, level);
+        setScheme("Gy_SupplierSort", scheme);
+        addSupplierClass("01", "纸张供应商", "", 1);
+        Gy_BaseSortSet w(*frame, settingsOf("Gy_SupplierSort"));
+        w.key("zj")->trigger();
+        save(w, code, QStringLiteral("新分类"), message.isEmpty() ? QStringLiteral("保存完毕!") : message);
+        if (!message.isEmpty()) {
+            QCOMPARE(count("SELECT COUNT(*) FROM Gy_SupplierSort"), 1);
+            QCOMPARE(w.card.text(0), code);                 // the input stays for correcting
+            return;
+        }
+        QCOMPARE(supplierClass(code, "ParentCode"), parent);
+        QCOMPARE(supplierClass(code, "CodeLevel"), QString::number(level));
+        QCOMPARE(supplierClass("01", "EndFlag"), parent == "01" ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+
+    // Each refusal shows its message, writes nothing and stays in add mode.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("duplicate code") << "01" << "新分类" << QStringLiteral("供应商分类编码重复!");
+        QTest::newRow("duplicate code with blanks") << " 01 " << "新分类" << QStringLiteral("供应商分类编码重复!");
+        QTest::newRow("duplicate name") << "02" << "纸张供应商" << QStringLiteral("供应商分类名称重复!");
+        QTest::newRow("empty code") << "" << "新分类" << QStringLiteral("供应商分类编码不能为空!");
+        QTest::newRow("empty name") << "02" << "" << QStringLiteral("供应商分类名称不能为空!");
+    }
+    void refusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        addSupplierClass("01", "纸张供应商", "", 1);
+        Gy_BaseSortSet w(*frame, settingsOf("Gy_SupplierSort"));
+        w.key("zj")->trigger();
+        save(w, code, name, message);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_SupplierSort"), 1);
+        QCOMPARE(w.editMode(), 1);
+    }
+
+    // A name too long for its column is refused and named by its box.
+    void tooLongName()
+    {
+        conn->exec("UPDATE Xt_text_input SET text_length = 0 WHERE Text_Group_Code = 'Gy_SupplierSort' AND text_index = 1");
+        Gy_BaseSortSet w(*frame, settingsOf("Gy_SupplierSort"));
+        w.key("zj")->trigger();
+        save(w, "01", QString(60, QChar(0x7EB8)), QStringLiteral("“供应商分类名称”的内容太长"));
+        conn->exec("UPDATE Xt_text_input SET text_length = 50 WHERE Text_Group_Code = 'Gy_SupplierSort' AND text_index = 1");
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_SupplierSort"), 0);
+    }
+
+    // The place found by a code check stays while the code is unchanged:
+    // after a refused name only the name is retyped. A new code is checked
+    // again, and a first-level code after a refused deeper one has no parent.
+    void placeKeptUntilTheCodeChanges()
+    {
+        addSupplierClass("01", "纸张供应商", "", 1);
+        addSupplierClass("02", "油墨供应商", "", 1);
+        Gy_BaseSortSet w(*frame, settingsOf("Gy_SupplierSort"));
+        w.key("zj")->trigger();
+        save(w, "0101", "油墨供应商", QStringLiteral("供应商分类名称重复!"));
+        QCOMPARE(w.pendingParentCode(), QStringLiteral("01"));
+        test::typeInCard(w, 1, QStringLiteral("国内纸张"));
+        test::pressSave(w, QStringLiteral("保存完毕!"));
+        QCOMPARE(supplierClass("0101", "ParentCode"), QStringLiteral("01"));
+        QCOMPARE(supplierClass("0101", "CodeLevel"), QStringLiteral("2"));
+
+        save(w, "0301", "胶水", QStringLiteral("没有上级编码!  "));
+        save(w, "03", "胶水供应商", QStringLiteral("保存完毕!"));
+        QCOMPARE(supplierClass("03", "ParentCode"), QString());
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_SupplierSort WHERE EndFlag = 0"), 1);   // only 01
+    }
+
+    // Material classes may share a name; a class that a work order names
+    // as its product kind, or that a material belongs to, is not deleted.
+    void materialClasses()
+    {
+        Gy_BaseSortSet w(*frame, settingsOf("Gy_MateSort"));
+        QCOMPARE(w.Lbl_codescheme->text(), QStringLiteral("** ** ** **"));
+        w.key("zj")->trigger();
+        save(w, "01", "纸张", QStringLiteral("保存完毕!"));
+        save(w, "02", "纸张", QStringLiteral("保存完毕!"));
+        save(w, "03", "画册", QStringLiteral("保存完毕!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Kf_InvSort WHERE InvSortName = '纸张'"), 2);
+
+        conn->exec("INSERT INTO YW_printGD (scdh, yjzl) VALUES ('GD001', '画册')");
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, invsortcode) VALUES ('M1', '铜版纸', '01')");
+        w.QxCommand->click();
+        w.CzxsGrid.select(w.findCodeRow("03"), 1);
+        deleteCurrent(w, QStringLiteral("该物料分类已使用,不能删除!"));
+        w.CzxsGrid.select(w.findCodeRow("01"), 1);
+        deleteCurrent(w, QStringLiteral("该物料分类已被使用,不能删除!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Kf_InvSort"), 3);
+        w.CzxsGrid.select(w.findCodeRow("02"), 1);
+        deleteCurrent(w, QString());
+        QCOMPARE(count("SELECT COUNT(*) FROM Kf_InvSort"), 2);
+    }
+
+    // The customer classes 01 and 02 open for viewing but are neither
+    // changed nor deleted; other classes are.
+    void fixedCustomerClasses()
+    {
+        for (const char* code : {"01", "02", "03"})
+            addClass("Gy_CusSort", "CusSortCode", "CusSortName", QString::fromLatin1(code),
+                     QStringLiteral("分类") + QString::fromLatin1(code), "", 1);
+        Gy_BaseSortSet w(*frame, settingsOf("Gy_CusSortSet"));
+        w.CzxsGrid.select(w.findCodeRow("01"), 1);
+        w.key("xg")->trigger();
+        test::typeInCard(w, 1, QStringLiteral("零售客户"));
+        test::pressSave(w, QStringLiteral("系统默认分类，不允许修改!"));
+        QCOMPARE(w.editMode(), 2);
+        w.QxCommand->click();
+        w.CzxsGrid.select(w.findCodeRow("02"), 1);
+        deleteCurrent(w, QStringLiteral("系统默认分类，不允许删除!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_CusSort"), 3);
+        QCOMPARE(conn->scalar("SELECT CusSortName FROM Gy_CusSort WHERE CusSortCode = '01'").toString(),
+                 QStringLiteral("分类01"));
+        w.CzxsGrid.select(w.findCodeRow("03"), 1);
+        w.key("xg")->trigger();
+        test::typeInCard(w, 1, QStringLiteral("批发客户"));
+        test::pressSave(w, QString());
+        conn->exec("INSERT INTO Gy_Customer (CusCode, CusName, CusSortCode) VALUES ('C1', '甲公司', '03')");
+        deleteCurrent(w, QStringLiteral("该客户分类已被使用,不能删除!"));
+        conn->exec("DELETE FROM Gy_Customer");
+        deleteCurrent(w, QString());
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_CusSort"), 2);
+    }
+
+    // Another user saves the same code, or deletes the parent, between the
+    // window's checks and its write: nothing of this save is written.
+    void changedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("otherSql");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("same code") << "INSERT INTO Gy_SupplierSort (SupplierSortCode, SupplierSortName) VALUES ('02', '别人的')"
+                                   << "02" << QStringLiteral("供应商分类编码重复!") << 2;
+        QTest::newRow("parent deleted") << "DELETE FROM Gy_SupplierSort WHERE SupplierSortCode = '01'" << "0101"
+                                        << QStringLiteral("没有上级编码!  ") << 0;
+    }
+    void changedMeanwhile()
+    {
+        QFETCH(QString, otherSql);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(int, rows);
+        addSupplierClass("01", "纸张供应商", "", 1);
+        Connection other = inst->openAsSuite(db);
+        RacingSortSet w(*frame, other, otherSql);
+        w.key("zj")->trigger();
+        save(w, code, QStringLiteral("我的分类"), message);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_SupplierSort"), rows);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_SupplierSort WHERE SupplierSortName = '我的分类'"), 0);
+        QCOMPARE(w.editMode(), 1);
+    }
+
+    // Tree and list follow each other; nodes show whether they have
+    // children and whether they are open; refresh closes the tree again.
+    void treeAndList()
+    {
+        addSupplierClass("01", "纸张供应商", "", 1, 0);
+        addSupplierClass("0101", "国内纸张", "01", 2);
+        addSupplierClass("02", "油墨供应商", "", 1);
+        Gy_BaseSortSet w(*frame, settingsOf("Gy_SupplierSort"));
+        w.show();
+        QTreeWidgetItem* n01 = w.tree().codeNode("01");
+        QCOMPARE(CodeTree::picture(n01), QStringLiteral("Cl"));
+        QCOMPARE(CodeTree::picture(w.tree().codeNode("02")), QStringLiteral("C"));
+        QVERIFY(w.tree().root()->isExpanded() && !n01->isExpanded());
+        n01->setExpanded(true);
+        QCOMPARE(CodeTree::picture(n01), QStringLiteral("O"));
+        n01->setExpanded(false);
+        QCOMPARE(CodeTree::picture(n01), QStringLiteral("Cl"));
+        QCOMPARE(CodeTree::picture(w.tree().root()), QStringLiteral("T"));
+
+        // A node click makes its class the list's current row.
+        auto clickNode = [&](QTreeWidgetItem* n) {
+            w.TreeView->scrollToItem(n);
+            QTest::mouseClick(w.TreeView->viewport(), Qt::LeftButton, {}, w.TreeView->visualItemRect(n).center());
+        };
+        clickNode(w.tree().codeNode("02"));
+        QCOMPARE(w.CzxsGrid.row(), w.findCodeRow("02"));
+        clickNode(w.tree().root());
+        QCOMPARE(w.CzxsGrid.row(), w.findCodeRow("02"));    // the root finds no row
+        // A list click selects the node and gives the tree the focus.
+        w.CzxsGrid.select(w.findCodeRow("0101"), 1);
+        emit w.CzxsGrid.click();
+        QCOMPARE(w.TreeView->currentItem(), w.tree().codeNode("0101"));
+        QCOMPARE(w.focusWidget(), w.TreeView);
+
+        // Add starts empty whatever is selected; the new node joins its parent.
+        w.key("zj")->trigger();
+        QCOMPARE(w.card.text(0), QString());
+        save(w, "0201", "进口油墨", QStringLiteral("保存完毕!"));
+        QCOMPARE(w.tree().codeNode("0201")->parent(), w.tree().codeNode("02"));
+        w.QxCommand->click();
+        w.key("sx")->trigger();
+        QCOMPARE(CodeTree::picture(w.tree().codeNode("02")), QStringLiteral("Cl"));
+        QVERIFY(!w.tree().codeNode("02")->isExpanded());
+
+        // A window made smaller springs back to 10000 x 7000 twips.
+        w.resize(100, 100);
+        QCOMPARE(w.size(), QSize(twipsToPixels(10000), twipsToPixels(7000)));
+    }
+
+    // The window does not open without its scheme or with a class whose
+    // parent is not an earlier class; the key then shows the not-finished message.
+    void loadFails_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<QString>("repair");
+        QTest::newRow("no scheme row") << "DELETE FROM Gy_CodeScheme WHERE ItemCode = 'Gy_SupplierSort'"
+                                       << "INSERT INTO Gy_CodeScheme (ItemCode, itemname, maxlevel, maxlength, codescheme) "
+                                          "VALUES ('Gy_SupplierSort', '供应商分类', 4, 12, '222')";
+        QTest::newRow("orphan class") << "INSERT INTO Gy_SupplierSort (SupplierSortCode, SupplierSortName, ParentCode) "
+                                         "VALUES ('0901', '孤儿', '09')"
+                                      << "DELETE FROM Gy_SupplierSort";
+    }
+    void loadFails()
+    {
+        QFETCH(QString, broken);
+        QFETCH(QString, repair);
+        conn->exec(broken);
+        bool threw = false;
+        try {
+            Gy_BaseSortSet w(*frame, settingsOf("Gy_SupplierSort"));
+        } catch (const DbError&) {
+            threw = true;
+        }
+        QVERIFY(threw);
+        QString error;
+        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此项系统功能有待完善!"));
+            PublicCommon().Zxxymk(QStringLiteral("Gy_SupplierSort"));
+        }
+        conn->exec(repair);
+    }
+
+    // Each key opens the editor on its own table, scheme and captions.
+    void keysOpenTheEditor_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("codeCaption");
+        QTest::addColumn<QString>("stars");
+        QTest::newRow("material") << "Gy_MateSort" << "物料分类设置" << "Kf_InvSort" << "物料分类编码:" << "** ** ** **";
+        QTest::newRow("supplier") << "Gy_SupplierSort" << "供应商分类设置" << "Gy_SupplierSort" << "供应商分类编码:" << "** ** **";
+        QTest::newRow("supplier area") << "Gy_areasort" << "供应商地区分类设置" << "Cg_AreaSet" << "供应商地区分类编码:"
+                                       << "** ** **";
+        QTest::newRow("supplier trade") << "Gy_Tradesort" << "供应商行业分类设置" << "Cg_TradeSet" << "供应商行业分类编码:"
+                                        << "** ** **";
+        QTest::newRow("customer") << "Gy_CusSortSet" << "客户分类设置" << "Gy_CusSort" << "客户分类编码:" << "** ** **";
+        QTest::newRow("customer area") << "Gy_B_AreaSet" << "客户地区分类设置" << "Xs_AreaSet" << "客户地区分类编码:"
+                                       << "** ** **";
+        QTest::newRow("customer trade") << "Gy_B_TradeSet" << "客户行业分类设置" << "Xs_TradeSet" << "客户行业分类编码:"
+                                        << "** ** **";
+    }
+    void keysOpenTheEditor()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, caption);
+        QFETCH(QString, table);
+        QFETCH(QString, codeCaption);
+        QFETCH(QString, stars);
+        QString error;
+        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        bool opened = false;
+        TestDialogScript script;
+        script.form<Gy_BaseSortSet>([&](Gy_BaseSortSet& w) {
+            opened = true;
+            QCOMPARE(w.windowTitle(), caption);
+            QCOMPARE(w.classSettings().table, table);
+            QCOMPARE(w.card.label(0)->text(), codeCaption);
+            QCOMPARE(w.Lbl_codescheme->text(), stars);
+            w.key("zj")->trigger();
+            save(w, "01", "第一类", QStringLiteral("保存完毕!"));
+            save(w, "0101", "第一类之一", QStringLiteral("保存完毕!"));
+            w.key("fh")->trigger();
+        });
+        PublicCommon().Zxxymk(key);
+        QVERIFY(opened);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ParentCode = '01' AND CodeLevel = 2").arg(table)), 1);
+    }
+};
+
+QTEST_MAIN(TstGyBaseSortSet)
+#include "tst_gy_base_sort_set.moc"
