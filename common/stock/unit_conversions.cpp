@@ -15,15 +15,38 @@ double convert(Connection& conn, double quantity, const QString& material, int d
                                     {material.trimmed()}, 1);
     if (rs.isEmpty())
         throw DbError(DbError::Other, QStringLiteral("物料%1不存在,不能换算数量!").arg(material.trimmed()));
-    const double stock = rs.first().toDouble("stock");
-    const double other = rs.first().toDouble("other");
-    if (stock == 0 || other == 0)
+    const std::optional<double> q =
+        ConvertByRates(quantity, rs.first().toDouble("stock"), rs.first().toDouble("other"), direction);
+    if (!q)
         throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(material.trimmed()));
-    const double ratio = stock / other;
-    return direction == 1 ? quantity / ratio : quantity * ratio;
+    return *q;
 }
 
 } // namespace
+
+std::optional<double> ConvertByRates(double quantity, double baseUnits, double otherUnits, int direction)
+{
+    if (baseUnits == 0 || otherUnits == 0)
+        return std::nullopt;
+    const double ratio = baseUnits / otherUnits;   // base units in one other unit
+    return direction == 1 ? quantity / ratio : quantity * ratio;
+}
+
+double ConvertAuxiliaryUnit(Connection& conn, double quantity, const QString& material, const QString& unitCode,
+                            int direction)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                                                   "WHERE mnumber = ? AND AssiUnitCode = ?"),
+                                    {material.trimmed(), unitCode.trimmed()}, 1);
+    if (rs.isEmpty())
+        throw DbError(DbError::Other, QStringLiteral("物料%1没有辅计量单位%2,不能换算数量!")
+                                          .arg(material.trimmed(), unitCode.trimmed()));
+    const std::optional<double> q =
+        ConvertByRates(quantity, rs.first().toDouble("ConverRate1"), rs.first().toDouble("ConverRate2"), direction);
+    if (!q)
+        throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(material.trimmed()));
+    return *q;
+}
 
 double ConvertPurchaseUnit(Connection& conn, double quantity, const QString& material, int direction)
 {

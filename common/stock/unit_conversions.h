@@ -11,9 +11,19 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace qorv {
 
 class Connection;
+
+// The one rule of every unit rate of a material: `baseUnits` of the stock
+// (base) unit make `otherUnits` of the other unit (PurInvCon1/PurInvCon2,
+// SaleInvCon1/SaleInvCon2, and Gy_UnitConver's ConverRate1/ConverRate2).
+// Direction 1: a base quantity into the other unit (q * other / base); any
+// other direction the other way (q * base / other). Not rounded; nullopt when
+// a rate is 0, which converts nothing.
+std::optional<double> ConvertByRates(double quantity, double baseUnits, double otherUnits, int direction);
 
 // Gy_Material's PurInvCon2 purchase units hold PurInvCon1 stock units.
 // Direction 1: stock unit to purchase unit (quantity / ratio); any other
@@ -24,6 +34,12 @@ class Connection;
 double ConvertPurchaseUnit(Connection& conn, double quantity, const QString& material, int direction);
 // The same with the sale unit (SaleInvCon1, SaleInvCon2).
 double ConvertSaleUnit(Connection& conn, double quantity, const QString& material, int direction);
+
+// The same with the auxiliary unit `unitCode` of the material (Gy_UnitConver:
+// ConverRate1 base units make ConverRate2 auxiliary units). A unit the
+// material does not have or a rate of 0 throws DbError.
+double ConvertAuxiliaryUnit(Connection& conn, double quantity, const QString& material, const QString& unitCode,
+                            int direction);
 
 // The material found by its number, else by its name (the text as given):
 // when it is kept with a shelf life (Isbzqgl), the start date plus

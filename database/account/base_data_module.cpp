@@ -261,7 +261,8 @@ Table gyMaterial()
 }
 
 // Auxiliary units of a material: ConverRate1 base units make ConverRate2
-// auxiliary units; one row per material is its default (DefaultFlag 1).
+// auxiliary units; one row per material is its default (DefaultFlag 1). No
+// reference to Gy_Material: a material's own unit rows must not count as a use of it.
 Table gyUnitConver()
 {
     return Table("Gy_UnitConver")
@@ -574,6 +575,7 @@ QVector<Table> tables()
     t.append(gyUnitConver());
     t.append(devLubricateCord());
     t.append(gyUnitSet());
+    t.append(gySupplier());
     t.append(kfInvSort());
     t.append(cgAreaSet());
     t.append(cgTradeSet());
@@ -592,7 +594,6 @@ QVector<Table> tables()
     t.append(cwzzItem());
     t.append(gyWhlimit());
     t.append(kfMArea());
-    t.append(gySupplier());
     t.append(gyTransferCompany());
     return t;
 }
@@ -614,14 +615,14 @@ QVector<ViewDef> views()
                         "LEFT JOIN Xs_TradeSet t ON t.TradeCode = c.Tradecode "
                         "LEFT JOIN Gy_Department d ON d.DeptCode = c.DeptCode "
                         "LEFT JOIN Gy_Person p ON p.PersonCode = c.PersonCode")},
-        // Every material with the names of its coded columns (class, warehouse, customer) and the
-        // rates of its default auxiliary unit. Names whose tables other areas keep (purchase
-        // classes, accounts, suppliers) stay empty here.
+        // Every material with the names of its classes, warehouse, supplier and customer, and the
+        // rates of its default auxiliary unit. The account names stay empty until the ledger keeps
+        // material accounts.
         {QStringLiteral("Gy_V_material"),
-         QStringLiteral("SELECT m.*, CAST(NULL AS VARCHAR(50)) AS pursortname, s.InvSortName AS invsortname, "
+         QStringLiteral("SELECT m.*, ps.InvSortName AS pursortname, s.InvSortName AS invsortname, "
                         "w.WhName AS whname, CAST(NULL AS VARCHAR(100)) AS sellaccname, "
                         "CAST(NULL AS VARCHAR(100)) AS selltaxaccname, CAST(NULL AS VARCHAR(100)) AS puraccname, "
-                        "CAST(NULL AS VARCHAR(100)) AS purtaxaccname, CAST(NULL AS VARCHAR(100)) AS DgtSupplierName, "
+                        "CAST(NULL AS VARCHAR(100)) AS purtaxaccname, sp.SupplierName AS DgtSupplierName, "
                         "c.CusName AS cusName, "
                         "(SELECT MAX(u.ConverRate1) FROM Gy_UnitConver u WHERE u.mnumber = m.MNumber "
                         "AND u.DefaultFlag = 1) AS ConverRate1, "
@@ -629,8 +630,19 @@ QVector<ViewDef> views()
                         "AND u.DefaultFlag = 1) AS ConverRate2 "
                         "FROM Gy_Material m "
                         "LEFT JOIN Kf_InvSort s ON s.InvSortCode = m.invsortcode "
+                        "LEFT JOIN Kf_InvSort ps ON ps.InvSortCode = m.pursortcode "
                         "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.whcode "
+                        "LEFT JOIN Gy_Supplier sp ON sp.SupplierCode = m.DgtSupplierCode "
                         "LEFT JOIN Gy_Customer c ON c.CusCode = m.Customer")},
+        // Every warehouse with its department's name, also without a department.
+        // The auxiliary units with their material's name, model and base unit
+        // and the name of the packing material.
+        {QStringLiteral("Gy_V_UnitConver"),
+         QStringLiteral("SELECT u.mnumber, u.AssiUnitCode AS assiUnitcode, u.AssiUnitName AS assiUnitname, "
+                        "u.ConverRate1, u.ConverRate2, u.DefaultFlag, u.PackageMNumber, m.MName AS mname, "
+                        "m.model AS model, m.primaryunitname AS primaryunitname, p.MName AS PackageMName "
+                        "FROM Gy_UnitConver u LEFT JOIN Gy_Material m ON m.MNumber = u.mnumber "
+                        "LEFT JOIN Gy_Material p ON p.MNumber = u.PackageMNumber")},
         // Every warehouse with its department's name, also without a department.
         {QStringLiteral("Gy_V_Warehouse"),
          QStringLiteral("SELECT w.*, d.DeptName AS Deptname FROM Gy_Warehouse w "
@@ -900,6 +912,148 @@ void seedInOutClasses(Connection &conn)
                   {QString::fromLatin1(r.code), QString::fromUtf8(r.name), r.flag});
 }
 
+// A code lookup: its query ("@" the typed text followed by "%") and its list
+// of code ("001") and name ("002").
+void codeLookup(Connection &conn, const char *helpCode, const char *title, const QString &sql, const char *codeTitle,
+                const char *codeField, const char *nameTitle, const char *nameField)
+{
+    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+              "VALUES (?, ?, ?, '001', '002', 0, ?)",
+              {QString::fromLatin1(helpCode), QString::fromLatin1(helpCode), sql, QString::fromUtf8(title)});
+    listColumns(conn, helpCode,
+                {{"001", codeTitle, codeField, 1500}, {"002", nameTitle, nameField, 2500}});
+}
+
+// One box of the material card: caption, data type, length and whether it
+// must be filled; the lookup and check of a coded box come separately.
+struct MaterialBox
+{
+    int index;
+    const char *caption;
+    int dataType;
+    int length;
+    int notAllowEmpty = 0;
+};
+
+// A coded box of the material card: it shows the name and keeps the code,
+// looked up with `helpCode` and checked against the code or the name.
+void materialCodeBox(Connection &conn, int index, const char *helpCode, const char *judge, const char *code,
+                     const char *name, const char *error)
+{
+    conn.exec("UPDATE Xt_text_input SET help_flag = 1, Help_ManuFlag = 1, help_type = 0, help_code = ?, "
+              "judge_type = 1, judge_base = ?, Judge_Time = 0, error_message = ?, text_field_code = ?, "
+              "text_field_name = ?, show_code_name = 1 WHERE Text_Group_Code = 'Gy_material' AND text_index = ?",
+              {QString::fromLatin1(helpCode), QString::fromUtf8(judge), QString::fromUtf8(error),
+               QString::fromLatin1(code), QString::fromLatin1(name), index});
+}
+
+// The material card (also the business and production libraries' card):
+// its 65 boxes, their lookups, its lists and its auxiliary-unit grid.
+void seedMaterialCard(Connection &conn)
+{
+    codeLookup(conn, "Gy_material_unit", "计量单位参照",
+               "SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode LIKE @ OR UnitName LIKE @ ORDER BY UnitCode",
+               "单位编码", "UnitCode", "单位名称", "UnitName");
+    codeLookup(conn, "Gy_material_sort", "物料分类参照",
+               "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE @ OR InvSortName LIKE @ "
+               "ORDER BY InvSortCode",
+               "分类编码", "InvSortCode", "分类名称", "InvSortName");
+    codeLookup(conn, "Gy_material_wh", "仓库参照",
+               "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode LIKE @ OR WhName LIKE @ ORDER BY WhCode",
+               "仓库编码", "WhCode", "仓库名称", "WhName");
+    codeLookup(conn, "Gy_material_supplier", "供应商参照",
+               "SELECT SupplierCode, SupplierName FROM Gy_Supplier WHERE SupplierCode LIKE @ OR SupplierName LIKE @ "
+               "ORDER BY SupplierCode",
+               "供应商编码", "SupplierCode", "供应商名称", "SupplierName");
+    codeLookup(conn, "Gy_material_customer", "客户参照",
+               "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode LIKE @ OR CusName LIKE @ ORDER BY CusCode",
+               "客户编码", "CusCode", "客户名称", "CusName");
+    codeLookup(conn, "Gy_material_pack", "包装物参照",
+               "SELECT MNumber, MName FROM Gy_Material WHERE MNumber LIKE @ OR MName LIKE @ ORDER BY MNumber",
+               "物料编码", "MNumber", "物料名称", "MName");
+
+    // Data types: 1 single-byte text, 3 whole number, 6 decimal, 9 quantity, 10 unit price.
+    const QVector<MaterialBox> boxes = {
+        {0, "物料编码", 1, 30, 1},   {1, "物料名称", 0, 100, 1},  {2, "规格型号", 0, 100},
+        {3, "主计量单位", 0, 30, 1}, {4, "采购计量单位", 0, 30},  {5, "采购换算率", 6, 18},
+        {6, "采购换算率", 6, 18},    {7, "销售计量单位", 0, 30},  {8, "销售换算率", 6, 18},
+        {9, "销售换算率", 6, 18},    {10, "所属采购分类", 0, 50}, {11, "物料分类", 0, 50, 1},
+        {12, "默认仓库", 0, 50},     {13, "税率", 6, 8},          {14, "材质", 0, 50},
+        {15, "销售收入科目", 0, 50}, {16, "增值税科目", 0, 50},   {17, "计划价", 10, 18},
+        {18, "参考成本", 10, 18},    {19, "参考售价", 10, 18},    {20, "最低售价", 10, 18},
+        {21, "最新入库成本", 10, 18}, {22, "最新出库成本", 10, 18}, {23, "最高价格", 10, 18},
+        {24, "最高库存", 9, 18},     {25, "最低库存", 9, 18},     {26, "安全库存", 9, 18},
+        {27, "积压标准", 9, 18},     {28, "综合库存量", 9, 18},   {29, "现有库存", 9, 18},
+        {30, "已分配库存", 9, 18},   {31, "可用库存", 9, 18},     {32, "在订量", 9, 18},
+        {33, "待验量", 9, 18},       {34, "采购提前期", 6, 10},   {35, "经济批量", 9, 18},
+        {36, "工艺路线", 0, 50},     {37, "", 0, 50},             {38, "单位重量", 6, 18},
+        {39, "单位体积", 6, 18},     {40, "条行码", 1, 50},       {41, "低位码", 0, 20},
+        {42, "零件号", 0, 50},       {43, "图号", 0, 50},         {44, "原材料科目", 0, 50},
+        {45, "进项增值税科目", 0, 50}, {46, "辅助计量单位", 0, 30}, {47, "辅助换算率", 6, 18},
+        {48, "完成停放期", 6, 10},   {49, "固定提前期", 6, 10},   {50, "检验提前期", 6, 10},
+        {51, "可变提前期", 6, 10},   {52, "累计提前期", 6, 10},   {53, "批量增量", 9, 18},
+        {54, "最低补货量", 9, 18},   {55, "代储物料供应商", 0, 100}, {56, "客户名称", 0, 100},
+        {57, "比重", 6, 12},         {58, "浓度", 6, 12},         {59, "安全系数", 6, 12},
+        {60, "统计检验指标", 0, 50}, {61, "标准发气量", 6, 12},   {62, "保质期限(年)", 3, 3},
+        {63, "保质期限(月)", 3, 3},  {64, "保质期限(日)", 3, 4},
+    };
+    for (const MaterialBox &b : boxes)
+        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
+                  "TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, judge_type, Judge_Time, "
+                  "Visible, Enabled) VALUES ('Gy_material', ?, ?, ?, 0, 0, 1800, 300, ?, ?, ?, 0, 1, 1, 1)",
+                  {b.index, QString::fromUtf8(b.caption), b.index + 1, b.dataType, b.length, b.notAllowEmpty});
+    const char *unitJudge = "SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = @ OR UnitName = @";
+    for (int unitBox : {3, 4, 7, 46})
+        materialCodeBox(conn, unitBox, "Gy_material_unit", unitJudge, "UnitCode", "UnitName", "计量单位不存在!");
+    const char *sortJudge = "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @";
+    for (int sortBox : {10, 11})
+        materialCodeBox(conn, sortBox, "Gy_material_sort", sortJudge, "InvSortCode", "InvSortName", "物料分类不存在!");
+    materialCodeBox(conn, 12, "Gy_material_wh", "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @",
+                    "WhCode", "WhName", "仓库不存在!");
+    materialCodeBox(conn, 55, "Gy_material_supplier",
+                    "SELECT SupplierCode, SupplierName FROM Gy_Supplier WHERE SupplierCode = @ OR SupplierName = @",
+                    "SupplierCode", "SupplierName", "供应商不存在!");
+    materialCodeBox(conn, 56, "Gy_material_customer",
+                    "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @", "CusCode", "CusName",
+                    "客户不存在!");
+
+    comboItems(conn, "Gy_Batchmeas", "批量方法",
+               {QStringLiteral("直接批量"), QStringLiteral("固定批量"), QStringLiteral("经济批量")});
+    comboItems(conn, "Gy_abcsort", "ABC分类", {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    comboItems(conn, "Gy_propertyid", "制造采购托外标志",
+               {QStringLiteral("M 自制"), QStringLiteral("P 采购"), QStringLiteral("C 托外")});
+    comboItems(conn, "Gy_TestMode", "检验方式",
+               {QStringLiteral("免检"), QStringLiteral("弱检验"), QStringLiteral("强检验")});
+    comboItems(conn, "Gy_OrderType", "订货策略",
+               {QStringLiteral("按需订货"), QStringLiteral("固定批量订货"), QStringLiteral("再订货点订货")});
+
+    // The auxiliary units: unit code (looked up, fills its name), the two
+    // rates, the default mark (a double click) and the packing material.
+    listColumns(conn, "gy_UnitConverWL",
+                {{"001", "物料编码", "mnumber", 1200}, {"002", "物料名称", "mname", 1500},
+                 {"003", "规格型号", "model", 1200}, {"004", "主单位", "primaryunitname", 800},
+                 {"005", "辅单位编码", "assiUnitcode", 1200}, {"006", "辅单位名称", "assiUnitname", 1200},
+                 {"007", "换算率分子", "ConverRate1", 1200}, {"008", "换算率分母", "ConverRate2", 1200},
+                 {"009", "默认", "DefaultFlag", 600}, {"010", "行号", "", 500},
+                 {"011", "包装物编码", "PackageMNumber", 1300}, {"012", "包装物名称", "PackageMName", 1500}});
+    conn.exec("UPDATE xt_grid SET ColHidden = 1 WHERE Grid_Code = 'gy_UnitConverWL' "
+              "AND ColIndex IN ('001', '002', '003', '010')");
+    conn.exec("UPDATE xt_grid SET Edit_Flag = 1 WHERE Grid_Code = 'gy_UnitConverWL' "
+              "AND ColIndex IN ('005', '007', '008', '011')");
+    conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'Gy_material_unit', HelpReturnValue = 0, "
+              "Text_Data_Type = 1, Text_Length = 20, NotAllowEmpty_Type = 1, EmptyMessage = ? "
+              "WHERE Grid_Code = 'gy_UnitConverWL' AND ColIndex = '005'",
+              {QStringLiteral("辅计量单位编码不能为空!")});
+    conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'Gy_material_pack', HelpReturnValue = 0, "
+              "Text_Length = 30 WHERE Grid_Code = 'gy_UnitConverWL' AND ColIndex = '011'");
+    conn.exec("UPDATE xt_grid SET Text_Data_Type = 6, Text_Length = 16, Zero_Empty_Flag = 1, "
+              "NotAllowEmpty_Type = 2, EmptyMessage = ? WHERE Grid_Code = 'gy_UnitConverWL' AND ColIndex = '007'",
+              {QStringLiteral("换算率分子不能为0!")});
+    conn.exec("UPDATE xt_grid SET Text_Data_Type = 6, Text_Length = 16, Zero_Empty_Flag = 1, "
+              "NotAllowEmpty_Type = 2, EmptyMessage = ? WHERE Grid_Code = 'gy_UnitConverWL' AND ColIndex = '008'",
+              {QStringLiteral("换算率分母不能为0!")});
+}
+
 // The code-list editor's windows: box 0 the code, box 1 the name, both
 // required; the list's code and name columns; the page setup.
 void seedCodeLists(Connection &conn)
@@ -1075,23 +1229,13 @@ void entryBoxes(Connection &conn, const char *group, const QVector<EntryBox> &bo
 }
 
 // A code lookup over a code and a name column of a table, with its list.
-void codeLookup(Connection &conn, const char *helpCode, const char *table, const char *codeColumn,
-                const char *nameColumn, const char *codeTitle, const char *nameTitle, const char *title)
+void tableLookup(Connection &conn, const char *helpCode, const char *table, const char *codeColumn,
+                 const char *nameColumn, const char *codeTitle, const char *nameTitle, const char *title)
 {
-    const QString code = QString::fromLatin1(codeColumn), name = QString::fromLatin1(nameColumn);
-    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
-              "VALUES (?, ?, ?, '001', '002', 0, ?)",
-              {QString::fromLatin1(helpCode), QString::fromLatin1(helpCode),
+    codeLookup(conn, helpCode, title,
                QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 LIKE @ OR %2 LIKE @ ORDER BY %1")
-                   .arg(code, name, QString::fromLatin1(table)),
-               QString::fromUtf8(title)});
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight) "
-              "VALUES (?, '000', 0, 1, 1, 300, 285)",
-              {QString::fromLatin1(helpCode)});
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
-              "VALUES (?, '001', 1, ?, ?, 1500, 1500), (?, '002', 2, ?, ?, 2500, 2500)",
-              {QString::fromLatin1(helpCode), QString::fromUtf8(codeTitle), code, QString::fromLatin1(helpCode),
-               QString::fromUtf8(nameTitle), name});
+                   .arg(QLatin1String(codeColumn), QLatin1String(nameColumn), QLatin1String(table)),
+               codeTitle, codeColumn, nameTitle, nameColumn);
 }
 
 // The carriers window: code, name, address, telephone and contact; the list
@@ -1116,13 +1260,13 @@ void seedCarriers(Connection &conn)
 // lookups of classes, areas, trades, payment and settlement ways.
 void seedSuppliers(Connection &conn)
 {
-    codeLookup(conn, "Gy_SupplierSort_help", "Gy_SupplierSort", "SupplierSortCode", "SupplierSortName", "分类编码",
+    tableLookup(conn, "Gy_SupplierSort_help", "Gy_SupplierSort", "SupplierSortCode", "SupplierSortName", "分类编码",
                "分类名称", "供应商分类参照");
-    codeLookup(conn, "Cg_AreaSet_help", "Cg_AreaSet", "AreaCode", "AreaName", "地区编码", "地区名称", "供应商地区参照");
-    codeLookup(conn, "Cg_TradeSet_help", "Cg_TradeSet", "TradeCode", "TradeName", "行业编码", "行业名称",
+    tableLookup(conn, "Cg_AreaSet_help", "Cg_AreaSet", "AreaCode", "AreaName", "地区编码", "地区名称", "供应商地区参照");
+    tableLookup(conn, "Cg_TradeSet_help", "Cg_TradeSet", "TradeCode", "TradeName", "行业编码", "行业名称",
                "供应商行业参照");
-    codeLookup(conn, "Gy_PayCon_help", "Gy_Paycon", "PayCode", "PayName", "付款方式编码", "付款方式名称", "付款方式参照");
-    codeLookup(conn, "Gy_Settlement_help", "Gy_Settlement", "SSCode", "SSName", "结算方式编码", "结算方式名称",
+    tableLookup(conn, "Gy_PayCon_help", "Gy_Paycon", "PayCode", "PayName", "付款方式编码", "付款方式名称", "付款方式参照");
+    tableLookup(conn, "Gy_Settlement_help", "Gy_Settlement", "SSCode", "SSName", "结算方式编码", "结算方式名称",
                "结算方式参照");
     const char *sortCheck = "SELECT SupplierSortCode, SupplierSortName FROM Gy_SupplierSort "
                             "WHERE SupplierSortCode = @ OR SupplierSortName = @";
@@ -1256,18 +1400,6 @@ void seedNumberingRulesWindow(Connection &conn)
     comboItems(conn, "Gy_BillGlida", "流水号方式",
                {QStringLiteral("0--长流水号"), QStringLiteral("1--年流水号"), QStringLiteral("2--月流水号")});
     pageSetup(conn, "Gy_BillNumber", "单据设置");
-}
-
-// A code lookup: its query ("@" the typed text followed by "%") and its list
-// of code ("001") and name ("002").
-void codeLookup(Connection &conn, const char *helpCode, const char *title, const QString &sql, const char *codeTitle,
-                const char *codeField, const char *nameTitle, const char *nameField)
-{
-    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
-              "VALUES (?, ?, ?, '001', '002', 0, ?)",
-              {QString::fromLatin1(helpCode), QString::fromLatin1(helpCode), sql, QString::fromUtf8(title)});
-    listColumns(conn, helpCode,
-                {{"001", codeTitle, codeField, 1500}, {"002", nameTitle, nameField, 2500}});
 }
 
 // One box of the customer card or query: what the box takes and how it is
@@ -1552,6 +1684,7 @@ void seed(Connection &conn, const TemplateOptions &)
     seedDepartmentLookup(conn);
     seedDepartments(conn);
     seedWarehouses(conn);
+    seedMaterialCard(conn);
     seedAreas(conn);
     seedCustomerFollowUps(conn);
     seedCustomerCategoryEditors(conn);

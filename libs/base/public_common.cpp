@@ -11,12 +11,15 @@
 #include "libs/base/gy_foreign_currency.h"
 #include "libs/base/gy_in_out_class.h"
 #include "libs/base/gy_material.h"
+#include "libs/base/gy_material_set.h"
 #include "libs/base/gy_material_query.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_supplier.h"
 #include "libs/base/gy_transfer_company.h"
 #include "libs/base/gy_warehouse.h"
 #include "libs/base/kf_frm_area.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QHash>
 
@@ -150,6 +153,18 @@ SectionDispatcher& publicCommonDispatcher()
             }
             if (const auto w = windows().constFind(r.key); w != windows().constEnd())
                 e.window = *w;
+        });
+        // The material list opens the material card; a save reloads the list.
+        Gy_Material::setCardOpener([](LibraryFrame& f, Gy_Material& list, const QString& mode, const QString& number) {
+            try {
+                Gy_MaterialSet card(f, mode, number, &list);
+                QObject::connect(&card, &Gy_MaterialSet::materialSaved, &list, [&list] { list.materialSaved(); });
+                execModal(card);
+            } catch (const LayoutError& e) {
+                f.ShowMsg(e.text(), kMsgOk, kIconError, &list);
+            } catch (const DbError& e) {
+                f.ShowMsg(e.text(), kMsgOk, kIconError, &list);
+            }
         });
         // Lists with their query dialog: d->setList<List, Query>("key");
         d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("Gy_Customer"));

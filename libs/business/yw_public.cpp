@@ -2,6 +2,7 @@
 
 #include "libs/business/category_settings.h"
 #include "libs/business/gy_base_sort_set.h"
+#include "libs/business/material_card.h"
 
 #include "common/customer/gy_customer_cxjg.h"
 #include "common/customer/gy_customer_query.h"
@@ -76,6 +77,13 @@ SectionDispatcher& ywglDispatcher()
         });
         addCategoryEditors(*d);
         d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("ywgl_Customer"));
+        // The material card of the orders' "新增纸张": new materials under the
+        // material edit right.
+        DispatchEntry card;
+        card.key = kMaterialCardKey;
+        card.rightsKey = kMaterialCardRight;
+        card.window = &MakeMaterialCard;
+        d->add(card);
         return d;
     }();
     return *dispatcher;

@@ -386,6 +386,7 @@ void TstLookupDb::materialLookupHandsBackItsBatch()
 void TstLookupDb::comboListDefaultAndBlank()
 {
     Connection c = open();
+    c.exec("DELETE FROM xt_combolist WHERE combo_code = 'Gy_TestMode'");   // the template's own items
     const QList<QStringList> rows = {{"Gy_TestMode", "1", " 强检验"}, {"Gy_TestMode", "2", "弱检验 "},
                                      {"Gy_TestMode", "3", "免检"},     {"Gy_TestMode", "4", "免检"}};
     for (const QStringList &r : rows)

@@ -1,0 +1,31 @@
+#pragma once
+
+// The business library's material card: the base data library's card
+// Gy_MaterialSet with the business library's options (new materials only, no
+// auxiliary units, no work-order link). The work order's and the sales
+// order's button "新增纸张" open it with OpenMaterialCard; the dispatcher
+// knows it under the window name "Gy_MaterialSet" (right "Gy_material_Edit").
+//
+//   if (qorv::ordervale::OpenMaterialCard(frame, this)) reloadPaperLookups();
+
+#include <QString>
+
+class QWidget;
+
+namespace qorv {
+class LibraryFrame;
+namespace ordervale {
+
+// The key and the right under which the dispatcher opens the card.
+inline const QString kMaterialCardKey = QStringLiteral("Gy_MaterialSet");
+inline const QString kMaterialCardRight = QStringLiteral("Gy_material_Edit");
+
+// Shows the card modally for new materials; true when at least one material
+// was saved while it was open.
+bool OpenMaterialCard(LibraryFrame& frame, QWidget* parent = nullptr);
+
+// The card as the dispatcher makes it (a new material, Ordervale's options).
+QWidget* MakeMaterialCard(LibraryFrame& frame);
+
+} // namespace ordervale
+} // namespace qorv

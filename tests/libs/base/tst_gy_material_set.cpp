@@ -1,0 +1,559 @@
+// The material card driven as a user drives it, on a fresh account set: a
+// new material, its change, the refusals of the save, a material in use with
+// stock on hand, auxiliary units edited on the grid, the picture, and the
+// business library's card writing the same table.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/controls/ftextbox.h"
+#include "common/controls/look_picture.h"
+#include "common/frame/library_frame.h"
+#include "common/stock/unit_conversions.h"
+#include "libs/base/gy_material_set.h"
+#include "libs/business/material_card.h"
+#include "libs/business/yw_public.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/libs/base/card_test.h"
+#include "tests/support/installation.h"
+
+using namespace qorv;
+using namespace qorv::rootvale;
+
+namespace {
+
+void type(Gy_MaterialSet& w, int box, const QString& text)
+{
+    test::typeInCard(w, box, text);
+}
+
+// Presses Save; `expect` must come (none when empty).
+void save(Gy_MaterialSet& w, const QString& expect)
+{
+    TestDialogScript script;
+    if (!expect.isEmpty())
+        script.message(expect);
+    w.key(QStringLiteral("bc"))->trigger();
+}
+
+// A material that passes every check: main unit, a last-level class and a warehouse typed by code.
+void fillValid(Gy_MaterialSet& w, const QString& number, const QString& name = QStringLiteral("铜版纸"))
+{
+    type(w, 0, number);
+    type(w, 1, name);
+    type(w, 2, QStringLiteral("787*1092"));
+    type(w, 3, QStringLiteral("01"));
+    type(w, 11, QStringLiteral("0101"));
+    type(w, 12, QStringLiteral("01"));
+}
+
+// Types `text` into a unit-grid cell through the grid's editor; false when the cell's check kept it open.
+bool typeCell(Gy_MaterialSet& w, int row, const QString& code, const QString& text)
+{
+    Grid* g = w.WglrGrid;
+    g->select(row, w.unitColumn(code));
+    g->editCell();
+    if (!g->isEditing())
+        return false;
+    g->setEditText(text);
+    return g->finishEditing();
+}
+
+QString unitText(Gy_MaterialSet& w, int row, const QString& code)
+{
+    return w.WglrGrid->textMatrix(row, w.unitColumn(code));
+}
+
+} // namespace
+
+class TstGyMaterialSet : public QObject, public test::BaseWindowFixture
+{
+    Q_OBJECT
+
+    QTemporaryDir files;
+
+    QString value(const QString& column, const QString& number)
+    {
+        return conn->scalar(QStringLiteral("SELECT %1 FROM Gy_Material WHERE MNumber = ?").arg(column), {number})
+            .toString()
+            .trimmed();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        openRootvale(QStringLiteral("DBMAT"), {QStringLiteral("Gy_Material"), QStringLiteral("Gy_Material_Edit")},
+                     [](Connection& c) {
+                         c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('01', '张'), ('02', '令'), "
+                                "('03', '箱')");
+                         c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, EndFlag) VALUES "
+                                "('01', '纸张', '', '0'), ('0101', '铜版纸', '01', '1'), ('0102', '胶版纸', '01', '1')");
+                         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', '纸张库')");
+                         c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', '金光纸业')");
+                     });
+    }
+    void cleanupTestCase() { closeRootvale(); }
+    void init()
+    {
+        for (const char* t : {"Kf_NowQuan", "Gy_UnitConver", "Dev_LubricateCord", "Gy_Material"})
+            conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    }
+
+    // A new material is stored with the card's values and the card empties
+    // itself; opened again it shows them and takes a change.
+    void createAndChange()
+    {
+        {
+            Gy_MaterialSet w(*frame);
+            w.show();
+            QCOMPARE(w.windowTitle(), QStringLiteral("物料档案"));
+            QCOMPARE(w.card.text(5), QStringLiteral("1"));
+            QCOMPARE(w.card.text(9), QStringLiteral("1"));
+            QCOMPARE(w.card.text(13), QStringLiteral("17"));
+            QCOMPARE(w.Lrcomb[3]->currentText(), QStringLiteral("弱检验"));
+            QVERIFY(!w.key(QStringLiteral("next"))->isEnabled());
+            QVERIFY(!w.key(QStringLiteral("xg"))->isEnabled());
+            QVERIFY(!w.LrText[55]->Enabled());
+            fillValid(w, QStringLiteral("M001"));
+            type(w, 17, QStringLiteral("12.5"));
+            type(w, 58, QStringLiteral("12.5"));
+            w.Lrcheck[0]->setChecked(true);
+            w.Lrcheck[6]->setChecked(true);   // shelf life takes batches with it
+            QVERIFY(w.Lrcheck[7]->isChecked());
+            w.Lrcheck[7]->setChecked(false);  // and keeps them
+            QVERIFY(w.Lrcheck[7]->isChecked());
+            w.Lrcheck[20]->setChecked(true);
+            save(w, QStringLiteral("保存成功!"));
+            QVERIFY(w.card.text(0).isEmpty());
+            QCOMPARE(w.MaterialEditMode, QStringLiteral("1"));
+        }
+        QCOMPARE(value("MName", "M001"), QStringLiteral("铜版纸"));
+        QCOMPARE(value("primaryunit", "M001"), QStringLiteral("01"));
+        QCOMPARE(value("primaryunitname", "M001"), QStringLiteral("张"));
+        QCOMPARE(value("purunit", "M001"), QStringLiteral("01"));
+        QCOMPARE(value("saleunitname", "M001"), QStringLiteral("张"));
+        QCOMPARE(value("invsortcode", "M001"), QStringLiteral("0101"));
+        QCOMPARE(value("pursortcode", "M001"), QStringLiteral("0101"));
+        QCOMPARE(value("whcode", "M001"), QStringLiteral("01"));
+        QCOMPARE(Val(value("cess", "M001")), 17.0);
+        QCOMPARE(Val(value("planprice", "M001")), 12.5);
+        QCOMPARE(Val(value("Chroma", "M001")), 0.125);
+        QCOMPARE(value("checktype", "M001"), QStringLiteral("1"));
+        QCOMPARE(value("cpncdypd", "M001"), QStringLiteral("b"));
+        QCOMPARE(value("ispcgl", "M001"), QStringLiteral("1"));
+        QVERIFY(conn->scalar("SELECT whcode FROM Gy_Material WHERE MNumber = 'M001'").isValid());
+        QCOMPARE(count("SELECT COUNT(*) FROM Dev_LubricateCord WHERE LubricateCode = 'M001'"), 1);
+
+        Gy_MaterialSet w(*frame, QStringLiteral("2"), QStringLiteral("M001"));
+        w.show();
+        QCOMPARE(w.card.text(1), QStringLiteral("铜版纸"));
+        QCOMPARE(w.card.text(3), QStringLiteral("张"));
+        QCOMPARE(w.card.tag(3), QStringLiteral("01"));
+        QCOMPARE(w.card.text(11), QStringLiteral("铜版纸"));
+        QCOMPARE(w.card.text(12), QStringLiteral("纸张库"));
+        QCOMPARE(w.card.text(17), QStringLiteral("12.5"));
+        QCOMPARE(w.card.text(58), QStringLiteral("12.5000"));
+        QVERIFY(w.card.text(18).isEmpty());   // a stored zero shows empty
+        QVERIFY(w.Lrcheck[0]->isChecked());
+        QVERIFY(!w.lblMsg->isVisibleTo(&w));
+        QVERIFY(w.LrText[3]->Enabled());
+        QVERIFY(w.key(QStringLiteral("next"))->isEnabled());
+        type(w, 1, QStringLiteral("铜版纸A"));
+        w.Lrcheck[20]->setChecked(false);
+        save(w, QStringLiteral("修改成功!"));
+        QCOMPARE(value("MName", "M001"), QStringLiteral("铜版纸A"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Dev_LubricateCord"), 0);
+        test::shot(w, QStringLiteral("gy_material_set"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty name") << 0 << QStringLiteral("物料名称不能为空!");
+        QTest::newRow("number taken") << 1 << QStringLiteral("物料编码重复!");
+        QTest::newRow("same description") << 2 << QStringLiteral("存在 物料名称、物料分类、计量单位 重复的物料!");
+        QTest::newRow("class with sub-classes") << 3 << QStringLiteral("物料分类必须是末级分类编码!");
+        QTest::newRow("held without supplier") << 4
+                                               << QStringLiteral("选择【代储物料】属性,必须同时选择【代储物料供应商】!");
+        QTest::newRow("lowest above highest") << 5 << QStringLiteral("最高库存不可小于最低库存!");
+        QTest::newRow("dated number") << 6 << QStringLiteral("该物料编码格式不允许，请重新编码!");
+        QTest::newRow("unknown unit") << 7 << QStringLiteral("计量单位不存在!");
+        QTest::newRow("units flag without rows") << 8
+                                                 << QStringLiteral("此物料选择了【启用辅计量单位】属性，却没有设置辅计量单位!");
+    }
+    // Each refusal names its reason and writes nothing.
+    void refusals()
+    {
+        QFETCH(int, what);
+        QFETCH(QString, message);
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, model, invsortcode, primaryunitname) "
+                   "VALUES ('OLD', '胶版纸', '880*1230', '0101', '张')");
+        Gy_MaterialSet w(*frame);
+        w.show();
+        fillValid(w, QStringLiteral("M002"));
+        switch (what) {
+        case 0: type(w, 1, QString()); break;
+        case 1: type(w, 0, QStringLiteral("OLD")); break;
+        case 2: type(w, 1, QStringLiteral("胶版纸")); type(w, 2, QStringLiteral("880*1230")); break;
+        case 3: type(w, 11, QStringLiteral("01")); break;
+        case 4: w.Lrcheck[19]->setChecked(true); break;
+        case 5: type(w, 25, QStringLiteral("10")); break;
+        case 6: type(w, 0, QStringLiteral("2010010001")); break;
+        case 7: type(w, 3, QStringLiteral("99")); break;
+        case 8: w.Lrcheck[12]->setChecked(true); break;
+        }
+        const int before = count("SELECT COUNT(*) FROM Gy_Material");
+        save(w, message);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Material"), before);
+        if (what == 5)
+            QCOMPARE(w.SSTab1->currentIndex(), 1);
+        if (what == 8)
+            QCOMPARE(w.SSTab1->currentIndex(), 2);
+        // A number whose year or month is out of the refused form passes.
+        if (what == 6) {
+            type(w, 0, QStringLiteral("2050010001"));
+            save(w, QStringLiteral("保存成功!"));
+        }
+    }
+
+    // With stock on hand the material is in use: the locked fields are
+    // disabled, and a save that would switch its unit, batch or shelf-life
+    // management is refused; other changes are stored.
+    void stockOnHand()
+    {
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunit, primaryunitname, invsortcode) "
+                   "VALUES ('M010', '白卡纸', '', '01', '张', '0101')");
+        conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M010', '01', 5)");
+        Gy_MaterialSet w(*frame, QStringLiteral("2"), QStringLiteral("M010"));
+        w.show();
+        QVERIFY(w.lblMsg->isVisibleTo(&w));
+        QVERIFY(!w.LrText[3]->Enabled());
+        QVERIFY(!w.Lrcheck[7]->isEnabled());
+        QVERIFY(w.LrText[1]->Enabled());
+
+        w.Lrcheck[7]->setChecked(true);   // as if the lock were got round
+        save(w, QStringLiteral("此物料已有现存量,不能更改【批次管理】属性!"));
+        QCOMPARE(value("ispcgl", "M010"), QStringLiteral("0"));
+        w.Lrcheck[7]->setChecked(false);
+        w.card.setText(3, QStringLiteral("令"));
+        w.card.setTag(3, QStringLiteral("02"));
+        save(w, QStringLiteral("此物料已有现存量,不能修改【主计量单位】!"));
+        QCOMPARE(value("primaryunit", "M010"), QStringLiteral("01"));
+        w.card.setText(3, QStringLiteral("张"));
+        w.card.setTag(3, QStringLiteral("01"));
+        type(w, 1, QStringLiteral("白卡纸350g"));
+        save(w, QStringLiteral("修改成功!"));
+        QCOMPARE(value("MName", "M010"), QStringLiteral("白卡纸350g"));
+
+        // A stock document's line refers to it: in use without stock as well.
+        conn->exec("DELETE FROM Kf_NowQuan");
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode) VALUES (1, '1201')");
+        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber) VALUES (1, 1, 'M010')");
+        {
+            Gy_MaterialSet used(*frame, QStringLiteral("2"), QStringLiteral("M010"));
+            QVERIFY(used.lblMsg->isVisibleTo(&used));
+            QVERIFY(!used.LrText[3]->Enabled());
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = 'M010'"), 1);
+        conn->exec("DELETE FROM Gy_InOutSub");
+        conn->exec("DELETE FROM Gy_InOutMain");
+
+        // Without stock the same switch is stored.
+        conn->exec("DELETE FROM Kf_NowQuan");
+        Gy_MaterialSet again(*frame, QStringLiteral("2"), QStringLiteral("M010"));
+        QVERIFY(!again.lblMsg->isVisibleTo(&again));
+        again.Lrcheck[7]->setChecked(true);
+        save(again, QStringLiteral("修改成功!"));
+        QCOMPARE(value("ispcgl", "M010"), QStringLiteral("1"));
+    }
+
+    // The card steps through every material in number order; a work order
+    // named on the card produces the material, which is in use from then on.
+    void navigationAndWorkOrder()
+    {
+        for (const char* n : {"0100", "0199", "A1", "A2", "A3"})
+            conn->exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunit, primaryunitname, invsortcode) "
+                       "VALUES (?, ?, '', '01', '张', '0101')",
+                       {QString::fromLatin1(n), QStringLiteral("材料") + QString::fromLatin1(n)});
+        conn->exec("INSERT INTO YW_printGD (scdh, yjmc) VALUES ('GD001', '画册')");
+        Gy_MaterialSet w(*frame, QStringLiteral("2"), QStringLiteral("A2"));
+        w.show();
+        QStringList shown;
+        connect(&w, &Gy_MaterialSet::materialShown, this, [&shown](const QString& n) { shown << n; });
+        w.key(QStringLiteral("next"))->trigger();
+        w.key(QStringLiteral("next"))->trigger();   // at the last material: nothing
+        w.key(QStringLiteral("prev"))->trigger();
+        w.key(QStringLiteral("first"))->trigger();
+        w.key(QStringLiteral("prev"))->trigger();   // at the first: nothing
+        w.key(QStringLiteral("last"))->trigger();
+        QCOMPARE(shown, (QStringList{"A3", "A2", "0100", "A3"}));
+        QCOMPARE(w.card.text(1), QStringLiteral("材料A3"));
+
+        w.LrTexta->setText(QStringLiteral("GD001"));
+        save(w, QStringLiteral("修改成功!"));
+        QCOMPARE(conn->scalar("SELECT wlbh FROM YW_printGD WHERE scdh = 'GD001'").toString(), QStringLiteral("A3"));
+        QCOMPARE(value("gdh", "A3"), QStringLiteral("GD001"));
+        w.key(QStringLiteral("first"))->trigger();
+        QVERIFY(!w.lblMsg->isVisibleTo(&w));
+        QVERIFY(w.LrTexta->Text().isEmpty());
+        w.key(QStringLiteral("last"))->trigger();
+        QVERIFY(w.lblMsg->isVisibleTo(&w));   // a work order produces it
+        QVERIFY(!w.LrText[3]->Enabled());
+        QCOMPARE(w.LrTexta->Text(), QStringLiteral("GD001"));
+
+        // 新增 opens the locked fields again.
+        w.key(QStringLiteral("xz"))->trigger();
+        QVERIFY(!w.lblMsg->isVisibleTo(&w));
+        QVERIFY(w.LrText[3]->Enabled());
+        QCOMPARE(w.MaterialEditMode, QStringLiteral("1"));
+
+        // The greatest number of a prefix; a prefix no number starts with shows itself.
+        type(w, 0, QStringLiteral("01"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("当前最大号为: 0199"));
+            w.KvcommMax_Click();
+        }
+        type(w, 0, QStringLiteral("ZZ"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("当前最大号为: ZZ"));
+            w.KvcommMax_Click();
+        }
+        conn->exec("UPDATE YW_printGD SET wlbh = NULL");
+        conn->exec("DELETE FROM YW_printGD");
+    }
+
+    // Auxiliary units edited on the grid: each cell is checked as it is
+    // left, exactly one default is needed, and the rows are stored with the
+    // material; their rates convert as the stock routines convert.
+    void auxiliaryUnits()
+    {
+        Gy_MaterialSet w(*frame);
+        w.show();
+        fillValid(w, QStringLiteral("M020"));
+        w.Lrcheck[12]->setChecked(true);
+        QVERIFY(w.cmdUnitSave[1]->isEnabled());
+        w.AddUnitRow();
+        w.AddUnitRow();
+        const int r1 = w.WglrGrid->fixedRows(), r2 = r1 + 1;
+        QCOMPARE(unitText(w, r1, "001"), QStringLiteral("M020"));
+        QVERIFY(typeCell(w, r1, "005", QStringLiteral("02")));
+        QCOMPARE(unitText(w, r1, "006"), QStringLiteral("令"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("换算率分子不能为0!"));
+            QVERIFY(!typeCell(w, r1, "007", QStringLiteral("0")));
+            w.WglrGrid->finishEditing(true);
+        }
+        QVERIFY(typeCell(w, r1, "007", QStringLiteral("5-00")));   // pasted: the dash goes
+        QCOMPARE(unitText(w, r1, "007"), QStringLiteral("500"));
+        QVERIFY(typeCell(w, r1, "008", QStringLiteral("1")));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此辅计量单位编码已存在!"));
+            QVERIFY(!typeCell(w, r2, "005", QStringLiteral("02")));
+            w.WglrGrid->finishEditing(true);
+        }
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此辅助计量单位编码不存在!"));
+            QVERIFY(!typeCell(w, r2, "005", QStringLiteral("77")));
+            w.WglrGrid->finishEditing(true);
+        }
+        QVERIFY(typeCell(w, r2, "005", QStringLiteral("03")));
+        QVERIFY(typeCell(w, r2, "007", QStringLiteral("100")));
+        QVERIFY(typeCell(w, r2, "008", QStringLiteral("1")));
+
+        // No default yet, then two: refused, nothing stored.
+        save(w, QStringLiteral("物料辅助计量单位中,必需有一个是默认值!"));
+        w.SetDefaultUnit(r1);
+        w.WglrGrid->setTextMatrix(r2, w.unitColumn(QStringLiteral("009")), QStringLiteral("True"));
+        save(w, QStringLiteral("物料辅助计量单位中,必需有一个是默认值!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Material"), 0);
+        w.WglrGrid->select(r2, w.unitColumn(QStringLiteral("009")));
+        emit w.WglrGrid->dblClick();   // the default moves to row 2
+        QCOMPARE(unitText(w, r1, "009"), QStringLiteral("False"));
+        QCOMPARE(unitText(w, r2, "009"), QStringLiteral("True"));
+        save(w, QStringLiteral("保存成功!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_UnitConver WHERE mnumber = 'M020'"), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_UnitConver WHERE mnumber = 'M020' AND DefaultFlag = 1 "
+                       "AND AssiUnitCode = '03'"),
+                 1);
+        // 1200 sheets are 2.4 reams; 3 boxes are 300 sheets.
+        QCOMPARE(ConvertAuxiliaryUnit(*conn, 1200, QStringLiteral("M020"), QStringLiteral("02"), 1), 2.4);
+        QCOMPARE(ConvertAuxiliaryUnit(*conn, 3, QStringLiteral("M020"), QStringLiteral("03"), 0), 300.0);
+        QVERIFY_THROWS_EXCEPTION(DbError, ConvertAuxiliaryUnit(*conn, 3, QStringLiteral("M020"), QStringLiteral("01"), 0));
+
+        // Shown again: the rows in unit-code order; a flag without rows is refused for a change too.
+        Gy_MaterialSet shown(*frame, QStringLiteral("2"), QStringLiteral("M020"));
+        shown.show();
+        shown.SSTab1->setCurrentIndex(2);
+        test::shot(shown, QStringLiteral("gy_material_set_units"));
+        QCOMPARE(shown.unitRowCount(), 2);
+        QCOMPARE(unitText(shown, r1, "005"), QStringLiteral("02"));
+        QCOMPARE(unitText(shown, r2, "009"), QStringLiteral("True"));
+        QCOMPARE(unitText(shown, r1, "007"), QStringLiteral("500"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("确定删除此行?"), kAnswerYes);
+            shown.WglrGrid->select(r2, shown.unitColumn(QStringLiteral("005")));
+            shown.DeleteUnitRow();
+        }
+        QCOMPARE(shown.unitRowCount(), 1);
+        // The rows rejected (no default left): the material is stored, the rows are not.
+        type(shown, 1, QStringLiteral("铜版纸B"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("物料辅助计量单位中,必需有一个是默认值!"));
+            shown.key(QStringLiteral("bc"))->trigger();
+        }
+        QCOMPARE(value("MName", "M020"), QStringLiteral("铜版纸B"));
+        QCOMPARE(shown.MaterialEditMode, QStringLiteral("0"));
+        QCOMPARE(shown.SSTab1->currentIndex(), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_UnitConver WHERE mnumber = 'M020'"), 2);
+    }
+
+    // A picture is chosen from a file, kept as bytes and stored with the
+    // material; a file that is no picture is refused; a cleared picture is
+    // stored empty.
+    void picture()
+    {
+        const QString png = files.filePath(QStringLiteral("paper.png"));
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        for (int x = 0; x < 40; ++x)
+            img.setPixel(x, x * 3 / 4, qRgb(255, 200, 0));
+        QVERIFY(img.save(png));
+        const QString notPicture = files.filePath(QStringLiteral("notes.jpg"));
+        {
+            QFile f(notPicture);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("no picture here");
+        }
+        QFile pngFile(png);
+        QVERIFY(pngFile.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pngFile.readAll();
+
+        Gy_MaterialSet w(*frame);
+        w.show();
+        fillValid(w, QStringLiteral("M030"));
+        {
+            TestDialogScript script;
+            script.openFile(notPicture).message(QStringLiteral("加载图片失败,请重新加载！"));
+            w.cmdADDPHO->click();
+        }
+        QVERIFY(w.pendingPicture() == Gy_MaterialSet::PictureChoice::None);
+        {
+            TestDialogScript script;
+            script.openFile(png);
+            w.cmdADDPHO->click();
+        }
+        QVERIFY(w.pendingPicture() == Gy_MaterialSet::PictureChoice::Chosen);
+        QVERIFY(!w.Image1->pixmap().isNull());
+        w.SSTab1->setCurrentIndex(2);
+        test::shot(w, QStringLiteral("gy_material_set_picture"));
+        save(w, QStringLiteral("保存成功!"));
+        QCOMPARE(conn->scalar("SELECT MPicture FROM Gy_Material WHERE MNumber = 'M030'").toByteArray(), bytes);
+        QVERIFY(w.Image1->pixmap().isNull());   // the next material starts without one
+
+        Gy_MaterialSet shown(*frame, QStringLiteral("2"), QStringLiteral("M030"));
+        QCOMPARE(shown.shownPicture(), bytes);
+        {
+            TestDialogScript script;
+            script.form<LookPicture>([](LookPicture& viewer) { viewer.close(); });
+            shown.cmdLook->click();
+        }
+        shown.cmdClear->click();
+        save(shown, QStringLiteral("修改成功!"));
+        const QVariant stored = conn->scalar("SELECT MPicture FROM Gy_Material WHERE MNumber = 'M030'");
+        QVERIFY(!stored.isNull());
+        QVERIFY(stored.toByteArray().isEmpty());
+    }
+
+    // The business library's card is the same card with its options: new
+    // materials only, its own duplicate rule and message title; the base
+    // data card then changes the material it stored.
+    void ordervaleCard()
+    {
+        LibraryFrame& ordervale = LibraryFrame::of(Library::Ordervale);
+        QString error;
+        QVERIFY2(ordervale.InitLibrary(&error), qPrintable(error));
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, model, invsortcode, primaryunitname) "
+                   "VALUES ('OLD', '胶版纸', '880*1230', '0101', '令')");
+        {
+            std::unique_ptr<QWidget> made(ordervale::MakeMaterialCard(ordervale));
+            auto& w = static_cast<Gy_MaterialSet&>(*made);
+            w.show();
+            QVERIFY(!w.options().changesMaterials);
+            QVERIFY(!w.UnitPanel->isVisibleTo(&w));
+            QVERIFY(!w.key(QStringLiteral("first"))->isEnabled());
+            QVERIFY(w.key(QStringLiteral("xz"))->isEnabled());
+            fillValid(w, QStringLiteral("P100"), QStringLiteral("胶版纸"));
+            type(w, 2, QStringLiteral("880*1230"));
+            // Same name, model and class under another main unit: a duplicate here.
+            save(w, QStringLiteral("存在 物料名称、物料分类 重复的物料!"));
+            type(w, 2, QStringLiteral("787*1092"));
+            {
+                TestDialogScript script;
+                script.message(QStringLiteral("保存成功!"));
+                w.key(QStringLiteral("bc"))->trigger();
+                QCOMPARE(script.log().last().title, QStringLiteral("业务管理"));
+            }
+            QVERIFY(w.card.text(0).isEmpty());
+        }
+        QCOMPARE(value("MName", "P100"), QStringLiteral("胶版纸"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_UnitConver"), 0);
+
+        // The business library opens the card through its dispatcher.
+        {
+            TestDialogScript script;
+            script.form<Gy_MaterialSet>([](Gy_MaterialSet& card) {
+                QVERIFY(!card.options().keepsUnits);
+                card.close();
+            });
+            ordervale::ywglDispatcher().Zxxymk(ordervale::kMaterialCardKey);
+        }
+
+        Gy_MaterialSet base(*frame, QStringLiteral("2"), QStringLiteral("P100"));
+        QCOMPARE(base.card.text(2), QStringLiteral("787*1092"));
+        type(base, 14, QStringLiteral("木浆"));
+        save(base, QStringLiteral("修改成功!"));
+        QCOMPARE(value("caizhi", "P100"), QStringLiteral("木浆"));
+    }
+
+    // The production library's card asks for the customer of a material for sale.
+    void productionCard()
+    {
+        conn->exec("DELETE FROM Gy_Customer");
+        conn->exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', '华文印务')");
+        Gy_MaterialSet w(*frame, MaterialCardOptions::forLibrary(Library::Millvale), QStringLiteral("1"), QString());
+        w.show();
+        QVERIFY(w.LrText[56]->isVisibleTo(&w));
+        QVERIFY(!w.LrText[56]->Enabled());
+        fillValid(w, QStringLiteral("S001"), QStringLiteral("画册成品"));
+        w.Lrcheck[0]->setChecked(true);
+        QVERIFY(w.LrText[56]->Enabled());
+        save(w, QStringLiteral("选择【销售】属性,必须同时选择【客户名称】!"));
+        type(w, 56, QStringLiteral("C1"));
+        save(w, QStringLiteral("保存成功!"));
+        QCOMPARE(value("Customer", "S001"), QStringLiteral("C1"));
+        QVERIFY(!w.LrText[56]->Enabled());   // the next material starts without
+    }
+};
+
+QTEST_MAIN(TstGyMaterialSet)
+#include "tst_gy_material_set.moc"
