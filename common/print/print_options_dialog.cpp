@@ -21,6 +21,8 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/print/print_document.h"
 
+#include <QDir>
+
 namespace qorv {
 
 namespace {
@@ -39,6 +41,14 @@ bool printOnPrinter(const PrintDocument& doc, const QString& printerName, const 
     PageSetup setup = doc.pageSetup();
     setup.printerName = printerName;
     configurePrinter(printer, setup);
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // The suite's PDF printer: the pages go into a file the user names.
+        const QString path = getSaveFileName(nullptr, QStringLiteral("打印到 PDF 文件"), QDir::homePath(),
+                                             QStringLiteral("PDF 文件 (*.pdf)"));
+        if (path.isEmpty())
+            return false;
+        return writePdf(doc, path, job);
+    }
     return printDocument(doc, printer, job);
 }
 

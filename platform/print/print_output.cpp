@@ -65,17 +65,30 @@ std::optional<QStringList>& printerOverride()
 }
 } // namespace
 
+QString pdfPrinterName()
+{
+    return QStringLiteral("PDF 文件");
+}
+
+bool isPdfPrinter(const QString& name)
+{
+    return name == pdfPrinterName();
+}
+
 QStringList installedPrinters()
 {
     if (printerOverride())
         return *printerOverride();
-    return QPrinterInfo::availablePrinterNames();
+    const QStringList system = QPrinterInfo::availablePrinterNames();
+    return system.isEmpty() ? QStringList{pdfPrinterName()} : system;
 }
 
 QString defaultPrinterName()
 {
     if (printerOverride())
         return printerOverride()->value(0);
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return pdfPrinterName();
     return QPrinterInfo::defaultPrinterName();
 }
 
@@ -91,6 +104,10 @@ void clearInstalledPrinters()
 
 void configurePrinter(QPrinter& printer, const PageSetup& setup)
 {
+    if (isPdfPrinter(setup.printerName) && installedPrinters().contains(setup.printerName)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        return;
+    }
     if (!setup.printerName.isEmpty() && installedPrinters().contains(setup.printerName))
         printer.setPrinterName(setup.printerName);
     static const QHash<int, QPrinter::PaperSource> bins = {

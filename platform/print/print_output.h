@@ -46,8 +46,14 @@ using PrintProgress = std::function<bool(int page, const QString& text)>;
 std::vector<std::vector<int>> printRuns(const PrintJob& job, int pageCount);
 
 // The names of the installed printers and the default one ("" when none).
+// A machine whose system lists no printer (a desk without a print server) is
+// offered one printer of the suite's own, pdfPrinterName(): printing to it
+// writes the pages into a PDF file the user names, so preview, print and
+// page setup work there as on a desk with a printer.
 QStringList installedPrinters();
 QString defaultPrinterName();
+QString pdfPrinterName();
+bool isPdfPrinter(const QString& name);
 // Replaces the printer list that installedPrinters and defaultPrinterName
 // report (the first name is the default), so that tests run the same on
 // machines with and without printers; clearInstalledPrinters goes back to the
@@ -56,7 +62,8 @@ void overrideInstalledPrinters(const QStringList& names);
 void clearInstalledPrinters();
 
 // Chooses the page setup's printer (when it is installed) and paper bin on a
-// printer. Bins use the old Windows bin numbers (1 upper, 2 lower, 3 middle,
+// printer; the suite's PDF printer makes the printer write PDF (the caller
+// names the file). Bins use the old Windows bin numbers (1 upper, 2 lower, 3 middle,
 // 4 manual, 5 envelope, 6 envelope manual, 7 automatic, 8 tractor, 9 small
 // format, 10 large format, 11 large capacity, 14 cassette, 15 form source);
 // 0 and unknown numbers leave the printer's own choice.

@@ -774,7 +774,17 @@ void TestPrint::printerPdfOutputHonoursRangeAndCopies()
     QCOMPARE(chosen.printerName(), QString());
     QCOMPARE(chosen.paperSource(), QPrinter::Manual);
     clearInstalledPrinters();
-    QCOMPARE(installedPrinters(), QPrinterInfo::availablePrinterNames());
+    // A desk whose system lists no printer is offered the suite's PDF printer,
+    // which makes a printer write PDF.
+    const QStringList system = QPrinterInfo::availablePrinterNames();
+    QCOMPARE(installedPrinters(), system.isEmpty() ? QStringList{pdfPrinterName()} : system);
+    if (system.isEmpty()) {
+        QCOMPARE(defaultPrinterName(), pdfPrinterName());
+        QPrinter toPdf;
+        setup.printerName = pdfPrinterName();
+        configurePrinter(toPdf, setup);
+        QCOMPARE(toPdf.outputFormat(), QPrinter::PdfFormat);
+    }
 
     // Stopping from the progress callback ends the job with failure.
     QString error;
