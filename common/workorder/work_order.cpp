@@ -241,7 +241,10 @@ std::optional<WorkOrder> LoadWorkOrder(Connection &conn, const QString &number)
 {
     const QString no = number.trimmed();
     // One consistent state: a save of another clerk lands wholly before or wholly after.
+    const bool outermost = !conn.inTransaction();
     Transaction tx(conn, Transaction::Read);
+    if (outermost && conn.isPostgres())
+        conn.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
     const RecordSet head = conn.query(QStringLiteral("SELECT * FROM YW_printGD WHERE scdh = ?"), {no}, 1);
     if (head.isEmpty())
         return std::nullopt;
@@ -342,16 +345,40 @@ void SaveComponentRecord(Connection &conn, WorkOrder &wo, const QString &current
         wo.components[i].record = record;
 }
 
-bool RenameComponent(Connection &conn, WorkOrder &wo, const QString &oldName, const QString &newName)
+QString componentChangeMessage(ComponentChange change)
+{
+    switch (change) {
+    case ComponentChange::NameTaken:
+        return QStringLiteral("该部件已存在,不能重复!");
+    case ComponentChange::LastComponent:
+        return QStringLiteral("唯一部件名称,不允许删除!");
+    default:
+        return QString();
+    }
+}
+
+ComponentChange AddComponent(WorkOrder &wo, const QString &typed)
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty())
+        return ComponentChange::Ignored;
+    for (const WorkOrderComponent &c : wo.components)
+        if (c.name == name)
+            return ComponentChange::NameTaken;
+    wo.components.append({typed, std::nullopt});
+    return ComponentChange::Done;
+}
+
+ComponentChange RenameComponent(Connection &conn, WorkOrder &wo, const QString &oldName, const QString &newName)
 {
     const QString from = oldName.trimmed();
     const QString to = newName.trimmed();
     const int index = componentIndex(wo, from);
     if (to.isEmpty() || index < 0)
-        return false;
+        return ComponentChange::Ignored;
     for (const WorkOrderComponent &c : wo.components)
-        if (c.name == to || c.name.trimmed() == to)
-            return false;
+        if (c.name == to)
+            return ComponentChange::NameTaken;
     const QString number = wo.header.scdh.trimmed();
     const qint64 version = withRetry(conn, [&] {
         Transaction tx(conn);
@@ -373,15 +400,17 @@ bool RenameComponent(Connection &conn, WorkOrder &wo, const QString &oldName, co
         if (s.bjname.trimmed() == from)
             s.bjname = to;
     renumber(wo);
-    return true;
+    return ComponentChange::Done;
 }
 
-bool DeleteComponent(Connection &conn, WorkOrder &wo, const QString &name)
+ComponentChange DeleteComponent(Connection &conn, WorkOrder &wo, const QString &name)
 {
     const QString gone = name.trimmed();
+    if (wo.components.size() == 1)
+        return ComponentChange::LastComponent;
     const int index = componentIndex(wo, gone);
-    if (wo.components.size() <= 1 || index < 0)
-        return false;
+    if (index < 0)
+        return ComponentChange::Ignored;
     const QString number = wo.header.scdh.trimmed();
     const qint64 version = withRetry(conn, [&] {
         Transaction tx(conn);
@@ -399,7 +428,7 @@ bool DeleteComponent(Connection &conn, WorkOrder &wo, const QString &name)
     wo.materials.removeIf([&](const MaterialLine &m) { return m.bjname.trimmed() == gone; });
     wo.steps.removeIf([&](const StepLine &s) { return s.bjname.trimmed() == gone; });
     renumber(wo);
-    return true;
+    return ComponentChange::Done;
 }
 
 std::optional<WorkOrderRefusal> CheckWorkOrderHeader(const WorkOrderHeader &h, const QString &quantityText)

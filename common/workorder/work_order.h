@@ -204,16 +204,31 @@ private:
 // (WorkOrderConflict when refused).
 void SaveComponentRecord(Connection &conn, WorkOrder &wo, const QString &current, const ComponentRecord &record);
 
+// What a component command did.
+enum class ComponentChange {
+    Done,
+    Ignored,         // an empty name, or no such component: nothing happens, no message
+    NameTaken,       // "该部件已存在,不能重复!"
+    LastComponent,   // "唯一部件名称,不允许删除!"
+};
+
+// The message a form shows for a result (empty for Done and Ignored).
+QString componentChangeMessage(ComponentChange change);
+
+// Appends a component named `typed` (as typed) to `wo` when its trimmed text is not empty and no
+// component has that name; nothing is stored (the list is stored with the next component record
+// or save).
+ComponentChange AddComponent(WorkOrder &wo, const QString &typed);
+
 // Gives component `oldName` the name `newName` (trimmed) in its list entry, record, material and
-// step rows, stored and in `wo`, in one transaction. False (nothing changed) when the new name is
-// empty or another component already has it ("该部件已存在,不能重复!" is the caller's message).
-// The material and step rows of `wo` are numbered 1, 2, 3 again.
-bool RenameComponent(Connection &conn, WorkOrder &wo, const QString &oldName, const QString &newName);
+// step rows, stored and in `wo`, in one transaction; the material and step rows of `wo` are
+// numbered 1, 2, 3 again. Refused when the new name is taken, its own included.
+ComponentChange RenameComponent(Connection &conn, WorkOrder &wo, const QString &oldName, const QString &newName);
 
 // Deletes component `name` with its list entry, record, material and step rows, stored and in
-// `wo`, in one transaction; the remaining rows are numbered 1, 2, 3 again. False (nothing
-// changed) when it is the only component ("唯一部件名称,不允许删除!") or there is no such component.
-bool DeleteComponent(Connection &conn, WorkOrder &wo, const QString &name);
+// `wo`, in one transaction; the remaining rows are numbered 1, 2, 3 again. Refused for the only
+// component. (The question before it is the form's.)
+ComponentChange DeleteComponent(Connection &conn, WorkOrder &wo, const QString &name);
 
 // Why a save was refused before it wrote anything.
 struct WorkOrderRefusal

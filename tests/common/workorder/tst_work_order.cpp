@@ -217,7 +217,7 @@ class TstWorkOrder : public QObject
     {
         WorkOrder wo = NewWorkOrder(*conn_, QDate(2024, 5, 17), QStringLiteral("张三"));
         fillHeader(wo.header);
-        wo.components.append({QStringLiteral("封面"), std::nullopt});
+        AddComponent(wo, QStringLiteral("封面"));
         // Leaving 印件 for 封面 stores the list and 印件's record.
         SaveComponentRecord(*conn_, wo, QStringLiteral("印件"), record(QStringLiteral("16开"), 285, QByteArray("BMpic1")));
         wo.components[1].record = record(QStringLiteral("8开"), 420, QByteArray());
@@ -504,8 +504,14 @@ private slots:
     {
         WorkOrder wo = savedWorkOrder();
         const QString no = wo.header.scdh;
+        // Adding changes only the copy; an empty or taken name is refused.
+        QCOMPARE(AddComponent(wo, QStringLiteral("   ")), ComponentChange::Ignored);
+        QCOMPARE(AddComponent(wo, QStringLiteral(" 封面 ")), ComponentChange::NameTaken);
+        QCOMPARE(componentChangeMessage(ComponentChange::NameTaken), QStringLiteral("该部件已存在,不能重复!"));
+        QCOMPARE(AddComponent(wo, QStringLiteral("插页")), ComponentChange::Done);
+        QCOMPARE(wo.components.size(), 3);
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ?", {no}), 2);
         // The list is written in its order: xhID gives it back so.
-        wo.components.append({QStringLiteral("插页"), std::nullopt});
         SaveComponentRecord(*conn_, wo, QStringLiteral("插页"), record(QStringLiteral("32开"), 1, {}));
         SaveComponentRecord(*conn_, wo, QStringLiteral("插页"), record(QStringLiteral("64开"), 2, {}));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printGDBJ WHERE scdh = ? AND bjmc = '插页'", {no}), 1);
@@ -516,10 +522,10 @@ private slots:
         QCOMPARE(names, QStringList({"印件", "封面", "插页"}));
 
         // Renaming: refused for an empty or taken name (its own included), else everywhere at once.
-        QVERIFY(!RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral("  ")));
-        QVERIFY(!RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral(" 印件 ")));
-        QVERIFY(!RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral("封面")));
-        QVERIFY(RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral(" 护封 ")));
+        QCOMPARE(RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral("  ")), ComponentChange::Ignored);
+        QCOMPARE(RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral(" 印件 ")), ComponentChange::NameTaken);
+        QCOMPARE(RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral("封面")), ComponentChange::NameTaken);
+        QCOMPARE(RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral(" 护封 ")), ComponentChange::Done);
         for (const char *sql : {"SELECT COUNT(*) FROM YW_printGDBJ WHERE scdh = ? AND bjmc = '护封'",
                                 "SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ? AND bjname = '护封'"})
             QCOMPARE(count(sql, {no}), 1);
@@ -531,8 +537,8 @@ private slots:
 
         // Deleting: the only component never; otherwise its rows go from the four tables and the
         // remaining lines are numbered again.
-        QVERIFY(DeleteComponent(*conn_, wo, QStringLiteral("护封")));
-        QVERIFY(!DeleteComponent(*conn_, wo, QStringLiteral("护封")));
+        QCOMPARE(DeleteComponent(*conn_, wo, QStringLiteral("护封")), ComponentChange::Done);
+        QCOMPARE(DeleteComponent(*conn_, wo, QStringLiteral("护封")), ComponentChange::Ignored);
         for (const char *sql : {"SELECT COUNT(*) FROM YW_printGDBJ WHERE scdh = ? AND bjmc = '护封'",
                                 "SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ? AND bjname = '护封'",
                                 "SELECT COUNT(*) FROM YW_printGDsubWL WHERE scdh = ? AND bjname = '护封'",
@@ -542,8 +548,9 @@ private slots:
         QCOMPARE(wo.materials.at(1).sx, QStringLiteral("2"));
         QCOMPARE(wo.steps.size(), 3);
         QCOMPARE(wo.steps.at(2).jgsx, QStringLiteral("3"));
-        QVERIFY(DeleteComponent(*conn_, wo, QStringLiteral("插页")));
-        QVERIFY(!DeleteComponent(*conn_, wo, QStringLiteral("印件")));
+        QCOMPARE(DeleteComponent(*conn_, wo, QStringLiteral("插页")), ComponentChange::Done);
+        QCOMPARE(DeleteComponent(*conn_, wo, QStringLiteral("印件")), ComponentChange::LastComponent);
+        QCOMPARE(componentChangeMessage(ComponentChange::LastComponent), QStringLiteral("唯一部件名称,不允许删除!"));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ?", {no}), 1);
         // The copy kept its version through all this: it still saves.
         QVERIFY(SaveWorkOrder(*conn_, wo, QStringLiteral("印件")).ok);

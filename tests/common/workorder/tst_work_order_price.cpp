@@ -1,5 +1,6 @@
 // The price panel of the work order: what the unit price and total boxes show after a sequence
 // of typed changes, in both price modes.
+#include "common/workorder/work_order.h"
 #include "common/workorder/work_order_price.h"
 
 #include <QtTest>
@@ -97,6 +98,16 @@ private slots:
         QCOMPARE(priceText(2.5, -1), QStringLiteral("3."));
         QCOMPARE(priceText(std::numeric_limits<double>::infinity(), 2), QString());
         QCOMPARE(priceText(std::nan(""), 2), QString());
+    }
+
+    // Stored prices and quantities as their boxes show them: 0 as an empty box.
+    void storedNumbersInBoxes()
+    {
+        QCOMPARE(numberBoxText(0), QString());
+        QCOMPARE(numberBoxText(0.5), QStringLiteral("0.5"));
+        QCOMPARE(numberBoxText(0.25), QStringLiteral("0.25"));
+        QCOMPARE(numberBoxText(1000), QStringLiteral("1000"));
+        QCOMPARE(numberBoxText(-20), QStringLiteral("-20"));
     }
 };
 
