@@ -21,6 +21,7 @@
 #include <QString>
 #include <QVector>
 
+#include <exception>
 #include <optional>
 
 namespace qorv {
@@ -248,10 +249,11 @@ struct WorkOrderSaveResult
 };
 
 // Saves `wo` in one transaction: the header (inserted for a new work order, updated for a stored
-// one), the record of component `current` (from wo.components), and all material and step rows
-// (replacing the stored ones); the header's outsourcing flag follows the last step row. A stored
-// work order is first locked and compared with wo.version; audited or changed meanwhile, the save
-// is refused and nothing is written. After the commit the number's reservation is made sure.
+// one), the component list, the record of component `current` (from wo.components), and all
+// material and step rows (replacing the stored ones); the header's outsourcing flag follows the
+// last step row; a missing reservation of the number comes back. A stored work order is first
+// locked and compared with wo.version; audited or changed meanwhile, the save is refused and
+// nothing is written. A failed save leaves `wo` as it was (a new work order stays new).
 // The header checks are the caller's (CheckWorkOrderHeader), as are the grid row checks.
 // On success wo.stored is true and wo.version the stored version.
 WorkOrderSaveResult SaveWorkOrder(Connection &conn, WorkOrder &wo, const QString &current);
