@@ -66,10 +66,10 @@ int worker(const QStringList &args)
     return 2;
 }
 
-ComponentRecord record(const QString &spec, double length, const QByteArray &picture)
+ComponentRecord record(const QString &printSize, double length, const QByteArray &picture)
 {
     ComponentRecord r;
-    r.bjgg = spec;
+    r.bjgg = printSize;
     r.bjc = length;
     r.bjk = 210;
     r.zmys = 4;
