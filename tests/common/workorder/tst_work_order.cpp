@@ -700,6 +700,16 @@ private slots:
         QVERIFY(StepLinesFromGrid(stepLayout, cellsOf({badStep}), stepLines));
     }
 
+    // The product class code: a class of that name under "02" only.
+    void productClassCode()
+    {
+        conn_->exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0105', '画册')");
+        conn_->exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0207', '画册')");
+        conn_->exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0209', '画册')");
+        QCOMPARE(ProductClassCode(*conn_, QStringLiteral(" 画册 ")), QStringLiteral("0207"));
+        QCOMPARE(ProductClassCode(*conn_, QStringLiteral("海报")), QString());
+    }
+
     void productLink()
     {
         const WorkOrder wo = savedWorkOrder();
