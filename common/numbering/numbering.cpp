@@ -147,6 +147,40 @@ QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString
     return head + QString::number(highest + 1).rightJustified(4, QLatin1Char('0'));
 }
 
+QString ReserveMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
+                             const QDate &date)
+{
+    checkObjectName(table, QStringLiteral("table"));
+    checkObjectName(column, QStringLiteral("column"));
+    if (!date.isValid())
+        throw DbError(DbError::Other, QStringLiteral("A monthly number needs a date."));
+    const QString month = date.toString(QStringLiteral("yyyyMM"));
+    const QString head = prefix + month;
+    const QString counters = QStringLiteral("Gy_MonthlyCounter");
+    const QStringList keys{QStringLiteral("RegisterName"), QStringLiteral("Prefix"), QStringLiteral("YearMonth")};
+    const QVariantList values{table, prefix, month};
+
+    Transaction tx(conn);
+    // A month's first reservation starts above what the register holds already (numbers handed
+    // out before the counter existed).
+    qint64 start = 1;
+    if (!conn.scalar(QStringLiteral("SELECT 1 FROM Gy_MonthlyCounter WHERE RegisterName = ? AND Prefix = ? "
+                                    "AND YearMonth = ?"),
+                     values)
+             .isValid())
+        start = NextMonthlyNumber(conn, prefix, table, column, date).mid(head.size()).toLongLong();
+    QString number;
+    for (;;) {
+        const qint64 serial = conn.nextValue(counters, keys, values, QStringLiteral("NowNumber"), 1, start);
+        number = head + QString::number(serial).rightJustified(4, QLatin1Char('0'));
+        if (!conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE TRIM(%2) = ?").arg(table, column), {number}).isValid())
+            break;
+    }
+    conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), {number});
+    tx.commit();
+    return number;
+}
+
 QString NextProductNumber(Connection &conn, const QDate &date)
 {
     return NextMonthlyNumber(conn, QString(), QStringLiteral("Gy_Material"), QStringLiteral("MNumber"),

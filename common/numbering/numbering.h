@@ -83,6 +83,21 @@ QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString
                           const QDate &date, const QString &condition = QString(),
                           const QVariantList &conditionValues = {});
 
+// A number of a document that numbers itself by month and reserves each number in a register
+// table at once (work orders in JL_OtherPonderInfo): `prefix`, the month of `date` as yyyymm and a
+// serial of at least four digits. The serial comes from the month's counter in Gy_MonthlyCounter
+// (register table, prefix, month), which only ever advances: a number is never handed out twice,
+// also when its register row (the highest of the month, say) was deleted since. A month without a
+// counter starts above the highest number of that month already in the register; a number that
+// is in the register already is passed over. The register row (`column` only; the other columns
+// take their defaults) is inserted before the number is returned. Runs in the caller's
+// transaction (a transaction of its own when none is open); run it under withRetry.
+//   const QString no = withRetry(conn, [&] {
+//       return qorv::ReserveMonthlyNumber(conn, "SCD", "JL_OtherPonderInfo", "TheCode", today);
+//   });
+QString ReserveMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
+                             const QDate &date);
+
 // The number of a product material made for a work order: yyyymm of `date` and a four-digit
 // serial, one above the month's highest MNumber among the materials that carry a work order
 // (gdh not empty). Without `date` the server's date. Same locking as NextMonthlyNumber: call it

@@ -48,6 +48,7 @@ const QVector<TemplateModule> &templateModules()
         columnSettingsModule(),
         baseDataModule(),
         businessModule(),
+        workOrderModule(),
         purchasingModule(),
         productionModule(),
         warehouseModule(),

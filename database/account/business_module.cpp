@@ -7,74 +7,6 @@ namespace qorv::account {
 
 namespace {
 
-// Work order headers: one row per saved work order.
-Table ywPrintGD()
-{
-    return Table("YW_printGD")
-        .varchar("scdh", 30).notNull()
-        .datetime("kdrq")
-        .nvarchar("jbr", 50)
-        .nvarchar("khmc", 100)
-        .nvarchar("khry", 50)
-        .nvarchar("shdz", 200)
-        .nvarchar("shfs", 50)
-        .datetime("jhrq")
-        .varchar("lxdh", 50)
-        .nvarchar("yjzl", 50)
-        .varchar("by1", 20)
-        .nvarchar("yjmc", 100)
-        .floating("yjsl")
-        .nvarchar("yjdw", 30)
-        .floating("yjc")
-        .floating("yjk")
-        .floating("yjg")
-        .nvarchar("Model", 100)
-        .floating("ym")
-        .varchar("ddbh", 30)
-        .varchar("yjbh", 30)
-        .nvarchar("yjsm", 500)
-        .nvarchar("whcodename", 50)
-        .varchar("whcode", 20)
-        .floating("sjf")
-        .floating("fpbl")
-        .floating("clf")
-        .floating("jgf")
-        .floating("ysdj")
-        .floating("qtfy")
-        .floating("yszj")
-        .floating("bf")
-        .floating("ysf")
-        .floating("yssf")
-        .varchar("zdrq", 20)
-        .nvarchar("zdr", 50)
-        .nvarchar("Checker", 50)
-        .nvarchar("bzyq", 50)
-        .bit("sfzdwf").notNull().defaultValue(0)
-        .bit("ifJJ").notNull().defaultValue(0)
-        .bit("ifCY").notNull().defaultValue(0)
-        .bit("ifBY").notNull().defaultValue(0)
-        .varchar("dyDH", 30)
-        .smallint("jgfs")
-        .smallint("sfwfpd").defaultValue(0)
-        .binary("lbt")
-        .binary("kzt")
-        .nvarchar("endCheck", 50)
-        .varchar("wlbh", 30)
-        .floating("fhsl").defaultValue(0)
-        .nvarchar("jieqing", 10)
-        .nvarchar("bfjq", 10)
-        .nvarchar("wjs", 10)
-        .nvarchar("ifkp", 10)
-        .bit("ifJZ").notNull().defaultValue(0)
-        .floating("jzje")
-        .nvarchar("jzyy", 200)
-        .nvarchar("jzr", 50)
-        .nvarchar("clckddy", 10)
-        .floating("yjsla")
-        .floating("yjslb")
-        .primaryKey({"scdh"});
-}
-
 // Departments granted to the operators of the planning functions
 // (Base_DeptAdmin): one row per granted department, or one administrator
 // row with an empty department. An operator's rows are replaced as a whole.
@@ -90,7 +22,6 @@ Table mrpDeptAdmin()
 QVector<Table> tables()
 {
     QVector<Table> t;
-    t.append(ywPrintGD());
     t.append(mrpDeptAdmin());
     return t;
 }

@@ -40,6 +40,8 @@ TemplateModule analysisModule();
 TemplateModule baseDataModule();
 // The areas of the section libraries.
 TemplateModule businessModule();
+// The work order: header, components, lines, numbering, product link.
+TemplateModule workOrderModule();
 TemplateModule purchasingModule();
 TemplateModule productionModule();
 TemplateModule warehouseModule();

@@ -1,0 +1,577 @@
+#include "common/workorder/work_order.h"
+
+#include "common/numbering/numbering.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+
+#include <QDateTime>
+
+namespace qorv {
+
+namespace {
+
+const QString kFirstComponent = QStringLiteral("印件");
+
+// The header columns the save writes, in its order (scdh only into a new row).
+const QStringList &headerColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("kdrq"),  QStringLiteral("jbr"),        QStringLiteral("khmc"),   QStringLiteral("khry"),
+        QStringLiteral("shdz"),  QStringLiteral("shfs"),       QStringLiteral("jhrq"),   QStringLiteral("lxdh"),
+        QStringLiteral("yjzl"),  QStringLiteral("by1"),        QStringLiteral("yjmc"),   QStringLiteral("yjsl"),
+        QStringLiteral("yjdw"),  QStringLiteral("yjc"),        QStringLiteral("yjk"),    QStringLiteral("yjg"),
+        QStringLiteral("Model"), QStringLiteral("ym"),         QStringLiteral("ddbh"),   QStringLiteral("yjbh"),
+        QStringLiteral("yjsm"),  QStringLiteral("whcodename"), QStringLiteral("whcode"), QStringLiteral("sjf"),
+        QStringLiteral("fpbl"),  QStringLiteral("clf"),        QStringLiteral("jgf"),    QStringLiteral("ysdj"),
+        QStringLiteral("qtfy"),  QStringLiteral("yszj"),       QStringLiteral("bf"),     QStringLiteral("ysf"),
+        QStringLiteral("yssf"),  QStringLiteral("zdrq"),       QStringLiteral("zdr"),    QStringLiteral("Checker"),
+        QStringLiteral("bzyq"),  QStringLiteral("sfzdwf"),     QStringLiteral("ifJJ"),   QStringLiteral("ifCY"),
+        QStringLiteral("ifBY"),  QStringLiteral("dyDH"),       QStringLiteral("jgfs"),
+    };
+    return columns;
+}
+
+QVariantList headerValues(const WorkOrderHeader &h)
+{
+    const auto t = [](const QString &s) { return QVariant(s.trimmed()); };
+    const auto flag = [](bool b) { return QVariant(b ? 1 : 0); };
+    return {QVariant(h.kdrq), t(h.jbr),      t(h.khmc),   t(h.khry), t(h.shdz),  t(h.shfs),  QVariant(h.jhrq),
+            t(h.lxdh),        t(h.yjzl),     t(h.by1),    t(h.yjmc), h.yjsl,     t(h.yjdw),  h.yjc,
+            h.yjk,            h.yjg,         t(h.Model),  h.ym,      t(h.ddbh),  t(h.yjbh),  t(h.yjsm),
+            t(h.whcodename),  t(h.whcode),   h.sjf,       h.fpbl,    h.clf,      h.jgf,      h.ysdj,
+            h.qtfy,           h.yszj,        h.bf,        h.ysf,     h.yssf,     t(h.zdrq),  t(h.zdr),
+            QStringLiteral(""), t(h.bzyq),   flag(h.sfzdwf), flag(h.ifJJ), flag(h.ifCY), flag(h.ifBY), t(h.dyDH),
+            h.jgfs};
+}
+
+WorkOrderHeader readHeader(const Row &r)
+{
+    WorkOrderHeader h;
+    const auto t = [&](const char *c) { return r.string(c).trimmed(); };
+    h.scdh = t("scdh");
+    h.kdrq = r.date("kdrq");
+    h.jbr = t("jbr");
+    h.khmc = t("khmc");
+    h.khry = t("khry");
+    h.shdz = t("shdz");
+    h.shfs = t("shfs");
+    h.jhrq = r.date("jhrq");
+    h.lxdh = t("lxdh");
+    h.yjzl = t("yjzl");
+    h.by1 = t("by1");
+    h.yjmc = t("yjmc");
+    h.yjsl = r.toDouble("yjsl");
+    h.yjdw = t("yjdw");
+    h.yjc = r.toDouble("yjc");
+    h.yjk = r.toDouble("yjk");
+    h.yjg = r.toDouble("yjg");
+    h.Model = t("Model");
+    h.ym = r.toDouble("ym");
+    h.ddbh = t("ddbh");
+    h.yjbh = t("yjbh");
+    h.yjsm = t("yjsm");
+    h.whcodename = t("whcodename");
+    h.whcode = t("whcode");
+    h.sjf = r.toDouble("sjf");
+    h.fpbl = r.toDouble("fpbl");
+    h.clf = r.toDouble("clf");
+    h.jgf = r.toDouble("jgf");
+    h.ysdj = r.toDouble("ysdj");
+    h.qtfy = r.toDouble("qtfy");
+    h.yszj = r.toDouble("yszj");
+    h.bf = r.toDouble("bf");
+    h.ysf = r.toDouble("ysf");
+    h.yssf = r.toDouble("yssf");
+    h.zdrq = t("zdrq");
+    h.zdr = t("zdr");
+    h.Checker = t("Checker");
+    h.bzyq = t("bzyq");
+    h.sfzdwf = r.toBool("sfzdwf");
+    h.ifJJ = r.toBool("ifJJ");
+    h.ifCY = r.toBool("ifCY");
+    h.ifBY = r.toBool("ifBY");
+    h.dyDH = t("dyDH");
+    h.jgfs = r.toInt("jgfs");
+    h.sfwfpd = r.toInt("sfwfpd");
+    h.lbt = r.bytes("lbt");
+    h.kzt = r.bytes("kzt");
+    h.wlbh = t("wlbh");
+    return h;
+}
+
+ComponentRecord readRecord(const Row &r)
+{
+    ComponentRecord c;
+    c.bjgg = r.string("bjgg").trimmed();
+    c.bjc = r.toDouble("bjc");
+    c.bjk = r.toDouble("bjk");
+    c.zmys = r.toDouble("zmys");
+    c.fmys = r.toDouble("fmys");
+    c.zmzs = r.toDouble("zmzs");
+    c.fmzs = r.toDouble("fmzs");
+    c.zbfs = r.string("zbfs").trimmed();
+    c.psbs = r.toDouble("psbs");
+    c.ps = r.toDouble("ps");
+    c.pbsl = r.toDouble("pbsl");
+    c.kzccc = r.toDouble("kzccc");
+    c.kzcck = r.toDouble("kzcck");
+    c.kzks = r.toDouble("kzks");
+    c.yzcc = r.string("yzcc").trimmed();
+    c.yzks = r.string("yzks").trimmed();
+    c.yzSize = r.string("yzSize").trimmed();
+    c.yjSize = r.string("yjSize").trimmed();
+    c.lbt = r.bytes("lbt");
+    c.kzt = r.bytes("kzt");
+    return c;
+}
+
+// A picture as it is stored: the bitmap bytes, or NULL for none.
+QVariant pictureValue(const QByteArray &bytes)
+{
+    return bytes.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes);
+}
+
+void writeRecord(Connection &conn, const QString &number, const QString &component, const ComponentRecord &c)
+{
+    conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ? AND bjmc = ?"), {number, component});
+    conn.exec(QStringLiteral("INSERT INTO YW_printGDBJ (scdh, bjmc, bjgg, bjc, bjk, zmys, fmys, zmzs, fmzs, zbfs, psbs, "
+                             "ps, pbsl, lbt, kzccc, kzcck, kzks, kzt, yzcc, yzks, yzSize, yjSize) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {number, component, c.bjgg.trimmed(), c.bjc, c.bjk, c.zmys, c.fmys, c.zmzs, c.fmzs, c.zbfs.trimmed(),
+               c.psbs, c.ps, c.pbsl, pictureValue(c.lbt), c.kzccc, c.kzcck, c.kzks, pictureValue(c.kzt),
+               c.yzcc.trimmed(), c.yzks.trimmed(), c.yzSize.trimmed(), c.yjSize.trimmed()});
+}
+
+// The component list in the order of `wo`: xhID rises with each insert, so it reads back so.
+void writeComponentList(Connection &conn, const WorkOrder &wo)
+{
+    const QString number = wo.header.scdh.trimmed();
+    conn.exec(QStringLiteral("DELETE FROM YW_printBJ WHERE scdh = ?"), {number});
+    for (const WorkOrderComponent &c : wo.components)
+        conn.exec(QStringLiteral("INSERT INTO YW_printBJ (scdh, bjname) VALUES (?, ?)"), {number, c.name.trimmed()});
+}
+
+// Locks the stored header of `wo` and makes sure the copy may write: a stored work order must
+// still carry the copy's version and be unaudited; a new one must still have no header.
+void lockAndCheck(Connection &conn, const WorkOrder &wo)
+{
+    const RecordSet rs = conn.lockForUpdate(
+        QStringLiteral("SELECT RowVersion, Checker FROM YW_printGD WHERE scdh = ?"), {wo.header.scdh.trimmed()});
+    if (!wo.stored) {
+        if (!rs.isEmpty())
+            throw WorkOrderConflict(changedWorkOrderMessage());
+        return;
+    }
+    if (rs.isEmpty())
+        throw WorkOrderConflict(changedWorkOrderMessage());
+    if (!rs.first().string("Checker").trimmed().isEmpty())
+        throw WorkOrderConflict(auditedWorkOrderMessage());
+    if (rs.first().toInt64("RowVersion") != wo.version)
+        throw WorkOrderConflict(changedWorkOrderMessage());
+}
+
+// Raises the stored version of a stored work order; the version the copy gets after the commit.
+qint64 raiseVersion(Connection &conn, const WorkOrder &wo)
+{
+    if (!wo.stored)
+        return wo.version;
+    conn.exec(QStringLiteral("UPDATE YW_printGD SET RowVersion = RowVersion + 1 WHERE scdh = ?"),
+              {wo.header.scdh.trimmed()});
+    return wo.version + 1;
+}
+
+// The grid renumbers its rows after a component was renamed or deleted.
+void renumber(WorkOrder &wo)
+{
+    for (int i = 0; i < wo.materials.size(); ++i)
+        wo.materials[i].sx = QString::number(i + 1);
+    for (int i = 0; i < wo.steps.size(); ++i)
+        wo.steps[i].jgsx = QString::number(i + 1);
+}
+
+int componentIndex(const WorkOrder &wo, const QString &name)
+{
+    for (int i = 0; i < wo.components.size(); ++i)
+        if (wo.components.at(i).name.trimmed() == name.trimmed())
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QString yesNoText(bool value)
+{
+    return value ? QStringLiteral("是") : QStringLiteral("否");
+}
+
+QString numberBoxText(double value)
+{
+    return value == 0 ? QString() : numberText(value);
+}
+
+QString auditedWorkOrderMessage()
+{
+    return QStringLiteral("该工程单已审核确认,不允许修改!");
+}
+
+QString changedWorkOrderMessage()
+{
+    return QStringLiteral("该工单已被其他操作员修改或删除,请关闭后重新打开再修改!");
+}
+
+QString ProductClassCode(Connection &conn, const QString &name)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT InvSortCode FROM Kf_InvSort WHERE InvSortCode LIKE '02%' "
+                                                   "AND InvSortName = ? ORDER BY InvSortCode"),
+                                    {name.trimmed()}, 1);
+    return rs.isEmpty() ? QString() : rs.first().string("InvSortCode").trimmed();
+}
+
+std::optional<ComponentRecord> LoadComponentRecord(Connection &conn, const QString &number, const QString &component)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT * FROM YW_printGDBJ WHERE scdh = ? AND bjmc = ?"),
+                                    {number.trimmed(), component.trimmed()}, 1);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return readRecord(rs.first());
+}
+
+std::optional<WorkOrder> LoadWorkOrder(Connection &conn, const QString &number)
+{
+    const QString no = number.trimmed();
+    // One consistent state: a save of another clerk lands wholly before or wholly after.
+    const bool outermost = !conn.inTransaction();
+    Transaction tx(conn, Transaction::Read);
+    if (outermost && conn.isPostgres())
+        conn.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM YW_printGD WHERE scdh = ?"), {no}, 1);
+    if (head.isEmpty())
+        return std::nullopt;
+    WorkOrder wo;
+    wo.header = readHeader(head.first());
+    wo.stored = true;
+    wo.version = head.first().toInt64("RowVersion");
+
+    for (const Row &r : conn.query(QStringLiteral("SELECT bjname FROM YW_printBJ WHERE scdh = ? ORDER BY xhID"), {no})) {
+        WorkOrderComponent c;
+        c.name = r.string("bjname").trimmed();
+        wo.components.append(c);
+    }
+    for (const Row &r : conn.query(QStringLiteral("SELECT * FROM YW_printGDBJ WHERE scdh = ?"), {no})) {
+        const int i = componentIndex(wo, r.string("bjmc"));
+        if (i >= 0 && !wo.components[i].record)
+            wo.components[i].record = readRecord(r);
+    }
+    for (const Row &r : conn.query(QStringLiteral("SELECT * FROM YW_printGDsubWL WHERE scdh = ? ORDER BY sx"), {no})) {
+        MaterialLine m;
+        m.sx = r.isNull("sx") ? QString() : numberText(r.toDouble("sx"));
+        m.bjname = r.string("bjname");
+        m.wlbm = r.string("wlbm");
+        m.wlmc = r.string("wlmc");
+        m.wlgg = r.string("wlgg");
+        m.wldw = r.string("wldw");
+        m.zs = r.toDouble("zs");
+        m.jfs = r.toDouble("jfs");
+        m.batchnum = r.string("batchnum").trimmed();
+        m.wldj = r.toDouble("wldj");
+        m.wlje = r.toDouble("wlje");
+        m.sfzdz = r.string("sfzdz").trimmed() == yesNoText(true);
+        m.beizhu = r.string("beizhu").trimmed();
+        wo.materials.append(m);
+    }
+    for (const Row &r : conn.query(QStringLiteral("SELECT * FROM YW_printGDsubGX WHERE scdh = ? ORDER BY gdid"), {no})) {
+        StepLine s;
+        s.gdid = r.toInt64("gdid");
+        s.jgsx = r.string("jgsx");
+        s.bjname = r.string("bjname");
+        s.gxbm = r.string("gxbm");
+        s.gxmc = r.string("gxmc");
+        s.gxfl = r.string("gxfl");
+        s.jgjx = r.string("jgjx");
+        s.jgbm = r.string("jgbm");
+        s.givenOut = r.string("sfwf").trimmed() == yesNoText(true);
+        s.sfzd = r.string("sfzd").trimmed() == yesNoText(true);
+        s.dw = r.string("dw");
+        s.jgsl = r.toDouble("jgsl");
+        s.fhs = r.toDouble("fhs");
+        s.sjcc = r.string("sjcc");
+        s.gyyq = r.string("gyyq");
+        s.bz = r.string("bz");
+        s.wcFlag = r.toInt("wcFlag");
+        wo.steps.append(s);
+    }
+    tx.commit();
+    return wo;
+}
+
+QString ReserveWorkOrderNumber(Connection &conn, const QDate &today)
+{
+    return withRetry(conn, [&] {
+        return ReserveMonthlyNumber(conn, QStringLiteral("SCD"), QStringLiteral("JL_OtherPonderInfo"),
+                                    QStringLiteral("TheCode"), today);
+    });
+}
+
+WorkOrder NewWorkOrder(Connection &conn, const QDate &today, const QString &maker)
+{
+    WorkOrder wo;
+    wo.header.scdh = ReserveWorkOrderNumber(conn, today);
+    wo.header.kdrq = today;
+    wo.header.jhrq = today;
+    wo.header.zdr = maker.trimmed();
+    wo.header.zdrq = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    wo.components.append({kFirstComponent, std::nullopt});
+    SaveComponentRecord(conn, wo, kFirstComponent, ComponentRecord{});
+    return wo;
+}
+
+void SaveComponentRecord(Connection &conn, WorkOrder &wo, const QString &current, const ComponentRecord &record)
+{
+    const QString name = current.trimmed();
+    const qint64 version = withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockAndCheck(conn, wo);
+        writeComponentList(conn, wo);
+        if (!name.isEmpty())
+            writeRecord(conn, wo.header.scdh.trimmed(), name, record);
+        const qint64 v = raiseVersion(conn, wo);
+        tx.commit();
+        return v;
+    });
+    wo.version = version;
+    const int i = componentIndex(wo, name);
+    if (i >= 0)
+        wo.components[i].record = record;
+}
+
+QString componentChangeMessage(ComponentChange change)
+{
+    switch (change) {
+    case ComponentChange::NameTaken:
+        return QStringLiteral("该部件已存在,不能重复!");
+    case ComponentChange::LastComponent:
+        return QStringLiteral("唯一部件名称,不允许删除!");
+    default:
+        return QString();
+    }
+}
+
+ComponentChange AddComponent(WorkOrder &wo, const QString &typed)
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty())
+        return ComponentChange::Ignored;
+    for (const WorkOrderComponent &c : wo.components)
+        if (c.name == name)
+            return ComponentChange::NameTaken;
+    wo.components.append({typed, std::nullopt});
+    return ComponentChange::Done;
+}
+
+ComponentChange RenameComponent(Connection &conn, WorkOrder &wo, const QString &oldName, const QString &newName)
+{
+    const QString from = oldName.trimmed();
+    const QString to = newName.trimmed();
+    const int index = componentIndex(wo, from);
+    if (to.isEmpty() || index < 0)
+        return ComponentChange::Ignored;
+    for (const WorkOrderComponent &c : wo.components)
+        if (c.name == to)
+            return ComponentChange::NameTaken;
+    const QString number = wo.header.scdh.trimmed();
+    const qint64 version = withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockAndCheck(conn, wo);
+        conn.exec(QStringLiteral("UPDATE YW_printGDBJ SET bjmc = ? WHERE scdh = ? AND bjmc = ?"), {to, number, from});
+        conn.exec(QStringLiteral("UPDATE YW_printGDsubWL SET bjname = ? WHERE scdh = ? AND bjname = ?"), {to, number, from});
+        conn.exec(QStringLiteral("UPDATE YW_printGDsubGX SET bjname = ? WHERE scdh = ? AND bjname = ?"), {to, number, from});
+        conn.exec(QStringLiteral("UPDATE YW_printBJ SET bjname = ? WHERE scdh = ? AND bjname = ?"), {to, number, from});
+        const qint64 v = raiseVersion(conn, wo);
+        tx.commit();
+        return v;
+    });
+    wo.version = version;
+    wo.components[index].name = to;
+    for (MaterialLine &m : wo.materials)
+        if (m.bjname.trimmed() == from)
+            m.bjname = to;
+    for (StepLine &s : wo.steps)
+        if (s.bjname.trimmed() == from)
+            s.bjname = to;
+    renumber(wo);
+    return ComponentChange::Done;
+}
+
+ComponentChange DeleteComponent(Connection &conn, WorkOrder &wo, const QString &name)
+{
+    const QString gone = name.trimmed();
+    if (wo.components.size() == 1)
+        return ComponentChange::LastComponent;
+    const int index = componentIndex(wo, gone);
+    if (index < 0)
+        return ComponentChange::Ignored;
+    const QString number = wo.header.scdh.trimmed();
+    const qint64 version = withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockAndCheck(conn, wo);
+        conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ? AND bjmc = ?"), {number, gone});
+        conn.exec(QStringLiteral("DELETE FROM YW_printGDsubWL WHERE scdh = ? AND bjname = ?"), {number, gone});
+        conn.exec(QStringLiteral("DELETE FROM YW_printGDsubGX WHERE scdh = ? AND bjname = ?"), {number, gone});
+        conn.exec(QStringLiteral("DELETE FROM YW_printBJ WHERE scdh = ? AND bjname = ?"), {number, gone});
+        const qint64 v = raiseVersion(conn, wo);
+        tx.commit();
+        return v;
+    });
+    wo.version = version;
+    wo.components.removeAt(index);
+    wo.materials.removeIf([&](const MaterialLine &m) { return m.bjname.trimmed() == gone; });
+    wo.steps.removeIf([&](const StepLine &s) { return s.bjname.trimmed() == gone; });
+    renumber(wo);
+    return ComponentChange::Done;
+}
+
+std::optional<WorkOrderRefusal> CheckWorkOrderHeader(const WorkOrderHeader &h, const QString &quantityText)
+{
+    const auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
+    if (blank(h.khmc))
+        return WorkOrderRefusal{QStringLiteral("客户名称不能为空"), QStringLiteral("LrText(3)")};
+    if (h.kdrq.isValid() && h.jhrq.isValid() && h.jhrq < h.kdrq)
+        return WorkOrderRefusal{QStringLiteral("交货日期 不能小于 开单日期"), QStringLiteral("DTPicker2")};
+    if (blank(h.yjzl))
+        return WorkOrderRefusal{QStringLiteral("产品分类不能为空"), QStringLiteral("LrText(37)")};
+    if (blank(h.yjmc))
+        return WorkOrderRefusal{QStringLiteral("印件名称不能为空"), QStringLiteral("LrText(7)")};
+    if (blank(quantityText))
+        return WorkOrderRefusal{QStringLiteral("印件数量不能为空"), QStringLiteral("LrText(8)")};
+    // A text that is no number (a lone point) counts as zero.
+    if (Val(quantityText.trimmed()) == 0)
+        return WorkOrderRefusal{QStringLiteral("印件数量不能为零"), QStringLiteral("LrText(8)")};
+    if (blank(h.yjdw))
+        return WorkOrderRefusal{QStringLiteral("印件单位不能为空"), QStringLiteral("LrText(9)")};
+    if (blank(h.whcodename))
+        return WorkOrderRefusal{QStringLiteral("默认仓库不能为空"), QStringLiteral("LrText(54)")};
+    if (h.ifCY && blank(h.dyDH))
+        return WorkOrderRefusal{QStringLiteral(" 选择 [ 重印 ] 时, 被调用单号 不能为空"), QString()};
+    if (h.ifBY && blank(h.dyDH))
+        return WorkOrderRefusal{QStringLiteral(" 选择 [ 补印 ] 时, 被调用单号 不能为空"), QString()};
+    if (h.ifCY && h.ifBY)
+        return WorkOrderRefusal{QStringLiteral(" 不允许同时选择 [ 重印 ] 和 [ 补印 ] "), QString()};
+    return std::nullopt;
+}
+
+WorkOrderSaveResult SaveWorkOrder(Connection &conn, WorkOrder &wo, const QString &current)
+{
+    const QString number = wo.header.scdh.trimmed();
+    const QString component = current.trimmed();
+    const int currentIndex = componentIndex(wo, component);
+    QVector<qint64> stepIds;
+    qint64 version = 0;
+    try {
+        version = withRetry(conn, [&] {
+            stepIds.clear();
+            Transaction tx(conn);
+            lockAndCheck(conn, wo);
+            QStringList columns = headerColumns();
+            QVariantList values = headerValues(wo.header);
+            if (!wo.stored) {
+                columns.prepend(QStringLiteral("scdh"));
+                values.prepend(number);
+                columns << QStringLiteral("RowVersion");
+                values << 1;
+                QStringList marks;
+                for (int i = 0; i < columns.size(); ++i)
+                    marks << QStringLiteral("?");
+                conn.exec(QStringLiteral("INSERT INTO YW_printGD (%1) VALUES (%2)")
+                              .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                          values);
+            } else {
+                conn.exec(QStringLiteral("DELETE FROM YW_printGDsubGX WHERE scdh = ?"), {number});
+                conn.exec(QStringLiteral("DELETE FROM YW_printGDsubWL WHERE scdh = ?"), {number});
+                QStringList sets;
+                for (const QString &c : columns)
+                    sets << c + QStringLiteral(" = ?");
+                sets << QStringLiteral("RowVersion = RowVersion + 1");
+                values << number;
+                conn.exec(QStringLiteral("UPDATE YW_printGD SET %1 WHERE scdh = ?").arg(sets.join(QStringLiteral(", "))),
+                          values);
+            }
+            // The component list goes with the save, so no stored line names a component the
+            // stored list lacks.
+            writeComponentList(conn, wo);
+            if (!component.isEmpty()) {
+                const ComponentRecord record = currentIndex >= 0 && wo.components.at(currentIndex).record
+                    ? *wo.components.at(currentIndex).record
+                    : ComponentRecord{};
+                writeRecord(conn, number, component, record);
+            }
+            for (const MaterialLine &m : wo.materials)
+                conn.exec(QStringLiteral("INSERT INTO YW_printGDsubWL (scdh, sx, bjname, wlbm, wlmc, wlgg, wldw, zs, jfs, "
+                                         "batchnum, wldj, wlje, sfzdz, beizhu) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {number, Val(m.sx), m.bjname, m.wlbm, m.wlmc, m.wlgg, m.wldw, m.zs, m.jfs, m.batchnum.trimmed(),
+                           m.wldj, m.wlje, yesNoText(m.sfzdz), m.beizhu.trimmed()});
+            for (const StepLine &s : wo.steps) {
+                conn.exec(QStringLiteral("INSERT INTO YW_printGDsubGX (scdh, jgsx, bjname, gxbm, gxmc, gxfl, jgjx, jgbm, "
+                                         "sfwf, sfzd, dw, jgsl, fhs, sjcc, gyyq, bz) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {number, s.jgsx, s.bjname, s.gxbm, s.gxmc, s.gxfl, s.jgjx, s.jgbm,
+                           yesNoText(wo.header.sfzdwf || s.givenOut), yesNoText(s.sfzd), s.dw, s.jgsl, s.fhs, s.sjcc,
+                           s.gyyq, s.bz});
+                stepIds << conn.lastInsertId();
+            }
+            // The last step row decides the header's outsourcing flag.
+            if (!wo.steps.isEmpty())
+                conn.exec(QStringLiteral("UPDATE YW_printGD SET sfwfpd = ? WHERE scdh = ?"),
+                          {wo.steps.last().givenOut ? 1 : 0, number});
+            // The reservation of a number whose row was lost comes back with the save.
+            conn.exec(QStringLiteral("INSERT INTO JL_OtherPonderInfo (TheCode) SELECT ? WHERE NOT EXISTS "
+                                     "(SELECT 1 FROM JL_OtherPonderInfo WHERE TheCode = ?)"),
+                      {number, number});
+            tx.commit();
+            return wo.stored ? wo.version + 1 : qint64(1);
+        });
+    } catch (const WorkOrderConflict &e) {
+        return {false, e.message()};
+    } catch (const DbError &e) {
+        return {false, QStringLiteral("出现错误,请检查录入的数据是否正确; ") + e.text()};
+    }
+    wo.stored = true;
+    wo.version = version;
+    if (!wo.steps.isEmpty())
+        wo.header.sfwfpd = wo.steps.last().givenOut ? 1 : 0;
+    wo.header.Checker.clear();
+    for (int i = 0; i < wo.steps.size(); ++i) {
+        wo.steps[i].gdid = stepIds.value(i);
+        wo.steps[i].wcFlag = 0;
+    }
+    return {true, QStringLiteral("生产单保存完毕! 单号:") + wo.header.scdh};
+}
+
+bool DiscardUnsavedWorkOrder(Connection &conn, const QString &number)
+{
+    const QString no = number.trimmed();
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        if (!conn.lockForUpdate(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {no}).isEmpty())
+            return false;
+        conn.exec(QStringLiteral("DELETE FROM JL_OtherPonderInfo WHERE TheCode = ?"), {no});
+        conn.exec(QStringLiteral("DELETE FROM YW_printBJ WHERE scdh = ?"), {no});
+        conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ?"), {no});
+        tx.commit();
+        return true;
+    });
+}
+
+void LinkProductMaterial(Connection &conn, const QString &workOrder, const QString &material, double unitPrice)
+{
+    const QString no = workOrder.trimmed();
+    Transaction tx(conn);
+    conn.exec(QStringLiteral("DELETE FROM yw_WLtoGD WHERE gdh = ?"), {no});
+    conn.exec(QStringLiteral("INSERT INTO yw_WLtoGD (MNumber, gdh, CKPrice) VALUES (?, ?, ?)"),
+              {material.trimmed(), no, unitPrice});
+    conn.exec(QStringLiteral("UPDATE YW_printGD SET wlbh = ? WHERE scdh = ?"), {material.trimmed(), no});
+    tx.commit();
+}
+
+} // namespace qorv

@@ -1,0 +1,291 @@
+// The work order's tables: header, components, component imposition records, material and step
+// rows, the reservation of work order numbers with its monthly counter, the product-material
+// link; and the layouts of the material and step grids of the work order window.
+#include "database/account/template_modules.h"
+#include "platform/db/connection.h"
+
+namespace qorv::account {
+
+namespace {
+
+// Work order headers: one row per saved work order. RowVersion rises with every write of the
+// work order (header, components, records, lines), so a save can tell whether the stored work
+// order is still the one its clerk opened.
+Table ywPrintGD()
+{
+    return Table("YW_printGD")
+        .varchar("scdh", 30).notNull()
+        .datetime("kdrq")
+        .nvarchar("jbr", 50)
+        .nvarchar("khmc", 100)
+        .nvarchar("khry", 50)
+        .nvarchar("shdz", 200)
+        .nvarchar("shfs", 50)
+        .datetime("jhrq")
+        .varchar("lxdh", 50)
+        .nvarchar("yjzl", 50)
+        .varchar("by1", 20)
+        .nvarchar("yjmc", 100)
+        .floating("yjsl")
+        .nvarchar("yjdw", 30)
+        .floating("yjc")
+        .floating("yjk")
+        .floating("yjg")
+        .nvarchar("Model", 100)
+        .floating("ym")
+        .varchar("ddbh", 30)
+        .varchar("yjbh", 30)
+        .nvarchar("yjsm", 500)
+        .nvarchar("whcodename", 50)
+        .varchar("whcode", 20)
+        .floating("sjf")
+        .floating("fpbl")
+        .floating("clf")
+        .floating("jgf")
+        .floating("ysdj")
+        .floating("qtfy")
+        .floating("yszj")
+        .floating("bf")
+        .floating("ysf")
+        .floating("yssf")
+        .varchar("zdrq", 20)
+        .nvarchar("zdr", 50)
+        .nvarchar("Checker", 50)
+        .nvarchar("bzyq", 50)
+        .bit("sfzdwf").notNull().defaultValue(0)
+        .bit("ifJJ").notNull().defaultValue(0)
+        .bit("ifCY").notNull().defaultValue(0)
+        .bit("ifBY").notNull().defaultValue(0)
+        .varchar("dyDH", 30)
+        .smallint("jgfs")
+        .smallint("sfwfpd").defaultValue(0)
+        .binary("lbt")
+        .binary("kzt")
+        .nvarchar("endCheck", 50)
+        .varchar("wlbh", 30)
+        .floating("fhsl").defaultValue(0)
+        .nvarchar("jieqing", 10)
+        .nvarchar("bfjq", 10)
+        .nvarchar("wjs", 10)
+        .nvarchar("ifkp", 10)
+        .bit("ifJZ").notNull().defaultValue(0)
+        .floating("jzje")
+        .nvarchar("jzyy", 200)
+        .nvarchar("jzr", 50)
+        .nvarchar("clckddy", 10)
+        .floating("yjsla")
+        .floating("yjslb")
+        .integer("RowVersion").notNull().defaultValue(0)
+        .primaryKey({"scdh"});
+}
+
+// Component names of a work order; xhID gives their order.
+Table ywPrintBJ()
+{
+    return Table("YW_printBJ")
+        .identity("xhID")
+        .varchar("scdh", 30).notNull()
+        .nvarchar("bjname", 50).notNull()
+        .index({"scdh"});
+}
+
+// Print specification and imposition record of a component, one per component.
+Table ywPrintGDBJ()
+{
+    return Table("YW_printGDBJ")
+        .varchar("scdh", 30).notNull()
+        .nvarchar("bjmc", 50).notNull()
+        .nvarchar("bjgg", 50)
+        .floating("bjc")
+        .floating("bjk")
+        .floating("zmys")
+        .floating("fmys")
+        .floating("zmzs")
+        .floating("fmzs")
+        .nvarchar("zbfs", 20)
+        .floating("psbs")
+        .floating("ps")
+        .floating("pbsl")
+        .binary("lbt")
+        .floating("kzccc")
+        .floating("kzcck")
+        .floating("kzks")
+        .binary("kzt")
+        .nvarchar("yzcc", 100)
+        .nvarchar("yzks", 100)
+        .nvarchar("yzSize", 100)
+        .nvarchar("yjSize", 100)
+        .primaryKey({"scdh", "bjmc"});
+}
+
+// Material rows of a work order, read in sx order (a number, so row 10 follows row 9).
+Table ywPrintGDsubWL()
+{
+    return Table("YW_printGDsubWL")
+        .varchar("scdh", 30).notNull()
+        .floating("sx")
+        .nvarchar("bjname", 50)
+        .varchar("wlbm", 30)
+        .nvarchar("wlmc", 100)
+        .nvarchar("wlgg", 100)
+        .nvarchar("wldw", 30)
+        .floating("zs")
+        .floating("jfs")
+        .varchar("batchnum", 30)
+        .floating("wldj")
+        .floating("wlje")
+        .nvarchar("sfzdz", 2)
+        .nvarchar("beizhu", 200)
+        .index({"scdh"});
+}
+
+// Process-step rows of a work order, read in gdid order; the production columns are kept by the
+// production functions.
+Table ywPrintGDsubGX()
+{
+    return Table("YW_printGDsubGX")
+        .identity("gdid")
+        .varchar("scdh", 30).notNull()
+        .nvarchar("jgsx", 20)
+        .nvarchar("bjname", 50)
+        .varchar("gxbm", 30)
+        .nvarchar("gxmc", 50)
+        .nvarchar("gxfl", 20)
+        .nvarchar("jgjx", 50)
+        .nvarchar("jgbm", 50)
+        .nvarchar("sfwf", 2)
+        .nvarchar("sfzd", 2)
+        .nvarchar("dw", 30)
+        .floating("jgsl")
+        .floating("fhs")
+        .nvarchar("sjcc", 50)
+        .nvarchar("gyyq", 200)
+        .nvarchar("bz", 200)
+        .integer("wcFlag").notNull().defaultValue(0)
+        .integer("scjhsx").notNull().defaultValue(0)
+        .datetime("kgDate")
+        .nvarchar("kgr", 50)
+        .datetime("wcDate")
+        .nvarchar("wcr", 50)
+        .floating("wcsl").defaultValue(0)
+        .index({"scdh"});
+}
+
+// Work order numbers handed out, saved or not. A number is never handed out twice.
+Table jlOtherPonderInfo()
+{
+    return Table("JL_OtherPonderInfo")
+        .varchar("TheCode", 30).notNull()
+        .datetime("ReserveTime").defaultNow()
+        .primaryKey({"TheCode"});
+}
+
+// Counters of the documents numbered by month (prefix + yyyymm + serial): the last serial handed
+// out per register table, prefix and month. Only ever advanced, so a number whose register row
+// was deleted is not handed out again.
+Table monthlyCounter()
+{
+    return Table("Gy_MonthlyCounter")
+        .varchar("RegisterName", 60).notNull()
+        .varchar("Prefix", 10).notNull()
+        .varchar("YearMonth", 6).notNull()
+        .bigint("NowNumber").notNull().defaultValue(0)
+        .primaryKey({"RegisterName", "Prefix", "YearMonth"});
+}
+
+// The product material of a work order: one row per work order once it has been linked.
+Table ywWLtoGD()
+{
+    return Table("yw_WLtoGD")
+        .varchar("MNumber", 30).notNull()
+        .varchar("gdh", 30).notNull()
+        .floating("CKPrice")
+        .index({"gdh"}, true);
+}
+
+QVector<Table> tables()
+{
+    return {ywPrintGD(), ywPrintBJ(), ywPrintGDBJ(), ywPrintGDsubWL(), ywPrintGDsubGX(), jlOtherPonderInfo(),
+            monthlyCounter(), ywWLtoGD()};
+}
+
+QVector<ViewDef> views()
+{
+    return {};
+}
+
+// One column of a work order line grid.
+struct LineColumn
+{
+    const char *key;
+    const char *title;
+    const char *field;
+    int width;
+    int dataType;                         // 0 text, 5 number
+    bool yesNo = false;                   // a check-box column ("True"/"False")
+    int rule = 0;                         // NotAllowEmpty_Type: 1 not blank, 2 not zero
+    const char *emptyMessage = nullptr;
+};
+
+// A line grid of the work order window: the marker column 0 before the layout columns, one
+// heading row, the columns in the order given (their ColId), each with its stable key.
+void lineGrid(Connection &conn, const char *grid, const QVector<LineColumn> &columns)
+{
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight, "
+              "KeepDataRows, AssistantRows, DeleteRowAsk_Flag) VALUES (?, '000', 0, 1, 1, 300, 285, 10, 1, 1)",
+              {QString::fromLatin1(grid)});
+    int id = 1;
+    for (const LineColumn &c : columns)
+        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
+                  "Edit_Flag, Text_Data_Type, BooleanFlag, NotAllowEmpty_Type, EmptyMessage) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)",
+                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
+                   QString::fromLatin1(c.field), c.width, c.width, c.dataType, c.yesNo ? 1 : 0, c.rule,
+                   c.emptyMessage ? QVariant(QString::fromUtf8(c.emptyMessage)) : QVariant()});
+}
+
+void seed(Connection &conn, const TemplateOptions &)
+{
+    // Material grid: the material code stands at grid column 2, so a line is stored once it
+    // names a material.
+    lineGrid(conn, "Gy_UnitConver",
+             {{"001", "序号", "sx", 500, 0},
+              {"003", "材料编码", "wlbm", 1200, 0, false, 1, "材料编码不能为空!"},
+              {"004", "材料名称", "wlmc", 2000, 0, false, 1, "材料名称不能为空!"},
+              {"005", "规格", "wlgg", 1500, 0},
+              {"006", "单位", "wldw", 700, 0},
+              {"007", "数量", "zs", 900, 5},
+              {"008", "加放数", "jfs", 900, 5},
+              {"009", "批号", "batchnum", 1000, 0},
+              {"010", "单价", "wldj", 900, 5},
+              {"011", "金额", "wlje", 1000, 5},
+              {"012", "是否自带纸", "sfzdz", 900, 0, true},
+              {"013", "备注", "beizhu", 2000, 0},
+              {"002", "部件", "bjname", 1000, 0}});
+    // Step grid: the step code stands at grid column 2.
+    lineGrid(conn, "Gy_SuppLyListSet",
+             {{"001", "加工顺序", "jgsx", 700, 0},
+              {"003", "工序编码", "gxbm", 1000, 0, false, 1, "工序编码不能为空!"},
+              {"004", "工序名称", "gxmc", 1500, 0, false, 1, "工序名称不能为空!"},
+              {"005", "工序分类", "gxfl", 1000, 0},
+              {"006", "加工部门", "jgbm", 1200, 0},
+              {"007", "加工机型", "jgjx", 1200, 0},
+              {"008", "是否外发", "sfwf", 800, 0, true},
+              {"009", "单位", "dw", 700, 0},
+              {"010", "加工数量", "jgsl", 900, 5},
+              {"011", "放损数", "fhs", 900, 5},
+              {"012", "上机尺寸", "sjcc", 1200, 0},
+              {"013", "工艺要求", "gyyq", 2000, 0},
+              {"014", "备注", "bz", 1500, 0},
+              {"015", "是否指定", "sfzd", 800, 0, true},
+              {"002", "部件", "bjname", 1000, 0}});
+}
+
+} // namespace
+
+TemplateModule workOrderModule()
+{
+    return {QStringLiteral("work order"), tables, views, seed};
+}
+
+} // namespace qorv::account
