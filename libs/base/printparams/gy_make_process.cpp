@@ -83,7 +83,7 @@ GY_makeProcess::GY_makeProcess(LibraryFrame& frame, QWidget* parent) : MasterDat
     place(Combo1, 1200, 660, 1800);
     Label2 = new QLabel(QStringLiteral("单位工资 是指[ 元/单位 ],用于计算工人工资"), cardArea);
     Label2->setObjectName(QStringLiteral("Label2"));
-    place(Label2, 3360, 1500, 4200);
+    place(Label2, 3720, 1500, 4200);
     LrCheck0 = new QCheckBox(QStringLiteral("停用标志"), cardArea);
     LrCheck0->setObjectName(QStringLiteral("LrCheck_0"));
     LrCheck0->hide();

@@ -110,7 +110,8 @@ private slots:
     void initTestCase()
     {
         openRootvale(QStringLiteral("DBPARAM"),
-                     {QStringLiteral("Gy_DiffSort"), QStringLiteral("Gy_DiffSort_Edit"),
+                     {QStringLiteral("Gy_DiffSort"), QStringLiteral("Gy_DiffSort_Edit"), QStringLiteral("Gy_baozhuangfs"),
+                      QStringLiteral("Gy_printProcessSet"), QStringLiteral("Gy_httk"),
                       QStringLiteral("Gy_baozhuangEdit"), QStringLiteral("Gy_yjzlsz"), QStringLiteral("Gy_yjxl_Edit"),
                       QStringLiteral("Gy_printProcessSet_Edit"), QStringLiteral("Gy_httkedit")},
                      [](Connection& c) {
@@ -356,6 +357,7 @@ private slots:
         RecordSet rs = conn->query("SELECT * FROM Gy_printYJZL");
         QCOMPARE(rs.first().string("printStyle"), QStringLiteral("包装类"));
         QCOMPARE(rs.first().string("beizhu"), QStringLiteral("铜版纸"));
+        test::shot(w, "product-kinds");
         QCOMPARE(cell(w, "01", "003"), QStringLiteral("包装类"));
         QCOMPARE(w.Combo1->currentText(), QString());   // the next entry starts without a class
         save(w, "02", QStringLiteral("信封"), QStringLiteral("印件大类不能为空!"));
@@ -394,24 +396,42 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(LayoutError, GY_printStyle(*frame, p));
     }
 
-    // The dispatcher opens the window under its key with the row's properties.
-    void productKindsByKey()
+    // Each key opens its window modally through the library's dispatcher,
+    // which logs the entry and the end; product kinds get the row's properties.
+    void byKey_data()
     {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("machine types") << "Gy_DiffSort" << "qorv::rootvale::GY_jgjx";
+        QTest::newRow("packing") << "Gy_baozhuangfs" << "qorv::rootvale::frmBZFS";
+        QTest::newRow("product kinds") << "Gy_yjzlsz" << "qorv::rootvale::GY_printStyle";
+        QTest::newRow("processes") << "Gy_printProcessSet" << "qorv::rootvale::GY_makeProcess";
+        QTest::newRow("contract clauses") << "Gy_httk" << "qorv::rootvale::frmHTTK";
+    }
+    void byKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, window);
         QString error;
         QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        conn->exec("DELETE FROM System_Log");
         bool opened = false;
         {
             TestDialogScript script;
-            script.form<GY_printStyle>([&](GY_printStyle& w) {
+            script.form(window, [&](QWidget& w) {
                 opened = true;
-                QCOMPARE(w.windowTitle(), QStringLiteral("印件种类设置"));
-                QCOMPARE(w.settings().table, QStringLiteral("Gy_printYJZL"));
-                QCOMPARE(w.settings().report(), QStringLiteral("Gy_yjxl"));
+                if (auto* kinds = qobject_cast<GY_printStyle*>(&w)) {
+                    QCOMPARE(kinds->windowTitle(), QStringLiteral("印件种类设置"));
+                    QCOMPARE(kinds->settings().table, QStringLiteral("Gy_printYJZL"));
+                    QCOMPARE(kinds->settings().report(), QStringLiteral("Gy_yjxl"));
+                    QCOMPARE(kinds->settings().editRightKey, QStringLiteral("Gy_yjxl_Edit"));
+                }
                 w.close();
             });
-            PublicCommon().Zxxymk(QStringLiteral("Gy_yjzlsz"));
+            PublicCommon().Zxxymk(key);
         }
         QVERIFY(opened);
+        QCOMPARE(count("SELECT COUNT(*) FROM System_Log WHERE State = '完成'"), 1);
     }
 
     // --- processes -----------------------------------------------------------
@@ -481,6 +501,11 @@ private slots:
         QVERIFY(!w.card.box(1)->Enabled());
         QCOMPARE(w.Combo1->currentText(), QStringLiteral("印刷工序"));
         QCOMPARE(w.card.text(3), QStringLiteral("1"));
+        // A box that receives the focus has its caret after its text.
+        QFocusEvent tabIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(w.card.box(3)->textField(), &tabIn);
+        QVERIFY(!w.card.box(3)->textField()->hasSelectedText());
+        QCOMPARE(w.card.box(3)->textField()->cursorPosition(), 1);
         w.Combo1->setCurrentIndex(2);
         type(w, 3, "3");
         test::pressSave(w, {});
