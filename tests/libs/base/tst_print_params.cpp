@@ -199,6 +199,9 @@ private slots:
         QVERIFY(w->findCodeRow("A1") < w->findCodeRow("B2"));
         QCOMPARE(w->CzxsGrid.row(), w->findCodeRow("A1"));
         QCOMPARE(cell(*w, "B2", "002"), QStringLiteral("乙"));
+        // Only the processes recount after an add; the others count when the list is read.
+        QCOMPARE(w->labHJ->text(), m.table == QLatin1String("GY_printProcess") ? QStringLiteral("共有记录: 2 条")
+                                                                             : QStringLiteral(" "));
 
         // Duplicates, also with blanks around them, are refused before anything is written.
         for (const auto& [code, name, message] :
@@ -230,8 +233,12 @@ private slots:
                  QStringLiteral("乙二"));
         QCOMPARE(cell(*w, "B2", "002"), QStringLiteral("乙二"));
 
-        // A record others refer to stays; once free it goes.
+        // A record others refer to can still be renamed, but stays when deleted; once free it goes.
         conn->exec(m.referSql, {QStringLiteral("A1")});
+        selectCode(*w, "A1");
+        w->key("xg")->trigger();
+        save(*w, {}, QStringLiteral("甲二"), {});
+        QCOMPARE(cell(*w, "A1", "002"), QStringLiteral("甲二"));
         pressDelete(*w, "A1", m.inUse);
         QCOMPARE(count(countSql + QStringLiteral(" WHERE %1 = 'A1'").arg(m.codeColumn)), 1);
         QVERIFY(w->findCodeRow("A1") >= 0);
