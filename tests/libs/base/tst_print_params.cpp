@@ -17,6 +17,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/lookup/lookup_service.h"
+#include "common/print/preview_window.h"
 #include "libs/base/base_set_settings.h"
 #include "libs/base/printparams/frm_bzfs.h"
 #include "libs/base/printparams/frm_httk.h"
@@ -27,6 +28,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_output.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
 
@@ -547,6 +549,19 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM GY_printProcess WHERE ProcessNo = 'G01'"), 1);
         pressDelete(w, "G02", {});
         QCOMPARE(w.labHJ->text(), QStringLiteral("共有记录: 2 条"));
+        // The preview shows the list's rows.
+        overrideInstalledPrinters({QStringLiteral("测试打印机")});
+        {
+            TestDialogScript script;
+            script.form<DY_Tybbyldy>([](DY_Tybbyldy& p) {
+                const QString printed = p.DyylGrid().toTabText();
+                QVERIFY(printed.contains(QStringLiteral("裁切")));
+                QVERIFY(!printed.contains(QStringLiteral("覆膜")));
+                p.close();
+            });
+            w.key("yl")->trigger();
+        }
+        clearInstalledPrinters();
     }
 
     // --- contract clauses ----------------------------------------------------
