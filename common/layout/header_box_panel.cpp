@@ -213,6 +213,11 @@ void HeaderBoxPanel::wireBox(int i)
     connect(b, &FTextBox::GotFocus, this, [this, i] {
         if (options_.sharedLookupButton)
             showLookupButton(i);
+        if (options_.caretAtEndOnFocus) {
+            // GotFocus comes after Qt's own focus handling (which selects the text on Tab).
+            if (FTextBox *b = box(i))
+                b->textField()->setCursorPosition(int(b->textField()->text().size()));
+        }
     });
     connect(b, &FTextBox::LostFocus, this, [this, i] {
         if (!options_.checkOnLeave)

@@ -72,6 +72,9 @@ struct HeaderBoxForm
     // Leaving a box checks it (Judge_Time 0 or 1). Off: boxes are checked
     // only by checkAll() when the form confirms or saves.
     bool checkOnLeave = true;
+    // A box that receives the focus gets its caret after its last character
+    // (instead of its text selected).
+    bool caretAtEndOnFocus = false;
 };
 
 struct HeaderBoxOptions : HeaderBoxForm

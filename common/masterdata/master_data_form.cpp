@@ -48,7 +48,11 @@ MasterDataForm::MasterDataForm(LibraryFrame& frame, MasterDataSettings settings,
     : QDialog(parent),
       cardArea(new QWidget),
       lookups(frame, this),
-      card(frame, cardArea, HeaderBoxForm{.placeBoxes = true, .enterLimit = settings.lastTabIndex}),
+      card(frame, cardArea,
+           HeaderBoxForm{.placeBoxes = true,
+                         .enterLimit = settings.lastTabIndex,
+                         .checkOnLeave = settings.checkOnLeave,
+                         .caretAtEndOnFocus = settings.caretAtEndOnFocus}),
       CzxsGrid(this),
       printer(frame, settings.report(), this),
       frame_(frame),
@@ -491,7 +495,8 @@ void MasterDataForm::SetEditMode()
 
 void MasterDataForm::SetBrowseMode()
 {
-    Frame1->setEnabled(false);
+    if (!s_.cardEnabledInBrowse)
+        Frame1->setEnabled(false);
     if (s_.lockListWhileEditing)
         CzxsGrid.setEnabled(true);
     mode_ = Browse;
@@ -613,6 +618,13 @@ void MasterDataForm::fillCardFromRecord(const Row& record)
 
 bool MasterDataForm::requiredFilled()
 {
+    for (const int i : s_.requiredBoxes) {
+        if (!card.hasBox(i) || !card.text(i).trimmed().isEmpty())
+            continue;
+        message(card.layout().box(i).Name + QStringLiteral("不能为空!"), 1);
+        card.box(i)->textField()->setFocus();
+        return false;
+    }
     for (int i = 0; i <= card.boxCount(); ++i) {
         if (!card.hasBox(i))
             continue;
@@ -679,7 +691,10 @@ bool codeTaken(Connection& conn, const QString& sql, const QString& code, const 
 
 bool MasterDataForm::SaveCard()
 {
-    if (!requiredFilled() || !card.checkAll() || !checkOwnControls())
+    if (!requiredFilled())
+        return false;
+    const auto boxesPass = [this] { return !s_.checkBoxesOnSave || card.checkAll(); };
+    if (s_.ownChecksFirst ? !checkOwnControls() || !boxesPass() : !boxesPass() || !checkOwnControls())
         return false;
     const QString code = card.text(0).trimmed();
     const QString name = card.text(1).trimmed();

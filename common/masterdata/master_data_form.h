@@ -131,6 +131,22 @@ struct MasterDataSettings
     // instead of the general save-failed message.
     bool showSaveErrorText = false;
 
+    // Boxes that must be filled whatever their layout rows say, tested in
+    // this order before the layout's own rules: "<text_name>不能为空!".
+    QVector<int> requiredBoxes;
+    // Saving runs the boxes' checks (Judge_Time 0 or 2). Off: the texts are
+    // saved as typed, whatever the layout asks.
+    bool checkBoxesOnSave = true;
+    // The card's own tests (checkOwnControls) come before the boxes' checks.
+    bool ownChecksFirst = false;
+    // Leaving a box runs its check (Judge_Time 0 or 1). Off: only saving does.
+    bool checkOnLeave = true;
+    // A box that receives the focus gets its caret after its last character.
+    bool caretAtEndOnFocus = false;
+    // Once a record was added or modified, the card stays open in browse
+    // state: Save there changes the record whose code the card holds.
+    bool cardEnabledInBrowse = false;
+
     QString grid() const { return gridCode.isEmpty() ? formKey : gridCode; }
     QString textGroup() const { return textGroupCode.isEmpty() ? formKey : textGroupCode; }
     QString report() const { return reportCode.isEmpty() ? formKey : reportCode; }

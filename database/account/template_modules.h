@@ -38,6 +38,8 @@ TemplateModule columnSettingsModule();
 TemplateModule analysisModule();
 // Base data the libraries share (materials, warehouses, customers, suppliers ...).
 TemplateModule baseDataModule();
+// Print production parameters (machine types, packing, product kinds, processes, contract clauses).
+TemplateModule parametersModule();
 // The areas of the section libraries.
 TemplateModule businessModule();
 // The work order: header, components, lines, numbering, product link.

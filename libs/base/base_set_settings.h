@@ -1,10 +1,10 @@
 #pragma once
 
 // What the two generic base-data windows edit for each function that opens
-// them: the code list Gy_BaseSet (also used by the printed-product kinds
-// window GY_printStyle) and the classification tree Gy_BaseSortSet. The
-// dispatch hands the row of its key to the window it makes; every opening
-// gets a window of its own configured from its row.
+// them: the code list Gy_BaseSet (the product kinds window GY_printStyle
+// takes its properties from a row of the same list) and the classification
+// tree Gy_BaseSortSet. The dispatch hands the row of its key to the window
+// it makes; every opening gets a window of its own configured from its row.
 
 #include <QString>
 #include <QVector>

@@ -18,6 +18,11 @@
 #include "libs/base/gy_transfer_company.h"
 #include "libs/base/gy_warehouse.h"
 #include "libs/base/kf_frm_area.h"
+#include "libs/base/printparams/frm_bzfs.h"
+#include "libs/base/printparams/frm_httk.h"
+#include "libs/base/printparams/gy_jgjx.h"
+#include "libs/base/printparams/gy_make_process.h"
+#include "libs/base/printparams/gy_print_style.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -69,6 +74,10 @@ const QHash<QString, WindowFactory>& windows()
         {QStringLiteral("Gy_TransferCompany"), make<Gy_TransferCompany>},
         {QStringLiteral("Gy_Warehouse"), make<Gy_Warehouse>},
         {QStringLiteral("Gy_Area"), make<KF_FrmArea>},
+        {QStringLiteral("Gy_DiffSort"), make<GY_jgjx>},
+        {QStringLiteral("Gy_baozhuangfs"), make<frmBZFS>},
+        {QStringLiteral("Gy_printProcessSet"), make<GY_makeProcess>},
+        {QStringLiteral("Gy_httk"), make<frmHTTK>},
     };
     return w;
 }
@@ -144,6 +153,8 @@ SectionDispatcher& publicCommonDispatcher()
                 e.caption = s->caption;
                 if (r.window == QLatin1String("Gy_BaseSet"))
                     e.window = [s](LibraryFrame& f) -> QWidget* { return new Gy_BaseSet(f, *s); };
+                else if (r.window == QLatin1String("GY_printStyle"))
+                    e.window = [s](LibraryFrame& f) -> QWidget* { return new GY_printStyle(f, *s); };
             } else if (r.serve == Serve::BaseSortSet) {
                 const BaseSortSetSettings* s = findBaseSortSet(r.key);
                 const QString report = s->ReportCode;

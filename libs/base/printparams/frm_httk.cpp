@@ -1,0 +1,90 @@
+#include "libs/base/printparams/frm_httk.h"
+
+#include "common/frame/library_frame.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace qorv::rootvale {
+
+frmHTTK::frmHTTK(LibraryFrame& frame, QWidget* parent)
+    : QDialog(parent), frame_(frame), conn_(frame.sharedConnection())
+{
+    setWindowTitle(QStringLiteral("印刷合同条款"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFixedSize(twipsToPixels(10935), twipsToPixels(6645));
+    auto place = [](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    };
+    Text3 = new QPlainTextEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    place(Text3, 120, 120, 10695, 5655);
+    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
+    QxCommand->setObjectName(QStringLiteral("QxCommand"));
+    place(QxCommand, 9480, 6000, 1095, 375);
+    BcCommand = new QPushButton(QStringLiteral("保存(&S)"), this);
+    BcCommand->setObjectName(QStringLiteral("BcCommand"));
+    place(BcCommand, 8040, 6000, 1095, 375);
+    for (QPushButton* b : {QxCommand, BcCommand}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    setTabOrder(Text3, QxCommand);
+    setTabOrder(QxCommand, BcCommand);
+    connect(QxCommand, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BcCommand, &QPushButton::clicked, this, [this] { SaveClauseText(); });
+    if (!conn_)
+        throw DbError(DbError::Other, QStringLiteral("no connection"));
+    LoadClauseText();
+}
+
+frmHTTK::~frmHTTK() = default;
+
+QString frmHTTK::trimSpaces(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+void frmHTTK::LoadClauseText()
+{
+    const RecordSet rs = conn_->query(QStringLiteral("SELECT tknr FROM GY_httk"), {}, 1);
+    if (!rs.isEmpty() && !rs.first().isNull("tknr"))
+        Text3->setPlainText(trimSpaces(rs.first().string("tknr")));
+}
+
+bool frmHTTK::SaveClauseText()
+{
+    if (!frame_.CheckFunctionRight(QStringLiteral("Gy_httkedit"), frame_.login().OperatorCode, 1, true, true))
+        return false;
+    try {
+        Transaction tx(*conn_);
+        // The rows are locked first, so that two workstations saving at once
+        // leave one row, the text of the later save.
+        conn_->lockForUpdate(QStringLiteral("SELECT tknr FROM GY_httk"));
+        conn_->exec(QStringLiteral("DELETE FROM GY_httk"));
+        conn_->exec(QStringLiteral("INSERT INTO GY_httk (tknr) VALUES (?)"), {trimSpaces(Text3->toPlainText())});
+        tx.commit();
+    } catch (const DbError&) {
+        frame_.ShowMsg(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"), kMsgOk, kIconError, this);
+        return false;
+    }
+    frame_.ShowMsg(QStringLiteral("保存完毕!"), kMsgOk, kIconInformation, this);
+    if (Text3->isEnabled())
+        Text3->setFocus();
+    return true;
+}
+
+} // namespace qorv::rootvale
