@@ -122,8 +122,6 @@ void GY_makeProcess::prepareCard(int mode)
 bool GY_makeProcess::namedBySteps(const QString& name)
 {
     // The work orders' process steps keep the process by its name.
-    if (!db().tableExists(QStringLiteral("YW_printGDsubGX")))
-        return false;
     return !db().query(QStringLiteral("SELECT gxmc FROM YW_printGDsubGX WHERE gxmc = ?"), {name}, 1).isEmpty();
 }
 

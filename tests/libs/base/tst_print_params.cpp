@@ -124,8 +124,6 @@ private slots:
                                             .varchar("kind", 20).references("Gy_printYJZL", "TransferWayCode")
                                             .varchar("proc", 20).references("GY_printProcess", "ProcessNo"));
                          // The work orders' process steps keep a process by its name.
-                         if (!c.tableExists(QStringLiteral("YW_printGDsubGX")))
-                             createTable(c, Table("YW_printGDsubGX").integer("gdid").nvarchar("gxmc", 50));
                          c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '印刷车间')");
                          c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('01', '千印')");
                      });
@@ -503,7 +501,7 @@ private slots:
                    "VALUES ('G01', '印刷', '印刷工序', 1, '千印')");
         conn->exec("INSERT INTO GY_printProcess (ProcessNo, ProcessName, ProcessClass, ProcessPrice, ProcessMetering) "
                    "VALUES ('G02', '覆膜', '印后工序', 2, '千印')");
-        conn->exec("INSERT INTO YW_printGDsubGX (gxmc) VALUES ('印刷')");
+        conn->exec("INSERT INTO YW_printGDsubGX (scdh, gxmc) VALUES ('SCD2026120001', '印刷')");
         GY_makeProcess w(*frame);
         selectCode(w, "G01");
         w.key("xg")->trigger();
