@@ -128,7 +128,7 @@ private slots:
         QTreeWidgetItem* child = w.tree().node("T0101");
         QVERIFY(child && child->parent() == w.tree().node("T01"));
         QCOMPARE(child->text(0), QStringLiteral("(0101)外协客户"));
-        QCOMPARE(CategoryTree::picture(child), QStringLiteral("C"));
+        QCOMPARE(CodeTree::picture(child), QStringLiteral("C"));
         test::shot(w, "category_editor");
 
         // A tree click makes the node's row current.
