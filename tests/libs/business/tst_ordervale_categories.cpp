@@ -170,6 +170,30 @@ private slots:
         QCOMPARE(w.findCodeRow("0101"), -1);
     }
 
+    // A category whose parent names no category shows under the root. One
+    // that another user added after the tree was built is listed after the
+    // next reload and can be renamed: the tree is read again and holds it.
+    void treeOlderThanTheList()
+    {
+        addCategory("0901", "无上级", "09", 2);
+        Gy_BaseSortSet w(*frame, settingsOf("ywgl_CusSortSet"));
+        QCOMPARE(w.tree().node("T0901")->parent(), w.tree().root());
+        addCategory("02", "别人加的", "", 1);
+        w.key("zj")->trigger();
+        save(w, "03", "零售客户", QStringLiteral("保存完毕!"));
+        w.QxCommand->click();
+        QVERIFY(!w.tree().node("T02"));
+        w.CzxsGrid.select(w.findCodeRow("02"), 1);
+        w.key("xg")->trigger();
+        test::typeInCard(w, 1, QStringLiteral("批发客户"));
+        test::pressSave(w, QString());
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(conn->scalar("SELECT CusSortName FROM Gy_CusSort WHERE CusSortCode = '02'").toString(),
+                 QStringLiteral("批发客户"));
+        QCOMPARE(w.tree().node("T02")->text(0), QStringLiteral("(02)批发客户"));
+        QCOMPARE(w.tree().node("T03")->parent(), w.tree().root());
+    }
+
     // Each refusal shows its message and writes nothing.
     void refusals_data()
     {
