@@ -66,6 +66,7 @@ MasterDataSettings ClassTreeForm::formSettings(const ClassTreeSettings& c)
     s.lastTabIndex = c.lastTabIndex;
     s.uniqueNames = c.uniqueNames;
     s.showSaveErrorText = true;
+    s.clearCardOnCancel = true;
     return s;
 }
 
@@ -126,16 +127,6 @@ void ClassTreeForm::open()
         Option1->adjustSize();
         Option1->move(code.right() + twipsToPixels(300), code.top() + (code.height() - Option1->height()) / 2);
     }
-}
-
-void ClassTreeForm::setBoxCaption(int box, const QString& text)
-{
-    QLabel* l = card.label(box);
-    if (!l || !card.hasBox(box))
-        return;
-    l->setText(text);
-    l->adjustSize();
-    l->move(std::max(0, card.box(box)->x() - l->width() - 4), l->y());
 }
 
 // ------------------------------------------------------------------ tree and scheme
@@ -207,12 +198,7 @@ void ClassTreeForm::runKey(const QString& key)
 
 void ClassTreeForm::CancelEdit()
 {
-    for (int i = 0; i <= card.boxCount(); ++i)
-        if (card.hasBox(i))
-            card.setText(i, QString());
     MasterDataForm::CancelEdit();
-    if (card.hasBox(0))
-        card.box(0)->setEnabled(true);
     if (c_.outsourcingFlag) {
         Option1->setEnabled(true);
         Option1->setChecked(false);

@@ -139,7 +139,6 @@ protected:
 
 private:
     static MasterDataSettings formSettings(const ClassTreeSettings& c);
-    void setBoxCaption(int box, const QString& text);
     bool fixedCode(const QString& code) const;
 
     ClassTreeSettings c_;

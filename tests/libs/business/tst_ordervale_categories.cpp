@@ -148,6 +148,15 @@ private slots:
                  QStringLiteral("外协客户二"));
         QCOMPARE(w.tree().node("T0101")->text(0), QStringLiteral("(0101)外协客户二"));
         QCOMPARE(listed(w, "0101", "002"), QStringLiteral("外协客户二"));
+        // Opened again and cancelled: the card is emptied, the code box and the option open again.
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.text(0), QStringLiteral("0101"));
+        w.QxCommand->click();
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(w.card.text(0), QString());
+        QCOMPARE(w.card.text(1), QString());
+        QVERIFY(w.card.box(0)->textField()->isEnabledTo(w.Frame1));   // the card itself is closed while browsing
+        QVERIFY(!w.Option1->isChecked() && w.Option1->isEnabledTo(w.Frame1));
 
         // The parent is refused while it has a child; the child goes, and the parent is a leaf again.
         w.CzxsGrid.select(w.findCodeRow("01"), 1);
