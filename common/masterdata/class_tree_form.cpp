@@ -7,13 +7,22 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTreeWidget>
 
 namespace qorv {
+
+namespace {
+
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+
+} // namespace
 
 bool isPlainIdentifier(const QString& name)
 {
@@ -23,9 +32,14 @@ bool isPlainIdentifier(const QString& name)
 
 MasterDataSettings ClassTreeForm::formSettings(const ClassTreeSettings& c)
 {
+    // Table and column names reach the statements as identifiers: only plain
+    // names from the library's table are taken.
+    for (const QString& name : {c.table, c.codeColumn, c.nameColumn})
+        if (!isPlainIdentifier(name))
+            throw DbError(DbError::Other, QStringLiteral("not a table or column name: \"%1\"").arg(name));
     MasterDataSettings s;
-    s.formKey = c.reportCode;
-    s.reportCode = c.reportCode;
+    s.formKey = c.reportCode.isEmpty() ? c.gridCode : c.reportCode;
+    s.reportCode = s.formKey;
     s.gridCode = c.gridCode;
     s.textGroupCode = c.textGroupCode;
     s.reportTitle = c.reportTitle;
@@ -39,6 +53,8 @@ MasterDataSettings ClassTreeForm::formSettings(const ClassTreeSettings& c)
                      {QStringLiteral("002"), c.nameColumn},
                      {QStringLiteral("003"), QStringLiteral("CodeLevel")},
                      {QStringLiteral("004"), QStringLiteral("EndFlag")}};
+    if (c.outsourcingFlag)
+        s.listColumns.append({QStringLiteral("005"), QStringLiteral("ifWX")});
     s.listColumns += c.extraListColumns;
     s.cardFields = {{0, c.codeColumn}, {1, c.nameColumn}};
     s.codeMessage = c.label + QStringLiteral("编码重复!");
@@ -46,19 +62,19 @@ MasterDataSettings ClassTreeForm::formSettings(const ClassTreeSettings& c)
     s.inUseMessage = QStringLiteral("该") + c.label + QStringLiteral("已被使用,不能删除!");
     s.deleteErrorMessage = QStringLiteral("系统出现异常,该") + c.label + QStringLiteral("不能被删除!");
     s.inUseQueries = c.inUseQueries;
-    s.navigationKeys = false;
+    s.navigationKeys = false;   // the classes are listed whole; no stepping through a card
+    s.lastTabIndex = c.lastTabIndex;
     s.uniqueNames = c.uniqueNames;
     s.showSaveErrorText = true;
+    s.clearCardOnCancel = true;
     return s;
 }
 
 ClassTreeForm::ClassTreeForm(LibraryFrame& frame, ClassTreeSettings settings, QWidget* parent)
     : MasterDataForm(frame, formSettings(settings), parent), c_(std::move(settings)), tree_(nullptr, c_.label)
 {
-    for (const QString& name : {c_.table, c_.codeColumn, c_.nameColumn})
-        if (!isPlainIdentifier(name))
-            throw DbError(DbError::Other, QStringLiteral("not a table or column name: \"%1\"").arg(name));
     setWindowTitle(c_.reportTitle);
+    listFrame->setTitle(c_.label);
 
     TreeView = new QTreeWidget(body);
     TreeView->setObjectName(QStringLiteral("TreeView"));
@@ -66,7 +82,7 @@ ClassTreeForm::ClassTreeForm(LibraryFrame& frame, ClassTreeSettings settings, QW
     body->insertWidget(0, TreeView);
     body->setStretchFactor(0, 0);
     body->setStretchFactor(1, 1);
-    body->setSizes({200, 700});
+    body->setSizes({twipsToPixels(2535), twipsToPixels(7695)});
     // The tree keeps at least 1900 twips and the window 10000 x 7000.
     body->setChildrenCollapsible(false);
     TreeView->setMinimumWidth(twipsToPixels(1900));
@@ -78,6 +94,10 @@ ClassTreeForm::ClassTreeForm(LibraryFrame& frame, ClassTreeSettings settings, QW
     schemeCaption->setObjectName(QStringLiteral("Label1"));
     Lbl_codescheme = new QLabel(cardArea);
     Lbl_codescheme->setObjectName(QStringLiteral("Lbl_codescheme"));
+    Option1 = new QRadioButton(QStringLiteral("是否外协分类"), cardArea);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setAutoExclusive(false);
+    Option1->setVisible(c_.outsourcingFlag);
 
     card.codingSchemeCheck = [this](int box, const QString& text) { return box != 0 || checkCode(text); };
     connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { nodeClicked(item); });
@@ -101,16 +121,12 @@ void ClassTreeForm::open()
         Lbl_codescheme->setGeometry(name.left(), top, std::max(name.width(), 180), caption->height());
         cardArea->setMinimumHeight(std::max(cardArea->minimumHeight(), top + caption->height() + 8));
     }
-}
-
-void ClassTreeForm::setBoxCaption(int box, const QString& text)
-{
-    QLabel* l = card.label(box);
-    if (!l || !card.hasBox(box))
-        return;
-    l->setText(text);
-    l->adjustSize();
-    l->move(std::max(0, card.box(box)->x() - l->width() - 4), l->y());
+    // The outsourcing option beside the code box.
+    if (card.hasBox(0)) {
+        const QRect code = card.box(0)->geometry();
+        Option1->adjustSize();
+        Option1->move(code.right() + twipsToPixels(300), code.top() + (code.height() - Option1->height()) / 2);
+    }
 }
 
 // ------------------------------------------------------------------ tree and scheme
@@ -128,6 +144,8 @@ void ClassTreeForm::LoadTree()
         const QString code = r.string("ClassCode").trimmed();
         const QString parentCode = r.string("ParentCode").trimmed();
         QTreeWidgetItem* parent = parentCode.isEmpty() ? tree_.root() : tree_.codeNode(parentCode);
+        if (!parent && c_.orphansUnderRoot)
+            parent = tree_.root();
         if (!parent)
             throw DbError(DbError::Other,
                           QStringLiteral("%1 %2: the parent %3 is not an earlier class").arg(c_.table, code, parentCode));
@@ -180,12 +198,30 @@ void ClassTreeForm::runKey(const QString& key)
 
 void ClassTreeForm::CancelEdit()
 {
-    for (int i = 0; i <= card.boxCount(); ++i)
-        if (card.hasBox(i))
-            card.setText(i, QString());
     MasterDataForm::CancelEdit();
-    if (card.hasBox(0))
-        card.box(0)->setEnabled(true);
+    if (c_.outsourcingFlag) {
+        Option1->setEnabled(true);
+        Option1->setChecked(false);
+    }
+}
+
+void ClassTreeForm::prepareCard(int mode)
+{
+    if (mode == Add && c_.outsourcingFlag) {
+        Option1->setChecked(false);
+        Option1->setEnabled(true);
+    }
+}
+
+void ClassTreeForm::fillCardFromRecord(const Row& record)
+{
+    MasterDataForm::fillCardFromRecord(record);
+    if (!c_.outsourcingFlag)
+        return;
+    // An outsourcing class stays one.
+    const bool outsourcing = !record.isNull("ifWX") && record.string("ifWX").trimmed() == kYes;
+    Option1->setChecked(outsourcing);
+    Option1->setEnabled(!outsourcing);
 }
 
 // ------------------------------------------------------------------ save
@@ -231,11 +267,13 @@ bool ClassTreeForm::checkOwnControls()
 void ClassTreeForm::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
 {
     MasterDataForm::writtenValues(adding, values);
-    if (!adding)
-        return;
-    values.append({QStringLiteral("ParentCode"), pendingParent_});
-    values.append({QStringLiteral("CodeLevel"), pendingLevel_});
-    values.append({QStringLiteral("EndFlag"), 1});
+    if (adding) {
+        values.append({QStringLiteral("ParentCode"), pendingParent_});
+        values.append({QStringLiteral("CodeLevel"), pendingLevel_});
+        values.append({QStringLiteral("EndFlag"), 1});
+    }
+    if (c_.outsourcingFlag)
+        values.append({QStringLiteral("ifWX"), Option1->isChecked() ? kYes : kNo});
 }
 
 void ClassTreeForm::writeMore(bool adding, const QString& code)
@@ -251,8 +289,12 @@ void ClassTreeForm::writeMore(bool adding, const QString& code)
             throw DbError(DbError::Other, noParentText());
         return;
     }
+    // The node takes the new name. A class another user added after the tree
+    // was built has no node yet: the tree is read again (with this change).
     if (QTreeWidgetItem* n = tree_.codeNode(code))
         n->setText(0, CodeTree::nodeText(code, card.text(1)));
+    else
+        LoadTree();
 }
 
 void ClassTreeForm::afterAdd(const QString& code)

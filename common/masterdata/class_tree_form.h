@@ -19,8 +19,8 @@
 //    to (the in-use queries or the database's references) and the fixed
 //    codes, and sets the parent's EndFlag back to 1 when its last child goes.
 //
-// One form serves every class table; a library configures it with a
-// ClassTreeSettings and its own rules, then opens it:
+// One form serves every class table of every library; a library configures
+// it with a ClassTreeSettings and its own rules, then opens it:
 //
 //   ClassTreeSettings s;
 //   s.reportCode = "Gy_CusSortSet"; s.textGroupCode = "Gy_CusSortSet"; s.gridCode = "Gy_CusSortSet";
@@ -29,20 +29,23 @@
 //   s.fixedCodes = {"01", "02"};
 //   class Editor : public ClassTreeForm { Editor(LibraryFrame& f) : ClassTreeForm(f, s) { open(); } };
 //
-// A library that shows more of a class (a flag box, a list column) adds it
-// through the MasterDataForm hooks and extraListColumns.
+// The options give a library's face of the editor: the outsourcing flag of
+// the business library's customer categories (the option "是否外协分类",
+// list column "005"), Enter left to the boxes (lastTabIndex 2), and a class
+// whose parent names no class shown under the root instead of refusing to open.
 
 #include "common/masterdata/code_tree.h"
 #include "common/masterdata/master_data_form.h"
 
 class QLabel;
+class QRadioButton;
 class QTreeWidget;
 
 namespace qorv {
 
 struct ClassTreeSettings
 {
-    QString reportCode;          // page setup of the list print
+    QString reportCode;          // page setup of the list print; empty: gridCode
     QString reportTitle;         // print title and caption
     QString textGroupCode;       // the two boxes (Xt_text_input)
     QString gridCode;            // the list (xt_grid): "001" code, "002" name, "003" level, "004" end flag
@@ -72,6 +75,18 @@ struct ClassTreeSettings
     QStringList inUseQueries;
     // List columns beyond the four: column key -> field.
     QVector<QPair<QString, QString>> extraListColumns;
+
+    // --- options ----------------------------------------------------------
+    // The outsourcing flag ifWX ("是"/"否"), shown as the option Option1
+    // "是否外协分类" and in list column "005": written at every save; a class
+    // stored as outsourcing cannot be turned back.
+    bool outsourcingFlag = false;
+    // The card's Enter moves the focus up to this tab index (2: the boxes
+    // handle Enter themselves).
+    int lastTabIndex = 10;
+    // A class whose ParentCode names no earlier class hangs under the root;
+    // off: the tree cannot be built and the window does not open.
+    bool orphansUnderRoot = false;
 };
 
 class ClassTreeForm : public MasterDataForm
@@ -101,8 +116,12 @@ public:
 
     QTreeWidget* TreeView = nullptr;
     QLabel* Lbl_codescheme = nullptr;
+    // The outsourcing option; hidden unless the option outsourcingFlag is on.
+    QRadioButton* Option1 = nullptr;
 
 protected:
+    void prepareCard(int mode) override;
+    void fillCardFromRecord(const Row& record) override;
     void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override;
     bool checkOwnControls() override;
     void writeMore(bool adding, const QString& code) override;
@@ -120,7 +139,6 @@ protected:
 
 private:
     static MasterDataSettings formSettings(const ClassTreeSettings& c);
-    void setBoxCaption(int box, const QString& text);
     bool fixedCode(const QString& code) const;
 
     ClassTreeSettings c_;

@@ -544,9 +544,25 @@ void MasterDataForm::BeginModify()
 
 void MasterDataForm::CancelEdit()
 {
+    if (s_.clearCardOnCancel)
+        for (int i = 0; i <= card.boxCount(); ++i)
+            if (card.hasBox(i))
+                card.setText(i, QString());
     for (int i = 0; i <= card.boxCount(); ++i)
         card.setChecked(i, true);
     SetBrowseMode();
+    if (s_.clearCardOnCancel && card.hasBox(0))
+        card.box(0)->setEnabled(true);
+}
+
+void MasterDataForm::setBoxCaption(int box, const QString& text)
+{
+    QLabel* l = card.label(box);
+    if (!l || !card.hasBox(box))
+        return;
+    l->setText(text);
+    l->adjustSize();
+    l->move(std::max(0, card.box(box)->x() - l->width() - 4), l->y());
 }
 
 void MasterDataForm::prepareCard(int) {}

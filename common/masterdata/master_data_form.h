@@ -130,6 +130,9 @@ struct MasterDataSettings
     // An error inside the save's transaction shows its own description
     // instead of the general save-failed message.
     bool showSaveErrorText = false;
+    // Cancel empties every box and enables the code box again (a card that
+    // keeps its code box locked after a modify otherwise).
+    bool clearCardOnCancel = false;
 
     // Boxes that must be filled whatever their layout rows say, tested in
     // this order before the layout's own rules: "<text_name>不能为空!".
@@ -276,6 +279,8 @@ protected:
     // Runs a user's action; a database error outside the window's own
     // transactions (a list or record read) is shown and the window stays usable.
     void guarded(const std::function<void()>& action);
+    // A box's caption, sized to its text and ending just left of the box.
+    void setBoxCaption(int box, const QString& text);
     // Shows a message in the library's box: icon 1 error, 4 information.
     int message(const QString& text, int icon = 1, int kind = 0);
     // True when others refer to the record (the window's probe queries).

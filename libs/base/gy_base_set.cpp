@@ -6,7 +6,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
-#include <QLabel>
 
 namespace qorv::rootvale {
 
@@ -59,6 +58,7 @@ MasterDataSettings formSettings(LibraryFrame& frame, const BaseSetSettings& b)
     s.inUseMessage = QStringLiteral("该") + b.str_Label + QStringLiteral("已被使用,不能删除!");
     s.deleteErrorMessage = QStringLiteral("系统出现异常,该") + b.str_Label + QStringLiteral("不能被删除!");
     s.navigationKeys = false;
+    s.clearCardOnCancel = true;
     s.inUseQueries = codeListReferences(frame.connection(), b.str_TableName);
     return s;
 }
@@ -84,23 +84,8 @@ Gy_BaseSet::Gy_BaseSet(LibraryFrame& frame, const BaseSetSettings& settings, QWi
     setObjectName(QStringLiteral("Gy_BaseSet"));
     load();
     // The captions follow the subject word.
-    const QString captions[] = {b_.str_Label + QStringLiteral("编码:"), b_.str_Label + QStringLiteral("名称:")};
-    for (int i = 0; i < 2; ++i)
-        if (QLabel* l = card.label(i); l && card.hasBox(i)) {
-            l->setText(captions[i]);
-            l->adjustSize();
-            l->move(std::max(0, card.box(i)->x() - l->width() - 4), l->y());
-        }
-}
-
-void Gy_BaseSet::CancelEdit()
-{
-    for (int i = 0; i <= card.boxCount(); ++i)
-        if (card.hasBox(i))
-            card.setText(i, QString());
-    MasterDataForm::CancelEdit();
-    if (card.hasBox(0))
-        card.box(0)->setEnabled(true);
+    setBoxCaption(0, b_.str_Label + QStringLiteral("编码:"));
+    setBoxCaption(1, b_.str_Label + QStringLiteral("名称:"));
 }
 
 } // namespace qorv::rootvale

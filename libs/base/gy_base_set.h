@@ -23,7 +23,6 @@ public:
     Gy_BaseSet(LibraryFrame& frame, const BaseSetSettings& settings, QWidget* parent = nullptr);
 
     const BaseSetSettings& baseSet() const { return b_; }
-    void CancelEdit() override;
 
 private:
     BaseSetSettings b_;

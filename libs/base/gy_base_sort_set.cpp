@@ -6,7 +6,7 @@
 
 namespace qorv::rootvale {
 
-ClassTreeSettings classTreeSettings(Connection& conn, const BaseSortSetSettings& b)
+ClassTreeSettings keyRowSettings(const BaseSortSetSettings& b)
 {
     ClassTreeSettings c;
     c.reportCode = b.ReportCode;
@@ -19,6 +19,12 @@ ClassTreeSettings classTreeSettings(Connection& conn, const BaseSortSetSettings&
     c.codeColumn = b.str_SortCode;
     c.nameColumn = b.str_SortName;
     c.label = b.str_Label;
+    return c;
+}
+
+ClassTreeSettings classTreeSettings(Connection& conn, const BaseSortSetSettings& b)
+{
+    ClassTreeSettings c = keyRowSettings(b);
     c.inUseQueries = codeListReferences(conn, b.str_TableName);
     if (b.str_TableName.compare(QLatin1String("Kf_InvSort"), Qt::CaseInsensitive) == 0) {
         c.uniqueNames = false;

@@ -9,14 +9,12 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -54,24 +52,6 @@ Gy_Material::CardOpener& opener()
 {
     static Gy_Material::CardOpener o;
     return o;
-}
-
-QIcon pictureIcon(const QString& picture)
-{
-    QStyle* st = QApplication::style();
-    if (picture == QLatin1String("T"))
-        return st->standardIcon(QStyle::SP_ComputerIcon);
-    if (picture == QLatin1String("O"))
-        return st->standardIcon(QStyle::SP_DirOpenIcon);
-    if (picture == QLatin1String("Cl"))
-        return st->standardIcon(QStyle::SP_DirClosedIcon);
-    return st->standardIcon(QStyle::SP_FileIcon);
-}
-
-void setPicture(QTreeWidgetItem* item, const QString& picture)
-{
-    item->setData(0, Gy_Material::PictureRole, picture);
-    item->setIcon(0, pictureIcon(picture));
 }
 
 } // namespace
@@ -198,14 +178,8 @@ void Gy_Material::buildWindow()
 
     connect(Tree_List, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* n) { guarded([this, n] { classClicked(n); }); });
-    connect(Tree_List, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
-        if (i != Tree_List->topLevelItem(0))
-            setPicture(i, QStringLiteral("O"));
-    });
-    connect(Tree_List, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) {
-        if (i != Tree_List->topLevelItem(0))
-            setPicture(i, QStringLiteral("Cl"));
-    });
+    classTree_ = CodeTree(Tree_List, QStringLiteral("库存物料分类"));
+    CodeTree::followExpansion(Tree_List);
     connect(&CzxsGrid, &Grid::dblClick, this, [this] {
         if (isDataRow(CzxsGrid.mouseRow()))
             guarded([this] { ShowMaterialCard(); });
@@ -396,26 +370,18 @@ void Gy_Material::reload()
 
 void Gy_Material::BuildClassTree()
 {
-    Tree_List->clear();
-    nodes_.clear();
-    auto* root = new QTreeWidgetItem(Tree_List, {QStringLiteral("库存物料分类")});
-    root->setData(0, Qt::UserRole, QStringLiteral("T"));
-    setPicture(root, QStringLiteral("T"));
-    nodes_.insert(QStringLiteral("T"), root);
+    classTree_.clear();
+    QTreeWidgetItem* root = classTree_.root();
     const RecordSet rs = conn_->query(
         QStringLiteral("SELECT a.InvSortCode, a.InvSortName, a.ParentCode, "
                        "(SELECT COUNT(*) FROM Kf_InvSort b WHERE b.ParentCode = a.InvSortCode) AS mj "
                        "FROM Kf_InvSort a ORDER BY a.InvSortCode"));
     for (const Row r : rs) {
-        const QString code = r.string("InvSortCode");
         const QString parentCode = r.string("ParentCode").trimmed();
         // A class whose parent is not listed before it hangs under the root.
-        QTreeWidgetItem* parent = parentCode.isEmpty() ? root : nodes_.value(QLatin1Char('T') + parentCode, root);
-        auto* n = new QTreeWidgetItem(parent, {QLatin1Char('(') + code + QLatin1Char(')') + r.string("InvSortName").trimmed()});
-        const QString key = QLatin1Char('T') + code;
-        n->setData(0, Qt::UserRole, key);
-        setPicture(n, r.toInt("mj") < 1 ? QStringLiteral("C") : QStringLiteral("Cl"));
-        nodes_.insert(key, n);
+        QTreeWidgetItem* parent = parentCode.isEmpty() ? root : classTree_.codeNode(parentCode);
+        classTree_.addNode(parent ? parent : root, r.string("InvSortCode"), r.string("InvSortName"),
+                           r.toInt("mj") < 1 ? QStringLiteral("C") : QStringLiteral("Cl"));
     }
     root->setExpanded(true);
 }
@@ -424,7 +390,7 @@ void Gy_Material::classClicked(QTreeWidgetItem* node)
 {
     if (!node)
         return;
-    const QString code = node->data(0, Qt::UserRole).toString().mid(1).trimmed();
+    const QString code = CodeTree::key(node).mid(1).trimmed();
     FillList({QStringLiteral("invsortcode LIKE ? ESCAPE '!'"), {likeLiteral(code) + QLatin1Char('%')}});
 }
 

@@ -36,6 +36,7 @@
 
 #include "common/frame/queryable_list.h"
 #include "common/layout/grid_layout.h"
+#include "common/masterdata/code_tree.h"
 #include "common/print/list_print.h"
 
 #include <QHash>
@@ -118,7 +119,7 @@ public:
     // lists its materials.
     void BuildClassTree();
     void classClicked(QTreeWidgetItem* node);
-    QTreeWidgetItem* classNode(const QString& key) const { return nodes_.value(key); }
+    QTreeWidgetItem* classNode(const QString& key) const { return classTree_.node(key); }
 
     // The card's navigation: 0 first, 1 previous, 2 next, 3 last data row.
     // False when the list has no data row or the row stays where it is.
@@ -139,7 +140,7 @@ public:
     LayoutGrid CzxsGrid;
     QTimer* Timer2 = nullptr;
 
-    static constexpr int PictureRole = Qt::UserRole + 1;
+    static constexpr int PictureRole = CodeTree::PictureRole;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -161,7 +162,7 @@ private:
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<ListLoader> loader_;
     ListPrinter printer_;
-    QHash<QString, QTreeWidgetItem*> nodes_;
+    CodeTree classTree_{nullptr, QStringLiteral("库存物料分类")};
 };
 
 } // namespace qorv::rootvale

@@ -6,6 +6,7 @@
 #include "common/frame/library_frame.h"
 #include "common/lookup/combo_list.h"
 #include "common/lookup/picture_field.h"
+#include "libs/base/frm_gdslcxty.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -309,6 +310,18 @@ void Gy_MaterialSet::buildGeneralPage(QWidget* page)
     LrTexta->setObjectName(QStringLiteral("LrTexta"));
     hg->addWidget(new QLabel(QStringLiteral("工 单 号:"), hiddenRow), 0, 2);
     hg->addWidget(LrTexta, 0, 3);
+    // The work order whose product the material is: chosen in the work-order
+    // lookup, emptied by "清空".
+    Kvgd = new QPushButton(QStringLiteral("..."), hiddenRow);
+    Kvgd->setObjectName(QStringLiteral("Kvgd"));
+    Kvgd->setFixedWidth(22);
+    Kvgd->setFocusPolicy(Qt::NoFocus);
+    connect(Kvgd, &QPushButton::clicked, this, &Gy_MaterialSet::Kvgd_Click);
+    hg->addWidget(Kvgd, 0, 4);
+    Cmd = new QPushButton(QStringLiteral("清空"), hiddenRow);
+    Cmd->setObjectName(QStringLiteral("Cmd"));
+    connect(Cmd, &QPushButton::clicked, LrTexta, [this] { LrTexta->setText(QString()); });
+    hg->addWidget(Cmd, 0, 5);
     for (int i : {57, 58, 59}) {
         makeBox(i, hiddenRow);
         hg->addWidget(LrText[i], 1, i - 57);
@@ -836,6 +849,7 @@ void Gy_MaterialSet::closeEvent(QCloseEvent* event)
 {
     MaterialEditKey.clear();
     MaterialEditMode = QStringLiteral("0");
+    workOrderLookup_.reset();
     QDialog::closeEvent(event);
 }
 
@@ -1635,6 +1649,34 @@ void Gy_MaterialSet::cmdLook_Click()
     if (!shownPicture_.isEmpty())
         viewer.LoadImage(shownPicture_);
     viewer.showModal();
+}
+
+// ---------------------------------------------------------------- work order
+
+void Gy_MaterialSet::Kvgd_Click()
+{
+    HandOver& h = frame_.handOver();
+    h.code.clear();
+    h.name.clear();
+    try {
+        // One lookup while the card is open: a second click shows it again
+        // with the conditions and rows it was left with.
+        if (!workOrderLookup_)
+            workOrderLookup_ = std::make_unique<frmGDSLCXTY>(frame_, this);
+    } catch (const LayoutError& e) {
+        frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+        return;
+    } catch (const DbError& e) {
+        frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+        return;
+    }
+    execModal(*workOrderLookup_);
+    if (!h.code.isEmpty()) {
+        // The work order's product becomes the material's name.
+        LrTexta->setText(h.code);
+        LrText[1]->setText(h.name);
+    }
+    LrTexta->setFocus();
 }
 
 // ---------------------------------------------------------------- greatest number

@@ -63,6 +63,8 @@ class Row;
 
 namespace rootvale {
 
+class frmGDSLCXTY;
+
 // What a library's copy of the card does.
 struct MaterialCardOptions
 {
@@ -151,6 +153,9 @@ public:
 
     // "当前最大号为: ..." for the typed prefix.
     void KvcommMax_Click();
+    // The work-order lookup (kept while the card is open); a chosen work
+    // order fills LrTexta with its number and the name box with its product.
+    void Kvgd_Click();
 
     // The library-level texts of the card.
     QString MaterialEditMode;
@@ -168,6 +173,8 @@ public:
     QComboBox* CboOrderType = nullptr;
     FTextBox* LrTexta = nullptr;
     QPushButton* KvcommMax = nullptr;
+    QPushButton* Kvgd = nullptr;         // work-order lookup (hidden with LrTexta)
+    QPushButton* Cmd = nullptr;          // "清空": empties LrTexta
     QLabel* lblMsg = nullptr;
     QLabel* Image1 = nullptr;
     QPushButton* cmdADDPHO = nullptr;
@@ -222,6 +229,7 @@ private:
 
     LibraryFrame& frame_;
     MaterialCardOptions options_;
+    std::unique_ptr<frmGDSLCXTY> workOrderLookup_;
     std::shared_ptr<Connection> conn_;
     QHash<QString, QAction*> keys_;
     QStringList MaterialNumbers;

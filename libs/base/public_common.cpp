@@ -165,24 +165,29 @@ SectionDispatcher& publicCommonDispatcher()
             if (const auto w = windows().constFind(r.key); w != windows().constEnd())
                 e.window = *w;
         });
-        // The material list opens the material card; a save reloads the list.
-        Gy_Material::setCardOpener([](LibraryFrame& f, Gy_Material& list, const QString& mode, const QString& number) {
-            try {
-                Gy_MaterialSet card(f, mode, number, &list);
-                QObject::connect(&card, &Gy_MaterialSet::materialSaved, &list, [&list] { list.materialSaved(); });
-                execModal(card);
-            } catch (const LayoutError& e) {
-                f.ShowMsg(e.text(), kMsgOk, kIconError, &list);
-            } catch (const DbError& e) {
-                f.ShowMsg(e.text(), kMsgOk, kIconError, &list);
-            }
-        });
+        installMaterialCardOpener();
         // Lists with their query dialog: d->setList<List, Query>("key");
         d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("Gy_Customer"));
         d->setList<Gy_Material, Gy_MaterialQuery>("Gy_Material");
         return d;
     }();
     return *dispatcher;
+}
+
+void installMaterialCardOpener()
+{
+    // The material list opens the material card; a save reloads the list.
+    Gy_Material::setCardOpener([](LibraryFrame& f, Gy_Material& list, const QString& mode, const QString& number) {
+        try {
+            Gy_MaterialSet card(f, mode, number, &list);
+            QObject::connect(&card, &Gy_MaterialSet::materialSaved, &list, [&list] { list.materialSaved(); });
+            execModal(card);
+        } catch (const LayoutError& e) {
+            f.ShowMsg(e.text(), kMsgOk, kIconError, &list);
+        } catch (const DbError& e) {
+            f.ShowMsg(e.text(), kMsgOk, kIconError, &list);
+        }
+    });
 }
 
 void PublicCommon::Zxxymk(const QString& gnsy)

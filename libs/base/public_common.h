@@ -49,6 +49,9 @@ const QVector<FunctionRow>& functionTable();
 // Rootvale's frame and the library-wide dispatcher built from functionTable().
 LibraryFrame& rootvaleFrame();
 SectionDispatcher& publicCommonDispatcher();
+// Gives the material list its card (Gy_MaterialSet, modal; a save reloads
+// the list). The dispatcher does so when it is built.
+void installMaterialCardOpener();
 
 class PublicCommon : public SectionLibrary
 {

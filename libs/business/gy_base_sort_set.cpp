@@ -1,25 +1,19 @@
 #include "libs/business/gy_base_sort_set.h"
 
 #include "common/frame/section_dispatcher.h"
+#include "libs/base/gy_base_sort_set.h"
 
 namespace qorv::ordervale {
 
-CategoryTreeSettings Gy_BaseSortSet::configuration(const CategorySettings& s)
+ClassTreeSettings Gy_BaseSortSet::configuration(const CategorySettings& s)
 {
-    CategoryTreeSettings c;
-    c.ReportTitle = s.ReportTitle;
-    c.TextGroupCode = s.TextGroupCode;
-    c.GridCode = s.GridCode;
-    c.CodSchemeIndex = s.CodSchemeIndex;
-    c.Str_RightEdit = s.Str_RightEdit;
-    c.str_TableName = s.str_TableName;
-    c.str_SortCode = s.str_SortCode;
-    c.str_SortName = s.str_SortName;
-    c.str_Label = s.str_Label;
-    c.reportCode = s.PrintReportCode;
-    c.outsourcingFlag = s.str_TableName == QLatin1String("Gy_CusSort");
+    ClassTreeSettings c = rootvale::keyRowSettings(s);
+    const bool categories = s.str_TableName == QLatin1String("Gy_CusSort");
+    c.outsourcingFlag = categories;
+    c.lastTabIndex = 2;
+    c.orphansUnderRoot = true;
     // The customer column that names a class of the table.
-    const QString column = s.str_TableName == QLatin1String("Gy_CusSort")   ? QStringLiteral("CusSortCode")
+    const QString column = categories                                         ? QStringLiteral("CusSortCode")
                            : s.str_TableName == QLatin1String("Xs_AreaSet") ? QStringLiteral("Areacode")
                                                                              : QStringLiteral("Tradecode");
     c.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Customer WHERE %1 = ?").arg(column)};
@@ -27,9 +21,10 @@ CategoryTreeSettings Gy_BaseSortSet::configuration(const CategorySettings& s)
 }
 
 Gy_BaseSortSet::Gy_BaseSortSet(LibraryFrame& frame, const CategorySettings& settings, QWidget* parent)
-    : CategoryTreeForm(frame, configuration(settings), parent)
+    : ClassTreeForm(frame, configuration(settings), parent)
 {
     setObjectName(QStringLiteral("Gy_BaseSortSet"));
+    open();
 }
 
 void addCategoryEditors(SectionDispatcher& dispatcher)

@@ -71,7 +71,7 @@ SectionDispatcher& ywglDispatcher()
             // The editor is told its page-setup code before it loads and gets the caption of
             // the key's settings.
             const CategorySettings* s = findCategorySettings(r.key);
-            const QString report = s->PrintReportCode;
+            const QString report = s->ReportCode;
             e.handOver = [report](HandOver& h) { h.reportCode = report; };
             e.caption = s->caption;
         });

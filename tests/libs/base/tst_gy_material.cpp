@@ -23,6 +23,7 @@
 #include "libs/base/frm_gdslcxty.h"
 #include "libs/base/gy_material.h"
 #include "libs/base/gy_material_query.h"
+#include "libs/base/gy_material_set.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -392,6 +393,78 @@ private slots:
         QCOMPARE(numbers(l), (QStringList{"M000", "M001", "M002", "M003"}));
         conn->exec("DELETE FROM Gy_Material WHERE MNumber = 'M000'");
         Gy_Material::setCardOpener({});
+    }
+
+    // The library's own opener: "增加" opens the real card; its work-order
+    // button takes a work order's number and product, the save stores the
+    // material and links the work order, and the list reloads with it.
+    void cardThroughTheLibraryOpener()
+    {
+        conn->exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('01', '张')");
+        conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', '纸张库')");
+        conn->exec("INSERT INTO YW_printGD (scdh, yjmc) VALUES ('GD0100', '年报画册'), ('GD0101', '说明书')");
+        installMaterialCardOpener();
+        ListWithQuery w(*frame);
+        w.list->show();
+        w.confirm();
+        Gy_Material& l = *w.list;
+        QVERIFY(!numbers(l).contains(QStringLiteral("M100")));
+        bool opened = false;
+        {
+            TestDialogScript script;
+            script.form<Gy_MaterialSet>([&](Gy_MaterialSet& card) {
+                opened = true;
+                QCOMPARE(card.MaterialEditMode, QStringLiteral("1"));
+                {
+                    // Left without a choice: nothing on the card changes.
+                    TestDialogScript lookup;
+                    lookup.form<frmGDSLCXTY>([](frmGDSLCXTY& f) { f.key("fh")->trigger(); });
+                    card.Kvgd->click();
+                }
+                QCOMPARE(card.LrTexta->Text(), QString());
+                {
+                    TestDialogScript lookup;
+                    lookup.form<frmGDSLCXTY>([](frmGDSLCXTY& f) {
+                        f.key("cx")->trigger();
+                        f.finishLoading();
+                        f.CzxsGrid.select(f.CzxsGrid.fixedRows(), 1);
+                        f.key("zj")->trigger();
+                    });
+                    card.Kvgd->click();
+                }
+                QCOMPARE(card.LrTexta->Text(), QStringLiteral("GD0100"));
+                QCOMPARE(card.card.text(1), QStringLiteral("年报画册"));
+                test::typeInCard(card, 0, QStringLiteral("M100"));
+                test::typeInCard(card, 2, QStringLiteral("A4"));
+                test::typeInCard(card, 3, QStringLiteral("01"));
+                test::typeInCard(card, 11, QStringLiteral("0101"));
+                test::typeInCard(card, 12, QStringLiteral("01"));
+                {
+                    TestDialogScript saved;
+                    saved.message(QStringLiteral("保存成功!"));
+                    card.key(QStringLiteral("bc"))->trigger();
+                }
+                card.key(QStringLiteral("fh"))->trigger();
+            });
+            l.key("zj")->trigger();
+        }
+        QVERIFY(opened);
+        QCOMPARE(conn->scalar("SELECT MName FROM Gy_Material WHERE MNumber = 'M100'").toString(),
+                 QStringLiteral("年报画册"));
+        QCOMPARE(conn->scalar("SELECT gdh FROM Gy_Material WHERE MNumber = 'M100'").toString().trimmed(),
+                 QStringLiteral("GD0100"));
+        QCOMPARE(conn->scalar("SELECT wlbh FROM YW_printGD WHERE scdh = 'GD0100'").toString().trimmed(),
+                 QStringLiteral("M100"));
+        QTRY_VERIFY(!l.Timer2->isActive());
+        l.finishLoading();
+        QVERIFY(numbers(l).contains(QStringLiteral("M100")));
+
+        Gy_Material::setCardOpener({});
+        conn->exec("UPDATE YW_printGD SET wlbh = NULL");
+        conn->exec("DELETE FROM YW_printGD");
+        conn->exec("DELETE FROM Gy_Material WHERE MNumber = 'M100'");
+        conn->exec("DELETE FROM Gy_Warehouse");
+        conn->exec("DELETE FROM Gy_UnitSet");
     }
 
     // Deleting: confirmed, refused by a work order that names the material,

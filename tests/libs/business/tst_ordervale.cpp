@@ -262,7 +262,7 @@ private slots:
             TestDialogScript script;
             script.form<CategoryEditor>([&](CategoryEditor& e) {
                 QCOMPARE(e.settings.key, QString::fromLatin1(key));
-                QCOMPARE(e.reportCode, s->PrintReportCode);
+                QCOMPARE(e.reportCode, s->ReportCode);
                 QCOMPARE(e.windowTitle(), s->caption);
                 e.accept();
             });
@@ -270,7 +270,7 @@ private slots:
         }
         const ordervale::CategorySettings* trade = ordervale::findCategorySettings("ywgl_B_TradeSet");
         QCOMPARE(trade->CodSchemeIndex, QStringLiteral("Xs_TradeSet"));
-        QCOMPARE(trade->PrintReportCode, QStringLiteral("Gy_CusTradeSet"));
+        QCOMPARE(trade->ReportCode, QStringLiteral("Gy_CusTradeSet"));
 
         // A modeless entry: "完成" at once while the window stays open.
         conn->exec(QStringLiteral("DELETE FROM System_Log"));

@@ -128,7 +128,7 @@ private slots:
         QTreeWidgetItem* child = w.tree().node("T0101");
         QVERIFY(child && child->parent() == w.tree().node("T01"));
         QCOMPARE(child->text(0), QStringLiteral("(0101)外协客户"));
-        QCOMPARE(CategoryTree::picture(child), QStringLiteral("C"));
+        QCOMPARE(CodeTree::picture(child), QStringLiteral("C"));
         test::shot(w, "category_editor");
 
         // A tree click makes the node's row current.
@@ -148,6 +148,15 @@ private slots:
                  QStringLiteral("外协客户二"));
         QCOMPARE(w.tree().node("T0101")->text(0), QStringLiteral("(0101)外协客户二"));
         QCOMPARE(listed(w, "0101", "002"), QStringLiteral("外协客户二"));
+        // Opened again and cancelled: the card is emptied, the code box and the option open again.
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.text(0), QStringLiteral("0101"));
+        w.QxCommand->click();
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(w.card.text(0), QString());
+        QCOMPARE(w.card.text(1), QString());
+        QVERIFY(w.card.box(0)->textField()->isEnabledTo(w.Frame1));   // the card itself is closed while browsing
+        QVERIFY(!w.Option1->isChecked() && w.Option1->isEnabledTo(w.Frame1));
 
         // The parent is refused while it has a child; the child goes, and the parent is a leaf again.
         w.CzxsGrid.select(w.findCodeRow("01"), 1);
@@ -168,6 +177,30 @@ private slots:
         QCOMPARE(count("SELECT EndFlag FROM Gy_CusSort WHERE CusSortCode = '01'"), 1);
         QVERIFY(!w.tree().node("T0101"));
         QCOMPARE(w.findCodeRow("0101"), -1);
+    }
+
+    // A category whose parent names no category shows under the root. One
+    // that another user added after the tree was built is listed after the
+    // next reload and can be renamed: the tree is read again and holds it.
+    void treeOlderThanTheList()
+    {
+        addCategory("0901", "无上级", "09", 2);
+        Gy_BaseSortSet w(*frame, settingsOf("ywgl_CusSortSet"));
+        QCOMPARE(w.tree().node("T0901")->parent(), w.tree().root());
+        addCategory("02", "别人加的", "", 1);
+        w.key("zj")->trigger();
+        save(w, "03", "零售客户", QStringLiteral("保存完毕!"));
+        w.QxCommand->click();
+        QVERIFY(!w.tree().node("T02"));
+        w.CzxsGrid.select(w.findCodeRow("02"), 1);
+        w.key("xg")->trigger();
+        test::typeInCard(w, 1, QStringLiteral("批发客户"));
+        test::pressSave(w, QString());
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(conn->scalar("SELECT CusSortName FROM Gy_CusSort WHERE CusSortCode = '02'").toString(),
+                 QStringLiteral("批发客户"));
+        QCOMPARE(w.tree().node("T02")->text(0), QStringLiteral("(02)批发客户"));
+        QCOMPARE(w.tree().node("T03")->parent(), w.tree().root());
     }
 
     // Each refusal shows its message and writes nothing.
