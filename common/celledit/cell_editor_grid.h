@@ -112,6 +112,15 @@ public:
     // Opens the lookup of the open editor's column; the result goes into the editor.
     void openCellLookup();
 
+    // --- forms that add and remove rows themselves (spare and inserted lines) --
+    // Marks `row` as holding a change to be written when the cursor leaves it
+    // (a line inserted by the user, a spare line typed on).
+    void markRowUnsaved(int row);
+    // While on, cursor moves and row removals made by the form's code neither
+    // save nor check the row left.
+    void setMovingByCode(bool on) { selecting_ = on; }
+    bool movingByCode() const { return selecting_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
