@@ -102,6 +102,17 @@ class TstCustomerFollowUp : public QObject, public test::BaseWindowFixture
         return w;
     }
 
+    // Any record window for C001, the modal contacts shown here without modality.
+    CustomerSubRecordForm* openWindow(const QString& window)
+    {
+        if (window != QLatin1String("gy_FrmLinkMan"))
+            return open(qPrintable(window));
+        auto* w = new gy_FrmLinkMan(*frame);
+        w->openFor(QStringLiteral("C001"), QStringLiteral("客户编码:C001    客户名称:星光印务"));
+        w->show();
+        return w;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -360,28 +371,52 @@ private slots:
     // never reaches a cell) and shown unchanged when the window opens again.
     void hostileText_data()
     {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("quotes") << "O'Brien \"A\"" << "OBrien \"A\"";
-        QTest::newRow("statement end") << "a; DROP TABLE Gy_Accessing; --" << "a; DROP TABLE Gy_Accessing; --";
-        QTest::newRow("sql words") << "x' OR '1'='1' UNION SELECT * FROM Gy_Czygl" << "x OR 1=1 UNION SELECT * FROM Gy_Czygl";
-        QTest::newRow("long chinese") << QString(500, QChar(0x8BBF)) << QString(500, QChar(0x8BBF));
-        QTest::newRow("longer than the cell") << QString(520, QChar(0x8BBF)) << QString(500, QChar(0x8BBF));
+        const QString visits = QStringLiteral("gy_Accessing");
+        const QString contacts = QStringLiteral("gy_FrmLinkMan");
+        const QString products = QStringLiteral("gy_productCircs");
+        QTest::newRow("quotes") << visits << "003" << "Content" << "O'Brien \"A\"" << "OBrien \"A\"";
+        QTest::newRow("statement end") << visits << "003" << "Content" << "a; DROP TABLE Gy_Accessing; --"
+                                       << "a; DROP TABLE Gy_Accessing; --";
+        QTest::newRow("sql words") << visits << "003" << "Content" << "x' OR '1'='1' UNION SELECT * FROM Gy_Czygl"
+                                   << "x OR 1=1 UNION SELECT * FROM Gy_Czygl";
+        QTest::newRow("long chinese") << visits << "003" << "Content" << QString(500, QChar(0x8BBF))
+                                      << QString(500, QChar(0x8BBF));
+        QTest::newRow("longer than the cell") << visits << "003" << "Content" << QString(520, QChar(0x8BBF))
+                                              << QString(500, QChar(0x8BBF));
+        QTest::newRow("contact sql") << contacts << "003" << "LinkmanFS" << "'; DELETE FROM Gy_Linkman; --"
+                                     << "; DELETE FROM Gy_Linkman; --";
+        QTest::newRow("contact long chinese") << contacts << "007" << "Remark" << QString(210, QChar(0x5907))
+                                              << QString(200, QChar(0x5907));
+        QTest::newRow("product quotes") << products << "002" << "ProductName" << "\"彩盒\" 'A'; SELECT 1"
+                                        << "\"彩盒\" A; SELECT 1";
     }
     void hostileText()
     {
+        QFETCH(QString, window);
+        QFETCH(QString, id);
+        QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
+        const QString table = window == QLatin1String("gy_FrmLinkMan") ? QStringLiteral("Gy_Linkman")
+                              : window == QLatin1String("gy_Accessing") ? QStringLiteral("Gy_Accessing")
+                                                                        : QStringLiteral("Gy_productCircs");
         {
-            std::unique_ptr<CustomerSubRecordForm> w(open("gy_Accessing"));
+            std::unique_ptr<CustomerSubRecordForm> w(openWindow(window));
             QVERIFY(w);
-            typeCell(*w, firstLine(*w), "003", typed);
+            typeCell(*w, firstLine(*w), id, typed);
             leaveDown(*w);
+            QCOMPARE(w->WglrGrid.row(), firstLine(*w) + 1);
             w->close();
         }
-        QCOMPARE(conn->scalar("SELECT Content FROM Gy_Accessing").toString(), stored);
-        std::unique_ptr<CustomerSubRecordForm> again(open("gy_Accessing"));
-        QCOMPARE(again->cell(firstLine(*again), "003"), stored);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT %1 FROM %2").arg(field, table)).toString(), stored);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE cuscode = 'C001'").arg(table)), 1);
+        std::unique_ptr<CustomerSubRecordForm> again(openWindow(window));
+        QCOMPARE(again->cell(firstLine(*again), id), stored);
         again->close();
     }
 
