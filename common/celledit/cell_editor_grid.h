@@ -29,6 +29,9 @@
 // once the event that committed has ended, after the user resized a column
 // or row, and in finishEditAndSave (the form's print, preview and close). The form's checkCell sees every commit
 // first: a refusal (after its message) keeps the editor open on the text.
+// A form that keeps lines of its own (spare lines, inserted lines) marks a
+// row to be saved on leaving with markRowUnsaved and wraps its own cursor
+// moves and row removals in setMovingByCode.
 //
 //   CellEditorGrid grid(frame, this);
 //   grid.hooks.rowEditable = [&](int row) { return grid.valueMatrix(row, grid.findColumn("009")) <= 1; };
