@@ -481,7 +481,7 @@ void CustomerSubRecordForm::DeleteLine()
         return;
     WglrGrid.showCell(row, col);
     if (WglrGrid.layout().settings.DeleteRowAsk) {
-        WglrGrid.setRangeBackColor(row, WglrGrid.beginCol(), row, WglrGrid.cols() - 1, QColor(255, 128, 128));
+        WglrGrid.setRangeBackColor(row, WglrGrid.beginCol(), row, WglrGrid.cols() - 1, QColor(255, 0, 0));
         const int answer = frame_.ShowMsg(kAskDelete, kMsgOkCancel, kIconQuestion, this);
         WglrGrid.setRangeBackColor(row, WglrGrid.beginCol(), row, WglrGrid.cols() - 1, QColor());
         if (answer != 1) {
