@@ -214,6 +214,12 @@ bool CellEditorGrid::saveChangedRow()
     return true;
 }
 
+void CellEditorGrid::markRowUnsaved(int row)
+{
+    rowSaved_ = false;
+    dirtyRow_ = row;
+}
+
 bool CellEditorGrid::finishEditAndSave()
 {
     return commitEditor() && saveChangedRow();

@@ -29,6 +29,9 @@
 // once the event that committed has ended, after the user resized a column
 // or row, and in finishEditAndSave (the form's print, preview and close). The form's checkCell sees every commit
 // first: a refusal (after its message) keeps the editor open on the text.
+// A form that keeps lines of its own (spare lines, inserted lines) marks a
+// row to be saved on leaving with markRowUnsaved and wraps its own cursor
+// moves and row removals in setMovingByCode.
 //
 //   CellEditorGrid grid(frame, this);
 //   grid.hooks.rowEditable = [&](int row) { return grid.valueMatrix(row, grid.findColumn("009")) <= 1; };
@@ -111,6 +114,15 @@ public:
     bool previousEditableCell();
     // Opens the lookup of the open editor's column; the result goes into the editor.
     void openCellLookup();
+
+    // --- forms that add and remove rows themselves (spare and inserted lines) --
+    // Marks `row` as holding a change to be written when the cursor leaves it
+    // (a line inserted by the user, a spare line typed on).
+    void markRowUnsaved(int row);
+    // While on, cursor moves and row removals made by the form's code neither
+    // save nor check the row left.
+    void setMovingByCode(bool on) { selecting_ = on; }
+    bool movingByCode() const { return selecting_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

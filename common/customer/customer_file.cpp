@@ -110,65 +110,6 @@ QString customerDeleteRefusal(const DbError &error)
     return QStringLiteral("系统出现异常,此客户不能被删除!");
 }
 
-QVector<LinkmanLine> loadLinkmen(Connection &conn, const QString &code)
-{
-    QVector<LinkmanLine> lines;
-    const RecordSet rs = conn.query(QStringLiteral("SELECT * FROM Gy_Linkman WHERE cuscode = ? ORDER BY LinkmanID"),
-                                    {code.trimmed()});
-    for (int i = 0; i < rs.count(); ++i) {
-        const Row r = rs.row(i);
-        LinkmanLine l;
-        l.id = r.toInt64("LinkmanID");
-        l.business = r.string("Business").trimmed();
-        l.name = r.string("RName").trimmed();
-        l.contact = r.string("LinkmanFS").trimmed();
-        l.gender = r.string("Gender").trimmed();
-        l.birthday = r.isNull("Birthday") ? QString() : dateText(r.date("Birthday"));
-        l.interest = r.string("Interest").trimmed();
-        l.remark = r.string("Remark").trimmed();
-        lines << l;
-    }
-    return lines;
-}
-
-qint64 saveLinkman(Connection &conn, const QString &code, const LinkmanLine &line)
-{
-    const QString birthday = line.birthday.trimmed();
-    QVariant birth;
-    if (!birthday.isEmpty()) {
-        const std::optional<QDate> d = parseDateText(birthday);
-        if (!d)
-            throw DbError(DbError::Other, dateFormatMessage());
-        birth = *d;
-    }
-    const QVariantList values = {line.business.trimmed(), line.name.trimmed(), line.contact.trimmed(),
-                                 line.gender.trimmed(), birth, line.interest.trimmed(), line.remark.trimmed()};
-    Transaction tx(conn);
-    qint64 id = line.id;
-    if (id != 0) {
-        // A contact deleted meanwhile is not written again.
-        conn.exec(QStringLiteral("UPDATE Gy_Linkman SET Business = ?, RName = ?, LinkmanFS = ?, Gender = ?, "
-                                 "Birthday = ?, Interest = ?, Remark = ? WHERE LinkmanID = ?"),
-                  values + QVariantList{id});
-    } else {
-        conn.exec(QStringLiteral("INSERT INTO Gy_Linkman (cuscode, Business, RName, LinkmanFS, Gender, Birthday, "
-                                 "Interest, Remark) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  QVariantList{code.trimmed()} + values);
-        id = conn.lastInsertId();
-    }
-    tx.commit();
-    return id;
-}
-
-void deleteLinkman(Connection &conn, qint64 id)
-{
-    if (id == 0)
-        return;
-    Transaction tx(conn);
-    conn.exec(QStringLiteral("DELETE FROM Gy_Linkman WHERE LinkmanID = ?"), {id});
-    tx.commit();
-}
-
 std::optional<QString> checkedDateText(const QString &text)
 {
     const std::optional<QDate> date = parseDateText(text.trimmed());

@@ -1,8 +1,7 @@
 #pragma once
 
 // The customer file's statements, shared by the customer card, its query
-// dialog, the customer list and the contacts window of every library that
-// carries them. Values reach the statements only as bound parameters;
+// dialog and the customer list of every library that carries them. Values reach the statements only as bound parameters;
 // conditions on the view Gy_V_Customer use the alias "a".
 
 #include "common/frame/queryable_list.h"
@@ -52,30 +51,6 @@ void deleteCustomer(Connection &conn, const QString &code);
 // the database refused for a reference (or an error the customer file
 // always counted as such), else "系统出现异常,此客户不能被删除!".
 QString customerDeleteRefusal(const DbError &error);
-
-// One contact of a customer, as its grid line shows it.
-struct LinkmanLine
-{
-    qint64 id = 0;           // LinkmanID; 0 for a line not saved yet
-    QString business;        // 001
-    QString name;            // 002
-    QString contact;         // 003
-    QString gender;          // 004
-    QString birthday;        // 005, "yyyy-mm-dd" or empty
-    QString interest;        // 006
-    QString remark;          // 007
-};
-
-// The contacts of customer `code` in LinkmanID order.
-QVector<LinkmanLine> loadLinkmen(Connection &conn, const QString &code);
-
-// Saves one line in one transaction: an existing contact (id not 0) is
-// updated (nothing when it was deleted meanwhile), a new one inserted for the
-// customer `code`. Returns the line's id. Throws DbError (rolled back).
-qint64 saveLinkman(Connection &conn, const QString &code, const LinkmanLine &line);
-
-// Deletes the contact `id` (nothing for 0). Throws DbError.
-void deleteLinkman(Connection &conn, qint64 id);
 
 // The date check of a date cell or box: the text as "yyyy-mm-dd" (a year
 // before 1900 becomes 1900 with the same month and day), or nothing when the

@@ -1,5 +1,8 @@
 #include "common/customer/customer_follow_up.h"
 
+#include "common/customer/customer_file.h"
+#include "common/customer/gy_frm_linkman.h"
+
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
 #include "platform/compat/dates.h"
@@ -33,12 +36,11 @@ QString CheckRecordDate(QString& text)
     text = text.trimmed();
     if (text.isEmpty())
         return QString();
-    const std::optional<QDate> d = parseDateText(text);
-    if (!d || !IsDate(text))
-        return QStringLiteral("日期格式不正确!(格式:") + dateText(QDate::currentDate()) + QStringLiteral(")");
-    text = dateText(*d);
-    if (d->year() < 1900)
-        text = QStringLiteral("1900") + text.mid(4);
+    // A year before 1900 is raised to 1900 (29 February, which 1900 lacks, becomes the 28th).
+    const std::optional<QString> date = IsDate(text) ? checkedDateText(text) : std::nullopt;
+    if (!date)
+        return dateFormatMessage();
+    text = *date;
     return QString();
 }
 
@@ -240,9 +242,35 @@ CustomerSubRecordForm* OpenCustomerFollowUp(LibraryFrame& frame, const QString& 
         make = [](LibraryFrame& f, QWidget* p) -> CustomerSubRecordForm* { return new gy_Accessing(f, p); };
     else if (windowName == QLatin1String("Gy_CusAlteration"))
         make = [](LibraryFrame& f, QWidget* p) -> CustomerSubRecordForm* { return new Gy_CusAlteration(f, p); };
+    else if (windowName == QLatin1String("gy_FrmLinkMan"))
+        make = [](LibraryFrame& f, QWidget* p) -> CustomerSubRecordForm* { return new gy_FrmLinkMan(f, p); };
     else
         return nullptr;
     return OpenCustomerRecordWindow(frame, windowName, make, code, name, parent);
+}
+
+} // namespace qorv
+
+namespace qorv {
+
+void OpenCustomerFollowUpFor(LibraryFrame& frame, const CustomerRecordRequest& request)
+{
+    QString window;
+    if (request.key == QLatin1String("CP"))
+        window = QStringLiteral("gy_productCircs");
+    else if (request.key == QLatin1String("Fy"))
+        window = QStringLiteral("gy_Accessing");
+    else if (request.key == QLatin1String("bg"))
+        window = QStringLiteral("Gy_CusAlteration");
+    else
+        return;
+    try {
+        OpenCustomerFollowUp(frame, window, request.customerCode, request.customerName, request.list);
+    } catch (const LayoutError& e) {
+        frame.ShowMsg(e.text(), kMsgOk, kIconError, request.list);
+    } catch (const DbError& e) {
+        frame.ShowMsg(e.text(), kMsgOk, kIconError, request.list);
+    }
 }
 
 } // namespace qorv

@@ -11,6 +11,7 @@
 // gy_Accessing     "访问履历"  Gy_Accessing:    visits with their dates
 // Gy_CusAlteration "变更设置"  Gy_CusAlteration: changes with their dates
 
+#include "common/customer/customer_records.h"
 #include "common/customer/customer_sub_record_form.h"
 
 #include <functional>
@@ -75,15 +76,22 @@ public:
 };
 
 // Opens (or brings forward) the library's one window `windowName`
-// ("gy_productCircs", "gy_Accessing", "Gy_CusAlteration") for a customer:
+// ("gy_productCircs", "gy_Accessing", "Gy_CusAlteration", and the contacts
+// "gy_FrmLinkMan", shown modally) for a customer:
 // an empty code shows "没有客户资料!", a code without a customer "可能原因:
 // ① 此客户不存在! ② 请选择客户!"; then the customer label reads "客户编码:"
 // code "    客户名称:" name (the stored name when `name` is empty) and the
-// window is shown without modality. Returns the window, nullptr when
-// nothing opened. A window open for another customer stores its current
+// window is shown without modality (the contacts modally: the call returns
+// nullptr after they closed). Returns the window, nullptr when nothing
+// opened or the window was modal. A window open for another customer stores its current
 // line and shows the new customer's lines.
 CustomerSubRecordForm* OpenCustomerFollowUp(LibraryFrame& frame, const QString& windowName, const QString& code,
                                             const QString& name = QString(), QWidget* parent = nullptr);
+
+// The customer list's opener of the follow-up windows (setCustomerRecordOpener):
+// "CP" products, "Fy" visits, "bg" changes, for the request's customer; a
+// missing layout or a failed read is said, and nothing opens.
+void OpenCustomerFollowUpFor(LibraryFrame& frame, const CustomerRecordRequest& request);
 
 // The same for any window built on CustomerSubRecordForm (the contacts
 // window gy_FrmLinkMan of the customer file): `make` builds the library's

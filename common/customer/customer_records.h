@@ -2,16 +2,16 @@
 
 // How the customer list opens a customer's follow-up windows: product
 // circumstances ("CP"), changes ("bg") and visits ("Fy"). Those windows are
-// built with the customer's sub-record grid form; until a library sets its
-// opener here, the keys answer with the library's not-finished message.
+// built with the customer's sub-record grid form; the libraries that carry
+// them set OpenCustomerFollowUpFor (customer_follow_up.h) here when their
+// dispatch starts; until one does, the keys answer with the library's
+// not-finished message.
 // The opener is told the customer and the title line the list made
 // ("客户编码:<code>    客户名称:<name>") and shows its window modelessly
 // (one per window in the library: an open one takes the new title and
 // comes to the front).
 //
-//   qorv::setCustomerRecordOpener([](qorv::LibraryFrame& f, const qorv::CustomerRecordRequest& r) {
-//       showProductCircs(f, r);   // ...
-//   });
+//   qorv::setCustomerRecordOpener(&qorv::OpenCustomerFollowUpFor);
 
 #include <QPointer>
 #include <QString>
@@ -29,6 +29,7 @@ struct CustomerRecordRequest
     QString customerCode;   // trimmed
     QString title;          // "客户编码:" + code + "    客户名称:" + name
     QWidget* list = nullptr;
+    QString customerName;   // trimmed, as the list shows it
 };
 
 using CustomerRecordOpener = std::function<void(LibraryFrame&, const CustomerRecordRequest&)>;

@@ -1,8 +1,6 @@
 #include "common/customer/customer_sub_record_form.h"
 
-#include "common/controls/key_filters.h"
 #include "common/frame/library_frame.h"
-#include "common/lookup/combo_list.h"
 #include "common/print/grid_print.h"
 #include "common/print/page_setup_dialog.h"
 #include "common/print/preview_window.h"
@@ -36,8 +34,7 @@ const QString kAskDelete = QStringLiteral("请确认是否删除当前记录?");
 
 CustomerSubRecordForm::CustomerSubRecordForm(LibraryFrame& frame, SubRecordSettings settings, QWidget* parent)
     : QDialog(parent),
-      WglrGrid(this),
-      lookups(frame, this),
+      WglrGrid(frame, this),
       printer(frame, settings.table, this),
       frame_(frame),
       s_(std::move(settings)),
@@ -164,21 +161,11 @@ void CustomerSubRecordForm::runKey(const QString& k)
 
 void CustomerSubRecordForm::loadLayout()
 {
-    WglrGrid.loadLayout(frame_, s_.table);
+    // The grid's editors (lists, lookups, lengths, key filters) come with its layout.
+    WglrGrid.load(s_.table);
     const GridSettings& g = WglrGrid.layout().settings;
     keepRows_ = std::max(0, int(Val(g.KeepDataRows.toString())));
     assistantRows_ = std::max(0, int(Val(g.AssistantRows.toString())));
-    WglrGrid.setEditable(Grid::EditByKeyboardMouse);
-    // The editors of the columns: lists from xt_combolist, lookups with their button.
-    for (int c = WglrGrid.beginCol(); c < WglrGrid.cols(); ++c) {
-        const LayoutColumn& lc = WglrGrid.layout().column(c);
-        if (lc.Combo)
-            WglrGrid.setColComboList(c, readComboList(db(), lc.ComboCode, QString(), 0).items.join(QLatin1Char('|')));
-        else if (lc.Help)
-            WglrGrid.setColComboList(c, QStringLiteral("..."));
-        int length = lc.TextLength > 0 ? lc.TextLength : 3000;
-        WglrGrid.setColEditMaxLength(c, length);
-    }
     layoutLoaded_ = true;
 }
 
@@ -205,6 +192,7 @@ void CustomerSubRecordForm::LoadLines()
 {
     const RecordSet rs = db().query(loadStatement(), {customer_});
     internalMove_ = true;
+    WglrGrid.setMovingByCode(true);
     WglrGrid.setRedraw(false);
     WglrGrid.setRows(WglrGrid.fixedRows());
     const int height = int(std::lround(WglrGrid.layout().settings.DataRowHeight));
@@ -220,9 +208,10 @@ void CustomerSubRecordForm::LoadLines()
     }
     WglrGrid.setRedraw(true);
     EnsureSpareLines();
-    lineSaved_ = true;
+    WglrGrid.setRowSaved(true);
     if (WglrGrid.rows() > WglrGrid.fixedRows())
         WglrGrid.select(WglrGrid.fixedRows(), std::min(WglrGrid.cols() - 1, WglrGrid.beginCol()));
+    WglrGrid.setMovingByCode(false);
     internalMove_ = false;
 }
 
@@ -254,6 +243,9 @@ void CustomerSubRecordForm::MarkLine(int row)
     if (row < WglrGrid.fixedRows() || isDataLine(row))
         return;
     WglrGrid.setTextMatrix(row, 0, kMark);
+    // A marked line is stored (or, left empty, taken away) when the cursor leaves it.
+    if (WglrGrid.rowSaved() || WglrGrid.dirtyRow() == row)
+        WglrGrid.markRowUnsaved(row);
     if (row >= WglrGrid.rows() - assistantRows_ - 1)
         appendSpareLine();
 }
@@ -301,78 +293,47 @@ QString CustomerSubRecordForm::checkCell(int, int, QString&)
 
 void CustomerSubRecordForm::editorOpened(int, int) {}
 
+void CustomerSubRecordForm::moveTo(int row, int col)
+{
+    const bool byCode = WglrGrid.movingByCode();
+    internalMove_ = true;
+    WglrGrid.setMovingByCode(true);
+    WglrGrid.select(row, col);
+    WglrGrid.setMovingByCode(byCode);
+    internalMove_ = false;
+}
+
 void CustomerSubRecordForm::wireGrid()
 {
-    // An editor opens only on an editable column of a line below the titles.
+    // The grid opens, filters, commits and stores; the window adds its member's
+    // cell test, the line marks, the spare lines and its own keys.
+    WglrGrid.hooks.checkCell = [this](int row, int col, QString& text) {
+        if (text == WglrGrid.textBeforeEdit())
+            return true;
+        const QString why = checkCell(row, col, text);
+        if (why.isEmpty())
+            return true;
+        frame_.ShowMsg(why, kMsgOk, kIconError, this);
+        return false;
+    };
+    WglrGrid.hooks.saveRow = [this](int row) { return SaveLine(row); };
+
     connect(&WglrGrid, &Grid::beforeEdit, this, [this](int row, int col, bool& cancel) {
-        if (row < WglrGrid.fixedRows() || !WglrGrid.layout().column(col).Edit) {
-            cancel = true;
-            return;
-        }
-        editStartText_ = WglrGrid.textMatrix(row, col).trimmed();
-        if (!WglrGrid.layout().column(col).Combo)
+        if (!cancel && !WglrGrid.layout().column(col).Combo)
             editorOpened(row, col);
     });
-    // Typed keys pass the column's filter; a key that remains makes the line a data line.
-    connect(&WglrGrid, &Grid::keyPressEdit, this, [this](int row, int col, int& key) {
-        if (key == 39) {   // the apostrophe never reaches a cell
-            key = 0;
-            return;
-        }
-        if (key == 13) {   // Enter ends the edit and goes on to the next editable cell
-            key = 0;
-            if (WglrGrid.finishEditing(false))
-                nextEditableCell();
-            return;
-        }
-        if (key == 27 || key < 32)
-            return;
-        // The filters take 16-bit codes: a character beyond them is judged as
-        // any other double-byte character and typed as it is.
-        qint16 k = qint16(key > 0x7FFF ? 256 : key);
-        FilterKeyByType(WglrGrid.editText(), int(WglrGrid.editText().size()), WglrGrid.layout().column(col).DataType,
-                        k, true);
-        if (k == 0)
-            key = 0;
-        else if (key <= 0x7FFF)
-            key = k;
-        if (key != 0)
+    // A character that passes the column's filter makes the line a data line.
+    connect(&WglrGrid, &Grid::keyPressEdit, this, [this](int row, int, int& key) {
+        if (key > 32)
             MarkLine(row);
     });
-    connect(&WglrGrid, &Grid::cellButtonClick, this, [this](int, int col) {
-        const LayoutColumn& lc = WglrGrid.layout().column(col);
-        internalMove_ = true;
-        const LookupResult r = lookups.show(lc.HelpType, lc.HelpCode, WglrGrid.editText().trimmed());
-        internalMove_ = false;
-        if (r.chosen())
-            WglrGrid.setEditText(lc.HelpReturnValue != 0 ? r.name : r.code);
-    });
-    // The cell check: a refused text keeps the editor open on the cell.
-    connect(&WglrGrid, &Grid::validateEdit, this, [this](int row, int col, QString& text, bool& cancel) {
-        text = text.trimmed();
-        if (text == editStartText_)
-            return;
-        const QString why = checkCell(row, col, text);
-        if (!why.isEmpty()) {
-            frame_.ShowMsg(why, kMsgOk, kIconError, this);
-            cancel = true;
-            return;
-        }
-        const LayoutColumn& lc = WglrGrid.layout().column(col);
-        if (lc.ZeroEmpty && Val(text) == 0)
-            text.clear();
-        lineSaved_ = false;
+    connect(&WglrGrid, &Grid::keyPress, this, [this](int& key) {
+        if (key > 32 && WglrGrid.isEditableCell(WglrGrid.row(), WglrGrid.col()))
+            MarkLine(WglrGrid.row());
     });
     connect(&WglrGrid, &Grid::afterEdit, this, [this](int row, int col) {
         if (!WglrGrid.textMatrix(row, col).trimmed().isEmpty())
             MarkLine(row);
-    });
-    // Leaving a line stores it; a line that cannot be stored keeps the cursor.
-    connect(&WglrGrid, &Grid::beforeRowColChange, this, [this](int oldRow, int, int newRow, int, bool& cancel) {
-        if (internalMove_ || oldRow == newRow)
-            return;
-        if (!SaveLine(oldRow))
-            cancel = true;
     });
     connect(&WglrGrid, &Grid::rowColChange, this, [this] {
         if (internalMove_)
@@ -380,11 +341,8 @@ void CustomerSubRecordForm::wireGrid()
         // A spare line is entered at the first one.
         const int row = WglrGrid.row();
         const int spare = firstSpareLine();
-        if (row > spare && spare >= 0 && !isDataLine(row)) {
-            internalMove_ = true;
-            WglrGrid.select(spare, WglrGrid.col());
-            internalMove_ = false;
-        }
+        if (row > spare && spare >= 0 && !isDataLine(row))
+            moveTo(spare, WglrGrid.col());
         WglrGrid.showCell(WglrGrid.row(), WglrGrid.col());
     });
     connect(&WglrGrid, &Grid::keyDown, this, [this](int& key, Qt::KeyboardModifiers mods) {
@@ -398,44 +356,6 @@ void CustomerSubRecordForm::wireGrid()
             InsertLine();
         }
     });
-    connect(&WglrGrid, &Grid::keyPress, this, [this](int& key) {
-        if (key == 39)
-            key = 0;
-        else if (key == 13) {
-            key = 0;
-            nextEditableCell();
-        }
-    });
-}
-
-void CustomerSubRecordForm::nextEditableCell()
-{
-    int r = WglrGrid.row();
-    int c = WglrGrid.col() + 1;
-    const int last = WglrGrid.cols() - 1;
-    if (c > last) {
-        if (r < WglrGrid.rows() - 1)
-            ++r;
-        c = WglrGrid.beginCol();
-    }
-    while (r < WglrGrid.rows()) {
-        if (WglrGrid.layout().column(c).Edit && !WglrGrid.colHidden(c)) {
-            WglrGrid.select(r, c);
-            return;
-        }
-        if (++c > last) {
-            ++r;
-            c = WglrGrid.beginCol();
-        }
-    }
-}
-
-void CustomerSubRecordForm::reopenOn(int row, int col)
-{
-    internalMove_ = true;
-    WglrGrid.select(row, col);
-    internalMove_ = false;
-    WglrGrid.editCell();
 }
 
 void CustomerSubRecordForm::keyPressEvent(QKeyEvent* e)
@@ -448,20 +368,6 @@ void CustomerSubRecordForm::keyPressEvent(QKeyEvent* e)
 
 // ------------------------------------------------------------------ saving
 
-bool CustomerSubRecordForm::checkRequired(int row)
-{
-    for (int c = WglrGrid.beginCol(); c < WglrGrid.cols(); ++c) {
-        const LayoutColumn& lc = WglrGrid.layout().column(c);
-        const QString t = WglrGrid.textMatrix(row, c).trimmed();
-        if ((lc.NotAllowEmpty == 1 && t.isEmpty()) || (lc.NotAllowEmpty == 2 && Val(t) == 0)) {
-            frame_.ShowMsg(lc.EmptyMessage, kMsgOk, kIconError, this);
-            reopenOn(row, c);
-            return false;
-        }
-    }
-    return true;
-}
-
 bool CustomerSubRecordForm::SaveLine(int row)
 {
     if (!isDataLine(row))
@@ -469,16 +375,19 @@ bool CustomerSubRecordForm::SaveLine(int row)
     // An emptied line before the spare lines goes away without a write.
     if (IsLineEmpty(row) && row < WglrGrid.rows() - 1 && !isDataLine(row + 1)) {
         internalMove_ = true;
+        const bool byCode = WglrGrid.movingByCode();
+        WglrGrid.setMovingByCode(true);
         WglrGrid.removeItem(row);
+        WglrGrid.setMovingByCode(byCode);
         internalMove_ = false;
         if (WglrGrid.rows() < WglrGrid.fixedRows() + keepRows_ + assistantRows_ + 1)
             appendSpareLine();
-        lineSaved_ = true;
+        WglrGrid.setRowSaved(true);
         return true;
     }
-    if (lineSaved_)
+    if (WglrGrid.rowSaved())
         return true;
-    if (!checkRequired(row))
+    if (!WglrGrid.checkRequiredCells(row))
         return false;
     const qint64 key = lineKey(row);
     try {
@@ -527,17 +436,12 @@ bool CustomerSubRecordForm::SaveLine(int row)
         frame_.ShowMsg(why, kMsgOk, kIconError, this);
         return false;
     }
-    lineSaved_ = true;
     return true;
 }
 
 bool CustomerSubRecordForm::CommitPending()
 {
-    if (WglrGrid.isEditing() && !WglrGrid.finishEditing(false))
-        return false;
-    if (WglrGrid.row() < 0)
-        return true;
-    return SaveLine(WglrGrid.row());
+    return WglrGrid.finishEditAndSave();
 }
 
 void CustomerSubRecordForm::InsertLine()
@@ -548,6 +452,7 @@ void CustomerSubRecordForm::InsertLine()
     if (row < WglrGrid.fixedRows() || row >= WglrGrid.rows() - 1)
         return;
     internalMove_ = true;
+    WglrGrid.setMovingByCode(true);
     WglrGrid.addItem(QString(), row);
     const int height = int(std::lround(WglrGrid.layout().settings.DataRowHeight));
     if (height > 0)
@@ -557,9 +462,12 @@ void CustomerSubRecordForm::InsertLine()
     else
         WglrGrid.setTextMatrix(row, 0, kMark);
     WglrGrid.select(row, std::max(WglrGrid.col(), WglrGrid.beginCol()));
+    WglrGrid.setMovingByCode(false);
     internalMove_ = false;
     WglrGrid.showCell(WglrGrid.row(), WglrGrid.col());
-    lineSaved_ = false;
+    // A line inserted among data lines is stored when the cursor leaves it.
+    if (isDataLine(row))
+        WglrGrid.markRowUnsaved(row);
 }
 
 void CustomerSubRecordForm::DeleteLine()
@@ -569,16 +477,16 @@ void CustomerSubRecordForm::DeleteLine()
     if (!isDataLine(row))
         return;
     const bool wasEditing = WglrGrid.isEditing();
-    if (wasEditing && !WglrGrid.finishEditing(false))
+    if (wasEditing && !WglrGrid.commitEditor())
         return;
     WglrGrid.showCell(row, col);
     if (WglrGrid.layout().settings.DeleteRowAsk) {
-        WglrGrid.setRangeBackColor(row, WglrGrid.beginCol(), row, WglrGrid.cols() - 1, QColor(255, 128, 128));
+        WglrGrid.setRangeBackColor(row, WglrGrid.beginCol(), row, WglrGrid.cols() - 1, QColor(255, 0, 0));
         const int answer = frame_.ShowMsg(kAskDelete, kMsgOkCancel, kIconQuestion, this);
         WglrGrid.setRangeBackColor(row, WglrGrid.beginCol(), row, WglrGrid.cols() - 1, QColor());
         if (answer != 1) {
             if (wasEditing)
-                reopenOn(row, col);
+                WglrGrid.openCellAt(row, col);
             return;
         }
     }
@@ -593,13 +501,15 @@ void CustomerSubRecordForm::DeleteLine()
         return;
     }
     internalMove_ = true;
+    WglrGrid.setMovingByCode(true);
     WglrGrid.removeItem(row);
     if (WglrGrid.rows() < WglrGrid.fixedRows() + keepRows_ + assistantRows_ + 1)
         appendSpareLine();
     EnsureSpareLines();
     WglrGrid.select(std::min(row, WglrGrid.rows() - 1), col);
+    WglrGrid.setMovingByCode(false);
     internalMove_ = false;
-    lineSaved_ = true;
+    WglrGrid.setRowSaved(true);
 }
 
 // ------------------------------------------------------------------ print and close

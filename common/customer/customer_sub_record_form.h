@@ -2,11 +2,12 @@
 
 // CustomerSubRecordForm: the window of one customer's line records (contacts,
 // product circumstances, visits, changes). One grid line per row of the
-// member's table; the grid WglrGrid takes its layout from xt_grid under the
-// table's name. There is no save key: a line reaches the database when the
-// cursor leaves it (another line, the window closing, print, insert), each
-// line in a transaction of its own. A line that cannot be saved (a cell
-// check, a required cell, a database error) keeps the cursor and says why.
+// member's table; the grid WglrGrid (the suite's row-saving CellEditorGrid)
+// takes its layout from xt_grid under the table's name. There is no save
+// key: a line reaches the database when the cursor leaves it (another line,
+// the editor committed, the window closing, print, insert), each line in a
+// transaction of its own. A line that cannot be saved (a cell check, a
+// required cell, a database error) keeps the cursor and says why.
 //
 // Column 0 holds the data-line mark "*", column 1 the record's key (empty or
 // "0" on a line not stored yet); a member may keep hidden columns of its own
@@ -29,8 +30,7 @@
 // delete line (Delete in the grid), "bz" help (F1), "fh" close (Ctrl+X).
 // Insert in the grid inserts an empty line above the current one.
 
-#include "common/layout/grid_layout.h"
-#include "common/lookup/lookup_service.h"
+#include "common/celledit/cell_editor_grid.h"
 #include "common/print/list_print.h"
 
 #include <QDialog>
@@ -98,7 +98,7 @@ public:
     void DeleteLine();
     void PrintLines(bool preview);
     void runKey(const QString& key);
-    bool lineSaved() const { return lineSaved_; }
+    bool lineSaved() const { return WglrGrid.rowSaved(); }
 
     // The grid column of a layout id ("001"), -1 when the layout lacks it.
     int column(const QString& id) const { return WglrGrid.findColumn(id); }
@@ -109,8 +109,7 @@ public:
     QToolBar* Tlb_Action = nullptr;
     QLabel* tsLabel = nullptr;
     QLabel* Lab_Title = nullptr;
-    LayoutGrid WglrGrid;
-    LookupService lookups;
+    CellEditorGrid WglrGrid;
     ListPrinter printer;
 
 protected:
@@ -135,9 +134,7 @@ private:
     void buildWindow();
     void wireGrid();
     void loadLayout();
-    bool checkRequired(int row);
-    void reopenOn(int row, int col);
-    void nextEditableCell();
+    void moveTo(int row, int col);
     int firstSpareLine() const;
     void appendSpareLine();
     qint64 lineKey(int row) const;
@@ -149,9 +146,7 @@ private:
     bool layoutLoaded_ = false;
     int keepRows_ = 0;
     int assistantRows_ = 0;
-    bool lineSaved_ = true;
     bool internalMove_ = false;
-    QString editStartText_;
 };
 
 } // namespace qorv

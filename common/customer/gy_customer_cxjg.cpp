@@ -1,10 +1,10 @@
 #include "common/customer/gy_customer_cxjg.h"
 
 #include "common/customer/customer_file.h"
+#include "common/customer/customer_follow_up.h"
 #include "common/customer/customer_records.h"
 #include "common/customer/gy_customer.h"
 #include "common/customer/gy_customer_query.h"
-#include "common/customer/gy_frm_linkman.h"
 #include "common/frame/library_frame.h"
 #include "common/layout/column_settings.h"
 #include "common/list/list_loader.h"
@@ -313,14 +313,19 @@ void Gy_CustomerCxjg::OpenRecords(const QString& key)
         message(QStringLiteral("可能原因: ① 此客户不存在! ② 请选择客户!"), kIconInformation);
         return;
     }
-    const QString title = QStringLiteral("客户编码:") + code + QStringLiteral("    客户名称:")
-                          + lineName(std::max(CxbbGrid.row(), CxbbGrid.fixedRows()));
+    const QString name = lineName(std::max(CxbbGrid.row(), CxbbGrid.fixedRows()));
+    const QString title = QStringLiteral("客户编码:") + code + QStringLiteral("    客户名称:") + name;
     if (key == QLatin1String("lx")) {
-        gy_FrmLinkMan contacts(frame_, code, title, this);
-        execModal(contacts);
+        try {
+            OpenCustomerFollowUp(frame_, QStringLiteral("gy_FrmLinkMan"), code, name, this);
+        } catch (const LayoutError& e) {
+            message(e.text(), kIconError);
+        } catch (const DbError& e) {
+            message(e.text(), kIconError);
+        }
         return;
     }
-    openCustomerRecords(frame_, {key, code, title, this});
+    openCustomerRecords(frame_, {key, code, title, this, name});
 }
 
 void Gy_CustomerCxjg::closeEvent(QCloseEvent* e)

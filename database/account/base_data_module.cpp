@@ -1540,13 +1540,16 @@ void seedCustomers(Connection &conn)
                  {"015", "销售能力", "Faculty", 1000}, {"016", "分管部门", "DeptName", 1200},
                  {"017", "所属业务员", "PersonName", 1000}, {"018", "联系人", "ContactPerson", 1000},
                  {"019", "联系方式", "ContactType", 1500}});
-    // Contacts: every column typed in the cell's text editor, the birthday a date.
-    listColumns(conn, "Gy_Linkman",
-                {{"001", "职务", "Business", 1200}, {"002", "姓名", "RName", 1200}, {"003", "联系方式", "LinkmanFS", 2000},
-                 {"004", "性别", "Gender", 600}, {"005", "生日", "Birthday", 1200}, {"006", "爱好", "Interest", 1500},
-                 {"007", "备注", "Remark", 2000}});
-    conn.exec("UPDATE xt_grid SET Edit_Flag = 1, Text_Data_Type = 0 WHERE Grid_Code = 'Gy_Linkman' AND ColIndex <> '000'");
-    conn.exec("UPDATE xt_grid SET BeginCol = 2 WHERE Grid_Code = 'Gy_Linkman' AND ColIndex = '000'");
+    // Contacts: a record grid like the follow-up windows', every column typed
+    // in the cell's text editor, the birthday a date.
+    recordGrid(conn, "Gy_Linkman", 2,
+               {{"001", "职务", "Business", 1200, 50},
+                {"002", "姓名", "RName", 1200, 50},
+                {"003", "联系方式", "LinkmanFS", 2000, 100},
+                {"004", "性别", "Gender", 600, 10},
+                {"005", "生日", "Birthday", 1200, 10},
+                {"006", "爱好", "Interest", 1500, 100},
+                {"007", "备注", "Remark", 2000, 200}});
 
     comboItems(conn, "Gy_Operator", "经营方针",
                {QStringLiteral("稳健经营"), QStringLiteral("积极扩张"), QStringLiteral("保守经营")});

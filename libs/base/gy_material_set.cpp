@@ -141,7 +141,7 @@ Gy_MaterialSet::Gy_MaterialSet(LibraryFrame& frame, const MaterialCardOptions& o
     };
 
     if (options_.keepsUnits) {
-        WglrGrid->loadLayout(frame_, QStringLiteral("gy_UnitConverWL"));
+        WglrGrid->load(QStringLiteral("gy_UnitConverWL"));
         wireUnitGrid();
     }
 
@@ -473,7 +473,7 @@ void Gy_MaterialSet::buildPicturePage(QWidget* page)
     UnitPanel = new QGroupBox(QStringLiteral("辅助计量单位"), page);
     UnitPanel->setObjectName(QStringLiteral("Picture1"));
     auto* u = new QVBoxLayout(UnitPanel);
-    WglrGrid = new LayoutGrid(UnitPanel);
+    WglrGrid = new CellEditorGrid(frame_, UnitPanel);
     WglrGrid->setObjectName(QStringLiteral("WglrGrid"));
     u->addWidget(WglrGrid, 1);
     auto* ub = new QHBoxLayout;
@@ -538,8 +538,12 @@ void Gy_MaterialSet::NewMaterial()
     for (int i : {5, 6, 8, 9})
         card.setText(i, QStringLiteral("1"));
     card.setText(13, QStringLiteral("17"));
-    if (options_.keepsUnits)
+    if (options_.keepsUnits) {
+        WglrGrid->setMovingByCode(true);
         WglrGrid->setRows(WglrGrid->fixedRows());
+        WglrGrid->setMovingByCode(false);
+        WglrGrid->setRowSaved(true);
+    }
     leftUnitRow_ = -1;
     afterDelete_ = false;
     Image1->clear();
@@ -1295,7 +1299,10 @@ int Gy_MaterialSet::unitRowCount() const
 void Gy_MaterialSet::LoadUnitGrid(const QString& number)
 {
     WglrGrid->setRedraw(false);
+    WglrGrid->setMovingByCode(true);
     WglrGrid->setRows(WglrGrid->fixedRows());
+    WglrGrid->setMovingByCode(false);
+    WglrGrid->setRowSaved(true);
     const RecordSet rs = conn_->query(QStringLiteral("SELECT * FROM Gy_V_UnitConver WHERE mnumber = ? "
                                                      "ORDER BY assiUnitcode"),
                                       {number});
@@ -1389,8 +1396,13 @@ void Gy_MaterialSet::DeleteUnitRow()
         return;
     WglrGrid->finishEditing(true);
     WglrGrid->setRangeBackColor(row, 0, row, WglrGrid->cols() - 1, QColor(255, 0, 0));
-    if (frame_.ShowMsg(QStringLiteral("确定删除此行?"), kMsgYesNo, kIconQuestion, this) == kAnswerYes)
+    if (frame_.ShowMsg(QStringLiteral("确定删除此行?"), kMsgYesNo, kIconQuestion, this) == kAnswerYes) {
+        // The row goes without its required cells being asked for.
+        WglrGrid->setMovingByCode(true);
         WglrGrid->removeItem(row);
+        WglrGrid->setMovingByCode(false);
+        WglrGrid->setRowSaved(true);
+    }
     else
         WglrGrid->setRangeBackColor(row, 0, row, WglrGrid->cols() - 1, QColor(255, 255, 255));
     for (int r = WglrGrid->fixedRows(); r < WglrGrid->rows(); ++r)
@@ -1478,76 +1490,16 @@ bool Gy_MaterialSet::CheckRowRequired(int row)
 {
     if (row < WglrGrid->fixedRows() || row >= WglrGrid->rows())
         return true;
-    for (int col = WglrGrid->beginCol(); col < WglrGrid->cols(); ++col) {
-        const LayoutColumn& c = WglrGrid->layout().column(col);
-        const QString t = WglrGrid->textMatrix(row, col).trimmed();
-        if ((c.NotAllowEmpty == 1 && t.isEmpty()) || (c.NotAllowEmpty == 2 && Val(t) == 0)) {
-            frame_.ShowMsg(c.EmptyMessage, kMsgOk, kIconError, this);
-            WglrGrid->select(row, col);
-            return false;
-        }
-    }
-    return true;
-}
-
-// Enter moves to the next cell the user may edit, row by row; past the last
-// row it comes back to the first editable cell of the same row.
-void Gy_MaterialSet::moveToNextEditableCell()
-{
-    const int rows = WglrGrid->rows(), cols = WglrGrid->cols();
-    auto editable = [this](int col) {
-        const LayoutColumn& c = WglrGrid->layout().column(col);
-        return c.Edit && !WglrGrid->colHidden(col);
-    };
-    int row = WglrGrid->row(), col = WglrGrid->col() + 1;
-    for (int guard = 0; guard < 2 * rows * cols + 2; ++guard) {
-        if (col >= cols) {
-            col = WglrGrid->beginCol();
-            row = row + 1 < rows ? row + 1 : WglrGrid->row();
-            if (row == WglrGrid->row() && guard > 0 && WglrGrid->row() + 1 >= rows) {
-                for (int c = WglrGrid->beginCol(); c < cols; ++c)
-                    if (editable(c)) {
-                        WglrGrid->select(row, c);
-                        return;
-                    }
-                return;
-            }
-        }
-        if (editable(col)) {
-            WglrGrid->select(row, col);
-            return;
-        }
-        ++col;
-    }
+    return WglrGrid->checkRequiredCells(row);
 }
 
 void Gy_MaterialSet::wireUnitGrid()
 {
-    LayoutGrid* g = WglrGrid;
-    g->setEditable(Grid::EditByKeyboard);
-    for (int col = g->beginCol(); col < g->cols(); ++col) {
-        const LayoutColumn& c = g->layout().column(col);
-        if (c.Help)
-            g->setColComboList(col, QStringLiteral("..."));
-        if (c.TextLength > 0)
-            g->setColEditMaxLength(col, c.TextLength);
-    }
-    connect(g, &Grid::beforeEdit, this, [this](int row, int col, bool& cancel) {
-        cancel = row < WglrGrid->fixedRows() || !WglrGrid->layout().column(col).Edit;
-    });
-    connect(g, &Grid::keyPressEdit, this, [this](int, int col, int& key) {
-        if (key == 13) {
-            enterPending_ = true;
-            return;
-        }
-        if (key < 32)
-            return;
-        qint16 k = qint16(key);
-        FilterKeyByType(WglrGrid->editText(), int(WglrGrid->editText().size()),
-                        WglrGrid->layout().column(col).DataType, k);
-        key = k;
-    });
-    connect(g, &Grid::validateEdit, this, [this](int row, int col, QString& text, bool& cancel) {
+    // The grid's editor opens, filters, limits, looks up and moves on; the
+    // card tests each committed cell, and the required cells of a row when
+    // the cursor leaves it (the rows are stored with the material or by "保存").
+    CellEditorGrid* g = WglrGrid;
+    g->hooks.checkCell = [this](int row, int col, QString& text) {
         // What reached the editor past the key filter (pasted text) is cleaned
         // and its digits limited as a box's text is.
         const LayoutColumn& c = WglrGrid->layout().column(col);
@@ -1558,56 +1510,20 @@ void Gy_MaterialSet::wireUnitGrid()
             LimitNumberDigits(text, caret, whole, decimals);
         else if (c.IntLength != 0 || c.DeciLength != 0)
             LimitNumberDigits(text, caret, c.IntLength, c.DeciLength);
-        cancel = !CheckUnitCell(row, col, text);
-        if (cancel)
-            enterPending_ = false;
-    });
-    connect(g, &Grid::afterEdit, this, [this](int, int) {
-        if (enterPending_) {
-            enterPending_ = false;
-            moveToNextEditableCell();
-        }
-    });
-    connect(g, &Grid::keyPress, this, [this](int& key) {
-        if (key == 13) {
-            key = 0;
-            moveToNextEditableCell();
-        }
-    });
-    connect(g, &Grid::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_F2 && WglrGrid->layout().column(WglrGrid->col()).Help
-            && (MaterialEditMode == QLatin1String("1") || MaterialEditMode == QLatin1String("2"))) {
-            key = 0;
-            emit WglrGrid->cellButtonClick(WglrGrid->row(), WglrGrid->col());
-        }
-    });
-    connect(g, &Grid::cellButtonClick, this, [this](int row, int col) {
-        const LayoutColumn& c = WglrGrid->layout().column(col);
-        const QString seed = WglrGrid->isEditing() ? WglrGrid->editText() : WglrGrid->textMatrix(row, col);
-        const LookupResult r = lookups.show(c.HelpType, c.HelpCode, seed.trimmed());
-        if (!r.chosen())
-            return;
-        const QString value = c.HelpReturnValue != 0 ? r.name : r.code;
-        if (WglrGrid->isEditing())
-            WglrGrid->setEditText(value);
-        else {
-            QString checked = value;
-            if (CheckUnitCell(row, col, checked))
-                WglrGrid->setTextMatrix(row, col, checked);
-        }
-    });
-    connect(g, &Grid::beforeRowColChange, this, [this](int oldRow, int, int newRow, int, bool& cancel) {
-        if (oldRow != newRow && oldRow >= WglrGrid->fixedRows() && oldRow < WglrGrid->rows()) {
-            if (!CheckRowRequired(oldRow))
-                cancel = true;
-        }
+        return CheckUnitCell(row, col, text);
+    };
+    g->hooks.saveRow = [this](int row) { return CheckRowRequired(row); };
+    connect(g, &Grid::rowColChange, this, [this] {
+        afterDelete_ = false;
+        // Every data row the cursor stands on is tested when it leaves it, changed or not.
+        if (!WglrGrid->movingByCode() && WglrGrid->row() >= WglrGrid->fixedRows() && WglrGrid->rowSaved())
+            WglrGrid->markRowUnsaved(WglrGrid->row());
     });
     connect(g, &Grid::dblClick, this, [this] {
         const int row = WglrGrid->row();
         if (row >= WglrGrid->fixedRows() && WglrGrid->col() == unitColumn(QStringLiteral("009")))
             SetDefaultUnit(row);
     });
-    connect(g, &Grid::rowColChange, this, [this] { afterDelete_ = false; });
 }
 
 // ---------------------------------------------------------------- picture

@@ -32,6 +32,7 @@
 // shelf-life management switched, or an auxiliary unit in stock removed or
 // re-rated, while the material has stock on hand) is refused.
 
+#include "common/celledit/cell_editor_grid.h"
 #include "common/frame/library_profile.h"
 #include "common/layout/grid_layout.h"
 #include "common/layout/header_box_panel.h"
@@ -181,7 +182,7 @@ public:
     QPushButton* cmdClear = nullptr;
     QPushButton* cmdLook = nullptr;
     QWidget* UnitPanel = nullptr;
-    LayoutGrid* WglrGrid = nullptr;
+    CellEditorGrid* WglrGrid = nullptr;
     std::array<QPushButton*, 3> cmdUnitSave{};
 
     LookupService lookups;
@@ -225,7 +226,6 @@ private:
     QString unitCell(int row, const QString& code) const;
     void setUnitCell(int row, const QString& code, const QString& text);
     void wireUnitGrid();
-    void moveToNextEditableCell();
 
     LibraryFrame& frame_;
     MaterialCardOptions options_;
@@ -242,7 +242,6 @@ private:
     bool canEdit_ = true;
     int leftUnitRow_ = -1;
     bool afterDelete_ = false;
-    bool enterPending_ = false;
 };
 
 } // namespace rootvale

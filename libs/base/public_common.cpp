@@ -1,6 +1,7 @@
 #include "libs/base/public_common.h"
 
 #include "libs/base/base_set_settings.h"
+#include "common/customer/customer_follow_up.h"
 #include "common/customer/gy_customer_cxjg.h"
 #include "common/customer/gy_customer_query.h"
 #include "libs/base/gy_base_set.h"
@@ -168,6 +169,8 @@ SectionDispatcher& publicCommonDispatcher()
         installMaterialCardOpener();
         // Lists with their query dialog: d->setList<List, Query>("key");
         d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("Gy_Customer"));
+        // The customer list's "CP", "Fy" and "bg" open the customer's follow-up windows.
+        setCustomerRecordOpener(&OpenCustomerFollowUpFor);
         d->setList<Gy_Material, Gy_MaterialQuery>("Gy_Material");
         return d;
     }();

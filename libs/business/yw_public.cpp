@@ -4,6 +4,7 @@
 #include "libs/business/gy_base_sort_set.h"
 #include "libs/business/material_card.h"
 
+#include "common/customer/customer_follow_up.h"
 #include "common/customer/gy_customer_cxjg.h"
 #include "common/customer/gy_customer_query.h"
 
@@ -77,6 +78,8 @@ SectionDispatcher& ywglDispatcher()
         });
         addCategoryEditors(*d);
         d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("ywgl_Customer"));
+        // The customer list's "CP", "Fy" and "bg" open the customer's follow-up windows.
+        setCustomerRecordOpener(&OpenCustomerFollowUpFor);
         // The material card of the orders' "新增纸张": new materials under the
         // material edit right.
         DispatchEntry card;

@@ -92,6 +92,23 @@ private slots:
         QVERIFY(grid->rowSaved());
     }
 
+    // A row the form marks as changed is saved when the cursor leaves it,
+    // without an edit; moves made by the form's code save nothing.
+    void rowsMarkedByTheForm()
+    {
+        grid->select(1, 2);
+        grid->markRowUnsaved(1);
+        grid->setMovingByCode(true);
+        grid->select(2, 2);
+        grid->setMovingByCode(false);
+        QVERIFY(saved.isEmpty());
+        QVERIFY(!grid->rowSaved());
+        QCOMPARE(grid->dirtyRow(), 1);
+        grid->select(1, 2);
+        QCOMPARE(saved, QList<int>{1});
+        QVERIFY(grid->rowSaved());
+    }
+
     // F2 opens the editor and its lookup; the chosen name goes into the
     // editor, and into the cell with Enter.
     void lookup()

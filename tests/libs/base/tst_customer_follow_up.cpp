@@ -2,7 +2,9 @@
 // user drives them, on a fresh account set: lines stored when the cursor
 // leaves them, a line that cannot be stored keeping the cursor and saying
 // why, deleted lines, the date and unit rules of the cells, hostile texts
-// stored and found again unchanged, and the opening for a customer.
+// stored and found again unchanged, the opening for a customer, and the
+// customer lists of the base-data and business libraries opening each
+// record window from their keys.
 
 #include <QAction>
 #include <QKeyEvent>
@@ -11,10 +13,17 @@
 #include <QTest>
 
 #include "common/customer/customer_follow_up.h"
+#include "common/customer/gy_customer_cxjg.h"
+#include "common/customer/gy_customer_query.h"
+#include "common/customer/gy_frm_linkman.h"
 #include "common/frame/library_frame.h"
+#include "common/frame/library_profile.h"
+#include "libs/base/public_common.h"
+#include "libs/business/yw_public.h"
 #include "common/print/preview_window.h"
 #include "platform/compat/dates.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/print/print_output.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
@@ -93,6 +102,17 @@ class TstCustomerFollowUp : public QObject, public test::BaseWindowFixture
         return w;
     }
 
+    // Any record window for C001, the modal contacts shown here without modality.
+    CustomerSubRecordForm* openWindow(const QString& window)
+    {
+        if (window != QLatin1String("gy_FrmLinkMan"))
+            return open(qPrintable(window));
+        auto* w = new gy_FrmLinkMan(*frame);
+        w->openFor(QStringLiteral("C001"), QStringLiteral("客户编码:C001    客户名称:星光印务"));
+        w->show();
+        return w;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -111,6 +131,7 @@ private slots:
     }
     void init()
     {
+        conn->exec(QStringLiteral("DELETE FROM Gy_Linkman"));
         conn->exec(QStringLiteral("DELETE FROM Gy_Accessing"));
         conn->exec(QStringLiteral("DELETE FROM Gy_CusAlteration"));
         conn->exec(QStringLiteral("DELETE FROM Gy_productCircs"));
@@ -350,29 +371,153 @@ private slots:
     // never reaches a cell) and shown unchanged when the window opens again.
     void hostileText_data()
     {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("quotes") << "O'Brien \"A\"" << "OBrien \"A\"";
-        QTest::newRow("statement end") << "a; DROP TABLE Gy_Accessing; --" << "a; DROP TABLE Gy_Accessing; --";
-        QTest::newRow("sql words") << "x' OR '1'='1' UNION SELECT * FROM Gy_Czygl" << "x OR 1=1 UNION SELECT * FROM Gy_Czygl";
-        QTest::newRow("long chinese") << QString(500, QChar(0x8BBF)) << QString(500, QChar(0x8BBF));
-        QTest::newRow("longer than the cell") << QString(520, QChar(0x8BBF)) << QString(500, QChar(0x8BBF));
+        const QString visits = QStringLiteral("gy_Accessing");
+        const QString contacts = QStringLiteral("gy_FrmLinkMan");
+        const QString products = QStringLiteral("gy_productCircs");
+        QTest::newRow("quotes") << visits << "003" << "Content" << "O'Brien \"A\"" << "OBrien \"A\"";
+        QTest::newRow("statement end") << visits << "003" << "Content" << "a; DROP TABLE Gy_Accessing; --"
+                                       << "a; DROP TABLE Gy_Accessing; --";
+        QTest::newRow("sql words") << visits << "003" << "Content" << "x' OR '1'='1' UNION SELECT * FROM Gy_Czygl"
+                                   << "x OR 1=1 UNION SELECT * FROM Gy_Czygl";
+        QTest::newRow("long chinese") << visits << "003" << "Content" << QString(500, QChar(0x8BBF))
+                                      << QString(500, QChar(0x8BBF));
+        QTest::newRow("longer than the cell") << visits << "003" << "Content" << QString(520, QChar(0x8BBF))
+                                              << QString(500, QChar(0x8BBF));
+        QTest::newRow("contact sql") << contacts << "003" << "LinkmanFS" << "'; DELETE FROM Gy_Linkman; --"
+                                     << "; DELETE FROM Gy_Linkman; --";
+        QTest::newRow("contact long chinese") << contacts << "007" << "Remark" << QString(210, QChar(0x5907))
+                                              << QString(200, QChar(0x5907));
+        QTest::newRow("product quotes") << products << "002" << "ProductName" << "\"彩盒\" 'A'; SELECT 1"
+                                        << "\"彩盒\" A; SELECT 1";
     }
     void hostileText()
     {
+        QFETCH(QString, window);
+        QFETCH(QString, id);
+        QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
+        const QString table = window == QLatin1String("gy_FrmLinkMan") ? QStringLiteral("Gy_Linkman")
+                              : window == QLatin1String("gy_Accessing") ? QStringLiteral("Gy_Accessing")
+                                                                        : QStringLiteral("Gy_productCircs");
         {
-            std::unique_ptr<CustomerSubRecordForm> w(open("gy_Accessing"));
+            std::unique_ptr<CustomerSubRecordForm> w(openWindow(window));
             QVERIFY(w);
-            typeCell(*w, firstLine(*w), "003", typed);
+            typeCell(*w, firstLine(*w), id, typed);
             leaveDown(*w);
+            QCOMPARE(w->WglrGrid.row(), firstLine(*w) + 1);
             w->close();
         }
-        QCOMPARE(conn->scalar("SELECT Content FROM Gy_Accessing").toString(), stored);
-        std::unique_ptr<CustomerSubRecordForm> again(open("gy_Accessing"));
-        QCOMPARE(again->cell(firstLine(*again), "003"), stored);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT %1 FROM %2").arg(field, table)).toString(), stored);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE cuscode = 'C001'").arg(table)), 1);
+        std::unique_ptr<CustomerSubRecordForm> again(openWindow(window));
+        QCOMPARE(again->cell(firstLine(*again), id), stored);
         again->close();
+    }
+
+    // The customer list of each library opens every record window from its
+    // key for the customer of its current line: the contacts modally, the
+    // others without modality, each with the customer under its title and
+    // the library's help topic.
+    void listOpensEachRecordWindow_data()
+    {
+        QTest::addColumn<bool>("business");
+        QTest::newRow("base data") << false;
+        QTest::newRow("business") << true;
+    }
+    void listOpensEachRecordWindow()
+    {
+        QFETCH(bool, business);
+        // The library's dispatch wires the list's keys when it starts.
+        setCustomerRecordOpener({});
+        std::unique_ptr<LibraryFrame> own;
+        LibraryFrame* f = frame.get();
+        if (business) {
+            ordervale::ywglDispatcher();
+            own = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Ordervale));
+            QString error;
+            QVERIFY2(own->InitLibrary(&error), qPrintable(error));
+            f = own.get();
+        } else {
+            rootvale::publicCommonDispatcher();
+        }
+        conn->exec("INSERT INTO Gy_Linkman (cuscode, RName) VALUES ('C002', '钱七')");
+        Gy_CustomerCxjg list(*f);
+        auto* query = new Gy_CustomerQuery(*f, &list);
+        list.setQueryDialog(query);
+        list.show();
+        query->QdCommand->click();
+        const int line = list.CxbbGrid.findRow(QStringLiteral("C002"), 0);
+        QVERIFY(line >= 0);
+        list.CxbbGrid.select(line, 1);
+        const QString title = QStringLiteral("客户编码:C002    客户名称:远方纸业");
+
+        const struct {
+            const char* key;
+            const char* window;
+            const char* caption;
+            int rootvaleTopic, ordervaleTopic;
+        } keys[] = {{"CP", "gy_productCircs", "产品情况", 331200504, 331500403},
+                    {"Fy", "gy_Accessing", "访问履历", 331200506, 331500405},
+                    {"bg", "Gy_CusAlteration", "变更设置", 331200505, 331500404}};
+        for (const auto& k : keys) {
+            list.key(QString::fromLatin1(k.key))->trigger();
+            auto* w = list.findChild<CustomerSubRecordForm*>(QString::fromLatin1(k.window));
+            QVERIFY2(w, k.key);
+            QVERIFY(w->isVisible());
+            QVERIFY(!w->isModal());
+            QCOMPARE(w->windowTitle(), QString::fromUtf8(k.caption));
+            QCOMPARE(w->Lab_Title->text(), title);
+            QCOMPARE(w->customer(), QStringLiteral("C002"));
+            QCOMPARE(w->settings().helpTopic, business ? k.ordervaleTopic : k.rootvaleTopic);
+            if (QLatin1String(k.key) == QLatin1String("CP"))
+                test::shot(*w, business ? "product_circs_business" : "product_circs");
+            w->close();
+        }
+
+        TestDialogScript script;
+        script.form<gy_FrmLinkMan>([&](gy_FrmLinkMan& w) {
+            QCOMPARE(w.Lab_Title->text(), title);
+            QCOMPARE(w.cell(w.WglrGrid.fixedRows(), "002"), QStringLiteral("钱七"));
+            QCOMPARE(w.settings().helpTopic, business ? 331500402 : 331200503);
+            w.key("fh")->trigger();
+        });
+        list.key(QStringLiteral("lx"))->trigger();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        conn->exec("DELETE FROM Gy_Linkman");
+    }
+
+    // The customer code under a customer's records cannot change: the
+    // database refuses it while records name the customer, and the window
+    // stores new lines under the customer it was opened for.
+    void codeChangeKeepsRecords_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::newRow("contact") << "INSERT INTO Gy_Linkman (cuscode, RName) VALUES ('C001', '赵一')";
+        QTest::newRow("product") << "INSERT INTO Gy_productCircs (cuscode, ProductName) VALUES ('C001', '彩盒')";
+        QTest::newRow("visit") << "INSERT INTO Gy_Accessing (cuscode, Content) VALUES ('C001', '访问')";
+        QTest::newRow("change") << "INSERT INTO Gy_CusAlteration (cuscode, Alteration) VALUES ('C001', '改名')";
+    }
+    void codeChangeKeepsRecords()
+    {
+        QFETCH(QString, record);
+        conn->exec(record);
+        DbError::Kind refused = DbError::Other;
+        bool changed = true;
+        try {
+            conn->exec("UPDATE Gy_Customer SET CusCode = 'C009' WHERE CusCode = 'C001'");
+        } catch (const DbError& e) {
+            changed = false;
+            refused = e.kind();
+        }
+        QVERIFY(!changed);
+        QCOMPARE(refused, DbError::ForeignKeyViolation);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Customer WHERE CusCode = 'C001'"), 1);
     }
 
     // The opening: no customer, an unknown customer, and another customer

@@ -591,6 +591,7 @@ private slots:
         QCOMPARE(asked.key, QStringLiteral("Fy"));
         QCOMPARE(asked.customerCode, QStringLiteral("C3"));
         QCOMPARE(asked.title, QStringLiteral("客户编码:C3    客户名称:西部包装厂"));
+        QCOMPARE(asked.customerName, QStringLiteral("西部包装厂"));
 
         // Adding from the list without the edit right: both messages, no card.
         grantOnly({QStringLiteral("Gy_Customer")});
@@ -642,7 +643,8 @@ private slots:
             const int first = g.fixedRows();
             QCOMPARE(g.textMatrix(first, w.column("002")), QStringLiteral("老客户"));
             QCOMPARE(g.textMatrix(first, w.column("005")), QString());
-            QCOMPARE(g.rows(), first + 1 + gy_FrmLinkMan::kSpareLines);
+            // The layout keeps 10 lines, one assistant line and one more below the titles.
+            QCOMPARE(g.rows(), first + 12);
             auto typeCell = [&g](int row, int col, const QString& text) {
                 g.select(row, col);
                 g.editCell();
@@ -681,22 +683,35 @@ private slots:
             QCOMPARE(conn->scalar("SELECT Interest FROM Gy_Linkman WHERE RName = '老客户'").toString(),
                      QStringLiteral("书法"));
 
-            // A text longer than its column: refused, the cursor stays, nothing written.
+            // The editor takes no more than the column's length.
+            typeCell(line, w.column("007"), kLongName + kLongName);
+            QCOMPARE(g.editText(), (kLongName + kLongName).left(200));
+            // A text the database refuses (longer than its column): the cursor
+            // stays, nothing is written.
+            g.setEditText(QStringLiteral("长"));
+            g.select(line, w.column("002"));
+            g.setTextMatrix(line, w.column("007"), kLongName + kLongName);
             {
                 TestDialogScript tooLong;
                 tooLong.message(QStringLiteral("保存过程中出现异常"));
-                typeCell(line, w.column("007"), kLongName + kLongName);
                 g.select(first, w.column("002"));
             }
+            QCOMPARE(conn->scalar("SELECT Remark FROM Gy_Linkman WHERE RName = ?", {QStringLiteral("周八 O'Neil;--")})
+                         .toString(),
+                     kLongName.left(150));
             QCOMPARE(g.row(), line);
             typeCell(line, w.column("007"), QStringLiteral("短"));
             g.select(first, w.column("002"));
             QCOMPARE(g.row(), first);
             test::shot(w, QStringLiteral("customer_contacts"));
 
-            // "sh" deletes the contact of the current line.
+            // "sh" deletes the contact of the current line, after asking.
             g.select(line, w.column("002"));
-            w.key("sh")->trigger();
+            {
+                TestDialogScript ask;
+                ask.message(QStringLiteral("请确认是否删除当前记录?"));
+                w.key("sh")->trigger();
+            }
             QCOMPARE(count("SELECT COUNT(*) FROM Gy_Linkman WHERE cuscode = 'C1'"), 1);
             w.key("fh")->trigger();
         });

@@ -337,6 +337,60 @@ private slots:
         conn->exec("DELETE FROM YW_printGD");
     }
 
+    // Typed on the keyboard: a character opens the editor, Enter moves on to
+    // the next editable cell; a row left without its required cells says
+    // which is missing and keeps the cursor there with the editor open.
+    void auxiliaryUnitRowLeftIncomplete()
+    {
+        Gy_MaterialSet w(*frame);
+        w.show();
+        fillValid(w, QStringLiteral("M021"));
+        w.Lrcheck[12]->setChecked(true);
+        w.AddUnitRow();
+        w.AddUnitRow();
+        CellEditorGrid* g = w.WglrGrid;
+        const int r1 = g->fixedRows(), r2 = r1 + 1;
+        g->setFocus();
+        g->select(r1, w.unitColumn(QStringLiteral("005")));
+        QTest::keyClicks(g, QStringLiteral("0"));
+        QVERIFY(g->isEditing());
+        QLineEdit* e = g->editWindow()->findChild<QLineEdit*>();
+        if (!e)
+            e = qobject_cast<QLineEdit*>(g->editWindow());
+        QVERIFY(e);
+        QTest::keyClick(e, '2');
+        {
+            // The row is tested as soon as the edit is committed, as the editor loses the focus.
+            TestDialogScript script;
+            script.message(QStringLiteral("换算率分子不能为0!"));
+            QTest::keyClick(e, Qt::Key_Return);
+            QTest::qWait(20);
+        }
+        QCOMPARE(unitText(w, r1, "005"), QStringLiteral("02"));
+        QCOMPARE(unitText(w, r1, "006"), QStringLiteral("令"));
+        QCOMPARE(g->row(), r1);
+        QCOMPARE(g->col(), w.unitColumn(QStringLiteral("007")));
+        QVERIFY(g->isEditing());
+        g->finishEditing(true);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("换算率分子不能为0!"));
+            g->select(r2, w.unitColumn(QStringLiteral("005")));
+        }
+        QCOMPARE(g->row(), r1);
+        QVERIFY(typeCell(w, r1, "007", QStringLiteral("500")));
+        QVERIFY(typeCell(w, r1, "008", QStringLiteral("1")));
+        g->select(r2, w.unitColumn(QStringLiteral("005")));
+        QCOMPARE(g->row(), r2);
+        // "删行" takes the incomplete row away without asking for its cells.
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("确定删除此行?"), kAnswerYes);
+            w.DeleteUnitRow();
+        }
+        QCOMPARE(w.unitRowCount(), 1);
+    }
+
     // Auxiliary units edited on the grid: each cell is checked as it is
     // left, exactly one default is needed, and the rows are stored with the
     // material; their rates convert as the stock routines convert.
