@@ -368,7 +368,9 @@ void CellEditorGrid::openCellLookup()
     if (!lookups_)
         lookups_ = std::make_unique<LookupService>(frame_, window());
     const LookupResult r = lookups_->show(lc.HelpType, lc.HelpCode, editText().trimmed());
-    if (r.chosen())
+    if (r.chosen() && hooks.lookedUp)
+        hooks.lookedUp(editRow_, editCol_, r);
+    if (r.chosen() && isEditing())
         setEditText(lc.HelpReturnValue != 0 ? r.name : r.code);
     if (QWidget* w = editWindow())
         if (QLineEdit* line = lineOf(w))

@@ -51,6 +51,7 @@ namespace qorv {
 
 class LibraryFrame;
 class LookupService;
+struct LookupResult;
 
 class CellEditorGrid : public LayoutGrid
 {
@@ -71,6 +72,9 @@ public:
         // The form's own lookup in place of the column's: the code and name
         // chosen (an empty code: nothing chosen).
         std::function<bool(int row, int col, const QString& typed, QString& code, QString& name)> lookup;
+        // After the column's own lookup chose a row (its extra value included),
+        // before the code or name goes into the editor.
+        std::function<void(int row, int col, const LookupResult& chosen)> lookedUp;
     };
 
     struct Options
