@@ -166,7 +166,34 @@ void LineGrid::setupSumGrid()
         sum->setColFormat(c, colFormat(c));
     }
     sum->show();
+    placeSumGrid();
     updateSums();
+}
+
+// The strip lies over the bottom of the line grid: AssistantRows data rows
+// high plus the partial row below them, as wide as the grid.
+void LineGrid::placeSumGrid()
+{
+    Grid *sum = lineOptions_.sumGrid;
+    if (!sum || sum->isHidden() || sum->parentWidget() != parentWidget())
+        return;
+    const int rowTwips = int(std::lround(layout().settings.DataRowHeight));
+    if (rowTwips <= 0)
+        return;
+    const int heightTwips = int(std::lround(double(height()) * kTwipsPerPixel96
+                                            - double(rowHeight(0)) * fixedRows()));
+    const int assistant = layout().settings.AssistantRows.toInt();
+    const int stripTwips = assistant * rowTwips + std::max(heightTwips, 0) % rowTwips;
+    const int strip = std::max(1, int(std::lround(stripTwips / kTwipsPerPixel96)));
+    sum->setGeometry(x(), y() + height() - strip, width(), strip);
+    sum->setRowHeight(0, stripTwips);
+    sum->raise();
+}
+
+void LineGrid::resizeEvent(QResizeEvent *event)
+{
+    CellEditorGrid::resizeEvent(event);
+    placeSumGrid();
 }
 
 void LineGrid::updateColumnSum(int col)
@@ -278,6 +305,14 @@ void LineGrid::connectLines()
         if (!textMatrix(row, col).trimmed().isEmpty())
             markLineUsed(row);
         changed();
+    });
+    // Focus on the grid puts the cursor on a data cell: the first data row
+    // instead of a title row, BeginCol instead of a column left of it.
+    connect(this, &Grid::gotFocus, this, [this] {
+        if (row() < fixedRows() && fixedRows() < rows())
+            moveTo(fixedRows(), col());
+        if (col() < beginCol() && beginCol() < cols())
+            moveTo(row(), beginCol());
     });
     connect(this, &Grid::rowColChange, this, [this] {
         if (!movingQuietly())

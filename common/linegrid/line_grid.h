@@ -21,6 +21,7 @@
 //   while the row is painted red) and copy (Alt+C) of lines;
 // - the edit-mode gate: while browsing no editor opens and Enter, F2, Delete,
 //   Insert, Alt+C and typed characters do nothing;
+// - focus on the grid puts the cursor on a data cell (first data row, BeginCol);
 // - the warehouse-first rule: no line is typed before the form names its
 //   warehouse ("请先输入仓库!").
 //
@@ -113,6 +114,8 @@ public:
 
     // ---- sums ---------------------------------------------------------------
     void setupSumGrid();
+    // Lays the strip over the grid's bottom edge (when both share a parent).
+    void placeSumGrid();
     void updateColumnSum(int col);
     void updateSums();
 
@@ -142,6 +145,7 @@ public:
     void setLineChecked(bool on) { setRowSaved(on); }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     bool rowAllowsEdit(int row) const override;
     bool rowNeedsSave(int row) const override;
 

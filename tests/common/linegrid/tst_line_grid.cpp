@@ -54,18 +54,20 @@ class TstLineGrid : public QObject, public test::BaseWindowFixture
         QString refuseCellText;   // checkCell refuses a cell holding this text
         int refuseLine = -1;      // checkLine refuses this row
         bool editing = true;
+        QString warehouse;
     };
 
-    std::unique_ptr<Form> makeForm(bool deleteAsk = false, bool sums = true, bool saveOnLeave = false)
+    std::unique_ptr<Form> makeForm(bool deleteAsk = false, bool sums = true, bool saveOnLeave = false,
+                                   LineGridOptions o = {})
     {
         addLayout(*conn, deleteAsk, sums);
         auto f = std::make_unique<Form>();
-        LineGridOptions o;
         o.sumGrid = &f->sums;
         o.saveLineOnLeave = saveOnLeave;
         Form *p = f.get();
         LineGridHooks h;
         h.isEditMode = [p] { return p->editing; };
+        h.warehouse = [p] { return p->warehouse; };
         h.checkCell = [p](int r, int c) { return p->grid->textMatrix(r, c) != p->refuseCellText || p->refuseCellText.isEmpty(); };
         h.checkLine = [p](int r) {
             p->checkedLines << QString::number(r);
@@ -235,6 +237,113 @@ private slots:
             g.setTextMatrix(r, q, "0");
         g.updateSums();
         QCOMPARE(f->sums.textMatrix(0, q), QString());
+    }
+
+    // Typing the first character into a row: only the last row above the
+    // assistant rows (or one further down) makes the grid one row longer.
+    void typingGrowsTheGrid_data()
+    {
+        QTest::addColumn<int>("fromEnd");   // the row typed into, counted from the grid's end
+        QTest::addColumn<int>("grown");
+        QTest::newRow("last row above the assistant rows") << 3 << 1;
+        QTest::newRow("the row above it") << 4 << 0;
+    }
+    void typingGrowsTheGrid()
+    {
+        QFETCH(int, fromEnd);
+        QFETCH(int, grown);
+        auto f = makeForm();
+        LineGrid &g = *f->grid;
+        const int rows = g.rows();
+        const int target = rows - fromEnd;
+        const int remark = g.findColumn("005");
+        for (int r = 1; r < target; ++r) {
+            g.setTextMatrix(r, remark, "x");
+            g.markLineUsed(r);
+        }
+        QCOMPARE(g.rows(), rows);
+        g.moveTo(target, remark);
+        type(&g, "y");
+        QVERIFY(g.isEditing());
+        QCOMPARE(g.textMatrix(target, 0), QStringLiteral("*"));
+        QCOMPARE(g.rows(), rows + grown);
+    }
+
+    // While browsing every key of the grid does nothing: no editor, no move,
+    // no line added, removed or copied.
+    void browsingKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0;
+        QTest::newRow("F2") << int(Qt::Key_F2) << 0;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0;
+        QTest::newRow("digit") << int(Qt::Key_5) << 0;
+        QTest::newRow("Insert") << int(Qt::Key_Insert) << 0;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << 0;
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier);
+    }
+    void browsingKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        auto f = makeForm();
+        LineGrid &g = *f->grid;
+        const int q = g.findColumn("003");
+        g.setTextMatrix(1, q, "4");
+        g.markLineUsed(1);
+        g.moveTo(1, q);
+        f->editing = false;
+        const int rows = g.rows();
+        QTest::keyClick(&g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!g.isEditing());
+        QCOMPARE(g.row(), 1);
+        QCOMPARE(g.col(), q);
+        QCOMPARE(g.rows(), rows);
+        QCOMPARE(g.usedLines(), 1);
+        QCOMPARE(g.textMatrix(1, q), QStringLiteral("4"));
+    }
+
+    // With the warehouse-first rule no editor opens before the form names its
+    // warehouse; afterwards typing works as ever.
+    void warehouseFirst()
+    {
+        LineGridOptions o;
+        o.warehouseFirst = true;
+        auto f = makeForm(false, true, false, o);
+        LineGrid &g = *f->grid;
+        {
+            TestDialogScript script;
+            script.message("请先输入仓库!");
+            type(&g, "a");
+        }
+        QVERIFY(!g.isEditing());
+        QCOMPARE(g.usedLines(), 0);
+        f->warehouse = "01";
+        type(&g, "a");
+        QVERIFY(g.isEditing());
+    }
+
+    // A sum strip sharing the grid's parent lies over the grid's bottom edge:
+    // the assistant rows and the partial row below them, the grid's width.
+    void sumStripOverTheBottom()
+    {
+        addLayout(*conn, false, true);
+        QWidget host;
+        Grid sums(&host);
+        LineGridOptions o;
+        o.sumGrid = &sums;
+        LineGrid g(*frame, o, {}, &host);
+        g.load("LG");
+        host.resize(700, 400);
+        g.setGeometry(10, 20, 600, 12 * 20 + 25);
+        host.show();
+        QCOMPARE(sums.geometry().bottom(), g.geometry().bottom());
+        QCOMPARE(sums.width(), g.width());
+        QCOMPARE(sums.x(), g.x());
+        // 265 px = 3975 twips; less the title row (300) 3675 = 12 rows of 300 and 75 over.
+        QCOMPARE(sums.height(), (2 * 300 + 75) / 15);
+        QCOMPARE(sums.textMatrix(0, g.beginCol()), QStringLiteral("合  计"));
     }
 
     // F2 fills the editor from the lookup (the code, the column returns codes;
