@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "common/linegrid/line_grid.h"
+#include "common/lookup/lookup_service.h"
 #include "common/workorder/work_order_grids.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -322,6 +323,31 @@ private slots:
             const QStringList kv = pair.split(u'=');
             QCOMPARE(cell(m, 2, kv[0].toLatin1().constData()), kv[1]);
         }
+    }
+
+    // A code chosen in the material lookup with a batch brings the batch and
+    // its purchase price; the same code typed afterwards brings neither.
+    void batchChosenWithTheCode()
+    {
+        LineGrid &m = grids->materials();
+        const int code = m.findColumn("003");
+        grids->setMaterialLines({material("", "", "5")});
+        LookupResult chosen;
+        chosen.code = "M001";
+        chosen.name = "铜版纸";
+        chosen.extra = "B1";
+        chosen.extraSet = true;
+        m.hooks.lookedUp(1, code, chosen);
+        m.moveTo(1, code);
+        put(m, 1, "003", "M001");
+        QVERIFY(grids->checkMaterialCell(1, code));
+        QCOMPARE(cell(m, 1, "009"), QStringLiteral("B1"));
+        QCOMPARE(cell(m, 1, "010"), QStringLiteral("3"));
+        QCOMPARE(cell(m, 1, "011"), QStringLiteral("390.00"));   // (125 + 5) × 3
+        put(m, 1, "003", "M001");
+        QVERIFY(grids->checkMaterialCell(1, code));
+        QCOMPARE(cell(m, 1, "009"), QString());
+        QCOMPARE(cell(m, 1, "010"), QStringLiteral("0.5"));
     }
 
     // A batch that is not open for the material is refused and emptied.
