@@ -149,6 +149,15 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
 
     connect(this, &Grid::cellButtonClick, this, [this](int, int) { openCellLookup(); });
 
+    connect(this, &Grid::afterScroll, this, [this](int oldTop, int oldLeft, int, int) {
+        if (scrollingBack_ || !options.keepScrollWhileEditing || !isEditing())
+            return;
+        scrollingBack_ = true;
+        setTopRow(oldTop);
+        setLeftCol(oldLeft);
+        scrollingBack_ = false;
+    });
+
     // A column or row resized by the user ends the edit: the value is written
     // back, tested, and a changed row is saved.
     connect(this, &Grid::afterUserResize, this, [this](int, int) { finishEditAndSave(); });

@@ -85,6 +85,8 @@ public:
         // The editor's text is cleaned by the column's data type as it
         // changes (pasted and looked-up text as typed text).
         bool cleanEditorText = false;
+        // The grid does not scroll away under an open editor: a scroll is put back.
+        bool keepScrollWhileEditing = true;
     };
 
     CellEditorGrid(LibraryFrame& frame, QWidget* parent = nullptr);
@@ -179,6 +181,7 @@ private:
     int commits_ = 0;             // commits that changed a cell
     int savedAtCommit_ = 0;       // the commit count when a save was last tried
     bool saveScheduled_ = false;
+    bool scrollingBack_ = false;  // the scroll of an open editor is being put back
 };
 
 } // namespace qorv

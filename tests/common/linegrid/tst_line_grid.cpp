@@ -324,6 +324,21 @@ private slots:
         QVERIFY(g.isEditing());
     }
 
+    // The grid does not scroll away under an open editor; without one it scrolls.
+    void scrollKeptWhileEditing()
+    {
+        auto f = makeForm();
+        LineGrid &g = *f->grid;
+        g.setRows(60);
+        type(&g, "a");
+        QVERIFY(g.isEditing());
+        g.setTopRow(20);
+        QCOMPARE(g.topRow(), 1);
+        key(g, Qt::Key_Escape);
+        g.setTopRow(20);
+        QCOMPARE(g.topRow(), 20);
+    }
+
     // A sum strip sharing the grid's parent lies over the grid's bottom edge:
     // the assistant rows and the partial row below them, the grid's width.
     void sumStripOverTheBottom()
