@@ -63,7 +63,7 @@ void seed(Connection &conn, const TemplateOptions &)
               {"006", "加工部门", "jgbm", 1100, 1, 0, 0, 0, 0, "Gy_Department_help"},
               {"007", "加工机型", "jgjx", 1100, 1, 0, 0, 0, 0, nullptr},
               {"008", "外发", "sfwf", 600, 1, 0, 1, 0, 0, nullptr},
-              {"009", "单位", "dw", 700, 1, 0, 0, 0, 0, nullptr},
+              {"009", "单位", "dw", 700, 1, 0, 0, 0, 0, "Gy_material_unit"},
               {"010", "加工数量", "jgsl", 1000, 1, 9, 0, 1, 0, nullptr},
               {"011", "放数", "fhs", 900, 1, 9, 0, 1, 0, nullptr},
               {"012", "实际尺寸", "sjcc", 1200, 1, 0, 0, 0, 0, nullptr},

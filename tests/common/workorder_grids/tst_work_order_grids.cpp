@@ -272,6 +272,34 @@ private slots:
         QCOMPARE(editor(s)->text(), QStringLiteral("P99"));
     }
 
+    // Typed as the user types: a material code fills its line when the cell
+    // is left; the line is checked when its row is left, and a line left with
+    // its required code empty keeps the cursor there.
+    void typedMaterialLine()
+    {
+        LineGrid &m = grids->materials();
+        grids->addMaterialRow();
+        m.setFocus();
+        m.moveTo(1, m.findColumn("003"));
+        type(m, "M001");
+        QTest::keyClick(focus(m), Qt::Key_Return);
+        QCOMPARE(m.col(), m.findColumn("007"));
+        QCOMPARE(cell(m, 1, "004"), QStringLiteral("铜版纸"));
+        QCOMPARE(cell(m, 1, "007"), QStringLiteral("125"));
+        QCOMPARE(cell(m, 1, "011"), QStringLiteral("62.50"));
+        grids->addMaterialRow();
+        QCOMPARE(m.row(), 2);
+        m.moveTo(2, m.findColumn("008"));
+        type(m, "4");
+        QTest::keyClick(focus(m), Qt::Key_Return);
+        TestDialogScript script;
+        script.message("物料编码不能为空!").message("物料编码不能为空!");
+        m.select(1, m.findColumn("008"));
+        QCOMPARE(m.row(), 2);
+        QCOMPARE(m.col(), m.findColumn("003"));
+        QVERIFY(!grids->finishEditing());            // before the save: the same refusal
+    }
+
     // The material cell check: refusals with their messages and the cell the
     // cursor goes to; an accepted code fills the line, its sheets and amount.
     void materialCellChecks_data()
