@@ -151,11 +151,16 @@ private slots:
         QCOMPARE(s.row(), 1);
 
         LineGrid &m = grids->materials();
-        grids->setMaterialLines({material("M001", "100", "5"), material("M001", "50", "3"), material("M001", "7", "")});
+        GridLine cover = material("M001", "7", "");
+        cover["002"] = "封面";
+        grids->setMaterialLines({material("M001", "100", "5"), material("M001", "50", "3"), cover});
+        QStringList entered;
+        grids->context.componentEntered = [&entered](const QString &c) { entered << c; };
         m.setFocus();
         m.select(3, m.findColumn("003"));
         m.select(2, m.findColumn("003"));              // the cursor left row 3
         QCOMPARE(grids->leftMaterialRow(), 3);
+        QCOMPARE(entered.mid(entered.size() - 2), (QStringList{"封面", kComponent}));   // the line's component is selected
         {
             TestDialogScript script;
             script.message("确定删除此行?", kAnswerNo).message("确定删除此行?", kAnswerYes);
