@@ -20,7 +20,8 @@
 // and Right at the end of the text inside the editor; Left at the start of
 // the text (always in a list) goes back to the previous editable cell of the
 // row; Up and Down commit and move; Esc drops the edit; F2 opens the editor
-// and its lookup. A row the form locks (rowEditable) opens nothing and Enter
+// and its lookup (in the editor: the lookup). The grid does not scroll away
+// under an open editor. A row the form locks (rowEditable) opens nothing and Enter
 // does not even move on it.
 //
 // Saving: a commit whose trimmed text differs from the cell's text before the
