@@ -75,20 +75,38 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
     });
 
     connect(this, &Grid::afterEdit, this, [this](int row, int col) {
-        if (textMatrix(row, col).trimmed() == textBeforeEdit_)
+        const bool toggled = layout().column(col).Boolean;
+        if (!toggled && textMatrix(row, col).trimmed() == textBeforeEdit_)
             return;
-        rowSaved_ = false;
-        dirtyRow_ = row;
+        markRowChanged(row);
+        cellChecked_ = false;
+        checkRow_ = row;
+        checkCol_ = col;
         ++commits_;
-        scheduleSave();
+        // A check box leaves no editor open: its cell is checked at once.
+        if (toggled)
+            checkChangedCell();
+        if (options.saveAfterCommit)
+            scheduleSave();
     });
 
-    // Leaving a changed row writes it; a refusal keeps the cursor in the row.
+    // Leaving a changed cell checks it, leaving a changed row writes it; a
+    // refusal keeps the cursor where it was.
     connect(this, &Grid::beforeRowColChange, this, [this](int oldRow, int, int newRow, int, bool& cancel) {
-        if (selecting_ || newRow == oldRow || rowSaved_)
+        if (selecting_)
             return;
-        if (!saveChangedRow())
+        if (!checkChangedCell()) {
             cancel = true;
+            return;
+        }
+        if (newRow == oldRow || !rowNeedsSave(oldRow))
+            return;
+        savedAtCommit_ = commits_;
+        if (hooks.saveRow && !hooks.saveRow(rowSaved_ ? oldRow : dirtyRow_)) {
+            cancel = true;
+            return;
+        }
+        rowSaved_ = true;
     });
 
     connect(this, &Grid::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
@@ -131,6 +149,15 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
 
     connect(this, &Grid::cellButtonClick, this, [this](int, int) { openCellLookup(); });
 
+    connect(this, &Grid::afterScroll, this, [this](int oldTop, int oldLeft, int, int) {
+        if (scrollingBack_ || !options.keepScrollWhileEditing || !isEditing())
+            return;
+        scrollingBack_ = true;
+        setTopRow(oldTop);
+        setLeftCol(oldLeft);
+        scrollingBack_ = false;
+    });
+
     // A column or row resized by the user ends the edit: the value is written
     // back, tested, and a changed row is saved.
     connect(this, &Grid::afterUserResize, this, [this](int, int) { finishEditAndSave(); });
@@ -162,6 +189,17 @@ bool CellEditorGrid::usable(int col) const
     return col >= 0 && col < cols() && layout().column(col).Edit && !colHidden(col);
 }
 
+bool CellEditorGrid::rowNeedsSave(int) const
+{
+    return !rowSaved_;
+}
+
+void CellEditorGrid::markRowChanged(int row)
+{
+    rowSaved_ = false;
+    dirtyRow_ = row;
+}
+
 bool CellEditorGrid::rowAllowsEdit(int row) const
 {
     if (row < fixedRows() || row >= rows())
@@ -188,12 +226,26 @@ int CellEditorGrid::message(const QString& text)
     return frame_.ShowMsg(text, 0, 1, window());
 }
 
-void CellEditorGrid::openCellAt(int row, int col)
+void CellEditorGrid::moveQuietly(int row, int col)
 {
+    const bool was = selecting_;
     selecting_ = true;
     select(row, col);
     showCell(row, col);
-    selecting_ = false;
+    selecting_ = was;
+}
+
+void CellEditorGrid::runQuietly(const std::function<void()>& work)
+{
+    const bool was = selecting_;
+    selecting_ = true;
+    work();
+    selecting_ = was;
+}
+
+void CellEditorGrid::openCellAt(int row, int col)
+{
+    moveQuietly(row, col);
     if (this->row() == row && this->col() == col)
         editCell();
 }
@@ -205,10 +257,11 @@ bool CellEditorGrid::commitEditor()
 
 bool CellEditorGrid::saveChangedRow()
 {
-    if (rowSaved_)
+    const int r = rowSaved_ ? row() : dirtyRow_;
+    if (r < 0 || r >= rows() || !rowNeedsSave(r))
         return true;
     savedAtCommit_ = commits_;
-    if (hooks.saveRow && !hooks.saveRow(dirtyRow_))
+    if (hooks.saveRow && !hooks.saveRow(r))
         return false;
     rowSaved_ = true;
     return true;
@@ -220,9 +273,22 @@ void CellEditorGrid::markRowUnsaved(int row)
     dirtyRow_ = row;
 }
 
+bool CellEditorGrid::checkChangedCell()
+{
+    if (cellChecked_ || !hooks.checkLeftCell || checkRow_ < fixedRows() || checkRow_ >= rows()
+        || checkCol_ >= cols()) {
+        cellChecked_ = true;
+        return true;
+    }
+    if (!hooks.checkLeftCell(checkRow_, checkCol_))
+        return false;
+    cellChecked_ = true;
+    return true;
+}
+
 bool CellEditorGrid::finishEditAndSave()
 {
-    return commitEditor() && saveChangedRow();
+    return commitEditor() && checkChangedCell() && saveChangedRow();
 }
 
 void CellEditorGrid::scheduleSave()
@@ -233,7 +299,7 @@ void CellEditorGrid::scheduleSave()
     // Once the event that committed has ended (a key move has moved the cursor).
     QTimer::singleShot(0, this, [this] {
         saveScheduled_ = false;
-        if (!rowSaved_ && savedAtCommit_ != commits_ && !isEditing())
+        if (!rowSaved_ && savedAtCommit_ != commits_ && !isEditing() && options.saveAfterCommit)
             saveChangedRow();
     });
 }
@@ -305,10 +371,21 @@ void CellEditorGrid::openCellLookup()
     const LayoutColumn& lc = layout().column(editCol_);
     if (!lc.Help || lc.Combo)
         return;
+    if (hooks.lookup) {
+        QString code, name;
+        if (hooks.lookup(editRow_, editCol_, editText().trimmed(), code, name) && !code.isEmpty())
+            setEditText(lc.HelpReturnValue != 0 ? name : code);
+        if (QWidget* w = editWindow())
+            if (QLineEdit* line = lineOf(w))
+                line->setFocus();
+        return;
+    }
     if (!lookups_)
         lookups_ = std::make_unique<LookupService>(frame_, window());
     const LookupResult r = lookups_->show(lc.HelpType, lc.HelpCode, editText().trimmed());
-    if (r.chosen())
+    if (r.chosen() && hooks.lookedUp)
+        hooks.lookedUp(editRow_, editCol_, r);
+    if (r.chosen() && isEditing())
         setEditText(lc.HelpReturnValue != 0 ? r.name : r.code);
     if (QWidget* w = editWindow())
         if (QLineEdit* line = lineOf(w))
@@ -328,6 +405,11 @@ void CellEditorGrid::wireEditor(QLineEdit* line)
         if (filling_ || !isEditing())
             return;
         const LayoutColumn& lc = layout().column(editCol_);
+        if (options.cleanEditorText) {
+            filling_ = true;
+            CleanTextByType(line, lc.DataType);
+            filling_ = false;
+        }
         int whole = lc.IntLength;
         int decimals = lc.DeciLength;
         if (!frame_.numbers().limitsFor(lc.DataType, whole, decimals) && whole == 0 && decimals == 0)
@@ -355,6 +437,9 @@ bool CellEditorGrid::eventFilter(QObject* watched, QEvent* event)
     auto* combo = qobject_cast<QComboBox*>(editor);
     const bool list = combo && !combo->isEditable();
     switch (ke->key()) {
+    case Qt::Key_F2:
+        openCellLookup();
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (commitEditor())

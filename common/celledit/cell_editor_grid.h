@@ -20,7 +20,8 @@
 // and Right at the end of the text inside the editor; Left at the start of
 // the text (always in a list) goes back to the previous editable cell of the
 // row; Up and Down commit and move; Esc drops the edit; F2 opens the editor
-// and its lookup. A row the form locks (rowEditable) opens nothing and Enter
+// and its lookup (in the editor: the lookup). The grid does not scroll away
+// under an open editor. A row the form locks (rowEditable) opens nothing and Enter
 // does not even move on it.
 //
 // Saving: a commit whose trimmed text differs from the cell's text before the
@@ -54,6 +55,7 @@ namespace qorv {
 
 class LibraryFrame;
 class LookupService;
+struct LookupResult;
 
 class CellEditorGrid : public LayoutGrid
 {
@@ -66,8 +68,29 @@ public:
         // The test of a committed text (which it may rewrite); false after
         // its message keeps the editor open.
         std::function<bool(int row, int col, QString& text)> checkCell;
-        // Writes a changed row; false after its message (the row stays unsaved).
+        // Writes (or checks) a changed row; false after its message (the row stays unsaved).
         std::function<bool(int row)> saveRow;
+        // The check of a changed cell when the cursor leaves it; false after
+        // its message keeps the cursor on the cell.
+        std::function<bool(int row, int col)> checkLeftCell;
+        // The form's own lookup in place of the column's: the code and name
+        // chosen (an empty code: nothing chosen).
+        std::function<bool(int row, int col, const QString& typed, QString& code, QString& name)> lookup;
+        // After the column's own lookup chose a row (its extra value included),
+        // before the code or name goes into the editor.
+        std::function<void(int row, int col, const LookupResult& chosen)> lookedUp;
+    };
+
+    struct Options
+    {
+        // A changed row is saved as soon as the commit's event has ended;
+        // false: only when the row is left and in finishEditAndSave.
+        bool saveAfterCommit = true;
+        // The editor's text is cleaned by the column's data type as it
+        // changes (pasted and looked-up text as typed text).
+        bool cleanEditorText = false;
+        // The grid does not scroll away under an open editor: a scroll is put back.
+        bool keepScrollWhileEditing = true;
     };
 
     CellEditorGrid(LibraryFrame& frame, QWidget* parent = nullptr);
@@ -78,11 +101,17 @@ public:
     void load(const QString& gridCode);
 
     Hooks hooks;
+    Options options;
 
     // --- the edit state -------------------------------------------------------
     // No change waits to be written (true after load and after each save).
     bool rowSaved() const { return rowSaved_; }
     void setRowSaved(bool saved) { rowSaved_ = saved; }
+    // The row holds a change that waits for its save (or check).
+    void markRowChanged(int row);
+    // The changed cell has passed checkLeftCell (true when none waits).
+    bool cellChecked() const { return cellChecked_; }
+    void setCellChecked(bool checked) { cellChecked_ = checked; }
     // The row of the last change.
     int dirtyRow() const { return dirtyRow_; }
     // The cell under the last editor, and its text when the editor opened.
@@ -97,10 +126,19 @@ public:
     void openCellAt(int row, int col);
     // Commits an open editor (its check included); false when the check refused.
     bool commitEditor();
-    // Commits the open editor and saves a changed row; false on a refusal.
+    // Commits the open editor, checks a changed cell and saves a changed
+    // row; false on a refusal.
     bool finishEditAndSave();
     // Saves the changed row now (nothing when the row holds no change).
     bool saveChangedRow();
+    // Runs checkLeftCell on a changed cell not yet accepted; false on a refusal.
+    bool checkChangedCell();
+    // Moves the cursor without the checks and saves of leaving a cell.
+    void moveQuietly(int row, int col);
+    bool movingQuietly() const { return selecting_; }
+    // Runs `work` (rows moved or removed by the code) without the checks and
+    // saves of leaving a cell.
+    void runQuietly(const std::function<void()>& work);
     // The required values of a row (NotAllowEmpty_Type 1: not empty, 2: not
     // 0) from BeginCol on: the first that fails shows the column's
     // EmptyMessage, gets the cursor and its editor, and gives false.
@@ -126,13 +164,18 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // May the row be edited now? (the hook; a line grid adds its edit mode)
+    virtual bool rowAllowsEdit(int row) const;
+    // Does leaving `row` run the row hook? (default: the row holds a change)
+    virtual bool rowNeedsSave(int row) const;
+    LibraryFrame& frame() const { return frame_; }
+    int message(const QString& text);
+    // An edited, visible column: a target of the moves.
+    bool usable(int col) const;
 
 private:
-    bool usable(int col) const;
-    bool rowAllowsEdit(int row) const;
     bool baseDataBuild() const;
     void wireEditor(QLineEdit* line);
-    int message(const QString& text);
     void scheduleSave();
 
     LibraryFrame& frame_;
@@ -142,12 +185,16 @@ private:
     int editRow_ = -1;
     int editCol_ = -1;
     QString textBeforeEdit_;
+    bool cellChecked_ = true;
+    int checkRow_ = -1;           // the changed cell checkLeftCell has still to accept
+    int checkCol_ = -1;
     bool selecting_ = false;      // the code is moving the cursor: no save on the move
     bool filling_ = false;        // the code is rewriting the editor's text
     QPointer<QLineEdit> wired_;   // the editor whose changes are limited
     int commits_ = 0;             // commits that changed a cell
     int savedAtCommit_ = 0;       // the commit count when a save was last tried
     bool saveScheduled_ = false;
+    bool scrollingBack_ = false;  // the scroll of an open editor is being put back
 };
 
 } // namespace qorv

@@ -1,17 +1,10 @@
 #include "common/linegrid/line_grid.h"
 
-#include "common/controls/key_filters.h"
 #include "common/frame/library_frame.h"
-#include "common/lookup/combo_list.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
-#include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <cmath>
@@ -30,531 +23,306 @@ QString sumText(double v)
 
 } // namespace
 
-// The base-data library's key filter keeps the control keys and "!".."/" in code columns.
-bool LineGrid::baseDataBuild() const
+LineGrid::LineGrid(LibraryFrame &frame, LineGridOptions options, LineGridHooks hooks, QWidget *parent)
+    : CellEditorGrid(frame, parent), lineHooks(std::move(hooks)), lineOptions_(std::move(options))
 {
-    return frame_ && frame_->profile().library == Library::Rootvale;
-}
-
-LineGrid::LineGrid(LibraryFrame &frame, LayoutGrid &grid, LineGridOptions options,
-                               LineGridHooks hooks)
-    : LineGrid(grid, frame.sharedConnection(), frame.messageTitle(), std::move(options), std::move(hooks))
-{
-    frame_ = &frame;
-}
-
-LineGrid::LineGrid(LayoutGrid &grid, std::shared_ptr<Connection> conn, QString messageTitle,
-                               LineGridOptions options, LineGridHooks hooks)
-    : QObject(&grid), grid_(grid), conn_(std::move(conn)), messageTitle_(std::move(messageTitle)),
-      options_(std::move(options)), hooks_(std::move(hooks))
-{
-    grid_.setEditable(Grid::EditByKeyboardMouse);
-    // Columns left of BeginCol (the line marker among them) are never shown.
-    for (int c = 0; c < grid_.beginCol() && c < grid_.cols(); ++c)
-        grid_.setColHidden(c, true);
-    connectGrid();
-    setupSumGrid();
+    // Lines are checked as a whole when their row is left, not after each cell.
+    CellEditorGrid::options.saveAfterCommit = false;
+    CellEditorGrid::options.cleanEditorText = true;
+    CellEditorGrid::hooks.checkLeftCell = [this](int row, int col) {
+        return !lineHooks.checkCell || lineHooks.checkCell(row, col);
+    };
+    CellEditorGrid::hooks.saveRow = [this](int row) { return !lineHooks.checkLine || lineHooks.checkLine(row); };
+    connectLines();
 }
 
 LineGrid::~LineGrid() = default;
 
-int LineGrid::showMessage(const QString &text, int kind, int icon) const
+void LineGrid::load(const QString &gridCode)
 {
-    if (frame_)
-        return frame_->ShowMsg(text, kind, icon, grid_.window());
-    return ShowMsg(messageTitle_, text, kind, icon, grid_.window());
+    CellEditorGrid::load(gridCode);
+    // Columns left of BeginCol (the line marker among them) are never shown.
+    for (int c = 0; c < beginCol() && c < cols(); ++c)
+        setColHidden(c, true);
+    setupSumGrid();
 }
 
 // ---- lines ------------------------------------------------------------------
 
 bool LineGrid::isLineUsed(int row) const
 {
-    if (row < grid_.fixedRows() || row >= grid_.rows())
+    if (row < fixedRows() || row >= rows())
         return false;
-    if (!options_.lineMarker)
+    if (!lineOptions_.lineMarker)
         return !isLineEmpty(row);
-    return grid_.textMatrix(row, 0) == kMarker;
+    return textMatrix(row, 0) == kMarker;
 }
 
-void LineGrid::appendEmptyRow()
+int LineGrid::appendEmptyRow()
 {
-    grid_.setRows(grid_.rows() + 1);
-    const double h = grid_.layout().settings.DataRowHeight;
+    setRows(rows() + 1);
+    const double h = layout().settings.DataRowHeight;
     if (h > 0)
-        grid_.setRowHeight(grid_.rows() - 1, int(std::lround(h)));
+        setRowHeight(rows() - 1, int(std::lround(h)));
+    return rows() - 1;
 }
 
 void LineGrid::markLineUsed(int row)
 {
-    if (!options_.lineMarker || row < grid_.fixedRows() || row >= grid_.rows() || isLineUsed(row))
+    if (!lineOptions_.lineMarker || row < fixedRows() || row >= rows() || isLineUsed(row))
         return;
-    grid_.setTextMatrix(row, 0, kMarker);
-    const int assistant = grid_.layout().settings.AssistantRows.toInt();
-    if (row >= grid_.rows() - assistant - 1)
+    setTextMatrix(row, 0, kMarker);
+    const int assistant = layout().settings.AssistantRows.toInt();
+    if (lineOptions_.spareRows && row >= rows() - assistant - 1)
         appendEmptyRow();
 }
 
 bool LineGrid::isLineEmpty(int row) const
 {
-    for (int c = grid_.beginCol(); c < grid_.cols(); ++c)
-        if (grid_.layout().column(c).Edit && !grid_.textMatrix(row, c).trimmed().isEmpty())
+    for (int c = beginCol(); c < cols(); ++c)
+        if (layout().column(c).Edit && !textMatrix(row, c).trimmed().isEmpty())
             return false;
     return true;
 }
 
 int LineGrid::firstFreeRow() const
 {
-    for (int r = grid_.fixedRows(); r < grid_.rows(); ++r)
+    for (int r = fixedRows(); r < rows(); ++r)
         if (!isLineUsed(r))
             return r;
-    return grid_.rows();
+    return rows();
 }
 
 int LineGrid::usedLines() const
 {
     int n = 0;
-    for (int r = grid_.fixedRows(); r < grid_.rows(); ++r)
+    for (int r = fixedRows(); r < rows(); ++r)
         n += isLineUsed(r) ? 1 : 0;
     return n;
 }
 
 int LineGrid::visibleDataRows() const
 {
-    const double rowTwips = grid_.layout().settings.DataRowHeight > 0 ? grid_.layout().settings.DataRowHeight
-                                                                     : grid_.rowHeight(grid_.fixedRows() > 0 ? 0 : -1);
+    const double rowTwips = layout().settings.DataRowHeight > 0 ? layout().settings.DataRowHeight
+                                                                : rowHeight(fixedRows() > 0 ? 0 : -1);
     if (rowTwips <= 0)
         return 1;
-    const double heightTwips = double(grid_.viewport()->height()) * kTwipsPerPixel96;
-    const double headTwips = grid_.fixedRows() > 0 ? double(grid_.rowHeight(0)) * grid_.fixedRows() : 0.0;
-    const int assistant = grid_.layout().settings.AssistantRows.toInt();
+    const double heightTwips = double(viewport()->height()) * kTwipsPerPixel96;
+    const double headTwips = fixedRows() > 0 ? double(rowHeight(0)) * fixedRows() : 0.0;
+    const int assistant = layout().settings.AssistantRows.toInt();
     return std::max(1, int((heightTwips - headTwips) / rowTwips) - assistant - 1);
 }
 
 void LineGrid::ensureRows()
 {
-    const int assistant = grid_.layout().settings.AssistantRows.toInt();
-    const int needed = grid_.fixedRows() + visibleDataRows() + assistant + 1;
-    const double h = grid_.layout().settings.DataRowHeight;
-    if (grid_.rows() < needed) {
-        const int from = grid_.rows();
-        grid_.setRows(needed);
-        for (int r = std::max(from, grid_.fixedRows()); h > 0 && r < grid_.rows(); ++r)
-            grid_.setRowHeight(r, int(std::lround(h)));
+    if (!lineOptions_.spareRows)
+        return;
+    const int assistant = layout().settings.AssistantRows.toInt();
+    const int needed = fixedRows() + visibleDataRows() + assistant + 1;
+    const double h = layout().settings.DataRowHeight;
+    if (rows() < needed) {
+        const int from = rows();
+        setRows(needed);
+        for (int r = std::max(from, fixedRows()); h > 0 && r < rows(); ++r)
+            setRowHeight(r, int(std::lround(h)));
         return;
     }
-    while (options_.lineMarker && grid_.rows() - assistant - 1 >= grid_.fixedRows()
-           && isLineUsed(grid_.rows() - assistant - 1))
+    while (lineOptions_.lineMarker && rows() - assistant - 1 >= fixedRows() && isLineUsed(rows() - assistant - 1))
         appendEmptyRow();
 }
 
 void LineGrid::clearLines()
 {
     hideEditor();
-    grid_.setRows(grid_.fixedRows());
+    setRows(fixedRows());
     ensureRows();
     updateSums();
-    cellChecked_ = lineChecked_ = true;
+    setCellChecked(true);
+    setRowSaved(true);
 }
 
 // ---- sums -------------------------------------------------------------------
 
 void LineGrid::setupSumGrid()
 {
-    Grid *sum = options_.sumGrid;
+    Grid *sum = lineOptions_.sumGrid;
     if (!sum)
         return;
-    if (!grid_.layout().settings.ShowSumGrid) {
+    if (!layout().settings.ShowSumGrid) {
         sum->hide();
         return;
     }
     sum->setEnabled(false);
     sum->setFixedRows(0);
     sum->setRows(1);
-    sum->followColumns(&grid_);
-    const int begin = grid_.beginCol();
+    sum->followColumns(this);
+    const int begin = beginCol();
     if (begin < sum->cols()) {
-        sum->setTextMatrix(0, begin, options_.sumCaption);
+        sum->setTextMatrix(0, begin, lineOptions_.sumCaption);
         sum->setColAlignment(begin, 3);
     }
-    for (int c = 0; c < grid_.cols(); ++c) {
-        sum->setColAlignment(c, c == begin ? 3 : grid_.colAlignment(c));
-        sum->setColFormat(c, grid_.colFormat(c));
+    for (int c = 0; c < cols(); ++c) {
+        sum->setColAlignment(c, c == begin ? 3 : colAlignment(c));
+        sum->setColFormat(c, colFormat(c));
     }
     sum->show();
+    placeSumGrid();
     updateSums();
+}
+
+// The strip lies over the bottom of the line grid: AssistantRows data rows
+// high plus the partial row below them, as wide as the grid.
+void LineGrid::placeSumGrid()
+{
+    Grid *sum = lineOptions_.sumGrid;
+    if (!sum || sum->isHidden() || sum->parentWidget() != parentWidget())
+        return;
+    const int rowTwips = int(std::lround(layout().settings.DataRowHeight));
+    if (rowTwips <= 0)
+        return;
+    const int heightTwips = int(std::lround(double(height()) * kTwipsPerPixel96
+                                            - double(rowHeight(0)) * fixedRows()));
+    const int assistant = layout().settings.AssistantRows.toInt();
+    const int stripTwips = assistant * rowTwips + std::max(heightTwips, 0) % rowTwips;
+    const int strip = std::max(1, int(std::lround(stripTwips / kTwipsPerPixel96)));
+    sum->setGeometry(x(), y() + height() - strip, width(), strip);
+    sum->setRowHeight(0, stripTwips);
+    sum->raise();
+}
+
+void LineGrid::resizeEvent(QResizeEvent *event)
+{
+    CellEditorGrid::resizeEvent(event);
+    placeSumGrid();
 }
 
 void LineGrid::updateColumnSum(int col)
 {
-    Grid *sum = options_.sumGrid;
-    const LayoutColumn &lc = grid_.layout().column(col);
+    Grid *sum = lineOptions_.sumGrid;
+    const LayoutColumn &lc = layout().column(col);
     if (!sum || !lc.Sum || col >= sum->cols())
         return;
     double total = 0;
-    for (int r = grid_.fixedRows(); r < grid_.rows(); ++r)
+    for (int r = fixedRows(); r < rows(); ++r)
         if (isLineUsed(r))
-            total += Val(grid_.textMatrix(r, col));
+            total += Val(textMatrix(r, col));
     sum->setTextMatrix(0, col, total == 0 && lc.ZeroEmpty ? QString() : sumText(total));
 }
 
 void LineGrid::updateSums()
 {
-    for (int c = grid_.beginCol(); c < grid_.cols(); ++c)
+    for (int c = beginCol(); c < cols(); ++c)
         updateColumnSum(c);
 }
 
 void LineGrid::changed()
 {
     updateSums();
-    if (hooks_.linesChanged)
-        hooks_.linesChanged();
+    if (lineHooks.linesChanged)
+        lineHooks.linesChanged();
 }
 
 // ---- editing ----------------------------------------------------------------
 
 bool LineGrid::isEditMode() const
 {
-    return !hooks_.isEditMode || hooks_.isEditMode();
+    return !lineHooks.isEditMode || lineHooks.isEditMode();
 }
 
-bool LineGrid::isTarget(int col) const
+bool LineGrid::rowAllowsEdit(int row) const
 {
-    return col >= grid_.beginCol() && col < grid_.cols() && grid_.layout().column(col).Edit && !grid_.colHidden(col);
+    return isEditMode() && CellEditorGrid::rowAllowsEdit(row);
+}
+
+bool LineGrid::rowNeedsSave(int row) const
+{
+    return !rowSaved() || (lineOptions_.saveLineOnLeave && isLineUsed(row));
+}
+
+bool LineGrid::warehouseChosen()
+{
+    if (!lineOptions_.warehouseFirst || !lineHooks.warehouse || !lineHooks.warehouse().trimmed().isEmpty())
+        return true;
+    if (!askingWarehouse_) {
+        askingWarehouse_ = true;
+        message(lineOptions_.warehouseMissing);
+        askingWarehouse_ = false;
+    }
+    return false;
 }
 
 void LineGrid::openEditor()
 {
-    if (!isEditMode() || grid_.isEditing())
+    if (!isEditMode() || isEditing())
         return;
-    grid_.showCell(grid_.row(), grid_.col());
-    grid_.editCell();
-}
-
-bool LineGrid::commitEditor()
-{
-    if (!grid_.isEditing())
-        return true;
-    return grid_.finishEditing(false);
+    showCell(row(), col());
+    editCell();
 }
 
 void LineGrid::hideEditor()
 {
-    if (grid_.isEditing())
-        grid_.finishEditing(true);
+    if (isEditing())
+        Grid::finishEditing(true);
 }
 
 bool LineGrid::finishEditing()
 {
-    if (!commitEditor())
-        return false;
-    // A changed cell not yet accepted (its editor may have closed on a refusal) is checked again.
-    if (!cellChecked_ && hooks_.checkCell && editRow_ >= grid_.fixedRows() && editRow_ < grid_.rows()) {
-        if (!hooks_.checkCell(editRow_, editCol_))
-            return false;
-        cellChecked_ = true;
-    }
-    const int row = grid_.row();
-    if (row < grid_.fixedRows())
-        return true;
-    if ((!lineChecked_ || (options_.saveLineOnLeave && isLineUsed(row))) && hooks_.checkLine) {
-        if (!hooks_.checkLine(row))
-            return false;
-    }
-    lineChecked_ = true;
-    return true;
-}
-
-void LineGrid::moveTo(int row, int col)
-{
-    const bool was = quiet_;
-    quiet_ = true;
-    grid_.select(row, col);
-    grid_.showCell(row, col);
-    quiet_ = was;
-}
-
-void LineGrid::nextEditableCell()
-{
-    if (!commitEditor())
-        return;
-    const int rows = grid_.rows();
-    int r = grid_.row();
-    int c = grid_.col() + 1;
-    if (c > grid_.cols() - 1) {
-        if (r < rows - 1)
-            ++r;
-        c = grid_.beginCol();
-    }
-    while (r <= rows - 1) {
-        if (isTarget(c))
-            break;
-        if (++c > grid_.cols() - 1) {
-            ++r;
-            c = grid_.beginCol();
-        }
-    }
-    if (r <= rows - 1) {
-        grid_.select(r, c);
-        grid_.showCell(grid_.row(), grid_.col());
-    }
-}
-
-void LineGrid::previousEditableCell()
-{
-    const int begin = grid_.beginCol();
-    const int col = grid_.col();
-    if (col <= begin || (col == begin + 1 && !isTarget(begin)))
-        return;
-    if (!commitEditor())
-        return;
-    int c = col - 1;
-    while (c > begin) {
-        if (c == begin + 1 && !isTarget(begin))
-            return;   // the editor is closed; the cell stays
-        if (isTarget(c))
-            break;
-        --c;
-    }
-    grid_.select(grid_.row(), c);
+    return finishEditAndSave();
 }
 
 void LineGrid::openLookup()
 {
-    const int row = grid_.row();
-    const int col = grid_.col();
-    if (!isEditMode() || !hooks_.lookup || !grid_.layout().column(col).Help || row < grid_.fixedRows())
+    if (!isEditMode() || row() < fixedRows() || !layout().column(col()).Help)
         return;
-    if (!grid_.isEditing())
+    if (!isEditing())
         openEditor();
-    if (!grid_.isEditing())
-        return;
-    QString code, name;
-    if (!hooks_.lookup(row, col, grid_.editText().trimmed(), code, name) || code.isEmpty())
-        return;
-    grid_.setEditText(grid_.layout().column(col).HelpReturnValue != 0 ? name : code);
-    if (QWidget *w = grid_.editWindow())
-        w->setFocus();
-}
-
-void LineGrid::limitsOf(int col, int &whole, int &decimals) const
-{
-    const LayoutColumn &lc = grid_.layout().column(col);
-    whole = lc.IntLength;
-    decimals = lc.DeciLength;
-    if (lc.DataType >= 8 && lc.DataType <= 12 && hooks_.digitLimits) {
-        hooks_.digitLimits(lc.DataType, whole, decimals);
-        return;
-    }
-    if (lc.DataType >= 8 && lc.DataType <= 12 && frame_) {
-        const LoginContext &l = frame_->login();
-        const auto pick = [&](int digits, int decs) {
-            whole = digits - decs - 1;
-            decimals = decs;
-        };
-        if (lc.DataType == 8 || lc.DataType == 11)
-            pick(l.AmountDigits, l.AmountDecimals);
-        else if (lc.DataType == 9 || lc.DataType == 12)
-            pick(l.QuantityDigits, l.QuantityDecimals);
-        else
-            pick(l.PriceDigits, l.PriceDecimals);
-    }
-}
-
-void LineGrid::editorTextEdited(QLineEdit *line, int col)
-{
-    if (limiting_)
-        return;
-    limiting_ = true;
-    const LayoutColumn &lc = grid_.layout().column(col);
-    CleanTextByType(line, lc.DataType);
-    int whole = 0, decimals = 0;
-    limitsOf(col, whole, decimals);
-    const bool byLogin = lc.DataType >= 8 && lc.DataType <= 12;
-    if ((byLogin && whole > 0) || (!byLogin && (whole != 0 || decimals != 0)))
-        LimitNumberDigits(line, whole, decimals);
-    limiting_ = false;
-}
-
-void LineGrid::attachEditor(int row, int col, QWidget *editor)
-{
-    editor_ = editor;
-    editRow_ = row;
-    editCol_ = col;
-    editOldText_ = grid_.textMatrix(row, col).trimmed();
-    // Watch the editor's keys before the grid does (the last filter runs first).
-    editor->installEventFilter(this);
-    const auto children = editor->findChildren<QWidget *>();
-    for (QWidget *w : children)
-        w->installEventFilter(this);
-    QLineEdit *line = qobject_cast<QLineEdit *>(editor);
-    if (!line)
-        line = editor->findChild<QLineEdit *>();
-    if (auto *combo = qobject_cast<QComboBox *>(editor))
-        line = combo->lineEdit();
-    if (line && !qobject_cast<QComboBox *>(editor)) {
-        const int length = grid_.layout().column(col).TextLength;
-        line->setMaxLength(length > 0 ? length : 3000);
-        connect(line, &QLineEdit::textChanged, this, [this, line, col] { editorTextEdited(line, col); });
-    }
-}
-
-bool LineGrid::editorKey(QObject *, int key, Qt::KeyboardModifiers)
-{
-    QLineEdit *line = editor_ ? qobject_cast<QLineEdit *>(editor_.data()) : nullptr;
-    if (!line && editor_)
-        line = editor_->findChild<QLineEdit *>();
-    const bool combo = editor_ && qobject_cast<QComboBox *>(editor_.data());
-    switch (key) {
-    case Qt::Key_F2:
-        openLookup();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        nextEditableCell();
-        return true;
-    case Qt::Key_Right:
-        if (combo || (line && (line->cursorPosition() == line->text().size()
-                               || line->selectedText().size() == line->text().size()))) {
-            nextEditableCell();
-            return true;
-        }
-        return false;
-    case Qt::Key_Left:
-        if (combo || (line && line->cursorPosition() == 0 && !line->hasSelectedText())) {
-            previousEditableCell();
-            return true;
-        }
-        return false;
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        if (combo)
-            return false;
-        const int r = grid_.row() + (key == Qt::Key_Up ? -1 : 1);
-        if (!commitEditor())
-            return true;
-        if (r >= grid_.fixedRows() && r < grid_.rows())
-            grid_.select(r, grid_.col());
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-bool LineGrid::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && editor_) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        if (editorKey(watched, ke->key(), ke->modifiers()))
-            return true;
-    }
-    return QObject::eventFilter(watched, event);
+    openCellLookup();
 }
 
 void LineGrid::jumpToFirstFreeLine()
 {
-    const int row = grid_.row();
-    if (!options_.lineMarker || row < grid_.fixedRows() || isLineUsed(row))
+    const int r = row();
+    if (!lineOptions_.lineMarker || r < fixedRows() || isLineUsed(r))
         return;
-    const int free = std::min(firstFreeRow(), grid_.rows() - 1);
-    if (free != row)
-        moveTo(free, grid_.col());
+    const int free = std::min(firstFreeRow(), rows() - 1);
+    if (free != r)
+        moveTo(free, col());
 }
 
-bool LineGrid::leaving(int oldRow, int oldCol, int newRow, int)
+void LineGrid::connectLines()
 {
-    if (quiet_)
-        return true;
-    if (oldRow < grid_.fixedRows())
-        return true;
-    if (!cellChecked_ && hooks_.checkCell && editRow_ == oldRow && editCol_ == oldCol) {
-        if (!hooks_.checkCell(oldRow, oldCol))
-            return false;
-        cellChecked_ = true;
-    }
-    if (newRow != oldRow) {
-        const bool save = options_.saveLineOnLeave && isLineUsed(oldRow);
-        if ((save || !lineChecked_) && hooks_.checkLine && !hooks_.checkLine(oldRow))
-            return false;
-        lineChecked_ = true;
-    }
-    return true;
-}
-
-void LineGrid::connectGrid()
-{
-    connect(&grid_, &Grid::beforeEdit, this, [this](int row, int col, bool &cancel) {
-        const LayoutColumn &lc = grid_.layout().column(col);
-        if (!isEditMode() || row < grid_.fixedRows() || !lc.Edit || lc.Boolean) {
-            cancel = !isEditMode() || row < grid_.fixedRows() || !lc.Edit;
-            return;
-        }
-        // The editor's shape comes from the column: a list-only combo, a text
-        // box with a lookup button, or a plain text box.
-        QString list;
-        if (lc.Combo && conn_) {
-            try {
-                list = readComboList(*conn_, lc.ComboCode, grid_.textMatrix(row, col).trimmed(), 0).items.join(u'|');
-            } catch (const DbError &e) {
-                showMessage(e.text(), kMsgOk, kIconError);
-                cancel = true;
-                return;
-            }
-        } else if (lc.Help && hooks_.lookup) {
-            list = QStringLiteral("...");
-        }
-        grid_.setColComboList(col, list);
-    });
-    connect(&grid_, &Grid::editorOpened, this, [this](int row, int col, QWidget *editor) { attachEditor(row, col, editor); });
-    connect(&grid_, &Grid::keyPressEdit, this, [this](int, int col, int &key) {
-        if (key == 13 || key == 27 || key == 0)
-            return;
-        const QLineEdit *line = editor_ ? editor_->findChild<QLineEdit *>() : nullptr;
-        if (!line && editor_)
-            line = qobject_cast<QLineEdit *>(editor_.data());
-        qint16 code = key == 8 ? qint16(8) : KeyCodeOf(QChar(key));
-        if (line)
-            FilterKeyByType(line, grid_.layout().column(col).DataType, code, baseDataBuild());
-        else
-            FilterKeyByType(QString(), 0, grid_.layout().column(col).DataType, code);
-        if (code == 0)
-            key = 0;
-    });
-    connect(&grid_, &Grid::validateEdit, this, [](int, int, QString &text, bool &) { text = text.trimmed(); });
-    connect(&grid_, &Grid::afterEdit, this, [this](int row, int col) {
-        const QString now = grid_.textMatrix(row, col).trimmed();
-        if (grid_.layout().column(col).Boolean || now != editOldText_) {
-            cellChecked_ = false;
-            lineChecked_ = false;
-        }
-        if (!now.isEmpty())
-            markLineUsed(row);
-        editRow_ = row;
-        editCol_ = col;
-        if (grid_.layout().column(col).Boolean && hooks_.checkCell) {
-            if (hooks_.checkCell(row, col))
-                cellChecked_ = true;
-        }
-        changed();
-    });
-    connect(&grid_, &Grid::beforeRowColChange, this, [this](int oldRow, int oldCol, int newRow, int newCol, bool &cancel) {
-        if (!leaving(oldRow, oldCol, newRow, newCol))
+    // The warehouse-first rule: no editor opens before the warehouse is named.
+    connect(this, &Grid::beforeEdit, this, [this](int, int, bool &cancel) {
+        if (!cancel && !warehouseChosen())
             cancel = true;
     });
-    connect(&grid_, &Grid::rowColChange, this, [this] {
-        if (!quiet_)
+    // A character the editor's filter lets through marks the line used.
+    connect(this, &Grid::keyPressEdit, this, [this](int row, int, int &key) {
+        if (key != 0 && key != 13 && key != 27)
+            markLineUsed(row);
+    });
+    connect(this, &Grid::afterEdit, this, [this](int row, int col) {
+        if (!textMatrix(row, col).trimmed().isEmpty())
+            markLineUsed(row);
+        changed();
+    });
+    // Focus on the grid puts the cursor on a data cell: the first data row
+    // instead of a title row, BeginCol instead of a column left of it.
+    connect(this, &Grid::gotFocus, this, [this] {
+        if (row() < fixedRows() && fixedRows() < rows())
+            moveTo(fixedRows(), col());
+        if (col() < beginCol() && beginCol() < cols())
+            moveTo(row(), beginCol());
+    });
+    connect(this, &Grid::rowColChange, this, [this] {
+        if (!movingQuietly())
             jumpToFirstFreeLine();
     });
-    connect(&grid_, &Grid::keyDown, this, [this](int &key, Qt::KeyboardModifiers mods) {
+    connect(this, &Grid::keyDown, this, [this](int &key, Qt::KeyboardModifiers mods) {
+        if (!lineOptions_.lineKeys)
+            return;
         const bool edit = isEditMode();
         switch (key) {
-        case Qt::Key_F2:
-            if (edit) {
-                openEditor();
-                openLookup();
-            }
-            key = 0;
-            break;
         case Qt::Key_Delete:
             if (edit)
                 deleteLine();
@@ -576,109 +344,88 @@ void LineGrid::connectGrid()
             break;
         }
     });
-    connect(&grid_, &Grid::keyPress, this, [this](int &key) {
-        if (!isEditMode()) {
-            key = 0;
-            return;
-        }
-        if (key == 13) {
-            key = 0;
-            nextEditableCell();
-        } else if (!isTarget(grid_.col()) || grid_.row() < grid_.fixedRows()) {
-            key = 0;
-        } else if (key > 32 && !grid_.layout().column(grid_.col()).Combo) {
-            qint16 code = KeyCodeOf(QChar(key));
-            FilterKeyByType(QString(), 0, grid_.layout().column(grid_.col()).DataType, code,
-                            baseDataBuild());
-            if (code == 0)
-                key = 0;
-        } else if (key > 32) {
-            // A combo column opens its list; the character is not given to it.
-            key = 0;
-            openEditor();
-        }
-    });
-    connect(&grid_, &Grid::cellButtonClick, this, [this](int, int) { openLookup(); });
 }
 
 // ---- line operations ------------------------------------------------------------
 
 void LineGrid::insertLine()
 {
-    if (grid_.isEditing() || !finishEditing() || grid_.row() < grid_.fixedRows())
+    if (isEditing() || !finishEditing() || row() < fixedRows())
         return;
-    const int row = grid_.row();
-    const int col = grid_.col();
-    grid_.setRows(grid_.rows() + 1);
-    for (int r = grid_.rows() - 1; r > row; --r)
-        for (int c = 0; c < grid_.cols(); ++c)
-            grid_.setTextMatrix(r, c, grid_.textMatrix(r - 1, c));
-    for (int c = 0; c < grid_.cols(); ++c)
-        grid_.setTextMatrix(row, c, QString());
-    const double h = grid_.layout().settings.DataRowHeight;
+    const int at = row();
+    const int c0 = col();
+    setRows(rows() + 1);
+    for (int r = rows() - 1; r > at; --r)
+        for (int c = 0; c < cols(); ++c)
+            setTextMatrix(r, c, textMatrix(r - 1, c));
+    for (int c = 0; c < cols(); ++c)
+        setTextMatrix(at, c, QString());
+    const double h = layout().settings.DataRowHeight;
     if (h > 0)
-        grid_.setRowHeight(row, int(std::lround(h)));
-    if (!isLineUsed(row + 1))
-        grid_.setRows(grid_.rows() - 1);   // in the free rows: the length stays
-    else if (options_.lineMarker)
-        grid_.setTextMatrix(row, 0, kMarker);
-    moveTo(row, col);
-    lineChecked_ = false;
+        setRowHeight(at, int(std::lround(h)));
+    if (!isLineUsed(at + 1))
+        setRows(rows() - 1);   // in the free rows: the length stays
+    else if (lineOptions_.lineMarker)
+        setTextMatrix(at, 0, kMarker);
+    moveTo(at, c0);
+    markRowChanged(at);
     changed();
 }
 
 bool LineGrid::deleteLine()
 {
-    const int row = grid_.row();
-    const int col = grid_.col();
-    if (row < grid_.fixedRows() || !isLineUsed(row))
+    const int at = row();
+    const int c0 = col();
+    if (at < fixedRows() || !isLineUsed(at))
         return false;
-    const bool wasEditing = grid_.isEditing();
+    const bool wasEditing = isEditing();
     if (wasEditing)
-        grid_.finishEditing(false);
-    if (grid_.layout().settings.DeleteRowAsk) {
-        const int last = grid_.cols() - 1;
-        grid_.setRangeBackColor(row, grid_.beginCol(), row, last, QColor(255, 0, 0));
-        const int answer = showMessage(options_.deleteQuestion, kMsgOkCancel, kIconQuestion);
-        grid_.setRangeBackColor(row, grid_.beginCol(), row, last, QColor());
+        Grid::finishEditing(false);
+    if (layout().settings.DeleteRowAsk) {
+        const int last = cols() - 1;
+        setRangeBackColor(at, beginCol(), at, last, QColor(255, 0, 0));
+        const int answer = frame().ShowMsg(lineOptions_.deleteQuestion, kMsgOkCancel, kIconQuestion, window());
+        setRangeBackColor(at, beginCol(), at, last, QColor());
         if (answer != kAnswerOk) {
-            moveTo(row, col);
+            moveTo(at, c0);
             if (wasEditing)
                 openEditor();
             return false;
         }
     }
-    if (hooks_.removeLine && !hooks_.removeLine(row))
+    if (lineHooks.removeLine && !lineHooks.removeLine(at))
         return false;
-    quiet_ = true;
-    for (int r = row; r < grid_.rows() - 1; ++r)
-        for (int c = 0; c < grid_.cols(); ++c)
-            grid_.setTextMatrix(r, c, grid_.textMatrix(r + 1, c));
-    grid_.setRows(grid_.rows() - 1);
-    quiet_ = false;
-    const int assistant = grid_.layout().settings.AssistantRows.toInt();
-    if (grid_.rows() < grid_.fixedRows() + visibleDataRows() + assistant + 1)
+    const bool spare = lineOptions_.spareRows;
+    runQuietly([&] {
+        for (int r = at; r < rows() - 1; ++r)
+            for (int c = 0; c < cols(); ++c)
+                setTextMatrix(r, c, textMatrix(r + 1, c));
+        setRows(rows() - 1);
+    });
+    const int assistant = layout().settings.AssistantRows.toInt();
+    if (rows() <= fixedRows() || (spare && rows() < fixedRows() + visibleDataRows() + assistant + 1))
         appendEmptyRow();
-    moveTo(std::min(row, grid_.rows() - 1), col);
-    cellChecked_ = lineChecked_ = true;
+    moveTo(std::min(at, rows() - 1), c0);
+    setCellChecked(true);
+    setRowSaved(true);
     changed();
     return true;
 }
 
 bool LineGrid::copyLine()
 {
-    if (!isEditMode() || grid_.fixedRows() == grid_.rows())
+    if (!isEditMode() || fixedRows() == rows())
         return false;
-    const int source = grid_.row();
+    const int source = row();
     if (!isLineUsed(source))
         return false;
     const int target = firstFreeRow();
-    if (target >= grid_.rows()) {
-        showMessage(options_.copyRefused, kMsgOk, kIconError);
+    if (target >= rows()) {
+        frame().ShowMsg(lineOptions_.copyRefused, kMsgOk, kIconError, window());
         return false;
     }
-    for (int c = 0; c < grid_.cols(); ++c)
-        grid_.setTextMatrix(target, c, grid_.textMatrix(source, c));
+    for (int c = 0; c < cols(); ++c)
+        setTextMatrix(target, c, textMatrix(source, c));
     ensureRows();
     changed();
     return true;

@@ -54,6 +54,7 @@ const QVector<TemplateModule> &templateModules()
         productionModule(),
         warehouseModule(),
         financeModule(),
+        workOrderGridsModule(),
     };
     return modules;
 }

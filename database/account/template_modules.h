@@ -48,5 +48,7 @@ TemplateModule purchasingModule();
 TemplateModule productionModule();
 TemplateModule warehouseModule();
 TemplateModule financeModule();
+// The layouts of the work order's step and material grids.
+TemplateModule workOrderGridsModule();
 
 } // namespace qorv::account

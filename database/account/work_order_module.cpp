@@ -214,71 +214,9 @@ QVector<ViewDef> views()
     return {};
 }
 
-// One column of a work order line grid.
-struct LineColumn
+void seed(Connection &, const TemplateOptions &)
 {
-    const char *key;
-    const char *title;
-    const char *field;
-    int width;
-    int dataType;                         // 0 text, 5 number
-    bool yesNo = false;                   // a check-box column ("True"/"False")
-    int rule = 0;                         // NotAllowEmpty_Type: 1 not blank, 2 not zero
-    const char *emptyMessage = nullptr;
-};
-
-// A line grid of the work order window: the marker column 0 before the layout columns, one
-// heading row, the columns in the order given (their ColId), each with its stable key.
-void lineGrid(Connection &conn, const char *grid, const QVector<LineColumn> &columns)
-{
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight, "
-              "KeepDataRows, AssistantRows, DeleteRowAsk_Flag) VALUES (?, '000', 0, 1, 1, 300, 285, 10, 1, 1)",
-              {QString::fromLatin1(grid)});
-    int id = 1;
-    for (const LineColumn &c : columns)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
-                  "Edit_Flag, Text_Data_Type, BooleanFlag, NotAllowEmpty_Type, EmptyMessage) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)",
-                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
-                   QString::fromLatin1(c.field), c.width, c.width, c.dataType, c.yesNo ? 1 : 0, c.rule,
-                   c.emptyMessage ? QVariant(QString::fromUtf8(c.emptyMessage)) : QVariant()});
-}
-
-void seed(Connection &conn, const TemplateOptions &)
-{
-    // Material grid: the material code stands at grid column 2, so a line is stored once it
-    // names a material.
-    lineGrid(conn, "Gy_UnitConver",
-             {{"001", "序号", "sx", 500, 0},
-              {"003", "材料编码", "wlbm", 1200, 0, false, 1, "材料编码不能为空!"},
-              {"004", "材料名称", "wlmc", 2000, 0, false, 1, "材料名称不能为空!"},
-              {"005", "规格", "wlgg", 1500, 0},
-              {"006", "单位", "wldw", 700, 0},
-              {"007", "数量", "zs", 900, 5},
-              {"008", "加放数", "jfs", 900, 5},
-              {"009", "批号", "batchnum", 1000, 0},
-              {"010", "单价", "wldj", 900, 5},
-              {"011", "金额", "wlje", 1000, 5},
-              {"012", "是否自带纸", "sfzdz", 900, 0, true},
-              {"013", "备注", "beizhu", 2000, 0},
-              {"002", "部件", "bjname", 1000, 0}});
-    // Step grid: the step code stands at grid column 2.
-    lineGrid(conn, "Gy_SuppLyListSet",
-             {{"001", "加工顺序", "jgsx", 700, 0},
-              {"003", "工序编码", "gxbm", 1000, 0, false, 1, "工序编码不能为空!"},
-              {"004", "工序名称", "gxmc", 1500, 0, false, 1, "工序名称不能为空!"},
-              {"005", "工序分类", "gxfl", 1000, 0},
-              {"006", "加工部门", "jgbm", 1200, 0},
-              {"007", "加工机型", "jgjx", 1200, 0},
-              {"008", "是否外发", "sfwf", 800, 0, true},
-              {"009", "单位", "dw", 700, 0},
-              {"010", "加工数量", "jgsl", 900, 5},
-              {"011", "放损数", "fhs", 900, 5},
-              {"012", "上机尺寸", "sjcc", 1200, 0},
-              {"013", "工艺要求", "gyyq", 2000, 0},
-              {"014", "备注", "bz", 1500, 0},
-              {"015", "是否指定", "sfzd", 800, 0, true},
-              {"002", "部件", "bjname", 1000, 0}});
+    // The line grids' layouts are the work order grids' (work_order_grids_module.cpp).
 }
 
 } // namespace

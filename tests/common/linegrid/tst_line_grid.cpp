@@ -9,14 +9,13 @@
 #include <memory>
 
 #include "common/linegrid/line_grid.h"
+#include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/support/installation.h"
+#include "tests/libs/base/card_test.h"
 
 using namespace qorv;
 
 namespace {
-
-const QString kTitle = QStringLiteral("测试");
 
 // Code "LG": a text column (required look-up code), a name column that is
 // not edited, a quantity summed and zero-empty, a price, and a remark.
@@ -43,51 +42,49 @@ void addLayout(Connection &c, bool deleteAsk, bool sums)
 
 } // namespace
 
-class TstLineGrid : public QObject
+class TstLineGrid : public QObject, public test::BaseWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst;
-    std::shared_ptr<Connection> conn;
-
     struct Form
     {
-        LayoutGrid grid;
         Grid sums;
-        std::unique_ptr<LineGrid> engine;
+        std::unique_ptr<LineGrid> grid;
         QStringList checkedLines;
         QString refuseCellText;   // checkCell refuses a cell holding this text
         int refuseLine = -1;      // checkLine refuses this row
         bool editing = true;
+        QString warehouse;
     };
 
-    std::unique_ptr<Form> makeForm(bool deleteAsk = false, bool sums = true, bool saveOnLeave = false)
+    std::unique_ptr<Form> makeForm(bool deleteAsk = false, bool sums = true, bool saveOnLeave = false,
+                                   LineGridOptions o = {})
     {
         addLayout(*conn, deleteAsk, sums);
         auto f = std::make_unique<Form>();
-        f->grid.resize(600, 12 * 20 + 25);
-        f->grid.loadLayout(*conn, "LG");
-        LineGridOptions o;
         o.sumGrid = &f->sums;
         o.saveLineOnLeave = saveOnLeave;
         Form *p = f.get();
         LineGridHooks h;
         h.isEditMode = [p] { return p->editing; };
-        h.checkCell = [p](int r, int c) { return p->grid.textMatrix(r, c) != p->refuseCellText || p->refuseCellText.isEmpty(); };
+        h.warehouse = [p] { return p->warehouse; };
+        h.checkCell = [p](int r, int c) { return p->grid->textMatrix(r, c) != p->refuseCellText || p->refuseCellText.isEmpty(); };
         h.checkLine = [p](int r) {
             p->checkedLines << QString::number(r);
             return r != p->refuseLine;
         };
-        h.lookup = [](int, int, const QString &typed, QString &code, QString &name) {
+        f->grid = std::make_unique<LineGrid>(*frame, o, h);
+        f->grid->hooks.lookup = [](int, int, const QString &typed, QString &code, QString &name) {
             code = QStringLiteral("M") + typed;
             name = QStringLiteral("名") + typed;
             return true;
         };
-        f->engine = std::make_unique<LineGrid>(f->grid, conn, kTitle, o, h);
-        f->grid.show();
-        f->engine->ensureRows();
-        f->grid.select(1, f->grid.findColumn("001"));
-        f->grid.setFocus();
+        f->grid->resize(600, 12 * 20 + 25);
+        f->grid->load("LG");
+        f->grid->show();
+        f->grid->ensureRows();
+        f->grid->select(1, f->grid->findColumn("001"));
+        f->grid->setFocus();
         return f;
     }
 
@@ -115,26 +112,15 @@ class TstLineGrid : public QObject
     static void key(Grid &g, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(g), k, m); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst = std::make_unique<test::Installation>();
-        inst->createSystemDatabase();
-        const QString db = inst->createAccountSet(QStringLiteral("LINEGRID"));
-        conn = std::make_shared<Connection>(inst->openAsSuite(db));
-    }
-    void cleanupTestCase()
-    {
-        conn.reset();
-        inst.reset();
-    }
+    void initTestCase() { openRootvale(QStringLiteral("LINEGRID"), {}); }
+    void cleanupTestCase() { closeRootvale(); }
 
     // Typing and Enter walk the editable cells: the name column is passed
     // over, the text is trimmed, the line is marked, Enter wraps to the next row.
     void typingAndEnter()
     {
         auto f = makeForm();
-        LayoutGrid &g = f->grid;
+        LineGrid &g = *f->grid;
         type(&g, "a1 ");
         key(g, Qt::Key_Return);
         QCOMPARE(g.textMatrix(1, g.findColumn("001")), QStringLiteral("a1"));
@@ -158,19 +144,19 @@ private slots:
     void freeRowsAndGrowth()
     {
         auto f = makeForm();
-        LayoutGrid &g = f->grid;
+        LineGrid &g = *f->grid;
         const int rows = g.rows();
-        QVERIFY(rows >= 1 + f->engine->visibleDataRows() + 2 + 1);
+        QVERIFY(rows >= 1 + g.visibleDataRows() + 2 + 1);
         g.select(5, g.findColumn("003"));
         QCOMPARE(g.row(), 1);                             // first free row, same column
         QCOMPARE(g.col(), g.findColumn("003"));
         // Fill the rows up to the last one above the assistant rows.
         for (int r = 1; r <= rows - 3; ++r) {
-            f->engine->moveTo(r, g.findColumn("005"));
+            g.moveTo(r, g.findColumn("005"));
             type(&g, "x");
             key(g, Qt::Key_Escape);
             g.setTextMatrix(r, g.findColumn("005"), "x");
-            f->engine->markLineUsed(r);
+            g.markLineUsed(r);
         }
         QCOMPARE(g.rows(), rows + 1);
         f->editing = false;
@@ -184,25 +170,25 @@ private slots:
     void checksKeepTheCursor()
     {
         auto f = makeForm();
-        LayoutGrid &g = f->grid;
+        LineGrid &g = *f->grid;
         f->refuseCellText = "bad";
         type(&g, "bad");
         key(g, Qt::Key_Return);   // commits, then refused on leaving
         QCOMPARE(g.row(), 1);
         QCOMPARE(g.col(), g.findColumn("001"));
-        QVERIFY(!f->engine->finishEditing());
+        QVERIFY(!g.finishEditing());
         f->refuseCellText.clear();
         f->refuseLine = 1;
         g.select(1, g.findColumn("003"));
         QCOMPARE(g.col(), g.findColumn("003"));           // same row: no line check
-        f->engine->moveTo(1, g.findColumn("003"));
+        g.moveTo(1, g.findColumn("003"));
         type(&g, "3");
         key(g, Qt::Key_Down);
         QCOMPARE(g.row(), 1);                             // the line check refused
         f->refuseLine = -1;
         key(g, Qt::Key_Down);
         QCOMPARE(g.row(), 2);
-        QVERIFY(f->engine->finishEditing());
+        QVERIFY(g.finishEditing());
     }
 
     // Insert inside the block grows it; Delete asks when the layout says so,
@@ -210,22 +196,22 @@ private slots:
     void insertDeleteCopy()
     {
         auto f = makeForm(true);
-        LayoutGrid &g = f->grid;
+        LineGrid &g = *f->grid;
         const int q = g.findColumn("003");
         for (int r = 1; r <= 2; ++r) {
-            f->engine->moveTo(r, q);
+            g.moveTo(r, q);
             type(&g, QString::number(r * 10));
             key(g, Qt::Key_Escape);
         }
         // Escape keeps the old value: put the values as a loaded document has them.
         g.setTextMatrix(1, q, "10");
         g.setTextMatrix(2, q, "20");
-        f->engine->markLineUsed(1);
-        f->engine->markLineUsed(2);
-        f->engine->updateSums();
+        g.markLineUsed(1);
+        g.markLineUsed(2);
+        g.updateSums();
         QCOMPARE(f->sums.textMatrix(0, q), QStringLiteral("30"));
         const int rows = g.rows();
-        f->engine->moveTo(2, q);
+        g.moveTo(2, q);
         key(g, Qt::Key_Insert);
         QCOMPARE(g.rows(), rows + 1);
         QCOMPARE(g.textMatrix(2, 0), QStringLiteral("*"));
@@ -234,23 +220,145 @@ private slots:
         {
             TestDialogScript script;
             script.message("请确认是否删除当前记录?", kAnswerCancel).message("请确认是否删除当前记录?", kAnswerOk);
-            f->engine->moveTo(3, q);
+            g.moveTo(3, q);
             key(g, Qt::Key_Delete);
             QCOMPARE(g.textMatrix(3, q), QStringLiteral("20"));
             key(g, Qt::Key_Delete);
         }
         QCOMPARE(f->sums.textMatrix(0, q), QStringLiteral("10"));
-        QCOMPARE(f->engine->usedLines(), 2);              // line 1 and the inserted empty line
+        QCOMPARE(g.usedLines(), 2);              // line 1 and the inserted empty line
 
-        f->engine->moveTo(1, q);
+        g.moveTo(1, q);
         key(g, Qt::Key_C, Qt::AltModifier);
         QCOMPARE(g.textMatrix(3, q), QStringLiteral("10"));
         QCOMPARE(f->sums.textMatrix(0, q), QStringLiteral("20"));
         // Zero sums show empty in a zero-empty column.
         for (int r = 1; r <= 3; ++r)
             g.setTextMatrix(r, q, "0");
-        f->engine->updateSums();
+        g.updateSums();
         QCOMPARE(f->sums.textMatrix(0, q), QString());
+    }
+
+    // Typing the first character into a row: only the last row above the
+    // assistant rows (or one further down) makes the grid one row longer.
+    void typingGrowsTheGrid_data()
+    {
+        QTest::addColumn<int>("fromEnd");   // the row typed into, counted from the grid's end
+        QTest::addColumn<int>("grown");
+        QTest::newRow("last row above the assistant rows") << 3 << 1;
+        QTest::newRow("the row above it") << 4 << 0;
+    }
+    void typingGrowsTheGrid()
+    {
+        QFETCH(int, fromEnd);
+        QFETCH(int, grown);
+        auto f = makeForm();
+        LineGrid &g = *f->grid;
+        const int rows = g.rows();
+        const int target = rows - fromEnd;
+        const int remark = g.findColumn("005");
+        for (int r = 1; r < target; ++r) {
+            g.setTextMatrix(r, remark, "x");
+            g.markLineUsed(r);
+        }
+        QCOMPARE(g.rows(), rows);
+        g.moveTo(target, remark);
+        type(&g, "y");
+        QVERIFY(g.isEditing());
+        QCOMPARE(g.textMatrix(target, 0), QStringLiteral("*"));
+        QCOMPARE(g.rows(), rows + grown);
+    }
+
+    // While browsing every key of the grid does nothing: no editor, no move,
+    // no line added, removed or copied.
+    void browsingKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0;
+        QTest::newRow("F2") << int(Qt::Key_F2) << 0;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0;
+        QTest::newRow("digit") << int(Qt::Key_5) << 0;
+        QTest::newRow("Insert") << int(Qt::Key_Insert) << 0;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << 0;
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier);
+    }
+    void browsingKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        auto f = makeForm();
+        LineGrid &g = *f->grid;
+        const int q = g.findColumn("003");
+        g.setTextMatrix(1, q, "4");
+        g.markLineUsed(1);
+        g.moveTo(1, q);
+        f->editing = false;
+        const int rows = g.rows();
+        QTest::keyClick(&g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!g.isEditing());
+        QCOMPARE(g.row(), 1);
+        QCOMPARE(g.col(), q);
+        QCOMPARE(g.rows(), rows);
+        QCOMPARE(g.usedLines(), 1);
+        QCOMPARE(g.textMatrix(1, q), QStringLiteral("4"));
+    }
+
+    // With the warehouse-first rule no editor opens before the form names its
+    // warehouse; afterwards typing works as ever.
+    void warehouseFirst()
+    {
+        LineGridOptions o;
+        o.warehouseFirst = true;
+        auto f = makeForm(false, true, false, o);
+        LineGrid &g = *f->grid;
+        {
+            TestDialogScript script;
+            script.message("请先输入仓库!");
+            type(&g, "a");
+        }
+        QVERIFY(!g.isEditing());
+        QCOMPARE(g.usedLines(), 0);
+        f->warehouse = "01";
+        type(&g, "a");
+        QVERIFY(g.isEditing());
+    }
+
+    // The grid does not scroll away under an open editor; without one it scrolls.
+    void scrollKeptWhileEditing()
+    {
+        auto f = makeForm();
+        LineGrid &g = *f->grid;
+        g.setRows(60);
+        type(&g, "a");
+        QVERIFY(g.isEditing());
+        g.setTopRow(20);
+        QCOMPARE(g.topRow(), 1);
+        key(g, Qt::Key_Escape);
+        g.setTopRow(20);
+        QCOMPARE(g.topRow(), 20);
+    }
+
+    // A sum strip sharing the grid's parent lies over the grid's bottom edge:
+    // the assistant rows and the partial row below them, the grid's width.
+    void sumStripOverTheBottom()
+    {
+        addLayout(*conn, false, true);
+        QWidget host;
+        Grid sums(&host);
+        LineGridOptions o;
+        o.sumGrid = &sums;
+        LineGrid g(*frame, o, {}, &host);
+        g.load("LG");
+        host.resize(700, 400);
+        g.setGeometry(10, 20, 600, 12 * 20 + 25);
+        host.show();
+        QCOMPARE(sums.geometry().bottom(), g.geometry().bottom());
+        QCOMPARE(sums.width(), g.width());
+        QCOMPARE(sums.x(), g.x());
+        // 265 px = 3975 twips; less the title row (300) 3675 = 12 rows of 300 and 75 over.
+        QCOMPARE(sums.height(), (2 * 300 + 75) / 15);
+        QCOMPARE(sums.textMatrix(0, g.beginCol()), QStringLiteral("合  计"));
     }
 
     // F2 fills the editor from the lookup (the code, the column returns codes;
@@ -260,7 +368,7 @@ private slots:
     void lookupAndSaveOnLeave()
     {
         auto f = makeForm(false, false, true);
-        LayoutGrid &g = f->grid;
+        LineGrid &g = *f->grid;
         QVERIFY(f->sums.isHidden());
         type(&g, "7");
         key(g, Qt::Key_F2);
@@ -273,8 +381,8 @@ private slots:
         f->checkedLines.clear();
         key(g, Qt::Key_Down);
         QCOMPARE(f->checkedLines, QStringList{"1"});
-        f->engine->moveTo(1, g.findColumn("003"));
-        f->engine->setLineChecked(true);
+        g.moveTo(1, g.findColumn("003"));
+        g.setLineChecked(true);
         f->checkedLines.clear();
         key(g, Qt::Key_Down);                // unchanged, still saved on leaving
         QCOMPARE(f->checkedLines, QStringList{"1"});

@@ -619,18 +619,24 @@ private slots:
         good[0] = "*";
         good[materials.findColumn("003")] = "M01";
         good[materials.findColumn("004")] = "纸";
-        QStringList noName = good;
-        noName[materials.findColumn("004")] = "   ";
-        const std::optional<LineRefusal> r = CheckLineRows(materials, cellsOf({good, good, noName, good}));
+        // The code column must not be blank; the name is filled from the code by the grid.
+        QStringList noCode = good;
+        noCode[materials.findColumn("003")] = "   ";
+        const std::optional<LineRefusal> r = CheckLineRows(materials, cellsOf({good, good, noCode, good}));
         QVERIFY(r);
         QCOMPARE(r->row, 3);
-        QCOMPARE(r->col, materials.findColumn("004"));
-        QCOMPARE(r->message, QStringLiteral("( 第 3 条单据分录)-材料名称不能为空!"));
+        QCOMPARE(r->col, materials.findColumn("003"));
+        QCOMPARE(r->message, QStringLiteral("( 第 3 条单据分录)-材料编码不能为空!"));
+        QStringList noStep(steps.columns.size());
+        noStep[0] = "*";
+        const std::optional<LineRefusal> s = CheckLineRows(steps, cellsOf({noStep}));
+        QVERIFY(s);
+        QCOMPARE(s->message, QStringLiteral("( 第 1 条单据分录)-工序编码不能为空!"));
         // Rows below an unmarked one are neither checked nor converted.
         QStringList unmarked = good;
         unmarked[0] = "";
-        QVERIFY(!CheckLineRows(materials, cellsOf({good, unmarked, noName})));
-        QVERIFY(!CheckLineRows(steps, cellsOf({unmarked, noName})));
+        QVERIFY(!CheckLineRows(materials, cellsOf({good, unmarked, noCode})));
+        QVERIFY(!CheckLineRows(steps, cellsOf({unmarked, noStep})));
     }
 
     void linesFromGrid()
