@@ -130,6 +130,15 @@ struct MasterDataSettings
     // An error inside the save's transaction shows its own description
     // instead of the general save-failed message.
     bool showSaveErrorText = false;
+    // The question before a delete; empty: "请确认是否删除当前记录?".
+    QString deleteQuestion;
+    // The window's delete test (mayDelete) runs before the question, so a
+    // record that cannot go is refused without asking.
+    bool testDeleteBeforeAsking = false;
+    // A changed record that another user deleted meanwhile ends the save
+    // quietly as saved (nothing was left to update) instead of with the
+    // record-gone message.
+    bool modifyGoneQuietly = false;
 
     QString grid() const { return gridCode.isEmpty() ? formKey : gridCode; }
     QString textGroup() const { return textGroupCode.isEmpty() ? formKey : textGroupCode; }

@@ -47,6 +47,7 @@ const QVector<TemplateModule> &templateModules()
         analysisModule(),
         columnSettingsModule(),
         baseDataModule(),
+        projectsModule(),
         businessModule(),
         purchasingModule(),
         productionModule(),

@@ -38,6 +38,8 @@ TemplateModule columnSettingsModule();
 TemplateModule analysisModule();
 // Base data the libraries share (materials, warehouses, customers, suppliers ...).
 TemplateModule baseDataModule();
+// Project classes and projects with their finance items.
+TemplateModule projectsModule();
 // The areas of the section libraries.
 TemplateModule businessModule();
 TemplateModule purchasingModule();
