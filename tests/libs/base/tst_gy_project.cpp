@@ -54,13 +54,34 @@ bool select(W& w, const QString& code)
     return true;
 }
 
-// A workstation of its own: "--worker <prefix> <count> <go-file>". It opens
-// the project window, waits for the go-file, then adds the children
-// "01" + prefix + 1 .. count of project "01" and deletes them again, one by
-// one, and prints every message the window showed.
+// A project window whose delete transactions stay open a while after the
+// parent's leaf flag was decided, so that two workstations' deletes overlap.
+class SlowDeleteProject : public Gy_Project
+{
+public:
+    using Gy_Project::Gy_Project;
+
+protected:
+    void deleteMore(const QString& code) override
+    {
+        Gy_Project::deleteMore(code);
+        QThread::msleep(400);
+    }
+};
+
+void waitForFile(const QString& path)
+{
+    while (!QFile::exists(path))
+        QThread::usleep(200);
+}
+
+// A workstation of its own: "--worker <prefix> <count> <go-file> <delete-file>".
+// It opens the project window, waits for the go-file, adds the children
+// "01" + prefix + 1 .. count of project "01", waits for the delete-file,
+// deletes them again one by one, and prints every message the window showed.
 int worker(const QStringList& args)
 {
-    if (args.size() != 3)
+    if (args.size() != 4)
         return 2;
     LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
     QString error;
@@ -68,16 +89,15 @@ int worker(const QStringList& args)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 3;
     }
-    Gy_Project w(frame);
+    SlowDeleteProject w(frame);
     const int n = args.at(1).toInt();
-    while (!QFile::exists(args.at(2)))
-        QThread::usleep(200);
     DialogScript script;
-    for (int i = 0; i < 4 * n; ++i)
+    for (int i = 0; i < 2 * n; ++i)
         script.message(QString());
     QStringList codes;
     for (int i = 1; i <= n; ++i)
         codes << QStringLiteral("01%1%2").arg(args.at(0)).arg(i);
+    waitForFile(args.at(2));
     w.runKey(QStringLiteral("zj"));
     for (const QString& code : codes) {
         w.card.box(0)->setText(code);
@@ -85,6 +105,7 @@ int worker(const QStringList& args)
         w.BcCommand->click();
     }
     w.CancelEdit();
+    waitForFile(args.at(3));
     for (const QString& code : codes) {
         if (!select(w, code))
             return 4;
@@ -445,26 +466,35 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Project") + count("SELECT COUNT(*) FROM cwzz_item"), 0);
     }
 
-    // Two workstations add children of one parent and delete them again at
-    // the same time: every save and delete goes through, and the parent
-    // ends as a leaf in both tables.
+    // Two workstations add children of one parent at once, then delete them
+    // again at once, each delete holding its transaction open a while after
+    // deciding the parent's flag: every save and delete goes through, and the
+    // parent ends as a leaf in both tables (the second delete waits for the
+    // first and sees its child gone).
     void twoWorkstationsOneParent()
     {
         addProject("01", QStringLiteral("厂房"), "", 1);
         QTemporaryDir dir;
         const QString go = dir.filePath(QStringLiteral("go"));
-        const int n = 6;
+        const QString del = dir.filePath(QStringLiteral("delete"));
+        const int n = 2;
         std::vector<std::unique_ptr<QProcess>> workers;
         for (const QString& prefix : {QStringLiteral("A"), QStringLiteral("B")}) {
             auto p = std::make_unique<QProcess>();
-            p->start(QCoreApplication::applicationFilePath(), {"--worker", prefix, QString::number(n), go});
+            p->start(QCoreApplication::applicationFilePath(), {"--worker", prefix, QString::number(n), go, del});
             QVERIFY(p->waitForStarted());
             workers.push_back(std::move(p));
         }
         QTest::qWait(1500);   // both windows open
-        QFile goFile(go);
-        QVERIFY(goFile.open(QIODevice::WriteOnly));
-        goFile.close();
+        auto touch = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly);
+        };
+        QVERIFY(touch(go));
+        QTRY_COMPARE_WITH_TIMEOUT(count("SELECT COUNT(*) FROM Gy_Project WHERE ParentCode = '01'"), 2 * n, 60000);
+        QCOMPARE(flags("Gy_Project"), QStringLiteral("01:0 01A1:1 01A2:1 01B1:1 01B2:1"));
+        QCOMPARE(flags("cwzz_item"), flags("Gy_Project"));
+        QVERIFY(touch(del));
         QStringList expected;
         for (int i = 0; i < n; ++i)
             expected << QStringLiteral("保存完毕!");
