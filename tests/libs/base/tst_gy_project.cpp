@@ -437,6 +437,74 @@ private slots:
         QCOMPARE(flags("cwzz_item"), QStringLiteral("01:0 0109:1"));
     }
 
+    // Names are unique within the class the window was opened for (none
+    // when opened by its function key), whatever class the class box names.
+    void projectNames_data()
+    {
+        QTest::addColumn<QString>("openedFor");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        const QString duplicate = QStringLiteral("项目名称重复!");
+        const QString saved = QStringLiteral("保存完毕!");
+        QTest::newRow("no class: a project without class") << "" << "厂房" << duplicate;
+        QTest::newRow("no class: a project of class 01") << "" << "车间" << saved;
+        QTest::newRow("class 01: a project of class 01") << "01" << "车间" << duplicate;
+        QTest::newRow("class 01: a project without class") << "01" << "厂房" << saved;
+    }
+    void projectNames()
+    {
+        QFETCH(QString, openedFor);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        addClass("01", QStringLiteral("基建"));
+        addProject("01", QStringLiteral("厂房"), "", 1);
+        addProject("02", QStringLiteral("车间"), "", 1);
+        conn->exec("UPDATE Gy_Project SET PrjSortCode = '01' WHERE PrjCode = '02'");
+        frame->handOver().seed = openedFor;
+        Gy_Project w(*frame);
+        QCOMPARE(w.Lab_ClassCode->text(), openedFor);
+        w.key("zj")->trigger();
+        saveProject(w, "03", name, message);
+        // A change keeping its own name passes.
+        w.QxCommand->click();
+        QVERIFY(select(w, "01"));
+        w.key("xg")->trigger();
+        test::pressSave(w, QString());
+        QCOMPARE(w.editMode(), 0);
+    }
+
+    // Both windows share one edit right: without it adding and deleting
+    // are refused with the rights message, and a record opens read-only.
+    void withoutEditRight()
+    {
+        addClass("01", QStringLiteral("基建"));
+        addProject("01", QStringLiteral("厂房"), "", 1);
+        conn->exec("DELETE FROM Sys_RoleFunction WHERE FunctionCode = 'Gy_ProjectSort_Edit'");
+        const QString refused = QStringLiteral("没有此功能的操作权限,请与管理员联系!");
+        Gy_ProjectSort classes(*frame);
+        Gy_Project projects(*frame);
+        for (MasterDataForm* w : {static_cast<MasterDataForm*>(&classes), static_cast<MasterDataForm*>(&projects)}) {
+            {
+                TestDialogScript script;
+                script.message(refused);
+                w->key("zj")->trigger();
+            }
+            QCOMPARE(w->editMode(), 0);
+            QVERIFY(select(*w, "01"));
+            {
+                TestDialogScript script;
+                script.message(refused);
+                w->key("sc")->trigger();
+            }
+            w->key("xg")->trigger();
+            QCOMPARE(w->editMode(), 2);
+            QCOMPARE(w->card.text(1).isEmpty(), false);
+            QVERIFY(!w->BcCommand->isEnabled());
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_ProjectSort") + count("SELECT COUNT(*) FROM Gy_Project"), 2);
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Gy_ProjectSort_Edit"));
+    }
+
     // A change of a project that another workstation deleted meanwhile
     // writes nothing, creates no finance item and says nothing.
     void changeOfDeletedProject()
