@@ -143,8 +143,12 @@ void Gy_ProjectSort::OpenClassProjects()
     }
     // The project window shows the projects with this class as its own.
     frame().handOver().seed = rs.first().string("PrjSortCode").trimmed();
-    Gy_Project projects(frame(), this);
-    execModal(projects);
+    try {
+        Gy_Project projects(frame(), this);
+        execModal(projects);
+    } catch (const LayoutError& e) {
+        message(e.text(), 1);   // the project window's layout rows are missing
+    }
 }
 
 } // namespace qorv::rootvale
