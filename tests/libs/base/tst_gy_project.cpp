@@ -369,8 +369,11 @@ private slots:
         test::shot(w, "project");
 
         // Change: name and stop flag reach the finance item; the place in
-        // the tree stays; a second-level project keeps its class.
+        // the tree stays; a second-level project keeps its class. Cancel
+        // empties the boxes.
         w.QxCommand->click();
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(w.card.text(8), QString());
         QVERIFY(select(w, "0101"));
         w.key("xg")->trigger();
         QCOMPARE(w.card.text(3), QStringLiteral("2026-01-05"));
