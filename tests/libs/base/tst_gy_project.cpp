@@ -69,6 +69,26 @@ protected:
     }
 };
 
+// A second workstation adds a sub-project between this window's child test
+// and its delete.
+class RacingProject : public Gy_Project
+{
+public:
+    RacingProject(LibraryFrame& frame, Connection& other) : Gy_Project(frame), other_(other) {}
+
+protected:
+    bool mayDelete(const QString& code) override
+    {
+        const bool ok = Gy_Project::mayDelete(code);
+        other_.exec(QStringLiteral("INSERT INTO Gy_Project (PrjCode, PrjName, ParentCode, CodeLevel) "
+                                   "VALUES ('0109', '别人的子项目', '01', 2)"));
+        return ok;
+    }
+
+private:
+    Connection& other_;
+};
+
 void waitForFile(const QString& path)
 {
     while (!QFile::exists(path))
@@ -506,6 +526,26 @@ private slots:
         }
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_ProjectSort") + count("SELECT COUNT(*) FROM Gy_Project"), 2);
         test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Gy_ProjectSort_Edit"));
+    }
+
+    // A sub-project saved by another workstation after the child test: the
+    // delete finds it inside its transaction, is refused as in use and
+    // nothing goes.
+    void childAddedBeforeDelete()
+    {
+        addProject("01", QStringLiteral("厂房"), "", 1);
+        Connection other = inst->openAsSuite(db);
+        RacingProject w(*frame, other);
+        QVERIFY(select(w, "01"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk)
+                .message(QStringLiteral("该编码已被使用,不能删除!"));
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Project"), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM cwzz_item WHERE ItemCode = '01'"), 1);
+        QVERIFY(w.findCodeRow("01") >= 0);
     }
 
     // A change of a project that another workstation deleted meanwhile
