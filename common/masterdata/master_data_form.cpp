@@ -798,6 +798,8 @@ bool MasterDataForm::SaveCard()
     }
     const RecordSet rs = db().query(s_.recordSql, {code});
     if (rs.isEmpty()) {
+        if (s_.modifyGoneQuietly)
+            return true;
         message(kGone, 4);
         return false;
     }
@@ -868,10 +870,13 @@ void MasterDataForm::DeleteRecord()
         return;
     if (!isDataRow(CzxsGrid.row()))
         return;
-    if (message(QStringLiteral("请确认是否删除当前记录?"), 2, 2) != 1)
-        return;
     const QString code = currentCode();
-    if (!mayDelete(code))
+    if (s_.testDeleteBeforeAsking && !mayDelete(code))
+        return;
+    const QString question = s_.deleteQuestion.isEmpty() ? QStringLiteral("请确认是否删除当前记录?") : s_.deleteQuestion;
+    if (message(question, 2, 2) != 1)
+        return;
+    if (!s_.testDeleteBeforeAsking && !mayDelete(code))
         return;
     try {
         Transaction tx(db());

@@ -149,6 +149,15 @@ struct MasterDataSettings
     // Once a record was added or modified, the card stays open in browse
     // state: Save there changes the record whose code the card holds.
     bool cardEnabledInBrowse = false;
+    // The question before a delete; empty: "请确认是否删除当前记录?".
+    QString deleteQuestion;
+    // The window's delete test (mayDelete) runs before the question, so a
+    // record that cannot go is refused without asking.
+    bool testDeleteBeforeAsking = false;
+    // A changed record that another user deleted meanwhile ends the save
+    // quietly as saved (nothing was left to update) instead of with the
+    // record-gone message.
+    bool modifyGoneQuietly = false;
 
     QString grid() const { return gridCode.isEmpty() ? formKey : gridCode; }
     QString textGroup() const { return textGroupCode.isEmpty() ? formKey : textGroupCode; }

@@ -48,6 +48,7 @@ const QVector<TemplateModule> &templateModules()
         columnSettingsModule(),
         baseDataModule(),
         parametersModule(),
+        projectsModule(),
         businessModule(),
         workOrderModule(),
         purchasingModule(),

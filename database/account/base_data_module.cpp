@@ -461,7 +461,8 @@ Table chhsMacc()
 }
 
 // Accounting items by item class (projects, finance items); EndFlag "1"
-// marks an item without children.
+// marks an item without children. Items of class "001" mirror the projects:
+// parent code, level (Cgrade) and stop flag as the project has them.
 Table cwzzItem()
 {
     return Table("cwzz_item")
@@ -471,6 +472,9 @@ Table cwzzItem()
         .bit("QuantityFlag").notNull().defaultValue(0)
         .nvarchar("Measure", 20)
         .varchar("EndFlag", 1).defaultValue(QStringLiteral("1"))
+        .varchar("ParentCode", 30).defaultValue(QStringLiteral(""))
+        .smallint("Cgrade").notNull().defaultValue(1)
+        .smallint("stopflag").notNull().defaultValue(0)
         .nvarchar("Remark", 100)
         .primaryKey({"ItemClassCode", "ItemCode"});
 }

@@ -40,6 +40,8 @@ TemplateModule analysisModule();
 TemplateModule baseDataModule();
 // Print production parameters (machine types, packing, product kinds, processes, contract clauses).
 TemplateModule parametersModule();
+// Project classes and projects with their finance items.
+TemplateModule projectsModule();
 // The areas of the section libraries.
 TemplateModule businessModule();
 // The work order: header, components, lines, numbering, product link.

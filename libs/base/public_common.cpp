@@ -15,6 +15,8 @@
 #include "libs/base/gy_material_set.h"
 #include "libs/base/gy_material_query.h"
 #include "libs/base/gy_person.h"
+#include "libs/base/gy_project.h"
+#include "libs/base/gy_project_sort.h"
 #include "libs/base/gy_supplier.h"
 #include "libs/base/gy_transfer_company.h"
 #include "libs/base/gy_warehouse.h"
@@ -71,6 +73,8 @@ const QHash<QString, WindowFactory>& windows()
         {QStringLiteral("Gy_ForeignCurrency"), make<Gy_ForeignCurrency>},
         {QStringLiteral("Gy_InOutClass"), make<Gy_InOutClass>},
         {QStringLiteral("Gy_Person"), make<Gy_Person>},
+        {QStringLiteral("Gy_ProjectSort"), make<Gy_ProjectSort>},
+        {QStringLiteral("Gy_project"), make<Gy_Project>},
         {QStringLiteral("Gy_Supplier"), make<Gy_Supplier>},
         {QStringLiteral("Gy_TransferCompany"), make<Gy_TransferCompany>},
         {QStringLiteral("Gy_Warehouse"), make<Gy_Warehouse>},

@@ -1,0 +1,318 @@
+#include "libs/base/gy_project.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/masterdata/hierarchical_code.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace qorv::rootvale {
+
+namespace {
+
+// The finance items that mirror the projects.
+const QString kItemClass = QStringLiteral("001");
+
+// The date boxes and their columns.
+const struct {
+    int box;
+    const char* column;
+} kDateBoxes[] = {{3, "FactStartDate"}, {4, "FactEndDate"}, {5, "PlanStartDate"}, {6, "PlanEndDate"}};
+
+const int kClassBox = 8;
+
+MasterDataSettings projectSettings()
+{
+    MasterDataSettings s;
+    s.formKey = QStringLiteral("GY_xmmxsz");
+    s.reportCode = QStringLiteral("Cwzz_xmmxsz");
+    s.reportTitle = QStringLiteral("项 目 设 置");
+    s.editRightKey = QStringLiteral("Gy_ProjectSort_Edit");
+    s.lastTabIndex = 20;
+    s.table = QStringLiteral("Gy_Project");
+    s.codeColumn = QStringLiteral("PrjCode");
+    s.nameColumn = QStringLiteral("PrjName");
+    s.listSql = QStringLiteral("SELECT * FROM GY_V_Project ORDER BY PrjCode");
+    s.recordSql = QStringLiteral("SELECT * FROM GY_V_Project WHERE PrjCode = ?");
+    s.listColumns = {{"001", "PrjCode"},     {"002", "PrjName"},      {"003", "Deptname"},
+                     {"008", "PrjSortName"}, {"009", "IsStop"},       {"010", "IsFinish"},
+                     {"011", "CodeLevel"},   {"012", "EndFlag"}};
+    // Department and class show the name and keep the code; a box left
+    // empty stores NULL (no department, no class).
+    s.cardFields = {{0, "PrjCode"},
+                    {1, "PrjName"},
+                    {2, "Deptname", "Deptcode", "DeptCode", true, true},
+                    {7, "PrjDes"},
+                    {kClassBox, "PrjSortName", "PrjSortcode", "PrjSortCode", true, true}};
+    s.codeMessage = QStringLiteral("项目编码重复!");
+    s.nameMessage = QStringLiteral("项目名称重复!");
+    s.inUseMessage = QStringLiteral("该编码已被使用,不能删除!");
+    s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
+    s.deleteStatements = {QStringLiteral("DELETE FROM Gy_Project WHERE PrjCode = ?"),
+                          QStringLiteral("DELETE FROM cwzz_item WHERE ItemClassCode = '001' AND ItemCode = ?")};
+    // A sub-project saved meanwhile by another clerk keeps its parent.
+    s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Project WHERE ParentCode = ?")};
+    s.testDeleteBeforeAsking = true;
+    s.uniqueNames = false;          // names are tested within a class (checkBeforeWrite)
+    s.modifyGoneQuietly = true;
+    s.navigationKeys = false;
+    return s;
+}
+
+QString dateText(const Row& r, const char* column)
+{
+    const QString c = QString::fromLatin1(column);
+    if (!r.hasColumn(c) || r.isNull(c))
+        return QString();
+    return r.date(c).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+Gy_Project::Gy_Project(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, projectSettings(), parent)
+{
+    setWindowTitle(QStringLiteral("项目设置"));
+    listFrame->setTitle(QStringLiteral("项目列表"));
+
+    auto place = [](QWidget* w, int left, int top, int width) {
+        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
+    };
+    Chk_StopFlag = new QCheckBox(QStringLiteral("停用标志"), cardArea);
+    Chk_StopFlag->setObjectName(QStringLiteral("Chk_StopFlag"));
+    place(Chk_StopFlag, 7560, 670, 1400);
+    chk_IsFinish = new QCheckBox(QStringLiteral("完工标识"), cardArea);
+    chk_IsFinish->setObjectName(QStringLiteral("chk_IsFinish"));
+    place(chk_IsFinish, 9120, 670, 1400);
+    auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
+    place(label1, 7560, 1020, 1000);
+    Lbl_codescheme = new QLabel(cardArea);
+    Lbl_codescheme->setObjectName(QStringLiteral("Lbl_codescheme"));
+    place(Lbl_codescheme, 8580, 1020, 2400);
+    Lab_ClassCode = new QLabel(this);
+    Lab_ClassCode->hide();
+    Lab_ClassName = new QLabel(this);
+    Lab_ClassName->hide();
+
+    card.codingSchemeCheck = [this](int box, const QString& text) { return box != 0 || checkCode(text); };
+
+    ShowCodeScheme();
+    // The class handed over by the class window (or whatever the library
+    // last put there).
+    const QString handed = frame.handOver().seed.trimmed();
+    const RecordSet cls =
+        db().query(QStringLiteral("SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = ?"), {handed});
+    if (!cls.isEmpty()) {
+        Lab_ClassCode->setText(cls.first().string("PrjSortCode").trimmed());
+        Lab_ClassName->setText(cls.first().string("PrjSortName").trimmed());
+    }
+    load();
+}
+
+void Gy_Project::ShowCodeScheme()
+{
+    const std::optional<QString> s = ReadCodeScheme(db(), QStringLiteral("cwzz_item"));
+    if (!s)
+        throw DbError(DbError::Other, QStringLiteral("Gy_CodeScheme has no row \"cwzz_item\""));
+    scheme_ = *s;
+    Lbl_codescheme->setText(schemeStars(scheme_));
+}
+
+bool Gy_Project::checkCode(const QString& text)
+{
+    // The parent is looked for in the list; a parent added meanwhile by
+    // another clerk is found after "刷新".
+    const CodeCheck c = CheckHierarchicalCode(text, scheme_, [this](const QString& p) { return findCodeRow(p) >= 0; });
+    if (!c.ok) {
+        if (c.message == noParentText())
+            parentCode_.clear();
+        message(c.message, 1);
+        if (card.hasBox(0))
+            card.box(0)->textField()->setFocus();
+        return false;
+    }
+    codeLevel_ = c.level;
+    parentCode_ = c.parent;
+    return true;
+}
+
+void Gy_Project::fillListRow(const Row& record, int row)
+{
+    MasterDataForm::fillListRow(record, row);
+    const char* dates[][2] = {{"004", "FactStartDate"}, {"005", "FactEndDate"}, {"006", "PlanStartDate"},
+                              {"007", "PlanEndDate"}};
+    for (const auto& d : dates) {
+        const int col = CzxsGrid.findColumn(QString::fromLatin1(d[0]));
+        if (col >= 0)
+            CzxsGrid.setTextMatrix(row, col, dateText(record, d[1]));
+    }
+}
+
+void Gy_Project::enableClassBox(bool on)
+{
+    if (!card.hasBox(kClassBox))
+        return;
+    card.box(kClassBox)->setEnabled(on);
+    if (QAbstractButton* b = card.lookupButton(kClassBox))
+        b->setEnabled(on);
+}
+
+void Gy_Project::prepareCard(int mode)
+{
+    if (mode != Add)
+        return;
+    Chk_StopFlag->setChecked(false);
+    chk_IsFinish->setChecked(false);
+    parentCode_.clear();
+    for (int i = 0; i <= card.boxCount(); ++i)
+        if (card.hasBox(i))
+            card.box(i)->setEnabled(true);
+    enableClassBox(true);
+}
+
+void Gy_Project::prepareNewCard()
+{
+    // The class of the project on the list's current row is the new
+    // project's first guess.
+    const QString code = currentCode();
+    if (code.isEmpty() || !card.hasBox(kClassBox))
+        return;
+    const RecordSet rs = db().query(settings().recordSql, {code});
+    if (rs.isEmpty())
+        return;
+    card.setTag(kClassBox, rs.first().string("PrjSortcode").trimmed());
+    card.setText(kClassBox, rs.first().string("PrjSortName").trimmed());
+}
+
+void Gy_Project::fillCardFromRecord(const Row& record)
+{
+    MasterDataForm::fillCardFromRecord(record);
+    for (const auto& d : kDateBoxes)
+        if (card.hasBox(d.box))
+            card.setText(d.box, dateText(record, d.column));
+    Chk_StopFlag->setChecked(record.toInt("IsStop") == 1);
+    chk_IsFinish->setChecked(record.toInt("IsFinish") == 1);
+    codeLevel_ = record.toInt("CodeLevel");
+    // The class changes only on a first-level project without sub-projects.
+    const QString code = record.string("PrjCode").trimmed();
+    const bool children = !db().query(QStringLiteral("SELECT 1 FROM Gy_Project WHERE SUBSTR(PrjCode, 1, ?) = ? "
+                                                     "AND PrjCode <> ?"),
+                                      {int(code.size()), code, code}, 1)
+                               .isEmpty();
+    enableClassBox(!children && codeLevel_ == 1);
+}
+
+void Gy_Project::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
+{
+    MasterDataForm::writtenValues(adding, values);
+    for (const auto& d : kDateBoxes) {
+        if (!card.hasBox(d.box))
+            continue;
+        // The box's check wrote its date as yyyy-mm-dd; empty stores NULL.
+        const QDate date = QDate::fromString(card.text(d.box).trimmed(), QStringLiteral("yyyy-MM-dd"));
+        values.append({QString::fromLatin1(d.column), date.isValid() ? QVariant(date) : QVariant()});
+    }
+    values.append({QStringLiteral("IsStop"), Chk_StopFlag->isChecked() ? 1 : 0});
+    values.append({QStringLiteral("IsFinish"), chk_IsFinish->isChecked() ? 1 : 0});
+    if (adding) {
+        values.append({QStringLiteral("ParentCode"), parentCode_});
+        values.append({QStringLiteral("CodeLevel"), codeLevel_});
+        values.append({QStringLiteral("EndFlag"), 1});
+        values.append({QStringLiteral("ItemClassCode"), kItemClass});
+    }
+}
+
+bool Gy_Project::checkBeforeWrite(bool adding)
+{
+    // Names are unique within the class the window was opened for.
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM Gy_Project WHERE COALESCE(PrjSortCode, '') = ? AND PrjName = ?");
+    QVariantList params = {Lab_ClassCode->text(), card.text(1).trimmed()};
+    if (!adding) {
+        sql += QStringLiteral(" AND PrjCode <> ?");
+        params << card.text(0).trimmed();
+    }
+    if (db().scalar(sql, params).toInt() == 0)
+        return true;
+    message(settings().nameMessage, 1);
+    if (card.hasBox(1))
+        card.box(1)->textField()->setFocus();
+    return false;
+}
+
+void Gy_Project::writeMore(bool adding, const QString& code)
+{
+    const QString name = card.text(1).trimmed();
+    const int stop = Chk_StopFlag->isChecked() ? 1 : 0;
+    if (!adding) {
+        // The finance item takes the new name and stop flag; a missing one
+        // is not made again.
+        db().exec(QStringLiteral("UPDATE cwzz_item SET ItemName = ?, stopflag = ? WHERE ItemClassCode = ? AND ItemCode = ?"),
+                  {name, stop, kItemClass, code});
+        return;
+    }
+    if (!parentCode_.isEmpty()) {
+        // The parent's row is locked before its flag is written: a clerk
+        // deleting its last child meanwhile waits, then sees this child.
+        const RecordSet parent =
+            db().lockForUpdate(QStringLiteral("SELECT PrjCode FROM Gy_Project WHERE PrjCode = ?"), {parentCode_});
+        if (parent.isEmpty())
+            throw DbError(DbError::Other, QStringLiteral("the parent project %1 was deleted meanwhile").arg(parentCode_));
+        db().exec(QStringLiteral("UPDATE Gy_Project SET EndFlag = 0 WHERE PrjCode = ?"), {parentCode_});
+    }
+    db().exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ParentCode, ItemCode, ItemName, Cgrade, EndFlag, "
+                             "stopflag) VALUES (?, ?, ?, ?, ?, '1', ?)"),
+              {kItemClass, parentCode_, code, name, codeLevel_, stop});
+    if (!parentCode_.isEmpty())
+        db().exec(QStringLiteral("UPDATE cwzz_item SET EndFlag = '0' WHERE ItemClassCode = ? AND ItemCode = ?"),
+                  {kItemClass, parentCode_});
+}
+
+bool Gy_Project::mayDelete(const QString& code)
+{
+    if (!db().query(QStringLiteral("SELECT 1 FROM Gy_Project WHERE ParentCode = ?"), {code}, 1).isEmpty()) {
+        message(QStringLiteral("此项目存在下级项目,不能删除!"), 1);
+        return false;
+    }
+    // The parent whose leaf flag may come back; none when the row has gone.
+    const RecordSet rs = db().query(QStringLiteral("SELECT ParentCode FROM Gy_Project WHERE PrjCode = ?"), {code});
+    deletedParent_ = rs.isEmpty() ? QString() : rs.first().string("ParentCode").trimmed();
+    return true;
+}
+
+void Gy_Project::deleteMore(const QString& code)
+{
+    Q_UNUSED(code);
+    const QString parent = deletedParent_;
+    if (parent.isEmpty())
+        return;
+    // Locked first, so that a child another clerk adds or deletes at the
+    // same time is counted once its transaction ends.
+    db().lockForUpdate(QStringLiteral("SELECT PrjCode FROM Gy_Project WHERE PrjCode = ?"), {parent});
+    if (db().query(QStringLiteral("SELECT 1 FROM Gy_Project WHERE ParentCode = ?"), {parent}, 1).isEmpty())
+        db().exec(QStringLiteral("UPDATE Gy_Project SET EndFlag = 1 WHERE PrjCode = ?"), {parent});
+    if (db().query(QStringLiteral("SELECT 1 FROM cwzz_item WHERE ItemClassCode = ? AND ParentCode = ?"),
+                   {kItemClass, parent}, 1)
+            .isEmpty())
+        db().exec(QStringLiteral("UPDATE cwzz_item SET EndFlag = '1' WHERE ItemClassCode = ? AND ItemCode = ?"),
+                  {kItemClass, parent});
+}
+
+void Gy_Project::CancelEdit()
+{
+    // Every box is emptied (as a change: a later save checks them again).
+    for (int i = 0; i <= card.boxCount(); ++i)
+        if (card.hasBox(i)) {
+            card.setChecked(i, true);
+            card.box(i)->setText(QString());
+        }
+    SetBrowseMode();
+}
+
+} // namespace qorv::rootvale

@@ -1,0 +1,154 @@
+#include "libs/base/gy_project_sort.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/masterdata/hierarchical_code.h"
+#include "libs/base/gy_project.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+
+namespace qorv::rootvale {
+
+namespace {
+
+MasterDataSettings classSettings()
+{
+    MasterDataSettings s;
+    s.formKey = QStringLiteral("Cwzz_xmmlsz");
+    s.reportTitle = QStringLiteral("项 目 类 别 设 置");
+    s.editRightKey = QStringLiteral("Gy_ProjectSort_Edit");
+    s.lastTabIndex = 10;
+    s.table = QStringLiteral("Gy_ProjectSort");
+    s.codeColumn = QStringLiteral("PrjSortCode");
+    s.nameColumn = QStringLiteral("PrjSortName");
+    s.listSql = QStringLiteral("SELECT * FROM Gy_ProjectSort ORDER BY PrjSortCode");
+    s.recordSql = QStringLiteral("SELECT * FROM Gy_ProjectSort WHERE PrjSortCode = ?");
+    s.listColumns = {{"001", "PrjSortCode"}, {"002", "PrjSortName"}, {"003", "Remark"}};
+    s.cardFields = {{0, "PrjSortCode"}, {1, "PrjSortName"}, {2, "Remark"}};
+    s.codeMessage = QStringLiteral("项目类别编码重复!");
+    s.nameMessage = QStringLiteral("项目类别名称重复!");
+    s.inUseMessage = QStringLiteral("该编码已被使用,不能删除!");
+    s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
+    s.deleteQuestion = QStringLiteral("请确认是否删除此项目类别?");
+    s.navigationKeys = false;
+    return s;
+}
+
+} // namespace
+
+Gy_ProjectSort::Gy_ProjectSort(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, classSettings(), parent)
+{
+    setWindowTitle(QStringLiteral("项目类别设置"));
+    listFrame->setTitle(QStringLiteral("项目类别列表"));
+    addKey(QStringLiteral("mlsz"), QStringLiteral("项目"), QString(), QStringLiteral("sx"));
+    ownKeys_ << QStringLiteral("mlsz");
+
+    auto place = [](QWidget* w, int left, int top, int width) {
+        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
+    };
+    CheckIsTax = new QCheckBox(QStringLiteral("计税标识"), cardArea);
+    CheckIsTax->setObjectName(QStringLiteral("CheckIsTax"));
+    place(CheckIsTax, 4800, 960, 1500);
+    auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
+    place(label1, 4800, 600, 900);
+    Lbl_codescheme = new QLabel(cardArea);
+    Lbl_codescheme->setObjectName(QStringLiteral("Lbl_codescheme"));
+    place(Lbl_codescheme, 5640, 600, 2400);
+
+    // Ctrl+A adds as "zj" does: the right first, then only while "zj" is usable.
+    auto* ctrlA = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), this);
+    ctrlA->setContext(Qt::WindowShortcut);
+    connect(ctrlA, &QShortcut::activated, this, [this] {
+        guarded([this] {
+            if (!this->frame().CheckFunctionRight(settings().editRightKey, this->frame().login().OperatorCode, 1, true, true))
+                return;
+            QAction* a = key(QStringLiteral("zj"));
+            if (a && a->isVisible() && a->isEnabled())
+                BeginAdd();
+        });
+    });
+
+    ShowCodeScheme();
+    load();
+}
+
+void Gy_ProjectSort::ShowCodeScheme()
+{
+    const std::optional<QString> s = ReadCodeScheme(db(), QStringLiteral("cwzz_item"));
+    if (!s)
+        throw DbError(DbError::Other, QStringLiteral("Gy_CodeScheme has no row \"cwzz_item\""));
+    const QString stars = schemeStars(*s);
+    Lbl_codescheme->setText(stars);
+    // The stars before the first blank, or all of them with one level.
+    const qsizetype blank = stars.indexOf(QLatin1Char(' '));
+    codeLength_ = int(blank < 0 ? stars.size() : blank);
+}
+
+bool Gy_ProjectSort::checkOwnControls()
+{
+    if (editMode() != Add)
+        return true;
+    // The code as typed: blanks around it count.
+    if (card.text(0).size() == codeLength_)
+        return true;
+    message(QStringLiteral("项目类别编码长度应为%1!").arg(codeLength_), 1);
+    if (card.hasBox(0))
+        card.box(0)->textField()->setFocus();
+    return false;
+}
+
+void Gy_ProjectSort::prepareCard(int mode)
+{
+    if (mode == Add)
+        CheckIsTax->setChecked(false);
+}
+
+void Gy_ProjectSort::fillCardFromRecord(const Row& record)
+{
+    MasterDataForm::fillCardFromRecord(record);
+    CheckIsTax->setChecked(record.toInt("istax") != 0);
+}
+
+void Gy_ProjectSort::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
+{
+    MasterDataForm::writtenValues(adding, values);
+    values.append({QStringLiteral("istax"), CheckIsTax->isChecked() ? 1 : 0});
+}
+
+void Gy_ProjectSort::runKey(const QString& key)
+{
+    if (key == QLatin1String("mlsz"))
+        OpenClassProjects();
+    else
+        MasterDataForm::runKey(key);
+}
+
+void Gy_ProjectSort::OpenClassProjects()
+{
+    if (!isDataRow(CzxsGrid.row()))
+        return;
+    const RecordSet rs = db().query(settings().recordSql, {currentCode()});
+    if (rs.isEmpty()) {
+        message(QStringLiteral("该项目类别已被其他人删除,请刷新数据!"), 4);
+        return;
+    }
+    // The project window shows the projects with this class as its own.
+    frame().handOver().seed = rs.first().string("PrjSortCode").trimmed();
+    try {
+        Gy_Project projects(frame(), this);
+        execModal(projects);
+    } catch (const LayoutError& e) {
+        message(e.text(), 1);   // the project window's layout rows are missing
+    }
+}
+
+} // namespace qorv::rootvale
