@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
 
 namespace qorv {
 
@@ -98,7 +99,7 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
         if (!rowAllowsEdit(row()))
             return;
         editCell();
-        openCellLookup();
+        lookupFromEditor();
     });
 
     connect(this, &Grid::keyPress, this, [this](int& key) {
@@ -299,6 +300,15 @@ void CellEditorGrid::openCellLookup()
     const LayoutColumn& lc = layout().column(editCol_);
     if (!lc.Help || lc.Combo)
         return;
+    QString own = editText().trimmed();
+    if (hooks.ownLookup && hooks.ownLookup(editRow_, editCol_, own)) {
+        if (isEditing()) {
+            setEditText(own);
+            if (QLineEdit* line = lineOf(editWindow()))
+                line->setFocus();
+        }
+        return;
+    }
     if (!lookups_)
         lookups_ = std::make_unique<LookupService>(frame_, window());
     const LookupResult r = lookups_->show(lc.HelpType, lc.HelpCode, editText().trimmed());
@@ -307,6 +317,19 @@ void CellEditorGrid::openCellLookup()
     if (QWidget* w = editWindow())
         if (QLineEdit* line = lineOf(w))
             line->setFocus();
+}
+
+// F2 opens the lookup as the editor's button does, so that the editor stays
+// open while the lookup window has the focus.
+void CellEditorGrid::lookupFromEditor()
+{
+    QWidget* editor = editWindow();
+    if (!editor)
+        return;
+    if (auto* button = editor->findChild<QToolButton*>())
+        button->click();
+    else
+        openCellLookup();
 }
 
 void CellEditorGrid::wireEditor(QLineEdit* line)
@@ -366,6 +389,11 @@ bool CellEditorGrid::eventFilter(QObject* watched, QEvent* event)
         if (list || (line && line->cursorPosition() == 0 && !line->hasSelectedText()))
             return previousEditableCell();
         return false;
+    case Qt::Key_F2:
+        if (list)
+            return false;
+        lookupFromEditor();
+        return true;
     default:
         return LayoutGrid::eventFilter(watched, event);
     }

@@ -52,6 +52,7 @@ const QVector<TemplateModule> &templateModules()
         productionModule(),
         warehouseModule(),
         financeModule(),
+        formulasModule(),
     };
     return modules;
 }

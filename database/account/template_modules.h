@@ -44,5 +44,7 @@ TemplateModule purchasingModule();
 TemplateModule productionModule();
 TemplateModule warehouseModule();
 TemplateModule financeModule();
+// Material fetch formulas and the formula builder's item tables.
+TemplateModule formulasModule();
 
 } // namespace qorv::account
