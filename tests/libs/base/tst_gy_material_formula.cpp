@@ -468,7 +468,8 @@ private slots:
 
         b.resize(760, 560);
         b.show();
-        b.ConSult_List(2);
+        b.Combo1->setCurrentIndex(2);
+        emit b.Combo1->activated(2);
         b.Tree_List->expandAll();
         b.txtFormula->setPlainText(QStringLiteral("期初余额(\"1002\")+发生额(\"100201\",@Y,@M)*@本月"));
         test::shot(b, QStringLiteral("formula_builder"));
@@ -479,8 +480,13 @@ private slots:
     {
         QString error;
         QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        conn->exec("INSERT INTO Gy_MaterialFormula (Mnumber, FormulaStr) VALUES ('M01', ?)",
+                   {QStringLiteral("期初余额(\"1001\")*@本月/12")});
+        conn->exec("INSERT INTO Gy_MaterialFormula (Mnumber, FormulaStr) VALUES ('M02', ?)",
+                   {QStringLiteral("发生额(\"1002\",@Y,@M)+100")});
         TestDialogScript script;
         script.form<Gy_MaterialFormula>([](Gy_MaterialFormula& f) {
+            QCOMPARE(f.cell(f.WglrGrid.fixedRows() + 1, "002"), QStringLiteral("油墨"));
             test::shot(f, QStringLiteral("material_formula"));
             f.close();
         });
