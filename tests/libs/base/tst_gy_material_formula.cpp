@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 
 #include "common/frame/library_frame.h"
+#include "common/print/preview_window.h"
+#include "platform/print/print_output.h"
 #include "libs/base/gy_material_formula.h"
 #include "libs/base/jc_frm_formula_gen.h"
 #include "libs/base/public_common.h"
@@ -473,6 +475,52 @@ private slots:
         b.Tree_List->expandAll();
         b.txtFormula->setPlainText(QStringLiteral("期初余额(\"1002\")+发生额(\"100201\",@Y,@M)*@本月"));
         test::shot(b, QStringLiteral("formula_builder"));
+    }
+
+    // Preview first saves the line; a refused formula previews nothing, while
+    // Ctrl+P prints what the grid shows without saving.
+    void previewSavesFirst()
+    {
+        overrideInstalledPrinters({QStringLiteral("Office")});
+        conn->exec("INSERT INTO Gy_MaterialFormula (Mnumber, FormulaStr) VALUES ('M01', '1')");
+        Gy_MaterialFormula f(*frame);
+        f.show();
+        first = f.WglrGrid.fixedRows();
+        f.WglrGrid.select(first, f.column("003"));
+        QTest::keyClick(&f.WglrGrid, '2');
+        QVERIFY(f.WglrGrid.isEditing());
+        {
+            TestDialogScript script;
+            QString caption;
+            QStringList printed;
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                caption = p.windowTitle();
+                for (int r = 0; r < p.DyylGrid().rows(); ++r)
+                    for (int c = 0; c < p.DyylGrid().cols(); ++c)
+                        printed << p.DyylGrid().textMatrix(r, c);
+                p.key(QStringLiteral("fh"))->trigger();
+            });
+            f.key(QStringLiteral("yl"))->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(caption, QStringLiteral("报表预览_物料取数公式设定"));
+            QVERIFY(printed.contains(QStringLiteral("取数公式")));
+            QVERIFY(printed.contains(QStringLiteral("铜版纸")));
+            QVERIFY(printed.contains(QStringLiteral("2")));
+        }
+        QCOMPARE(stored("M01"), QStringLiteral("2"));
+
+        QTest::keyClick(&f.WglrGrid, '/');
+        typeKeys(editorLine(f), "0");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("公式错误！"));
+            f.key(QStringLiteral("yl"))->trigger();   // no preview follows
+        }
+        QVERIFY(f.WglrGrid.isEditing());
+        QCOMPARE(stored("M01"), QStringLiteral("2"));
+        f.WglrGrid.finishEditing(true);
+        f.WglrGrid.setRowSaved(true);
+        clearInstalledPrinters();
     }
 
     // The window opens through Rootvale's dispatch under its key.
