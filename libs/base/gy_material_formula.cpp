@@ -260,6 +260,9 @@ bool Gy_MaterialFormula::CheckCell(int row, int col, QString& text)
 {
     if (row < WglrGrid.fixedRows() || WglrGrid.layout().column(col).ColIndex != QLatin1String("001"))
         return true;
+    // A cell left as it was needs no test.
+    if (row == WglrGrid.editRow() && col == WglrGrid.editCol() && text == WglrGrid.textBeforeEdit())
+        return true;
     const int nameCol = column("002");
     if (text.isEmpty()) {
         if (nameCol >= 0)

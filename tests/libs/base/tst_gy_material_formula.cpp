@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "common/frame/library_frame.h"
+#include "common/lookup/lookup_service.h"
 #include "common/print/preview_window.h"
 #include "platform/print/print_output.h"
 #include "libs/base/gy_material_formula.h"
@@ -250,6 +251,47 @@ private slots:
             QCOMPARE(count("SELECT COUNT(*) FROM Gy_MaterialFormula"), 1);
             f.WglrGrid.finishEditing(true);
         }
+    }
+
+    // The code cell's lookup (F2) lists the materials in use; the choice
+    // goes into the editor and is tested when committed. A code left as it
+    // was is not tested again, though its material was stopped meanwhile.
+    void materialLookup()
+    {
+        Gy_MaterialFormula f(*frame);
+        f.show();
+        first = f.WglrGrid.fixedRows();
+        f.WglrGrid.select(first, f.column("001"));
+        {
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) {
+                Grid* g = d.CzxsGrid();
+                const int col = d.layout().findColumn(QStringLiteral("001"));
+                QStringList codes;
+                for (int r = g->fixedRows(); r < g->rows(); ++r)
+                    codes << g->textMatrix(r, col);
+                QCOMPARE(codes, (QStringList{"M01", "M02", "M03"}));
+                g->select(g->fixedRows() + 1, col);
+                d.ChooseRow();
+            });
+            QTest::keyClick(&f.WglrGrid, Qt::Key_F2);
+        }
+        QCOMPARE(editorLine(f)->text(), QStringLiteral("M02"));
+        QTest::keyClick(editorLine(f), Qt::Key_Return);
+        QTest::qWait(1);
+        QCOMPARE(f.cell(first, "002"), QStringLiteral("油墨"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_MaterialFormula WHERE Mnumber = 'M02'"), 1);
+
+        conn->exec("UPDATE Gy_Material SET stopflag = 1 WHERE MNumber = 'M02'");
+        typeCell(f, first, "001", "M02");
+        QVERIFY(!f.WglrGrid.isEditing());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此物为编码不存在或已停用!"));
+            typeCell(f, first, "001", "油墨");
+        }
+        conn->exec("UPDATE Gy_Material SET stopflag = 0 WHERE MNumber = 'M02'");
+        f.WglrGrid.finishEditing(true);
     }
 
     // Emptying the code also empties the name; erasing every cell of the
