@@ -419,8 +419,10 @@ private slots:
         QTest::qWait(1);
         QCOMPARE(stored("M01"), QStringLiteral("发生额(\"100201\",@Y,@M)"));
 
-        // Cancelled, the editor keeps the text it handed over.
+        // F2 inside the open editor; cancelled, the editor keeps the text it handed over.
         f.WglrGrid.select(first, f.column("003"));
+        QTest::keyClick(&f.WglrGrid, Qt::Key_Space);
+        QVERIFY(editorLine(f));
         {
             TestDialogScript script;
             script.form<JC_FrmFormulaGen>([&](JC_FrmFormulaGen& b) {
@@ -428,7 +430,7 @@ private slots:
                 b.txtFormula->setPlainText(QStringLiteral("1+"));
                 b.CancelButton->click();
             });
-            QTest::keyClick(&f.WglrGrid, Qt::Key_F2);
+            QTest::keyClick(editorLine(f), Qt::Key_F2);
         }
         QCOMPARE(editorLine(f)->text(), QStringLiteral("发生额(\"100201\",@Y,@M)"));
         f.WglrGrid.finishEditing(true);
