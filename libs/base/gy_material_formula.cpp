@@ -123,6 +123,12 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
         if (row >= WglrGrid.fixedRows())
             Lab_Row->setText(QString::number(row - WglrGrid.fixedRows() + 1));
     });
+    // Ctrl+P and Ctrl+X work from the editors too (a text box would take Ctrl+X as Cut).
+    connect(&WglrGrid, &Grid::editorOpened, this, [this](int, int, QWidget* editor) {
+        editor->installEventFilter(this);
+        for (QWidget* child : editor->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    });
     connect(&WglrGrid, &Grid::rowColChange, this, [this] {
         if (!moving_)
             GoToFirstFreeRow();
@@ -465,6 +471,16 @@ void Gy_MaterialFormula::runKey(const QString& k)
     } else if (k == QLatin1String("fh")) {
         close();
     }
+}
+
+bool Gy_MaterialFormula::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->modifiers() == Qt::ControlModifier && (ke->key() == Qt::Key_X || ke->key() == Qt::Key_P))
+            return true;   // not taken by the editor: the window's shortcut runs
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Gy_MaterialFormula::keyPressEvent(QKeyEvent* e)

@@ -567,6 +567,23 @@ private slots:
         clearInstalledPrinters();
     }
 
+    // Ctrl+X from the open editor closes the window after saving the line.
+    void ctrlXFromEditor()
+    {
+        conn->exec("INSERT INTO Gy_MaterialFormula (Mnumber, FormulaStr) VALUES ('M01', '1')");
+        Gy_MaterialFormula f(*frame);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        first = f.WglrGrid.fixedRows();
+        f.WglrGrid.select(first, f.column("003"));
+        QTest::keyClick(&f.WglrGrid, '7');
+        QLineEdit* line = editorLine(f);
+        QVERIFY(line);
+        QTest::keyClick(line, Qt::Key_X, Qt::ControlModifier);
+        QTRY_VERIFY(!f.isVisible());
+        QCOMPARE(stored("M01"), QStringLiteral("7"));
+    }
+
     // The window opens through Rootvale's dispatch under its key.
     void opensByKey()
     {
