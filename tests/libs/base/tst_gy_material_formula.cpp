@@ -140,6 +140,27 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("物料取数公式设置"));
     }
 
+    // AssistantRows + 1 free rows stay below the used lines: a loaded list
+    // that would leave fewer grows, and so does marking a line that leaves
+    // exactly AssistantRows free rows below it.
+    void spareRows()
+    {
+        Gy_MaterialFormula probe(*frame);
+        const int keep = probe.WglrGrid.layout().settings.KeepDataRows.toInt();
+        const int assist = probe.WglrGrid.layout().settings.AssistantRows.toInt();
+        for (int i = 0; i < keep; ++i)
+            conn->exec("INSERT INTO Gy_MaterialFormula (Mnumber, FormulaStr) VALUES (?, '1')",
+                       {QStringLiteral("X%1").arg(i)});
+        Gy_MaterialFormula f(*frame);
+        f.show();
+        first = f.WglrGrid.fixedRows();
+        QCOMPARE(usedRows(f), keep);
+        QCOMPARE(f.WglrGrid.rows(), first + keep + assist + 1);
+        typeCell(f, first + keep, "001", "M01");
+        QCOMPARE(usedRows(f), keep + 1);
+        QCOMPARE(f.WglrGrid.rows(), first + keep + assist + 2);
+    }
+
     // Formulas typed into the formula cell: the evaluator's verdict decides
     // whether the line is stored when the cursor leaves it; a refused formula
     // keeps the editor on the cell with the text as typed and the table as it was.
