@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
-#include <QToolButton>
 
 namespace qorv {
 
@@ -99,7 +98,7 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
         if (!rowAllowsEdit(row()))
             return;
         editCell();
-        lookupFromEditor();
+        openCellLookup();
     });
 
     connect(this, &Grid::keyPress, this, [this](int& key) {
@@ -161,6 +160,12 @@ void CellEditorGrid::load(const QString& gridCode)
 bool CellEditorGrid::usable(int col) const
 {
     return col >= 0 && col < cols() && layout().column(col).Edit && !colHidden(col);
+}
+
+void CellEditorGrid::markRowChanged(int row)
+{
+    rowSaved_ = false;
+    dirtyRow_ = row;
 }
 
 bool CellEditorGrid::rowAllowsEdit(int row) const
@@ -300,13 +305,13 @@ void CellEditorGrid::openCellLookup()
     const LayoutColumn& lc = layout().column(editCol_);
     if (!lc.Help || lc.Combo)
         return;
-    QString own = editText().trimmed();
-    if (hooks.ownLookup && hooks.ownLookup(editRow_, editCol_, own)) {
-        if (isEditing()) {
-            setEditText(own);
-            if (QLineEdit* line = lineOf(editWindow()))
+    if (hooks.lookup) {
+        QString code, name;
+        if (hooks.lookup(editRow_, editCol_, editText().trimmed(), code, name) && !code.isEmpty())
+            setEditText(lc.HelpReturnValue != 0 ? name : code);
+        if (QWidget* w = editWindow())
+            if (QLineEdit* line = lineOf(w))
                 line->setFocus();
-        }
         return;
     }
     if (!lookups_)
@@ -317,19 +322,6 @@ void CellEditorGrid::openCellLookup()
     if (QWidget* w = editWindow())
         if (QLineEdit* line = lineOf(w))
             line->setFocus();
-}
-
-// F2 opens the lookup as the editor's button does, so that the editor stays
-// open while the lookup window has the focus.
-void CellEditorGrid::lookupFromEditor()
-{
-    QWidget* editor = editWindow();
-    if (!editor)
-        return;
-    if (auto* button = editor->findChild<QToolButton*>())
-        button->click();
-    else
-        openCellLookup();
 }
 
 void CellEditorGrid::wireEditor(QLineEdit* line)
@@ -372,6 +364,9 @@ bool CellEditorGrid::eventFilter(QObject* watched, QEvent* event)
     auto* combo = qobject_cast<QComboBox*>(editor);
     const bool list = combo && !combo->isEditable();
     switch (ke->key()) {
+    case Qt::Key_F2:
+        openCellLookup();
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (commitEditor())
@@ -389,11 +384,6 @@ bool CellEditorGrid::eventFilter(QObject* watched, QEvent* event)
         if (list || (line && line->cursorPosition() == 0 && !line->hasSelectedText()))
             return previousEditableCell();
         return false;
-    case Qt::Key_F2:
-        if (list)
-            return false;
-        lookupFromEditor();
-        return true;
     default:
         return LayoutGrid::eventFilter(watched, event);
     }

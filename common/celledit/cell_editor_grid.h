@@ -20,7 +20,7 @@
 // and Right at the end of the text inside the editor; Left at the start of
 // the text (always in a list) goes back to the previous editable cell of the
 // row; Up and Down commit and move; Esc drops the edit; F2 opens the editor
-// and its lookup (so does F2 inside the editor). A row the form locks (rowEditable) opens nothing and Enter
+// and its lookup. A row the form locks (rowEditable) opens nothing and Enter
 // does not even move on it.
 //
 // Saving: a commit whose trimmed text differs from the cell's text before the
@@ -65,11 +65,9 @@ public:
         std::function<bool(int row, int col, QString& text)> checkCell;
         // Writes a changed row; false after its message (the row stays unsaved).
         std::function<bool(int row)> saveRow;
-        // A lookup of the form's own for a column with Help_Flag (such as a
-        // formula builder): it gets the editor's trimmed text and returns true
-        // with the text the editor shows afterwards; false leaves the column
-        // to its code lookup.
-        std::function<bool(int row, int col, QString& text)> ownLookup;
+        // The form's own lookup in place of the column's: the code and name
+        // chosen (an empty code: nothing chosen).
+        std::function<bool(int row, int col, const QString& typed, QString& code, QString& name)> lookup;
     };
 
     CellEditorGrid(LibraryFrame& frame, QWidget* parent = nullptr);
@@ -85,12 +83,8 @@ public:
     // No change waits to be written (true after load and after each save).
     bool rowSaved() const { return rowSaved_; }
     void setRowSaved(bool saved) { rowSaved_ = saved; }
-    // Marks `row` as holding a change to be saved (a line the form inserted).
-    void markRowUnsaved(int row)
-    {
-        rowSaved_ = false;
-        dirtyRow_ = row;
-    }
+    // The row holds a change that waits for its save (or check).
+    void markRowChanged(int row);
     // The row of the last change.
     int dirtyRow() const { return dirtyRow_; }
     // The cell under the last editor, and its text when the editor opened.
@@ -131,7 +125,6 @@ private:
     bool rowAllowsEdit(int row) const;
     bool baseDataBuild() const;
     void wireEditor(QLineEdit* line);
-    void lookupFromEditor();
     int message(const QString& text);
     void scheduleSave();
 

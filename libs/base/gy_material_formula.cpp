@@ -34,7 +34,7 @@ const int kMidCol = 1;
 
 Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
     : QDialog(parent), WglrGrid(frame, this), frame_(frame), conn_(frame.sharedConnection()),
-      printer_(frame, QStringLiteral("Gy_MaterialFormula"), this)
+      printer_(frame, QStringLiteral("Gy_MaterialFormula"), this), lookups_(frame, this)
 {
     setObjectName(QStringLiteral("Gy_MaterialFormula"));
     setWindowTitle(QStringLiteral("物料取数公式设置"));
@@ -101,8 +101,19 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
 
     WglrGrid.hooks.checkCell = [this](int row, int col, QString& text) { return CheckCell(row, col, text); };
     WglrGrid.hooks.saveRow = [this](int row) { return SaveFormulaRow(row); };
-    WglrGrid.hooks.ownLookup = [this](int, int col, QString& text) {
-        return col == column("003") && openFormulaBuilder(text);
+    // The formula cell's lookup is the formula builder; the others are the
+    // column's code lookup.
+    WglrGrid.hooks.lookup = [this](int, int col, const QString& typed, QString& code, QString& name) {
+        if (col == column("003")) {
+            code = openFormulaBuilder(typed);
+            name = code;
+            return true;
+        }
+        const LayoutColumn& lc = WglrGrid.layout().column(col);
+        const LookupResult chosen = lookups_.show(lc.HelpType, lc.HelpCode, typed);
+        code = chosen.code;
+        name = chosen.name;
+        return chosen.chosen();
     };
     // A cell that receives text makes its row a used line.
     connect(&WglrGrid, &Grid::afterEdit, this, [this](int row, int col) {
@@ -364,13 +375,12 @@ bool Gy_MaterialFormula::FinishEditing()
     return WglrGrid.finishEditAndSave();
 }
 
-bool Gy_MaterialFormula::openFormulaBuilder(QString& text)
+QString Gy_MaterialFormula::openFormulaBuilder(const QString& text)
 {
     frame_.handOver().formulaText = text;
     JC_FrmFormulaGen builder(frame_, this);
     execModal(builder);
-    text = frame_.handOver().formulaText;
-    return true;
+    return frame_.handOver().formulaText;
 }
 
 // ------------------------------------------------------------------ insert and delete
@@ -444,7 +454,7 @@ void Gy_MaterialFormula::InsertFormulaLine()
     WglrGrid.select(row, col);
     WglrGrid.showCell(row, col);
     moving_ = false;
-    WglrGrid.markRowUnsaved(row);
+    WglrGrid.markRowChanged(row);
 }
 
 // ------------------------------------------------------------------ print, keys, close

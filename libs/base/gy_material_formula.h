@@ -21,6 +21,7 @@
 // "fh" close (Ctrl+X). Insert in the grid inserts an empty line.
 
 #include "common/celledit/cell_editor_grid.h"
+#include "common/lookup/lookup_service.h"
 #include "common/print/list_print.h"
 
 #include <QDialog>
@@ -81,7 +82,8 @@ protected:
 
 private:
     void runKey(const QString& key);
-    bool openFormulaBuilder(QString& text);
+    // The builder on `text`; the formula it hands back.
+    QString openFormulaBuilder(const QString& text);
     void appendFreeRow();
     int minimumRows() const;
     int message(const QString& text, int kind = 0, int icon = 1);
@@ -89,6 +91,7 @@ private:
     LibraryFrame& frame_;
     std::shared_ptr<Connection> conn_;
     ListPrinter printer_;
+    LookupService lookups_;
     int keepRows_ = 0;
     int assistantRows_ = 0;
     int rowHeight_ = 0;
