@@ -227,6 +227,27 @@ private slots:
         QVERIFY(g.WglrGrid.textMatrix(first, 1).toLongLong() > 0);
     }
 
+    // A database error while a line is saved is reported; the line stays
+    // unsaved (no MID) and is stored once the table can be written again.
+    void saveFailure()
+    {
+        Gy_MaterialFormula f(*frame);
+        f.show();
+        first = f.WglrGrid.fixedRows();
+        conn->exec("ALTER TABLE Gy_MaterialFormula RENAME TO Gy_MaterialFormula_away");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("保存过程中出现错误!"));
+            typeCell(f, first, "001", "M01");
+        }
+        conn->exec("ALTER TABLE Gy_MaterialFormula_away RENAME TO Gy_MaterialFormula");
+        QVERIFY(!f.WglrGrid.rowSaved());
+        QCOMPARE(f.WglrGrid.textMatrix(first, 1), QString());
+        QVERIFY(f.close());
+        QCOMPARE(stored("M01"), QString());
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_MaterialFormula WHERE Mnumber = 'M01'"), 1);
+    }
+
     // The material cell: a code or a name of a material in use; a stopped,
     // unknown or already used material is refused and the editor stays.
     void materialCell_data()
