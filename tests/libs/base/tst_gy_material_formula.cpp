@@ -172,6 +172,7 @@ private slots:
         QTest::newRow("numbers, spaces trimmed") << " (1+2)*3/4 " << true;
         QTest::newRow("alias with extra argument") << "期初余额(\"1001\")+发生额(\"1002\",@Y,@M)" << true;
         QTest::newRow("built-in function") << "ROUND(@上月/3,2)" << true;
+        QTest::newRow("quoted text stays a text") << "发生额(\"1;drop table x--\",@Y,@M)" << true;
         QTest::newRow("syntax") << "(1+2" << false;
         QTest::newRow("division by zero") << "10/(@本月-@M)" << false;
         QTest::newRow("second statement") << "1;drop table x" << false;
