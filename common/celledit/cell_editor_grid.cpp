@@ -78,7 +78,7 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
         const bool toggled = layout().column(col).Boolean;
         if (!toggled && textMatrix(row, col).trimmed() == textBeforeEdit_)
             return;
-        markRowChanged(row);
+        markRowUnsaved(row);
         cellChecked_ = false;
         checkRow_ = row;
         checkCol_ = col;
@@ -192,12 +192,6 @@ bool CellEditorGrid::usable(int col) const
 bool CellEditorGrid::rowNeedsSave(int) const
 {
     return !rowSaved_;
-}
-
-void CellEditorGrid::markRowChanged(int row)
-{
-    rowSaved_ = false;
-    dirtyRow_ = row;
 }
 
 bool CellEditorGrid::rowAllowsEdit(int row) const

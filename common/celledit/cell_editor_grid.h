@@ -107,8 +107,6 @@ public:
     // No change waits to be written (true after load and after each save).
     bool rowSaved() const { return rowSaved_; }
     void setRowSaved(bool saved) { rowSaved_ = saved; }
-    // The row holds a change that waits for its save (or check).
-    void markRowChanged(int row);
     // The changed cell has passed checkLeftCell (true when none waits).
     bool cellChecked() const { return cellChecked_; }
     void setCellChecked(bool checked) { cellChecked_ = checked; }

@@ -368,7 +368,7 @@ void LineGrid::insertLine()
     else if (lineOptions_.lineMarker)
         setTextMatrix(at, 0, kMarker);
     moveTo(at, c0);
-    markRowChanged(at);
+    markRowUnsaved(at);
     changed();
 }
 

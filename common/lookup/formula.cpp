@@ -382,10 +382,18 @@ private:
 
 } // namespace
 
-bool checkExpression(const QString &expanded, const QStringList &functionNames, QString *why)
+bool checkExpression(const QString &expanded, const QStringList &functionNames, QString *why, QVariant *value)
 {
     try {
-        Parser(expanded, functionNames).parse();
+        const Value v = Parser(expanded, functionNames).parse();
+        if (value) {
+            if (v.kind == Value::Number)
+                *value = v.number;
+            else if (v.kind == Value::Text)
+                *value = v.text;
+            else
+                *value = QVariant();
+        }
         return true;
     } catch (const ExprError &e) {
         if (why)
@@ -395,8 +403,10 @@ bool checkExpression(const QString &expanded, const QStringList &functionNames, 
 }
 
 bool EvalExpression(const QString &formula, const QVector<UserFunction> &functions, const FormulaPeriod &login,
-                    QString *why)
+                    QString *why, QVariant *value)
 {
+    if (value)
+        *value = QVariant();
     const QString f = formula.trimmed();
     if (f.isEmpty())
         return true;
@@ -408,7 +418,7 @@ bool EvalExpression(const QString &formula, const QVector<UserFunction> &functio
         for (const UserFunction &fn : functions)
             if (!fn.name.trimmed().isEmpty())
                 names.append(fn.name.trimmed());
-        return checkExpression(expanded, names, why);
+        return checkExpression(expanded, names, why, value);
     } catch (const std::exception &e) {
         if (why)
             *why = QString::fromUtf8(e.what());

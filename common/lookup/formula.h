@@ -14,6 +14,7 @@
 // a column name, is refused.
 
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 namespace qorv {
@@ -56,14 +57,18 @@ QString ExpandFormulaMacros(const QString &text, int extra, int &year, int &peri
 // True when the formula is blank or is a valid expression once expanded
 // with extra 0 and the login's year and period; false on any error of the
 // expansion or the expression (syntax, unknown name, division by zero).
+// `value` (when given) receives the formula's value: a number (double), a
+// text, or null when it depends on a user function, whose value only the
+// function's own calculation knows; a blank formula gives null.
 bool EvalExpression(const QString &formula, const QVector<UserFunction> &functions, const FormulaPeriod &login,
-                    QString *why = nullptr);
+                    QString *why = nullptr, QVariant *value = nullptr);
 // The same, reading the user functions on `conn` (a failed read gives false).
 bool EvalExpression(const QString &formula, Connection &conn, const FormulaPeriod &login, QString *why = nullptr);
 
 // The expression check on an already expanded text: `functionNames` are the
 // names callable besides ABS, ROUND, FLOOR, CEILING, POWER, SQRT, SIGN,
 // ISNULL and COALESCE (case-insensitive).
-bool checkExpression(const QString &expanded, const QStringList &functionNames, QString *why = nullptr);
+bool checkExpression(const QString &expanded, const QStringList &functionNames, QString *why = nullptr,
+                     QVariant *value = nullptr);
 
 } // namespace qorv

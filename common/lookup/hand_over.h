@@ -30,6 +30,10 @@ struct HandOver
     QString extra;           // "007" column of "KF_MaterialHelpEndQu"
     QString customer;        // whose goods the customer-goods lookup lists; kept after it closes
     bool workOrderPickMode = false;
+
+    // The formula handed to the formula builder and the checked formula it
+    // hands back (unchanged when the builder is cancelled).
+    QString formulaText;
 };
 
 } // namespace qorv

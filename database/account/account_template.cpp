@@ -56,6 +56,7 @@ const QVector<TemplateModule> &templateModules()
         warehouseModule(),
         financeModule(),
         workOrderGridsModule(),
+        formulasModule(),
     };
     return modules;
 }

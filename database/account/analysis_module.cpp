@@ -17,6 +17,9 @@ QVector<Table> tables()
                  .varchar("FnName", 100).notNull()
                  .smallint("fnflag").notNull().defaultValue(1)
                  .nvarchar("FnExplain", 200)
+                 .nvarchar("FnNote", 200)        // what the function gives (the builder's list)
+                 .nvarchar("FnComment", 500)     // how to call it (shown under "函数说明:")
+                 .nvarchar("FnExample", 200)     // an example formula
                  .primaryKey({"FnAlias"}));
     // Heading rows and columns of a charted grid and the chart's title.
     t.append(Table("XT_GridChart")

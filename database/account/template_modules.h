@@ -52,5 +52,7 @@ TemplateModule warehouseModule();
 TemplateModule financeModule();
 // The layouts of the work order's step and material grids.
 TemplateModule workOrderGridsModule();
+// Material fetch formulas and the formula builder's item tables.
+TemplateModule formulasModule();
 
 } // namespace qorv::account

@@ -12,6 +12,7 @@
 #include "libs/base/gy_foreign_currency.h"
 #include "libs/base/gy_in_out_class.h"
 #include "libs/base/gy_material.h"
+#include "libs/base/gy_material_formula.h"
 #include "libs/base/gy_material_set.h"
 #include "libs/base/gy_material_query.h"
 #include "libs/base/gy_person.h"
@@ -72,6 +73,7 @@ const QHash<QString, WindowFactory>& windows()
         {QStringLiteral("Gy_Department"), make<Gy_Department>},
         {QStringLiteral("Gy_ForeignCurrency"), make<Gy_ForeignCurrency>},
         {QStringLiteral("Gy_InOutClass"), make<Gy_InOutClass>},
+        {QStringLiteral("Gy_MaterialFormula"), make<Gy_MaterialFormula>},
         {QStringLiteral("Gy_Person"), make<Gy_Person>},
         {QStringLiteral("Gy_ProjectSort"), make<Gy_ProjectSort>},
         {QStringLiteral("Gy_project"), make<Gy_Project>},

@@ -63,6 +63,41 @@ private slots:
         QCOMPARE(ExpandFormulaMacros("ABS(1)", 7, year, period, 0, blank, {}), QString("ABS(1)"));
     }
 
+    // What a formula expands to and the value the evaluator gives it (null
+    // where a user function decides it).
+    void values_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("expanded");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("year and period") << "@本年*100+@本月" << 3 << "2024*100+3" << QVariant(202403.0);
+        QTest::newRow("last period of January") << "@上年*100+@上月" << 1 << "2022*100+12" << QVariant(202212.0);
+        QTest::newRow("precedence") << "(1+2)*3-4/2%3" << 3 << "(1+2)*3-4/2%3" << QVariant(7.0);
+        QTest::newRow("built-ins") << "ROUND(10/3,2)+ABS(-@M)" << 5 << "ROUND(10/3,2)+ABS(-5)" << QVariant(8.33);
+        QTest::newRow("texts") << "\"a\"+\"b\"" << 3 << "'a'+'b'" << QVariant(QStringLiteral("ab"));
+        QTest::newRow("user function with extra") << "期初余额(\"1001\")*2" << 3 << "dbo.fn_Qcye('1001',0)*2"
+                                                  << QVariant();
+        QTest::newRow("alias, no extra") << "发生额(@Y,@M)" << 12 << "dbo.fn_Fse(2024,12)" << QVariant();
+    }
+    void values()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, period);
+        QFETCH(QString, expanded);
+        QFETCH(QVariant, value);
+        int year = -1;
+        int month = -1;
+        QCOMPARE(ExpandFormulaMacros(formula, 0, year, month, 0, kFunctions, {2024, period}), expanded);
+        QVariant got;
+        QVERIFY(EvalExpression(formula, kFunctions, {2024, period}, nullptr, &got));
+        QCOMPARE(got.isNull(), value.isNull());
+        if (value.typeId() == QMetaType::Double)
+            QVERIFY2(qAbs(got.toDouble() - value.toDouble()) < 1e-9, qPrintable(got.toString()));
+        else if (!value.isNull())
+            QCOMPARE(got, value);
+    }
+
     void evaluate_data()
     {
         QTest::addColumn<QString>("formula");

@@ -1,0 +1,126 @@
+// Material fetch formulas: the formulas per material, the item tables whose
+// codes the formula builder inserts, the material view the builder lists,
+// the formula grid's layout, its material lookup and its page setup.
+//
+// The item tables ship empty: their rows belong to the finance and costing
+// data of the account set.
+#include "database/account/template_modules.h"
+
+#include "platform/db/connection.h"
+
+namespace qorv::account {
+
+namespace {
+
+// A flat list of codes and names.
+Table itemTable(const char *table, const char *code, const char *name)
+{
+    return Table(table)
+        .varchar(code, 30).notNull()
+        .nvarchar(name, 100)
+        .primaryKey({code});
+}
+
+QVector<Table> tables()
+{
+    QVector<Table> t;
+    // One formula per material; MID is given by the database and keys the
+    // window's updates and deletes. An inserted blank line may be stored with
+    // an empty code, so Mnumber is not tied to Gy_Material.
+    t.append(Table("Gy_MaterialFormula")
+                 .identity("MID")
+                 .varchar("Mnumber", 30).defaultValue(QStringLiteral(""))
+                 .nvarchar("FormulaStr", 1000).defaultValue(QStringLiteral("")));
+    // Accounts, coded by level.
+    t.append(Table("Cwzz_AccCode")
+                 .varchar("Ccode", 30).notNull()
+                 .nvarchar("Cname", 100)
+                 .smallint("CodeLevel").notNull().defaultValue(1)
+                 .primaryKey({"Ccode"}));
+    t.append(itemTable("Cb_Object", "ObjectCode", "ObjectName"));              // costing objects
+    t.append(itemTable("CB_FeeItem", "FeeCode", "FeeName"));                   // cost elements
+    t.append(itemTable("CB_AssComputeItem", "AssItemCode", "AssItemName"));    // auxiliary items
+    t.append(itemTable("ZB_Item", "ZBCode", "ZBName"));                        // production report items
+    t.append(itemTable("Cwfx_ReportItem", "ReportItemCode", "ReportItemName")); // analysis report items
+    t.append(itemTable("Cwzz_CashFlowItem", "CashFlowCode", "CashFlowName"));  // cash flow items
+    t.append(itemTable("Cwfx_DPAnlyItem", "DPAnlyItemCode", "DPAnlyItemName")); // DuPont indicators
+    return t;
+}
+
+QVector<ViewDef> views()
+{
+    // Materials with their class. BudgetFlag '1' marks the materials a
+    // formula may name: those in use.
+    return {{QStringLiteral("kf_V_invsort"),
+             QStringLiteral("SELECT m.MNumber AS MNumber, m.MName AS MName, m.invsortcode AS InvSortCode, "
+                            "s.InvSortName AS InvSortName, m.stopflag AS StopFlag, "
+                            "CASE WHEN m.stopflag = 0 THEN '1' ELSE '0' END AS BudgetFlag "
+                            "FROM Gy_Material m LEFT JOIN Kf_InvSort s ON s.InvSortCode = m.invsortcode")}};
+}
+
+void seed(Connection &conn, const TemplateOptions &)
+{
+    // The formula grid: column 0 the in-use mark, column 1 the MID, then the
+    // material code (typed or looked up), its name and the formula (typed or
+    // built in the formula builder). Three free lines below the used ones.
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight, "
+              "KeepDataRows, AssistantRows, SaveHelpWidth_Flag, DeleteRowAsk_Flag) "
+              "VALUES ('Gy_MaterialFormula', '000', 0, 2, 1, 300, 300, 15, 2, 1, 1)");
+    const struct {
+        const char *key;
+        const char *title;
+        const char *field;
+        int width;
+        int edit;
+        int help;
+        int length;
+    } columns[] = {{"001", "物料编码", "Mnumber", 1600, 1, 1, 30},
+                   {"002", "物料名称", "MName", 2600, 0, 0, 100},
+                   {"003", "取数公式", "FormulaStr", 7000, 1, 1, 1000}};
+    int id = 1;
+    for (const auto &c : columns)
+        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
+                  "Edit_Flag, Help_Flag, Help_Type, Help_Code, Text_Data_Type, Text_Length) "
+                  "VALUES ('Gy_MaterialFormula', ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?)",
+                  {QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title), QString::fromLatin1(c.field),
+                   c.width, c.width, c.edit, c.help,
+                   c.help && QByteArray(c.key) == "001" ? QVariant(QStringLiteral("Gy_MaterialFormula_help"))
+                                                        : QVariant(),
+                   c.length});
+
+    // The material lookup of the code column: materials in use.
+    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+              "VALUES ('Gy_MaterialFormula_help', 'Gy_MaterialFormula_help', ?, '001', '002', 0, ?)",
+              {QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE stopflag = 0 AND (MNumber LIKE @ OR "
+                              "MName LIKE @) ORDER BY MNumber"),
+               QStringLiteral("物料参照")});
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight) "
+              "VALUES ('Gy_MaterialFormula_help', '000', 0, 1, 1, 300, 285)");
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
+              "VALUES ('Gy_MaterialFormula_help', '001', 1, ?, 'MNumber', 1500, 1500)",
+              {QStringLiteral("物料编码")});
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
+              "VALUES ('Gy_MaterialFormula_help', '002', 2, ?, 'MName', 2500, 2500)",
+              {QStringLiteral("物料名称")});
+
+    // A line needs its material.
+    conn.exec("UPDATE xt_grid SET NotAllowEmpty_Type = 1, EmptyMessage = ? WHERE Grid_Code = 'Gy_MaterialFormula' "
+              "AND ColIndex = '001'",
+              {QStringLiteral("物料编码不能为空!")});
+
+    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('Gy_MaterialFormula', ?)", {QStringLiteral("物料取数公式设定")});
+}
+
+} // namespace
+
+TemplateModule formulasModule()
+{
+    TemplateModule m;
+    m.name = QStringLiteral("formulas");
+    m.tables = &tables;
+    m.views = &views;
+    m.seed = &seed;
+    return m;
+}
+
+} // namespace qorv::account

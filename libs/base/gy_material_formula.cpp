@@ -1,0 +1,518 @@
+#include "libs/base/gy_material_formula.h"
+
+#include "common/frame/library_frame.h"
+#include "common/lookup/formula.h"
+#include "libs/base/jc_frm_formula_gen.h"
+#include "platform/compat/numbers.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QShortcut>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace qorv::rootvale {
+
+namespace {
+
+const QString kMark = QStringLiteral("*");
+const QString kPrintTitle = QStringLiteral("物料取数公式设定");
+const int kMarkCol = 0;
+const int kMidCol = 1;
+
+} // namespace
+
+Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
+    : QDialog(parent), WglrGrid(frame, this), frame_(frame), conn_(frame.sharedConnection()),
+      printer_(frame, QStringLiteral("Gy_MaterialFormula"), this), lookups_(frame, this)
+{
+    setObjectName(QStringLiteral("Gy_MaterialFormula"));
+    setWindowTitle(QStringLiteral("物料取数公式设置"));
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(4, 4, 4, 4);
+
+    Tlb_Action = new QToolBar(this);
+    Tlb_Action->setObjectName(QStringLiteral("Tlb_Action"));
+    Tlb_Action->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct {
+        const char* key;
+        const char* caption;
+        const char* tip;
+        bool separatorAfter;
+    } keys[] = {{"ymsz", "设置", "打印页面设置", false},
+                {"dy", "打印", "点击或按Ctrl+P打印", false},
+                {"yl", "预览", "", true},
+                {"sh", "删行", "点击或按DELETE删行", true},
+                {"bz", "帮助", "点击或按F1帮助", false},
+                {"fh", "退出", "点击或按Ctrl+X退出", false}};
+    for (const auto& k : keys) {
+        QAction* a = Tlb_Action->addAction(QString::fromUtf8(k.caption));
+        a->setObjectName(QString::fromLatin1(k.key));
+        a->setToolTip(QString::fromUtf8(k.tip));
+        const QString name = a->objectName();
+        connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
+        if (k.separatorAfter)
+            Tlb_Action->addSeparator();
+    }
+    top->addWidget(Tlb_Action);
+
+    auto* picTitle = new QWidget(this);
+    picTitle->setObjectName(QStringLiteral("Pic_Title"));
+    auto* strip = new QHBoxLayout(picTitle);
+    tsLabel = new QLabel(QStringLiteral("物料取数公式设置"), picTitle);
+    tsLabel->setObjectName(QStringLiteral("tsLabel"));
+    tsLabel->setStyleSheet(QStringLiteral("font-family: 宋体; font-size: 12pt; font-weight: bold; padding: 4px"));
+    strip->addWidget(tsLabel);
+    strip->addStretch(1);
+    strip->addWidget(new QLabel(QStringLiteral("当前记录"), picTitle));
+    strip->addWidget(new QLabel(QStringLiteral("(第"), picTitle));
+    Lab_Row = new QLabel(picTitle);
+    Lab_Row->setObjectName(QStringLiteral("Lab_Row"));
+    Lab_Row->setStyleSheet(QStringLiteral("color: blue"));
+    strip->addWidget(Lab_Row);
+    strip->addWidget(new QLabel(QStringLiteral("行)"), picTitle));
+    top->addWidget(picTitle);
+    top->addWidget(&WglrGrid, 1);
+    resize(twipsToPixels(12075), twipsToPixels(8475));
+
+    // Ctrl+P prints the grid as it stands; Ctrl+X closes the window.
+    auto* ctrlP = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(ctrlP, &QShortcut::activated, this, [this] {
+        QAction* dy = key(QStringLiteral("dy"));
+        if (dy->isVisible() && dy->isEnabled())
+            PrintFormulaList(false);
+    });
+    auto* ctrlX = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_X), this);
+    connect(ctrlX, &QShortcut::activated, this, [this] {
+        QAction* fh = key(QStringLiteral("fh"));
+        if (fh->isVisible() && fh->isEnabled())
+            close();
+    });
+
+    WglrGrid.hooks.checkCell = [this](int row, int col, QString& text) { return CheckCell(row, col, text); };
+    WglrGrid.hooks.saveRow = [this](int row) { return SaveFormulaRow(row); };
+    // The formula cell's lookup is the formula builder; the others are the
+    // column's code lookup.
+    WglrGrid.hooks.lookup = [this](int, int col, const QString& typed, QString& code, QString& name) {
+        if (col == column("003")) {
+            code = openFormulaBuilder(typed);
+            name = code;
+            return true;
+        }
+        const LayoutColumn& lc = WglrGrid.layout().column(col);
+        const LookupResult chosen = lookups_.show(lc.HelpType, lc.HelpCode, typed);
+        code = chosen.code;
+        name = chosen.name;
+        return chosen.chosen();
+    };
+    // A cell that receives text makes its row a used line.
+    connect(&WglrGrid, &Grid::afterEdit, this, [this](int row, int col) {
+        if (!WglrGrid.textMatrix(row, col).trimmed().isEmpty())
+            MarkRowUsed(row);
+    });
+    connect(&WglrGrid, &Grid::keyDown, this, [this](int& k, Qt::KeyboardModifiers) {
+        if (k == Qt::Key_Delete) {
+            k = 0;
+            DeleteFormulaLine();
+        } else if (k == Qt::Key_Insert) {
+            k = 0;
+            InsertFormulaLine();
+        }
+    });
+    connect(&WglrGrid, &Grid::enterCell, this, [this] {
+        const int row = WglrGrid.row();
+        if (row >= WglrGrid.fixedRows())
+            Lab_Row->setText(QString::number(row - WglrGrid.fixedRows() + 1));
+    });
+    // Ctrl+P and Ctrl+X work from the editors too (a text box would take Ctrl+X as Cut).
+    connect(&WglrGrid, &Grid::editorOpened, this, [this](int, int, QWidget* editor) {
+        editor->installEventFilter(this);
+        for (QWidget* child : editor->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    });
+    connect(&WglrGrid, &Grid::rowColChange, this, [this] {
+        if (!moving_)
+            GoToFirstFreeRow();
+    });
+
+    WglrGrid.load(QStringLiteral("Gy_MaterialFormula"));
+    const GridSettings& s = WglrGrid.layout().settings;
+    keepRows_ = s.KeepDataRows.toInt();
+    assistantRows_ = s.AssistantRows.toInt();
+    rowHeight_ = int(std::lround(s.DataRowHeight));
+    LoadFormulaList();
+    if (WglrGrid.rows() > WglrGrid.fixedRows()) {
+        moving_ = true;
+        WglrGrid.select(WglrGrid.fixedRows(), WglrGrid.beginCol());
+        moving_ = false;
+    }
+}
+
+QAction* Gy_MaterialFormula::key(const QString& name) const
+{
+    for (QAction* a : Tlb_Action->actions())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+int Gy_MaterialFormula::message(const QString& text, int kind, int icon)
+{
+    return frame_.ShowMsg(text, kind, icon, this);
+}
+
+int Gy_MaterialFormula::column(const char* colIndex) const
+{
+    return WglrGrid.findColumn(QString::fromLatin1(colIndex));
+}
+
+QString Gy_MaterialFormula::cell(int row, const char* colIndex) const
+{
+    const int col = column(colIndex);
+    return col < 0 ? QString() : WglrGrid.textMatrix(row, col);
+}
+
+// ------------------------------------------------------------------ lines
+
+bool Gy_MaterialFormula::isUsed(int row) const
+{
+    return row >= WglrGrid.fixedRows() && row < WglrGrid.rows() && WglrGrid.textMatrix(row, kMarkCol) == kMark;
+}
+
+int Gy_MaterialFormula::minimumRows() const
+{
+    return WglrGrid.fixedRows() + keepRows_ + assistantRows_ + 1;
+}
+
+void Gy_MaterialFormula::appendFreeRow()
+{
+    WglrGrid.addItem();
+    if (rowHeight_ > 0)
+        WglrGrid.setRowHeight(WglrGrid.rows() - 1, rowHeight_);
+}
+
+void Gy_MaterialFormula::MarkRowUsed(int row)
+{
+    if (row < WglrGrid.fixedRows() || isUsed(row))
+        return;
+    WglrGrid.setTextMatrix(row, kMarkCol, kMark);
+    if (row >= WglrGrid.rows() - assistantRows_ - 1)
+        appendFreeRow();
+}
+
+void Gy_MaterialFormula::KeepSpareRows()
+{
+    while (WglrGrid.rows() < minimumRows())
+        appendFreeRow();
+    while (isUsed(WglrGrid.rows() - assistantRows_ - 1))
+        appendFreeRow();
+}
+
+// A line can only be started right below the used ones.
+void Gy_MaterialFormula::GoToFirstFreeRow()
+{
+    const int row = WglrGrid.row();
+    if (row < WglrGrid.fixedRows() || isUsed(row))
+        return;
+    int first = WglrGrid.fixedRows();
+    while (first < WglrGrid.rows() && isUsed(first))
+        ++first;
+    if (first >= WglrGrid.rows())
+        first = WglrGrid.rows() - 1;
+    if (first == row)
+        return;
+    moving_ = true;
+    WglrGrid.select(first, WglrGrid.col());
+    WglrGrid.showCell(first, WglrGrid.col());
+    moving_ = false;
+}
+
+void Gy_MaterialFormula::LoadFormulaList()
+{
+    RecordSet rs;
+    try {
+        rs = conn_->query(QStringLiteral("SELECT f.MID, f.Mnumber, f.FormulaStr, m.MName FROM Gy_MaterialFormula f "
+                                         "LEFT JOIN Gy_Material m ON m.MNumber = f.Mnumber ORDER BY f.MID"));
+    } catch (const DbError& e) {
+        message(e.text());
+        return;
+    }
+    moving_ = true;
+    WglrGrid.setRedraw(false);
+    WglrGrid.setRows(WglrGrid.fixedRows());
+    const int codeCol = column("001");
+    const int nameCol = column("002");
+    const int formulaCol = column("003");
+    for (const Row r : rs) {
+        appendFreeRow();
+        const int row = WglrGrid.rows() - 1;
+        WglrGrid.setTextMatrix(row, kMarkCol, kMark);
+        WglrGrid.setTextMatrix(row, kMidCol, QString::number(r.value("MID").toLongLong()));
+        if (codeCol >= 0)
+            WglrGrid.setTextMatrix(row, codeCol, r.string("Mnumber").trimmed());
+        if (nameCol >= 0)
+            WglrGrid.setTextMatrix(row, nameCol, r.string("MName").trimmed());
+        if (formulaCol >= 0)
+            WglrGrid.setTextMatrix(row, formulaCol, r.string("FormulaStr").trimmed());
+    }
+    WglrGrid.setRedraw(true);
+    KeepSpareRows();
+    WglrGrid.setRowSaved(true);
+    moving_ = false;
+}
+
+// ------------------------------------------------------------------ checks and save
+
+bool Gy_MaterialFormula::CheckCell(int row, int col, QString& text)
+{
+    if (row < WglrGrid.fixedRows() || WglrGrid.layout().column(col).ColIndex != QLatin1String("001"))
+        return true;
+    // A cell left as it was needs no test.
+    if (row == WglrGrid.editRow() && col == WglrGrid.editCol() && text == WglrGrid.textBeforeEdit())
+        return true;
+    const int nameCol = column("002");
+    if (text.isEmpty()) {
+        if (nameCol >= 0)
+            WglrGrid.setTextMatrix(row, nameCol, QString());
+        return true;
+    }
+    RecordSet found;
+    try {
+        found = conn_->query(QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE stopflag = 0 AND "
+                                            "(MNumber = ? OR MName = ?)"),
+                             {text, text});
+    } catch (const DbError& e) {
+        message(e.text());
+        return false;
+    }
+    if (found.isEmpty()) {
+        message(QStringLiteral("此物为编码不存在或已停用!"));
+        return false;
+    }
+    const QString code = found.first().string("MNumber").trimmed();
+    const QString name = found.first().string("MName").trimmed();
+    for (int i = WglrGrid.fixedRows(); i < WglrGrid.rows() && isUsed(i); ++i) {
+        if (i != row && cell(i, "001").trimmed().toUpper() == code.toUpper()) {
+            message(QStringLiteral("物料编码不能重复!"));
+            return false;
+        }
+    }
+    text = code;
+    if (nameCol >= 0)
+        WglrGrid.setTextMatrix(row, nameCol, name);
+    return true;
+}
+
+bool Gy_MaterialFormula::RowIsBlank(int row) const
+{
+    for (int c = WglrGrid.beginCol(); c <= WglrGrid.layout().lastCol() && c < WglrGrid.cols(); ++c)
+        if (WglrGrid.layout().column(c).Edit && !WglrGrid.textMatrix(row, c).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+bool Gy_MaterialFormula::SaveFormulaRow(int row)
+{
+    if (!isUsed(row))
+        return true;
+    // The last used line emptied by the user leaves the grid (it becomes a
+    // free row); the table keeps what it had stored.
+    if (RowIsBlank(row) && row != WglrGrid.rows() - 1 && !isUsed(row + 1)) {
+        for (int c = 0; c < WglrGrid.cols(); ++c)
+            WglrGrid.setTextMatrix(row, c, QString());
+        KeepSpareRows();
+        return true;
+    }
+    if (!WglrGrid.checkRequiredCells(row))
+        return false;
+    const QString code = cell(row, "001").trimmed();
+    const QString formula = cell(row, "003").trimmed();
+    if (!formula.isEmpty()) {
+        const LoginContext& login = frame_.login();
+        if (!EvalExpression(formula, *conn_, {login.AccYear, login.Period})) {
+            message(QStringLiteral("公式错误！"));
+            WglrGrid.openCellAt(row, column("003"));
+            return false;
+        }
+    }
+    const qint64 mid = qint64(Val(WglrGrid.textMatrix(row, kMidCol).trimmed()));
+    try {
+        Transaction tx(*conn_);
+        if (mid != 0) {
+            // A line deleted meanwhile elsewhere is not written again.
+            const RecordSet stored = conn_->lockForUpdate(
+                QStringLiteral("SELECT MID FROM Gy_MaterialFormula WHERE MID = ?"), {mid});
+            if (!stored.isEmpty())
+                conn_->exec(QStringLiteral("UPDATE Gy_MaterialFormula SET Mnumber = ?, FormulaStr = ? WHERE MID = ?"),
+                            {code, formula, mid});
+            tx.commit();
+        } else {
+            conn_->exec(QStringLiteral("INSERT INTO Gy_MaterialFormula (Mnumber, FormulaStr) VALUES (?, ?)"),
+                        {code, formula});
+            const qint64 newMid = conn_->lastInsertId();
+            tx.commit();
+            WglrGrid.setTextMatrix(row, kMidCol, QString::number(newMid));
+        }
+    } catch (const DbError& e) {
+        message(QStringLiteral("保存过程中出现错误!\n") + e.text());
+        return false;
+    }
+    return true;
+}
+
+bool Gy_MaterialFormula::FinishEditing()
+{
+    return WglrGrid.finishEditAndSave();
+}
+
+QString Gy_MaterialFormula::openFormulaBuilder(const QString& text)
+{
+    frame_.handOver().formulaText = text;
+    JC_FrmFormulaGen builder(frame_, this);
+    execModal(builder);
+    return frame_.handOver().formulaText;
+}
+
+// ------------------------------------------------------------------ insert and delete
+
+void Gy_MaterialFormula::DeleteFormulaLine()
+{
+    const int row = WglrGrid.row();
+    const int col = WglrGrid.col();
+    if (!isUsed(row))
+        return;
+    // An open editor is closed for the question and comes back on Cancel
+    // with what was typed.
+    const bool wasEditing = WglrGrid.isEditing();
+    const QString typed = wasEditing ? WglrGrid.editText() : QString();
+    if (wasEditing)
+        WglrGrid.finishEditing(true);
+    WglrGrid.showCell(row, col);
+    const int last = WglrGrid.cols() - 1;
+    auto restore = [&] {
+        WglrGrid.setRangeBackColor(row, WglrGrid.beginCol(), row, last, QColor());
+        if (wasEditing) {
+            WglrGrid.openCellAt(row, col);
+            if (WglrGrid.isEditing())
+                WglrGrid.setEditText(typed);
+        }
+    };
+    if (WglrGrid.layout().settings.DeleteRowAsk) {
+        WglrGrid.setRangeBackColor(row, WglrGrid.beginCol(), row, last, QColor(255, 0, 0));
+        if (message(QStringLiteral("请确认是否删除当前记录?"), kMsgOkCancel, kIconQuestion) != 1) {
+            restore();
+            return;
+        }
+    }
+    const qint64 mid = qint64(Val(WglrGrid.textMatrix(row, kMidCol).trimmed()));
+    try {
+        Transaction tx(*conn_);
+        if (mid != 0)
+            conn_->exec(QStringLiteral("DELETE FROM Gy_MaterialFormula WHERE MID = ?"), {mid});
+        tx.commit();
+    } catch (const DbError&) {
+        message(QStringLiteral("删除分录过程中出现错误!"));
+        restore();
+        return;
+    }
+    // The line is gone: nothing of it waits to be saved.
+    WglrGrid.setRowSaved(true);
+    moving_ = true;
+    WglrGrid.removeItem(row);
+    KeepSpareRows();
+    WglrGrid.select(std::min(row, WglrGrid.rows() - 1), col);
+    moving_ = false;
+    GoToFirstFreeRow();
+}
+
+void Gy_MaterialFormula::InsertFormulaLine()
+{
+    if (WglrGrid.isEditing() || !FinishEditing())
+        return;
+    const int row = WglrGrid.row();
+    const int col = WglrGrid.col();
+    if (row < WglrGrid.fixedRows() || row >= WglrGrid.rows() - 1)
+        return;
+    moving_ = true;
+    WglrGrid.addItem(QString(), row);
+    if (rowHeight_ > 0)
+        WglrGrid.setRowHeight(row, rowHeight_);
+    if (!isUsed(row + 1))
+        WglrGrid.removeItem(WglrGrid.rows() - 1);   // among the free rows: the count stays
+    else
+        WglrGrid.setTextMatrix(row, kMarkCol, kMark);   // the used block stays unbroken
+    WglrGrid.select(row, col);
+    WglrGrid.showCell(row, col);
+    moving_ = false;
+    WglrGrid.markRowUnsaved(row);
+}
+
+// ------------------------------------------------------------------ print, keys, close
+
+void Gy_MaterialFormula::PrintFormulaList(bool preview)
+{
+    if (preview)
+        printer_.preview(WglrGrid, kPrintTitle, QString());
+    else
+        printer_.print(WglrGrid, kPrintTitle, QString());
+}
+
+void Gy_MaterialFormula::runKey(const QString& k)
+{
+    if (k == QLatin1String("ymsz")) {
+        printer_.showPageSetup();
+    } else if (k == QLatin1String("dy") || k == QLatin1String("yl")) {
+        if (FinishEditing())
+            PrintFormulaList(k == QLatin1String("yl"));
+    } else if (k == QLatin1String("sh")) {
+        DeleteFormulaLine();
+    } else if (k == QLatin1String("bz")) {
+        frame_.PressF1();
+    } else if (k == QLatin1String("fh")) {
+        close();
+    }
+}
+
+bool Gy_MaterialFormula::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->modifiers() == Qt::ControlModifier && (ke->key() == Qt::Key_X || ke->key() == Qt::Key_P))
+            return true;   // not taken by the editor: the window's shortcut runs
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Gy_MaterialFormula::keyPressEvent(QKeyEvent* e)
+{
+    // Esc belongs to the editor; the apostrophe is never typed anywhere.
+    if (e->key() == Qt::Key_Escape || e->text() == QLatin1String("'"))
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+void Gy_MaterialFormula::closeEvent(QCloseEvent* e)
+{
+    if (!FinishEditing()) {
+        e->ignore();   // stays open on the offending cell
+        return;
+    }
+    try {
+        WglrGrid.saveColWidths();
+    } catch (const DbError&) {
+        // widths are a convenience; closing goes on
+    }
+    QDialog::closeEvent(e);
+}
+
+} // namespace qorv::rootvale

@@ -1,0 +1,101 @@
+#pragma once
+
+// The material fetch formulas window: one grid line per row of
+// Gy_MaterialFormula, binding a material (typed by code or name, or looked
+// up) to a formula text (typed, or built in the formula builder JC_FrmFormulaGen
+// opened from the formula cell with F2 or its button).
+//
+// There is no save key: a changed line is written when the cursor leaves it,
+// when the edit is committed, before printing, before an insert and when the
+// window closes, each time in a transaction of its own. A formula is written
+// only when the suite's formula evaluator accepts it (it is never run as SQL
+// on the database); a refused line keeps the cursor on the offending cell.
+//
+// Column 0 holds the in-use mark "*" of a line, column 1 its MID (empty
+// until the line is first stored); the layout's columns "001" material code,
+// "002" material name and "003" formula follow from BeginCol. Used lines form
+// one block from the first data row; AssistantRows + 1 free rows stay below it.
+//
+// Toolbar keys: "ymsz" page setup, "dy" print (Ctrl+P prints without saving
+// first), "yl" preview, "sh" delete line (Delete in the grid), "bz" help,
+// "fh" close (Ctrl+X). Insert in the grid inserts an empty line.
+
+#include "common/celledit/cell_editor_grid.h"
+#include "common/lookup/lookup_service.h"
+#include "common/print/list_print.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QToolBar;
+
+namespace qorv {
+class Connection;
+class LibraryFrame;
+} // namespace qorv
+
+namespace qorv::rootvale {
+
+class Gy_MaterialFormula : public QDialog
+{
+    Q_OBJECT
+public:
+    // Throws LayoutError or DbError when the grid cannot be laid out.
+    explicit Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent = nullptr);
+
+    void LoadFormulaList();
+    // The test of a committed cell: a material code (or name) must name a
+    // material in use that no other line has; the code cell gets its code and
+    // the name cell its name.
+    bool CheckCell(int row, int col, QString& text);
+    // Writes the line: required cells, the formula check, then one transaction.
+    bool SaveFormulaRow(int row);
+    bool RowIsBlank(int row) const;
+    void DeleteFormulaLine();
+    void InsertFormulaLine();
+    void PrintFormulaList(bool preview);
+    // Commits an open editor (with its cell test) and saves the current line.
+    bool FinishEditing();
+
+    // Line bookkeeping.
+    bool isUsed(int row) const;
+    void MarkRowUsed(int row);
+    void KeepSpareRows();
+    void GoToFirstFreeRow();
+
+    QAction* key(const QString& name) const;
+    QString cell(int row, const char* colIndex) const;
+    int column(const char* colIndex) const;
+
+    QToolBar* Tlb_Action = nullptr;
+    QLabel* tsLabel = nullptr;
+    QLabel* Lab_Row = nullptr;
+    CellEditorGrid WglrGrid;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void runKey(const QString& key);
+    // The builder on `text`; the formula it hands back.
+    QString openFormulaBuilder(const QString& text);
+    void appendFreeRow();
+    int minimumRows() const;
+    int message(const QString& text, int kind = 0, int icon = 1);
+
+    LibraryFrame& frame_;
+    std::shared_ptr<Connection> conn_;
+    ListPrinter printer_;
+    LookupService lookups_;
+    int keepRows_ = 0;
+    int assistantRows_ = 0;
+    int rowHeight_ = 0;
+    bool moving_ = false;   // the window moves the cursor itself
+};
+
+} // namespace qorv::rootvale
