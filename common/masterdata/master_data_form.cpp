@@ -761,6 +761,10 @@ bool MasterDataForm::SaveCard()
 
     if (adding) {
         afterAdd(code);
+        if (s_.cancelAfterSave) {
+            CancelEdit();
+            return true;
+        }
         FillCard(Add);
         focus(0);
         return true;
@@ -773,6 +777,8 @@ bool MasterDataForm::SaveCard()
     const int row = findCodeRow(code);
     if (row >= 0)
         fillListRow(rs.first(), row);
+    if (s_.cancelAfterSave)
+        CancelEdit();
     return true;
 }
 

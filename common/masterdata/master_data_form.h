@@ -130,6 +130,9 @@ struct MasterDataSettings
     // An error inside the save's transaction shows its own description
     // instead of the general save-failed message.
     bool showSaveErrorText = false;
+    // After every successful save the window runs CancelEdit and browses
+    // (instead of staying in add for the next record).
+    bool cancelAfterSave = false;
 
     QString grid() const { return gridCode.isEmpty() ? formKey : gridCode; }
     QString textGroup() const { return textGroupCode.isEmpty() ? formKey : textGroupCode; }

@@ -47,6 +47,7 @@ const QVector<TemplateModule> &templateModules()
         analysisModule(),
         columnSettingsModule(),
         baseDataModule(),
+        printSpecModule(),
         businessModule(),
         purchasingModule(),
         productionModule(),

@@ -38,6 +38,8 @@ TemplateModule columnSettingsModule();
 TemplateModule analysisModule();
 // Base data the libraries share (materials, warehouses, customers, suppliers ...).
 TemplateModule baseDataModule();
+// Paper sizes, cut ways, print item specifications and their diagram pictures.
+TemplateModule printSpecModule();
 // The areas of the section libraries.
 TemplateModule businessModule();
 TemplateModule purchasingModule();

@@ -18,6 +18,8 @@
 #include "libs/base/gy_transfer_company.h"
 #include "libs/base/gy_warehouse.h"
 #include "libs/base/kf_frm_area.h"
+#include "libs/base/printparams/gy_print_kz.h"
+#include "libs/base/printparams/gy_set_ggcc.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -69,6 +71,9 @@ const QHash<QString, WindowFactory>& windows()
         {QStringLiteral("Gy_TransferCompany"), make<Gy_TransferCompany>},
         {QStringLiteral("Gy_Warehouse"), make<Gy_Warehouse>},
         {QStringLiteral("Gy_Area"), make<KF_FrmArea>},
+        {QStringLiteral("Gy_printKZSZ"), make<Gy_printKZ>},
+        {QStringLiteral("Gy_setPaperGD"), make<Gy_setPaperGD>},
+        {QStringLiteral("Gy_setGGCC"), make<Gy_setGGCC>},
     };
     return w;
 }
