@@ -85,18 +85,22 @@ FrmYJGGXZ::FrmYJGGXZ(LibraryFrame& frame, QWidget* parent)
     connect(quit, &QAction::triggered, this, [this] { reject(); });
 
     const QString bold = QStringLiteral("font-weight: bold; color: palette(highlight);");
-    auto* label7 = new QLabel(QStringLiteral("开纸          开"), this);
+    // "开纸 [cut count] 开" and "排版数: [ups]".
+    auto* label7 = new QLabel(QStringLiteral("开纸"), this);
     label7->setStyleSheet(bold);
-    label7->setGeometry(twipsRect(120, 1080, 1635, 240));
+    label7->setGeometry(twipsRect(120, 1060, 720, 240));
+    auto* label7b = new QLabel(QStringLiteral("开"), this);
+    label7b->setStyleSheet(bold);
+    label7b->setGeometry(twipsRect(1620, 1060, 300, 240));
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twipsRect(720, 1000, 735, 300));
+    Text1->setGeometry(twipsRect(840, 1000, 735, 300));
     auto* label13 = new QLabel(QStringLiteral("排版数:"), this);
     label13->setStyleSheet(bold);
-    label13->setGeometry(twipsRect(120, 1620, 690, 240));
+    label13->setGeometry(twipsRect(120, 1620, 720, 240));
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setGeometry(twipsRect(720, 1560, 735, 300));
+    Text2->setGeometry(twipsRect(840, 1560, 735, 300));
     Command1 = new QPushButton(QStringLiteral("查询"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(120, 2280, 735, 375));
@@ -111,6 +115,11 @@ FrmYJGGXZ::FrmYJGGXZ(LibraryFrame& frame, QWidget* parent)
     // the read-only card and its two lists.
     card.load(kCode);
     spec.build(Frame1);
+    // The card only shows: no hint to click and no "删图".
+    for (DiagramFrame* f : {spec.Frame2, spec.Frame3}) {
+        f->Hint->hide();
+        f->DeleteButton->hide();
+    }
     CzxsGrid.loadLayout(frame_, kCode);
     LoadSpecificationList();
     Frame1->setEnabled(false);

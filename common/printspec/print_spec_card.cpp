@@ -48,10 +48,10 @@ DiagramFrame::DiagramFrame(const QString& caption, const QString& hint, QWidget*
         l->setGeometry(twipsRect(left, top, width, height));
     };
     // The y axis along the picture's left edge, the x axis along its bottom.
-    line(90, 240, 60, 2175, QFrame::VLine);
+    line(90, 420, 60, 1995, QFrame::VLine);
     line(120, 2370, 2535, 60, QFrame::HLine);
     auto* y = new QLabel(QStringLiteral("↑y"), this);
-    y->move(twipsToPixels(20), twipsToPixels(160));
+    y->move(twipsToPixels(20), twipsToPixels(200));
     auto* x = new QLabel(QStringLiteral("→ x"), this);
     x->move(twipsToPixels(2580), twipsToPixels(2280));
     Hint = new QLabel(hint, this);
