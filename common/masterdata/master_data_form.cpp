@@ -570,7 +570,7 @@ bool MasterDataForm::FillCard(int mode)
     const QString code = currentCode();
     const RecordSet rs = db().query(s_.recordSql, {code});
     if (rs.isEmpty()) {
-        message(kGone, 4);
+        message(s_.goneOnOpenMessage.isEmpty() ? kGone : s_.goneOnOpenMessage, 4);
         CancelEdit();
         return false;
     }
@@ -771,7 +771,7 @@ bool MasterDataForm::SaveCard()
     }
     const RecordSet rs = db().query(s_.recordSql, {code});
     if (rs.isEmpty()) {
-        message(kGone, 4);
+        message(s_.goneAfterSaveMessage.isEmpty() ? kGone : s_.goneAfterSaveMessage, 4);
         return false;
     }
     const int row = findCodeRow(code);

@@ -48,6 +48,8 @@ MasterDataSettings specSettings()
     s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
     s.navigationKeys = false;
     s.cancelAfterSave = true;
+    s.goneOnOpenMessage = QStringLiteral(" 没有记录,请刷新当前数据!");
+    s.goneAfterSaveMessage = QStringLiteral("该记录不存在,请刷新当前数据!");
     return s;
 }
 

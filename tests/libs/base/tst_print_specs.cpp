@@ -289,6 +289,31 @@ private slots:
         QVERIFY(!w.Frame1->isEnabled());
     }
 
+    // A specification deleted by another workstation: opening it and saving
+    // a change to it both say so in the window's words.
+    void goneMeanwhile()
+    {
+        conn->exec("INSERT INTO GY_printVersion (NameID, YinJianVerName, YinJianSizeX, YinJianSizeY, ZhiDuVersion, "
+                   "yzChang, yzKuan, VersionStr, YinZhangVersion, YinZhangSizeX, YinZhangSizeY, YinZhangLianShu) "
+                   "VALUES ('G1', 'N', 100, 80, '正度', 1092, 787, '8开', 8, 380, 265, 2)");
+        Gy_setGGCC w(*frame);
+        w.CzxsGrid.select(w.findCodeRow("G1"), 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.editMode(), 2);
+        conn->exec("DELETE FROM GY_printVersion");
+        test::pressSave(w, QStringLiteral("该记录不存在,请刷新当前数据!"));
+        QCOMPARE(w.editMode(), 2);
+        QCOMPARE(w.card.text(0), QStringLiteral("G1"));
+        w.QxCommand->click();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral(" 没有记录,请刷新当前数据!"));
+            w.key("xg")->trigger();
+        }
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM GY_printVersion"), 0);
+    }
+
     // The work order's chooser: every specification in code order, narrowed by
     // cut count and ups; a clicked one in the card; the choice handed back.
     void selectionDialog()
