@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace qorv {
@@ -92,13 +93,22 @@ ListBoxesForm::ListBoxesForm(LibraryFrame& frame, ListBoxesSettings settings, QW
         previous = w;
     }
 
+    // A database error outside the window's own transactions (a list read, a
+    // lookup before a write) is shown and the window stays usable.
+    auto guarded = [this](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const DbError& e) {
+            message(e.text(), 1);
+        }
+    };
     connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { SelectName(item->text()); });
     connect(Command3[0], &QPushButton::clicked, this, [this] { NewEntry(); });
-    connect(Command3[1], &QPushButton::clicked, this, [this] {
+    connect(Command3[1], &QPushButton::clicked, this, [this, guarded] {
         const QListWidgetItem* item = List1->currentItem();
-        DeleteEntry(item && item->isSelected() ? item->text() : QString());
+        guarded([&] { DeleteEntry(item && item->isSelected() ? item->text() : QString()); });
     });
-    connect(Command3[2], &QPushButton::clicked, this, [this] { SaveEntry(); });
+    connect(Command3[2], &QPushButton::clicked, this, [this, guarded] { guarded([this] { SaveEntry(); }); });
 
     RefreshNameList();
     entryMode_ = 1;

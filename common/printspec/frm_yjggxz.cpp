@@ -55,9 +55,18 @@ std::optional<PrintSpecChoice> choosePrintSpecification(LibraryFrame& frame, QWi
 {
     frame.handOver().code.clear();
     frame.handOver().name.clear();
-    FrmYJGGXZ dialog(frame, parent);
-    execModal(dialog);
-    return dialog.result();
+    std::unique_ptr<FrmYJGGXZ> dialog;
+    try {
+        dialog = std::make_unique<FrmYJGGXZ>(frame, parent);
+    } catch (const LayoutError& e) {
+        frame.ShowMsg(e.text(), kMsgOk, kIconError, parent);
+        return std::nullopt;
+    } catch (const DbError& e) {
+        frame.ShowMsg(e.text(), kMsgOk, kIconError, parent);
+        return std::nullopt;
+    }
+    execModal(*dialog);
+    return dialog->result();
 }
 
 FrmYJGGXZ::FrmYJGGXZ(LibraryFrame& frame, QWidget* parent)
@@ -104,7 +113,7 @@ FrmYJGGXZ::FrmYJGGXZ(LibraryFrame& frame, QWidget* parent)
     Command1 = new QPushButton(QStringLiteral("查询"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(120, 2280, 735, 375));
-    connect(Command1, &QPushButton::clicked, this, [this] { Query(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { guarded([this] { Query(); }); });
 
     Frame1->setParent(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -114,6 +123,8 @@ FrmYJGGXZ::FrmYJGGXZ(LibraryFrame& frame, QWidget* parent)
     // Start-up: the card's layout, the list's layout, every specification,
     // the read-only card and its two lists.
     card.load(kCode);
+    if (card.layout().isEmpty())
+        throw LayoutError(QStringLiteral("文本布局\"%1\"没有任何行,印件规格选择不能打开!").arg(kCode));
     spec.build(Frame1);
     // The card only shows: no hint to click and no "删图".
     for (DiagramFrame* f : {spec.Frame2, spec.Frame3}) {
@@ -127,12 +138,23 @@ FrmYJGGXZ::FrmYJGGXZ(LibraryFrame& frame, QWidget* parent)
 
     connect(&CzxsGrid, &Grid::click, this, [this] {
         if (isDataRow(CzxsGrid.mouseRow()))
-            ShowCurrentSpecification();
+            guarded([this] { ShowCurrentSpecification(); });
     });
     connect(&CzxsGrid, &Grid::dblClick, this, [this] { Choose(); });
 }
 
 FrmYJGGXZ::~FrmYJGGXZ() = default;
+
+void FrmYJGGXZ::guarded(const std::function<void()>& action)
+{
+    // A failed query is shown; the dialog stays as it was.
+    try {
+        action();
+    } catch (const DbError& e) {
+        CzxsGrid.setRedraw(true);
+        frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+    }
+}
 
 bool FrmYJGGXZ::isDataRow(int row) const
 {

@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,8 +43,9 @@ struct PrintSpecChoice
 };
 
 // Opens the chooser modally and waits; the choice, or nothing when the user
-// left with "退出" or the close box. Throws LayoutError or DbError when the
-// chooser cannot open (its layouts of "Gy_setGGCC" missing, no database).
+// left with "退出" or the close box. When the chooser cannot open (its
+// layouts of "Gy_setGGCC" missing, a database error) the reason is shown in
+// the library's message box and nothing comes back.
 std::optional<PrintSpecChoice> choosePrintSpecification(LibraryFrame& frame, QWidget* parent = nullptr);
 
 class FrmYJGGXZ : public QDialog
@@ -82,6 +84,7 @@ protected:
     void done(int r) override;
 
 private:
+    void guarded(const std::function<void()>& action);
     QString cell(int row, const QString& key) const;
     bool isDataRow(int row) const;
 

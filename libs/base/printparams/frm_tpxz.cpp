@@ -71,10 +71,10 @@ void FrmTPXZ::LoadPictureToListview()
         }
     } done{panel1};
 
-    // Titles that begin with the number's digits and the letter a.
+    // Titles that begin with the number's digits and the letter a, in the order they were stored.
     const QString pattern = QString::number(PictureNumber) + QStringLiteral("a%");
     const RecordSet rs =
-        frame_.connection().query(QStringLiteral("SELECT * FROM Gy_images WHERE title LIKE ?"), {pattern});
+        frame_.connection().query(QStringLiteral("SELECT * FROM Gy_images WHERE title LIKE ? ORDER BY ID"), {pattern});
     if (rs.isEmpty())
         return;
     panel2->setText(QStringLiteral("图片数量: %1").arg(rs.count()));

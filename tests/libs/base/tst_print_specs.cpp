@@ -409,6 +409,14 @@ private slots:
             QVERIFY(c);
             QCOMPARE(c->code, QString());
         }
+        // Without the card's layout the chooser does not open; the opener is told.
+        conn->exec("UPDATE Xt_text_input SET Text_Group_Code = 'Gy_setGGCC_off' WHERE Text_Group_Code = 'Gy_setGGCC'");
+        {
+            TestDialogScript script;
+            script.message(QString());
+            QVERIFY(!choosePrintSpecification(*frame));
+        }
+        conn->exec("UPDATE Xt_text_input SET Text_Group_Code = 'Gy_setGGCC' WHERE Text_Group_Code = 'Gy_setGGCC_off'");
     }
 };
 
