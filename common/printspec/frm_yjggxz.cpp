@@ -2,6 +2,7 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
+#include "common/frame/library_profile.h"
 #include "common/lookup/hand_over.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -112,7 +113,8 @@ FrmYJGGXZ::FrmYJGGXZ(LibraryFrame& frame, QWidget* parent)
     Text2->setGeometry(twipsRect(840, 1560, 735, 300));
     Command1 = new QPushButton(QStringLiteral("查询"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twipsRect(120, 2280, 735, 375));
+    // Millvale's copy has its query button 120 twips higher.
+    Command1->setGeometry(twipsRect(120, frame.profile().library == Library::Millvale ? 2160 : 2280, 735, 375));
     connect(Command1, &QPushButton::clicked, this, [this] { guarded([this] { Query(); }); });
 
     Frame1->setParent(this);

@@ -18,14 +18,6 @@ using namespace qorv::rootvale;
 
 namespace {
 
-void typeIn(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
 // Types the boxes and presses "保存"; `expect` is the message that must come.
 void save(ListBoxesForm& w, const QStringList& boxes, const QString& expect)
 {

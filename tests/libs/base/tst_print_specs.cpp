@@ -171,7 +171,9 @@ private slots:
         QCOMPARE(w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn("006")), QStringLiteral("8"));
         QCOMPARE(w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn("012")), QStringLiteral("8开"));
 
-        // A change shows the stored copies, drops the cutting diagram and keeps the name.
+        // A change shows the stored copies (a paper size changed since is not
+        // read), drops the cutting diagram and keeps the name.
+        conn->exec("UPDATE Gy_printSetZhiDu SET zdChang = 1000 WHERE zdName = '正度'");
         w.CzxsGrid.select(row, 1);
         w.key("xg")->trigger();
         QCOMPARE(w.editMode(), 2);
@@ -184,8 +186,10 @@ private slots:
         test::pressSave(w, QString());
         QCOMPARE(w.editMode(), 0);
         QCOMPARE(w.card.text(1), QString());
+        conn->exec("UPDATE Gy_printSetZhiDu SET zdChang = 1092 WHERE zdName = '正度'");
         rs = conn->query("SELECT * FROM GY_printVersion WHERE NameID = 'S01'");
         QCOMPARE(rs.first().toDouble("YinZhangLianShu"), 4.0);
+        QCOMPARE(rs.first().toDouble("yzChang"), 1092.0);
         QVERIFY(rs.first().value("YinJianKZT").toByteArray().isEmpty());
         QVERIFY(!rs.first().value("YinJianLBT").toByteArray().isEmpty());
 
@@ -259,6 +263,14 @@ private slots:
             QTest::mouseClick(w.spec.Image1(), Qt::LeftButton);
         }
         fill(w, {"S03", "N", "100", "80", QStringLiteral("正度"), "7", QStringLiteral("8开"), "380", "265"});
+        // The blank item of a list takes back what its pick copied.
+        pick(w.spec.Combo1, QStringLiteral(" "));
+        QCOMPARE(w.card.text(4) + w.card.text(9) + w.card.text(10) + w.spec.lblYZ()->text(), QString());
+        pick(w.spec.Combo2, QStringLiteral(" "));
+        QCOMPARE(w.card.text(5) + w.card.text(11) + w.spec.lblzy()->text(), QString());
+        pick(w.spec.Combo1, QStringLiteral("正度"));
+        pick(w.spec.Combo2, QStringLiteral("8开"));
+        QCOMPARE(w.card.text(5), QStringLiteral("8"));
         chooseDiagram(w, 1, -1, [](FrmTPXZ& c) { QCOMPARE(itemTexts(c.ListView1), (QStringList{"8a", "8a2"})); });
         QVERIFY(!w.spec.Image1()->hasPicture());
         // No picture for 7 ups: an empty list, a double click chooses nothing.
