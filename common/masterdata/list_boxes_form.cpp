@@ -146,7 +146,7 @@ void ListBoxesForm::showEvent(QShowEvent* event)
 bool ListBoxesForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int i = LrText.indexOf(static_cast<QLineEdit*>(watched));
+        const int i = LrText.indexOf(qobject_cast<QLineEdit*>(watched));
         if (i >= 0) {
             const ListBoxField& f = s_.fields[i];
             auto* key = static_cast<QKeyEvent*>(event);

@@ -98,6 +98,7 @@ private slots:
 
         pick(w, QStringLiteral("24开"));
         QCOMPARE(w.entryMode(), 0);
+        test::shot(w, "cut_ways");
         QCOMPARE(w.LrText[1]->text(), QStringLiteral("24"));
         save(w, {QStringLiteral("24开横"), "24"}, QString());
         QCOMPARE(w.entryMode(), 1);
