@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 namespace qorv {
@@ -37,6 +38,16 @@ void DiagramImage::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         emit clicked();
     QLabel::mousePressEvent(event);
+}
+
+void DiagramImage::paintEvent(QPaintEvent*)
+{
+    const QPixmap picture = pixmap();
+    if (picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), picture);   // stretched to the area
 }
 
 DiagramFrame::DiagramFrame(const QString& caption, const QString& hint, QWidget* parent) : QGroupBox(caption, parent)

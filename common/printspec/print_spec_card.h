@@ -40,6 +40,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // The picture keeps its colours while the card is disabled (read-only).
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // One diagram frame: its picture (stretched to the area), the axis marks
