@@ -15,6 +15,7 @@
 #include "common/frame/library_frame.h"
 #include "common/lookup/hand_over.h"
 #include "common/printspec/frm_yjggxz.h"
+#include "common/printspec/print_spec.h"
 #include "libs/base/printparams/frm_tpxz.h"
 #include "libs/base/printparams/gy_set_ggcc.h"
 #include "platform/db/connection.h"
@@ -324,6 +325,43 @@ private slots:
         }
         QCOMPARE(w.editMode(), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM GY_printVersion"), 0);
+    }
+
+    // What a document takes over from a specification: the format text with
+    // the pieces per sheet, the caption lines and the diagrams.
+    void specForDocuments_data()
+    {
+        QTest::addColumn<QVariant>("paper");
+        QTest::addColumn<QVariant>("cuts");
+        QTest::addColumn<QVariant>("ups");
+        QTest::addColumn<QString>("format");
+        const QVariant p = QStringLiteral("正度");
+        QTest::newRow("8 cuts of 2 ups") << p << QVariant(8) << QVariant(2.0) << QStringLiteral("正度16开");
+        QTest::newRow("1.5 to the even 2") << p << QVariant(3) << QVariant(0.5) << QStringLiteral("正度2开");
+        QTest::newRow("2.5 to the even 2") << p << QVariant(5) << QVariant(0.5) << QStringLiteral("正度2开");
+        QTest::newRow("no cut count") << p << QVariant() << QVariant(2.0) << QStringLiteral("正度0开");
+        QTest::newRow("no paper size") << QVariant() << QVariant(8) << QVariant(2.0) << QStringLiteral("16开");
+    }
+    void specForDocuments()
+    {
+        QFETCH(QVariant, paper);
+        QFETCH(QVariant, cuts);
+        QFETCH(QVariant, ups);
+        QFETCH(QString, format);
+        conn->exec("INSERT INTO GY_printVersion (NameID, YinJianVerName, YinJianSizeX, YinJianSizeY, ZhiDuVersion, "
+                   "yzChang, yzKuan, VersionStr, YinZhangVersion, YinZhangSizeX, YinZhangSizeY, YinZhangLianShu, "
+                   "YinJianLBT) VALUES ('P1', 'N', 100, 80, ?, 1092, 787, '8开', ?, 380, 265, ?, ?)",
+                   {paper, cuts, ups, QByteArray("lbt")});
+        const std::optional<PrintSpec> s = readPrintSpecification(*conn, QStringLiteral(" P1 "));
+        QVERIFY(s);
+        QCOMPARE(s->formatText(), format);
+        QCOMPARE(s->paperSizeCaption(), QStringLiteral("原纸尺寸：1092×787"));
+        QCOMPARE(s->cutWayCaption(), QStringLiteral("开纸方式：  8开"));
+        QCOMPARE(s->cutSheetCaption(), QStringLiteral("开纸尺寸：380×265"));
+        QCOMPARE(s->printItemCaption(), QStringLiteral("印件尺寸：100×80"));
+        QCOMPARE(s->upsDiagram, QByteArray("lbt"));
+        QVERIFY(s->cutDiagram.isEmpty());
+        QVERIFY(!readPrintSpecification(*conn, QStringLiteral("P2")));
     }
 
     // The work order's chooser: every specification in code order, narrowed by
