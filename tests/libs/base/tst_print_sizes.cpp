@@ -9,6 +9,7 @@
 
 #include "common/frame/library_frame.h"
 #include "libs/base/printparams/gy_print_kz.h"
+#include "libs/base/public_common.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
@@ -73,7 +74,8 @@ private slots:
     void initTestCase()
     {
         openRootvale(QStringLiteral("DBSIZES"), {QStringLiteral("Gy_printKZSZ"), QStringLiteral("Gy_printKZSZ_edit"),
-                                                 QStringLiteral("Gy_setPaperGD"), QStringLiteral("Gy_setPaperGD_Edit")});
+                                                 QStringLiteral("Gy_setPaperGD"), QStringLiteral("Gy_setPaperGD_Edit"),
+                                                 QStringLiteral("Gy_setGGCC")});
     }
     void cleanupTestCase() { closeRootvale(); }
     void init()
@@ -231,6 +233,31 @@ private slots:
         save(paper, {"A2x", "594", "420"}, QStringLiteral("该规格名称已被使用,不能修改!"));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetZhiDu WHERE zdName = 'A2'"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM GY_printVersion WHERE ZhiDuVersion = 'A2' AND VersionStr = '双8开'"), 1);
+    }
+
+    // The library's function keys open the three windows modally.
+    void keysOpenTheWindows()
+    {
+        QString error;
+        QVERIFY2(rootvale::rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        const struct
+        {
+            const char* key;
+            const char* form;
+            const char* caption;
+        } keys[] = {{"Gy_printKZSZ", "Gy_printKZ", "开纸设置"},
+                    {"Gy_setPaperGD", "Gy_setPaperGD", "原纸规度设置"},
+                    {"Gy_setGGCC", "Gy_setGGCC", "印件规格尺寸设置"}};
+        for (const auto& k : keys) {
+            QString caption;
+            TestDialogScript script;
+            script.form(QString::fromLatin1(k.form), [&caption](QWidget& w) {
+                caption = w.windowTitle();
+                w.close();
+            });
+            rootvale::PublicCommon().Zxxymk(QString::fromLatin1(k.key));
+            QCOMPARE(caption, QString::fromUtf8(k.caption));
+        }
     }
 
     // Without the edit right, saving and deleting end with the refusal.
