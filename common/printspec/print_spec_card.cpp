@@ -1,5 +1,6 @@
 #include "common/printspec/print_spec_card.h"
 
+#include "common/lookup/combo_list.h"
 #include "common/picture/picture_routines.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -106,21 +107,10 @@ QString printItemCaption(const QString& x, const QString& y)
 void fillNameCombo(Connection& conn, QComboBox* combo, const QString& sql, const QString& wanted, bool blank)
 {
     const RecordSet rs = conn.query(sql);
-    combo->clear();
-    if (blank)
-        combo->addItem(QStringLiteral(" "));
+    QStringList names;
     for (const Row r : rs)
-        combo->addItem(r.isNull(0) ? QString() : r.value(0).toString().trimmed());
-    for (int i = combo->count() - 1; i >= 0; --i)
-        if (combo->itemText(i).trimmed() == wanted) {
-            combo->setCurrentIndex(i);
-            combo->setEditText(combo->itemText(i));
-            return;
-        }
-    if (combo->count() > 0) {
-        combo->setCurrentIndex(0);
-        combo->setEditText(combo->itemText(0));
-    }
+        names << (r.isNull(0) ? QString() : r.value(0).toString().trimmed());
+    applyComboFill(combo, comboFill(names, wanted, blank ? 1 : 0));
 }
 
 void FillPaperSizeCombo(Connection& conn, QComboBox* combo, const QString& wanted, bool blank)
