@@ -1,5 +1,6 @@
 #include "common/masterdata/list_boxes_form.h"
 
+#include "common/controls/key_filters.h"
 #include "common/frame/library_frame.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -140,28 +142,27 @@ void ListBoxesForm::showEvent(QShowEvent* event)
     }
 }
 
-// Only digits enter a count; digits and points a size (unless typed freely).
-// Control keys (copy, paste, cut) are refused as well: nothing enters that the
-// filter would not let in key by key.
+// Only digits enter a count; digits and one point a size (unless typed
+// freely). Control keys (copy, paste, cut) are refused as well: nothing
+// enters that the filter would not let in key by key.
 bool ListBoxesForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int i = LrText.indexOf(qobject_cast<QLineEdit*>(watched));
-        if (i >= 0) {
-            const ListBoxField& f = s_.fields[i];
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
-                || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Home
-                || key->key() == Qt::Key_End || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-            if (f.kind != ListBoxField::Text && !f.freeTyping && !editing) {
-                const QChar ch = text.isEmpty() ? QChar() : text.at(0);
-                const bool allowed = text.size() == 1
-                    && ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
-                        || (f.kind == ListBoxField::Size && ch == QLatin1Char('.')));
-                if (!allowed)
-                    return true;
-            }
+        const auto* press = static_cast<QKeyEvent*>(event);
+        // Keys that move the focus or delete forward are no typed characters.
+        static const int kPassing[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Delete, Qt::Key_Escape, Qt::Key_Return,
+                                       Qt::Key_Enter};
+        const bool passing = std::find(std::begin(kPassing), std::end(kPassing), press->key()) != std::end(kPassing);
+        if (i >= 0 && !passing && s_.fields[i].kind != ListBoxField::Text && !s_.fields[i].freeTyping
+            && press->text().size() == 1) {
+            qint16 key = KeyCodeOf(press->text().at(0));
+            if (s_.fields[i].kind == ListBoxField::Count)
+                FilterDigitKey(key);
+            else
+                FilterDecimalKey(LrText[i]->text(), key);
+            if (key == 0)
+                return true;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -178,10 +178,17 @@ private slots:
         Gy_printKZ cut(*frame);
         QTest::keyClicks(cut.LrText[1], "1a.2");
         QCOMPARE(cut.LrText[1]->text(), QStringLiteral("12"));
+        QTest::keyClick(cut.LrText[1], Qt::Key_Backspace);
+        QTest::keyClick(cut.LrText[1], Qt::Key_Home);
+        QTest::keyClick(cut.LrText[1], Qt::Key_Delete);
+        QCOMPARE(cut.LrText[1]->text(), QString());
+        QTest::keyClicks(cut.LrText[1], "8");
+        QTest::keyClick(cut.LrText[1], Qt::Key_V, Qt::ControlModifier);   // paste
+        QCOMPARE(cut.LrText[1]->text(), QStringLiteral("8"));
         QTest::keyClicks(cut.LrText[0], QStringLiteral("a.2"));
         QCOMPARE(cut.LrText[0]->text(), QStringLiteral("a.2"));
         Gy_setPaperGD paper(*frame);
-        QTest::keyClicks(paper.LrText[1], "7x8.5");
+        QTest::keyClicks(paper.LrText[1], "7x8.5.");
         QCOMPARE(paper.LrText[1]->text(), QStringLiteral("78.5"));
         QTest::keyClicks(paper.LrText[2], "7x");
         QCOMPARE(paper.LrText[2]->text(), QStringLiteral("7x"));
