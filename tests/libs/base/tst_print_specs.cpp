@@ -442,6 +442,26 @@ private slots:
         }
         QCOMPARE(frame->handOver().code, QStringLiteral("C3"));
         QCOMPARE(frame->handOver().name, QStringLiteral("三号"));
+        // A column dragged elsewhere: the choice still takes code and name, and
+        // the close keeps the new order for the next opening.
+        {
+            TestDialogScript script;
+            script.form<FrmYJGGXZ>([](FrmYJGGXZ& f) {
+                const int nameCol = f.CzxsGrid.findColumn(QStringLiteral("002"));
+                f.CzxsGrid.moveColumn(nameCol, nameCol + 2);
+                emit f.CzxsGrid.afterMoveColumn(nameCol, nameCol + 2);
+                f.CzxsGrid.select(f.CzxsGrid.fixedRows(), 1);
+                f.Choose();
+            });
+            const std::optional<PrintSpecChoice> c = choosePrintSpecification(*frame);
+            QVERIFY(c);
+            QCOMPARE(c->code, QStringLiteral("A1"));
+            QCOMPARE(c->name, QStringLiteral("一号"));
+        }
+        QCOMPARE(conn->scalar("SELECT ColId FROM xt_grid WHERE Grid_Code = 'Gy_setGGCC' AND ColIndex = '002'").toInt(), 4);
+        QCOMPARE(conn->scalar("SELECT ColId FROM xt_grid WHERE Grid_Code = 'Gy_setGGCC' AND ColIndex = '003'").toInt(), 2);
+        conn->exec("UPDATE xt_grid SET ColId = CAST(ColIndex AS INTEGER) WHERE Grid_Code = 'Gy_setGGCC' AND ColIndex <> '000'");
+
         // Leaving with "退出" hands nothing back; choosing from an empty list empty values.
         {
             TestDialogScript script;
