@@ -13,11 +13,18 @@ ComboFill readComboList(Connection &conn, const QString &comboCode, const QStrin
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT item_content FROM xt_combolist WHERE combo_code = ? ORDER BY item_index"),
         {comboCode.trimmed()});
+    QStringList items;
+    for (const Row &r : rs)
+        items.append(r.string("item_content").trimmed());
+    return comboFill(items, defaultText, blankFirst, blankItem);
+}
+
+ComboFill comboFill(const QStringList &items, const QString &defaultText, int blankFirst, const QString &blankItem)
+{
     ComboFill fill;
     if (blankFirst == 1)
         fill.items.append(blankItem);
-    for (const Row &r : rs)
-        fill.items.append(r.string("item_content").trimmed());
+    fill.items.append(items);
     // The stored items are trimmed, so the default is compared trimmed too:
     // a default with blanks around it still finds its item.
     const QString wanted = defaultText.trimmed();
@@ -35,7 +42,12 @@ ComboFill readComboList(Connection &conn, const QString &comboCode, const QStrin
 QString fillComboList(Connection &conn, QComboBox *combo, const QString &comboCode, const QString &defaultText,
                       int blankFirst, const QString &blankItem)
 {
-    const ComboFill fill = readComboList(conn, comboCode, defaultText, blankFirst, blankItem);
+    applyComboFill(combo, readComboList(conn, comboCode, defaultText, blankFirst, blankItem));
+    return QString();
+}
+
+void applyComboFill(QComboBox *combo, const ComboFill &fill)
+{
     combo->clear();
     combo->addItems(fill.items);
     if (fill.chosen >= 0) {
@@ -43,7 +55,6 @@ QString fillComboList(Connection &conn, QComboBox *combo, const QString &comboCo
         if (combo->isEditable())
             combo->setEditText(fill.items.at(fill.chosen));
     }
-    return QString();
 }
 
 QString fillComboList(Connection &conn, FCombo *combo, const QString &comboCode, const QString &defaultText,

@@ -27,6 +27,12 @@ struct ComboFill
 ComboFill readComboList(Connection &conn, const QString &comboCode, const QString &defaultText, int blankFirst,
                         const QString &blankItem = QStringLiteral(" "));
 
+// The same choice over items read from elsewhere (the names of a table, in
+// their order): a blank item `blankItem` first when blankFirst is 1.
+ComboFill comboFill(const QStringList &items, const QString &defaultText, int blankFirst,
+                    const QString &blankItem = QStringLiteral(" "));
+// Puts a fill into the combo: its list, and its text as the fill chose.
+void applyComboFill(QComboBox *combo, const ComboFill &fill);
 // Refills the combo's list and sets its text as readComboList chose; an
 // empty list leaves the text alone. The query runs before the list is
 // cleared, so a failed read (DbError) leaves the combo as it was. Returns

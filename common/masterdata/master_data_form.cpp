@@ -591,7 +591,7 @@ bool MasterDataForm::FillCard(int mode)
     const QString code = currentCode();
     const RecordSet rs = db().query(s_.recordSql, {code});
     if (rs.isEmpty()) {
-        message(kGone, 4);
+        message(s_.goneOnOpenMessage.isEmpty() ? kGone : s_.goneOnOpenMessage, 4);
         CancelEdit();
         return false;
     }
@@ -792,6 +792,10 @@ bool MasterDataForm::SaveCard()
 
     if (adding) {
         afterAdd(code);
+        if (s_.cancelAfterSave) {
+            CancelEdit();
+            return true;
+        }
         FillCard(Add);
         focus(0);
         return true;
@@ -800,12 +804,14 @@ bool MasterDataForm::SaveCard()
     if (rs.isEmpty()) {
         if (s_.modifyGoneQuietly)
             return true;
-        message(kGone, 4);
+        message(s_.goneAfterSaveMessage.isEmpty() ? kGone : s_.goneAfterSaveMessage, 4);
         return false;
     }
     const int row = findCodeRow(code);
     if (row >= 0)
         fillListRow(rs.first(), row);
+    if (s_.cancelAfterSave)
+        CancelEdit();
     return true;
 }
 

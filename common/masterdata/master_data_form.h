@@ -158,6 +158,13 @@ struct MasterDataSettings
     // quietly as saved (nothing was left to update) instead of with the
     // record-gone message.
     bool modifyGoneQuietly = false;
+    // After every successful save the window runs CancelEdit and browses
+    // (instead of staying in add for the next record).
+    bool cancelAfterSave = false;
+    // The window's own texts for a record gone when it is opened, and when
+    // it is read back after a change; empty: "该记录已经被删除,请刷新当前数据!".
+    QString goneOnOpenMessage;
+    QString goneAfterSaveMessage;
 
     QString grid() const { return gridCode.isEmpty() ? formKey : gridCode; }
     QString textGroup() const { return textGroupCode.isEmpty() ? formKey : textGroupCode; }

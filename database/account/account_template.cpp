@@ -49,6 +49,7 @@ const QVector<TemplateModule> &templateModules()
         baseDataModule(),
         parametersModule(),
         projectsModule(),
+        printSpecModule(),
         businessModule(),
         workOrderModule(),
         purchasingModule(),

@@ -42,6 +42,8 @@ TemplateModule baseDataModule();
 TemplateModule parametersModule();
 // Project classes and projects with their finance items.
 TemplateModule projectsModule();
+// Paper sizes, cut ways, print item specifications and their diagram pictures.
+TemplateModule printSpecModule();
 // The areas of the section libraries.
 TemplateModule businessModule();
 // The work order: header, components, lines, numbering, product link.

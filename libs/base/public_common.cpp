@@ -27,6 +27,8 @@
 #include "libs/base/printparams/gy_jgjx.h"
 #include "libs/base/printparams/gy_make_process.h"
 #include "libs/base/printparams/gy_print_style.h"
+#include "libs/base/printparams/gy_print_kz.h"
+#include "libs/base/printparams/gy_set_ggcc.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -85,6 +87,9 @@ const QHash<QString, WindowFactory>& windows()
         {QStringLiteral("Gy_baozhuangfs"), make<frmBZFS>},
         {QStringLiteral("Gy_printProcessSet"), make<GY_makeProcess>},
         {QStringLiteral("Gy_httk"), make<frmHTTK>},
+        {QStringLiteral("Gy_printKZSZ"), make<Gy_printKZ>},
+        {QStringLiteral("Gy_setPaperGD"), make<Gy_setPaperGD>},
+        {QStringLiteral("Gy_setGGCC"), make<Gy_setGGCC>},
     };
     return w;
 }

@@ -52,7 +52,7 @@ private slots:
         loginName = QStringLiteral("会计.张三");
         openAccountSet(QStringLiteral("DBROOT"));
         addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("会计"));
-        for (const char* key : {"Gy_CurRate", "Gy_Material", "Gy_Customer", "gy_printkzsz"})
+        for (const char* key : {"Gy_CurRate", "Gy_Material", "Gy_Customer", "gy_httk"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         conn->exec(QStringLiteral("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms) VALUES ('339901', '33', "
                                   "'汇率', 'Gy_CurRate', '汇率设置')"));
@@ -76,8 +76,6 @@ private slots:
         const QString refused = QStringLiteral("没有此功能的操作权限,请与管理员联系!   ");
         QTest::newRow("served by no window") << "Gy_CurRate" << notFinished
                                              << QStringList{"001|汇率设置|基础数据|进入"};
-        QTest::newRow("window not built yet") << "Gy_printKZSZ" << notFinished
-                                              << QStringList{"001|开纸设置|基础数据|进入"};
         QTest::newRow("refused") << "Gy_Department" << refused << QStringList{};
         QTest::newRow("no check") << "Gy_xjlr" << notFinished << QStringList{};
         QTest::newRow("blank") << "   " << "" << QStringList{};

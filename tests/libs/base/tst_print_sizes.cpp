@@ -1,0 +1,284 @@
+// The paper cut settings and the raw paper sizes, driven as a user drives
+// them on a fresh account set: adding, changing, deleting, the system-default
+// cut ways, names in use by a print specification and the refused values.
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/frame/library_frame.h"
+#include "libs/base/printparams/gy_print_kz.h"
+#include "libs/base/public_common.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/libs/base/card_test.h"
+
+using namespace qorv;
+using namespace qorv::rootvale;
+
+namespace {
+
+// Types the boxes and presses "保存"; `expect` is the message that must come.
+void save(ListBoxesForm& w, const QStringList& boxes, const QString& expect)
+{
+    for (int i = 0; i < boxes.size(); ++i) {
+        w.LrText[i]->clear();
+        w.LrText[i]->setText(boxes[i]);   // as pasted: the checks, not the key filter, decide
+    }
+    TestDialogScript script;
+    if (!expect.isEmpty())
+        script.message(expect);
+    w.Command3[2]->click();
+}
+
+void pick(ListBoxesForm& w, const QString& name)
+{
+    const auto items = w.List1->findItems(name, Qt::MatchExactly);
+    QVERIFY2(!items.isEmpty(), qPrintable(name));
+    w.List1->setCurrentItem(items.first());
+    w.SelectName(name);
+}
+
+// Presses "删除" on `name`; `messages` come in order, the confirmation answered OK.
+void pressDelete(ListBoxesForm& w, const QString& name, const QStringList& messages)
+{
+    if (!name.isEmpty()) {
+        const auto items = w.List1->findItems(name, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        w.List1->setCurrentItem(items.first());
+    } else {
+        w.List1->clearSelection();
+    }
+    TestDialogScript script;
+    for (const QString& m : messages)
+        script.message(m, kAnswerOk);
+    w.Command3[1]->click();
+}
+
+QStringList names(const ListBoxesForm& w)
+{
+    QStringList n;
+    for (int i = 0; i < w.List1->count(); ++i)
+        n << w.List1->item(i)->text();
+    return n;
+}
+
+} // namespace
+
+class TstPrintSizes : public QObject, public test::BaseWindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        openRootvale(QStringLiteral("DBSIZES"), {QStringLiteral("Gy_printKZSZ"), QStringLiteral("Gy_printKZSZ_edit"),
+                                                 QStringLiteral("Gy_setPaperGD"), QStringLiteral("Gy_setPaperGD_Edit"),
+                                                 QStringLiteral("Gy_setGGCC")});
+    }
+    void cleanupTestCase() { closeRootvale(); }
+    void init()
+    {
+        conn->exec("DELETE FROM GY_printVersion");
+        conn->exec("DELETE FROM Gy_printSetKaiZhi WHERE item_flag <> 1");
+        conn->exec("DELETE FROM Gy_printSetZhiDu WHERE zdName NOT IN ('正度', '大度')");
+    }
+
+    // The template's cut ways come in their order; a new one is added, changed
+    // and deleted; the system defaults stay.
+    void cutWays()
+    {
+        Gy_printKZ w(*frame);
+        QCOMPARE(names(w).mid(0, 3), (QStringList{"全开", "对开", "3开"}));
+        QCOMPARE(w.entryMode(), 1);
+        save(w, {QStringLiteral(" 24开 "), "24"}, QStringLiteral("保存完毕!"));
+        QCOMPARE(names(w).last(), QStringLiteral("24开"));
+        QCOMPARE(w.LrText[0]->text(), QString());
+        QCOMPARE(conn->scalar("SELECT item_value FROM Gy_printSetKaiZhi WHERE item_name = '24开'").toInt(), 24);
+        QCOMPARE(conn->scalar("SELECT item_flag FROM Gy_printSetKaiZhi WHERE item_name = '24开'").toInt(), 0);
+
+        pick(w, QStringLiteral("24开"));
+        QCOMPARE(w.entryMode(), 0);
+        test::shot(w, "cut_ways");
+        QCOMPARE(w.LrText[1]->text(), QStringLiteral("24"));
+        save(w, {QStringLiteral("24开横"), "24"}, QString());
+        QCOMPARE(w.entryMode(), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetKaiZhi WHERE item_name = '24开横'"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetKaiZhi WHERE item_name = '24开'"), 0);
+
+        // A change to the name of another row is refused by the unique names.
+        pick(w, QStringLiteral("24开横"));
+        save(w, {QStringLiteral("8开"), "8"}, QStringLiteral("开纸描述重复!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetKaiZhi WHERE item_name = '8开'"), 1);
+        QCOMPARE(w.entryMode(), 0);
+
+        // System defaults: a change empties the boxes, a delete asks nothing.
+        pick(w, QStringLiteral("8开"));
+        save(w, {QStringLiteral("8开"), "9"}, QStringLiteral("系统默认，不能修改!"));
+        QCOMPARE(w.entryMode(), 1);
+        QCOMPARE(w.LrText[1]->text(), QString());
+        QCOMPARE(conn->scalar("SELECT item_value FROM Gy_printSetKaiZhi WHERE item_name = '8开'").toInt(), 8);
+        pressDelete(w, QStringLiteral("8开"), {QStringLiteral("系统默认，不能删除!")});
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetKaiZhi WHERE item_name = '8开'"), 1);
+
+        pressDelete(w, QString(), {QStringLiteral("请选择规格名称!")});
+        pressDelete(w, QStringLiteral("24开横"), {QStringLiteral("请确认是否删除当前记录?")});
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetKaiZhi WHERE item_name = '24开横'"), 0);
+        QVERIFY(!names(w).contains(QStringLiteral("24开横")));
+    }
+
+    // Refused values, in the order the boxes are checked; nothing is written.
+    void refusedValues_data()
+    {
+        QTest::addColumn<bool>("paper");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cut: empty description") << false << QStringList{"  ", "4"} << QStringLiteral("开纸描述不能为空!");
+        QTest::newRow("cut: empty count") << false << QStringList{"X", " "} << QStringLiteral("开数不能为空!");
+        QTest::newRow("cut: zero count") << false << QStringList{"X", "00"} << QStringLiteral("开数不能为零!");
+        QTest::newRow("cut: letters") << false << QStringList{"X", "ab"} << QStringLiteral("开数不能为零!");
+        QTest::newRow("cut: digits then letters") << false << QStringList{"X", "12ab"}
+                                                  << QStringLiteral("开数必须是大于零的整数!");
+        QTest::newRow("cut: fraction") << false << QStringList{"X", "2.5"} << QStringLiteral("开数必须是大于零的整数!");
+        QTest::newRow("cut: negative") << false << QStringList{"X", "-4"} << QStringLiteral("开数必须是大于零的整数!");
+        QTest::newRow("cut: existing") << false << QStringList{QStringLiteral(" 对开 "), "2"}
+                                       << QStringLiteral("开纸描述重复!");
+        QTest::newRow("paper: empty name") << true << QStringList{"", "1", "1"} << QStringLiteral("规格名称不能为空!");
+        QTest::newRow("paper: empty length") << true << QStringList{"A", "", "1"} << QStringLiteral("原纸长不能为空!");
+        QTest::newRow("paper: empty width") << true << QStringList{"A", "1", ""} << QStringLiteral("原纸宽不能为空!");
+        QTest::newRow("paper: zero length") << true << QStringList{"A", "0", "1"}
+                                            << QStringLiteral("原纸长必须是大于零的数字!");
+        QTest::newRow("paper: letters in width") << true << QStringList{"A", "1", "7x"}
+                                                 << QStringLiteral("原纸宽必须是大于零的数字!");
+        QTest::newRow("paper: negative width") << true << QStringList{"A", "1", "-1"}
+                                               << QStringLiteral("原纸宽必须是大于零的数字!");
+        QTest::newRow("paper: existing") << true << QStringList{QStringLiteral("正度"), "1", "1"}
+                                         << QStringLiteral("规格名称重复!");
+    }
+    void refusedValues()
+    {
+        QFETCH(bool, paper);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, message);
+        std::unique_ptr<ListBoxesForm> w;
+        if (paper)
+            w = std::make_unique<Gy_setPaperGD>(*frame);
+        else
+            w = std::make_unique<Gy_printKZ>(*frame);
+        const int before = count("SELECT COUNT(*) FROM Gy_printSetKaiZhi") + count("SELECT COUNT(*) FROM Gy_printSetZhiDu");
+        save(*w, boxes, message);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetKaiZhi") + count("SELECT COUNT(*) FROM Gy_printSetZhiDu"), before);
+    }
+
+    // The count box takes digits only; the length box digits and points; the
+    // width box anything (checked at saving).
+    void keyFilters()
+    {
+        Gy_printKZ cut(*frame);
+        QTest::keyClicks(cut.LrText[1], "1a.2");
+        QCOMPARE(cut.LrText[1]->text(), QStringLiteral("12"));
+        QTest::keyClick(cut.LrText[1], Qt::Key_Backspace);
+        QTest::keyClick(cut.LrText[1], Qt::Key_Home);
+        QTest::keyClick(cut.LrText[1], Qt::Key_Delete);
+        QCOMPARE(cut.LrText[1]->text(), QString());
+        QTest::keyClicks(cut.LrText[1], "8");
+        QTest::keyClick(cut.LrText[1], Qt::Key_V, Qt::ControlModifier);   // paste
+        QCOMPARE(cut.LrText[1]->text(), QStringLiteral("8"));
+        QTest::keyClicks(cut.LrText[0], QStringLiteral("a.2"));
+        QCOMPARE(cut.LrText[0]->text(), QStringLiteral("a.2"));
+        Gy_setPaperGD paper(*frame);
+        QTest::keyClicks(paper.LrText[1], "7x8.5.");
+        QCOMPARE(paper.LrText[1]->text(), QStringLiteral("78.5"));
+        QTest::keyClicks(paper.LrText[2], "7x");
+        QCOMPARE(paper.LrText[2]->text(), QStringLiteral("7x"));
+    }
+
+    // Paper sizes: added with numbers, changed, and after a delete the boxes
+    // keep the deleted row, so saving adds it again.
+    void paperSizes()
+    {
+        Gy_setPaperGD w(*frame);
+        QCOMPARE(names(w), (QStringList{QStringLiteral("正度"), QStringLiteral("大度")}));
+        save(w, {"A1", "841", "594.5"}, QStringLiteral("保存完毕!"));
+        QCOMPARE(conn->scalar("SELECT zdKuan FROM Gy_printSetZhiDu WHERE zdName = 'A1'").toDouble(), 594.5);
+        pick(w, "A1");
+        QCOMPARE(w.LrText[2]->text(), QStringLiteral("594.5"));
+        save(w, {"A1", "842", "595"}, QString());
+        QCOMPARE(conn->scalar("SELECT zdChang FROM Gy_printSetZhiDu WHERE zdName = 'A1'").toDouble(), 842.0);
+        pick(w, "A1");
+        pressDelete(w, "A1", {QStringLiteral("请确认是否删除当前记录?")});
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetZhiDu WHERE zdName = 'A1'"), 0);
+        QCOMPARE(w.LrText[0]->text(), QStringLiteral("A1"));
+        QCOMPARE(w.entryMode(), 1);
+        TestDialogScript script;
+        script.message(QStringLiteral("保存完毕!"));
+        w.Command3[2]->click();
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetZhiDu WHERE zdName = 'A1'"), 1);
+    }
+
+    // A paper size or cut way that a print specification names is neither
+    // deleted nor renamed; the specification keeps what it copied.
+    void namesInUse()
+    {
+        conn->exec("INSERT INTO Gy_printSetKaiZhi (item_name, item_value) VALUES ('双8开', 8)");
+        conn->exec("INSERT INTO Gy_printSetZhiDu (zdName, zdChang, zdKuan) VALUES ('A2', 594, 420)");
+        conn->exec("INSERT INTO GY_printVersion (NameID, YinJianVerName, ZhiDuVersion, VersionStr) "
+                   "VALUES ('01', 'S1', 'A2', '双8开')");
+        Gy_printKZ cut(*frame);
+        pressDelete(cut, QStringLiteral("双8开"),
+                    {QStringLiteral("请确认是否删除当前记录?"), QStringLiteral("该规格名称已被使用,不能删除!")});
+        pick(cut, QStringLiteral("双8开"));
+        save(cut, {QStringLiteral("双八开"), "8"}, QStringLiteral("该开纸描述已被使用,不能修改!"));
+        pick(cut, QStringLiteral("双8开"));
+        save(cut, {QStringLiteral("双8开"), "16"}, QString());   // the count may change
+        QCOMPARE(conn->scalar("SELECT item_value FROM Gy_printSetKaiZhi WHERE item_name = '双8开'").toInt(), 16);
+
+        Gy_setPaperGD paper(*frame);
+        pressDelete(paper, "A2", {QStringLiteral("请确认是否删除当前记录?"), QStringLiteral("该规格名称已被使用,不能删除!")});
+        pick(paper, "A2");
+        save(paper, {"A2x", "594", "420"}, QStringLiteral("该规格名称已被使用,不能修改!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetZhiDu WHERE zdName = 'A2'"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM GY_printVersion WHERE ZhiDuVersion = 'A2' AND VersionStr = '双8开'"), 1);
+    }
+
+    // The library's function keys open the three windows modally.
+    void keysOpenTheWindows()
+    {
+        QString error;
+        QVERIFY2(rootvale::rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        const struct
+        {
+            const char* key;
+            const char* form;
+            const char* caption;
+        } keys[] = {{"Gy_printKZSZ", "Gy_printKZ", "开纸设置"},
+                    {"Gy_setPaperGD", "Gy_setPaperGD", "原纸规度设置"},
+                    {"Gy_setGGCC", "Gy_setGGCC", "印件规格尺寸设置"}};
+        for (const auto& k : keys) {
+            QString caption;
+            TestDialogScript script;
+            script.form(QString::fromLatin1(k.form), [&caption](QWidget& w) {
+                caption = w.windowTitle();
+                w.close();
+            });
+            rootvale::PublicCommon().Zxxymk(QString::fromLatin1(k.key));
+            QCOMPARE(caption, QString::fromUtf8(k.caption));
+        }
+    }
+
+    // Without the edit right, saving and deleting end with the refusal.
+    void withoutEditRight()
+    {
+        conn->exec("DELETE FROM Sys_RoleFunction WHERE FunctionCode = 'Gy_printKZSZ_edit'");
+        Gy_printKZ w(*frame);
+        const QString refused = QStringLiteral("没有此功能的操作权限,请与管理员联系!   ");
+        save(w, {"X", "4"}, refused);
+        pressDelete(w, QStringLiteral("对开"), {refused});
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetKaiZhi WHERE item_name = 'X'"), 0);
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Gy_printKZSZ_edit"));
+    }
+};
+
+QTEST_MAIN(TstPrintSizes)
+#include "tst_print_sizes.moc"
