@@ -26,11 +26,16 @@ MasterDataSettings processSettings()
     s.table = QStringLiteral("GY_printProcess");
     s.codeColumn = QStringLiteral("ProcessNo");
     s.nameColumn = QStringLiteral("ProcessName");
-    s.listSql = QStringLiteral("SELECT * FROM GY_printProcess ORDER BY ProcessNo");
-    s.recordSql = QStringLiteral("SELECT * FROM GY_printProcess WHERE ProcessNo = ?");
+    // The list names the department and the machine type the process keeps by code.
+    const QString named = QStringLiteral(
+        "SELECT p.*, d.DeptName AS SsbmName, j.InOutClassName AS JgjxName FROM GY_printProcess p "
+        "LEFT JOIN Gy_Department d ON d.DeptCode = p.ProcessSsbm "
+        "LEFT JOIN GY_jiagongjixing j ON j.InOutClassCode = p.ProcessJgjx ");
+    s.listSql = named + QStringLiteral("ORDER BY p.ProcessNo");
+    s.recordSql = named + QStringLiteral("WHERE p.ProcessNo = ?");
     s.listColumns = {{"001", "ProcessNo"},       {"002", "ProcessName"}, {"003", "ProcessClass"},
-                     {"006", "ProcessMetering"}, {"007", "ProcessMemo"}, {"008", "ProcessSsbm"},
-                     {"009", "ProcessJgjx"}};
+                     {"006", "ProcessMetering"}, {"007", "ProcessMemo"}, {"008", "SsbmName"},
+                     {"009", "JgjxName"}};
     // The unit wage is written as the number it reads (writtenValues);
     // department and machine type are codes, none is NULL.
     s.cardFields = {{CodeBox, "ProcessNo"},

@@ -481,6 +481,9 @@ private slots:
         QVERIFY(rs.first().isNull("ProcessSsbm"));     // no department: none
         QCOMPARE(rs.first().toInt("flag"), 0);
         QCOMPARE(cell(w, "G01", "005"), QStringLiteral("12.5"));
+        // The list names the machine type the process keeps by code.
+        QCOMPARE(cell(w, "G01", "009"),
+                 conn->scalar("SELECT InOutClassName FROM GY_jiagongjixing WHERE InOutClassCode = 'J1'").toString());
         QCOMPARE(w.Combo1->currentText(), QString());
         // The machine type is now in use.
         GY_jgjx types(*frame);
