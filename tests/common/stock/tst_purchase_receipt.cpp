@@ -311,6 +311,47 @@ private slots:
         QCOMPARE(count("Gy_InOutSub"), 0);
     }
 
+    // What a notice line leaves to receive, in the stock unit: weighed lines by their net
+    // weight, return notices without their sign, lines with nothing left skipped.
+    void fillFromNotice_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<double>("regular");
+        QTest::addColumn<double>("received");
+        QTest::addColumn<int>("ponderation");
+        QTest::addColumn<double>("netWeight");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<double>("quantity");
+        QTest::newRow("open part") << false << "M1" << 10.0 << 4.0 << 0 << 0.0 << 1 << 6.0;
+        QTest::newRow("by the thousand") << false << "M2" << 0.25 << 0.0 << 0 << 0.0 << 1 << 250.0;
+        QTest::newRow("weighed") << false << "M1" << 10.0 << 0.0 << 1 << 9.5 << 1 << 9.5;
+        QTest::newRow("return") << true << "M1" << -8.0 << -3.0 << 0 << 0.0 << 1 << 5.0;
+        QTest::newRow("return received") << true << "M1" << -3.0 << -3.0 << 0 << 0.0 << 0 << 0.0;
+        QTest::newRow("received beyond") << true << "M1" << -3.0 << -5.0 << 0 << 0.0 << 0 << 0.0;
+        QTest::newRow("all received") << false << "M1" << 4.0 << 4.0 << 0 << 0.0 << 0 << 0.0;
+    }
+    void fillFromNotice()
+    {
+        QFETCH(bool, red);
+        QFETCH(QString, material);
+        QFETCH(double, regular);
+        QFETCH(double, received);
+        QFETCH(int, ponderation);
+        QFETCH(double, netWeight);
+        QFETCH(int, lines);
+        QFETCH(double, quantity);
+        addNotice(*conn_, 5, red ? "1105" : "1104", {{material, regular, received, 0, ponderation, netWeight}});
+        const PurchaseReceipt doc = receiptFromNotice(*conn_, 5, red, context(), billDate);
+        QCOMPARE(doc.header.noticeNumber, QStringLiteral("SL5"));
+        QCOMPARE(doc.lines.size(), lines);
+        if (lines) {
+            QCOMPARE(doc.lines[0].quantity, quantity);
+            QCOMPARE(doc.lines[0].quantityDue, quantity);
+            QCOMPARE(doc.lines[0].amount, 0.0);   // no price on the notice
+        }
+    }
+
     // The save refuses before anything is written: the message, the line and the cell.
     void saveRefusals_data()
     {
