@@ -55,6 +55,7 @@ const QVector<TemplateModule> &templateModules()
         purchasingModule(),
         productionModule(),
         warehouseModule(),
+        stockReceiptModule(),
         financeModule(),
         workOrderGridsModule(),
         formulasModule(),

@@ -51,6 +51,8 @@ TemplateModule workOrderModule();
 TemplateModule purchasingModule();
 TemplateModule productionModule();
 TemplateModule warehouseModule();
+// Receipt and return notices, the settlement relation and the purchase receipt's views.
+TemplateModule stockReceiptModule();
 TemplateModule financeModule();
 // The layouts of the work order's step and material grids.
 TemplateModule workOrderGridsModule();
