@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace qorv {
 
 namespace {
@@ -68,17 +70,29 @@ QVariantList headerValues(const CountHeader &h, int year, int period, const Coun
             ctx.operatorName};
 }
 
+// The lines in statements of up to 200 rows each: a count of a whole warehouse has tens of
+// thousands of lines.
 void writeLines(Connection &conn, qint64 id, const QVector<CountLine> &lines)
 {
-    int n = 0;
-    for (const CountLine &l : lines)
-        conn.exec(QStringLiteral("INSERT INTO Kf_InventorySub (InventoryMainId, InventorySubId, MNumber, MArea, GradeCode, "
-                                 "BatchNum, AccQuan, QuanInve, PlanPrice, Price, PlanMoney, EMoney, Cause, InvalidDate) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {id, ++n, l.material.trimmed(), orNull(l.area),
-                   l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade), l.batch.trimmed(), l.bookQuantity,
-                   l.countedQuantity, l.planPrice, l.price, l.planMoney, l.money, l.cause.trimmed(),
-                   l.expiry.isValid() ? QVariant(l.expiry) : QVariant()});
+    const QString insert = QStringLiteral(
+        "INSERT INTO Kf_InventorySub (InventoryMainId, InventorySubId, MNumber, MArea, GradeCode, BatchNum, AccQuan, "
+        "QuanInve, PlanPrice, Price, PlanMoney, EMoney, Cause, InvalidDate) VALUES ");
+    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    constexpr int perStatement = 200;
+    for (int first = 0; first < lines.size(); first += perStatement) {
+        const int last = std::min(int(lines.size()), first + perStatement);
+        QStringList rows;
+        QVariantList params;
+        for (int i = first; i < last; ++i) {
+            const CountLine &l = lines.at(i);
+            rows << row;
+            params << id << i + 1 << l.material.trimmed() << orNull(l.area)
+                   << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade)) << l.batch.trimmed()
+                   << l.bookQuantity << l.countedQuantity << l.planPrice << l.price << l.planMoney << l.money
+                   << l.cause.trimmed() << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant());
+        }
+        conn.exec(insert + rows.join(QStringLiteral(", ")), params);
+    }
 }
 
 // The line of a stock position, as both fills write it.
