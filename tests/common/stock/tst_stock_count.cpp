@@ -21,6 +21,10 @@
 #include <QDir>
 #include <QtTest>
 
+#include <QProcess>
+#include <QThread>
+
+#include <cstdio>
 #include <memory>
 
 using namespace qorv;
@@ -53,6 +57,34 @@ StockAudit auditOf(qint64 id)
     a.documentId = id;
     a.auditor = QStringLiteral("主管.张三");
     return a;
+}
+
+Connection openSuite(const QString &db)
+{
+    const InstallSettings settings = InstallSettings::current();
+    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
+                            settings.suitePassword, settings);
+}
+
+// "--auditor <database> <first id> <count>": audits the documents one after the other, each in
+// its own transaction; prints how many were posted and how many the freeze refused.
+int auditor(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    const qint64 first = args.at(1).toLongLong();
+    int posted = 0, refused = 0;
+    for (int i = 0; i < args.at(2).toInt(); ++i) {
+        try {
+            if (auditStockDocument(c, auditOf(first + i)) == StockAuditResult::Done)
+                ++posted;
+        } catch (const DbError &e) {
+            if (!QString::fromUtf8(e.what()).contains(frozenWarehouseText))
+                throw;
+            ++refused;
+        }
+    }
+    std::printf("%d %d\n", posted, refused);
+    return 0;
 }
 
 } // namespace
@@ -202,6 +234,38 @@ private slots:
                                {posted.surplusId, posted.shortageId}).toInt(), 0);
         QCOMPARE(stock("M1"), 10.0);
         QVERIFY(deleteStockCount(*conn_, c.header.id).ok());
+    }
+
+    // A workstation audits receipts into the warehouse while the count is activated: every
+    // receipt posted before the activation is committed stays posted, none is posted after it.
+    void activationStopsPostingsUnderWay()
+    {
+        const int documents = 300;
+        for (int i = 0; i < documents; ++i)
+            test::addDocument(*conn_, 10000 + i, "1201", "W1", {{"M1", 1}});
+        StockCount c;
+        c.header.warehouse = "W1";
+        c.header.date = QDate(2026, 3, 20);
+        c.lines = {CountLine{}};
+        c.lines[0].material = "M1";
+        QVERIFY(saveStockCount(*conn_, c, context()).ok());
+        QProcess worker;
+        worker.start(QCoreApplication::applicationFilePath(), {"--auditor", db_, "10000", QString::number(documents)});
+        QVERIFY(worker.waitForStarted());
+        // Activate once the workstation is under way.
+        while (conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE KFChecker <> ''").toInt() < 20)
+            QThread::msleep(5);
+        QVERIFY(activateStockCount(*conn_, c.header.id, context()).ok());
+        const int atActivation = conn_->scalar("SELECT COUNT(DISTINCT InOutMainID) FROM Kf_NowQuanMove").toInt();
+        QVERIFY(worker.waitForFinished(120000));
+        QVERIFY2(worker.exitCode() == 0, worker.readAllStandardError().constData());
+        const QList<QByteArray> counts = worker.readAllStandardOutput().trimmed().split(' ');
+        QCOMPARE(counts.size(), 2);
+        QCOMPARE(counts.at(0).toInt(), atActivation);
+        QCOMPARE(counts.at(0).toInt() + counts.at(1).toInt(), documents);
+        QVERIFY(counts.at(1).toInt() > 0);
+        QCOMPARE(stock("M1"), double(atActivation));
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE KFChecker <> ''").toInt(), atActivation);
     }
 
     // A count without differences posts no document; with KF_Forbid off nothing freezes.
@@ -365,6 +429,15 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], "--auditor") == 0) {
+        QCoreApplication app(argc, argv);
+        try {
+            return auditor(app.arguments().mid(2));
+        } catch (const DbError &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
     QApplication app(argc, argv);
     TstStockCount tc;
     QTEST_SET_MAIN_SOURCE_PATH
