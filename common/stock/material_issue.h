@@ -71,7 +71,19 @@ struct IssueLine {
     double quantity = 0;    // "011": issued quantity
     double planMoney = 0;   // "013"
     double outGas = 0;      // "021"
+    double planPrice = 0;   // "012"
+    double rate1 = 0;       // "015": base units ...
+    double rate2 = 0;       // "017": ... make this many auxiliary units
+    double assiQuantity = 0;   // "016"
 };
+
+// What follows on a line from the cell just entered (by its column code): the price "008" gives
+// the amount; the quantity "011" gives the amount (or, without a price, the price from the
+// amount), the plan amount and the auxiliary quantity; the amount "009" gives the price; the
+// auxiliary unit "014", the rates "015"/"017" and the auxiliary quantity "016" convert between
+// the two quantities (the last also gives the plan amount). Other codes change nothing; a value
+// that comes out 0 empties its cell. The grid formats the numbers.
+void RecomputeIssueLine(IssueLine &line, const QString &code);
 
 struct MaterialIssue {
     IssueHeader header;

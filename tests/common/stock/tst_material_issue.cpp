@@ -309,6 +309,46 @@ private slots:
         QCOMPARE(stock("M1"), 5.0);
     }
 
+    // What an entered cell recomputes: quantity 4, price 3, amount 12, plan price 2, 1 base unit
+    // makes 10 auxiliary units.
+    void recomputeLine_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("assi");
+        QTest::addColumn<QList<double>>("expected");   // quantity, price, amount, plan amount, auxiliary
+        QTest::newRow("price") << "008" << 4.0 << 5.0 << 12.0 << 0.0 << QList<double>{4, 5, 20, 0, 0};
+        QTest::newRow("quantity") << "011" << 6.0 << 3.0 << 12.0 << 0.0 << QList<double>{6, 3, 18, 12, 60};
+        QTest::newRow("quantity, no price") << "011" << 6.0 << 0.0 << 12.0 << 0.0 << QList<double>{6, 2, 12, 12, 60};
+        QTest::newRow("amount") << "009" << 4.0 << 3.0 << 10.0 << 0.0 << QList<double>{4, 2.5, 10, 0, 0};
+        QTest::newRow("amount, no quantity") << "009" << 0.0 << 3.0 << 10.0 << 0.0 << QList<double>{0, 3, 10, 0, 0};
+        QTest::newRow("auxiliary unit") << "014" << 4.0 << 3.0 << 12.0 << 0.0 << QList<double>{4, 3, 12, 0, 40};
+        QTest::newRow("rate") << "015" << 4.0 << 3.0 << 12.0 << 50.0 << QList<double>{5, 3, 12, 0, 50};
+        QTest::newRow("auxiliary quantity") << "016" << 4.0 << 3.0 << 12.0 << 30.0 << QList<double>{3, 3, 12, 6, 30};
+        QTest::newRow("other") << "020" << 4.0 << 3.0 << 12.0 << 0.0 << QList<double>{4, 3, 12, 0, 0};
+    }
+    void recomputeLine()
+    {
+        QFETCH(QString, code);
+        QFETCH(QList<double>, expected);
+        IssueLine l;
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, amount);
+        QFETCH(double, assi);
+        l.quantity = quantity;
+        l.price = price;
+        l.amount = amount;
+        l.assiQuantity = assi;
+        l.planPrice = 2;
+        l.rate1 = 1;
+        l.rate2 = 10;
+        RecomputeIssueLine(l, code);
+        QCOMPARE((QList<double>{l.quantity, l.price, l.amount, l.planMoney, l.assiQuantity}), expected);
+    }
+
     // Two workstations audit issues of the last units of one material at the same moment: one
     // gets them, the other is refused, and stock never goes below zero.
     void twoProcessesIssueTheLastUnits()
