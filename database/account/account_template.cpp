@@ -59,6 +59,7 @@ const QVector<TemplateModule> &templateModules()
         financeModule(),
         workOrderGridsModule(),
         formulasModule(),
+        stockCountModule(),
     };
     return modules;
 }

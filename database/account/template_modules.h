@@ -58,5 +58,7 @@ TemplateModule financeModule();
 TemplateModule workOrderGridsModule();
 // Material fetch formulas and the formula builder's item tables.
 TemplateModule formulasModule();
+// Stock counts, the issue's direct-purchase links and the views of issue and count.
+TemplateModule stockCountModule();
 
 } // namespace qorv::account
