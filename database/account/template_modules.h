@@ -56,5 +56,8 @@ TemplateModule financeModule();
 TemplateModule workOrderGridsModule();
 // Material fetch formulas and the formula builder's item tables.
 TemplateModule formulasModule();
+// Money received against work orders, commission bands, sales orders, work orders with their
+// products, and the product name lookup's and sales order picker's layouts.
+TemplateModule workOrderProductsModule();
 
 } // namespace qorv::account
