@@ -70,13 +70,17 @@ QString pickerKey(LibraryFrame &frame, const QString &objectName)
     return QString::number(quintptr(&frame)) + QLatin1Char('/') + objectName;
 }
 
-OrderPicker &pickerOf(LibraryFrame &frame, const OrderPickerOptions &options)
+OrderPicker &pickerOf(LibraryFrame &frame, const OrderPickerOptions &options, const QString &customer = QString(),
+                      const QString &customerTag = QString())
 {
     QPointer<OrderPicker> &p = pickers()[pickerKey(frame, options.objectName)];
     if (!p || p->unloaded()) {
         if (p)
             p->deleteLater();
         p = new OrderPicker(frame, options);
+        // Loaded afresh: the opener's customer becomes a condition.
+        p->LrText[5]->setProperty("Tag", customerTag);
+        p->LrText[5]->setText(customer);
     }
     return *p;
 }
@@ -476,9 +480,10 @@ OrderPicker *currentOrderPicker(LibraryFrame &frame, const QString &objectName)
     return p && !p->unloaded() ? p.data() : nullptr;
 }
 
-std::optional<OrderPick> ShowWorkOrderPickList(LibraryFrame &frame, QWidget *parent)
+std::optional<OrderPick> ShowWorkOrderPickList(LibraryFrame &frame, QWidget *parent, const QString &customer,
+                                               const QString &customerTag)
 {
-    return showPicker(pickerOf(frame, OrderPickerOptions::workOrders()), parent);
+    return showPicker(pickerOf(frame, OrderPickerOptions::workOrders(), customer, customerTag), parent);
 }
 
 bool WorkOrderPickLookup(LibraryFrame &frame, HandOver &handOver, QWidget *parent)

@@ -123,9 +123,12 @@ private:
 };
 
 // The library's work order pick list, made at the first opening (and after an unload); column
-// "014" is hidden when the hand-over's workOrderPickMode is 1 at that moment. The pick, or
-// nothing when the user left.
-std::optional<OrderPick> ShowWorkOrderPickList(LibraryFrame &frame, QWidget *parent = nullptr);
+// "014" is hidden when the hand-over's workOrderPickMode is 1 at that moment, and the customer
+// box starts with `customer` (its text) and `customerTag` (the customer feedback's customer).
+// The pick, or nothing when the user left.
+std::optional<OrderPick> ShowWorkOrderPickList(LibraryFrame &frame, QWidget *parent = nullptr,
+                                               const QString &customer = QString(),
+                                               const QString &customerTag = QString());
 // The library's kind-2 lookup: the pick list, whose pick becomes the hand-over's code (number)
 // and name (product) only while workOrderPickMode is 2 (the delivery note sets it); with mode 1
 // the pick is the customer feedback's, which opens the list itself; other modes return nothing.

@@ -171,17 +171,31 @@ private slots:
         frame_->handOver().workOrderPickMode = mode;
         frame_->handOver().code.clear();
         frame_->handOver().name.clear();
+        // The customer feedback opens the list itself with its customer as a condition.
+        const bool feedback = mode == 1;
         {
             TestDialogScript script;
             script.form<OrderPicker>([&](OrderPicker &p) {
                 QCOMPARE(p.CzxsGrid->colHidden(p.CzxsGrid->findColumn("014")), auditorHidden);
-                p.LrText[5]->setText(QStringLiteral("东方"));
-                p.LrText[5]->setProperty("Tag", QStringLiteral("C1"));
+                if (feedback) {
+                    QCOMPARE(p.LrText[5]->text(), QStringLiteral("东方"));
+                } else {
+                    p.LrText[5]->setText(QStringLiteral("东方"));
+                    p.LrText[5]->setProperty("Tag", QStringLiteral("C1"));
+                }
                 p.runKey(QStringLiteral("cx"));
                 p.CzxsGrid->setRow(p.CzxsGrid->fixedRows() + 1);
                 p.runKey(QStringLiteral("zj"));
             });
-            QVERIFY(WorkOrderPickLookup(*frame_, frame_->handOver()) == handedOver);
+            if (feedback) {
+                const std::optional<OrderPick> pick =
+                    ShowWorkOrderPickList(*frame_, nullptr, QStringLiteral("东方"), QStringLiteral("C1"));
+                QVERIFY(pick);
+                QCOMPARE(pick->number, QStringLiteral("SCD2031060004"));
+                QCOMPARE(pick->product, QStringLiteral("台历"));
+            } else {
+                QVERIFY(WorkOrderPickLookup(*frame_, frame_->handOver()) == handedOver);
+            }
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QCOMPARE(frame_->handOver().code, handedOver ? QStringLiteral("SCD2031060004") : QString());
