@@ -60,6 +60,7 @@ const QVector<TemplateModule> &templateModules()
         workOrderGridsModule(),
         formulasModule(),
         stockCountModule(),
+        workOrderProductsModule(),
     };
     return modules;
 }

@@ -60,5 +60,8 @@ TemplateModule workOrderGridsModule();
 TemplateModule formulasModule();
 // Stock counts, the issue's direct-purchase links and the views of issue and count.
 TemplateModule stockCountModule();
+// Money received against work orders, commission bands, sales orders, work orders with their
+// products, and the product name lookup's and sales order picker's layouts.
+TemplateModule workOrderProductsModule();
 
 } // namespace qorv::account

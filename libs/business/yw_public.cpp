@@ -7,6 +7,7 @@
 #include "common/customer/customer_follow_up.h"
 #include "common/customer/gy_customer_cxjg.h"
 #include "common/customer/gy_customer_query.h"
+#include "common/workorder/order_picker.h"
 
 namespace qorv::ordervale {
 
@@ -87,6 +88,9 @@ SectionDispatcher& ywglDispatcher()
         card.rightsKey = kMaterialCardRight;
         card.window = &MakeMaterialCard;
         d->add(card);
+        // Lookups of kind 2 (the delivery note's work order cells) open the work order pick list.
+        ordervaleFrame().setOwnLookupWindow(
+            [](const QString&, HandOver& handOver) { return WorkOrderPickLookup(ordervaleFrame(), handOver); });
         return d;
     }();
     return *dispatcher;
