@@ -56,5 +56,7 @@ TemplateModule financeModule();
 TemplateModule workOrderGridsModule();
 // Material fetch formulas and the formula builder's item tables.
 TemplateModule formulasModule();
+// The stored report layouts of the work order prints and the work order's print views.
+TemplateModule workOrderReportsModule();
 
 } // namespace qorv::account
