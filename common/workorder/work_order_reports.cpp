@@ -117,21 +117,22 @@ QString colourText(const Row &row, const char *front, const char *back)
     return (valueText(row, front) + QLatin1Char('+')).trimmed() + columnText(row, back);
 }
 
-// The making date rewritten as "yyyy-MM-dd HH:mm".
-QString makingDateText(const QString &text)
+// The making date rewritten as "yyyy-MM-dd HH:mm", or with its seconds.
+QString makingDateText(const QString &text, bool seconds)
 {
+    const QString out = seconds ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm");
     if (text.isEmpty())
         return {};
     for (const char *f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd H:mm",
                           "yyyy-M-d H:mm:ss", "yyyy-M-d H:mm", "yyyy/M/d H:mm:ss", "yyyy/M/d H:mm", "yyyy-MM-ddTHH:mm:ss"}) {
         const QDateTime dt = QDateTime::fromString(text, QString::fromLatin1(f));
         if (dt.isValid())
-            return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+            return dt.toString(out);
     }
     for (const char *f : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d"}) {
         const QDate d = QDate::fromString(text, QString::fromLatin1(f));
         if (d.isValid())
-            return d.startOfDay().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+            return d.startOfDay().toString(out);
     }
     throw FillError(QStringLiteral("类型不匹配 (zdrq)"));
 }
@@ -162,7 +163,7 @@ void fillCommonHeader(StoredReport &r, const Row &h)
     r.setCaption("Label69", columnText(h, "yjmc"));
 }
 
-void fillHeader(StoredReport &r, const Row &h, bool second)
+void fillHeader(StoredReport &r, const Row &h, bool second, const WorkOrderReportOptions &options)
 {
     fillCommonHeader(r, h);
     r.setCaption("Label81", columnText(h, "Model"));
@@ -177,7 +178,7 @@ void fillHeader(StoredReport &r, const Row &h, bool second)
     if (!second)
         r.setCaption("Label51", columnText(h, "ddbh"));
     r.setCaption("Label71", columnText(h, "yjbh"));
-    r.setCaption("Label49", makingDateText(columnText(h, "zdrq")));
+    r.setCaption("Label49", makingDateText(columnText(h, "zdrq"), options.makingDateSeconds));
     r.setCaption("Label44", columnText(h, "zdr"));
     r.setCaption("Label20", columnText(h, "bzyq"));
     r.setCaption("Label45", columnText(h, "Checker"));
@@ -248,9 +249,10 @@ void fillTitle(StoredReport &r, Connection &conn)
         r.setCaption("Label4", co.first().string("CoName").trimmed() + QStringLiteral("生产工单"));
 }
 
-void fillWorkOrder(StoredReport &r, Connection &conn, const QString &number, const Row &h, bool second)
+void fillWorkOrder(StoredReport &r, Connection &conn, const QString &number, const Row &h, bool second,
+                   const WorkOrderReportOptions &options)
 {
-    fillHeader(r, h, second);
+    fillHeader(r, h, second, options);
 
     // Paper rows.
     const RecordSet papers = conn.query(QStringLiteral("SELECT * FROM yw_gongdanWL WHERE scdh = ? ORDER BY sx"),
@@ -482,11 +484,12 @@ FilledReport runFill(Connection &conn, const QString &layout, const QString &num
 
 } // namespace
 
-FilledReport FillWorkOrderReport(Connection &conn, const QString &number, WorkOrderReport which)
+FilledReport FillWorkOrderReport(Connection &conn, const QString &number, WorkOrderReport which,
+                                 const WorkOrderReportOptions &options)
 {
     const bool second = which == WorkOrderReport::Second;
     return runFill(conn, second ? QStringLiteral("DReportYS") : QStringLiteral("DReport"), number,
-                   [&](StoredReport &r, const Row &h) { fillWorkOrder(r, conn, number, h, second); });
+                   [&](StoredReport &r, const Row &h) { fillWorkOrder(r, conn, number, h, second, options); });
 }
 
 FilledReport FillComponentReport(Connection &conn, const QString &number, const QString &component)
@@ -526,7 +529,15 @@ void PrintWorkOrder(LibraryFrame &frame, const QString &number, WorkOrderReport 
         execModal(chooser);
         return;
     }
-    FilledReport filled = FillWorkOrderReport(frame.connection(), number, which);
+    FilledReport filled;
+    try {
+        WorkOrderReportOptions options;
+        options.makingDateSeconds = frame.profile().library == Library::Millvale;
+        filled = FillWorkOrderReport(frame.connection(), number, which, options);
+    } catch (const DbError &e) {
+        frame.ShowMsg(e.text(), kMsgOk, kIconError, parent);
+        return;
+    }
     ShowFilledReport(frame, filled, parent);
 }
 
@@ -598,7 +609,13 @@ void frmBJXZDY::load()
 
 void frmBJXZDY::preview()
 {
-    FilledReport filled = FillComponentReport(m_frame.connection(), m_number, Text1->text());
+    FilledReport filled;
+    try {
+        filled = FillComponentReport(m_frame.connection(), m_number, Text1->text());
+    } catch (const DbError &e) {
+        m_frame.ShowMsg(e.text(), kMsgOk, kIconError, this);
+        return;
+    }
     ShowFilledReport(m_frame, filled, this);
 }
 

@@ -42,9 +42,18 @@ struct FilledReport
 inline constexpr const char *kReportNothingToPreview = "没有要预览的内容!";
 inline constexpr const char *kReportFillFailed = "工单预览出现异常!";
 
+// How a library prints the two work order reports.
+struct WorkOrderReportOptions
+{
+    // The making date with its seconds ("yyyy-mm-dd hh:mm:ss"; the production
+    // library's prints), else to the minute.
+    bool makingDateSeconds = false;
+};
+
 // Fills the layout of the work order report (`which` Main) or the second work
 // order report (`which` Second) with the work order `number`.
-FilledReport FillWorkOrderReport(Connection &conn, const QString &number, WorkOrderReport which);
+FilledReport FillWorkOrderReport(Connection &conn, const QString &number, WorkOrderReport which,
+                                 const WorkOrderReportOptions &options = {});
 
 // Fills the component work order layout with the work order `number` and its
 // component `component` (used as given, not trimmed).

@@ -401,6 +401,15 @@ private slots:
             QVERIFY(!all.contains(QStringLiteral("备注")));
     }
 
+    // The production library's prints keep the seconds of the making date.
+    void makingDateSeconds()
+    {
+        for (const WorkOrderReport which : {WorkOrderReport::Main, WorkOrderReport::Second}) {
+            const FilledReport f = FillWorkOrderReport(*conn_, kWo, which, {.makingDateSeconds = true});
+            QCOMPARE(f.report.caption(QStringLiteral("Label49")), QStringLiteral("2013-07-08 10:20:17"));
+        }
+    }
+
     void pictures()
     {
         FilledReport f = FillComponentReport(*conn_, kWo, QStringLiteral("封面"));
