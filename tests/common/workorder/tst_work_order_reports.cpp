@@ -410,6 +410,38 @@ private slots:
         }
     }
 
+    // Without a company row the title keeps the layout's text.
+    void titleWithoutCompany()
+    {
+        conn_->exec(QStringLiteral("DELETE FROM GY_CompanyInfo"));
+        const FilledReport f = FillWorkOrderReport(*conn_, kWo, WorkOrderReport::Main);
+        const FilledReport c = FillComponentReport(*conn_, kWo, QStringLiteral("封面"));
+        conn_->exec(QStringLiteral("INSERT INTO GY_CompanyInfo (CoName) VALUES (' 华光印务 ')"));
+        QCOMPARE(f.report.caption(QStringLiteral("Label4")), QStringLiteral("生产工单"));
+        QCOMPARE(c.report.caption(QStringLiteral("Label4")), QStringLiteral("生产工单"));
+    }
+
+    // Remarks too long for the page go on on a second page, every line of them kept in order.
+    void longRemarksBreakThePage()
+    {
+        FilledReport f = FillWorkOrderReport(*conn_, kWo, WorkOrderReport::Main);
+        QStringList remark;
+        for (int i = 1; i <= 40; ++i)
+            remark << QStringLiteral("要求第%1条").arg(i);
+        f.report.setCaption(QStringLiteral("Label60"), remark.join(QStringLiteral("\r\n")));
+        PrintDocument doc;
+        f.report.print(doc);
+        QCOMPARE(doc.pageCount(), 2);
+        QStringList printed;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (const PrintOp &op : doc.page(p).ops)
+                if (op.kind == PrintOpKind::TextBox && op.text.startsWith(QStringLiteral("要求第")))
+                    printed << op.text;
+        QCOMPARE(printed, remark);
+        QVERIFY(printtest::pageTexts(doc, 1).contains(QStringLiteral("要求第40条")));
+        QVERIFY(printtest::pageTexts(doc, 0).contains(QStringLiteral("华光印务生产工单")));
+    }
+
     void pictures()
     {
         FilledReport f = FillComponentReport(*conn_, kWo, QStringLiteral("封面"));
