@@ -187,6 +187,20 @@ void StoredReport::appendCaption(const QString &name, const QString &text)
     setCaption(name, caption(name) + text);
 }
 
+void StoredReport::setHidden(const QString &name, bool hidden)
+{
+    find(name).hidden = hidden;
+}
+
+void StoredReport::setGeometry(const QString &name, double left, double top, double width, double height)
+{
+    ReportControl &c = find(name);
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = height;
+}
+
 void StoredReport::setPicture(const QString &name, const QImage &picture)
 {
     ReportControl &c = find(name);
@@ -200,7 +214,7 @@ QImage StoredReport::picture(const QString &name) const
     return control(name).picture;
 }
 
-void StoredReport::beginPrint(PrintDocument &doc, const PageSetup &paper) const
+void StoredReport::beginPrint(PrintDocument &doc, const PageSetup &paper)
 {
     PageSetup setup = paper;
     setup.marginLeft = m_layout.marginLeft;
@@ -209,7 +223,7 @@ void StoredReport::beginPrint(PrintDocument &doc, const PageSetup &paper) const
     setup.marginBottom = m_layout.marginBottom;
     doc.setPageSetup(setup);
     doc.startDoc();
-    const_cast<StoredReport *>(this)->m_sectionTop = doc.marginTop();
+    m_sectionTop = doc.marginTop();
 }
 
 void StoredReport::endPrint(PrintDocument &doc) const

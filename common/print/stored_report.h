@@ -110,6 +110,12 @@ public:
     // Appends to a label's caption.
     void appendCaption(const QString &name, const QString &text);
 
+    // Shows or hides a control, and moves or sizes one (twips; a rule's
+    // width and height run to its end point): for the prints whose code
+    // hides a priced column or shortens a rule.
+    void setHidden(const QString &name, bool hidden);
+    void setGeometry(const QString &name, double left, double top, double width, double height);
+
     // The picture of an image box; a null image empties the box.
     void setPicture(const QString &name, const QImage &picture);
     QImage picture(const QString &name) const;
@@ -118,7 +124,7 @@ public:
     // portrait by default) and the layout's margins and starts the document;
     // printSection adds the section once with the captions it holds now;
     // endPrint ends the document. print() does the three for one data row.
-    void beginPrint(PrintDocument &doc, const PageSetup &paper = PageSetup()) const;
+    void beginPrint(PrintDocument &doc, const PageSetup &paper = PageSetup());
     void printSection(PrintDocument &doc);
     void endPrint(PrintDocument &doc) const;
     void print(PrintDocument &doc, const PageSetup &paper = PageSetup());

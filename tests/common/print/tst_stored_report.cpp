@@ -143,6 +143,25 @@ private slots:
         }
     }
 
+    // Code may hide or show a control and shorten a rule; the rest of the layout stays.
+    void hiddenAndMovedByCode()
+    {
+        StoredReport r(layoutOf({label(QStringLiteral("Price"), 0, 0, 1000, 300, QStringLiteral("单价"), false, true),
+                                 label(QStringLiteral("Amount"), 0, 400, 1000, 300, QStringLiteral("金额")),
+                                 rule(0, 800, 5000, 0)}));
+        r.setHidden(QStringLiteral("price"), false);
+        r.setHidden(QStringLiteral("AMOUNT"), true);
+        r.setGeometry(r.layout().controls.at(2).name, 0, 800, 2000, 0);
+        PrintDocument doc;
+        r.print(doc);
+        QCOMPARE(linesOf(textsOf(doc)), QStringLiteral("单价"));
+        QCOMPARE(printtest::lineCount(doc, 0), 1);
+        for (const PrintOp &op : doc.page(0).ops)
+            if (op.kind == PrintOpKind::Line)
+                QCOMPARE(op.line, QLineF(100, 900, 2100, 900));
+        QVERIFY_THROWS_EXCEPTION(ReportError, r.setHidden(QStringLiteral("nothing"), true));
+    }
+
     void picturesFitTheirBox()
     {
         ReportControl image;
