@@ -61,6 +61,7 @@ const QVector<TemplateModule> &templateModules()
         formulasModule(),
         stockCountModule(),
         workOrderProductsModule(),
+        workOrderReportsModule(),
     };
     return modules;
 }

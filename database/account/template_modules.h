@@ -63,5 +63,7 @@ TemplateModule stockCountModule();
 // Money received against work orders, commission bands, sales orders, work orders with their
 // products, and the product name lookup's and sales order picker's layouts.
 TemplateModule workOrderProductsModule();
+// The stored report layouts of the work order prints and the work order's print views.
+TemplateModule workOrderReportsModule();
 
 } // namespace qorv::account
