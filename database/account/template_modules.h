@@ -56,5 +56,8 @@ TemplateModule financeModule();
 TemplateModule workOrderGridsModule();
 // Material fetch formulas and the formula builder's item tables.
 TemplateModule formulasModule();
+// What the work order list's delete, audit and unaudit check: the documents made from a work
+// order and the sales order it came from.
+TemplateModule workOrderListModule();
 
 } // namespace qorv::account
