@@ -209,14 +209,24 @@ void ListLoader::step(qint64 budgetMs, int rows)
     // A failure while a batch of rows is being packed ends the batch; the
     // rows packed before it still go into the grid.
     std::optional<DbError> error;
+    // Colours of the rows of one call, by their place in it; applied once the rows are in.
+    std::vector<std::pair<int, RowColours>> colours;
     while (!error && more()) {
         const int before = put;
+        const int firstRow = grid.rows();
+        colours.clear();
         grid.appendRows(
             [&](std::span<QStringView> cells) {
                 try {
                     if (!more() || !next())
                         return false;
                     putRow(cells);
+                    if (m_rowColours) {
+                        RowColours c;
+                        m_rowColours(load.rows.row(), c);
+                        if (!c.isEmpty())
+                            colours.emplace_back(put - before, std::move(c));
+                    }
                     ++put;
                     return true;
                 } catch (const DbError& e) {
@@ -225,6 +235,16 @@ void ListLoader::step(qint64 budgetMs, int rows)
                 }
             },
             m_rowHeight);
+        for (const auto& [at, c] : colours) {
+            const int row = firstRow + at;
+            if (row >= grid.rows())
+                break;
+            if (c.row.isValid())
+                grid.setRangeBackColor(row, 0, row, cols - 1, c.row);
+            for (const auto& [col, colour] : c.cells)
+                if (col >= 0 && col < cols)
+                    grid.setCellBackColor(row, col, colour);
+        }
         m_rowsIn += put - before;
         if (put == before)
             break;

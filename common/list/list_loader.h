@@ -43,6 +43,7 @@
 
 #include "platform/db/db_error.h"
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -101,6 +102,18 @@ public:
     using RowFill = std::function<void(const Row& record, QStringList& cells)>;
     void setRowFill(RowFill fill) { m_rowFill = std::move(fill); }
 
+    // Back colours of a row as it is put: the whole row's (from column 0 to
+    // the last; invalid for none), then single cells' on top of it.
+    struct RowColours
+    {
+        QColor row;
+        QList<QPair<int, QColor>> cells;   // grid column, colour
+        bool isEmpty() const { return !row.isValid() && cells.isEmpty(); }
+    };
+    // The form's colouring of each row, after its texts. May throw DbError.
+    using RowColourFill = std::function<void(const Row& record, RowColours& colours)>;
+    void setRowColours(RowColourFill fill) { m_rowColours = std::move(fill); }
+
     // Height of the rows put (twips); -1 the grid's default.
     void setRowHeight(int twips) { m_rowHeight = twips; }
 
@@ -146,6 +159,7 @@ private:
     QPointer<Grid> m_grid;
     QList<ListColumn> m_columns;
     RowFill m_rowFill;
+    RowColourFill m_rowColours;
     int m_rowHeight = -1;
     int m_rowsIn = 0;
     std::unique_ptr<Load> m_load;

@@ -62,6 +62,7 @@ const QVector<TemplateModule> &templateModules()
         stockCountModule(),
         workOrderProductsModule(),
         workOrderReportsModule(),
+        workOrderListModule(),
     };
     return modules;
 }

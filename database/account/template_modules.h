@@ -65,5 +65,8 @@ TemplateModule stockCountModule();
 TemplateModule workOrderProductsModule();
 // The stored report layouts of the work order prints and the work order's print views.
 TemplateModule workOrderReportsModule();
+// What the work order list's delete, audit and unaudit check: the documents made from a work
+// order and the sales order it came from.
+TemplateModule workOrderListModule();
 
 } // namespace qorv::account

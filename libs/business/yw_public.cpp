@@ -3,6 +3,7 @@
 #include "libs/business/category_settings.h"
 #include "libs/business/gy_base_sort_set.h"
 #include "libs/business/material_card.h"
+#include "libs/business/work_order_windows.h"
 
 #include "common/customer/customer_follow_up.h"
 #include "common/customer/gy_customer_cxjg.h"
@@ -79,6 +80,7 @@ SectionDispatcher& ywglDispatcher()
         });
         addCategoryEditors(*d);
         d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("ywgl_Customer"));
+        d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("ywgl_gdcx"));
         // The customer list's "CP", "Fy" and "bg" open the customer's follow-up windows.
         setCustomerRecordOpener(&OpenCustomerFollowUpFor);
         // The material card of the orders' "新增纸张": new materials under the

@@ -1,4 +1,5 @@
 #include "libs/production/scgl_public.h"
+#include "libs/production/work_order_windows.h"
 
 #include "common/lookup/lookup_service.h"
 #include "platform/db/connection.h"
@@ -67,6 +68,7 @@ SectionDispatcher& scglDispatcher()
                 };
             }
         });
+        d->setList<frmGDSelecta, frmGDCXTJa>(QStringLiteral("scgl_xjscgd"));
         return d;
     }();
     return *dispatcher;

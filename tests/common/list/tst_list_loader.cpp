@@ -149,6 +149,7 @@ private slots:
     void wholeListWorkWaitsForEveryRow_data();
     void wholeListWorkWaitsForEveryRow();
     void totalsAfterTheLoad();
+    void rowColoursAcrossBatches();
     void newQueryDuringALoad();
     void closingTheWindowDuringALoad();
     void startRefusals();
@@ -356,6 +357,36 @@ void TstListLoader::totalsAfterTheLoad()
     QCOMPARE(g.valueMatrix(last, 3), sum);
     for (int r = g.fixedRows(); r < last; ++r)
         QVERIFY(!g.isSubtotal(r));
+}
+
+// The colours a form gives each row land on that row, in the first screen and in every batch
+// after it: the row colour from column 0 to the last, a cell colour on top of it.
+void TstListLoader::rowColoursAcrossBatches()
+{
+    Connection c = open();
+    ListWindow w(c);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    const QColor rowColour(250, 244, 217), cellColour(192, 255, 192);
+    w.loader->setRowColours([&](const Row &record, ListLoader::RowColours &colours) {
+        const int i = record.string(QStringLiteral("code")).mid(1).toInt();
+        if (record.toBool("active"))
+            colours.row = rowColour;
+        if (i % 10 == 0)
+            colours.cells.append({2, cellColour});
+    });
+    QSignalSpy loaded(w.loader, &ListLoader::loaded);
+    w.start(QStringLiteral("WHERE code LIKE 'A%'"), 40);
+    QVERIFY(loaded.wait(10000));
+    Grid &g = *w.grid;
+    QCOMPARE(g.rows() - g.fixedRows(), kItems);
+    const QColor plain = g.cellBackColor(g.fixedRows() + 1, 1);   // item 1: no colour
+    for (int i = 0; i < kItems; ++i) {
+        const int r = g.fixedRows() + i;
+        const QColor expectedRow = i % 3 == 0 ? rowColour : plain;
+        QCOMPARE(g.cellBackColor(r, 0), expectedRow);
+        QCOMPARE(g.cellBackColor(r, g.cols() - 1), expectedRow);
+        QCOMPARE(g.cellBackColor(r, 2), i % 10 == 0 ? cellColour : expectedRow);
+    }
 }
 
 void TstListLoader::newQueryDuringALoad()

@@ -12,6 +12,7 @@
 
 #include "common/customer/gy_customer_query.h"
 #include "common/frame/operator_tests.h"
+#include "common/workorder/work_order_list.h"
 #include "libs/business/category_settings.h"
 #include "libs/business/yw_public.h"
 #include "platform/db/connection.h"
@@ -91,9 +92,11 @@ class TstOrdervale : public QObject, public test::LibraryFixture
         return logRows();
     }
 
-    // Opens a key whose window is built, the customer list: its query dialog
-    // comes modally over it and is cancelled; the list is closed again.
-    QStringList openList(const QString& key)
+    // Opens a key whose window is a list (the customer list, the work order
+    // list): its query dialog comes modally over it and is cancelled; the list
+    // is closed again.
+    template <class Query>
+    QStringList openList(const QString& key, const QString& listName)
     {
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
         SectionCreation created = createSectionLibrary(kOrdervaleClassId);
@@ -103,11 +106,11 @@ class TstOrdervale : public QObject, public test::LibraryFixture
         }
         {
             TestDialogScript script;
-            script.form<Gy_CustomerQuery>([](Gy_CustomerQuery& q) { q.reject(); });
+            script.form<Query>([](Query& q) { q.reject(); });
             created.instance->Zxxymk(key);
         }
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("Gy_CustomerCxjg"))
+            if (w->objectName() == listName)
                 w->close();
         return logRows();
     }
@@ -161,8 +164,16 @@ private slots:
             saveLogin(QStringLiteral("001"), QStringLiteral("01"));
             if (key == QLatin1String("ywgl_Customer")) {
                 ++dispatched;
-                QCOMPARE(openList(key), (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(k.string("gnms")),
-                                                     QStringLiteral("001") + finished}));
+                QCOMPARE(openList<Gy_CustomerQuery>(key, QStringLiteral("Gy_CustomerCxjg")),
+                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(k.string("gnms")),
+                                      QStringLiteral("001") + finished}));
+                continue;
+            }
+            if (key == QLatin1String("ywgl_gdcx")) {
+                ++dispatched;
+                QCOMPARE(openList<WorkOrderQueryDialog>(key, QStringLiteral("WorkOrderList")),
+                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                      QStringLiteral("001") + finished}));
                 continue;
             }
             // A built window opens (and is closed); the others end in the not-finished message.
