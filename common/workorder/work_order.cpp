@@ -326,6 +326,64 @@ WorkOrder NewWorkOrder(Connection &conn, const QDate &today, const QString &make
     return wo;
 }
 
+WorkOrder RestartWorkOrder(Connection &conn, const QString &number, const QDate &today, const QString &maker)
+{
+    WorkOrder wo;
+    wo.header.scdh = number.trimmed();
+    wo.header.kdrq = today;
+    wo.header.jhrq = today;
+    wo.header.zdr = maker.trimmed();
+    wo.header.zdrq = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    wo.components.append({kFirstComponent, ComponentRecord{}});
+    withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockAndCheck(conn, wo);
+        conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ?"), {wo.header.scdh});
+        writeComponentList(conn, wo);
+        writeRecord(conn, wo.header.scdh, kFirstComponent, ComponentRecord{});
+        tx.commit();
+    });
+    return wo;
+}
+
+std::optional<WorkOrder> CopyWorkOrderInto(Connection &conn, WorkOrder &wo, const QString &source)
+{
+    const QString number = wo.header.scdh.trimmed();
+    std::optional<WorkOrder> from;
+    withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockAndCheck(conn, wo);
+        from = LoadWorkOrder(conn, source);
+        if (!from)
+            return;
+        conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ?"), {number});
+        WorkOrder copy = wo;
+        copy.components = from->components;
+        writeComponentList(conn, copy);
+        for (const WorkOrderComponent &c : copy.components)
+            if (c.record)
+                writeRecord(conn, number, c.name, *c.record);
+        tx.commit();
+    });
+    if (from)
+        wo.components = from->components;
+    return from;
+}
+
+std::optional<QString> WorkOrderAuditor(Connection &conn, const QString &number)
+{
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT Checker FROM YW_printGD WHERE scdh = ?"), {number.trimmed()}, 1);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return rs.first().string("Checker").trimmed();
+}
+
+bool WorkOrderStored(Connection &conn, const QString &number)
+{
+    return !conn.query(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {number}, 1).isEmpty();
+}
+
 void SaveComponentRecord(Connection &conn, WorkOrder &wo, const QString &current, const ComponentRecord &record)
 {
     const QString name = current.trimmed();

@@ -58,6 +58,7 @@ const QVector<TemplateModule> &templateModules()
         financeModule(),
         workOrderGridsModule(),
         formulasModule(),
+        workOrderFormModule(),
     };
     return modules;
 }

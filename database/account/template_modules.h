@@ -56,5 +56,7 @@ TemplateModule financeModule();
 TemplateModule workOrderGridsModule();
 // Material fetch formulas and the formula builder's item tables.
 TemplateModule formulasModule();
+// The lookups of the work order window.
+TemplateModule workOrderFormModule();
 
 } // namespace qorv::account
