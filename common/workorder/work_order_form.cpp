@@ -315,18 +315,18 @@ void FrmGongDan::buildHeader()
     Command18 = new QPushButton(QStringLiteral("新增"), frame);
     Command18->setGeometry(px(8200), px(340), px(600), px(330));
     connect(Command18, &QPushButton::clicked, this, &FrmGongDan::newCustomer);
-    caption(frame, QStringLiteral("业务员:"), 9000, 360);
-    box(1, frame, 9800, 360, 2800);
-    withLookup(1, 12600, 360);
+    caption(frame, QStringLiteral("业务员:"), 8950, 360);
+    box(1, frame, 10050, 360, 2500);
+    withLookup(1, 12550, 360);
 
     caption(frame, QStringLiteral("开单日期:"), 120, 720);
     DTPicker1 = new QDateEdit(frame);
     DTPicker1->setGeometry(px(1000), px(720), px(2000), px(285));
     caption(frame, QStringLiteral("送货地址:"), 3200, 720);
     box(6, frame, 4080, 720, 4700);
-    caption(frame, QStringLiteral("送货方式:"), 9000, 720);
+    caption(frame, QStringLiteral("送货方式:"), 8950, 720);
     combos_[4] = new QComboBox(frame);
-    combos_[4]->setGeometry(px(9800), px(720), px(3100), px(300));
+    combos_[4]->setGeometry(px(10050), px(720), px(2800), px(300));
 
     caption(frame, QStringLiteral("交货日期:"), 120, 1080);
     DTPicker2 = new QDateEdit(frame);
@@ -339,9 +339,9 @@ void FrmGongDan::buildHeader()
     box(4, frame, 4080, 1080, 1800);
     caption(frame, QStringLiteral("联系电话:"), 6000, 1080);
     box(5, frame, 6880, 1080, 1900);
-    caption(frame, QStringLiteral("被调用单号:"), 9000, 1080);
-    box(2, frame, 9800, 1080, 2800);
-    withLookup(2, 12600, 1080);
+    caption(frame, QStringLiteral("被调用单号:"), 8950, 1080);
+    box(2, frame, 10050, 1080, 2500);
+    withLookup(2, 12550, 1080);
 }
 
 void FrmGongDan::buildProduct()
@@ -512,20 +512,24 @@ void FrmGongDan::buildPricePanel()
     priceBox(29, QStringLiteral("单价:"), 6060, row2);
     priceBox(31, QStringLiteral("总价:"), 8040, row2);
     caption(panel, QStringLiteral("制单人:"), 10100, row1);
-    box(33, panel, 10900, row1, 1575);
+    box(33, panel, 10900, row1, 1900);
     caption(panel, QStringLiteral("制单日期:"), 10100, row2);
-    box(32, panel, 10900, row2, 1575);
+    box(32, panel, 10900, row2, 1900);
     const auto blue = [this, panel](const QString &text, int left, int top) {
         QLabel *l = caption(panel, text, left, top);
+        QFont f = l->font();
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+        l->setFont(f);
+        l->adjustSize();
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, kBlue);
         l->setPalette(p);
     };
-    blue(QStringLiteral("价格方式1：总价=（设计费+版费+印刷费+纸费+后加工费+装订费+其他费用）*（1+发票比率%）"), 120, 960);
-    blue(QStringLiteral("（单价=总价/印件数量）"), 8760, 960);
-    blue(QStringLiteral("价格方式2：（单价已定）"), 120, 1200);
+    blue(QStringLiteral("价格方式1：总价=（设计费+版费+印刷费+纸费+后加工费+装订费+其他费用）*（1+发票比率%）"), 120, 930);
+    blue(QStringLiteral("（单价=总价/印件数量）"), 8760, 930);
+    blue(QStringLiteral("价格方式2：（单价已定）"), 120, 1160);
     blue(QStringLiteral("总价=（单价*产品数量）*（1+发票比率%）+（设计费+版费+印刷费+纸费+后加工费+装订费+其他费用）"),
-         2640, 1200);
+         2640, 1160);
 }
 
 // The boxes' behaviour as a header-box layout: typing rules, lengths and the Enter order.
@@ -977,7 +981,9 @@ bool FrmGongDan::storeCurrentRecord()
 
 void FrmGongDan::makeCurrent(const QString &name, bool storeLeft)
 {
-    if (storeLeft && !storeCurrentRecord())
+    // A work order only shown (not unlocked with 修改) is not written: switching components
+    // there only shows their records, so browsing never changes or un-audits a stored order.
+    if (storeLeft && jcbutton3->isEnabled() && !storeCurrentRecord())
         return;
     const bool other = name != currentComponent_;
     currentComponent_ = name;

@@ -3,6 +3,7 @@
 // grids, the prices computed, saved, reopened unchanged, copied into a new work order, modified,
 // refused once audited; the component commands, the save's refusals, and what closing leaves.
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,6 +20,7 @@
 #include "common/layout/header_box_panel.h"
 #include "common/linegrid/line_grid.h"
 #include "common/lookup/lookup_service.h"
+#include "common/printspec/frm_yjggxz.h"
 #include "common/workorder/work_order_form.h"
 #include "common/workorder/work_order_grids.h"
 #include "platform/db/connection.h"
@@ -49,6 +51,18 @@ void addBaseData(Connection &c)
     c.exec("INSERT INTO Gy_Material (MNumber, MName, saleunitname, avgpurprice, stopflag) VALUES "
            "('M003', '光膜', '张', 2, 0)");
     c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U1', '本')");
+    // A print specification with its two diagrams.
+    QImage cut(60, 40, QImage::Format_RGB32), ups(60, 40, QImage::Format_RGB32);
+    cut.fill(Qt::darkCyan);
+    ups.fill(Qt::darkMagenta);
+    QByteArray cutBytes, upsBytes;
+    QBuffer cb(&cutBytes), ub(&upsBytes);
+    cut.save(&cb, "PNG");
+    ups.save(&ub, "PNG");
+    c.exec("INSERT INTO GY_printVersion (NameID, YinJianVerName, YinJianSizeX, YinJianSizeY, ZhiDuVersion, yzChang, "
+           "yzKuan, VersionStr, YinZhangVersion, YinZhangSizeX, YinZhangSizeY, YinZhangLianShu, YinJianKZT, "
+           "YinJianLBT) VALUES ('S01', '正度16开', 185, 260, '正度', 1092, 787, '对开', 2, 540, 390, 8, ?, ?)",
+           {cutBytes, upsBytes});
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', '成品仓')");
 }
 
@@ -208,6 +222,21 @@ class TstWorkOrderForm : public QObject, public test::LibraryFixture
         typeInto(f, 17, QStringLiteral("285"));
         typeInto(f, 26, QStringLiteral("4"));
         f.Combo(3)->setCurrentText(QStringLiteral("单面版"));
+        // 封面 takes a stored print specification: sizes, counts, captions and both diagrams.
+        {
+            TestDialogScript script;
+            script.form<FrmYJGGXZ>([](FrmYJGGXZ &d) {
+                d.CzxsGrid.setRow(d.CzxsGrid.fixedRows());
+                d.Choose();
+            });
+            f.Command5->click();
+        }
+        QCOMPARE(boxText(f, 19), QStringLiteral("正度16开"));
+        QCOMPARE(boxText(f, 16), QStringLiteral("185"));
+        QCOMPARE(boxText(f, 26), QStringLiteral("2"));
+        QCOMPARE(boxText(f, 23), QStringLiteral("8"));
+        QCOMPARE(f.lblYZ->text(), QStringLiteral("原纸尺寸：1092×787"));
+        QVERIFY(!f.Image1->pixmap().isNull() && !f.Image2->pixmap().isNull());
 
         // 封面: two steps and a material; 印件: three steps and two materials.
         WorkOrderGrids &g = f.grids();
@@ -278,7 +307,29 @@ private slots:
         QCOMPARE(f->billId(), number);
         saved = number;
 
-        // The picture of the window: page 0, the materials and the steps, one under the other.
+        auto again = open("2", number);
+        for (int i : kShownBoxes)
+            QVERIFY2(boxText(*again, i) == boxText(*f, i), qPrintable(QStringLiteral("box %1").arg(i)));
+        QCOMPARE(components(*again), (QStringList{"印件", "封面"}));
+        QCOMPARE(again->currentComponent(), QStringLiteral("印件"));
+        QCOMPARE(zeroAsEmpty(again->grids().stepLines()), zeroAsEmpty(f->grids().stepLines()));
+        QCOMPARE(zeroAsEmpty(again->grids().materialLines()), zeroAsEmpty(f->grids().materialLines()));
+        QVERIFY(again->Check5->isChecked());
+        QCOMPARE(again->DTPicker2->date(), QDate::currentDate().addDays(7));
+        QCOMPARE(again->Combo(3)->currentText(), QStringLiteral("正反版"));
+        clickComponent(*again, 1);
+        QCOMPARE(boxText(*again, 16), QStringLiteral("185"));
+        QCOMPARE(boxText(*again, 19), QStringLiteral("正度16开"));
+        QVERIFY(!again->Image1->pixmap().isNull());
+        QCOMPARE(again->Combo(3)->currentText(), QStringLiteral("单面版"));
+        // Shown read-only until 修改.
+        QVERIFY(!again->jcbutton3->isEnabled() && !again->Command1->isEnabled());
+        QVERIFY(again->jcbutton8->isEnabled());
+        again->close();
+        QCOMPARE(again->listRefresh(), QStringLiteral("0"));
+        // The picture of the window on 封面 with its diagrams: page 0, the materials and the steps,
+        // one under the other.
+        clickComponent(*f, 1);
         QImage shot(f->width(), f->height() + 2 * f->SSTab1->height(), QImage::Format_ARGB32);
         shot.fill(Qt::white);
         {
@@ -293,24 +344,6 @@ private slots:
         QDir().mkpath(QStringLiteral("/work/notes/screens"));
         shot.save(QStringLiteral("/work/notes/screens/work_order_form.png"));
 
-        auto again = open("2", number);
-        for (int i : kShownBoxes)
-            QVERIFY2(boxText(*again, i) == boxText(*f, i), qPrintable(QStringLiteral("box %1").arg(i)));
-        QCOMPARE(components(*again), (QStringList{"印件", "封面"}));
-        QCOMPARE(again->currentComponent(), QStringLiteral("印件"));
-        QCOMPARE(zeroAsEmpty(again->grids().stepLines()), zeroAsEmpty(f->grids().stepLines()));
-        QCOMPARE(zeroAsEmpty(again->grids().materialLines()), zeroAsEmpty(f->grids().materialLines()));
-        QVERIFY(again->Check5->isChecked());
-        QCOMPARE(again->DTPicker2->date(), QDate::currentDate().addDays(7));
-        QCOMPARE(again->Combo(3)->currentText(), QStringLiteral("正反版"));
-        clickComponent(*again, 1);
-        QCOMPARE(boxText(*again, 16), QStringLiteral("420"));
-        QCOMPARE(again->Combo(3)->currentText(), QStringLiteral("单面版"));
-        // Shown read-only until 修改.
-        QVERIFY(!again->jcbutton3->isEnabled() && !again->Command1->isEnabled());
-        QVERIFY(again->jcbutton8->isEnabled());
-        again->close();
-        QCOMPARE(again->listRefresh(), QStringLiteral("0"));
         f->close();
         QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?", number), 1);
         QCOMPARE(count(*conn, "SELECT COUNT(*) FROM JL_OtherPonderInfo WHERE TheCode = ?", number), 1);
