@@ -417,6 +417,62 @@ private slots:
         conn->exec("UPDATE YW_printGD SET Checker = '' WHERE scdh = ?", {saved});
     }
 
+    // Two clerks unlock the same work order; the one who saves second is refused and nothing of
+    // his is stored. Unticking 整单外发 gives every step back its own flag "False".
+    void twoClerksModify()
+    {
+        QVERIFY(!saved.isEmpty());
+        auto first = open("2", saved);
+        auto second = open("2", saved);
+        first->jcbutton8->click();
+        second->jcbutton8->click();
+        second->Check5->setChecked(false);
+        LineGrid &s = second->grids().steps();
+        for (int r = 1; r <= 5; ++r)
+            QCOMPARE(s.textMatrix(r, s.findColumn("008")), QStringLiteral("False"));
+        typeInto(*first, 14, QStringLiteral("CP-001"));
+        typeInto(*second, 14, QStringLiteral("CP-002"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + saved);
+            QVERIFY(first->save());
+        }
+        {
+            TestDialogScript script;
+            script.message(changedWorkOrderMessage());
+            QVERIFY(!second->save());
+        }
+        const std::optional<WorkOrder> stored = LoadWorkOrder(*conn, saved);
+        QCOMPARE(stored->header.yjbh, QStringLiteral("CP-001"));
+        QVERIFY(stored->header.sfzdwf);
+        QVERIFY(stored->steps.first().givenOut);
+        first->close();
+        second->close();
+    }
+
+    // Enter moves on from the product boxes and from boxes with a typing rule; the quantity box
+    // takes digits and the point only.
+    void keyboard_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("next");   // the box that has the focus after Enter
+        QTest::newRow("quantity") << 8 << 9;
+        QTest::newRow("product name") << 7 << 8;
+        QTest::newRow("item length, a typing rule") << 16 << 17;
+        QTest::newRow("customer contact: stays") << 4 << 4;
+    }
+    void keyboard()
+    {
+        QFETCH(int, box);
+        QFETCH(int, next);
+        auto f = open("1");
+        QLineEdit *e = f->LrText(box)->textField();
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(f->focusWidget(), f->LrText(next)->textField());
+        f->close();
+    }
+
     // The save's refusals shown by the window, with the box that gets the focus.
     void saveRefusals_data()
     {
