@@ -353,6 +353,9 @@ std::optional<WorkOrder> CopyWorkOrderInto(Connection &conn, WorkOrder &wo, cons
     withRetry(conn, [&] {
         Transaction tx(conn);
         lockAndCheck(conn, wo);
+        // The source's header row is locked first: a save of the source (which locks it too)
+        // lands wholly before or wholly after the copy, so the copy is of one state.
+        conn.lockForUpdate(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {source.trimmed()});
         from = LoadWorkOrder(conn, source);
         if (!from)
             return;
