@@ -192,6 +192,12 @@ WorkOrder RestartWorkOrder(Connection &conn, const QString &number, const QDate 
 // wo.components takes the copies). None when the source does not exist: then nothing is changed.
 std::optional<WorkOrder> CopyWorkOrderInto(Connection &conn, WorkOrder &wo, const QString &source);
 
+// Fills the unsaved work order `wo` from the sales order `order` (订单导入) the same way from the
+// sales order's tables (YW_xsdd, YW_xsddBJ, YW_xsddsubBJ, YW_xsddsubWL, YW_xsddsubGX, with the
+// columns of the work order's). None when the sales order (or the sales order tables) does not
+// exist: then nothing is changed.
+std::optional<WorkOrder> ImportSalesOrderInto(Connection &conn, WorkOrder &wo, const QString &order);
+
 // The auditor of the stored work order `number`; empty when unaudited, none when it has no header.
 std::optional<QString> WorkOrderAuditor(Connection &conn, const QString &number);
 

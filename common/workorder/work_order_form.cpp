@@ -1177,9 +1177,43 @@ void FrmGongDan::importSalesOrder()
         frame_.ShowMsg(QStringLiteral("请先点击 新工单 再进行 调入开单!"), kMsgOk, kIconError, this);
         return;
     }
-    // Sales orders are not kept in this account set yet: the order is reported as not found.
-    frame_.ShowMsg(QStringLiteral("可能原因：\r\n①该销售订单不存在。\r\n②该销售订单已被删除。"), kMsgOk,
-                   kIconInformation, this);
+    QVector<int> boxes;
+    for (int i = 1; i <= 31; ++i)
+        if (i != 13)
+            boxes.append(i);
+    for (int i : {34, 35, 36, 37, 38, 39, 40, 53, 55})
+        boxes.append(i);
+    emptyBoxes(boxes);
+    combos_[3]->setCurrentText(QString());
+    combos_[4]->setCurrentText(QString());
+    DTPicker1->setDate(QDate::currentDate());
+    DTPicker2->setDate(QDate::currentDate());
+    clearPictures();
+    grids_->clear();
+    fillFromSource_ = true;
+    try {
+        wo_.header.scdh = number();
+        if (std::optional<WorkOrder> from = ImportSalesOrderInto(*conn_, wo_, order)) {
+            // The work order keeps its number, its order date (today) and the typed order number.
+            WorkOrderHeader h = from->header;
+            h.kdrq = QDate();
+            h.ddbh = order;
+            showHeader(h, true);
+            wo_.materials = from->materials;
+            wo_.steps = from->steps;
+            showComponents();
+            showLines();
+        } else {
+            frame_.ShowMsg(QStringLiteral("可能原因：\r\n①该销售订单不存在。\r\n②该销售订单已被删除。"), kMsgOk,
+                           kIconInformation, this);
+        }
+    } catch (const std::exception &e) {
+        report(e);
+    }
+    enableEditButtons(true);
+    jcbutton8->setEnabled(false);
+    setBox(33, maker());
+    setBox(32, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
 }
 
 void FrmGongDan::modify()

@@ -417,6 +417,52 @@ private slots:
         conn->exec("UPDATE YW_printGD SET Checker = '' WHERE scdh = ?", {saved});
     }
 
+    // 订单导入: a sales order (kept in tables of the work order's columns) fills the new work
+    // order, which keeps its number, today's order date and the typed order number.
+    void importSalesOrder()
+    {
+        QVERIFY(!saved.isEmpty());
+        const QVector<QPair<const char *, const char *>> tables = {{"YW_xsdd", "YW_printGD"},
+                                                                   {"YW_xsddBJ", "YW_printBJ"},
+                                                                   {"YW_xsddsubBJ", "YW_printGDBJ"},
+                                                                   {"YW_xsddsubWL", "YW_printGDsubWL"},
+                                                                   {"YW_xsddsubGX", "YW_printGDsubGX"}};
+        for (const auto &[sales, work] : tables) {
+            if (!conn->tableExists(QString::fromLatin1(sales)))
+                conn->exec(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WHERE 1 = 0").arg(sales, work));
+            conn->exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE scdh = ?").arg(sales, work), {saved});
+            conn->exec(QStringLiteral("UPDATE %1 SET scdh = 'XS001' WHERE scdh = ?").arg(sales), {saved});
+        }
+        conn->exec("UPDATE YW_xsdd SET kdrq = ? WHERE scdh = 'XS001'", {QDate(2026, 1, 5)});
+
+        auto f = open("1");
+        const QString number = boxText(*f, 0);
+        typeInto(*f, 2, QStringLiteral("SCD000"));
+        typeInto(*f, 13, QStringLiteral("XS999"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("②该销售订单已被删除。"));
+            f->Command20->click();
+        }
+        typeInto(*f, 13, QStringLiteral("XS001"));
+        f->Command20->click();
+        QCOMPARE(boxText(*f, 0), number);
+        QCOMPARE(boxText(*f, 13), QStringLiteral("XS001"));
+        QCOMPARE(boxText(*f, 2), QString());
+        QCOMPARE(f->DTPicker1->date(), QDate::currentDate());
+        QCOMPARE(boxText(*f, 3), QStringLiteral("华光书局"));
+        QCOMPARE(components(*f), (QStringList{"印件", "封面"}));
+        QCOMPARE(f->grids().stepLines().size(), 5);
+        QCOMPARE(f->grids().materialLines().size(), 3);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + number);
+            QVERIFY(f->save());
+        }
+        QCOMPARE(LoadWorkOrder(*conn, number)->header.ddbh, QStringLiteral("XS001"));
+        f->close();
+    }
+
     // Two clerks unlock the same work order; the one who saves second is refused and nothing of
     // his is stored. Unticking 整单外发 gives every step back its own flag "False".
     void twoClerksModify()
