@@ -63,6 +63,7 @@ const QVector<TemplateModule> &templateModules()
         workOrderProductsModule(),
         workOrderReportsModule(),
         workOrderListModule(),
+        workOrderFormModule(),
     };
     return modules;
 }

@@ -68,5 +68,7 @@ TemplateModule workOrderReportsModule();
 // What the work order list's delete, audit and unaudit check: the documents made from a work
 // order and the sales order it came from.
 TemplateModule workOrderListModule();
+// The lookups of the work order window.
+TemplateModule workOrderFormModule();
 
 } // namespace qorv::account
