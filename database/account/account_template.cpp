@@ -59,6 +59,7 @@ const QVector<TemplateModule> &templateModules()
         financeModule(),
         workOrderGridsModule(),
         formulasModule(),
+        stockDocumentsModule(),
     };
     return modules;
 }

@@ -58,5 +58,7 @@ TemplateModule financeModule();
 TemplateModule workOrderGridsModule();
 // Material fetch formulas and the formula builder's item tables.
 TemplateModule formulasModule();
+// The layouts of the stock document windows and the quality grades of their lines.
+TemplateModule stockDocumentsModule();
 
 } // namespace qorv::account

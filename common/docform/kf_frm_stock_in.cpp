@@ -1,0 +1,693 @@
+#include "common/docform/kf_frm_stock_in.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/docform/line_amounts.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/print/bill_print.h"
+#include "common/stock/input_routines.h"
+#include "common/stock/line_stock.h"
+#include "common/stock/stock_level.h"
+#include "common/stock/unit_conversions.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/db/transaction.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+
+namespace qorv {
+
+namespace {
+
+const QString kPlanPriceMode = QStringLiteral("计划价法");
+
+// Header boxes of the receipt.
+enum Box {
+    SourceBox = 0, DateBox = 1, NumberBox = 2, WarehouseBox = 3, SupplierBox = 4, ClassBox = 5,
+    MakerBox = 11, AuditorBox = 12, PosterBox = 13, ProjectBox = 14,
+};
+
+// Which view column fills which header box; code boxes keep the code in their tag.
+struct HeaderField
+{
+    int box;
+    const char* text;
+    const char* tag;
+};
+
+const HeaderField kHeaderFields[] = {
+    {0, "ReceiptNum", "ReceiptID"},           {2, "BillNum", nullptr},
+    {3, "WhName", "WhCode"},                  {4, "SupplierName", "SupplierCode"},
+    {5, "InOutClassName", "InOutClassCode"},  {6, "DeptName", "DeptCode"},
+    {7, "PersonName", "PersonCode"},          {8, "TransferWayName", "TransferWayCode"},
+    {9, "TranCompanyName", "TranCompanyCode"}, {10, "Remark", nullptr},
+    {14, "PrjName", "PrjCode"},               {15, "OperbillNum", nullptr},
+    {16, "OldBillNum", nullptr},
+};
+
+// Line columns shown from the view: what is written, and when.
+enum class Shown { Always, NotZero, NotZeroSigned };
+
+struct LineField
+{
+    const char* key;
+    const char* column;
+    Shown shown;
+};
+
+const LineField kLineFields[] = {
+    {"001", "MNumber", Shown::Always},       {"002", "MName", Shown::Always},
+    {"003", "Model", Shown::Always},         {"004", "PrimaryUnitName", Shown::Always},
+    {"007", "QuanReceipt", Shown::NotZeroSigned}, {"008", "Price", Shown::NotZero},
+    {"009", "EMoney", Shown::NotZeroSigned}, {"012", "PlanPrice", Shown::NotZero},
+    {"014", "AssiUnitName", Shown::Always},  {"015", "ConverRate1", Shown::NotZero},
+    {"016", "AssiReceiptQuan", Shown::NotZeroSigned}, {"017", "ConverRate2", Shown::NotZero},
+    {"018", "GradeName", Shown::Always},     {"019", "OutGasQuan", Shown::NotZero},
+};
+
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// A flag column reads true for "True" or a number other than 0.
+bool readsTrue(const QString& text)
+{
+    const std::optional<bool> b = CBool(text.trimmed());
+    return b && *b;
+}
+
+} // namespace
+
+DocumentFormOptions KF_FrmStockIn::receiptOptions()
+{
+    DocumentFormOptions o;
+    o.billCode = QStringLiteral("1201");
+    o.editRightKey = QStringLiteral("Kf_StockIn_edit");
+    o.checkRightKey = QStringLiteral("Kf_StockIn_check");
+    o.entryIdQuery = QStringLiteral(
+        "SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = ? "
+        "AND WhCode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) AND BillDate = ? ORDER BY InOutMainID");
+    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_StockIn a WHERE %1 ORDER BY a.InOutMainID");
+    o.warehouseFirst = true;
+    return o;
+}
+
+KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, QWidget* parent)
+    : DocumentEntryForm(frame, receiptOptions(), parent)
+{
+    setObjectName(QStringLiteral("KF_FrmStockIn"));
+    stockMenu_ = new QMenu(QStringLiteral("库存管理系统"), this);
+    stockMenu_->setObjectName(QStringLiteral("mnuSys"));
+    QAction* nowQuan = stockMenu_->addAction(QStringLiteral("查询现存量"));
+    nowQuan->setObjectName(QStringLiteral("mnuNowQuan"));
+    connect(nowQuan, &QAction::triggered, this, &KF_FrmStockIn::ShowCurrentStock);
+    lines().setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&lines(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { stockMenu_->popup(lines().mapToGlobal(at)); });
+}
+
+KF_FrmStockIn::~KF_FrmStockIn() = default;
+
+QString KF_FrmStockIn::cell(int row, const QString& key) const
+{
+    const int c = const_cast<KF_FrmStockIn*>(this)->lines().findColumn(key);
+    return c < 0 ? QString() : const_cast<KF_FrmStockIn*>(this)->lines().textMatrix(row, c);
+}
+
+void KF_FrmStockIn::setCell(int row, const QString& key, const QString& text)
+{
+    const int c = lines().findColumn(key);
+    if (c >= 0)
+        lines().setTextMatrix(row, c, text);
+}
+
+bool KF_FrmStockIn::flagOn(int row, int col) const
+{
+    return readsTrue(const_cast<KF_FrmStockIn*>(this)->lines().textMatrix(row, col));
+}
+
+QString KF_FrmStockIn::warehouseCode() const
+{
+    return const_cast<KF_FrmStockIn*>(this)->header().tag(WarehouseBox).trimmed();
+}
+
+QString KF_FrmStockIn::printTemplate() const
+{
+    return stockPrintTemplate(priceMode_);
+}
+
+void KF_FrmStockIn::showPlanColumns(const QString& priceMode)
+{
+    const bool plan = priceMode.trimmed() == kPlanPriceMode;
+    for (const char* key : {"012", "013"}) {
+        const int c = lines().findColumn(QString::fromLatin1(key));
+        if (c >= 0)
+            lines().setColHidden(c, !plan);
+    }
+}
+
+// ------------------------------------------------------------------ showing a stored receipt
+
+bool KF_FrmStockIn::showDocument(qint64 id)
+{
+    LineGrid& grid = lines();
+    const RecordSet rs =
+        connection().query(QStringLiteral("SELECT * FROM KF_V_StockIn WHERE InOutMainID = ? ORDER BY InOutSubID"), {id});
+    grid.setRows(grid.fixedRows());
+    if (rs.isEmpty())
+        return false;
+
+    HeaderBoxPanel& h = header();
+    const Row first = rs.first();
+    auto put = [&](int box, const QString& text) {
+        if (h.hasBox(box))
+            h.setText(box, text);
+    };
+    auto putTag = [&](int box, const QString& tag) {
+        if (h.hasBox(box))
+            h.setTag(box, tag);
+    };
+    for (const HeaderField& f : kHeaderFields) {
+        put(f.box, first.string(f.text).trimmed());
+        if (f.tag)
+            putTag(f.box, first.string(f.tag).trimmed());
+    }
+    if (!first.isNull("BillDate"))
+        put(DateBox, first.date("BillDate").toString(QStringLiteral("yyyy-MM-dd")));
+    put(MakerBox, TextAfterLastDot(first.string("Maker").trimmed()));
+    put(AuditorBox, TextAfterLastDot(first.string("KFChecker").trimmed()));
+    put(PosterBox, TextAfterLastDot(first.string("ChalkitupMan").trimmed()));
+
+    const bool red = first.toInt("RedBlueFlag") != 0;
+    frame().handOver().redFlag = red ? QStringLiteral("1") : QStringLiteral("0");
+    setRedShown(red);
+
+    const StockOptions& o = frame().stockOptions();
+    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    for (const Row& r : rs) {
+        const int row = grid.appendEmptyRow();
+        grid.setTextMatrix(row, 0, QStringLiteral("*"));
+        grid.setTextMatrix(row, AreaCode, r.string("MArea").trimmed());
+        grid.setTextMatrix(row, BatchFlag, flagText(r.toBool("Ispcgl")));
+        grid.setTextMatrix(row, ShelfLifeFlag, flagText(r.toBool("Isbzqgl")));
+        grid.setTextMatrix(row, AssiUnitCode, r.string("AssiUnitCode").trimmed());
+        grid.setTextMatrix(row, AssiUnitFlag, flagText(r.toBool("IsAssiUnit")));
+        grid.setTextMatrix(row, GradeCode, r.string("GradeCode").trimmed());
+        for (const LineField& f : kLineFields) {
+            QString text;
+            if (f.shown == Shown::Always) {
+                text = r.string(f.column).trimmed();
+            } else {
+                const double v = r.toDouble(f.column);
+                if (v != 0)
+                    text = numberText(f.shown == Shown::NotZeroSigned && red ? 0 - v : v);
+            }
+            setCell(row, QString::fromLatin1(f.key), text);
+        }
+        if (r.toBool("Ispcgl") && o.KF_Batch == 1)
+            setCell(row, QStringLiteral("006"), r.string("BatchNum").trimmed());
+        if (r.toBool("Isbzqgl") && o.KF_Quan == 1 && !r.isNull("InvalidDate"))
+            setCell(row, QStringLiteral("010"), r.date("InvalidDate").toString(QStringLiteral("yyyy-MM-dd")));
+        // The received quantity decides the plan amount.
+        const double received = r.toDouble("FactReceiptQuan");
+        if (received != 0) {
+            setCell(row, QStringLiteral("011"), numberText(red ? 0 - received : received));
+            const double plan = r.toDouble("PlanMoney");
+            setCell(row, QStringLiteral("013"), plan != 0 ? numberText(red ? 0 - plan : plan) : QString());
+        }
+        const bool areas = o.KF_Area == 1 && r.toBool("ishqgl");
+        if (areaCol >= 0) {
+            grid.setColHidden(areaCol, !areas);
+            if (areas)
+                grid.setTextMatrix(row, areaCol, r.string("MAreaName").trimmed());
+        }
+        priceMode_ = r.string("PriceMode").trimmed();
+        showPlanColumns(priceMode_);
+        grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ new, modify, delete
+
+void KF_FrmStockIn::fillNewDocument()
+{
+    HeaderBoxPanel& h = header();
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassName = ?"),
+        {QStringLiteral("采购入库")}, 1);
+    if (h.hasBox(ClassBox)) {
+        h.setText(ClassBox, rs.isEmpty() ? QString() : rs.first().string("InOutClassName").trimmed());
+        h.setTag(ClassBox, rs.isEmpty() ? QString() : rs.first().string("InOutClassCode").trimmed());
+    }
+    if (h.hasBox(DateBox))
+        h.setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    if (h.hasBox(PosterBox))
+        h.setText(PosterBox, QString());
+    priceMode_.clear();
+}
+
+void KF_FrmStockIn::lockBoxesForModify()
+{
+    HeaderBoxPanel& h = header();
+    for (int box : {SourceBox, NumberBox, WarehouseBox})
+        if (h.hasBox(box))
+            h.box(box)->setEnabled(false);
+    if (h.hasBox(SupplierBox) && !h.text(SourceBox).trimmed().isEmpty())
+        h.box(SupplierBox)->setEnabled(false);
+}
+
+QString KF_FrmStockIn::changeRefusal(qint64 id)
+{
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT KFChecker, CheckFlag, ChalkitupMan FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}, 1);
+    if (rs.isEmpty())
+        return {};
+    const Row r = rs.first();
+    if (!r.string("KFChecker").trimmed().isEmpty())
+        return QStringLiteral("该单据已审核确认,不能修改或删除!");
+    if (r.toBool("CheckFlag"))
+        return QStringLiteral("该单据已结帐,不能修改或删除!");
+    if (!r.string("ChalkitupMan").trimmed().isEmpty())
+        return QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!");
+    return {};
+}
+
+DocumentResult KF_FrmStockIn::deleteDocument(qint64 id)
+{
+    Connection& conn = connection();
+    Transaction tx(conn);
+    // The stored header, locked: another clerk may have audited or deleted it
+    // since it was shown.
+    const RecordSet head = conn.lockForUpdate(
+        QStringLiteral("SELECT InOutMainID, ReceiptID, RedBlueFlag, KFChecker, CheckFlag, ChalkitupMan "
+                       "FROM Gy_InOutMain WHERE InOutMainID = ?"),
+        {id});
+    if (head.isEmpty())
+        return DocumentResult::refused(QStringLiteral("该单据已被删除!"));
+    const Row h = head.first();
+    if (!h.string("KFChecker").trimmed().isEmpty())
+        return DocumentResult::refused(QStringLiteral("该单据已审核确认,不能修改或删除!"));
+    if (h.toBool("CheckFlag"))
+        return DocumentResult::refused(QStringLiteral("该单据已结帐,不能修改或删除!"));
+    if (!h.string("ChalkitupMan").trimmed().isEmpty())
+        return DocumentResult::refused(QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!"));
+
+    // The quantities it took from its notice go back, read from the stored
+    // lines (shown positive, as the clerk typed them).
+    const double notice = Val(h.string("ReceiptID").trimmed());
+    const bool red = h.toInt("RedBlueFlag") != 0;
+    if (notice != 0) {
+        const RecordSet subs = conn.query(
+            QStringLiteral("SELECT MNumber, FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID"),
+            {id});
+        for (const Row& s : subs) {
+            const QString material = s.string("MNumber").trimmed();
+            double q = s.toDouble("FactReceiptQuan");
+            if (red)
+                q = 0 - q;
+            const double back = ConvertPurchaseUnit(conn, q, material, 1);
+            conn.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = COALESCE(SaveQuan, 0) - ? "
+                                     "WHERE Mnumber = ? AND PurReciptMainID = ?"),
+                      {back, material, qint64(notice)});
+        }
+    }
+    conn.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ?"), {id});
+    conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
+    conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    tx.commit();
+    return DocumentResult::done(id);
+}
+
+DocumentResult KF_FrmStockIn::saveDocument()
+{
+    return DocumentResult::refused(QStringLiteral("保存尚未完成!"));
+}
+
+DocumentResult KF_FrmStockIn::auditDocument(qint64)
+{
+    return DocumentResult::refused(QStringLiteral("审核尚未完成!"));
+}
+
+DocumentResult KF_FrmStockIn::unauditDocument(qint64)
+{
+    return DocumentResult::refused(QStringLiteral("弃审尚未完成!"));
+}
+
+void KF_FrmStockIn::headerAccepted(int box)
+{
+    if (box != WarehouseBox)
+        return;
+    // The warehouse decides the goods-area and plan-price columns.
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
+    const int areaCol = lines().findColumn(QStringLiteral("005"));
+    if (rs.isEmpty())
+        return;
+    if (areaCol >= 0)
+        lines().setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && rs.first().toBool("ishqgl")));
+    priceMode_ = rs.first().string("pricemode").trimmed();
+    showPlanColumns(priceMode_);
+    lines().placeSumGrid();
+}
+
+// ------------------------------------------------------------------ line checks
+
+bool KF_FrmStockIn::checkCell(int row, int col)
+{
+    int c = col;
+    return CheckLineCell(row, c);
+}
+
+bool KF_FrmStockIn::checkLine(int row)
+{
+    return CheckLine(row);
+}
+
+bool KF_FrmStockIn::fail(int row, const QString& message, const QString& key)
+{
+    frame().ShowMsg(message, kMsgOk, kIconError, this);
+    const int col = key.isEmpty() ? lines().col() : lines().findColumn(key);
+    if (col >= 0)
+        lines().openCellAt(row, col);
+    return false;
+}
+
+bool KF_FrmStockIn::CheckLineCell(int row, int& col)
+{
+    LineGrid& grid = lines();
+    if (row < grid.fixedRows())
+        return true;
+    const QString key = grid.layout().column(col).ColIndex;
+    const QString text = grid.textMatrix(row, col).trimmed();
+    const StockOptions& o = frame().stockOptions();
+    const NumberFormats numbers = frame().numbers();
+    LineCells cells{[&](const QString& k) { return cell(row, k); },
+                    [&](const QString& k, const QString& t) { setCell(row, k, t); }};
+    auto failAt = [&](const QString& message, const QString& at = QString()) {
+        if (!at.isEmpty())
+            col = grid.findColumn(at);
+        return fail(row, message, at);
+    };
+
+    if (key == QLatin1String("001")) {
+        if (!checkMaterial(row, text))
+            return failAt(QStringLiteral("此物料编码不存在或不具有采购属性!"));
+    } else if (key == QLatin1String("005")) {
+        if (!text.isEmpty()) {
+            QString code, name;
+            if (FindGoodsArea(connection(), warehouseCode(), text, code, name))
+                return failAt(QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), QStringLiteral("005"));
+            setCell(row, QStringLiteral("005"), name.trimmed());
+            grid.setTextMatrix(row, AreaCode, code.trimmed());
+        }
+    } else if (key == QLatin1String("006")) {
+        const QString flag = grid.textMatrix(row, BatchFlag).trimmed();
+        if (o.KF_Batch == 1 && !flag.isEmpty() && !readsTrue(flag))
+            setCell(row, QStringLiteral("006"), QString());
+    } else if (key == QLatin1String("008") || key == QLatin1String("009")) {
+        RecalcLineAmounts(key, cells, numbers);
+    } else if (key == QLatin1String("010")) {
+        if (o.KF_Quan == 1) {
+            if (grid.textMatrix(row, ShelfLifeFlag) != QLatin1String("True")) {
+                setCell(row, QStringLiteral("010"), QString());
+            } else if (text.isEmpty()) {
+                return failAt(QStringLiteral("此物料为保质期管理的物料,失效日期不能为空!"), QStringLiteral("010"));
+            } else {
+                const std::optional<QDate> expiry = parseDateText(text);
+                if (!expiry)
+                    return failAt(QStringLiteral("日期格式不正确!(格式:")
+                                  + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(")"));
+                const std::optional<QDate> billDate = parseDateText(header().text(DateBox).trimmed());
+                if (billDate && *billDate > *expiry)
+                    return failAt(QStringLiteral("失效日期不能小于单据日期!"), QStringLiteral("010"));
+            }
+        }
+    } else if (key == QLatin1String("011")) {
+        if (!text.isEmpty() && !checkQuantity(row, text))
+            return false;
+    } else if (key == QLatin1String("014")) {
+        if (text.isEmpty()) {
+            grid.setTextMatrix(row, AssiUnitCode, QString());
+            for (const char* k : {"015", "017", "016"})
+                setCell(row, QString::fromLatin1(k), QString());
+        } else {
+            const QString material = cell(row, QStringLiteral("001")).trimmed();
+            if (material.isEmpty())
+                return failAt(QStringLiteral("请输入物料!"), QStringLiteral("001"));
+            const RecordSet rs = connection().query(
+                QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                               "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
+                {material, text, text}, 1);
+            if (rs.isEmpty())
+                return failAt(QStringLiteral("此辅助计量单位不存在!"), QStringLiteral("014"));
+            grid.setTextMatrix(row, AssiUnitCode, rs.first().string("AssiUnitCode").trimmed());
+            setCell(row, QStringLiteral("015"), rs.first().string("ConverRate1").trimmed());
+            setCell(row, QStringLiteral("017"), rs.first().string("ConverRate2").trimmed());
+            RecalcLineAmounts(key, cells, numbers);
+        }
+    } else if (key == QLatin1String("015") || key == QLatin1String("017")) {
+        if (!text.isEmpty())
+            RecalcLineAmounts(key, cells, numbers);
+    } else if (key == QLatin1String("016")) {
+        if (!text.isEmpty()) {
+            if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
+                return failAt(QStringLiteral("请输入辅助计量单位!"), QStringLiteral("014"));
+            if (cell(row, QStringLiteral("015")).trimmed().isEmpty())
+                return failAt(QStringLiteral("请输入换算率分子!"), QStringLiteral("015"));
+            if (cell(row, QStringLiteral("017")).trimmed().isEmpty())
+                return failAt(QStringLiteral("请输入换算率分母!"), QStringLiteral("017"));
+            RecalcLineAmounts(QStringLiteral("016"), cells, numbers);
+            RecalcLineAmounts(QStringLiteral("011"), cells, numbers);
+        }
+    } else if (key == QLatin1String("018")) {
+        if (text.isEmpty())
+            return true;
+        const RecordSet rs = connection().query(
+            QStringLiteral("SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ?"),
+            {text, text}, 1);
+        if (rs.isEmpty())
+            return failAt(QStringLiteral("此质量等级不存在!"));
+        setCell(row, QStringLiteral("018"), rs.first().string("gradename").trimmed());
+        grid.setTextMatrix(row, GradeCode, rs.first().string("gradecode").trimmed());
+    }
+    // Accepted: a 0 in a column that shows zeros empty is emptied, and the sums follow.
+    if (grid.layout().column(col).ZeroEmpty && !grid.textMatrix(row, col).trimmed().isEmpty()
+        && Val(grid.textMatrix(row, col).trimmed()) == 0)
+        grid.setTextMatrix(row, col, QString());
+    grid.updateSums();
+    return true;
+}
+
+bool KF_FrmStockIn::checkMaterial(int row, const QString& text)
+{
+    LineGrid& grid = lines();
+    const StockOptions& o = frame().stockOptions();
+    if (text.isEmpty()) {
+        for (const char* k : {"002", "003", "004", "014", "015", "017"})
+            setCell(row, QString::fromLatin1(k), QString());
+        grid.setTextMatrix(row, AssiUnitCode, QString());
+        grid.setTextMatrix(row, AssiUnitFlag, QString());
+    } else {
+        Connection& conn = connection();
+        const RecordSet rs = conn.query(
+            QStringLiteral("SELECT MNumber, MName, model, primaryunitname, ispcgl, isbzqgl, planprice, IsAssiUnit "
+                           "FROM Gy_Material WHERE stopflag = 0 AND ispurchase = 1 AND (MNumber = ? OR MName = ?)"),
+            {text, text}, 1);
+        if (rs.isEmpty())
+            return false;
+        const Row m = rs.first();
+        const QString material = m.string("MNumber").trimmed();
+        if (frame().stockOptions().AssiUnit == 1) {
+            const RecordSet u = conn.query(
+                QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                               "WHERE mnumber = ? AND DefaultFlag = 1"),
+                {material}, 1);
+            if (!u.isEmpty()) {
+                setCell(row, QStringLiteral("014"), u.first().string("AssiUnitName").trimmed());
+                grid.setTextMatrix(row, AssiUnitCode, u.first().string("AssiUnitCode").trimmed());
+                setCell(row, QStringLiteral("015"), u.first().string("ConverRate1").trimmed());
+                setCell(row, QStringLiteral("017"), u.first().string("ConverRate2").trimmed());
+            }
+        }
+        grid.setTextMatrix(row, AssiUnitFlag, flagText(m.toBool("IsAssiUnit")));
+        grid.setTextMatrix(row, BatchFlag, flagText(m.toBool("ispcgl")));
+        grid.setTextMatrix(row, ShelfLifeFlag, flagText(m.toBool("isbzqgl")));
+        setCell(row, QStringLiteral("001"), material);
+        setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
+        setCell(row, QStringLiteral("003"), m.string("model").trimmed());
+        setCell(row, QStringLiteral("004"), m.string("primaryunitname").trimmed());
+        const double planPrice = m.toDouble("planprice");
+        setCell(row, QStringLiteral("012"), numberText(planPrice));
+        const QString received = cell(row, QStringLiteral("011")).trimmed();
+        if (!received.isEmpty())
+            setCell(row, QStringLiteral("013"), amountText(planPrice * Val(received), frame().numbers().AmountDecimals));
+        if (o.KF_Quan == 1 && m.toBool("isbzqgl")) {
+            QDate start = parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate);
+            setCell(row, QStringLiteral("010"),
+                    GetExpiryDate(conn, material, start).toString(QStringLiteral("yyyy-MM-dd")));
+        } else {
+            setCell(row, QStringLiteral("010"), QString());
+        }
+    }
+    const QString batchFlag = grid.textMatrix(row, BatchFlag).trimmed();
+    if (o.KF_Batch == 1 && !batchFlag.isEmpty() && !readsTrue(batchFlag))
+        setCell(row, QStringLiteral("006"), QString());
+    const QString shelfFlag = grid.textMatrix(row, ShelfLifeFlag).trimmed();
+    if (o.KF_Quan == 1 && !shelfFlag.isEmpty() && !readsTrue(shelfFlag))
+        setCell(row, QStringLiteral("010"), QString());
+    for (const char* k : {"012", "013"})
+        if (!cell(row, QString::fromLatin1(k)).trimmed().isEmpty() && Val(cell(row, QString::fromLatin1(k))) == 0)
+            setCell(row, QString::fromLatin1(k), QString());
+    return true;
+}
+
+bool KF_FrmStockIn::checkQuantity(int row, const QString& text)
+{
+    LineGrid& grid = lines();
+    const StockOptions& o = frame().stockOptions();
+    const double q = Val(text);
+    const QString material = cell(row, QStringLiteral("001")).trimmed();
+    if (material.isEmpty())
+        return fail(row, QStringLiteral("请先输入物料!"), QStringLiteral("001"));
+    if (isRed()) {
+        LineStockKey k{warehouseCode(), material, grid.textMatrix(row, AreaCode).trimmed(),
+                       cell(row, QStringLiteral("006")).trimmed(), grid.textMatrix(row, AssiUnitCode).trimmed(),
+                       grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
+        double stock = 0;
+        const bool covered = GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, q, documentId(), stock);
+        if (!covered) {
+            const bool batch = o.KF_Batch == 1 && flagOn(row, BatchFlag);
+            if (batch || o.KF_Allow != 1)
+                return fail(row, QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock),
+                            QStringLiteral("011"));
+        }
+    }
+    const QString due = cell(row, QStringLiteral("007")).trimmed();
+    if (!due.isEmpty() && q > Val(due))
+        return fail(row, QStringLiteral("实收数量不能大于应收数量!"), QStringLiteral("011"));
+    if (o.KF_Alart == 1) {
+        StockLevelQuery s;
+        s.byWarehouse = o.KF_HLFlag;
+        s.warehouse = warehouseCode();
+        s.material = material;
+        s.area = grid.textMatrix(row, AreaCode).trimmed();
+        s.quantity = isRed() ? 0 - q : q;
+        s.direction = 1;
+        s.documentId = 0;
+        CheckStockLevel(connection(), s, [this](const QString& t) { frame().ShowMsg(t, kMsgOk, kIconError, this); });
+    }
+    RecalcLineAmounts(QStringLiteral("011"),
+                      {[&](const QString& k) { return cell(row, k); },
+                       [&](const QString& k, const QString& t) { setCell(row, k, t); }},
+                      frame().numbers());
+    return true;
+}
+
+bool KF_FrmStockIn::CheckLine(int row)
+{
+    LineGrid& grid = lines();
+    if (grid.textMatrix(row, 0) != QLatin1String("*"))
+        return true;
+    // A marked line left blank at the end goes away silently.
+    if (grid.isLineEmpty(row) && row < grid.rows() - 1 && grid.textMatrix(row + 1, 0) != QLatin1String("*")) {
+        grid.runQuietly([&] {
+            grid.removeItem(row);
+            grid.ensureRows();
+        });
+        grid.updateSums();
+        return true;
+    }
+    const StockOptions& o = frame().stockOptions();
+    const int begin = grid.beginCol();
+    auto columnRule = [&](int c) -> bool {
+        const LayoutColumn& l = grid.layout().column(c);
+        const QString t = grid.textMatrix(row, c).trimmed();
+        if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
+            frame().ShowMsg(l.EmptyMessage, kMsgOk, kIconError, this);
+            grid.openCellAt(row, c);
+            return false;
+        }
+        return true;
+    };
+    if (!columnRule(begin))
+        return false;
+
+    // The rules of the line as a whole.
+    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    if (o.KF_Area == 1 && areaCol >= 0 && !grid.colHidden(areaCol) && grid.textMatrix(row, areaCol).isEmpty())
+        return fail(row, QStringLiteral("仓库设置为货区管理,货区不能为空!"), QStringLiteral("005"));
+    if (o.KF_Batch == 1 && flagOn(row, BatchFlag) && cell(row, QStringLiteral("006")).isEmpty())
+        return fail(row, QStringLiteral("物料设置为批次管理,批号不能为空!"), QStringLiteral("006"));
+    if (o.KF_Quan == 1 && flagOn(row, ShelfLifeFlag) && cell(row, QStringLiteral("010")).isEmpty())
+        return fail(row, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), QStringLiteral("010"));
+    const QString material = cell(row, QStringLiteral("001")).trimmed();
+    if (!material.isEmpty()) {
+        const RecordSet rs = connection().query(
+            QStringLiteral("SELECT IsGrade FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
+            {material, material}, 1);
+        if (!rs.isEmpty() && Val(rs.first().string("IsGrade").trimmed()) != 0
+            && cell(row, QStringLiteral("018")).isEmpty())
+            return fail(row, QStringLiteral("此物料需要等级管理，质量等级不能为空!"), QStringLiteral("018"));
+    }
+    if (o.AssiUnit == 1 && flagOn(row, AssiUnitFlag)) {
+        if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
+            return fail(row, QStringLiteral("辅助计量单位不能为空!"), QStringLiteral("014"));
+        if (Val(cell(row, QStringLiteral("015")).trimmed()) == 0)
+            return fail(row, QStringLiteral("换算率分子不能为零!"), QStringLiteral("015"));
+        if (Val(cell(row, QStringLiteral("017")).trimmed()) == 0)
+            return fail(row, QStringLiteral("换算率分母不能为零!"), QStringLiteral("017"));
+    } else {
+        for (const char* k : {"014", "015", "016", "017"})
+            setCell(row, QString::fromLatin1(k), QString());
+    }
+    for (int c = begin + 1; c <= grid.layout().lastCol(); ++c)
+        if (!columnRule(c))
+            return false;
+    return true;
+}
+
+// ------------------------------------------------------------------ current stock
+
+void KF_FrmStockIn::ShowCurrentStock()
+{
+    LineGrid& grid = lines();
+    const int row = grid.row();
+    const QString wh = warehouseCode();
+    const QString whName = header().text(WarehouseBox).trimmed();
+    const QString material = cell(row, QStringLiteral("001")).trimmed();
+    const QString materialName = cell(row, QStringLiteral("002")).trimmed();
+    const QString area = grid.textMatrix(row, AreaCode).trimmed();
+    const QString areaName = cell(row, QStringLiteral("005")).trimmed();
+    const QString batch = cell(row, QStringLiteral("006")).trimmed();
+    QString prefix;
+    if (!wh.isEmpty())
+        prefix += QStringLiteral("仓库:") + whName + QStringLiteral(",");
+    if (!area.isEmpty())
+        prefix += QStringLiteral("货区:") + areaName + QStringLiteral(",");
+    if (!batch.isEmpty())
+        prefix += QStringLiteral("批次:") + batch + QStringLiteral(",");
+    if (!materialName.isEmpty())
+        prefix += QStringLiteral("物料:") + materialName + QStringLiteral(",");
+    QString message;
+    if (wh.isEmpty() || material.isEmpty()) {
+        message = QStringLiteral("输入信息不全,无法统计现存量!");
+    } else {
+        const StockOptions& o = frame().stockOptions();
+        LineStockKey k{wh, material, area, batch, grid.textMatrix(row, AssiUnitCode).trimmed(),
+                       grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
+        double stock = 0;
+        GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, 0, documentId(), stock);
+        message = prefix + QStringLiteral("现存量为:") + numberText(stock);
+    }
+    frame().ShowMsg(message, kMsgOk, kIconInformation, this);
+}
+
+} // namespace qorv
