@@ -239,6 +239,8 @@ void DocumentEntryForm::layoutWidgets()
     optRed_->move(width() - optRed_->width() - 12, 4);
     const int gridTop = headerArea_->geometry().bottom() + 4;
     lines_->setGeometry(4, gridTop, width() - 8, std::max(60, height() - gridTop - 4));
+    if (lines_->rows() > lines_->fixedRows())
+        lines_->ensureRows();   // as many blank rows as the new height shows
     lines_->placeSumGrid();
 }
 

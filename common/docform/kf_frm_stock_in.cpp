@@ -4,6 +4,7 @@
 #include "common/docform/line_amounts.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
+#include "common/numbering/numbering.h"
 #include "common/print/bill_print.h"
 #include "common/stock/input_routines.h"
 #include "common/stock/line_stock.h"
@@ -326,6 +327,11 @@ DocumentResult KF_FrmStockIn::deleteDocument(qint64 id)
     return DocumentResult::done(id);
 }
 
+void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
+{
+    Q_UNUSED(noticeId);
+}
+
 DocumentResult KF_FrmStockIn::saveDocument()
 {
     return DocumentResult::refused(QStringLiteral("保存尚未完成!"));
@@ -343,19 +349,69 @@ DocumentResult KF_FrmStockIn::unauditDocument(qint64)
 
 void KF_FrmStockIn::headerAccepted(int box)
 {
+    HeaderBoxPanel& h = header();
+    if (h.text(box).trimmed().isEmpty())
+        h.setTag(box, QString());
+    if (box == SourceBox) {
+        if (h.text(SourceBox).trimmed().isEmpty()) {
+            if (state() == State::New)
+                NewDocument();   // no source: the whole receipt starts again
+        } else if (!h.tag(SourceBox).trimmed().isEmpty() && state() != State::Browse) {
+            fillFromNotice(h.tag(SourceBox).trimmed().toLongLong());
+        }
+        return;
+    }
     if (box != WarehouseBox)
         return;
-    // The warehouse decides the goods-area and plan-price columns.
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
-    const int areaCol = lines().findColumn(QStringLiteral("005"));
-    if (rs.isEmpty())
+    if (h.text(WarehouseBox).trimmed().isEmpty()) {
+        h.setTag(WarehouseBox, QString());
+        if (h.hasBox(NumberBox))
+            h.setText(NumberBox, QString());
         return;
+    }
+    Connection& conn = connection();
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
+    if (!rs.isEmpty()) {
+        if (rs.first().toBool("FreezeFlag")) {
+            frame().ShowMsg(QStringLiteral("此仓库处理盘点状态，不能录入单据！"), kMsgOk, kIconError, this);
+            h.setTag(WarehouseBox, QString());
+            h.setText(WarehouseBox, QString());
+            h.box(WarehouseBox)->textField()->setFocus();
+            return;
+        }
+        noGoodsArea_ = !rs.first().toBool("ishqgl");
+        priceMode_ = rs.first().string("pricemode").trimmed();
+    }
+    LineGrid& grid = lines();
+    const int areaCol = grid.findColumn(QStringLiteral("005"));
     if (areaCol >= 0)
-        lines().setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && rs.first().toBool("ishqgl")));
-    priceMode_ = rs.first().string("pricemode").trimmed();
+        grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && !noGoodsArea_));
     showPlanColumns(priceMode_);
-    lines().placeSumGrid();
+    if (priceMode_ == kPlanPriceMode) {
+        // The lines take the plan prices of their materials.
+        for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
+            const QString material = cell(row, QStringLiteral("001")).trimmed();
+            if (material.isEmpty())
+                continue;
+            const RecordSet m =
+                conn.query(QStringLiteral("SELECT planprice FROM Gy_Material WHERE MNumber = ?"), {material}, 1);
+            if (m.isEmpty())
+                continue;
+            const double plan = m.first().toDouble("planprice");
+            setCell(row, QStringLiteral("012"), plan != 0 ? numberText(plan) : QString());
+            setCell(row, QStringLiteral("013"),
+                    plan != 0 ? priceOrQuantityText(Val(cell(row, QStringLiteral("011"))) * plan,
+                                                    frame().numbers().AmountDecimals)
+                              : QString());
+        }
+    }
+    grid.placeSumGrid();
+    grid.updateSums();
+    // The number the save would take, shown without taking it.
+    if (h.hasBox(NumberBox))
+        h.setText(NumberBox, NextBillNumber(conn, QStringLiteral("1201"), false, frame().login().AccYear,
+                                            frame().login().Period, warehouseCode()));
 }
 
 // ------------------------------------------------------------------ line checks

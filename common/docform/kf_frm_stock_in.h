@@ -74,9 +74,12 @@ private:
     bool checkQuantity(int row, const QString& text);
     bool flagOn(int row, int col) const;
     void showPlanColumns(const QString& priceMode);
+    // Fills the receipt from its source notice (lines with the quantities still open).
+    void fillFromNotice(qint64 noticeId);
 
     QMenu* stockMenu_ = nullptr;
     QString priceMode_;
+    bool noGoodsArea_ = true;    // the warehouse accepted last keeps no goods areas
 };
 
 } // namespace qorv

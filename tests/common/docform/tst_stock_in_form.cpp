@@ -53,6 +53,11 @@ class TstStockInForm : public QObject, public test::LibraryFixture
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("原料库")});
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl, pricemode) VALUES ('02', ?, 0, ?)",
                {QStringLiteral("计划库"), QStringLiteral("计划价法")});
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl, FreezeFlag) VALUES ('03', ?, 0, 1)",
+               {QStringLiteral("盘点库")});
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('04', ?, 1)", {QStringLiteral("货区库")});
+        for (const char* wh : {"03", "04"})
+            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
         c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
         c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '02')");
         c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?)", {QStringLiteral("纸业供应商")});
@@ -157,6 +162,11 @@ class TstStockInForm : public QObject, public test::LibraryFixture
         field->selectAll();
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Tab);
+    }
+
+    static void setCellQuietly(KF_FrmStockIn& f, int row, const char* key, const QString& text)
+    {
+        f.setCell(row, QString::fromLatin1(key), text);
     }
 
     static QString cell(KF_FrmStockIn& f, int row, const char* key) { return f.cell(row, QString::fromLatin1(key)); }
@@ -346,6 +356,57 @@ private slots:
         QCOMPARE(f->lines().row(), row);
         QCOMPARE(f->lines().col(), f->lines().findColumn(fixAt));
         QVERIFY(f->lines().editWindow() && f->lines().editWindow()->isVisible());
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
+    // The warehouse taken over: a warehouse being counted is refused, the
+    // goods-area and plan-price columns follow the warehouse, the lines take
+    // their plan prices, and the number the save would take is shown.
+    void warehouseAccepted_data()
+    {
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<int>("areaOption");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("areaShown");
+        QTest::addColumn<bool>("planShown");
+        QTest::addColumn<QString>("planAmount");
+        QTest::newRow("counted") << "03" << 1 << "此仓库处理盘点状态，不能录入单据！" << false << false << "";
+        QTest::newRow("goods areas") << "04" << 1 << "" << true << false << "";
+        QTest::newRow("goods areas, option off") << "04" << 0 << "" << false << false << "";
+        QTest::newRow("plan prices") << "02" << 1 << "" << false << true << "6.00";
+    }
+    void warehouseAccepted()
+    {
+        QFETCH(QString, warehouse);
+        QFETCH(int, areaOption);
+        QFETCH(QString, message);
+        QFETCH(bool, areaShown);
+        QFETCH(bool, planShown);
+        QFETCH(QString, planAmount);
+        frame->stockOptions().KF_Area = areaOption;
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        typeCell(*f, row, "011", QStringLiteral("3"));
+        setCellQuietly(*f, row, "013", QString());
+        {
+            TestDialogScript script;
+            if (!message.isEmpty())
+                script.message(message);
+            typeBox(*f, 3, warehouse);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        LineGrid& g = f->lines();
+        QCOMPARE(!g.colHidden(g.findColumn("005")), areaShown);
+        QCOMPARE(!g.colHidden(g.findColumn("012")), planShown);
+        QCOMPARE(cell(*f, row, "013"), planAmount);
+        if (message.isEmpty())
+            QCOMPARE(f->header().tag(3), warehouse);
+        else
+            QCOMPARE(f->header().text(3), QString());
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存"));
         f->close();
