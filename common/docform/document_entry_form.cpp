@@ -5,6 +5,8 @@
 #include "common/frame/text_routines.h"
 #include "common/lookup/lookup_service.h"
 #include "common/print/bill_print.h"
+#include "common/print/page_setup_dialog.h"
+#include "common/print/print_profile.h"
 #include "common/print/preview_window.h"
 #include "common/stock/input_routines.h"
 #include "platform/compat/twips.h"
@@ -531,7 +533,8 @@ void DocumentEntryForm::DeleteDocument()
         r = DocumentResult::failed();
     }
     if (r.kind == DocumentResult::Refused) {
-        frame_.ShowMsg(r.message, kMsgOk, kIconInformation, this);
+        if (!r.message.isEmpty())
+            frame_.ShowMsg(r.message, kMsgOk, kIconInformation, this);
         return;
     }
     if (r.kind == DocumentResult::Failed) {
@@ -733,8 +736,10 @@ void DocumentEntryForm::runKey(const QString& key)
         PrintDocument(false);
     else if (key == QLatin1String("dy"))
         PrintDocument(true);
-    else if (key == QLatin1String("sz"))
-        ; // the page setup of the report code is the preview's own ("设置" there)
+    else if (key == QLatin1String("sz")) {
+        DY_Dyymsz setup(&connection(), design_.printCode, PrintProfile::of(frame_), this);
+        execModal(setup);
+    }
     else if (key == QLatin1String("xz"))
         NewDocument();
     else if (key == QLatin1String("xg"))

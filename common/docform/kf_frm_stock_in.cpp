@@ -8,6 +8,7 @@
 #include "common/print/bill_print.h"
 #include "common/stock/input_routines.h"
 #include "common/stock/line_stock.h"
+#include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_level.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
@@ -267,84 +268,8 @@ void KF_FrmStockIn::lockBoxesForModify()
 
 QString KF_FrmStockIn::changeRefusal(qint64 id)
 {
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT KFChecker, CheckFlag, ChalkitupMan FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}, 1);
-    if (rs.isEmpty())
-        return {};
-    const Row r = rs.first();
-    if (!r.string("KFChecker").trimmed().isEmpty())
-        return QStringLiteral("该单据已审核确认,不能修改或删除!");
-    if (r.toBool("CheckFlag"))
-        return QStringLiteral("该单据已结帐,不能修改或删除!");
-    if (!r.string("ChalkitupMan").trimmed().isEmpty())
-        return QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!");
-    return {};
-}
-
-DocumentResult KF_FrmStockIn::deleteDocument(qint64 id)
-{
-    Connection& conn = connection();
-    Transaction tx(conn);
-    // The stored header, locked: another clerk may have audited or deleted it
-    // since it was shown.
-    const RecordSet head = conn.lockForUpdate(
-        QStringLiteral("SELECT InOutMainID, ReceiptID, RedBlueFlag, KFChecker, CheckFlag, ChalkitupMan "
-                       "FROM Gy_InOutMain WHERE InOutMainID = ?"),
-        {id});
-    if (head.isEmpty())
-        return DocumentResult::refused(QStringLiteral("该单据已被删除!"));
-    const Row h = head.first();
-    if (!h.string("KFChecker").trimmed().isEmpty())
-        return DocumentResult::refused(QStringLiteral("该单据已审核确认,不能修改或删除!"));
-    if (h.toBool("CheckFlag"))
-        return DocumentResult::refused(QStringLiteral("该单据已结帐,不能修改或删除!"));
-    if (!h.string("ChalkitupMan").trimmed().isEmpty())
-        return DocumentResult::refused(QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!"));
-
-    // The quantities it took from its notice go back, read from the stored
-    // lines (shown positive, as the clerk typed them).
-    const double notice = Val(h.string("ReceiptID").trimmed());
-    const bool red = h.toInt("RedBlueFlag") != 0;
-    if (notice != 0) {
-        const RecordSet subs = conn.query(
-            QStringLiteral("SELECT MNumber, FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID"),
-            {id});
-        for (const Row& s : subs) {
-            const QString material = s.string("MNumber").trimmed();
-            double q = s.toDouble("FactReceiptQuan");
-            if (red)
-                q = 0 - q;
-            const double back = ConvertPurchaseUnit(conn, q, material, 1);
-            conn.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = COALESCE(SaveQuan, 0) - ? "
-                                     "WHERE Mnumber = ? AND PurReciptMainID = ?"),
-                      {back, material, qint64(notice)});
-        }
-    }
-    conn.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ?"), {id});
-    conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
-    conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-    tx.commit();
-    return DocumentResult::done(id);
-}
-
-void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
-{
-    Q_UNUSED(noticeId);
-}
-
-DocumentResult KF_FrmStockIn::saveDocument()
-{
-    return DocumentResult::refused(QStringLiteral("保存尚未完成!"));
-}
-
-DocumentResult KF_FrmStockIn::auditDocument(qint64)
-{
-    return DocumentResult::refused(QStringLiteral("审核尚未完成!"));
-}
-
-DocumentResult KF_FrmStockIn::unauditDocument(qint64)
-{
-    return DocumentResult::refused(QStringLiteral("弃审尚未完成!"));
+    const ReceiptOutcome r = checkChangeAllowed(connection(), id);
+    return r.done ? QString() : r.message;
 }
 
 void KF_FrmStockIn::headerAccepted(int box)
@@ -356,9 +281,21 @@ void KF_FrmStockIn::headerAccepted(int box)
         if (h.text(SourceBox).trimmed().isEmpty()) {
             if (state() == State::New)
                 NewDocument();   // no source: the whole receipt starts again
-        } else if (!h.tag(SourceBox).trimmed().isEmpty() && state() != State::Browse) {
-            fillFromNotice(h.tag(SourceBox).trimmed().toLongLong());
+            return;
         }
+        // The typed notice number, as the source lookup would offer it.
+        const auto found = findSourceNotice(connection(), h.text(SourceBox).trimmed(), isRed(),
+                                            state() == State::New, frame().login().OperatorCode);
+        if (!found) {
+            h.setTag(SourceBox, QString());
+            frame().ShowMsg(h.layout().box(SourceBox).ErrorMessage, kMsgOk, kIconError, this);
+            h.box(SourceBox)->textField()->setFocus();
+            return;
+        }
+        h.setText(SourceBox, found->second.trimmed());
+        h.setTag(SourceBox, found->first.trimmed());
+        if (state() != State::Browse)
+            fillFromNotice(found->first.trimmed().toLongLong());
         return;
     }
     if (box != WarehouseBox)
@@ -412,6 +349,202 @@ void KF_FrmStockIn::headerAccepted(int box)
     if (h.hasBox(NumberBox))
         h.setText(NumberBox, NextBillNumber(conn, QStringLiteral("1201"), false, frame().login().AccYear,
                                             frame().login().Period, warehouseCode()));
+}
+
+// ------------------------------------------------------------------ the stored receipt
+
+PurchaseReceipt KF_FrmStockIn::receiptFromForm()
+{
+    HeaderBoxPanel& h = header();
+    LineGrid& g = lines();
+    PurchaseReceipt doc;
+    PurchaseReceiptHeader& d = doc.header;
+    auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
+    auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
+    d.id = documentId();
+    d.noticeNumber = text(SourceBox);
+    d.noticeId = tag(SourceBox);
+    d.billDate = parseDateText(text(DateBox)).value_or(QDate());
+    d.billNum = text(NumberBox);
+    d.whCode = tag(WarehouseBox);
+    d.whName = text(WarehouseBox);
+    d.supplierCode = tag(SupplierBox);
+    d.supplierName = text(SupplierBox);
+    d.classCode = tag(ClassBox);
+    d.className = text(ClassBox);
+    d.deptCode = tag(6);
+    d.deptName = text(6);
+    d.personCode = tag(7);
+    d.personName = text(7);
+    d.transferWayCode = tag(8);
+    d.transferWayName = text(8);
+    d.tranCompanyCode = tag(9);
+    d.tranCompanyName = text(9);
+    d.remark = text(10);
+    d.maker = frame().login().OperatorName;
+    d.checker = text(AuditorBox);
+    d.poster = text(PosterBox);
+    d.prjCode = tag(ProjectBox);
+    d.prjName = text(ProjectBox);
+    d.operBillNum = text(15);
+    d.oldBillNum = text(16);
+    d.red = isRed();
+    d.priceMode = priceMode_;
+    const int areaCol = g.findColumn(QStringLiteral("005"));
+    d.areaShown = areaCol >= 0 && !g.colHidden(areaCol);
+    const int planCol = g.findColumn(QStringLiteral("012"));
+    d.planShown = planCol >= 0 && !g.colHidden(planCol);
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
+        auto num = [&](const char* key) { return Val(cell(row, QString::fromLatin1(key)).trimmed()); };
+        auto str = [&](const char* key) { return cell(row, QString::fromLatin1(key)).trimmed(); };
+        PurchaseReceiptLine l;
+        l.material = str("001");
+        l.materialName = str("002");
+        l.model = str("003");
+        l.unitName = str("004");
+        l.areaCode = g.textMatrix(row, AreaCode).trimmed();
+        l.areaName = str("005");
+        l.batch = str("006");
+        l.quantityDue = num("007");
+        l.price = num("008");
+        l.amount = num("009");
+        l.expiry = str("010");
+        l.quantity = num("011");
+        l.planPrice = num("012");
+        l.planAmount = num("013");
+        l.assiUnitCode = g.textMatrix(row, AssiUnitCode).trimmed();
+        l.assiUnitName = str("014");
+        l.converRate1 = num("015");
+        l.assiQuantity = num("016");
+        l.converRate2 = num("017");
+        l.gradeCode = g.textMatrix(row, GradeCode).trimmed();
+        l.gradeName = str("018");
+        l.outGasQuan = num("019");
+        l.batchManaged = flagOn(row, BatchFlag);
+        l.shelfLife = flagOn(row, ShelfLifeFlag);
+        l.hasAssiUnit = flagOn(row, AssiUnitFlag);
+        doc.lines.append(l);
+    }
+    return doc;
+}
+
+ReceiptContext KF_FrmStockIn::context()
+{
+    ReceiptContext ctx = receiptContext(frame());
+    ctx.options = frame().stockOptions();
+    ctx.amountDecimals = frame().numbers().AmountDecimals;
+    ctx.quantityDecimals = frame().numbers().QuantityDecimals;
+    // The layout's required cells of a line, as the line check knows them.
+    ctx.layoutRules = [this](const PurchaseReceiptLine&, int line) -> std::optional<ReceiptOutcome> {
+        LineGrid& g = lines();
+        const int row = g.fixedRows() + line - 1;
+        for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
+            const LayoutColumn& l = g.layout().column(c);
+            const QString t = g.textMatrix(row, c).trimmed();
+            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0))
+                return ReceiptOutcome{false, l.EmptyMessage, false, line, l.ColIndex};
+        }
+        return std::nullopt;
+    };
+    return ctx;
+}
+
+// Shows an outcome's message and, for a refused line, opens the cell to correct.
+DocumentResult KF_FrmStockIn::answer(const ReceiptOutcome& r, qint64 id)
+{
+    if (!r.message.isEmpty())
+        frame().ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
+    if (r.done)
+        return DocumentResult::done(id);
+    if (r.line > 0) {
+        const int col = lines().findColumn(r.column);
+        if (col >= 0)
+            lines().openCellAt(lines().fixedRows() + r.line - 1, col);
+    }
+    return DocumentResult::refused(QString());
+}
+
+void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
+{
+    const PurchaseReceipt doc =
+        receiptFromNotice(connection(), noticeId, isRed(), context(), parseDateText(header().text(DateBox).trimmed())
+                                                                          .value_or(frame().login().LoginDate));
+    HeaderBoxPanel& h = header();
+    const PurchaseReceiptHeader& d = doc.header;
+    auto put = [&](int box, const QString& text, const QString& tag) {
+        if (!h.hasBox(box))
+            return;
+        h.setText(box, text);
+        h.setTag(box, tag);
+    };
+    put(WarehouseBox, d.whName, d.whCode);
+    put(SupplierBox, d.supplierName, d.supplierCode);
+    put(6, d.deptName, d.deptCode);
+    put(7, d.personName, d.personCode);
+    put(8, d.transferWayName, d.transferWayCode);
+    put(9, d.tranCompanyName, d.tranCompanyCode);
+    put(ProjectBox, d.prjName, d.prjCode);
+    if (h.hasBox(NumberBox))
+        h.setText(NumberBox, d.billNum);
+    priceMode_ = d.priceMode;
+    LineGrid& g = lines();
+    g.hideEditor();
+    g.clearLines();
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const PurchaseReceiptLine& l = doc.lines.at(i);
+        const int row = g.fixedRows() + i;
+        if (row >= g.rows())
+            g.appendEmptyRow();
+        auto numText = [](double v) { return v != 0 ? numberText(v) : QString(); };
+        g.setTextMatrix(row, 0, QStringLiteral("*"));
+        g.setTextMatrix(row, AreaCode, l.areaCode);
+        g.setTextMatrix(row, BatchFlag, flagText(l.batchManaged));
+        g.setTextMatrix(row, ShelfLifeFlag, flagText(l.shelfLife));
+        g.setTextMatrix(row, AssiUnitCode, l.assiUnitCode);
+        g.setTextMatrix(row, AssiUnitFlag, flagText(l.hasAssiUnit));
+        g.setTextMatrix(row, GradeCode, l.gradeCode);
+        const QList<QPair<const char*, QString>> cells = {
+            {"001", l.material}, {"002", l.materialName}, {"003", l.model}, {"004", l.unitName},
+            {"005", l.areaName}, {"006", l.batch}, {"007", numText(l.quantityDue)}, {"008", numText(l.price)},
+            {"009", numText(l.amount)}, {"010", l.expiry}, {"011", numText(l.quantity)},
+            {"012", numText(l.planPrice)}, {"013", numText(l.planAmount)}, {"014", l.assiUnitName},
+            {"015", numText(l.converRate1)}, {"016", numText(l.assiQuantity)}, {"017", numText(l.converRate2)},
+            {"018", l.gradeName}, {"019", numText(l.outGasQuan)}};
+        for (const auto& [key, text] : cells)
+            setCell(row, QString::fromLatin1(key), text);
+    }
+    g.ensureRows();
+    const int areaCol = g.findColumn(QStringLiteral("005"));
+    if (areaCol >= 0)
+        g.setColHidden(areaCol, !d.areaShown);
+    showPlanColumns(priceMode_);
+    g.placeSumGrid();
+    g.updateSums();
+}
+
+DocumentResult KF_FrmStockIn::saveDocument()
+{
+    PurchaseReceipt doc = receiptFromForm();
+    const ReceiptOutcome r = savePurchaseReceipt(connection(), doc, context());
+    return answer(r, doc.header.id);
+}
+
+DocumentResult KF_FrmStockIn::deleteDocument(qint64 id)
+{
+    return answer(deletePurchaseReceipt(connection(), id), id);
+}
+
+DocumentResult KF_FrmStockIn::auditDocument(qint64 id)
+{
+    return answer(auditPurchaseReceipt(connection(), id, context()), id);
+}
+
+DocumentResult KF_FrmStockIn::unauditDocument(qint64 id)
+{
+    const ReceiptOutcome allowed = checkUnauditAllowed(connection(), id);
+    if (!allowed.done)
+        return answer(allowed, id);
+    return answer(unauditPurchaseReceipt(connection(), id, context()), id);
 }
 
 // ------------------------------------------------------------------ line checks

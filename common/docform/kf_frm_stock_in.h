@@ -26,6 +26,12 @@
 class QMenu;
 
 namespace qorv {
+struct PurchaseReceipt;
+struct ReceiptContext;
+struct ReceiptOutcome;
+}
+
+namespace qorv {
 
 class KF_FrmStockIn : public DocumentEntryForm
 {
@@ -76,6 +82,11 @@ private:
     void showPlanColumns(const QString& priceMode);
     // Fills the receipt from its source notice (lines with the quantities still open).
     void fillFromNotice(qint64 noticeId);
+    // The receipt as the form shows it, for the data layer; the layer's context.
+    PurchaseReceipt receiptFromForm();
+    ReceiptContext context();
+    // Shows the layer's message; a refused line gets the cell to correct.
+    DocumentResult answer(const ReceiptOutcome& outcome, qint64 id);
 
     QMenu* stockMenu_ = nullptr;
     QString priceMode_;

@@ -144,7 +144,7 @@ void seedPurchaseReceipt(Connection &conn)
     const int w = 2600;
     auto row = [](int n) { return 1100 + n * 360; };
     headerBoxes(conn, "KF_StockIn", {
-        {0, "收货通知单", c1, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {0, "收货通知单", c1, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, "此收货通知单不存在或不能入库!"},
         {1, "入库日期", c2, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
         {2, "入库单号", c3, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
         {3, "仓库", c1, row(1), w, 1, 0, 50, 1, 1,

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -262,6 +263,39 @@ private slots:
         QVERIFY(f->close());   // browsing: no question
     }
 
+    // "红字" in the new state restarts the receipt in red; the current-stock
+    // query names what the line holds.
+    void redSwitchAndStockQuery()
+    {
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("输入信息不全,无法统计现存量!"));
+            f->stockMenu()->actions().first()->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("仓库:原料库,物料:铜版纸,现存量为:0"));
+            f->lines().select(row, f->lines().findColumn("002"));
+            f->stockMenu()->actions().first()->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QTest::mouseClick(f->redOption(), Qt::LeftButton);
+        QVERIFY(f->redOption()->isChecked());
+        QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(cell(*f, row, "001"), QString());         // the typed line is gone
+        QCOMPARE(f->header().text(3), QString());
+        QVERIFY(f->redOption()->isEnabled());
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
     // Amounts of a typed line: quantity and price (and the amount typed
     // instead of the price) in the order the clerk types them.
     void amounts_data()
@@ -410,6 +444,81 @@ private slots:
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存"));
         f->close();
+    }
+
+    // The road of a receipt through the window: typed, saved (F6), audited
+    // (stock up), refused to change while audited, unaudited (stock back),
+    // changed and saved again. A receipt without lines is refused.
+    void saveAuditUnaudit()
+    {
+        frame->stockOptions().KF_Check = 1;
+        frame->stockOptions().AssiUnit = 0;   // the stored line keeps no auxiliary unit
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        typeBox(*f, 4, QStringLiteral("S1"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据分录行数不能为零!"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        typeCell(*f, row, "011", QStringLiteral("10"));
+        typeCell(*f, row, "008", QStringLiteral("2.5"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据保存完毕! 单据号:"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        const qint64 id = f->documentId();
+        QVERIFY(id != 0);
+        QCOMPARE(f->idList(), QVector<qint64>{id});
+        QVERIFY(!f->header().text(2).isEmpty());
+        QCOMPARE(conn->scalar("SELECT Maker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QStringLiteral("仓管.张三"));
+        QCOMPARE(conn->scalar("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 10.0);
+        QCOMPARE(conn->scalar("SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 25.0);
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("25"));
+        QVERIFY(f->action("shsh")->isEnabled());
+        QVERIFY(!f->action("shqs")->isEnabled());
+
+        auto stock = [&] {
+            return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1' AND WhCode = '01'")
+                .toDouble();
+        };
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(f->header().text(12), QStringLiteral("张三"));
+        QCOMPARE(stock(), 10.0);
+        QVERIFY(!f->action("shsh")->isEnabled());
+        QVERIFY(f->action("shqs")->isEnabled());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该单据已审核确认,不能修改或删除!"));
+            QTest::keyClick(f.get(), Qt::Key_F3);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(f->header().text(12), QString());
+        QCOMPARE(stock(), 0.0);
+
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeCell(*f, row, "011", QStringLiteral("8"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据保存完毕!"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(conn->scalar("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 8.0);
+        QCOMPARE(conn->scalar("SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 20.0);
+        QVERIFY(f->close());
+        QVERIFY(frame->handOver().changed);
     }
 
     // The list opening shows the chosen receipt; the paging keys move through
