@@ -64,6 +64,7 @@ const QVector<TemplateModule> &templateModules()
         workOrderReportsModule(),
         workOrderListModule(),
         workOrderFormModule(),
+        stockDocumentsModule(),
     };
     return modules;
 }

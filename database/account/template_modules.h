@@ -70,5 +70,7 @@ TemplateModule workOrderReportsModule();
 TemplateModule workOrderListModule();
 // The lookups of the work order window.
 TemplateModule workOrderFormModule();
+// The layouts of the stock document windows and the quality grades of their lines.
+TemplateModule stockDocumentsModule();
 
 } // namespace qorv::account
