@@ -420,7 +420,7 @@ private slots:
         QTest::newRow("unaudit: outsourcing before receipts")
             << "unaudit"
             << QStringList{audited, "INSERT INTO yw_wxgdMain (wxdh, sgd) VALUES ('WX1', 'W1')",
-                           "INSERT INTO YW_receiveMeony (gdh, Dmoney) VALUES ('W1', 5)"}
+                           "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, skbz) VALUES ('SK1', 'W1', 5, 'scd')"}
             << false << "该单已存在外协单,不能弃审!";
         QTest::newRow("unaudit: product on a stock line")
             << "unaudit"
@@ -430,7 +430,7 @@ private slots:
             << false
             << "该单已被仓库使用,不能弃审!";
         QTest::newRow("unaudit: receipts") << "unaudit"
-                                           << QStringList{audited, "INSERT INTO YW_receiveMeony (gdh, Dmoney) VALUES ('W1', 5)"}
+                                           << QStringList{audited, "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, skbz) VALUES ('SK1', 'W1', 5, 'scd')"}
                                            << false << "该单已收款,不能弃审!";
         QTest::newRow("unaudit: daily record") << "unaudit"
                                                << QStringList{audited, "INSERT INTO scgl_WorkRecord (gdh) VALUES ('W1')"}
@@ -524,8 +524,10 @@ private slots:
 
         // Delete takes every row of the work order with it; the product material stays.
         conn->exec("INSERT INTO Gy_Material (MNumber, MName, gdh) VALUES ('MW2', '产品', 'W2')");
+        // The audits above linked the product they made; this test links its own.
+        conn->exec("DELETE FROM yw_WLtoGD WHERE gdh = 'W2'");
         conn->exec("INSERT INTO yw_WLtoGD (MNumber, gdh, CKPrice) VALUES ('MW2', 'W2', 1)");
-        conn->exec("INSERT INTO YW_receiveMeony (gdh, Dmoney) VALUES ('W2', 3)");
+        conn->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, skbz) VALUES ('SK2', 'W2', 3, 'scd')");
         conn->exec("INSERT INTO yw_lrtjHZ (scdh) VALUES ('W2')");
         conn->exec("INSERT INTO JL_OtherPonderInfo (TheCode) VALUES ('W2')");
         conn->exec("INSERT INTO YW_printBJ (scdh, bjname) VALUES ('W2', '印件')");

@@ -430,7 +430,16 @@ private slots:
         for (const auto &[sales, work] : tables) {
             if (!conn->tableExists(QString::fromLatin1(sales)))
                 conn->exec(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WHERE 1 = 0").arg(sales, work));
-            conn->exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE scdh = ?").arg(sales, work), {saved});
+            // The columns both tables have: a sales order table of the template may keep fewer.
+            const QStringList workColumns =
+                conn->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(work)).columns();
+            QStringList shared;
+            for (const QString &c : conn->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(sales)).columns())
+                if (workColumns.contains(c, Qt::CaseInsensitive) && c.compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0)
+                    shared << c;
+            conn->exec(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2 WHERE scdh = ?")
+                           .arg(sales, work, shared.join(QStringLiteral(", "))),
+                       {saved});
             conn->exec(QStringLiteral("UPDATE %1 SET scdh = 'XS001' WHERE scdh = ?").arg(sales), {saved});
         }
         conn->exec("UPDATE YW_xsdd SET kdrq = ? WHERE scdh = 'XS001'", {QDate(2026, 1, 5)});

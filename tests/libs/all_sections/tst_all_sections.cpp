@@ -210,12 +210,19 @@ class TstAllSections : public QObject, public test::LibraryFixture
             return QStringLiteral("neither a window nor the not-finished message (messages [%1])").arg(messages);
         if (!script.messages.isEmpty())
             return QStringLiteral("messages beside the windows: [%1]").arg(messages);
+        // A window may check a right of its own as it opens (a document form opened on a new
+        // document checks its edit right), which logs a further "进入" row; the function's own
+        // rows are the first and, where the library writes one, the "完成" row.
+        QList<LogRow> own;
+        for (int i = 0; i < rows.size(); ++i)
+            if (i == 0 || rows.at(i).state != QStringLiteral("进入"))
+                own << rows.at(i);
         const int expected = profile.writesFinishRow ? 2 : 1;
-        if (rows.size() != expected)
+        if (own.size() != expected)
             return QStringLiteral("%1 log rows after its windows [%2]").arg(rows.size()).arg(shown.join(',' ));
         if (profile.writesFinishRow
-            && (rows.last().state != QStringLiteral("完成") || rows.last().description != k.description))
-            return QStringLiteral("wrong \"完成\" row: %1 %2").arg(rows.last().description, rows.last().state);
+            && (own.last().state != QStringLiteral("完成") || own.last().description != k.description))
+            return QStringLiteral("wrong \"完成\" row: %1 %2").arg(own.last().description, own.last().state);
         return {};
     }
 
