@@ -338,8 +338,10 @@ double bareReceipts(Connection &c, int receipts)
 bool runReceipts(Connection &c, int receipts)
 {
     addReceipts(c, receipts);
-    if (c.isPostgres())
-        c.exec("VACUUM ANALYZE");
+    if (c.isPostgres()) {
+        for (const char *t : {"Gy_InOutMain", "Gy_InOutSub", "Cg_PurReciptMain", "Cg_PurReciptSub", "Kf_NowQuan"})
+            c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+    }
     double suite = 0, bare = 0;
     bool ok = true;
     for (int round = 0; round < 3; ++round) {
@@ -414,7 +416,12 @@ bool run(const char *engine, int processes, int each)
         std::printf("  %4d material%s  audit path %7.0f/s  bare loop %7.0f/s  ratio %.2f   posting alone %7.0f/s  "
                     "ratio %.2f  %s%s\n",
                     materials, materials == 1 ? " " : "s", suite, bare, bare > 0 ? suite / bare : 0.0, post,
-                    bare > 0 ? post / bare : 0.0, suiteOk && bareOk && postOk ? "stock checked" : "STOCK WRONG", qPrintable(inPlace));
+                    bare > 0 ? post / bare : 0.0,
+                    suiteOk && bareOk && postOk ? "stock checked"
+                    : !suiteOk                  ? "STOCK WRONG (audit path)"
+                    : !bareOk                   ? "STOCK WRONG (bare loop)"
+                                                : "STOCK WRONG (posting alone)",
+                    qPrintable(inPlace));
     }
     return runReceipts(c, 20) && ok;
 }
