@@ -137,6 +137,8 @@ WorkOrderFormHooks &workOrderFormHooks()
 FrmGongDan::FrmGongDan(LibraryFrame &frame, const QString &openMode, const QString &number, QWidget *parent)
     : QDialog(parent), frame_(frame), conn_(frame.sharedConnection()), openMode_(openMode.trimmed())
 {
+    if (!conn_)
+        frame_.connection();   // throws: the window cannot open without the account set
     setObjectName(QStringLiteral("frmGongDan"));
     setWindowTitle(QStringLiteral("工单管理"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
