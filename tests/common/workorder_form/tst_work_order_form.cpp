@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -291,6 +292,9 @@ private slots:
         QCOMPARE(components(*f), QStringList{"印件"});
         QCOMPARE(f->DTPicker1->date(), QDate::currentDate());
         QCOMPARE(boxText(*f, 33), QStringLiteral("张三"));
+        QVERIFY(QDateTime::fromString(boxText(*f, 32), "yyyy-MM-dd hh:mm").isValid());   // to the minute
+        for (int price : {27, 28, 29, 30, 31, 35, 36, 38, 39, 40})
+            QCOMPARE(boxText(*f, price), QString());
         QVERIFY(!f->jcbutton8->isEnabled() && f->jcbutton3->isEnabled());
         fill(*f);
 
