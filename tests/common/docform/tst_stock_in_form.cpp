@@ -16,6 +16,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/library_frame.h"
+#include "common/lookup/lookup_service.h"
 #include "common/print/preview_window.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -261,6 +262,36 @@ private slots:
         QCOMPARE(f->header().text(3), QString());
         QCOMPARE(cell(*f, row, "001"), QString());
         QVERIFY(f->close());   // browsing: no question
+    }
+
+    // F2 on the material cell opens the purchasable materials; the chosen
+    // code fills the line as if typed.
+    void materialLookup()
+    {
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        LineGrid& g = f->lines();
+        const int row = g.fixedRows();
+        g.setFocus();
+        g.select(row, g.findColumn("001"));
+        {
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([](XT_TybmczFrm& l) {
+                QCOMPARE(l.CzxsGrid()->rows(), 5);   // the title row and the four purchasable materials
+                l.CodeText()->setText(QStringLiteral("M5"));
+                QTest::mouseClick(l.Command1(), Qt::LeftButton);
+            });
+            QTest::keyClick(&g, Qt::Key_F2);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QLineEdit* line = editor(g);
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("M5"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(cell(*f, row, "002"), QStringLiteral("白卡纸"));
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
     }
 
     // "红字" in the new state restarts the receipt in red; the current-stock
@@ -519,6 +550,51 @@ private slots:
         QCOMPARE(conn->scalar("SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 20.0);
         QVERIFY(f->close());
         QVERIFY(frame->handOver().changed);
+    }
+
+    // A notice typed into box 0 fills the receipt with what it still lacks;
+    // receiving more than is due is refused on the cell; the save adds the
+    // received quantity to the notice.
+    void fromNotice()
+    {
+        conn->exec("DELETE FROM Cg_PurReciptSub");
+        conn->exec("DELETE FROM Cg_PurReciptMain");
+        conn->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, "
+                   "Checker, ReceiptFlag, FreezeFlag) VALUES (70, '1104', 'SL70', '01', 'S1', ?, 0, 0)",
+                   {QStringLiteral("主管.李四")});
+        conn->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, "
+                   "FactReceiptQuan, Price, SaveQuan) VALUES (70, 1, 'M1', 20, 4, 1.5, 4)");
+        frame->stockOptions().AssiUnit = 0;
+        auto f = openForm({});
+        typeBox(*f, 0, QStringLiteral("SL70"));
+        QCOMPARE(f->header().tag(0), QStringLiteral("70"));
+        QCOMPARE(f->header().text(3), QStringLiteral("原料库"));
+        QCOMPARE(f->header().text(4), QStringLiteral("纸业供应商"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row, "007"), QStringLiteral("16"));   // 20 announced, 4 already received
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("实收数量不能大于应收数量!"));
+            typeCell(*f, row, "011", QStringLiteral("17"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->lines().col(), f->lines().findColumn("011"));
+        if (QLineEdit* line = editor(f->lines())) {
+            line->selectAll();
+            QTest::keyClicks(line, "16");
+            QTest::keyClick(line, Qt::Key_Return);
+        }
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("16"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据保存完毕!"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(conn->scalar("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 70").toDouble(), 20.0);
+        QCOMPARE(f->header().text(0), QStringLiteral("SL70"));
+        QVERIFY(f->close());
     }
 
     // The list opening shows the chosen receipt; the paging keys move through
