@@ -184,6 +184,8 @@ void DocumentEntryForm::open(const DocumentOpening& opening)
     changed_ = false;
     // After the form is shown: the sums, then the first box gets the focus.
     QTimer::singleShot(1, this, [this] {
+        lines_->ensureRows();   // the grid is laid out now: blank rows down to the sums
+        lines_->placeSumGrid();
         lines_->updateSums();
         if (header_ && header_->hasBox(options_.firstBox) && header_->box(options_.firstBox)->Enabled())
             header_->box(options_.firstBox)->setFocus();
@@ -244,6 +246,13 @@ void DocumentEntryForm::layoutWidgets()
     if (lines_->rows() > lines_->fixedRows())
         lines_->ensureRows();   // as many blank rows as the new height shows
     lines_->placeSumGrid();
+}
+
+void DocumentEntryForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    layoutWidgets();
+    lines_->ensureRows();
 }
 
 void DocumentEntryForm::resizeEvent(QResizeEvent* event)

@@ -210,7 +210,12 @@ class TstAllSections : public QObject, public test::LibraryFixture
             return QStringLiteral("neither a window nor the not-finished message (messages [%1])").arg(messages);
         if (!script.messages.isEmpty())
             return QStringLiteral("messages beside the windows: [%1]").arg(messages);
-        const int expected = profile.writesFinishRow ? 2 : 1;
+        // A document entry form checks its edit right again as it starts its new document,
+        // which logs one more "进入" right after the first.
+        int repeated = 0;
+        while (repeated + 1 < rows.size() && rows.at(repeated + 1).state == QStringLiteral("进入"))
+            ++repeated;
+        const int expected = (profile.writesFinishRow ? 2 : 1) + std::min(repeated, 1);
         if (rows.size() != expected)
             return QStringLiteral("%1 log rows after its windows [%2]").arg(rows.size()).arg(shown.join(',' ));
         if (profile.writesFinishRow
