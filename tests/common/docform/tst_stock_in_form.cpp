@@ -223,6 +223,14 @@ private slots:
         for (const char* off : {"dy", "yl", "xz", "xg", "sc", "shsh", "shqs", "first", "last"})
             QVERIFY2(!f->action(QString::fromLatin1(off))->isEnabled(), off);
 
+        {
+            TestDialogScript script;                 // no line before the warehouse
+            script.message(QStringLiteral("请先输入仓库!"));
+            f->lines().setFocus();
+            f->lines().select(f->lines().fixedRows(), f->lines().findColumn("001"));
+            QTest::keyClick(&f->lines(), 'M');
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
         typeBox(*f, 3, QStringLiteral("01"));
         QCOMPARE(f->header().text(3), QStringLiteral("原料库"));
         QCOMPARE(f->header().tag(3), QStringLiteral("01"));
@@ -242,6 +250,21 @@ private slots:
         QCOMPARE(cell(*f, row, "009"), QStringLiteral("2500.00"));
         QCOMPARE(cell(*f, row, "016"), QStringLiteral("2.00"));
         QCOMPARE(cell(*f, row, "013"), QStringLiteral("2000.00"));   // plan price 2
+
+        // Alt+C copies the line under the cursor to the first free row.
+        f->lines().select(row, f->lines().findColumn("002"));
+        QTest::keyClick(&f->lines(), Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row + 1, "009"), QStringLiteral("2500.00"));
+        QCOMPARE(f->lines().usedLines(), 2);
+        f->lines().select(row + 1, f->lines().findColumn("002"));
+        {
+            TestDialogScript script;                 // delete asks while the row is red
+            script.message(QStringLiteral("请确认是否删除当前记录?"));
+            QVERIFY(f->press(QStringLiteral("sh")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->lines().usedLines(), 1);
 
         // Closing in the new state asks; Cancel keeps the typed line.
         {
@@ -780,7 +803,8 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(QFile::exists(pdf));
-        QVERIFY(f->close());
+        QTest::keyClick(f.get(), Qt::Key_X, Qt::ControlModifier);   // exit
+        QTRY_VERIFY(!f->isVisible());
     }
 };
 
