@@ -339,7 +339,8 @@ bool runReceipts(Connection &c, int receipts)
 {
     addReceipts(c, receipts);
     if (c.isPostgres())
-        c.exec("VACUUM ANALYZE");
+        for (const char *t : {"Gy_InOutMain", "Gy_InOutSub", "Cg_PurReciptMain", "Cg_PurReciptSub"})
+            c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
     double suite = 0, bare = 0;
     bool ok = true;
     for (int round = 0; round < 3; ++round) {
@@ -350,8 +351,11 @@ bool runReceipts(Connection &c, int receipts)
         bare = std::max(bare, bareReceipts(c, receipts));
         ok = ok && receiptsAreRight(c, receipts);
     }
-    std::printf("  purchase receipts of %d lines: receipt audit %6.1f/s  bare statements %6.1f/s  bare/suite %.2f  %s\n",
-                receiptLines, suite, bare, suite > 0 ? bare / suite : 0.0, ok ? "checked" : "WRONG");
+    // The goal: the receipt's audit takes at most 1.5 times the bare statements' time (ratio >= 0.67).
+    std::printf("  purchase receipts of %d lines: receipt audit %6.1f/s  bare statements %6.1f/s  ratio %.2f  "
+                "(time %.2f x bare)  %s\n",
+                receiptLines, suite, bare, bare > 0 ? suite / bare : 0.0, suite > 0 ? bare / suite : 0.0,
+                ok ? "checked" : "WRONG");
     return ok && suite > 0 && bare > 0;
 }
 
