@@ -69,8 +69,9 @@ void addNotice(Connection &c, qint64 id, const QString &billCode, const QVector<
 }
 
 // A workstation: "--receiver <database> <seed> <rounds> <notice>" makes receipts from the
-// notice, each for a few units of the notice's first line, and saves, audits, unaudits or
-// deletes them at random; prints how many saves were refused for want of quantity.
+// notice, each for a few units of the notice's first line, and saves them, or audits, unaudits
+// or deletes any clerk's receipt, at random; prints how many saves were refused for want of
+// quantity and how many failed otherwise.
 int receiver(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
@@ -78,11 +79,12 @@ int receiver(const QStringList &args)
     const int rounds = args.at(2).toInt();
     const qint64 notice = args.at(3).toLongLong();
     const ReceiptContext ctx = context();
-    QVector<qint64> mine;
     int tooMuch = 0, failed = 0;
     for (int i = 0; i < rounds; ++i) {
         const int what = random.bounded(4);
-        if (what <= 1 || mine.isEmpty()) {
+        // Any clerk's receipt: another workstation may audit or delete it at the same moment.
+        const RecordSet ids = c.query(QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain"));
+        if (what <= 1 || ids.isEmpty()) {
             PurchaseReceipt doc = receiptFromNotice(c, notice, false, ctx, billDate);
             doc.lines.resize(1);
             doc.lines[0].material = QStringLiteral("M1");
@@ -92,18 +94,17 @@ int receiver(const QStringList &args)
             doc.lines[0].amount = doc.lines[0].quantity * 2;
             const ReceiptOutcome r = savePurchaseReceipt(c, doc, ctx);
             if (r.done)
-                mine << doc.header.id;
-            else if (r.message.endsWith(QStringLiteral("实收数量不能大于应收数量!")))
+                continue;
+            if (r.message.endsWith(QStringLiteral("实收数量不能大于应收数量!")))
                 ++tooMuch;
             else
                 ++failed;
         } else {
-            const qint64 id = mine.at(random.bounded(int(mine.size())));
-            if (what == 2) {
+            const qint64 id = ids.row(random.bounded(int(ids.count()))).toInt64("InOutMainID");
+            if (what == 2)
                 auditPurchaseReceipt(c, id, ctx);
-            } else if (!unauditPurchaseReceipt(c, id, ctx).done && deletePurchaseReceipt(c, id).done) {
-                mine.removeOne(id);
-            }
+            else if (!unauditPurchaseReceipt(c, id, ctx).done)
+                deletePurchaseReceipt(c, id);
         }
     }
     std::printf("%d %d\n", tooMuch, failed);
@@ -517,6 +518,7 @@ private slots:
         const double audited = value("SELECT COALESCE(SUM(s.FactReceiptQuan), 0) FROM Gy_InOutSub s "
                                      "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID WHERE h.KFChecker <> ''")
                                    .toDouble();
+        QVERIFY(audited > 0);
         QCOMPARE(received, audited);
         QCOMPARE(stock("M1"), audited);
         QCOMPARE(value("SELECT COUNT(*) FROM kf_batch").toInt(),
