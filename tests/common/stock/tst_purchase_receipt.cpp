@@ -371,6 +371,7 @@ private slots:
         QTest::newRow("period closed") << "closed" << "所选会计期间已经结帐,不能再填制单据!" << 0 << "";
         QTest::newRow("no calendar year") << "year" << "所选年度不正确!" << 0 << "";
         QTest::newRow("warehouse closed") << "warehouse" << "本仓库在所选会计期间已经结帐,不能再填制单据!" << 0 << "";
+        QTest::newRow("batch too long") << "long" << "单据中第  3 行分录录入数据超出允许范围!" << 3 << "";
         QTest::newRow("more than the notice lacks") << "notice" << "(第 2 行分录)-实收数量不能大于应收数量!" << 2 << "011";
     }
     void saveRefusals()
@@ -409,6 +410,10 @@ private slots:
         else if (kind == "warehouse") {
             conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Period <= 4");
             conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W1'");
+        } else if (kind == "long") {
+            doc.lines << lineOf("M1", 1, 3) << lineOf("M3", 1, 3);
+            doc.lines[1].batch = "B";
+            doc.lines[2].batch = QString(40, QLatin1Char('x'));
         } else if (kind == "notice") {
             // 4 thousand announced, 3.5 saved already: 0.5 left, 600 asked for.
             addNotice(*conn_, 9, "1104", {{"M1", 5, 0, 3}, {"M2", 4, 0, 3}});
