@@ -182,6 +182,8 @@ private slots:
         conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
         test::addWarehouse(*conn_, "W1");
         conn_->exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', '供应商一')");
+        conn_->exec("INSERT INTO Gy_Czygl (czybm) VALUES ('001')");
+        conn_->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')");
         // M1 batch-managed, M2 bought by the thousand, M3 kept with a shelf life and an
         // auxiliary unit.
         const struct {
@@ -351,6 +353,50 @@ private slots:
             QCOMPARE(doc.lines[0].quantityDue, quantity);
             QCOMPARE(doc.lines[0].amount, 0.0);   // no price on the notice
         }
+    }
+
+    // A typed notice number is a source when it names an audited, unfrozen notice of the kind
+    // (a return notice also in a warehouse of the operator, with quantity that differs); a new
+    // document also asks that the notice still takes receipts.
+    void sourceNotice_data()
+    {
+        QTest::addColumn<QString>("billCode");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<bool>("newDocument");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("receipt notice") << "1104" << "" << false << true << true;
+        QTest::newRow("not audited") << "1104" << "UPDATE Cg_PurReciptMain SET Checker = ''" << false << true << false;
+        QTest::newRow("frozen") << "1104" << "UPDATE Cg_PurReciptMain SET FreezeFlag = 1" << false << true << false;
+        QTest::newRow("closed, new") << "1104" << "UPDATE Cg_PurReciptMain SET ReceiptFlag = 1" << false << true << false;
+        QTest::newRow("closed, changed") << "1104" << "UPDATE Cg_PurReciptMain SET ReceiptFlag = 1" << false << false
+                                         << true;
+        QTest::newRow("return notice for blue") << "1105" << "" << false << true << false;
+        QTest::newRow("return notice") << "1105" << "" << true << true << true;
+        QTest::newRow("receipt notice for red") << "1104" << "" << true << true << false;
+        QTest::newRow("return fully received") << "1105" << "UPDATE Cg_PurReciptSub SET FactReceiptQuan = RegularQuan"
+                                               << true << true << false;
+        QTest::newRow("return, not the operator's") << "1105" << "DELETE FROM Gy_Whlimit" << true << true << false;
+    }
+    void sourceNotice()
+    {
+        QFETCH(QString, billCode);
+        QFETCH(QString, change);
+        QFETCH(bool, red);
+        QFETCH(bool, newDocument);
+        QFETCH(bool, found);
+        addNotice(*conn_, 3, billCode, {{"M1", billCode == "1105" ? -5.0 : 5.0, 0, 1}});
+        if (!change.isEmpty())
+            conn_->exec(change);
+        const auto notice = findSourceNotice(*conn_, " SL3 ", red, newDocument, "001");
+        // The lookup of a red receipt lists the return notices the check of a red receipt takes.
+        const int listed = conn_->query(returnNoticeLookupSql(), {"001"}).count();
+        conn_->exec("DELETE FROM Gy_Whlimit");
+        conn_->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')");
+        QCOMPARE(bool(notice), found);
+        if (found)
+            QCOMPARE(notice->first, QStringLiteral("3"));
+        QCOMPARE(listed, billCode == "1105" && (found || !red) ? 1 : 0);
     }
 
     // The save refuses before anything is written: the message, the line and the cell.
