@@ -518,8 +518,8 @@ private slots:
         QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
     }
 
-    // An audit of a receipt another clerk deleted meanwhile fails and changes nothing; with
-    // KF_Check off only the mark and the amount change.
+    // An audit, a save or a delete of a receipt another clerk deleted meanwhile fails and
+    // changes nothing; with KF_Check off the audit and unaudit change only mark and amount.
     void auditEdges()
     {
         ReceiptContext ctx = context();
@@ -535,6 +535,12 @@ private slots:
         QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain").toDouble(), 12.0);
         QVERIFY(unauditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
         QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain").toDouble(), 0.0);
+        // Written over after another clerk deleted it: the save fails and stores nothing.
+        QVERIFY(deletePurchaseReceipt(*conn_, doc.header.id).done);
+        QCOMPARE(savePurchaseReceipt(*conn_, doc, ctx).message, QStringLiteral("保存过程中出现异常,自动恢复保存前状态!"));
+        QCOMPARE(count("Gy_InOutMain"), 0);
+        QCOMPARE(deletePurchaseReceipt(*conn_, doc.header.id).message,
+                 QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!"));
     }
 
     // Eight workstations receive against one notice of 40 at once, saving, auditing,
