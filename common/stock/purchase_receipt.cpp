@@ -85,78 +85,162 @@ double announced(const Row &line, bool red)
     return line.toInt("IsPonderation") != 0 ? line.toDouble("HshNetW") : line.toDouble("RegularQuan");
 }
 
-// Changes a quantity column of the notice's lines of one material by `quantity` (purchase
-// unit, without sign; negative takes back). The column holds `sign` times the quantity taken
-// (SaveQuan 1; FactReceiptQuan -1 on red receipts, whose received quantities are negative).
-// The lines are locked and filled in line order up to what each announces; taking back empties
-// them the other way round. With `limit`, more than the lines still lack refuses (false);
-// without it the rest goes to the last line filled. A material the notice does not hold
-// changes nothing.
-bool spreadOverNotice(Connection &conn, qint64 noticeId, const QString &material, const QString &column, double quantity,
-                      double sign, bool red, bool limit)
+// The lines of one notice, locked until the transaction ends (all at once, in line order, so
+// that transactions on one notice queue up instead of deadlocking), with what receipts take
+// from them: SaveQuan (saved receipts; positive for both kinds) and FactReceiptQuan (audited
+// receipts; negative on return notices). Changes are made in memory and written by flush().
+class NoticeLines
 {
-    if (noticeId == 0 || quantity == 0)
-        return true;
-    const RecordSet lines = conn.lockForUpdate(
-        QStringLiteral("SELECT PurReciptSubID, RegularQuan, HshNetW, IsPonderation, %1 AS Taken FROM Cg_PurReciptSub "
-                       "WHERE PurReciptMainID = ? AND Mnumber = ? ORDER BY PurReciptSubID")
-            .arg(column),
-        {noticeId, material.trimmed()});
-    if (lines.isEmpty())
-        return true;
-    QVector<double> change(lines.count(), 0.0);
-    double rest = std::fabs(quantity);
-    if (quantity > 0) {
-        for (int i = 0; i < lines.count() && rest > epsilon; ++i) {
-            const Row l = lines.row(i);
-            const double room = std::max(0.0, announced(l, red) - sign * l.toDouble("Taken"));
-            const double take = std::min(room, rest);
-            change[i] += take;
-            rest -= take;
-        }
-        if (rest > epsilon) {
-            if (limit)
-                return false;
-            change[lines.count() - 1] += rest;
-        }
-    } else {
-        for (int i = lines.count() - 1; i >= 0 && rest > epsilon; --i) {
-            const double taken = std::max(0.0, sign * lines.row(i).toDouble("Taken"));
-            const double back = std::min(taken, rest);
-            change[i] -= back;
-            rest -= back;
-        }
-        if (rest > epsilon)
-            change[0] -= rest;
-    }
-    for (int i = 0; i < lines.count(); ++i)
-        if (change[i] != 0)
-            conn.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET %1 = COALESCE(%1, 0) + ? "
-                                     "WHERE PurReciptMainID = ? AND PurReciptSubID = ?")
-                          .arg(column),
-                      {sign * change[i], noticeId, lines.row(i).toInt64("PurReciptSubID")});
-    return true;
-}
+public:
+    enum Column { Saved, Received };
 
-// The stored lines of a document, with what the notice and batch steps need.
+    NoticeLines(Connection &conn, qint64 noticeId, bool red) : conn_(conn), id_(noticeId), red_(red)
+    {
+        if (id_ == 0)
+            return;
+        const RecordSet rs = conn.lockForUpdate(
+            QStringLiteral("SELECT PurReciptSubID, Mnumber, RegularQuan, HshNetW, IsPonderation, SaveQuan, FactReceiptQuan "
+                           "FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
+            {id_});
+        for (const Row &r : rs)
+            lines_.append({r.toInt64("PurReciptSubID"), r.string("Mnumber"), announced(r, red_), r.toDouble("SaveQuan"),
+                           r.toDouble("FactReceiptQuan"), false});
+    }
+
+    // Changes the column of the lines of `material` (trimmed) by `quantity` (purchase unit,
+    // without sign; negative takes back). The lines are filled in line order up to what each
+    // announces, and emptied the other way round. With `limit`, more than the lines still lack
+    // refuses (false, nothing changed); without it the rest goes to the last line filled. A
+    // material the notice does not hold changes nothing.
+    bool spread(const QString &material, Column column, double quantity, bool limit)
+    {
+        if (id_ == 0 || quantity == 0)
+            return true;
+        const double sign = column == Received && red_ ? -1 : 1;
+        QVector<int> of;
+        for (int i = 0; i < lines_.size(); ++i)
+            if (lines_.at(i).material == material.trimmed())
+                of << i;
+        if (of.isEmpty())
+            return true;
+        const auto taken = [&](int i) -> double & {
+            return column == Saved ? lines_[i].saved : lines_[i].received;
+        };
+        QVector<double> change(of.size(), 0.0);
+        double rest = std::fabs(quantity);
+        if (quantity > 0) {
+            for (int k = 0; k < of.size() && rest > epsilon; ++k) {
+                const double room = std::max(0.0, lines_.at(of[k]).announced - sign * taken(of[k]));
+                change[k] = std::min(room, rest);
+                rest -= change[k];
+            }
+            if (rest > epsilon) {
+                if (limit)
+                    return false;
+                change[of.size() - 1] += rest;
+            }
+        } else {
+            for (int k = int(of.size()) - 1; k >= 0 && rest > epsilon; --k) {
+                change[k] = -std::min(std::max(0.0, sign * taken(of[k])), rest);
+                rest += change[k];
+            }
+            if (rest > epsilon)
+                change[0] -= rest;
+        }
+        for (int k = 0; k < of.size(); ++k)
+            if (change[k] != 0) {
+                taken(of[k]) += sign * change[k];
+                lines_[of[k]].changed = true;
+            }
+        return true;
+    }
+
+    void flush()
+    {
+        for (Line &l : lines_)
+            if (l.changed) {
+                conn_.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = ?, FactReceiptQuan = ? "
+                                          "WHERE PurReciptMainID = ? AND PurReciptSubID = ?"),
+                           {l.saved, l.received, id_, l.sub});
+                l.changed = false;
+            }
+    }
+
+private:
+    struct Line {
+        qint64 sub;
+        QString material;
+        double announced;
+        double saved;
+        double received;
+        bool changed;
+    };
+    Connection &conn_;
+    qint64 id_;
+    bool red_;
+    QVector<Line> lines_;
+};
+
+// The stored lines of a document, with what the notice and batch steps need: the unit factors
+// of the material turn a stock quantity into the purchase unit.
 RecordSet storedLines(Connection &conn, qint64 id)
 {
-    return conn.query(QStringLiteral("SELECT InOutSubID, MNumber, BatchNum, FactReceiptQuan, Price, EMoney, OutGasQuan "
-                                     "FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID"),
+    return conn.query(QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.BatchNum, s.FactReceiptQuan, s.Price, s.EMoney, "
+                                     "s.OutGasQuan, m.MNumber AS Known, m.purinvcon1, m.purinvcon2 "
+                                     "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                                     "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
                       {id});
+}
+
+// A stored line's received quantity in the purchase unit, without its red sign. A material
+// without unit factors cannot be converted: the transaction fails rather than write 0.
+double purchaseQuantity(const Row &line)
+{
+    const QString material = line.string("MNumber").trimmed();
+    if (line.isNull("Known"))
+        throw DbError(DbError::Other, QStringLiteral("物料%1不存在,不能换算数量!").arg(material));
+    const std::optional<double> q = ConvertByRates(std::fabs(line.toDouble("FactReceiptQuan")),
+                                                   line.toDouble("purinvcon1"), line.toDouble("purinvcon2"), 1);
+    if (!q)
+        throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(material));
+    return *q;
 }
 
 // Takes the stored lines' quantities off the SaveQuan of their notice (delete, and a saved
 // document written over).
-void giveBackSaved(Connection &conn, qint64 id, qint64 noticeId, bool red)
+void giveBackSaved(Connection &conn, NoticeLines &notice, qint64 id)
 {
-    if (noticeId == 0)
-        return;
-    for (const Row &l : storedLines(conn, id)) {
-        const QString material = l.string("MNumber").trimmed();
-        const double q = ConvertPurchaseUnit(conn, std::fabs(l.toDouble("FactReceiptQuan")), material, 1);
-        spreadOverNotice(conn, noticeId, material, QStringLiteral("SaveQuan"), -q, 1, red, false);
+    for (const Row &l : storedLines(conn, id))
+        notice.spread(l.string("MNumber"), NoticeLines::Saved, -purchaseQuantity(l), false);
+}
+
+// Batch rows of the stored lines that carry a batch number, a hundred rows a statement.
+void writeBatches(Connection &conn, qint64 id, const QString &whCode, const RecordSet &lines)
+{
+    QString sql;
+    QVariantList params;
+    const auto send = [&] {
+        if (params.isEmpty())
+            return;
+        conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, "
+                                 "OutGasQuan, inprice) VALUES ")
+                      + sql,
+                  params);
+        sql.clear();
+        params.clear();
+    };
+    for (const Row &l : lines) {
+        const QString batch = l.string("BatchNum").trimmed();
+        if (batch.isEmpty())
+            continue;
+        sql += params.isEmpty() ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?)");
+        // The price rounded to a whole number, halves to the even neighbour.
+        params << id << l.toInt("InOutSubID") << whCode << l.string("MNumber").trimmed() << batch
+               << l.toDouble("OutGasQuan") << qint64(Round(l.toDouble("Price")));
+        if (params.size() >= 700)
+            send();
     }
+    send();
 }
 
 // ----- guards ------------------------------------------------------------------------------
@@ -574,6 +658,7 @@ void writeDocument(Connection &conn, PurchaseReceipt &doc, const ReceiptContext 
     }
 
     const double sign = h.red ? -1 : 1;
+    NoticeLines notice(conn, noticeId, h.red);
     for (int i = 0; i < doc.lines.size(); ++i) {
         line = i + 1;
         const PurchaseReceiptLine &l = doc.lines.at(i);
@@ -588,10 +673,11 @@ void writeDocument(Connection &conn, PurchaseReceipt &doc, const ReceiptContext 
                    l.gradeName.isEmpty() ? QVariant() : textOrNull(l.gradeCode)});
         if (noticeId != 0) {
             const double q = ConvertPurchaseUnit(conn, l.quantity, l.material.trimmed(), 1);
-            if (!spreadOverNotice(conn, noticeId, l.material, QStringLiteral("SaveQuan"), q, 1, h.red, true))
+            if (!notice.spread(l.material, NoticeLines::Saved, q, true))
                 throw Refusal{lineRefused(line, QStringLiteral("011"), tooMuch)};
         }
     }
+    notice.flush();
 }
 
 } // namespace
@@ -622,8 +708,10 @@ ReceiptOutcome savePurchaseReceipt(Connection &conn, PurchaseReceipt &doc, const
                     throw Refusal{refused(saveFailed)};
                 if (auto r = changeRefusal(stored.first()))
                     throw Refusal{*r};
-                giveBackSaved(conn, doc.header.id, noticeIdOf(stored.first().string("ReceiptID")),
-                              stored.first().toInt("RedBlueFlag") == 1);
+                NoticeLines old(conn, noticeIdOf(stored.first().string("ReceiptID")),
+                                stored.first().toInt("RedBlueFlag") == 1);
+                giveBackSaved(conn, old, doc.header.id);
+                old.flush();
                 conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {doc.header.id});
             }
             writeDocument(conn, doc, ctx, year, period, line);
@@ -651,8 +739,10 @@ ReceiptOutcome deletePurchaseReceipt(Connection &conn, qint64 id)
                 throw Refusal{refused(deleteFailed)};
             if (auto r = changeRefusal(stored.first()))
                 throw Refusal{*r};
-            giveBackSaved(conn, id, noticeIdOf(stored.first().string("ReceiptID")),
-                          stored.first().toInt("RedBlueFlag") == 1);
+            NoticeLines notice(conn, noticeIdOf(stored.first().string("ReceiptID")),
+                               stored.first().toInt("RedBlueFlag") == 1);
+            giveBackSaved(conn, notice, id);
+            notice.flush();
             conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
             conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
             tx.commit();
@@ -681,25 +771,15 @@ ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptCo
         const QString wh = header.first().string("WhCode").trimmed();
         const RecordSet lines = storedLines(c, id);
         double amount = 0;
-        for (const Row &l : lines) {
+        for (const Row &l : lines)
             amount += l.toDouble("EMoney");
-            if (!a.postStock)
-                continue;
-            const QString material = l.string("MNumber").trimmed();
-            const QString batch = l.string("BatchNum").trimmed();
-            if (!batch.isEmpty())
-                c.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, "
-                                      "OutGasQuan, inprice) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                       {id, l.toInt("InOutSubID"), wh, material, batch, l.toDouble("OutGasQuan"),
-                        qint64(Round(l.toDouble("Price")))});
-            if (noticeId != 0) {
-                // The stored quantity carries the red sign; the notice line's received quantity
-                // moves the same way.
-                const double q = ConvertPurchaseUnit(c, std::fabs(l.toDouble("FactReceiptQuan")), material, 1);
-                if (!spreadOverNotice(c, noticeId, material, QStringLiteral("FactReceiptQuan"), q, red ? -1 : 1, red,
-                                      true))
+        if (a.postStock) {
+            writeBatches(c, id, wh, lines);
+            NoticeLines notice(c, noticeId, red);
+            for (const Row &l : lines)
+                if (noticeId != 0 && !notice.spread(l.string("MNumber"), NoticeLines::Received, purchaseQuantity(l), true))
                     throw Refusal{lineRefused(l.toInt("InOutSubID"), QStringLiteral("011"), tooMuch)};
-            }
+            notice.flush();
         }
         // The payable amount as the window shows it: without the red sign.
         c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? WHERE InOutMainID = ?"),
@@ -756,12 +836,10 @@ ReceiptOutcome unauditPurchaseReceipt(Connection &conn, qint64 id, const Receipt
             // Opening-stock rows (isqc 0) carry opening-document ids in the same column: never
             // theirs to remove.
             c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0"), {id});
-            for (const Row &l : storedLines(c, id)) {
-                const QString material = l.string("MNumber").trimmed();
-                const double q = ConvertPurchaseUnit(c, std::fabs(l.toDouble("FactReceiptQuan")), material, 1);
-                spreadOverNotice(c, noticeId, material, QStringLiteral("FactReceiptQuan"), -q, red ? -1 : 1, red,
-                                 false);
-            }
+            NoticeLines notice(c, noticeId, red);
+            for (const Row &l : storedLines(c, id))
+                notice.spread(l.string("MNumber"), NoticeLines::Received, -purchaseQuantity(l), false);
+            notice.flush();
         }
         c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?"), {id});
     };
