@@ -138,6 +138,29 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     lines_->setObjectName(QStringLiteral("WglrGrid"));
 
     lookups_ = std::make_unique<LookupService>(frame_, this);
+    if (options_.narrowCellLookups) {
+        lines_->hooks.lookup = [this](int row, int col, const QString& typed, QString& code, QString& name) {
+            const LayoutColumn& c = lines_->layout().column(col);
+            if (c.HelpType != 1) {
+                const bool units = c.HelpCode.compare(options_.auxUnitLookup, Qt::CaseInsensitive) == 0;
+                const int materialCol = lines_->findColumn(options_.materialKey);
+                const QString value = units ? (materialCol >= 0 ? lines_->textMatrix(row, materialCol).trimmed()
+                                                                : QString())
+                                            : warehouseCode();
+                try {
+                    frame_.QueryXtHelp(c.HelpCode, units ? QStringLiteral("mnumber") : QStringLiteral("whcode"), value)
+                        .applyTo(frame_.handOver());
+                } catch (const DbError& e) {
+                    qWarning("cell lookup %s not narrowed: %s", qPrintable(c.HelpCode), qPrintable(e.text()));
+                }
+            }
+            const LookupResult r = lookups_->show(c.HelpType, c.HelpCode, typed);
+            frame_.handOver().queryOverride.clear();
+            code = r.code;
+            name = r.name;
+            return r.chosen();
+        };
+    }
     // The form sees every key first: the keyboard's buttons, the apostrophe.
     qApp->installEventFilter(this);
 }

@@ -81,6 +81,12 @@ struct DocumentFormOptions
     int enterLimit = 15;              // Enter moves on below this TabIndex
     bool sharedLookupButton = true;
     bool warehouseFirst = false;      // no line before the warehouse (warehouseCode())
+    // Cell lookups other than the calendar are narrowed through KF_SP_Xthelp:
+    // the auxiliary-unit lookup (auxUnitLookup) to the line's material
+    // (materialKey), every other one to the warehouse (warehouseCode()).
+    bool narrowCellLookups = false;
+    QString auxUnitLookup = QStringLiteral("KF_AssiUnitHelp");
+    QString materialKey = QStringLiteral("001");
     QString deleteQuestion = QStringLiteral("请确认是否删除当前单据?");
     QString closeQuestion = QStringLiteral("单据尚未保存,是否退出?");
     QString printQuestion = QStringLiteral("请确认是否打印当前单据?");

@@ -153,13 +153,14 @@ void stockLookup(Connection &conn, const char *helpCode, const char *title, cons
 
 void seedPurchaseReceipt(Connection &conn)
 {
+    // The line lookups are narrowed to the document's warehouse (column whcode).
     stockLookup(conn, "KF_PurMaterialHelp", "采购物料参照",
-                "SELECT MNumber, MName FROM Gy_Material WHERE stopflag = 0 AND ispurchase = 1 "
-                "AND (MNumber LIKE @ OR MName LIKE @) ORDER BY MNumber",
+                "SELECT m.MNumber, m.MName, w.WhCode AS whcode FROM Gy_Material m CROSS JOIN Gy_Warehouse w "
+                "WHERE m.stopflag = 0 AND m.ispurchase = 1 AND (m.MNumber LIKE @ OR m.MName LIKE @) ORDER BY m.MNumber",
                 "物料编码", "MNumber", "物料名称", "MName");
     stockLookup(conn, "KF_GradeHelp", "质量等级参照",
-                "SELECT gradecode, gradename FROM qc_grade WHERE gradecode LIKE @ OR gradename LIKE @ "
-                "ORDER BY gradecode",
+                "SELECT g.gradecode, g.gradename, w.WhCode AS whcode FROM qc_grade g CROSS JOIN Gy_Warehouse w "
+                "WHERE g.gradecode LIKE @ OR g.gradename LIKE @ ORDER BY g.gradecode",
                 "等级编码", "gradecode", "等级名称", "gradename");
     stockLookup(conn, "KF_InOutClassHelp", "收发类别参照",
                 "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass "
