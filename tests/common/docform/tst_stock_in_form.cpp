@@ -236,6 +236,8 @@ private slots:
         QCOMPARE(f->header().tag(3), QStringLiteral("01"));
         typeBox(*f, 4, QStringLiteral("S1"));
         QCOMPARE(f->header().text(4), QStringLiteral("纸业供应商"));
+        typeBox(*f, 10, QStringLiteral("a'b"));                 // no field takes an apostrophe
+        QCOMPARE(f->header().text(10), QStringLiteral("ab"));
 
         const int row = f->lines().fixedRows();
         typeCell(*f, row, "001", QStringLiteral("M1"));
@@ -399,25 +401,28 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("fixAt");
         QTest::addColumn<int>("batch");            // KF_Batch
+        QTest::addColumn<bool>("red");
         QTest::newRow("material not purchasable") << QStringList{"001=M4"} << "此物料编码不存在或不具有采购属性!"
-                                                  << "001" << 0;
-        QTest::newRow("unknown material") << QStringList{"001=ZZ"} << "此物料编码不存在或不具有采购属性!" << "001" << 0;
-        QTest::newRow("quantity before material") << QStringList{"011=5"} << "请先输入物料!" << "001" << 0;
+                                                  << "001" << 0 << false;
+        QTest::newRow("unknown material") << QStringList{"001=ZZ"} << "此物料编码不存在或不具有采购属性!" << "001" << 0 << false;
+        QTest::newRow("quantity before material") << QStringList{"011=5"} << "请先输入物料!" << "001" << 0 << false;
         QTest::newRow("expiry before the bill date") << QStringList{"001=M3", "010=2026-05-19"}
-                                                     << "失效日期不能小于单据日期!" << "010" << 0;
+                                                     << "失效日期不能小于单据日期!" << "010" << 0 << false;
         QTest::newRow("expiry emptied") << QStringList{"001=M3", "010="}
-                                        << "此物料为保质期管理的物料,失效日期不能为空!" << "010" << 0;
-        QTest::newRow("unknown grade") << QStringList{"001=M1", "018=Z"} << "此质量等级不存在!" << "018" << 0;
+                                        << "此物料为保质期管理的物料,失效日期不能为空!" << "010" << 0 << false;
+        QTest::newRow("unknown grade") << QStringList{"001=M1", "018=Z"} << "此质量等级不存在!" << "018" << 0 << false;
         QTest::newRow("unknown auxiliary unit") << QStringList{"001=M1", "014=Q"} << "此辅助计量单位不存在!" << "014"
-                                                << 0;
+                                                << 0 << false;
         QTest::newRow("auxiliary quantity without rate") << QStringList{"001=M2", "016=3"} << "请输入辅助计量单位!"
-                                                         << "014" << 0;
+                                                         << "014" << 0 << false;
         QTest::newRow("batch missing when the line is left") << QStringList{"001=M2", "011=5", "down"}
-                                                             << "物料设置为批次管理,批号不能为空!" << "006" << 1;
+                                                             << "物料设置为批次管理,批号不能为空!" << "006" << 1 << false;
         QTest::newRow("grade missing when the line is left") << QStringList{"001=M5", "011=5", "down"}
-                                                             << "此物料需要等级管理，质量等级不能为空!" << "018" << 0;
+                                                             << "此物料需要等级管理，质量等级不能为空!" << "018" << 0 << false;
+        QTest::newRow("red receipt beyond the stock") << QStringList{"001=M1", "011=5"}
+                                                     << "红字入库的数量大于现存量,现存量为:0" << "011" << 0 << true;
         QTest::newRow("quantity missing when the line is left") << QStringList{"001=M1", "down"} << "实收数量不能为零!"
-                                                                << "011" << 0;
+                                                                << "011" << 0 << false;
     }
     void lineChecks()
     {
@@ -425,9 +430,12 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, fixAt);
         QFETCH(int, batch);
+        QFETCH(bool, red);
         frame->stockOptions().KF_Quan = 1;
         frame->stockOptions().KF_Batch = batch;
         auto f = openForm({});
+        if (red)
+            QTest::mouseClick(f->redOption(), Qt::LeftButton);
         typeBox(*f, 3, QStringLiteral("01"));
         const int row = f->lines().fixedRows();
         TestDialogScript script;
