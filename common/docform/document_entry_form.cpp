@@ -127,8 +127,23 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     sums_->setObjectName(QStringLiteral("HjGrid"));
     LineGridHooks hooks;
     hooks.isEditMode = [this] { return state_ != State::Browse; };
-    hooks.checkCell = [this](int row, int col) { return checkCell(row, col); };
-    hooks.checkLine = [this](int row) { return checkLine(row); };
+    // A database error inside a check is reported and keeps the user on the cell.
+    hooks.checkCell = [this](int row, int col) {
+        try {
+            return checkCell(row, col);
+        } catch (const DbError& e) {
+            frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+            return false;
+        }
+    };
+    hooks.checkLine = [this](int row) {
+        try {
+            return checkLine(row);
+        } catch (const DbError& e) {
+            frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+            return false;
+        }
+    };
     if (options_.warehouseFirst)
         hooks.warehouse = [this] { return warehouseCode(); };
     LineGridOptions lineOptions;
@@ -239,7 +254,13 @@ void DocumentEntryForm::load()
     header_ = std::make_unique<HeaderBoxPanel>(frame_, headerArea_, boxForm);
     header_->load(design_.textGroupCode);
     lookups_->serve(*header_);
-    header_->applyValue = [this](int box) { headerAccepted(box); };
+    header_->applyValue = [this](int box) {
+        try {
+            headerAccepted(box);
+        } catch (const DbError& e) {
+            frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+        }
+    };
 
     lines_->load(design_.gridCode);
     ShowStockColumns(conn, *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
@@ -764,6 +785,16 @@ void DocumentEntryForm::runKey(const QString& key)
         bool& flag;
         ~Done() { flag = false; }
     } done{busy_};
+    try {
+        runCommand(key);
+    } catch (const DbError& e) {
+        // A command that met a database error reports it; the form stays as it was.
+        frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+    }
+}
+
+void DocumentEntryForm::runCommand(const QString& key)
+{
     if (key == QLatin1String("yl"))
         PrintDocument(false);
     else if (key == QLatin1String("dy"))

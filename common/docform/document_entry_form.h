@@ -243,6 +243,7 @@ private:
     void layoutWidgets();
     bool finishLineEntry();
     void runKey(const QString& key);
+    void runCommand(const QString& key);
 
     LibraryFrame& frame_;
     DocumentFormOptions options_;
