@@ -658,6 +658,7 @@ private slots:
         QVERIFY(f->redOption()->isChecked());
         QVERIFY(!f->redOption()->isEnabled());
         QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(frame->handOver().redFlag, QStringLiteral("1"));
         QCOMPARE(cell(*f, row, "011"), QStringLiteral("5"));      // stored -5
         QCOMPARE(cell(*f, row, "009"), QStringLiteral("15"));
         QCOMPARE(cell(*f, row, "008"), QStringLiteral("3"));
@@ -667,6 +668,8 @@ private slots:
         QVERIFY(f->press(QStringLiteral("last")));
         QCOMPARE(f->documentId(), 13);
         QVERIFY(f->blueOption()->isChecked());
+        QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+        QCOMPARE(frame->handOver().redFlag, QStringLiteral("0"));
         QVERIFY(f->press(QStringLiteral("next")));               // past the last: stays
         QCOMPARE(f->documentId(), 13);
         QVERIFY(f->press(QStringLiteral("first")));
