@@ -328,6 +328,8 @@ void DocumentEntryForm::openByMode(const DocumentOpening& opening)
         for (int i = header_->boxCount() - 1; i >= 0; --i)
             if (header_->hasBox(i))
                 header_->box(i)->setEnabled(false);
+    } else {
+        openOtherMode(opening);
     }
 }
 

@@ -188,6 +188,9 @@ protected:
     // Fills the header boxes and lines of stored document `id`; false when it
     // has no rows (the lines are then emptied, the rest stays).
     virtual bool showDocument(qint64 id) = 0;
+    // An opening mode of the document's own (a document built from another,
+    // "4"); modes other than "1", "2" and "3" come here. Default: nothing.
+    virtual void openOtherMode(const DocumentOpening& opening) { Q_UNUSED(opening); }
     // Fills the header of a new document after the frame emptied it.
     virtual void fillNewDocument() {}
     // After ModifyDocument enabled the boxes: boxes the stored document keeps.
