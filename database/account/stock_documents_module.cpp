@@ -91,12 +91,13 @@ void lineGrid(Connection &conn, const char *grid, int beginCol, const QVector<Li
         const bool number = c.dataType >= 8;
         conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
                   "ColHidden, Edit_Flag, Text_Data_Type, Text_Length, ColSum_Flag, Zero_Empty_Flag, "
-                  "NotAllowEmpty_Type, EmptyMessage, ColAlignment) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  "NotAllowEmpty_Type, EmptyMessage, ColAlignment, ColFormat) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
                    QString::fromLatin1(c.field), c.width, c.width, c.hidden, c.edit, c.dataType, number ? 16 : 50,
                    c.sum, number ? 1 : 0, c.notAllowEmpty,
-                   c.emptyMessage ? QVariant(QString::fromUtf8(c.emptyMessage)) : QVariant(), number ? 7 : 0});
+                   c.emptyMessage ? QVariant(QString::fromUtf8(c.emptyMessage)) : QVariant(), number ? 7 : 0,
+                   number ? 1 : 0});   // numbers shown grouped with the login's decimals
     }
 }
 
