@@ -132,7 +132,7 @@ public:
     // The opening from the library's hand-over values (mode, id, condition).
     void openFromHandOver();
 
-    // --- the pieces ------------------------------------------------------------
+    // --- what the form is made of ---------------------------------------------
     LibraryFrame& frame() const { return frame_; }
     Connection& connection() const;
     HeaderBoxPanel& header() { return *header_; }
