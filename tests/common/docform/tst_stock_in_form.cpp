@@ -686,7 +686,7 @@ private slots:
     {
         addReceipt(21, QStringLiteral("01"), {{"M1", 0, 8, 2.5, 20}});
         addReceipt(22, QStringLiteral("01"), {{"M1", 0, 1, 1, 1}}, false, QStringLiteral("仓管.李四"));
-        auto f = openForm({.mode = QStringLiteral("2"), .id = 21});
+        auto f = openForm({.mode = QStringLiteral("2"), .id = 21, .condition = {}, .values = {}});
         QTest::keyClick(f.get(), Qt::Key_F3);
         QCOMPARE(f->operStatus(), QStringLiteral("3"));
         QVERIFY(!f->header().box(3)->Enabled());
@@ -781,7 +781,7 @@ private slots:
     void viewAndPrint()
     {
         addReceipt(41, QStringLiteral("01"), {{"M1", 10, 8, 2.5, 20}, {"M3", 0, 2, 1.5, 3}});
-        auto f = openForm({.mode = QStringLiteral("3"), .id = 41});
+        auto f = openForm({.mode = QStringLiteral("3"), .id = 41, .condition = {}, .values = {}});
         for (const char* on : {"dy", "yl", "sz", "bz", "fh"})
             QVERIFY2(f->action(QString::fromLatin1(on))->isEnabled(), on);
         for (const char* off : {"xz", "xg", "sc", "bc", "fq", "shsh", "shqs", "first", "next"})
