@@ -736,7 +736,7 @@ private slots:
                    "VALUES (900, 1, 'M1', 10, 5)");
         conn->exec("UPDATE Gy_InOutMain SET ReceiptID = '900', ReceiptNum = 'RN900' WHERE InOutMainID = 32");
 
-        auto f = openForm({.mode = QStringLiteral("1")});
+        auto f = openForm({.mode = QStringLiteral("1"), .id = 0, .condition = {}, .values = {}});
         QTest::keyClick(f.get(), Qt::Key_Q, Qt::ControlModifier);   // give up: the day's first receipt
         QCOMPARE(f->documentId(), 31);
         QVERIFY(f->press(QStringLiteral("next")));
