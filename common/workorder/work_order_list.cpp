@@ -220,10 +220,14 @@ QString workOrderListSql(const QueryConditions &c, bool invoicedOnly)
         terms << QStringLiteral("(") + c.where + QStringLiteral(")");
     if (invoicedOnly)
         terms << QStringLiteral("ifkp = '是'");
-    QString sql = QStringLiteral("SELECT * FROM YW_printGD");
+    // The columns a row shows; the pictures and the long texts of the header stay unread.
+    QString sql = QStringLiteral("SELECT scdh, kdrq, khmc, yjzl, yjmc, yjsl, yjsla, yjslb, yjdw, Model, yszj, jieqing, "
+                                 "ifJZ, ifCY, ifBY, sfzdwf, fhsl, ifJJ, ysdj, jbr, zdr, Checker, jhrq, khry, jzr, ddbh, "
+                                 "jzje FROM YW_printGD");
     if (!terms.isEmpty())
         sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-    return sql + QStringLiteral(" ORDER BY scdh");
+    // The server stops at the list's limit too, so it neither sorts nor sends the rows past it.
+    return sql + QStringLiteral(" ORDER BY scdh LIMIT %1").arg(kWorkOrderListLimit);
 }
 
 // ---------------------------------------------------------------- row fill

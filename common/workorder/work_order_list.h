@@ -110,8 +110,8 @@ struct WorkOrderQuery
 // opening date by whole days; a product kind without "-" adds nothing.
 QueryConditions workOrderConditions(const WorkOrderQuery &q, Engine engine);
 
-// The list's statement: every column of YW_printGD under `c`, invoiced work orders only when
-// `invoicedOnly`, in number order.
+// The list's statement: the columns of YW_printGD a row shows, under `c`, invoiced work orders
+// only when `invoicedOnly`, in number order, at most kWorkOrderListLimit rows.
 QString workOrderListSql(const QueryConditions &c, bool invoicedOnly);
 
 // The grid columns of the layout keys "001" to "023" (-1 for a key the layout lacks).
