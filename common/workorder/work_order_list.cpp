@@ -411,7 +411,13 @@ WorkOrderList::WorkOrderList(LibraryFrame &frame, const WorkOrderListOptions &op
         }
     });
 
+    // The columns by key, again after the clerk moved one (the layout follows the move).
     cols_ = WorkOrderListColumns::of(CzxsGrid.layout());
+    connect(&CzxsGrid, &Grid::afterMoveColumn, this, [this] { cols_ = WorkOrderListColumns::of(CzxsGrid.layout()); });
+    connect(&CzxsGrid, &Grid::rowColChange, this, [this] {
+        if (options_.onCurrentOrder && currentIsDataRow())
+            options_.onCurrentOrder(currentNumber());
+    });
     loader_ = new ListLoader(*conn_, CzxsGrid, this);
     loader_->setRowHeight(int(std::lround(CzxsGrid.layout().settings.DataRowHeight)));
     loader_->setRowFill([this](const Row &r, QStringList &cells) {

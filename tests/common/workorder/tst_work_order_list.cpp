@@ -363,6 +363,29 @@ private slots:
         QCOMPARE(list.lblNum->text(), QString());
     }
 
+    // A column the clerk moved keeps its content at the next reload; the library is told the
+    // work order of the row the cursor moves to.
+    void movedColumnAndCurrentOrder()
+    {
+        seedQueryOrders();
+        startFrames();
+        WorkOrderListOptions options = WorkOrderListOptions::ordervale();
+        QString told;
+        options.onCurrentOrder = [&](const QString &number) { told = number; };
+        WorkOrderList list(LibraryFrame::of(Library::Ordervale), options);
+        const int from = list.CzxsGrid.findColumn("003");
+        const int to = list.CzxsGrid.findColumn("001");
+        list.CzxsGrid.moveColumn(from, to);
+        emit list.CzxsGrid.afterMoveColumn(from, to);
+        QCOMPARE(list.CzxsGrid.findColumn("003"), to);
+        list.RunListQuery();
+        list.finishLoad();
+        QVERIFY(list.selectOrder("Q03"));
+        QCOMPARE(told, QStringLiteral("Q03"));
+        QCOMPARE(list.CzxsGrid.textMatrix(list.CzxsGrid.row(), list.CzxsGrid.findColumn("003")), QStringLiteral("东方纸业"));
+        QCOMPARE(list.currentNumber(), QStringLiteral("Q03"));
+    }
+
     // The dialog: conditions as left between queries, the date check, "全清", Millvale's
     // settlement group without "优惠".
     void queryDialog()
