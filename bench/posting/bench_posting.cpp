@@ -10,7 +10,12 @@
 // equal the posted lines; on PostgreSQL the line also tells how many of the audit's header updates
 // the server did in place. The account set is restored from the template of the program folder
 // (QORV_PROGRAM_DIR, else ../bin beside this program).
+// Then the audit of purchase receipts of 200 lines, each line with a batch and made from a
+// notice line, through the receipt's audit (auditPurchaseReceipt: mark, posting, batch rows,
+// the notice's received quantities, the amount) beside the bare statements that work needs
+// (one prepared statement per row), one workstation, the best of three rounds.
 // Optional arguments: processes (8), audits per process (1000).
+#include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_audit.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
@@ -196,6 +201,160 @@ bool stockIsRight(Connection &c, int expected)
         && c.scalar("SELECT COUNT(*) FROM Kf_NowQuanMove").toInt() == expected;
 }
 
+// ----- purchase receipts of 200 lines --------------------------------------------------------
+
+constexpr int receiptLines = 200;
+
+// Receipts 100001 on, each from its own notice (same id) whose lines it receives in full.
+void addReceipts(Connection &c, int receipts)
+{
+    Transaction tx(c);
+    c.exec("UPDATE Gy_Material SET purinvcon1 = 1, purinvcon2 = 1, ispcgl = 1");
+    for (int r = 0; r < receipts; ++r) {
+        const qint64 id = 100001 + r;
+        c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, Checker) "
+               "VALUES (?, '1104', ?, 'W1', '主管')",
+               {id, QStringLiteral("SL%1").arg(id)});
+        c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, WhCode, KFChecker, ReceiptID, RedBlueFlag) "
+               "VALUES (?, '1201', 'W1', '', ?, 0)",
+               {id, QString::number(id)});
+        for (int l = 1; l <= receiptLines; ++l) {
+            const QString m = material(l - 1, 1000);
+            c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, SaveQuan) "
+                   "VALUES (?, ?, ?, 5, 5)",
+                   {id, l, m});
+            c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, BatchNum, FactReceiptQuan, Price, EMoney) "
+                   "VALUES (?, ?, ?, ?, 5, 2.5, 12.5)",
+                   {id, l, m, QStringLiteral("B%1").arg(l)});
+        }
+    }
+    tx.commit();
+}
+
+void resetReceipts(Connection &c)
+{
+    Transaction tx(c);
+    c.exec("DELETE FROM Kf_NowQuanMove");
+    c.exec("DELETE FROM Kf_NowQuan");
+    c.exec("DELETE FROM kf_batch");
+    c.exec("UPDATE Cg_PurReciptSub SET FactReceiptQuan = 0");
+    c.exec("UPDATE Gy_InOutMain SET KFChecker = '', allMoney = 0 WHERE KFChecker <> ''");
+    tx.commit();
+}
+
+bool receiptsAreRight(Connection &c, int receipts)
+{
+    const int lines = receipts * receiptLines;
+    return c.scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan").toDouble() == lines * 5.0
+        && c.scalar("SELECT COUNT(*) FROM kf_batch").toInt() == lines
+        && c.scalar("SELECT SUM(FactReceiptQuan) FROM Cg_PurReciptSub").toDouble() == lines * 5.0
+        && c.scalar("SELECT SUM(allMoney) FROM Gy_InOutMain").toDouble() == lines * 12.5;
+}
+
+// Receipts per second through the receipt's audit.
+double suiteReceipts(Connection &c, int receipts)
+{
+    ReceiptContext ctx;
+    ctx.operatorName = QStringLiteral("主管.张三");
+    ctx.options.KF_Check = 1;
+    QElapsedTimer t;
+    t.start();
+    for (int r = 0; r < receipts; ++r)
+        if (!auditPurchaseReceipt(c, 100001 + r, ctx).done)
+            return -1;
+    return receipts * 1000.0 / double(std::max<qint64>(1, t.elapsed()));
+}
+
+// The same work as bare prepared statements: mark the header, read the lines with their unit
+// factors, and per line the movement row, the stock row, the batch row and the notice line;
+// then the amount.
+double bareReceipts(Connection &c, int receipts)
+{
+    QSqlDatabase &db = c.qtDatabase();
+    QSqlQuery begin(db), commit(db), mark(db), lines(db), move(db), stock(db), batch(db), notice(db), amount(db);
+    const QString beginSql = c.isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    mark.prepare("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND KFChecker = ''");
+    lines.prepare("SELECT s.InOutSubID, s.MNumber, s.BatchNum, s.FactReceiptQuan, s.Price, s.EMoney, m.purinvcon1, "
+                  "m.purinvcon2 FROM Gy_InOutSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                  "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID");
+    move.prepare("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+                 "AssiUnitCode, Quan, AssiQuan) VALUES (?, ?, 'W1', '', ?, '', '', '', ?, 0)");
+    stock.prepare("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
+                  "AssiQuan) VALUES (?, 'W1', '', ?, '', '', '', ?, 0) "
+                  "ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
+                  "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan");
+    batch.prepare("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan, inprice) "
+                  "VALUES (?, ?, 'W1', ?, ?, 0, ?)");
+    notice.prepare("UPDATE Cg_PurReciptSub SET FactReceiptQuan = FactReceiptQuan + ? "
+                   "WHERE PurReciptMainID = ? AND Mnumber = ?");
+    amount.prepare("UPDATE Gy_InOutMain SET allMoney = ? WHERE InOutMainID = ?");
+    QElapsedTimer t;
+    t.start();
+    for (int r = 0; r < receipts; ++r) {
+        const qint64 id = 100001 + r;
+        if (!begin.exec(beginSql))
+            return -1;
+        mark.bindValue(0, QStringLiteral("主管.张三"));
+        mark.bindValue(1, id);
+        mustExec(mark);
+        lines.bindValue(0, id);
+        mustExec(lines);
+        double money = 0;
+        while (lines.next()) {
+            const QString m = lines.value(1).toString();
+            const QString b = lines.value(2).toString();
+            const double q = lines.value(3).toDouble();
+            money += lines.value(5).toDouble();
+            move.bindValue(0, id);
+            move.bindValue(1, m);
+            move.bindValue(2, b);
+            move.bindValue(3, q);
+            mustExec(move);
+            stock.bindValue(0, m);
+            stock.bindValue(1, b);
+            stock.bindValue(2, q);
+            mustExec(stock);
+            batch.bindValue(0, id);
+            batch.bindValue(1, lines.value(0).toInt());
+            batch.bindValue(2, m);
+            batch.bindValue(3, b);
+            batch.bindValue(4, qRound(lines.value(4).toDouble()));
+            mustExec(batch);
+            notice.bindValue(0, q * lines.value(7).toDouble() / lines.value(6).toDouble());
+            notice.bindValue(1, id);
+            notice.bindValue(2, m);
+            mustExec(notice);
+        }
+        lines.finish();
+        amount.bindValue(0, money);
+        amount.bindValue(1, id);
+        mustExec(amount);
+        if (!commit.exec(QStringLiteral("COMMIT")))
+            return -1;
+    }
+    return receipts * 1000.0 / double(std::max<qint64>(1, t.elapsed()));
+}
+
+bool runReceipts(Connection &c, int receipts)
+{
+    addReceipts(c, receipts);
+    if (c.isPostgres())
+        c.exec("VACUUM ANALYZE");
+    double suite = 0, bare = 0;
+    bool ok = true;
+    for (int round = 0; round < 3; ++round) {
+        resetReceipts(c);
+        suite = std::max(suite, suiteReceipts(c, receipts));
+        ok = ok && receiptsAreRight(c, receipts);
+        resetReceipts(c);
+        bare = std::max(bare, bareReceipts(c, receipts));
+        ok = ok && receiptsAreRight(c, receipts);
+    }
+    std::printf("  purchase receipts of %d lines: receipt audit %6.1f/s  bare statements %6.1f/s  bare/suite %.2f  %s\n",
+                receiptLines, suite, bare, suite > 0 ? bare / suite : 0.0, ok ? "checked" : "WRONG");
+    return ok && suite > 0 && bare > 0;
+}
+
 bool run(const char *engine, int processes, int each)
 {
     test::useEngine(engine);
@@ -257,7 +416,7 @@ bool run(const char *engine, int processes, int each)
                     materials, materials == 1 ? " " : "s", suite, bare, bare > 0 ? suite / bare : 0.0, post,
                     bare > 0 ? post / bare : 0.0, suiteOk && bareOk && postOk ? "stock checked" : "STOCK WRONG", qPrintable(inPlace));
     }
-    return ok;
+    return runReceipts(c, 20) && ok;
 }
 
 } // namespace

@@ -29,7 +29,9 @@ struct HandOver
     QString name;
     QString extra;           // "007" column of "KF_MaterialHelpEndQu"
     QString customer;        // whose goods the customer-goods lookup lists; kept after it closes
-    bool workOrderPickMode = false;
+    // Where the work order pick list's pick goes: 1 the customer feedback, 2 the lookup's
+    // code and name, any other value nowhere. Set by the opener, kept between openings.
+    int workOrderPickMode = 0;
 
     // The formula handed to the formula builder and the checked formula it
     // hands back (unchanged when the builder is cancelled).

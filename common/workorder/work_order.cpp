@@ -198,6 +198,67 @@ int componentIndex(const WorkOrder &wo, const QString &name)
     return -1;
 }
 
+// The tables a work order's parts are read from: the work order's own, or a sales order's.
+struct PartTables
+{
+    const char *list, *records, *materials, *steps;
+};
+const PartTables kWorkOrderTables{"YW_printBJ", "YW_printGDBJ", "YW_printGDsubWL", "YW_printGDsubGX"};
+const PartTables kSalesOrderTables{"YW_xsddBJ", "YW_xsddsubBJ", "YW_xsddsubWL", "YW_xsddsubGX"};
+
+// The components (in xhID order, each with its record), materials and steps of `no`.
+void loadParts(Connection &conn, WorkOrder &wo, const QString &no, const PartTables &t)
+{
+    for (const Row &r : conn.query(QStringLiteral("SELECT bjname FROM %1 WHERE scdh = ? ORDER BY xhID").arg(t.list), {no})) {
+        WorkOrderComponent c;
+        c.name = r.string("bjname").trimmed();
+        wo.components.append(c);
+    }
+    for (const Row &r : conn.query(QStringLiteral("SELECT * FROM %1 WHERE scdh = ?").arg(t.records), {no})) {
+        const int i = componentIndex(wo, r.string("bjmc"));
+        if (i >= 0 && !wo.components[i].record)
+            wo.components[i].record = readRecord(r);
+    }
+    for (const Row &r : conn.query(QStringLiteral("SELECT * FROM %1 WHERE scdh = ? ORDER BY sx").arg(t.materials), {no})) {
+        MaterialLine m;
+        m.sx = r.isNull("sx") ? QString() : numberText(r.toDouble("sx"));
+        m.bjname = r.string("bjname");
+        m.wlbm = r.string("wlbm");
+        m.wlmc = r.string("wlmc");
+        m.wlgg = r.string("wlgg");
+        m.wldw = r.string("wldw");
+        m.zs = r.toDouble("zs");
+        m.jfs = r.toDouble("jfs");
+        m.batchnum = r.string("batchnum").trimmed();
+        m.wldj = r.toDouble("wldj");
+        m.wlje = r.toDouble("wlje");
+        m.sfzdz = r.string("sfzdz").trimmed() == yesNoText(true);
+        m.beizhu = r.string("beizhu").trimmed();
+        wo.materials.append(m);
+    }
+    for (const Row &r : conn.query(QStringLiteral("SELECT * FROM %1 WHERE scdh = ? ORDER BY gdid").arg(t.steps), {no})) {
+        StepLine s;
+        s.gdid = r.toInt64("gdid");
+        s.jgsx = r.string("jgsx");
+        s.bjname = r.string("bjname");
+        s.gxbm = r.string("gxbm");
+        s.gxmc = r.string("gxmc");
+        s.gxfl = r.string("gxfl");
+        s.jgjx = r.string("jgjx");
+        s.jgbm = r.string("jgbm");
+        s.givenOut = r.string("sfwf").trimmed() == yesNoText(true);
+        s.sfzd = r.string("sfzd").trimmed() == yesNoText(true);
+        s.dw = r.string("dw");
+        s.jgsl = r.toDouble("jgsl");
+        s.fhs = r.toDouble("fhs");
+        s.sjcc = r.string("sjcc");
+        s.gyyq = r.string("gyyq");
+        s.bz = r.string("bz");
+        s.wcFlag = r.toInt("wcFlag");
+        wo.steps.append(s);
+    }
+}
+
 } // namespace
 
 QString yesNoText(bool value)
@@ -253,54 +314,7 @@ std::optional<WorkOrder> LoadWorkOrder(Connection &conn, const QString &number)
     wo.stored = true;
     wo.version = head.first().toInt64("RowVersion");
 
-    for (const Row &r : conn.query(QStringLiteral("SELECT bjname FROM YW_printBJ WHERE scdh = ? ORDER BY xhID"), {no})) {
-        WorkOrderComponent c;
-        c.name = r.string("bjname").trimmed();
-        wo.components.append(c);
-    }
-    for (const Row &r : conn.query(QStringLiteral("SELECT * FROM YW_printGDBJ WHERE scdh = ?"), {no})) {
-        const int i = componentIndex(wo, r.string("bjmc"));
-        if (i >= 0 && !wo.components[i].record)
-            wo.components[i].record = readRecord(r);
-    }
-    for (const Row &r : conn.query(QStringLiteral("SELECT * FROM YW_printGDsubWL WHERE scdh = ? ORDER BY sx"), {no})) {
-        MaterialLine m;
-        m.sx = r.isNull("sx") ? QString() : numberText(r.toDouble("sx"));
-        m.bjname = r.string("bjname");
-        m.wlbm = r.string("wlbm");
-        m.wlmc = r.string("wlmc");
-        m.wlgg = r.string("wlgg");
-        m.wldw = r.string("wldw");
-        m.zs = r.toDouble("zs");
-        m.jfs = r.toDouble("jfs");
-        m.batchnum = r.string("batchnum").trimmed();
-        m.wldj = r.toDouble("wldj");
-        m.wlje = r.toDouble("wlje");
-        m.sfzdz = r.string("sfzdz").trimmed() == yesNoText(true);
-        m.beizhu = r.string("beizhu").trimmed();
-        wo.materials.append(m);
-    }
-    for (const Row &r : conn.query(QStringLiteral("SELECT * FROM YW_printGDsubGX WHERE scdh = ? ORDER BY gdid"), {no})) {
-        StepLine s;
-        s.gdid = r.toInt64("gdid");
-        s.jgsx = r.string("jgsx");
-        s.bjname = r.string("bjname");
-        s.gxbm = r.string("gxbm");
-        s.gxmc = r.string("gxmc");
-        s.gxfl = r.string("gxfl");
-        s.jgjx = r.string("jgjx");
-        s.jgbm = r.string("jgbm");
-        s.givenOut = r.string("sfwf").trimmed() == yesNoText(true);
-        s.sfzd = r.string("sfzd").trimmed() == yesNoText(true);
-        s.dw = r.string("dw");
-        s.jgsl = r.toDouble("jgsl");
-        s.fhs = r.toDouble("fhs");
-        s.sjcc = r.string("sjcc");
-        s.gyyq = r.string("gyyq");
-        s.bz = r.string("bz");
-        s.wcFlag = r.toInt("wcFlag");
-        wo.steps.append(s);
-    }
+    loadParts(conn, wo, no, kWorkOrderTables);
     tx.commit();
     return wo;
 }
@@ -324,6 +338,98 @@ WorkOrder NewWorkOrder(Connection &conn, const QDate &today, const QString &make
     wo.components.append({kFirstComponent, std::nullopt});
     SaveComponentRecord(conn, wo, kFirstComponent, ComponentRecord{});
     return wo;
+}
+
+WorkOrder RestartWorkOrder(Connection &conn, const QString &number, const QDate &today, const QString &maker)
+{
+    WorkOrder wo;
+    wo.header.scdh = number.trimmed();
+    wo.header.kdrq = today;
+    wo.header.jhrq = today;
+    wo.header.zdr = maker.trimmed();
+    wo.header.zdrq = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    wo.components.append({kFirstComponent, ComponentRecord{}});
+    withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockAndCheck(conn, wo);
+        conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ?"), {wo.header.scdh});
+        writeComponentList(conn, wo);
+        writeRecord(conn, wo.header.scdh, kFirstComponent, ComponentRecord{});
+        tx.commit();
+    });
+    return wo;
+}
+
+std::optional<WorkOrder> CopyWorkOrderInto(Connection &conn, WorkOrder &wo, const QString &source)
+{
+    const QString number = wo.header.scdh.trimmed();
+    std::optional<WorkOrder> from;
+    withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockAndCheck(conn, wo);
+        // The source's header row is locked first: a save of the source (which locks it too)
+        // lands wholly before or wholly after the copy, so the copy is of one state.
+        conn.lockForUpdate(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {source.trimmed()});
+        from = LoadWorkOrder(conn, source);
+        if (!from)
+            return;
+        conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ?"), {number});
+        WorkOrder copy = wo;
+        copy.components = from->components;
+        writeComponentList(conn, copy);
+        for (const WorkOrderComponent &c : copy.components)
+            if (c.record)
+                writeRecord(conn, number, c.name, *c.record);
+        tx.commit();
+    });
+    if (from)
+        wo.components = from->components;
+    return from;
+}
+
+std::optional<WorkOrder> ImportSalesOrderInto(Connection &conn, WorkOrder &wo, const QString &order)
+{
+    const QString number = wo.header.scdh.trimmed();
+    if (!conn.tableExists(QStringLiteral("YW_xsdd")))
+        return std::nullopt;
+    std::optional<WorkOrder> from;
+    withRetry(conn, [&] {
+        from.reset();
+        Transaction tx(conn);
+        lockAndCheck(conn, wo);
+        const RecordSet head =
+            conn.query(QStringLiteral("SELECT * FROM YW_xsdd WHERE scdh = ?"), {order.trimmed()}, 1);
+        if (head.isEmpty())
+            return;
+        from = WorkOrder{};
+        from->header = readHeader(head.first());
+        loadParts(conn, *from, order.trimmed(), kSalesOrderTables);
+        conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ?"), {number});
+        WorkOrder copy = wo;
+        copy.components = from->components;
+        writeComponentList(conn, copy);
+        for (const WorkOrderComponent &c : copy.components)
+            if (c.record)
+                writeRecord(conn, number, c.name, *c.record);
+        tx.commit();
+    });
+    if (from)
+        wo.components = from->components;
+    return from;
+}
+
+std::optional<QString> WorkOrderAuditor(Connection &conn, const QString &number)
+{
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT Checker FROM YW_printGD WHERE scdh = ?"), {number.trimmed()}, 1);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return rs.first().string("Checker").trimmed();
+}
+
+bool WorkOrderStored(Connection &conn, const QString &number)
+{
+    return !conn.query(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {number}, 1).isEmpty();
 }
 
 void SaveComponentRecord(Connection &conn, WorkOrder &wo, const QString &current, const ComponentRecord &record)

@@ -180,6 +180,30 @@ QString ReserveWorkOrderNumber(Connection &conn, const QDate &today);
 WorkOrder NewWorkOrder(Connection &conn, const QDate &today, const QString &maker);
 
 // The message that refuses a write of a work order audited since it was opened.
+// A new work order on the unsaved number `number` that the window already holds (新工单 pressed
+// again): the number stays reserved, whatever component rows it got are replaced by one component
+// "印件" with an empty record, dates and maker as NewWorkOrder gives them. Refused with
+// WorkOrderConflict when a header of the number was stored meanwhile.
+WorkOrder RestartWorkOrder(Connection &conn, const QString &number, const QDate &today, const QString &maker);
+
+// Fills the unsaved work order `wo` from the stored work order `source` (调入开单): in one
+// transaction the component list and records of wo's number are replaced by copies of the
+// source's. Returns the source as loaded (its header, materials and steps for the window to show;
+// wo.components takes the copies). None when the source does not exist: then nothing is changed.
+std::optional<WorkOrder> CopyWorkOrderInto(Connection &conn, WorkOrder &wo, const QString &source);
+
+// Fills the unsaved work order `wo` from the sales order `order` (订单导入) the same way from the
+// sales order's tables (YW_xsdd, YW_xsddBJ, YW_xsddsubBJ, YW_xsddsubWL, YW_xsddsubGX, with the
+// columns of the work order's). None when the sales order (or the sales order tables) does not
+// exist: then nothing is changed.
+std::optional<WorkOrder> ImportSalesOrderInto(Connection &conn, WorkOrder &wo, const QString &order);
+
+// The auditor of the stored work order `number`; empty when unaudited, none when it has no header.
+std::optional<QString> WorkOrderAuditor(Connection &conn, const QString &number);
+
+// True when a header row of `number` (compared as given) is stored.
+bool WorkOrderStored(Connection &conn, const QString &number);
+
 QString auditedWorkOrderMessage();
 // The message that refuses a write of a work order changed or deleted by another clerk since it
 // was opened.

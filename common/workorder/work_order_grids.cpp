@@ -144,6 +144,35 @@ WorkOrderGrids::WorkOrderGrids(LibraryFrame &frame, QWidget *parent) : QWidget(p
 
 WorkOrderGrids::~WorkOrderGrids() = default;
 
+namespace {
+
+QHBoxLayout *placeOn(QWidget *page, LineGrid *grid, QPushButton *add, QPushButton *del)
+{
+    auto *box = new QVBoxLayout(page);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(grid, 1);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(add);
+    row->addWidget(del);
+    box->addLayout(row);
+    return row;
+}
+
+} // namespace
+
+QHBoxLayout *WorkOrderGrids::placeMaterialsOn(QWidget *page)
+{
+    hide();
+    return placeOn(page, materials_, addMaterial_, deleteMaterial_);
+}
+
+QHBoxLayout *WorkOrderGrids::placeStepsOn(QWidget *page)
+{
+    hide();
+    return placeOn(page, steps_, addStep_, deleteStep_);
+}
+
 void WorkOrderGrids::load()
 {
     materials_->load(QStringLiteral("Gy_UnitConver"));

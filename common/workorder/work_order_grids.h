@@ -34,6 +34,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace qorv {
@@ -81,6 +82,12 @@ public:
     void load();
 
     Context context;
+    // A form with a page per grid: the grid fills the page, its "增行" and "删行" stand in a
+    // row below it at the right; the row is handed back for the form's own buttons at its
+    // left. This widget then holds only its captions and stays hidden.
+    QHBoxLayout *placeMaterialsOn(QWidget *page);
+    QHBoxLayout *placeStepsOn(QWidget *page);
+
     LineGrid &steps() { return *steps_; }
     LineGrid &materials() { return *materials_; }
     QPushButton *addStepButton() const { return addStep_; }

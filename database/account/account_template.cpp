@@ -55,10 +55,16 @@ const QVector<TemplateModule> &templateModules()
         purchasingModule(),
         productionModule(),
         warehouseModule(),
+        stockReceiptModule(),
         financeModule(),
         workOrderGridsModule(),
         formulasModule(),
+        stockCountModule(),
+        workOrderProductsModule(),
+        workOrderReportsModule(),
         workOrderListModule(),
+        workOrderFormModule(),
+        stockDocumentsModule(),
     };
     return modules;
 }

@@ -51,13 +51,26 @@ TemplateModule workOrderModule();
 TemplateModule purchasingModule();
 TemplateModule productionModule();
 TemplateModule warehouseModule();
+// Receipt and return notices, the settlement relation and the purchase receipt's views.
+TemplateModule stockReceiptModule();
 TemplateModule financeModule();
 // The layouts of the work order's step and material grids.
 TemplateModule workOrderGridsModule();
 // Material fetch formulas and the formula builder's item tables.
 TemplateModule formulasModule();
+// Stock counts, the issue's direct-purchase links and the views of issue and count.
+TemplateModule stockCountModule();
+// Money received against work orders, commission bands, sales orders, work orders with their
+// products, and the product name lookup's and sales order picker's layouts.
+TemplateModule workOrderProductsModule();
+// The stored report layouts of the work order prints and the work order's print views.
+TemplateModule workOrderReportsModule();
 // What the work order list's delete, audit and unaudit check: the documents made from a work
 // order and the sales order it came from.
 TemplateModule workOrderListModule();
+// The lookups of the work order window.
+TemplateModule workOrderFormModule();
+// The layouts of the stock document windows and the quality grades of their lines.
+TemplateModule stockDocumentsModule();
 
 } // namespace qorv::account

@@ -70,10 +70,31 @@ DbError postingError(const QString &text)
     return DbError(DbError::Other, text);
 }
 
+// A warehouse being counted takes no posting in or out until its count is posted, undone or
+// deleted. The row is read under a share lock on PostgreSQL, so a count activation waits for the
+// postings already under way and a posting that comes after it sees the flag; SQLite's write
+// transaction holds the database's write lock already.
+void refuseFrozenWarehouse(Connection &conn, const QString &whCode)
+{
+    const QString sql = QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE LOWER(WhCode) = LOWER(?)")
+        + (conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString());
+    const RecordSet rs = conn.query(sql, {whCode.trimmed()});
+    for (const Row &r : rs)
+        if (r.value(0).toInt() != 0)
+            throw DbError(DbError::Other, frozenWarehouseText);
+}
+
 int audit(Connection &conn, qint64 id, const StockDocumentHeader *header)
 {
     if (header && header->whCode.isEmpty())
         throw postingError(QStringLiteral("单据%1没有仓库,不能记入现存量!").arg(id));
+    if (header) {
+        refuseFrozenWarehouse(conn, header->whCode);
+    } else {
+        const QVariant wh = conn.scalar(QStringLiteral("SELECT WhCode FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+        if (!wh.isNull())
+            refuseFrozenWarehouse(conn, wh.toString());
+    }
     int positions = 0;
     try {
         positions = header ? conn.exec(postLinesOfHeader, {header->whCode, header->prjCode, id})
@@ -104,6 +125,7 @@ int unaudit(Connection &conn, qint64 id)
     const RecordSet posted = conn.lockForUpdate(readPosted, {id});
     if (posted.isEmpty())
         return 0;   // never posted, or already taken back by another transaction
+    refuseFrozenWarehouse(conn, posted.first().string("WhCode"));
     conn.exec(QStringLiteral("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?"), {id});
 
     QString sql = QStringLiteral(

@@ -22,11 +22,16 @@
 // after the other and the second sees what the first did: a second audit fails on the key and
 // rolls its transaction back, a second unaudit finds nothing to take off. Stock rows are then
 // changed in one statement each way, in ascending order of their position, so two audits
-// never wait for each other in a circle. Failures raise DbError: a missing document, a
+// never wait for each other in a circle. A warehouse being counted (Gy_Warehouse.FreezeFlag set)
+// refuses the audit and the unaudit of its documents alike. Failures raise DbError: a missing document, a
 // document without a warehouse, a document already posted, wrong arguments.
 #include "platform/db/procedures.h"
 
 namespace qorv {
+
+// Refusal of a posting into or out of a warehouse whose stock count is running (its FreezeFlag
+// set): the posting raises DbError with this text, and the caller's transaction rolls back.
+inline const QString frozenWarehouseText = QStringLiteral("此仓库处理盘点状态，不能录入单据！");
 
 enum class StockPosting { Audit = 0, Unaudit = 1 };
 

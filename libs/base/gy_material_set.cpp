@@ -565,8 +565,10 @@ void Gy_MaterialSet::SetToolbarState(const QString& mode)
         key(QString::fromLatin1(k))->setEnabled(false);
     for (const char* k : {"first", "prev", "next", "last"})
         key(QString::fromLatin1(k))->setEnabled(stored);
-    if (stored && !canEdit_)
-        key(QStringLiteral("bc"))->setEnabled(false);
+    // The units' own Save changes the stored material too.
+    const bool writable = !stored || canEdit_;
+    key(QStringLiteral("bc"))->setEnabled(writable);
+    cmdUnitSave[0]->setEnabled(writable);
 }
 
 void Gy_MaterialSet::EnableLockableFields(bool enabled)
@@ -1413,6 +1415,9 @@ void Gy_MaterialSet::DeleteUnitRow()
 
 void Gy_MaterialSet::SaveUnitRowsNow()
 {
+    // The units of a stored material change only with the edit right.
+    if (!canEdit_ && MaterialEditMode.trimmed() != QLatin1String("1"))
+        return;
     if (WglrGrid->rows() == 1 || !CheckUnitRows())
         return;
     try {

@@ -6,8 +6,12 @@
 #include "libs/business/work_order_windows.h"
 
 #include "common/customer/customer_follow_up.h"
+#include "common/customer/gy_customer.h"
 #include "common/customer/gy_customer_cxjg.h"
 #include "common/customer/gy_customer_query.h"
+#include "common/workorder/order_picker.h"
+#include "common/workorder/work_order_form.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace qorv::ordervale {
 
@@ -89,6 +93,20 @@ SectionDispatcher& ywglDispatcher()
         card.rightsKey = kMaterialCardRight;
         card.window = &MakeMaterialCard;
         d->add(card);
+        // Lookups of kind 2 (the delivery note's work order cells) open the work order pick list.
+        ordervaleFrame().setOwnLookupWindow(
+            [](const QString&, HandOver& handOver) { return WorkOrderPickLookup(ordervaleFrame(), handOver); });
+        // The work order window: a new work order from the function key; its quick-add
+        // buttons open the customer card and the material card of this library.
+        d->setWindow(QStringLiteral("ywgl_printGD"), [](LibraryFrame& f) -> QWidget* {
+            return new FrmGongDan(f, f.handOver().openMode, f.handOver().openId);
+        });
+        WorkOrderFormHooks& hooks = workOrderFormHooks();
+        hooks.newCustomer = [](LibraryFrame& f, QWidget* parent) {
+            Gy_Customer customer(f, {QStringLiteral("1"), QString(), {}}, parent);
+            execModal(customer);
+        };
+        hooks.newMaterial = [](LibraryFrame& f, QWidget* parent) { OpenMaterialCard(f, parent); };
         return d;
     }();
     return *dispatcher;

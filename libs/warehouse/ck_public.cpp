@@ -1,5 +1,6 @@
 #include "libs/warehouse/ck_public.h"
 
+#include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
 #include "platform/dialogs/dialogs.h"
@@ -186,6 +187,12 @@ SectionDispatcher& ckPublicDispatcher()
             if (!r.stockRateCode.isEmpty())
                 e.windowName = r.window + QLatin1Char('/') + r.stockRateCode;
             e.precondition = preconditionOf(r);
+        });
+        // The purchase receipt opens on the hand-over's mode ("1": a new receipt).
+        d->setWindow(QStringLiteral("Kf_StockIn"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new KF_FrmStockIn(f);
+            w->openFromHandOver();
+            return w;
         });
         return d;
     }();

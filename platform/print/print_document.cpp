@@ -154,6 +154,21 @@ Qt::PenStyle qtPenStyle(int code)
 
 } // namespace
 
+QStringList wrapTextLines(const QString& text, const PrintFont& font, double width)
+{
+    return wrapLines(text, font, width);
+}
+
+double fontLineHeight(const PrintFont& font)
+{
+    return metricsFor(font).height();
+}
+
+double fontLineSpacing(const PrintFont& font)
+{
+    return metricsFor(font).lineSpacing();
+}
+
 QString defaultChineseFamily()
 {
     // WenQuanYi Micro Hei first: Qt's PDF writer keeps its text extractable

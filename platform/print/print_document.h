@@ -253,6 +253,16 @@ private:
     PageHook endHook_;
 };
 
+// The lines a text takes in a print font when wrapped at `width` twips:
+// words wrap, a word wider than the width (a run of Chinese characters, a
+// box one character wide) breaks where it must; line breaks start new lines.
+// No wrapping when the width is 0 or less.
+QStringList wrapTextLines(const QString& text, const PrintFont& font, double width);
+// Height of one line of a print font and the distance from one line to the
+// next, in twips.
+double fontLineHeight(const PrintFont& font);
+double fontLineSpacing(const PrintFont& font);
+
 // The installed font family used for a font name: the name itself when
 // installed, else the local stand-in of a common Windows font ("宋体",
 // "SimSun", "黑体", "Arial" ...), else a Chinese-capable default.

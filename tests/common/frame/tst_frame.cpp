@@ -21,6 +21,7 @@
 #include "common/lookup/lookup_service.h"
 #include "common/print/print_profile.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/settings/settings.h"
 #include "tests/support/library_fixture.h"
@@ -318,6 +319,44 @@ private slots:
         QCOMPARE(r.string("NetUserName"), LibraryFrame::LocalUserName().toUpper());
         QVERIFY(r.dateTime("GeginDate") >= before.addSecs(-1));
         QVERIFY(r.dateTime("GeginDate") <= conn->serverNow().addSecs(1));
+    }
+
+    // Inside a caller's transaction the rights check and its log row are a
+    // step of their own: a log row that cannot be written (an operator code
+    // longer than its column) leaves the caller's transaction usable, its
+    // rows stored and the check's result as it was.
+    void rightsInsideATransaction_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("longOperator");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("logRows");
+        QTest::newRow("check and log, row written") << 1 << false << true << 1;
+        QTest::newRow("check and log, row refused") << 1 << true << true << 0;
+        QTest::newRow("log only, row refused") << 2 << true << false << 0;
+        QTest::newRow("check only") << 3 << true << true << 0;
+    }
+    void rightsInsideATransaction()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, longOperator);
+        QFETCH(bool, result);
+        QFETCH(int, logRows);
+        conn->exec(QStringLiteral("DELETE FROM Gy_Department WHERE DeptCode IN ('T1', 'T2')"));
+        const QString op = longOperator ? QString(21, QLatin1Char('9')) : QStringLiteral("001");
+        FunctionRights rights(LibraryProfile::of(Library::Rootvale), conn.get(), QStringLiteral("01"));
+        {
+            Transaction tx(*conn);
+            conn->exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('T1', '甲')"));
+            QCOMPARE(rights.check(QStringLiteral("Gy_CurRate"), op, mode, true, true), result);
+            conn->exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('T2', '乙')"));
+            tx.commit();
+        }
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Department WHERE DeptCode IN ('T1', 'T2')")).toInt(),
+                 2);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM System_Log")).toInt(), logRows);
+        // Logged alone, the row that does not fit is refused without an exception.
+        QCOMPARE(rights.writeLog(QStringLiteral("Gy_CurRate"), op, true), !longOperator);
     }
 
     // A right test that fails refuses with the library's error text; the

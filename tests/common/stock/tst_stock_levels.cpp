@@ -237,6 +237,54 @@ private slots:
         QCOMPARE(PickBatches(*conn_, "M1", "B1", -1, QString("W1")).size(), 2);
     }
 
+    // Document and line ids beyond 16 bits, up to the largest the id columns hold, go through
+    // the batch sources, the issued quantities and the stock level warning unchanged.
+    void wideIds()
+    {
+        const qint64 opening = 70000, openingLine = 32768, receipt = 2147483647, receiptLine = 40000;
+        putSources({}, {});
+        conn_->exec("INSERT INTO KF_StartMain (StartMainId, BillCode, WhCode) VALUES (?, '1213', 'W1')", {opening});
+        conn_->exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, BatchNum, Quan, IssueQuan) "
+                    "VALUES (?, ?, 'M1', 'B1', 5, 0)",
+                    {opening, openingLine});
+        test::addDocument(*conn_, receipt, "1201", "W1", {{"M1", 8, 0, "A1", "B1"}});
+        conn_->exec("UPDATE Gy_InOutSub SET InOutSubID = ? WHERE InOutMainID = ?", {receiptLine, receipt});
+        conn_->exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, isqc) "
+                    "VALUES (?, ?, 'W1', 'M1', 'B1', 0), (?, ?, 'W1', 'M1', 'B1', 1)",
+                    {opening, openingLine, receipt, receiptLine});
+
+        const BatchSourceList list = PickBatches(*conn_, "M1", "B1", 0, QString("W1"));
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0].billId, opening);
+        QCOMPARE(list[0].lineId, openingLine);
+        QCOMPARE(list[1].billId, receipt);
+        QCOMPARE(list[1].lineId, receiptLine);
+        {
+            Transaction tx(*conn_);
+            UpdateIssuedQuantity(*conn_, list, 7, 0);
+            tx.commit();
+        }
+        QCOMPARE(issuedQuantities(), (QVector<double>{5, 2}));
+
+        // The issue line of the document being edited counts back by its wide id only.
+        conn_->exec("DELETE FROM Kf_NowQuan");
+        conn_->exec("UPDATE Gy_Material SET HighStorage = 0, LowStorage = 20 WHERE MNumber = 'M1'");
+        putStock("M1", "A1", "", "", "", "", 25);
+        conn_->exec("UPDATE Gy_InOutSub SET AddupIssueQuan = 4");
+        for (const auto &[document, warning] : {std::pair{receipt, QString()}, std::pair{receipt - 65536, understockText},
+                                                std::pair{qint64(receipt % 65536), understockText}}) {
+            StockLevelQuery q;
+            q.byWarehouse = 1;
+            q.warehouse = "W1";
+            q.material = "M1";
+            q.area = "A1";
+            q.quantity = 8;
+            q.direction = 0;
+            q.documentId = document;
+            QCOMPARE(stockLevelWarning(*conn_, q), warning);
+        }
+    }
+
     void issuedQuantity_data()
     {
         QTest::addColumn<Sources>("opening");

@@ -259,6 +259,25 @@ private slots:
         QCOMPARE(conn_->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan").toDouble(), 0.0);
     }
 
+    // Document ids beyond 16 bits, up to the largest the id column holds: each audit and
+    // unaudit marks and posts its own document only.
+    void wideDocumentIds()
+    {
+        const qint64 wide = 2147483647, middle = 40000;
+        test::addDocument(*conn_, middle, "1201", "W1", {{"M1", 10}});
+        test::addDocument(*conn_, wide, "1201", "W1", {{"M1", 5}});
+        QCOMPARE(auditStockDocument(*conn_, auditOf(wide)), StockAuditResult::Done);
+        QCOMPARE(checker(wide), QStringLiteral("主管.张三"));
+        QCOMPARE(checker(middle), QString());
+        QCOMPARE(stock("M1"), 5.0);
+        QCOMPARE(auditStockDocument(*conn_, auditOf(middle)), StockAuditResult::Done);
+        QCOMPARE(stock("M1"), 15.0);
+        QCOMPARE(unauditStockDocument(*conn_, auditOf(wide)), StockAuditResult::Done);
+        QCOMPARE(checker(wide), QString());
+        QCOMPARE(checker(middle), QStringLiteral("主管.张三"));
+        QCOMPARE(stock("M1"), 10.0);
+    }
+
     // Eight workstations audit and unaudit at once, all on one material (two areas, lines in
     // both orders) or spread over twenty: current stock ends equal to the audited lines, no
     // document is posted twice, and no error reaches a workstation.

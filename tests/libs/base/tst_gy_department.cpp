@@ -2,7 +2,7 @@
 // adding by hierarchical code, changing, deleting, the refusals (code rules,
 // duplicates, empty and too-long fields, sub-departments, departments in
 // use), a code saved meanwhile by another user, the tree beside the list and
-// the allocation to sections.
+// the allocation to sections, stored whole or not at all.
 
 #include <QAction>
 #include <QComboBox>
@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -331,6 +332,51 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department WHERE CgFlag = 1"), 2);
         QCOMPARE(count("SELECT CgFlag FROM Gy_Department WHERE DeptCode = '02'"), 0);
         QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("0101"), w.CzxsGrid.findColumn("009")), QStringLiteral("1"));
+    }
+
+    // The allocation is stored in one transaction: a row that fails after
+    // others were written leaves every stored flag as it was, and the
+    // window says the save was undone.
+    void allocationFailingHalfWay()
+    {
+        addDepartment("01", "生产部", "", 1);
+        addDepartment("0101", "车间", "01", 2);
+        addDepartment("02", "销售部", "", 1);
+        conn->exec("UPDATE Gy_Department SET CgFlag = 1 WHERE DeptCode = '02'");
+        // Updates of department 02, the last row written, fail.
+        if (conn->isSqlite()) {
+            conn->exec("CREATE TRIGGER tst_refuse BEFORE UPDATE ON Gy_Department WHEN NEW.DeptCode = '02' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        } else {
+            conn->exec("CREATE FUNCTION tst_refuse() RETURNS trigger AS $$ BEGIN "
+                       "IF NEW.deptcode = '02' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ "
+                       "LANGUAGE plpgsql");
+            conn->exec("CREATE TRIGGER tst_refuse BEFORE UPDATE ON Gy_Department "
+                       "FOR EACH ROW EXECUTE FUNCTION tst_refuse()");
+        }
+        const auto dropRefusal = qScopeGuard([this] {
+            conn->exec(conn->isSqlite() ? "DROP TRIGGER tst_refuse" : "DROP TRIGGER tst_refuse ON Gy_Department");
+            if (conn->isPostgres())
+                conn->exec("DROP FUNCTION tst_refuse()");
+        });
+        Gy_Department w(*frame);
+        {
+            TestDialogScript script;
+            script.form<Gy_DeptAllot>([](Gy_DeptAllot& a) {
+                a.Combo1->setCurrentIndex(2);                  // 采购管理: CgFlag
+                a.Add_Tree();
+                QTreeWidgetItem* n01 = a.TreeView->topLevelItem(0)->child(0);
+                n01->child(0)->setCheckState(0, Qt::Checked);   // 0101 and 01 on
+                a.TreeView->topLevelItem(0)->child(1)->setCheckState(0, Qt::Unchecked);   // 02 off
+                TestDialogScript failed;
+                failed.message(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"));
+                a.key("bc")->trigger();
+                a.close();
+            });
+            w.key("fp")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department WHERE CgFlag = 1"), 1);
+        QCOMPARE(count("SELECT CgFlag FROM Gy_Department WHERE DeptCode = '02'"), 1);
     }
 
     // Rootvale's key opens the window.

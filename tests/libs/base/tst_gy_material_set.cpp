@@ -1,9 +1,11 @@
 // The material card driven as a user drives it, on a fresh account set: a
 // new material, its change, the refusals of the save, a material in use with
-// stock on hand, auxiliary units edited on the grid, the picture, and the
-// business library's card writing the same table.
+// stock on hand, auxiliary units edited on the grid, the picture, the
+// business library's card writing the same table, the edit right a change
+// needs, and two workstations saving one new number at once.
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -13,8 +15,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "common/controls/ftextbox.h"
 #include "common/controls/look_picture.h"
@@ -28,6 +32,9 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
+
+#include <cstdio>
 
 using namespace qorv;
 using namespace qorv::rootvale;
@@ -74,6 +81,35 @@ bool typeCell(Gy_MaterialSet& w, int row, const QString& code, const QString& te
 QString unitText(Gy_MaterialSet& w, int row, const QString& code)
 {
     return w.WglrGrid->textMatrix(row, w.unitColumn(code));
+}
+
+// A workstation of its own: "--worker <number> <name> <go-file>". It opens
+// the card for a new material, fills it in with its own name, model and plan
+// price, waits until the go-file exists, saves and prints the message the
+// save showed.
+int worker(const QStringList& args)
+{
+    if (args.size() != 3)
+        return 2;
+    LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+    QString error;
+    if (!frame.InitLibrary(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 3;
+    }
+    Gy_MaterialSet w(frame);
+    w.show();
+    fillValid(w, args.at(0), args.at(1));
+    type(w, 2, args.at(1));
+    type(w, 17, QString::number(args.at(1).size()));
+    w.Lrcheck[20]->setChecked(true);   // with its lubrication record
+    while (!QFile::exists(args.at(2)))
+        QThread::usleep(200);
+    DialogScript script;
+    script.message(QString());
+    w.key(QStringLiteral("bc"))->trigger();
+    std::printf("%s\n", qPrintable(script.messages().join(QLatin1Char('|'))));
+    return 0;
 }
 
 } // namespace
@@ -278,6 +314,101 @@ private slots:
         again.Lrcheck[7]->setChecked(true);
         save(again, QStringLiteral("修改成功!"));
         QCOMPARE(value("ispcgl", "M010"), QStringLiteral("1"));
+    }
+
+    // Changing a stored material needs the edit right: without it the card
+    // shows the material with Save and the units' Save disabled and neither
+    // writes; a new material is saved either way.
+    void editNeedsTheRight_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("canSave");
+        QTest::newRow("stored, with the right") << true << "2" << true;
+        QTest::newRow("stored, without it") << false << "2" << false;
+        QTest::newRow("new, without it") << false << "1" << true;
+    }
+    void editNeedsTheRight()
+    {
+        QFETCH(bool, right);
+        QFETCH(QString, mode);
+        QFETCH(bool, canSave);
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunit, primaryunitname, invsortcode, "
+                   "whcode, IsAssiUnit) VALUES ('M030', '白卡纸', '', '01', '张', '0101', '01', 1)");
+        conn->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, "
+                   "DefaultFlag) VALUES ('M030', '02', '令', 500, 1, 1)");
+        if (!right)
+            conn->exec("DELETE FROM Sys_RoleFunction WHERE FunctionCode = 'Gy_Material_Edit'");
+        Gy_MaterialSet w(*frame, mode, QStringLiteral("M030"));
+        if (!right)
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Gy_Material_Edit"));
+        w.show();
+        QCOMPARE(w.key(QStringLiteral("bc"))->isEnabled(), canSave);
+        QCOMPARE(w.cmdUnitSave[0]->isEnabled(), canSave);
+        if (mode == QLatin1String("1")) {
+            fillValid(w, QStringLiteral("M031"));
+            save(w, QStringLiteral("保存成功!"));
+            QCOMPARE(count("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = 'M031'"), 1);
+            return;
+        }
+        // Stepping to another material keeps the state.
+        w.key(QStringLiteral("first"))->trigger();
+        QCOMPARE(w.key(QStringLiteral("bc"))->isEnabled(), canSave);
+        type(w, 1, QStringLiteral("白卡纸A"));
+        w.WglrGrid->setTextMatrix(w.WglrGrid->fixedRows(), w.unitColumn(QStringLiteral("007")), QStringLiteral("600"));
+        {
+            TestDialogScript script;
+            if (canSave)
+                script.message(QStringLiteral("保存完毕!"));
+            w.cmdUnitSave[0]->click();
+            if (!canSave)
+                w.SaveUnitRowsNow();   // as the button would, were it reached another way
+        }
+        QCOMPARE(count("SELECT ConverRate1 FROM Gy_UnitConver WHERE mnumber = 'M030'"), canSave ? 600 : 500);
+        save(w, canSave ? QStringLiteral("修改成功!") : QString());
+        QCOMPARE(value("MName", "M030"), canSave ? QStringLiteral("白卡纸A") : QStringLiteral("白卡纸"));
+    }
+
+    // Two workstations save the same new number at once: one material is
+    // stored whole, with the values of one card only, and the other save is
+    // refused with the duplicate-number message and writes nothing.
+    void twoClerksOneNumber()
+    {
+        QTemporaryDir dir;
+        for (int round = 0; round < 3; ++round) {
+            const QString number = QStringLiteral("R%1").arg(round);
+            const QString go = dir.filePath(QStringLiteral("go%1").arg(round));
+            const QStringList names{QStringLiteral("甲纸%1").arg(round), QStringLiteral("乙种纸张%1").arg(round)};
+            std::vector<std::unique_ptr<QProcess>> workers;
+            for (const QString& name : names) {
+                auto p = std::make_unique<QProcess>();
+                p->start(QCoreApplication::applicationFilePath(), {"--worker", number, name, go});
+                QVERIFY(p->waitForStarted());
+                workers.push_back(std::move(p));
+            }
+            QTest::qWait(1500);   // both cards open and filled in
+            QFile goFile(go);
+            QVERIFY(goFile.open(QIODevice::WriteOnly));
+            goFile.close();
+            QStringList outcomes;
+            for (auto& p : workers) {
+                QVERIFY(p->waitForFinished(120000));
+                QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                         p->readAllStandardError().constData());
+                outcomes << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+            }
+            QStringList sorted = outcomes;
+            sorted.sort();
+            QCOMPARE(sorted, (QStringList{QStringLiteral("保存成功!"), QStringLiteral("物料编码重复!")}));
+            const QString winner = names.at(outcomes.indexOf(QStringLiteral("保存成功!")));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = '%1'").arg(number)), 1);
+            QCOMPARE(value("MName", number), winner);
+            QCOMPARE(value("model", number), winner);
+            QCOMPARE(Val(value("planprice", number)), double(winner.size()));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Dev_LubricateCord WHERE LubricateCode = '%1'")
+                               .arg(number)),
+                     1);
+        }
     }
 
     // The card steps through every material in number order; a work order
@@ -609,5 +740,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstGyMaterialSet)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    TstGyMaterialSet tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_gy_material_set.moc"

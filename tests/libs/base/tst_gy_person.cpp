@@ -1,8 +1,10 @@
 // The staff window driven as a user drives it, on a fresh account set:
 // adding with and without a department (and the personnel record each gets),
-// changing, deleting with the personnel rows, and the refusals.
+// changing, deleting with the personnel rows, the refusals, and several
+// workstations adding staff at once.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -11,6 +13,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QCheckBox>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 
@@ -23,6 +29,9 @@
 #include "platform/settings/settings.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
+
+#include <cstdio>
 
 using namespace qorv;
 using namespace qorv::rootvale;
@@ -37,6 +46,36 @@ void type(Gy_Person& w, int box, const QString& text)
 void pressSave(Gy_Person& w, const QString& expect)
 {
     test::pressSave(w, expect);
+}
+
+// A workstation of its own: "--worker <prefix> <count> <go-file>". It opens
+// the staff window, waits until the go-file exists, then adds <count> members
+// <prefix>1, <prefix>2, ... one after the other and prints the messages the
+// saves showed.
+int worker(const QStringList& args)
+{
+    if (args.size() != 3)
+        return 2;
+    LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+    QString error;
+    if (!frame.InitLibrary(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 3;
+    }
+    Gy_Person w(frame);
+    w.runKey(QStringLiteral("zj"));
+    while (!QFile::exists(args.at(2)))
+        QThread::usleep(200);
+    DialogScript script;
+    const int count = args.at(1).toInt();
+    for (int i = 1; i <= count; ++i) {
+        w.card.box(0)->setText(args.at(0) + QString::number(i));
+        w.card.box(1)->setText(QStringLiteral("职员") + args.at(0) + QString::number(i));
+        script.message(QString());
+        w.BcCommand->click();
+    }
+    std::printf("%s\n", qPrintable(script.messages().join(QLatin1Char('|'))));
+    return 0;
 }
 
 } // namespace
@@ -147,6 +186,41 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Rs_BasicInfo"), 0);
     }
 
+    // Workstations adding staff at the same time each take their own EmpID:
+    // every member gets a personnel record, the ids run on without a gap.
+    void staffAddedAtOnce()
+    {
+        conn->exec("INSERT INTO Rs_BasicInfo (EmpID, EmpNo, EmpName) VALUES (10, 'X1', '甲')");
+        const QStringList prefixes{"A", "B", "C", "D"};
+        const int each = 5;
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (const QString& prefix : prefixes) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QCoreApplication::applicationFilePath(), {"--worker", prefix, QString::number(each), go});
+            QVERIFY(p->waitForStarted());
+            workers.push_back(std::move(p));
+        }
+        QTest::qWait(1500);   // every window open
+        QFile goFile(go);
+        QVERIFY(goFile.open(QIODevice::WriteOnly));
+        goFile.close();
+        const QString saved = QStringList(each, QStringLiteral("保存完毕!")).join(QLatin1Char('|'));
+        for (auto& p : workers) {
+            QVERIFY(p->waitForFinished(120000));
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
+            QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), saved);
+        }
+        const int added = int(prefixes.size()) * each;
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Person"), added);
+        QCOMPARE(count("SELECT COUNT(*) FROM Rs_BasicInfo WHERE EmpNo IN (SELECT PersonCode FROM Gy_Person)"), added);
+        QCOMPARE(count("SELECT COUNT(DISTINCT EmpID) FROM Rs_BasicInfo"), added + 1);
+        QCOMPARE(count("SELECT MIN(EmpID) FROM Rs_BasicInfo WHERE EmpNo <> 'X1'"), 11);
+        QCOMPARE(count("SELECT MAX(EmpID) FROM Rs_BasicInfo"), 10 + added);
+    }
+
     void openedByDispatch()
     {
         QString error;
@@ -162,5 +236,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstGyPerson)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    TstGyPerson tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_gy_person.moc"

@@ -234,8 +234,12 @@ private slots:
         conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '03'"));
         test::Installation::grantRight(*conn, QStringLiteral("03"), granted);
         saveLogin(QStringLiteral("003"), QStringLiteral("03"));
-        const QStringList rows = open(key, opens ? kNotFinished : kRefused);
-        QCOMPARE(rows.size(), opens ? 1 : 0);
+        // A built window opens (and is closed): "进入" and "完成"; else the not-finished message.
+        const DispatchEntry* entry = ordervale::ywglDispatcher().find(key);
+        const bool built = opens && entry && entry->window;
+        const QStringList rows =
+            open(key, opens ? (built ? QString() : kNotFinished) : kRefused, built ? tableRow(key)->window : QString());
+        QCOMPARE(rows.size(), opens ? (built ? 2 : 1) : 0);
     }
 
     // With windows given: what each is told before it loads, and when the

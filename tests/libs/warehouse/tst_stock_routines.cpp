@@ -462,6 +462,44 @@ private slots:
         }
     }
 
+    // An account row chosen with its account NULL refuses with the message
+    // the posting shows; a NULL account on a row not chosen is no matter.
+    void nullAccounts_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QString>("message");   // "" = the account is found
+        QTest::newRow("stock account of the chosen row") << "macc" << "M09" << QStringLiteral("仓库01的存货科目为空!");
+        QTest::newRow("stock account of another row") << "macc" << "M01" << "";
+        QTest::newRow("counter account of the chosen row") << "dfacc" << "M09" << QStringLiteral("对方科目为空!");
+        QTest::newRow("counter account of another row") << "dfacc" << "M01" << "";
+    }
+    void nullAccounts()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, material);
+        QFETCH(QString, message);
+        conn->exec(QStringLiteral("DELETE FROM chhs_macc"));
+        conn->exec(QStringLiteral("DELETE FROM chhs_dfacc"));
+        // The warehouse's first row (every material's fallback) has no account; M01 has its own.
+        conn->exec(QStringLiteral("INSERT INTO chhs_macc (whcode, mnumber, msort, macct) VALUES ('01', '', '', NULL)"));
+        conn->exec(QStringLiteral("INSERT INTO chhs_macc (whcode, mnumber, msort, macct) VALUES ('01', 'M01', '', '1401')"));
+        conn->exec(QStringLiteral("INSERT INTO chhs_dfacc (inoutclasscode, deptcode, mnumber, msort, dfacct) "
+                                  "VALUES ('C1', '', 'M09', '', NULL), ('C1', '', 'M01', '', '5001')"));
+        QString thrown;
+        try {
+            if (table == QLatin1String("macc"))
+                QCOMPARE(GetMaterialAccount(*conn, QStringLiteral("01"), material, QString())->stock,
+                         QStringLiteral("1401"));
+            else
+                QCOMPARE(*GetCounterAccount(*conn, QStringLiteral("C1"), QString(), QString(), material),
+                         QStringLiteral("5001"));
+        } catch (const DbError& e) {
+            thrown = e.text();
+        }
+        QCOMPARE(thrown, message);
+    }
+
     // The fallbacks of the counter account: rows added from the least to
     // the most specific step, each one found as soon as it is there.
     void counterAccount_data()

@@ -164,6 +164,16 @@ private slots:
         SectionCreation created = createSectionLibrary(kStockvaleClassId);
         QVERIFY2(created, qPrintable(created.error));
         TestDialogScript script;
+        if (key == QLatin1String("Kf_StockIn")) {
+            // The purchase receipt opens on a new receipt (its right checked and
+            // logged again); closing it unsaved asks first; the function then ends complete.
+            script.form(QStringLiteral("KF_FrmStockIn"), [](QWidget& w) { w.close(); });
+            script.message(QStringLiteral("单据尚未保存,是否退出?"));
+            created.instance->Zxxymk(key);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
+            return;
+        }
         script.message(message);
         created.instance->Zxxymk(key);
         QCOMPARE(script.log().size(), 1);

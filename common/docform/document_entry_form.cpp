@@ -1,0 +1,829 @@
+#include "common/docform/document_entry_form.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/lookup/lookup_service.h"
+#include "common/print/bill_print.h"
+#include "common/print/page_setup_dialog.h"
+#include "common/print/print_profile.h"
+#include "common/print/preview_window.h"
+#include "common/stock/input_routines.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolBar>
+
+namespace qorv {
+
+namespace {
+
+// The toolbar, left to right; an empty key is a gap.
+struct ToolKey
+{
+    const char* key;
+    const char* caption;
+    const char* tip;
+};
+
+const ToolKey kToolKeys[] = {
+    {"dy", "打印", "点击或按Ctrl+P打印"}, {"sz", "设置", ""},   {"yl", "预览", ""},
+    {"", "", ""},
+    {"xz", "新增", "点击或按F5增加 "},   {"xg", "修改", "点击或按F3修改"}, {"sc", "删除", "点击或按Ctrl+D删除"},
+    {"", "", ""},
+    {"zh", "增行", "点击或按INSERT增行"}, {"sh", "删行", "点击或按DELETE删行"},
+    {"", "", ""},
+    {"bc", "保存", "点击或按F6保存"},     {"fq", "放弃", "点击或按Ctrl+Q放弃"},
+    {"", "", ""},
+    {"shsh", "审核", ""},                {"shqs", "弃审", ""},
+    {"", "", ""},
+    {"first", "首张", ""}, {"prev", "上张", ""}, {"next", "下张", ""}, {"last", "末张", ""},
+    {"", "", ""},
+    {"bz", "帮助", "点击或按F1帮助"},     {"fh", "退出", ""},
+};
+
+// The keyboard's buttons: (modifiers, key) -> toolbar key.
+struct KeyButton
+{
+    Qt::KeyboardModifiers mods;
+    int key;
+    const char* button;
+};
+
+const KeyButton kKeyButtons[] = {
+    {Qt::ControlModifier, Qt::Key_P, "dy"}, {Qt::ControlModifier, Qt::Key_D, "sc"},
+    {Qt::ControlModifier, Qt::Key_Q, "fq"}, {Qt::ControlModifier, Qt::Key_X, "fh"},
+    {Qt::NoModifier, Qt::Key_F5, "xz"},     {Qt::NoModifier, Qt::Key_F3, "xg"},
+    {Qt::NoModifier, Qt::Key_F6, "bc"},
+};
+
+// Which buttons each toolbar state enables ("shsh"/"shqs" of the browse
+// state follow the shown document).
+struct StateButtons
+{
+    const char* key;
+    bool browse, edit;
+};
+
+const StateButtons kStateButtons[] = {
+    {"dy", true, false},    {"yl", true, false},    {"sz", true, false},
+    {"xz", true, false},    {"xg", true, false},    {"sc", true, false},
+    {"zh", false, true},    {"sh", false, true},    {"bc", false, true},    {"fq", false, true},
+    {"shsh", false, false}, {"shqs", false, false},
+    {"first", true, false}, {"prev", true, false},  {"next", true, false},  {"last", true, false},
+    {"bz", true, true},     {"fh", true, true},
+};
+
+const QColor kRed(255, 0, 0);
+const QColor kBlack(0, 0, 0);
+
+} // namespace
+
+DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOptions& options, QWidget* parent)
+    : QDialog(parent), frame_(frame), options_(options), conn_(frame.sharedConnection())
+{
+    setObjectName(QStringLiteral("DocumentEntryForm"));
+    buildToolbar();
+
+    headerArea_ = new QWidget(this);
+    title_ = new QLabel(headerArea_);
+    title_->setObjectName(QStringLiteral("Lab_Title"));
+    QFont bold = title_->font();
+    bold.setBold(true);
+    bold.setPointSize(15);
+    title_->setFont(bold);
+
+    optBlue_ = new QRadioButton(QStringLiteral("蓝字"), headerArea_);
+    optBlue_->setObjectName(QStringLiteral("OptBlue"));
+    optRed_ = new QRadioButton(QStringLiteral("红字"), headerArea_);
+    optRed_->setObjectName(QStringLiteral("OptRed"));
+    QPalette blue = optBlue_->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    optBlue_->setPalette(blue);
+    QPalette red = optRed_->palette();
+    red.setColor(QPalette::WindowText, kRed);
+    optRed_->setPalette(red);
+    optBlue_->setChecked(true);
+    optBlue_->setEnabled(false);
+    optRed_->setEnabled(false);
+    optBlue_->setVisible(options_.redBlue);
+    optRed_->setVisible(options_.redBlue);
+    // A click by the user on an enabled option restarts the new document in
+    // that colour; a change made by the code never does.
+    connect(optBlue_, &QRadioButton::clicked, this, [this] { switchColour(false); });
+    connect(optRed_, &QRadioButton::clicked, this, [this] { switchColour(true); });
+
+    sums_ = new Grid(this);
+    sums_->setObjectName(QStringLiteral("HjGrid"));
+    LineGridHooks hooks;
+    hooks.isEditMode = [this] { return state_ != State::Browse; };
+    hooks.checkCell = [this](int row, int col) { return checkCell(row, col); };
+    hooks.checkLine = [this](int row) { return checkLine(row); };
+    if (options_.warehouseFirst)
+        hooks.warehouse = [this] { return warehouseCode(); };
+    LineGridOptions lineOptions;
+    lineOptions.sumGrid = sums_;
+    lineOptions.warehouseFirst = options_.warehouseFirst;
+    lines_ = new LineGrid(frame_, lineOptions, hooks, this);
+    lines_->setObjectName(QStringLiteral("WglrGrid"));
+
+    lookups_ = std::make_unique<LookupService>(frame_, this);
+    // The form sees every key first: the keyboard's buttons, the apostrophe.
+    qApp->installEventFilter(this);
+}
+
+DocumentEntryForm::~DocumentEntryForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+Connection& DocumentEntryForm::connection() const
+{
+    if (!conn_)
+        throw DbError(DbError::ServerUnreachable, QStringLiteral("no connection"));
+    return *conn_;
+}
+
+void DocumentEntryForm::buildToolbar()
+{
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Tlb_Action"));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    int gap = 0;
+    for (const ToolKey& k : kToolKeys) {
+        if (!*k.key) {
+            QAction* sep = toolbar_->addSeparator();
+            sep->setObjectName(QStringLiteral("fgh%1").arg(gap++));
+            continue;
+        }
+        const QString key = QString::fromLatin1(k.key);
+        QAction* a = toolbar_->addAction(QString::fromUtf8(k.caption));
+        a->setObjectName(key);
+        a->setData(key);
+        a->setToolTip(QString::fromUtf8(k.tip));
+        connect(a, &QAction::triggered, this, [this, key] { runKey(key); });
+        actions_.insert(key, a);
+    }
+}
+
+void DocumentEntryForm::open(const DocumentOpening& opening)
+{
+    load();
+    openByMode(opening);
+    lines_->placeSumGrid();
+    changed_ = false;
+    // After the form is shown: the sums, then the first box gets the focus.
+    QTimer::singleShot(1, this, [this] {
+        lines_->updateSums();
+        if (header_ && header_->hasBox(options_.firstBox) && header_->box(options_.firstBox)->Enabled())
+            header_->box(options_.firstBox)->setFocus();
+    });
+}
+
+void DocumentEntryForm::openFromHandOver()
+{
+    const HandOver& h = frame_.handOver();
+    DocumentOpening o;
+    o.mode = h.openMode.trimmed().isEmpty() ? QStringLiteral("1") : h.openMode.trimmed();
+    o.id = h.openId.trimmed().toLongLong();
+    o.condition = h.listCondition;
+    open(o);
+}
+
+void DocumentEntryForm::load()
+{
+    Connection& conn = connection();
+    design_ = LoadBillDesign(conn, options_.billCode, *this);
+    title_->setText(design_.billTitle);
+    title_->adjustSize();
+    frame_.handOver().reportCode = design_.printCode;
+
+    HeaderBoxForm boxForm;
+    boxForm.sharedLookupButton = options_.sharedLookupButton;
+    boxForm.enterLimit = options_.enterLimit;
+    header_ = std::make_unique<HeaderBoxPanel>(frame_, headerArea_, boxForm);
+    header_->load(design_.textGroupCode);
+    lookups_->serve(*header_);
+    header_->applyValue = [this](int box) { headerAccepted(box); };
+
+    lines_->load(design_.gridCode);
+    ShowStockColumns(conn, *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
+    layoutWidgets();
+    lines_->clearLines();
+}
+
+void DocumentEntryForm::layoutWidgets()
+{
+    const int top = toolbar_->sizeHint().height();
+    toolbar_->setGeometry(0, 0, width(), top);
+    // The header area reaches down to the lowest box.
+    int bottom = twipsToPixels(800) + title_->height();
+    if (header_) {
+        for (int i = 0; i < header_->boxCount(); ++i)
+            if (header_->hasBox(i))
+                bottom = std::max(bottom, header_->box(i)->geometry().bottom());
+    }
+    headerArea_->setGeometry(0, top, width(), bottom + 8);
+    title_->move((width() - title_->width()) / 2, twipsToPixels(800) - title_->height());
+    optBlue_->adjustSize();
+    optRed_->adjustSize();
+    optBlue_->move(width() - optBlue_->width() - optRed_->width() - 24, 4);
+    optRed_->move(width() - optRed_->width() - 12, 4);
+    const int gridTop = headerArea_->geometry().bottom() + 4;
+    lines_->setGeometry(4, gridTop, width() - 8, std::max(60, height() - gridTop - 4));
+    if (lines_->rows() > lines_->fixedRows())
+        lines_->ensureRows();   // as many blank rows as the new height shows
+    lines_->placeSumGrid();
+}
+
+void DocumentEntryForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    layoutWidgets();
+}
+
+void DocumentEntryForm::openByMode(const DocumentOpening& opening)
+{
+    openMode_ = opening.mode.trimmed();
+    listCondition_ = opening.condition;
+    listValues_ = opening.values;
+    if (openMode_ == QLatin1String("1")) {
+        ids_ = readIds(options_.entryIdQuery,
+                       {options_.billCode, frame_.login().OperatorCode, frame_.login().LoginDate});
+        pos_ = 0;
+        NewDocument();
+    } else if (openMode_ == QLatin1String("2")) {
+        showSaved(opening.id);
+        SetToolbarState(QStringLiteral("10"));
+        reloadIdList(opening.id);
+    } else if (openMode_ == QLatin1String("3")) {
+        for (const char* k : {"xz", "xg", "sc", "zh", "sh", "bc", "fq", "shsh", "shqs", "first", "prev", "next",
+                              "last"})
+            actions_.value(QString::fromLatin1(k))->setEnabled(false);
+        showSaved(opening.id);
+        state_ = State::Browse;
+        for (int i = header_->boxCount() - 1; i >= 0; --i)
+            if (header_->hasBox(i))
+                header_->box(i)->setEnabled(false);
+    }
+}
+
+QVector<qint64> DocumentEntryForm::readIds(const QString& sql, const QVariantList& values)
+{
+    QVector<qint64> ids;
+    if (sql.isEmpty())
+        return ids;
+    const RecordSet rs = connection().query(sql, values);
+    for (int i = 0; i < rs.count(); ++i)
+        ids.append(rs.row(i).value(0).toLongLong());
+    return ids;
+}
+
+void DocumentEntryForm::reloadIdList(qint64 id)
+{
+    if (openMode_ == QLatin1String("1")) {
+        ids_ = readIds(options_.entryIdQuery,
+                       {options_.billCode, frame_.login().OperatorCode, frame_.login().LoginDate});
+    } else if (openMode_ == QLatin1String("2")) {
+        const QString condition = listCondition_.trimmed().isEmpty() ? QStringLiteral("1 = 1") : listCondition_;
+        ids_ = readIds(options_.listIdQuery.arg(condition), listValues_);
+    }
+    pos_ = int(ids_.indexOf(id));
+    if (pos_ < 0)
+        pos_ = int(ids_.size());
+}
+
+QString DocumentEntryForm::operStatus() const
+{
+    switch (state_) {
+    case State::Browse:
+        return QStringLiteral("1");
+    case State::New:
+        return QStringLiteral("2");
+    case State::Modify:
+        return QStringLiteral("3");
+    }
+    return {};
+}
+
+bool DocumentEntryForm::isRed() const
+{
+    return options_.redBlue && optRed_->isChecked();
+}
+
+// ------------------------------------------------------------------ states
+
+void DocumentEntryForm::SetToolbarState(const QString& code)
+{
+    const bool browse = code == QLatin1String("10");
+    if (!browse && code != QLatin1String("20") && code != QLatin1String("30"))
+        return;
+    for (const StateButtons& s : kStateButtons)
+        actions_.value(QString::fromLatin1(s.key))->setEnabled(browse ? s.browse : s.edit);
+    if (browse) {
+        SetAuditButtons();
+        SetHeaderBoxesEnabled(false);
+    } else {
+        SetHeaderBoxesEnabled(true);
+    }
+}
+
+void DocumentEntryForm::SetAuditButtons()
+{
+    if (!header_ || options_.makerBox < 0)
+        return;
+    const bool made = !header_->text(options_.makerBox).trimmed().isEmpty();
+    const bool checked = !header_->text(options_.auditorBox).trimmed().isEmpty();
+    actions_.value(QStringLiteral("shsh"))->setEnabled(made && !checked);
+    actions_.value(QStringLiteral("shqs"))->setEnabled(made && checked);
+}
+
+void DocumentEntryForm::SetHeaderBoxesEnabled(bool enabled)
+{
+    if (!header_)
+        return;
+    for (int i = header_->boxCount() - 1; i >= 0; --i) {
+        if (!header_->hasBox(i))
+            continue;
+        header_->box(i)->setEnabled(enabled && header_->layout().box(i).Enabled);
+    }
+    if (!enabled) {
+        optRed_->setEnabled(false);
+        optBlue_->setEnabled(false);
+    }
+}
+
+bool DocumentEntryForm::checkRight(const QString& key)
+{
+    return frame_.CheckFunctionRight(key, frame_.login().OperatorCode, 1, true, true);
+}
+
+void DocumentEntryForm::setTitleColor(bool red)
+{
+    QPalette p = title_->palette();
+    p.setColor(QPalette::WindowText, red ? kRed : kBlack);
+    title_->setPalette(p);
+}
+
+void DocumentEntryForm::setRedShown(bool red)
+{
+    const QSignalBlocker b1(optRed_), b2(optBlue_);
+    optRed_->setChecked(red);
+    optBlue_->setChecked(!red);
+    setTitleColor(red);
+    optRed_->setEnabled(false);
+    optBlue_->setEnabled(false);
+}
+
+void DocumentEntryForm::switchColour(bool red)
+{
+    QRadioButton* option = red ? optRed_ : optBlue_;
+    if (!option->isEnabled())
+        return;
+    const QColor colour = red ? kRed : kBlack;
+    setTitleColor(red);
+    for (int i = 0; i < header_->boxCount(); ++i) {
+        if (!header_->hasBox(i))
+            continue;
+        QLineEdit* field = header_->box(i)->textField();
+        QPalette p = field->palette();
+        p.setColor(QPalette::Text, colour);
+        field->setPalette(p);
+    }
+    lines_->setForeColor(colour);
+    NewDocument();
+}
+
+// ------------------------------------------------------------------ header and lines
+
+void DocumentEntryForm::clearHeader()
+{
+    for (int i = header_->boxCount() - 1; i >= 0; --i) {
+        if (!header_->hasBox(i))
+            continue;
+        header_->setTag(i, QString());
+        header_->setText(i, QString());
+    }
+}
+
+void DocumentEntryForm::clearLines()
+{
+    lines_->hideEditor();
+    lines_->clearLines();
+    lines_->moveTo(lines_->fixedRows(), lines_->beginCol());
+    lines_->updateSums();
+}
+
+void DocumentEntryForm::emptyForm()
+{
+    documentId_ = 0;
+    clearHeader();
+    clearLines();
+}
+
+bool DocumentEntryForm::finishLineEntry()
+{
+    if (state_ == State::Browse)
+        return true;
+    return lines_->finishEditing();
+}
+
+// ------------------------------------------------------------------ documents
+
+void DocumentEntryForm::showSaved(qint64 id)
+{
+    documentId_ = id;
+    lines_->hideEditor();
+    if (!showDocument(id)) {
+        lines_->clearLines();
+        return;
+    }
+    lines_->ensureRows();
+    lines_->updateSums();
+    if (openMode_ != QLatin1String("3"))
+        SetAuditButtons();
+    lines_->placeSumGrid();
+}
+
+void DocumentEntryForm::NewDocument()
+{
+    if (!checkRight(options_.editRightKey))
+        return;
+    state_ = State::New;
+    SetToolbarState(QStringLiteral("20"));
+    ShowStockColumns(connection(), *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
+    documentId_ = 0;
+    clearHeader();
+    if (options_.makerBox >= 0 && header_->hasBox(options_.makerBox))
+        header_->setText(options_.makerBox, TextAfterLastDot(frame_.login().OperatorName));
+    if (options_.auditorBox >= 0 && header_->hasBox(options_.auditorBox))
+        header_->setText(options_.auditorBox, QString());
+    fillNewDocument();
+    if (options_.redBlue) {
+        optRed_->setEnabled(true);
+        optBlue_->setEnabled(true);
+    }
+    clearLines();
+    lines_->setLineChecked(true);
+    lines_->placeSumGrid();
+    if (header_->hasBox(options_.firstBox) && header_->box(options_.firstBox)->Enabled())
+        header_->box(options_.firstBox)->setFocus();
+}
+
+void DocumentEntryForm::ModifyDocument()
+{
+    if (!checkRight(options_.editRightKey))
+        return;
+    if (documentId_ == 0)
+        return;
+    const QString refusal = changeRefusal(documentId_);
+    if (!refusal.isEmpty()) {
+        frame_.ShowMsg(refusal, kMsgOk, kIconInformation, this);
+        return;
+    }
+    state_ = State::Modify;
+    SetToolbarState(QStringLiteral("30"));
+    lockBoxesForModify();
+}
+
+void DocumentEntryForm::GiveUpDocument()
+{
+    lines_->hideEditor();
+    optRed_->setEnabled(false);
+    optBlue_->setEnabled(false);
+    if (pos_ < 0)
+        pos_ = 0;
+    if (pos_ >= ids_.size()) {
+        emptyForm();
+    } else {
+        showSaved(ids_.at(pos_));
+    }
+    state_ = State::Browse;
+    SetToolbarState(QStringLiteral("10"));
+}
+
+void DocumentEntryForm::DeleteDocument()
+{
+    if (!checkRight(options_.editRightKey))
+        return;
+    if (documentId_ == 0)
+        return;
+    if (frame_.ShowMsg(options_.deleteQuestion, kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
+        return;
+    const QString refusal = changeRefusal(documentId_);
+    if (!refusal.isEmpty()) {
+        frame_.ShowMsg(refusal, kMsgOk, kIconInformation, this);
+        return;
+    }
+    DocumentResult r;
+    try {
+        r = deleteDocument(documentId_);
+    } catch (const DbError& e) {
+        qWarning("delete of document %lld failed: %s", documentId_, qPrintable(e.text()));
+        r = DocumentResult::failed();
+    }
+    if (r.kind == DocumentResult::Refused) {
+        if (!r.message.isEmpty())
+            frame_.ShowMsg(r.message, kMsgOk, kIconInformation, this);
+        return;
+    }
+    if (r.kind == DocumentResult::Failed) {
+        frame_.ShowMsg(r.message.isEmpty() ? options_.deleteFailed : r.message, kMsgOk, kIconError, this);
+        return;
+    }
+    changed_ = true;
+    documentId_ = 0;
+    ShowNextDocument();
+    if (documentId_ == 0)
+        ShowPreviousDocument();
+    if (documentId_ == 0) {
+        emptyForm();
+        state_ = State::Browse;
+        SetToolbarState(QStringLiteral("10"));
+    }
+    reloadIdList(documentId_);
+}
+
+bool DocumentEntryForm::SaveDocument()
+{
+    if (!header_->checkAll())
+        return false;
+    DocumentResult r;
+    try {
+        r = saveDocument();
+    } catch (const DbError& e) {
+        qWarning("save failed: %s", qPrintable(e.text()));
+        r = DocumentResult::failed();
+    }
+    if (r.kind == DocumentResult::Refused) {
+        if (!r.message.isEmpty())
+            frame_.ShowMsg(r.message, kMsgOk, kIconInformation, this);
+        return false;
+    }
+    if (r.kind == DocumentResult::Failed) {
+        frame_.ShowMsg(r.message.isEmpty() ? options_.saveFailed : r.message, kMsgOk, kIconError, this);
+        return false;
+    }
+    changed_ = true;
+    state_ = State::Browse;
+    lines_->hideEditor();
+    reloadIdList(r.id);
+    if (pos_ >= ids_.size()) {   // saved outside the set paged through: it joins the set
+        ids_.append(r.id);
+        pos_ = int(ids_.size()) - 1;
+    }
+    showSaved(r.id);
+    SetToolbarState(QStringLiteral("10"));
+    return true;
+}
+
+void DocumentEntryForm::AuditDocument()
+{
+    if (!checkRight(options_.checkRightKey) || documentId_ == 0)
+        return;
+    DocumentResult r;
+    try {
+        r = auditDocument(documentId_);
+    } catch (const DbError& e) {
+        r = DocumentResult::failed(e.text());
+    }
+    if (!r.ok()) {
+        if (!r.message.isEmpty())
+            frame_.ShowMsg(r.message, kMsgOk, r.kind == DocumentResult::Failed ? kIconError : kIconInformation,
+                           this);
+        return;
+    }
+    changed_ = true;
+    showSaved(documentId_);
+}
+
+void DocumentEntryForm::UnauditDocument()
+{
+    if (!checkRight(options_.checkRightKey) || documentId_ == 0)
+        return;
+    DocumentResult r;
+    try {
+        r = unauditDocument(documentId_);
+    } catch (const DbError& e) {
+        r = DocumentResult::failed(e.text());
+    }
+    if (!r.ok()) {
+        if (!r.message.isEmpty())
+            frame_.ShowMsg(r.message, kMsgOk, r.kind == DocumentResult::Failed ? kIconError : kIconInformation,
+                           this);
+        return;
+    }
+    changed_ = true;
+    showSaved(documentId_);
+}
+
+// ------------------------------------------------------------------ navigation
+
+void DocumentEntryForm::ShowFirstDocument()
+{
+    if (ids_.isEmpty())
+        return;
+    pos_ = 0;
+    showSaved(ids_.at(pos_));
+}
+
+void DocumentEntryForm::ShowPreviousDocument()
+{
+    if (ids_.isEmpty())
+        return;
+    if (pos_ >= 0)
+        --pos_;
+    if (pos_ < 0)
+        pos_ = 0;   // before the first: back onto it, the id shown stays
+    else
+        documentId_ = ids_.at(std::min(pos_, int(ids_.size()) - 1));
+    showSaved(documentId_);
+}
+
+void DocumentEntryForm::ShowNextDocument()
+{
+    if (ids_.isEmpty())
+        return;
+    if (pos_ < ids_.size())
+        ++pos_;
+    if (pos_ >= ids_.size())
+        pos_ = int(ids_.size()) - 1;   // after the last: back onto it, the id shown stays
+    else
+        documentId_ = ids_.at(pos_);
+    showSaved(documentId_);
+}
+
+void DocumentEntryForm::ShowLastDocument()
+{
+    if (ids_.isEmpty())
+        return;
+    pos_ = int(ids_.size()) - 1;
+    showSaved(ids_.at(pos_));
+}
+
+// ------------------------------------------------------------------ print
+
+QMap<int, QString> DocumentEntryForm::printValues() const
+{
+    QMap<int, QString> values;
+    for (int i = 0; i < header_->boxCount(); ++i)
+        if (header_->hasBox(i))
+            values.insert(i, header_->text(i));
+    return values;
+}
+
+void DocumentEntryForm::PrintDocument(bool printNow)
+{
+    if (!finishLineEntry())
+        return;
+    if (printNow && frame_.ShowMsg(options_.printQuestion, kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
+        return;
+    Connection& conn = connection();
+    lines_->saveColWidths(conn);
+    SavePrintColWidths(conn, *lines_, design_.gridCode, lines_->layout());
+
+    BillPrintRequest r;
+    r.grid = lines_;
+    for (int c = 0; c < lines_->cols(); ++c)
+        r.columnKeys << lines_->layout().column(c).ColIndex;
+    r.headerValues = printValues();
+    r.gridCode = design_.gridCode;
+    r.textGroupCode = design_.textGroupCode;
+    r.reportCode = design_.printCode;
+    r.printCode = printTemplate();
+    r.totals = true;
+    r.redDocument = isRed();
+    r.title = design_.billTitle;
+    r.titleWidth = pixelsToTwips(width());
+    DY_Tybbyldy preview(frame_, this);
+    if (beforePreview)
+        beforePreview(preview);
+    PrintBill(preview, conn, r, printNow);
+}
+
+// ------------------------------------------------------------------ commands
+
+bool DocumentEntryForm::press(const QString& key)
+{
+    QAction* a = actions_.value(key);
+    if (!a || !a->isEnabled() || !a->isVisible())
+        return false;
+    a->trigger();
+    return true;
+}
+
+void DocumentEntryForm::runKey(const QString& key)
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    struct Done
+    {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{busy_};
+    if (key == QLatin1String("yl"))
+        PrintDocument(false);
+    else if (key == QLatin1String("dy"))
+        PrintDocument(true);
+    else if (key == QLatin1String("sz")) {
+        DY_Dyymsz setup(&connection(), design_.printCode, PrintProfile::of(frame_), this);
+        execModal(setup);
+    }
+    else if (key == QLatin1String("xz"))
+        NewDocument();
+    else if (key == QLatin1String("xg"))
+        ModifyDocument();
+    else if (key == QLatin1String("sc"))
+        DeleteDocument();
+    else if (key == QLatin1String("zh")) {
+        if (lines_->finishEditing())
+            lines_->insertLine();
+    } else if (key == QLatin1String("sh"))
+        lines_->deleteLine();
+    else if (key == QLatin1String("bc")) {
+        if (finishLineEntry())
+            SaveDocument();
+    } else if (key == QLatin1String("fq"))
+        GiveUpDocument();
+    else if (key == QLatin1String("shsh"))
+        AuditDocument();
+    else if (key == QLatin1String("shqs"))
+        UnauditDocument();
+    else if (key == QLatin1String("first"))
+        ShowFirstDocument();
+    else if (key == QLatin1String("prev"))
+        ShowPreviousDocument();
+    else if (key == QLatin1String("next"))
+        ShowNextDocument();
+    else if (key == QLatin1String("last"))
+        ShowLastDocument();
+    else if (key == QLatin1String("bz"))
+        frame_.PressF1();
+    else if (key == QLatin1String("fh"))
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool DocumentEntryForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return QDialog::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this)
+        return QDialog::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods =
+        k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    if (k->text() == QLatin1String("'"))
+        return true;   // no field of the form takes an apostrophe
+    for (const KeyButton& b : kKeyButtons) {
+        if (b.mods != mods || b.key != k->key())
+            continue;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();   // the key is the form's, not a field's (Ctrl+X is no cut here)
+            return true;
+        }
+        press(QString::fromLatin1(b.button));
+        return true;
+    }
+    if (mods == Qt::AltModifier && k->key() == Qt::Key_C) {
+        if (event->type() == QEvent::KeyPress && actions_.value(QStringLiteral("bc"))->isEnabled())
+            lines_->copyLine();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DocumentEntryForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close a document window; exit is "fh".
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void DocumentEntryForm::closeEvent(QCloseEvent* event)
+{
+    if (state_ != State::Browse
+        && frame_.ShowMsg(options_.closeQuestion, kMsgOkCancel, kIconQuestion, this) != kAnswerOk) {
+        event->ignore();
+        return;
+    }
+    HandOver& h = frame_.handOver();
+    h.changed = changed_;
+    h.redFlag = QStringLiteral("0");
+    event->accept();
+    QDialog::closeEvent(event);
+}
+
+} // namespace qorv

@@ -1,0 +1,266 @@
+#pragma once
+
+// DocumentEntryForm: the entry window of a stock document (and of every
+// document of the same pattern): header boxes from Xt_text_input, a line grid
+// from xt_grid with its sum strip, red and blue documents, and the browse,
+// new and modify states with their toolbar.
+//
+// The frame does what every such document does the same way; the document
+// itself (its view, its save, its line checks) is the form's:
+//
+//   class KF_FrmStockIn : public DocumentEntryForm {
+//   public:
+//       explicit KF_FrmStockIn(LibraryFrame& frame)
+//           : DocumentEntryForm(frame, {.billCode = "1201", .editRightKey = "Kf_StockIn_edit",
+//                                       .checkRightKey = "Kf_StockIn_check", ...}) {}
+//   protected:
+//       void showDocument(qint64 id) override;          // header boxes and lines from the view
+//       DocumentResult saveDocument() override;          // one transaction
+//       ...
+//   };
+//   KF_FrmStockIn form(frame);
+//   form.open({.mode = "2", .id = 42, .condition = "a.WhCode = ?", .values = {"01"}});
+//
+// Layout: xt_BillDesign (LoadBillDesign) gives size, caption, title and the
+// text group, grid and print codes. States: "1" browse ("10"), "2" new
+// ("20"), "3" modify ("30"); the toolbar keys are "dy" "sz" "yl" | "xz" "xg"
+// "sc" | "zh" "sh" | "bc" "fq" | "shsh" "shqs" | "first" "prev" "next"
+// "last" | "bz" "fh" (press(key) runs a key as a click does, when enabled).
+// Keys: Ctrl+P/D/Q/X, F5, F3, F6, Alt+C; Enter moves on through the boxes
+// below the enter limit; the apostrophe never reaches a field.
+//
+// Opening modes: "1" a new document (the documents of the login date in the
+// operator's warehouses to page through), "2" a document chosen in a list
+// (the list's condition, its values bound), "3" a read-only view (print,
+// preview, page setup, help and exit only).
+//
+// Every change of the stored document is the form's hook, which runs in one
+// transaction and answers with the refusal message or the error; the frame
+// checks the rights first (the edit right for new, modify and delete, the
+// check right for audit and unaudit), asks the questions, shows the
+// messages and moves between the states.
+
+#include "common/layout/form_services.h"
+#include "common/layout/header_box_panel.h"
+#include "common/linegrid/line_grid.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QVariantList>
+#include <QVector>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QRadioButton;
+class QToolBar;
+
+namespace qorv {
+
+class Connection;
+class DY_Tybbyldy;
+class LibraryFrame;
+class LookupService;
+
+// What a document form chooses of the frame.
+struct DocumentFormOptions
+{
+    QString billCode;                 // key of the xt_BillDesign row
+    QString editRightKey;             // new, modify, delete
+    QString checkRightKey;            // audit, unaudit
+    // The ids of the documents to page through. The entry opening: the bill
+    // code, the operator code and the login date are bound in this order.
+    QString entryIdQuery;
+    // The list opening: "%1" takes the list's condition (its values bound).
+    QString listIdQuery;
+    bool redBlue = true;              // the red/blue option pair
+    int makerBox = 11;                // audit buttons: maker filled, auditor empty
+    int auditorBox = 12;
+    int firstBox = 0;                 // receives the focus on a new document
+    int enterLimit = 15;              // Enter moves on below this TabIndex
+    bool sharedLookupButton = true;
+    bool warehouseFirst = false;      // no line before the warehouse (warehouseCode())
+    QString deleteQuestion = QStringLiteral("请确认是否删除当前单据?");
+    QString closeQuestion = QStringLiteral("单据尚未保存,是否退出?");
+    QString printQuestion = QStringLiteral("请确认是否打印当前单据?");
+    QString deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+    QString saveFailed = QStringLiteral("单据保存过程中出现异常,程序自动恢复保存前状态!");
+};
+
+// How the form is opened.
+struct DocumentOpening
+{
+    QString mode = QStringLiteral("1");   // "1" new, "2" from a list, "3" view
+    qint64 id = 0;                        // the document to show (modes 2 and 3)
+    QString condition;                    // the list's condition over its view
+    QVariantList values;                  // bound to the condition's markers
+};
+
+// The answer of a hook that writes: done, refused with a message, or failed
+// (the transaction was rolled back; the frame shows its rollback message
+// when `message` is empty).
+struct DocumentResult
+{
+    enum Kind { Done, Refused, Failed } kind = Done;
+    QString message;
+    qint64 id = 0;                        // the saved document's id
+    static DocumentResult done(qint64 id = 0) { return {Done, {}, id}; }
+    static DocumentResult refused(const QString& m) { return {Refused, m, 0}; }
+    static DocumentResult failed(const QString& m = {}) { return {Failed, m, 0}; }
+    bool ok() const { return kind == Done; }
+};
+
+class DocumentEntryForm : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class State { Browse, New, Modify };
+
+    DocumentEntryForm(LibraryFrame& frame, const DocumentFormOptions& options, QWidget* parent = nullptr);
+    ~DocumentEntryForm() override;
+
+    // Loads the layout (bill design, header boxes, line grid) and opens by
+    // the opening's mode. Throws LayoutError or DbError (reaches the opener).
+    void open(const DocumentOpening& opening);
+    // The opening from the library's hand-over values (mode, id, condition).
+    void openFromHandOver();
+
+    // --- the pieces ------------------------------------------------------------
+    LibraryFrame& frame() const { return frame_; }
+    Connection& connection() const;
+    HeaderBoxPanel& header() { return *header_; }
+    LineGrid& lines() { return *lines_; }
+    Grid& sumGrid() { return *sums_; }
+    QLabel* titleLabel() const { return title_; }
+    QRadioButton* redOption() const { return optRed_; }
+    QRadioButton* blueOption() const { return optBlue_; }
+    QToolBar* toolbar() const { return toolbar_; }
+    QAction* action(const QString& key) const { return actions_.value(key); }
+    const BillDesign& design() const { return design_; }
+    const DocumentFormOptions& formOptions() const { return options_; }
+
+    // --- state -------------------------------------------------------------------
+    State state() const { return state_; }
+    QString operStatus() const;               // "1", "2", "3"
+    QString openMode() const { return openMode_; }
+    qint64 documentId() const { return documentId_; }
+    bool isRed() const;
+    bool documentChanged() const { return changed_; }
+    // The documents to page through and the one shown among them.
+    const QVector<qint64>& idList() const { return ids_; }
+    int idPosition() const { return pos_; }
+
+    // --- commands (what the toolbar keys run) --------------------------------------
+    // Runs the key as its click does; false when the key is disabled or unknown.
+    bool press(const QString& key);
+    void NewDocument();
+    void ModifyDocument();
+    void GiveUpDocument();
+    void DeleteDocument();
+    bool SaveDocument();
+    void AuditDocument();
+    void UnauditDocument();
+    void ShowFirstDocument();
+    void ShowPreviousDocument();
+    void ShowNextDocument();
+    void ShowLastDocument();
+    // Shows the stored document `id` (browse state).
+    void showSaved(qint64 id);
+    // Preview ("yl") or print ("dy") of the document shown.
+    void PrintDocument(bool printNow);
+    // The toolbar and the header boxes for "10", "20", "30".
+    void SetToolbarState(const QString& code);
+    void SetAuditButtons();
+    void SetHeaderBoxesEnabled(bool enabled);
+
+    // The preview window of the last print (tests write its pages to PDF).
+    std::function<void(DY_Tybbyldy&)> beforePreview;
+
+protected:
+    // --- the document's own hooks ------------------------------------------------------
+    // Fills the header boxes and lines of stored document `id`; false when it
+    // has no rows (the lines are then emptied, the rest stays).
+    virtual bool showDocument(qint64 id) = 0;
+    // Fills the header of a new document after the frame emptied it.
+    virtual void fillNewDocument() {}
+    // After ModifyDocument enabled the boxes: boxes the stored document keeps.
+    virtual void lockBoxesForModify() {}
+    // Empty when the stored document may change, else the message (audited ...).
+    virtual QString changeRefusal(qint64 id) { Q_UNUSED(id); return {}; }
+    // The writes, each one transaction.
+    virtual DocumentResult saveDocument() = 0;
+    virtual DocumentResult deleteDocument(qint64 id) = 0;
+    virtual DocumentResult auditDocument(qint64 id) { Q_UNUSED(id); return DocumentResult::refused({}); }
+    virtual DocumentResult unauditDocument(qint64 id) { Q_UNUSED(id); return DocumentResult::refused({}); }
+    // The line grid's checks: a changed cell when it is left, a line when its
+    // row is left (and before save, print and preview).
+    virtual bool checkCell(int row, int col) { Q_UNUSED(row); Q_UNUSED(col); return true; }
+    virtual bool checkLine(int row) { Q_UNUSED(row); return true; }
+    // After a header box's value was accepted.
+    virtual void headerAccepted(int box) { Q_UNUSED(box); }
+    // The warehouse of the lines (warehouseFirst), the print template.
+    virtual QString warehouseCode() const { return {}; }
+    virtual QString printTemplate() const { return QStringLiteral("default"); }
+    // The header values printed, by box index (default: every box's text).
+    virtual QMap<int, QString> printValues() const;
+
+    // --- services for the forms ---------------------------------------------------------
+    // Empties the header boxes (tag, then text, from the last box down).
+    void clearHeader();
+    // Empties the lines: the grid as high as it is shown, the cursor on the
+    // first data row at BeginCol, the sums recomputed.
+    void clearLines();
+    // Writes the red/blue choice of a shown document (no new document starts).
+    void setRedShown(bool red);
+    void setTitleColor(bool red);
+    void setDocumentChanged() { changed_ = true; }
+    // Re-reads the id list and positions it on `id` (none: at its end).
+    void reloadIdList(qint64 id);
+    void setDocumentId(qint64 id) { documentId_ = id; }
+
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildToolbar();
+    void load();
+    void openByMode(const DocumentOpening& opening);
+    QVector<qint64> readIds(const QString& sql, const QVariantList& values);
+    bool checkRight(const QString& key);
+    void switchColour(bool red);
+    void showAtPosition();
+    void emptyForm();
+    void layoutWidgets();
+    bool finishLineEntry();
+    void runKey(const QString& key);
+
+    LibraryFrame& frame_;
+    DocumentFormOptions options_;
+    std::shared_ptr<Connection> conn_;
+    BillDesign design_;
+    std::unique_ptr<LookupService> lookups_;
+    std::unique_ptr<HeaderBoxPanel> header_;
+    LineGrid* lines_ = nullptr;
+    Grid* sums_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QHash<QString, QAction*> actions_;
+    QLabel* title_ = nullptr;
+    QRadioButton* optRed_ = nullptr;
+    QRadioButton* optBlue_ = nullptr;
+    QWidget* headerArea_ = nullptr;
+
+    State state_ = State::Browse;
+    QString openMode_;
+    qint64 documentId_ = 0;
+    bool changed_ = false;
+    QVector<qint64> ids_;
+    int pos_ = 0;                     // index into ids_; ids_.size(): at the end
+    QString listCondition_;
+    QVariantList listValues_;
+    bool busy_ = false;               // a toolbar command runs
+};
+
+} // namespace qorv

@@ -1,0 +1,882 @@
+#include "common/docform/kf_frm_stock_in.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/docform/line_amounts.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/numbering/numbering.h"
+#include "common/print/bill_print.h"
+#include "common/stock/input_routines.h"
+#include "common/stock/line_stock.h"
+#include "common/stock/purchase_receipt.h"
+#include "common/stock/stock_level.h"
+#include "common/stock/unit_conversions.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/db/transaction.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+
+namespace qorv {
+
+namespace {
+
+const QString kPlanPriceMode = QStringLiteral("计划价法");
+
+// Header boxes of the receipt.
+enum Box {
+    SourceBox = 0, DateBox = 1, NumberBox = 2, WarehouseBox = 3, SupplierBox = 4, ClassBox = 5,
+    MakerBox = 11, AuditorBox = 12, PosterBox = 13, ProjectBox = 14,
+};
+
+// Which view column fills which header box; code boxes keep the code in their tag.
+struct HeaderField
+{
+    int box;
+    const char* text;
+    const char* tag;
+};
+
+const HeaderField kHeaderFields[] = {
+    {0, "ReceiptNum", "ReceiptID"},           {2, "BillNum", nullptr},
+    {3, "WhName", "WhCode"},                  {4, "SupplierName", "SupplierCode"},
+    {5, "InOutClassName", "InOutClassCode"},  {6, "DeptName", "DeptCode"},
+    {7, "PersonName", "PersonCode"},          {8, "TransferWayName", "TransferWayCode"},
+    {9, "TranCompanyName", "TranCompanyCode"}, {10, "Remark", nullptr},
+    {14, "PrjName", "PrjCode"},               {15, "OperbillNum", nullptr},
+    {16, "OldBillNum", nullptr},
+};
+
+// Line columns shown from the view: what is written, and when.
+enum class Shown { Always, NotZero, NotZeroSigned };
+
+struct LineField
+{
+    const char* key;
+    const char* column;
+    Shown shown;
+};
+
+const LineField kLineFields[] = {
+    {"001", "MNumber", Shown::Always},       {"002", "MName", Shown::Always},
+    {"003", "Model", Shown::Always},         {"004", "PrimaryUnitName", Shown::Always},
+    {"007", "QuanReceipt", Shown::NotZeroSigned}, {"008", "Price", Shown::NotZero},
+    {"009", "EMoney", Shown::NotZeroSigned}, {"012", "PlanPrice", Shown::NotZero},
+    {"014", "AssiUnitName", Shown::Always},  {"015", "ConverRate1", Shown::NotZero},
+    {"016", "AssiReceiptQuan", Shown::NotZeroSigned}, {"017", "ConverRate2", Shown::NotZero},
+    {"018", "GradeName", Shown::Always},     {"019", "OutGasQuan", Shown::NotZero},
+};
+
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// A flag column reads true for "True" or a number other than 0.
+bool readsTrue(const QString& text)
+{
+    const std::optional<bool> b = CBool(text.trimmed());
+    return b && *b;
+}
+
+} // namespace
+
+DocumentFormOptions KF_FrmStockIn::receiptOptions()
+{
+    DocumentFormOptions o;
+    o.billCode = QStringLiteral("1201");
+    o.editRightKey = QStringLiteral("Kf_StockIn_edit");
+    o.checkRightKey = QStringLiteral("Kf_StockIn_check");
+    o.entryIdQuery = QStringLiteral(
+        "SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = ? "
+        "AND WhCode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) AND BillDate = ? ORDER BY InOutMainID");
+    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_StockIn a WHERE %1 ORDER BY a.InOutMainID");
+    o.warehouseFirst = true;
+    return o;
+}
+
+KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, QWidget* parent)
+    : DocumentEntryForm(frame, receiptOptions(), parent)
+{
+    setObjectName(QStringLiteral("KF_FrmStockIn"));
+    stockMenu_ = new QMenu(QStringLiteral("库存管理系统"), this);
+    stockMenu_->setObjectName(QStringLiteral("mnuSys"));
+    QAction* nowQuan = stockMenu_->addAction(QStringLiteral("查询现存量"));
+    nowQuan->setObjectName(QStringLiteral("mnuNowQuan"));
+    connect(nowQuan, &QAction::triggered, this, &KF_FrmStockIn::ShowCurrentStock);
+    lines().setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&lines(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { stockMenu_->popup(lines().mapToGlobal(at)); });
+}
+
+KF_FrmStockIn::~KF_FrmStockIn() = default;
+
+QString KF_FrmStockIn::cell(int row, const QString& key) const
+{
+    const int c = const_cast<KF_FrmStockIn*>(this)->lines().findColumn(key);
+    return c < 0 ? QString() : const_cast<KF_FrmStockIn*>(this)->lines().textMatrix(row, c);
+}
+
+void KF_FrmStockIn::setCell(int row, const QString& key, const QString& text)
+{
+    const int c = lines().findColumn(key);
+    if (c >= 0)
+        lines().setTextMatrix(row, c, text);
+}
+
+bool KF_FrmStockIn::flagOn(int row, int col) const
+{
+    return readsTrue(const_cast<KF_FrmStockIn*>(this)->lines().textMatrix(row, col));
+}
+
+QString KF_FrmStockIn::warehouseCode() const
+{
+    return const_cast<KF_FrmStockIn*>(this)->header().tag(WarehouseBox).trimmed();
+}
+
+QString KF_FrmStockIn::printTemplate() const
+{
+    return stockPrintTemplate(priceMode_);
+}
+
+void KF_FrmStockIn::showPlanColumns(const QString& priceMode)
+{
+    const bool plan = priceMode.trimmed() == kPlanPriceMode;
+    for (const char* key : {"012", "013"}) {
+        const int c = lines().findColumn(QString::fromLatin1(key));
+        if (c >= 0)
+            lines().setColHidden(c, !plan);
+    }
+}
+
+// ------------------------------------------------------------------ showing a stored receipt
+
+bool KF_FrmStockIn::showDocument(qint64 id)
+{
+    LineGrid& grid = lines();
+    const RecordSet rs =
+        connection().query(QStringLiteral("SELECT * FROM KF_V_StockIn WHERE InOutMainID = ? ORDER BY InOutSubID"), {id});
+    grid.setRows(grid.fixedRows());
+    if (rs.isEmpty())
+        return false;
+
+    HeaderBoxPanel& h = header();
+    const Row first = rs.first();
+    auto put = [&](int box, const QString& text) {
+        if (h.hasBox(box))
+            h.setText(box, text);
+    };
+    auto putTag = [&](int box, const QString& tag) {
+        if (h.hasBox(box))
+            h.setTag(box, tag);
+    };
+    for (const HeaderField& f : kHeaderFields) {
+        put(f.box, first.string(f.text).trimmed());
+        if (f.tag)
+            putTag(f.box, first.string(f.tag).trimmed());
+    }
+    if (!first.isNull("BillDate"))
+        put(DateBox, first.date("BillDate").toString(QStringLiteral("yyyy-MM-dd")));
+    put(MakerBox, TextAfterLastDot(first.string("Maker").trimmed()));
+    put(AuditorBox, TextAfterLastDot(first.string("KFChecker").trimmed()));
+    put(PosterBox, TextAfterLastDot(first.string("ChalkitupMan").trimmed()));
+
+    const bool red = first.toInt("RedBlueFlag") != 0;
+    frame().handOver().redFlag = red ? QStringLiteral("1") : QStringLiteral("0");
+    setRedShown(red);
+
+    const StockOptions& o = frame().stockOptions();
+    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    for (const Row& r : rs) {
+        const int row = grid.appendEmptyRow();
+        grid.setTextMatrix(row, 0, QStringLiteral("*"));
+        grid.setTextMatrix(row, AreaCode, r.string("MArea").trimmed());
+        grid.setTextMatrix(row, BatchFlag, flagText(r.toBool("Ispcgl")));
+        grid.setTextMatrix(row, ShelfLifeFlag, flagText(r.toBool("Isbzqgl")));
+        grid.setTextMatrix(row, AssiUnitCode, r.string("AssiUnitCode").trimmed());
+        grid.setTextMatrix(row, AssiUnitFlag, flagText(r.toBool("IsAssiUnit")));
+        grid.setTextMatrix(row, GradeCode, r.string("GradeCode").trimmed());
+        for (const LineField& f : kLineFields) {
+            QString text;
+            if (f.shown == Shown::Always) {
+                text = r.string(f.column).trimmed();
+            } else {
+                const double v = r.toDouble(f.column);
+                if (v != 0)
+                    text = numberText(f.shown == Shown::NotZeroSigned && red ? 0 - v : v);
+            }
+            setCell(row, QString::fromLatin1(f.key), text);
+        }
+        if (r.toBool("Ispcgl") && o.KF_Batch == 1)
+            setCell(row, QStringLiteral("006"), r.string("BatchNum").trimmed());
+        if (r.toBool("Isbzqgl") && o.KF_Quan == 1 && !r.isNull("InvalidDate"))
+            setCell(row, QStringLiteral("010"), r.date("InvalidDate").toString(QStringLiteral("yyyy-MM-dd")));
+        // The received quantity decides the plan amount.
+        const double received = r.toDouble("FactReceiptQuan");
+        if (received != 0) {
+            setCell(row, QStringLiteral("011"), numberText(red ? 0 - received : received));
+            const double plan = r.toDouble("PlanMoney");
+            setCell(row, QStringLiteral("013"), plan != 0 ? numberText(red ? 0 - plan : plan) : QString());
+        }
+        const bool areas = o.KF_Area == 1 && r.toBool("ishqgl");
+        if (areaCol >= 0) {
+            grid.setColHidden(areaCol, !areas);
+            if (areas)
+                grid.setTextMatrix(row, areaCol, r.string("MAreaName").trimmed());
+        }
+        priceMode_ = r.string("PriceMode").trimmed();
+        showPlanColumns(priceMode_);
+        grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ new, modify, delete
+
+void KF_FrmStockIn::fillNewDocument()
+{
+    HeaderBoxPanel& h = header();
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassName = ?"),
+        {QStringLiteral("采购入库")}, 1);
+    if (h.hasBox(ClassBox)) {
+        h.setText(ClassBox, rs.isEmpty() ? QString() : rs.first().string("InOutClassName").trimmed());
+        h.setTag(ClassBox, rs.isEmpty() ? QString() : rs.first().string("InOutClassCode").trimmed());
+    }
+    if (h.hasBox(DateBox))
+        h.setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    if (h.hasBox(PosterBox))
+        h.setText(PosterBox, QString());
+    priceMode_.clear();
+}
+
+void KF_FrmStockIn::lockBoxesForModify()
+{
+    HeaderBoxPanel& h = header();
+    for (int box : {SourceBox, NumberBox, WarehouseBox})
+        if (h.hasBox(box))
+            h.box(box)->setEnabled(false);
+    if (h.hasBox(SupplierBox) && !h.text(SourceBox).trimmed().isEmpty())
+        h.box(SupplierBox)->setEnabled(false);
+}
+
+QString KF_FrmStockIn::changeRefusal(qint64 id)
+{
+    const ReceiptOutcome r = checkChangeAllowed(connection(), id);
+    return r.done ? QString() : r.message;
+}
+
+void KF_FrmStockIn::headerAccepted(int box)
+{
+    HeaderBoxPanel& h = header();
+    if (h.text(box).trimmed().isEmpty())
+        h.setTag(box, QString());
+    if (box == SourceBox) {
+        if (h.text(SourceBox).trimmed().isEmpty()) {
+            if (state() == State::New)
+                NewDocument();   // no source: the whole receipt starts again
+            return;
+        }
+        // The typed notice number, as the source lookup would offer it.
+        const auto found = findSourceNotice(connection(), h.text(SourceBox).trimmed(), isRed(),
+                                            state() == State::New, frame().login().OperatorCode);
+        if (!found) {
+            h.setTag(SourceBox, QString());
+            frame().ShowMsg(h.layout().box(SourceBox).ErrorMessage, kMsgOk, kIconError, this);
+            h.box(SourceBox)->textField()->setFocus();
+            return;
+        }
+        h.setText(SourceBox, found->second.trimmed());
+        h.setTag(SourceBox, found->first.trimmed());
+        if (state() != State::Browse)
+            fillFromNotice(found->first.trimmed().toLongLong());
+        return;
+    }
+    if (box != WarehouseBox)
+        return;
+    if (h.text(WarehouseBox).trimmed().isEmpty()) {
+        h.setTag(WarehouseBox, QString());
+        if (h.hasBox(NumberBox))
+            h.setText(NumberBox, QString());
+        return;
+    }
+    Connection& conn = connection();
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
+    if (!rs.isEmpty()) {
+        if (rs.first().toBool("FreezeFlag")) {
+            frame().ShowMsg(QStringLiteral("此仓库处理盘点状态，不能录入单据！"), kMsgOk, kIconError, this);
+            h.setTag(WarehouseBox, QString());
+            h.setText(WarehouseBox, QString());
+            h.box(WarehouseBox)->textField()->setFocus();
+            return;
+        }
+        noGoodsArea_ = !rs.first().toBool("ishqgl");
+        priceMode_ = rs.first().string("pricemode").trimmed();
+    }
+    LineGrid& grid = lines();
+    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    if (areaCol >= 0)
+        grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && !noGoodsArea_));
+    showPlanColumns(priceMode_);
+    if (priceMode_ == kPlanPriceMode) {
+        // The lines take the plan prices of their materials.
+        for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
+            const QString material = cell(row, QStringLiteral("001")).trimmed();
+            if (material.isEmpty())
+                continue;
+            const RecordSet m =
+                conn.query(QStringLiteral("SELECT planprice FROM Gy_Material WHERE MNumber = ?"), {material}, 1);
+            if (m.isEmpty())
+                continue;
+            const double plan = m.first().toDouble("planprice");
+            setCell(row, QStringLiteral("012"), plan != 0 ? numberText(plan) : QString());
+            setCell(row, QStringLiteral("013"),
+                    plan != 0 ? priceOrQuantityText(Val(cell(row, QStringLiteral("011"))) * plan,
+                                                    frame().numbers().AmountDecimals)
+                              : QString());
+        }
+    }
+    grid.placeSumGrid();
+    grid.updateSums();
+    // The number the save would take, shown without taking it.
+    if (h.hasBox(NumberBox))
+        h.setText(NumberBox, NextBillNumber(conn, QStringLiteral("1201"), false, frame().login().AccYear,
+                                            frame().login().Period, warehouseCode()));
+}
+
+// ------------------------------------------------------------------ the stored receipt
+
+PurchaseReceipt KF_FrmStockIn::receiptFromForm()
+{
+    HeaderBoxPanel& h = header();
+    LineGrid& g = lines();
+    PurchaseReceipt doc;
+    PurchaseReceiptHeader& d = doc.header;
+    auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
+    auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
+    d.id = documentId();
+    d.noticeNumber = text(SourceBox);
+    d.noticeId = tag(SourceBox);
+    d.billDate = parseDateText(text(DateBox)).value_or(QDate());
+    d.billNum = text(NumberBox);
+    d.whCode = tag(WarehouseBox);
+    d.whName = text(WarehouseBox);
+    d.supplierCode = tag(SupplierBox);
+    d.supplierName = text(SupplierBox);
+    d.classCode = tag(ClassBox);
+    d.className = text(ClassBox);
+    d.deptCode = tag(6);
+    d.deptName = text(6);
+    d.personCode = tag(7);
+    d.personName = text(7);
+    d.transferWayCode = tag(8);
+    d.transferWayName = text(8);
+    d.tranCompanyCode = tag(9);
+    d.tranCompanyName = text(9);
+    d.remark = text(10);
+    d.maker = frame().login().OperatorName;
+    d.checker = text(AuditorBox);
+    d.poster = text(PosterBox);
+    d.prjCode = tag(ProjectBox);
+    d.prjName = text(ProjectBox);
+    d.operBillNum = text(15);
+    d.oldBillNum = text(16);
+    d.red = isRed();
+    d.priceMode = priceMode_;
+    const int areaCol = g.findColumn(QStringLiteral("005"));
+    d.areaShown = areaCol >= 0 && !g.colHidden(areaCol);
+    const int planCol = g.findColumn(QStringLiteral("012"));
+    d.planShown = planCol >= 0 && !g.colHidden(planCol);
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
+        auto num = [&](const char* key) { return Val(cell(row, QString::fromLatin1(key)).trimmed()); };
+        auto str = [&](const char* key) { return cell(row, QString::fromLatin1(key)).trimmed(); };
+        PurchaseReceiptLine l;
+        l.material = str("001");
+        l.materialName = str("002");
+        l.model = str("003");
+        l.unitName = str("004");
+        l.areaCode = g.textMatrix(row, AreaCode).trimmed();
+        l.areaName = str("005");
+        l.batch = str("006");
+        l.quantityDue = num("007");
+        l.price = num("008");
+        l.amount = num("009");
+        l.expiry = str("010");
+        l.quantity = num("011");
+        l.planPrice = num("012");
+        l.planAmount = num("013");
+        l.assiUnitCode = g.textMatrix(row, AssiUnitCode).trimmed();
+        l.assiUnitName = str("014");
+        l.converRate1 = num("015");
+        l.assiQuantity = num("016");
+        l.converRate2 = num("017");
+        l.gradeCode = g.textMatrix(row, GradeCode).trimmed();
+        l.gradeName = str("018");
+        l.outGasQuan = num("019");
+        l.batchManaged = flagOn(row, BatchFlag);
+        l.shelfLife = flagOn(row, ShelfLifeFlag);
+        l.hasAssiUnit = flagOn(row, AssiUnitFlag);
+        doc.lines.append(l);
+    }
+    return doc;
+}
+
+ReceiptContext KF_FrmStockIn::context()
+{
+    ReceiptContext ctx = receiptContext(frame());
+    ctx.options = frame().stockOptions();
+    ctx.amountDecimals = frame().numbers().AmountDecimals;
+    ctx.quantityDecimals = frame().numbers().QuantityDecimals;
+    // The layout's required cells of a line, as the line check knows them.
+    ctx.layoutRules = [this](const PurchaseReceiptLine&, int line) -> std::optional<ReceiptOutcome> {
+        LineGrid& g = lines();
+        const int row = g.fixedRows() + line - 1;
+        for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
+            const LayoutColumn& l = g.layout().column(c);
+            const QString t = g.textMatrix(row, c).trimmed();
+            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0))
+                return ReceiptOutcome{false, l.EmptyMessage, false, line, l.ColIndex};
+        }
+        return std::nullopt;
+    };
+    return ctx;
+}
+
+// Shows an outcome's message and, for a refused line, opens the cell to correct.
+DocumentResult KF_FrmStockIn::answer(const ReceiptOutcome& r, qint64 id)
+{
+    if (!r.message.isEmpty())
+        frame().ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
+    if (r.done)
+        return DocumentResult::done(id);
+    if (r.line > 0) {
+        const int col = lines().findColumn(r.column);
+        if (col >= 0)
+            lines().openCellAt(lines().fixedRows() + r.line - 1, col);
+    }
+    return DocumentResult::refused(QString());
+}
+
+void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
+{
+    const PurchaseReceipt doc =
+        receiptFromNotice(connection(), noticeId, isRed(), context(), parseDateText(header().text(DateBox).trimmed())
+                                                                          .value_or(frame().login().LoginDate));
+    HeaderBoxPanel& h = header();
+    const PurchaseReceiptHeader& d = doc.header;
+    auto put = [&](int box, const QString& text, const QString& tag) {
+        if (!h.hasBox(box))
+            return;
+        h.setText(box, text);
+        h.setTag(box, tag);
+    };
+    put(WarehouseBox, d.whName, d.whCode);
+    put(SupplierBox, d.supplierName, d.supplierCode);
+    put(6, d.deptName, d.deptCode);
+    put(7, d.personName, d.personCode);
+    put(8, d.transferWayName, d.transferWayCode);
+    put(9, d.tranCompanyName, d.tranCompanyCode);
+    put(ProjectBox, d.prjName, d.prjCode);
+    if (h.hasBox(NumberBox))
+        h.setText(NumberBox, d.billNum);
+    priceMode_ = d.priceMode;
+    LineGrid& g = lines();
+    g.hideEditor();
+    g.clearLines();
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const PurchaseReceiptLine& l = doc.lines.at(i);
+        const int row = g.fixedRows() + i;
+        if (row >= g.rows())
+            g.appendEmptyRow();
+        auto numText = [](double v) { return v != 0 ? numberText(v) : QString(); };
+        g.setTextMatrix(row, 0, QStringLiteral("*"));
+        g.setTextMatrix(row, AreaCode, l.areaCode);
+        g.setTextMatrix(row, BatchFlag, flagText(l.batchManaged));
+        g.setTextMatrix(row, ShelfLifeFlag, flagText(l.shelfLife));
+        g.setTextMatrix(row, AssiUnitCode, l.assiUnitCode);
+        g.setTextMatrix(row, AssiUnitFlag, flagText(l.hasAssiUnit));
+        g.setTextMatrix(row, GradeCode, l.gradeCode);
+        const QList<QPair<const char*, QString>> cells = {
+            {"001", l.material}, {"002", l.materialName}, {"003", l.model}, {"004", l.unitName},
+            {"005", l.areaName}, {"006", l.batch}, {"007", numText(l.quantityDue)}, {"008", numText(l.price)},
+            {"009", numText(l.amount)}, {"010", l.expiry}, {"011", numText(l.quantity)},
+            {"012", numText(l.planPrice)}, {"013", numText(l.planAmount)}, {"014", l.assiUnitName},
+            {"015", numText(l.converRate1)}, {"016", numText(l.assiQuantity)}, {"017", numText(l.converRate2)},
+            {"018", l.gradeName}, {"019", numText(l.outGasQuan)}};
+        for (const auto& [key, text] : cells)
+            setCell(row, QString::fromLatin1(key), text);
+    }
+    g.ensureRows();
+    const int areaCol = g.findColumn(QStringLiteral("005"));
+    if (areaCol >= 0)
+        g.setColHidden(areaCol, !d.areaShown);
+    showPlanColumns(priceMode_);
+    g.placeSumGrid();
+    g.updateSums();
+}
+
+DocumentResult KF_FrmStockIn::saveDocument()
+{
+    PurchaseReceipt doc = receiptFromForm();
+    const ReceiptOutcome r = savePurchaseReceipt(connection(), doc, context());
+    return answer(r, doc.header.id);
+}
+
+DocumentResult KF_FrmStockIn::deleteDocument(qint64 id)
+{
+    return answer(deletePurchaseReceipt(connection(), id), id);
+}
+
+DocumentResult KF_FrmStockIn::auditDocument(qint64 id)
+{
+    return answer(auditPurchaseReceipt(connection(), id, context()), id);
+}
+
+DocumentResult KF_FrmStockIn::unauditDocument(qint64 id)
+{
+    const ReceiptOutcome allowed = checkUnauditAllowed(connection(), id);
+    if (!allowed.done)
+        return answer(allowed, id);
+    return answer(unauditPurchaseReceipt(connection(), id, context()), id);
+}
+
+// ------------------------------------------------------------------ line checks
+
+bool KF_FrmStockIn::checkCell(int row, int col)
+{
+    int c = col;
+    return CheckLineCell(row, c);
+}
+
+bool KF_FrmStockIn::checkLine(int row)
+{
+    return CheckLine(row);
+}
+
+bool KF_FrmStockIn::fail(int row, const QString& message, const QString& key)
+{
+    frame().ShowMsg(message, kMsgOk, kIconError, this);
+    const int col = key.isEmpty() ? lines().col() : lines().findColumn(key);
+    if (col >= 0)
+        lines().openCellAt(row, col);
+    return false;
+}
+
+bool KF_FrmStockIn::CheckLineCell(int row, int& col)
+{
+    LineGrid& grid = lines();
+    if (row < grid.fixedRows())
+        return true;
+    const QString key = grid.layout().column(col).ColIndex;
+    const QString text = grid.textMatrix(row, col).trimmed();
+    const StockOptions& o = frame().stockOptions();
+    const NumberFormats numbers = frame().numbers();
+    LineCells cells{[&](const QString& k) { return cell(row, k); },
+                    [&](const QString& k, const QString& t) { setCell(row, k, t); }};
+    auto failAt = [&](const QString& message, const QString& at = QString()) {
+        if (!at.isEmpty())
+            col = grid.findColumn(at);
+        return fail(row, message, at);
+    };
+
+    if (key == QLatin1String("001")) {
+        if (!checkMaterial(row, text))
+            return failAt(QStringLiteral("此物料编码不存在或不具有采购属性!"));
+    } else if (key == QLatin1String("005")) {
+        if (!text.isEmpty()) {
+            QString code, name;
+            if (FindGoodsArea(connection(), warehouseCode(), text, code, name))
+                return failAt(QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), QStringLiteral("005"));
+            setCell(row, QStringLiteral("005"), name.trimmed());
+            grid.setTextMatrix(row, AreaCode, code.trimmed());
+        }
+    } else if (key == QLatin1String("006")) {
+        const QString flag = grid.textMatrix(row, BatchFlag).trimmed();
+        if (o.KF_Batch == 1 && !flag.isEmpty() && !readsTrue(flag))
+            setCell(row, QStringLiteral("006"), QString());
+    } else if (key == QLatin1String("008") || key == QLatin1String("009")) {
+        RecalcLineAmounts(key, cells, numbers);
+    } else if (key == QLatin1String("010")) {
+        if (o.KF_Quan == 1) {
+            if (grid.textMatrix(row, ShelfLifeFlag) != QLatin1String("True")) {
+                setCell(row, QStringLiteral("010"), QString());
+            } else if (text.isEmpty()) {
+                return failAt(QStringLiteral("此物料为保质期管理的物料,失效日期不能为空!"), QStringLiteral("010"));
+            } else {
+                const std::optional<QDate> expiry = parseDateText(text);
+                if (!expiry)
+                    return failAt(QStringLiteral("日期格式不正确!(格式:")
+                                  + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(")"));
+                const std::optional<QDate> billDate = parseDateText(header().text(DateBox).trimmed());
+                if (billDate && *billDate > *expiry)
+                    return failAt(QStringLiteral("失效日期不能小于单据日期!"), QStringLiteral("010"));
+            }
+        }
+    } else if (key == QLatin1String("011")) {
+        if (!text.isEmpty() && !checkQuantity(row, text))
+            return false;
+    } else if (key == QLatin1String("014")) {
+        if (text.isEmpty()) {
+            grid.setTextMatrix(row, AssiUnitCode, QString());
+            for (const char* k : {"015", "017", "016"})
+                setCell(row, QString::fromLatin1(k), QString());
+        } else {
+            const QString material = cell(row, QStringLiteral("001")).trimmed();
+            if (material.isEmpty())
+                return failAt(QStringLiteral("请输入物料!"), QStringLiteral("001"));
+            const RecordSet rs = connection().query(
+                QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                               "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
+                {material, text, text}, 1);
+            if (rs.isEmpty())
+                return failAt(QStringLiteral("此辅助计量单位不存在!"), QStringLiteral("014"));
+            grid.setTextMatrix(row, AssiUnitCode, rs.first().string("AssiUnitCode").trimmed());
+            setCell(row, QStringLiteral("015"), rs.first().string("ConverRate1").trimmed());
+            setCell(row, QStringLiteral("017"), rs.first().string("ConverRate2").trimmed());
+            RecalcLineAmounts(key, cells, numbers);
+        }
+    } else if (key == QLatin1String("015") || key == QLatin1String("017")) {
+        if (!text.isEmpty())
+            RecalcLineAmounts(key, cells, numbers);
+    } else if (key == QLatin1String("016")) {
+        if (!text.isEmpty()) {
+            if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
+                return failAt(QStringLiteral("请输入辅助计量单位!"), QStringLiteral("014"));
+            if (cell(row, QStringLiteral("015")).trimmed().isEmpty())
+                return failAt(QStringLiteral("请输入换算率分子!"), QStringLiteral("015"));
+            if (cell(row, QStringLiteral("017")).trimmed().isEmpty())
+                return failAt(QStringLiteral("请输入换算率分母!"), QStringLiteral("017"));
+            RecalcLineAmounts(QStringLiteral("016"), cells, numbers);
+            RecalcLineAmounts(QStringLiteral("011"), cells, numbers);
+        }
+    } else if (key == QLatin1String("018")) {
+        if (text.isEmpty())
+            return true;
+        const RecordSet rs = connection().query(
+            QStringLiteral("SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ?"),
+            {text, text}, 1);
+        if (rs.isEmpty())
+            return failAt(QStringLiteral("此质量等级不存在!"));
+        setCell(row, QStringLiteral("018"), rs.first().string("gradename").trimmed());
+        grid.setTextMatrix(row, GradeCode, rs.first().string("gradecode").trimmed());
+    }
+    // Accepted: a 0 in a column that shows zeros empty is emptied, and the sums follow.
+    if (grid.layout().column(col).ZeroEmpty && !grid.textMatrix(row, col).trimmed().isEmpty()
+        && Val(grid.textMatrix(row, col).trimmed()) == 0)
+        grid.setTextMatrix(row, col, QString());
+    grid.updateSums();
+    return true;
+}
+
+bool KF_FrmStockIn::checkMaterial(int row, const QString& text)
+{
+    LineGrid& grid = lines();
+    const StockOptions& o = frame().stockOptions();
+    if (text.isEmpty()) {
+        for (const char* k : {"002", "003", "004", "014", "015", "017"})
+            setCell(row, QString::fromLatin1(k), QString());
+        grid.setTextMatrix(row, AssiUnitCode, QString());
+        grid.setTextMatrix(row, AssiUnitFlag, QString());
+    } else {
+        Connection& conn = connection();
+        const RecordSet rs = conn.query(
+            QStringLiteral("SELECT MNumber, MName, model, primaryunitname, ispcgl, isbzqgl, planprice, IsAssiUnit "
+                           "FROM Gy_Material WHERE stopflag = 0 AND ispurchase = 1 AND (MNumber = ? OR MName = ?)"),
+            {text, text}, 1);
+        if (rs.isEmpty())
+            return false;
+        const Row m = rs.first();
+        const QString material = m.string("MNumber").trimmed();
+        if (frame().stockOptions().AssiUnit == 1) {
+            const RecordSet u = conn.query(
+                QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                               "WHERE mnumber = ? AND DefaultFlag = 1"),
+                {material}, 1);
+            if (!u.isEmpty()) {
+                setCell(row, QStringLiteral("014"), u.first().string("AssiUnitName").trimmed());
+                grid.setTextMatrix(row, AssiUnitCode, u.first().string("AssiUnitCode").trimmed());
+                setCell(row, QStringLiteral("015"), u.first().string("ConverRate1").trimmed());
+                setCell(row, QStringLiteral("017"), u.first().string("ConverRate2").trimmed());
+            }
+        }
+        grid.setTextMatrix(row, AssiUnitFlag, flagText(m.toBool("IsAssiUnit")));
+        grid.setTextMatrix(row, BatchFlag, flagText(m.toBool("ispcgl")));
+        grid.setTextMatrix(row, ShelfLifeFlag, flagText(m.toBool("isbzqgl")));
+        setCell(row, QStringLiteral("001"), material);
+        setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
+        setCell(row, QStringLiteral("003"), m.string("model").trimmed());
+        setCell(row, QStringLiteral("004"), m.string("primaryunitname").trimmed());
+        const double planPrice = m.toDouble("planprice");
+        setCell(row, QStringLiteral("012"), numberText(planPrice));
+        const QString received = cell(row, QStringLiteral("011")).trimmed();
+        if (!received.isEmpty())
+            setCell(row, QStringLiteral("013"), amountText(planPrice * Val(received), frame().numbers().AmountDecimals));
+        if (o.KF_Quan == 1 && m.toBool("isbzqgl")) {
+            QDate start = parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate);
+            setCell(row, QStringLiteral("010"),
+                    GetExpiryDate(conn, material, start).toString(QStringLiteral("yyyy-MM-dd")));
+        } else {
+            setCell(row, QStringLiteral("010"), QString());
+        }
+    }
+    const QString batchFlag = grid.textMatrix(row, BatchFlag).trimmed();
+    if (o.KF_Batch == 1 && !batchFlag.isEmpty() && !readsTrue(batchFlag))
+        setCell(row, QStringLiteral("006"), QString());
+    const QString shelfFlag = grid.textMatrix(row, ShelfLifeFlag).trimmed();
+    if (o.KF_Quan == 1 && !shelfFlag.isEmpty() && !readsTrue(shelfFlag))
+        setCell(row, QStringLiteral("010"), QString());
+    for (const char* k : {"012", "013"})
+        if (!cell(row, QString::fromLatin1(k)).trimmed().isEmpty() && Val(cell(row, QString::fromLatin1(k))) == 0)
+            setCell(row, QString::fromLatin1(k), QString());
+    return true;
+}
+
+bool KF_FrmStockIn::checkQuantity(int row, const QString& text)
+{
+    LineGrid& grid = lines();
+    const StockOptions& o = frame().stockOptions();
+    const double q = Val(text);
+    const QString material = cell(row, QStringLiteral("001")).trimmed();
+    if (material.isEmpty())
+        return fail(row, QStringLiteral("请先输入物料!"), QStringLiteral("001"));
+    if (isRed()) {
+        LineStockKey k{warehouseCode(), material, grid.textMatrix(row, AreaCode).trimmed(),
+                       cell(row, QStringLiteral("006")).trimmed(), grid.textMatrix(row, AssiUnitCode).trimmed(),
+                       grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
+        double stock = 0;
+        const bool covered = GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, q, documentId(), stock);
+        if (!covered) {
+            const bool batch = o.KF_Batch == 1 && flagOn(row, BatchFlag);
+            if (batch || o.KF_Allow != 1)
+                return fail(row, QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock),
+                            QStringLiteral("011"));
+        }
+    }
+    const QString due = cell(row, QStringLiteral("007")).trimmed();
+    if (!due.isEmpty() && q > Val(due))
+        return fail(row, QStringLiteral("实收数量不能大于应收数量!"), QStringLiteral("011"));
+    if (o.KF_Alart == 1) {
+        StockLevelQuery s;
+        s.byWarehouse = o.KF_HLFlag;
+        s.warehouse = warehouseCode();
+        s.material = material;
+        s.area = grid.textMatrix(row, AreaCode).trimmed();
+        s.quantity = isRed() ? 0 - q : q;
+        s.direction = 1;
+        s.documentId = 0;
+        CheckStockLevel(connection(), s, [this](const QString& t) { frame().ShowMsg(t, kMsgOk, kIconError, this); });
+    }
+    RecalcLineAmounts(QStringLiteral("011"),
+                      {[&](const QString& k) { return cell(row, k); },
+                       [&](const QString& k, const QString& t) { setCell(row, k, t); }},
+                      frame().numbers());
+    return true;
+}
+
+bool KF_FrmStockIn::CheckLine(int row)
+{
+    LineGrid& grid = lines();
+    if (grid.textMatrix(row, 0) != QLatin1String("*"))
+        return true;
+    // A marked line left blank at the end goes away silently.
+    if (grid.isLineEmpty(row) && row < grid.rows() - 1 && grid.textMatrix(row + 1, 0) != QLatin1String("*")) {
+        grid.runQuietly([&] {
+            grid.removeItem(row);
+            grid.ensureRows();
+        });
+        grid.updateSums();
+        return true;
+    }
+    const StockOptions& o = frame().stockOptions();
+    const int begin = grid.beginCol();
+    auto columnRule = [&](int c) -> bool {
+        const LayoutColumn& l = grid.layout().column(c);
+        const QString t = grid.textMatrix(row, c).trimmed();
+        if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
+            frame().ShowMsg(l.EmptyMessage, kMsgOk, kIconError, this);
+            grid.openCellAt(row, c);
+            return false;
+        }
+        return true;
+    };
+    if (!columnRule(begin))
+        return false;
+
+    // The rules of the line as a whole.
+    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    if (o.KF_Area == 1 && areaCol >= 0 && !grid.colHidden(areaCol) && grid.textMatrix(row, areaCol).isEmpty())
+        return fail(row, QStringLiteral("仓库设置为货区管理,货区不能为空!"), QStringLiteral("005"));
+    if (o.KF_Batch == 1 && flagOn(row, BatchFlag) && cell(row, QStringLiteral("006")).isEmpty())
+        return fail(row, QStringLiteral("物料设置为批次管理,批号不能为空!"), QStringLiteral("006"));
+    if (o.KF_Quan == 1 && flagOn(row, ShelfLifeFlag) && cell(row, QStringLiteral("010")).isEmpty())
+        return fail(row, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), QStringLiteral("010"));
+    const QString material = cell(row, QStringLiteral("001")).trimmed();
+    if (!material.isEmpty()) {
+        const RecordSet rs = connection().query(
+            QStringLiteral("SELECT IsGrade FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
+            {material, material}, 1);
+        if (!rs.isEmpty() && Val(rs.first().string("IsGrade").trimmed()) != 0
+            && cell(row, QStringLiteral("018")).isEmpty())
+            return fail(row, QStringLiteral("此物料需要等级管理，质量等级不能为空!"), QStringLiteral("018"));
+    }
+    if (o.AssiUnit == 1 && flagOn(row, AssiUnitFlag)) {
+        if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
+            return fail(row, QStringLiteral("辅助计量单位不能为空!"), QStringLiteral("014"));
+        if (Val(cell(row, QStringLiteral("015")).trimmed()) == 0)
+            return fail(row, QStringLiteral("换算率分子不能为零!"), QStringLiteral("015"));
+        if (Val(cell(row, QStringLiteral("017")).trimmed()) == 0)
+            return fail(row, QStringLiteral("换算率分母不能为零!"), QStringLiteral("017"));
+    } else {
+        for (const char* k : {"014", "015", "016", "017"})
+            setCell(row, QString::fromLatin1(k), QString());
+    }
+    for (int c = begin + 1; c <= grid.layout().lastCol(); ++c)
+        if (!columnRule(c))
+            return false;
+    return true;
+}
+
+// ------------------------------------------------------------------ current stock
+
+void KF_FrmStockIn::ShowCurrentStock()
+{
+    LineGrid& grid = lines();
+    const int row = grid.row();
+    const QString wh = warehouseCode();
+    const QString whName = header().text(WarehouseBox).trimmed();
+    const QString material = cell(row, QStringLiteral("001")).trimmed();
+    const QString materialName = cell(row, QStringLiteral("002")).trimmed();
+    const QString area = grid.textMatrix(row, AreaCode).trimmed();
+    const QString areaName = cell(row, QStringLiteral("005")).trimmed();
+    const QString batch = cell(row, QStringLiteral("006")).trimmed();
+    QString prefix;
+    if (!wh.isEmpty())
+        prefix += QStringLiteral("仓库:") + whName + QStringLiteral(",");
+    if (!area.isEmpty())
+        prefix += QStringLiteral("货区:") + areaName + QStringLiteral(",");
+    if (!batch.isEmpty())
+        prefix += QStringLiteral("批次:") + batch + QStringLiteral(",");
+    if (!materialName.isEmpty())
+        prefix += QStringLiteral("物料:") + materialName + QStringLiteral(",");
+    QString message;
+    if (wh.isEmpty() || material.isEmpty()) {
+        message = QStringLiteral("输入信息不全,无法统计现存量!");
+    } else {
+        const StockOptions& o = frame().stockOptions();
+        LineStockKey k{wh, material, area, batch, grid.textMatrix(row, AssiUnitCode).trimmed(),
+                       grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
+        double stock = 0;
+        GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, 0, documentId(), stock);
+        message = prefix + QStringLiteral("现存量为:") + numberText(stock);
+    }
+    frame().ShowMsg(message, kMsgOk, kIconInformation, this);
+}
+
+} // namespace qorv

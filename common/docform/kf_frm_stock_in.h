@@ -1,0 +1,96 @@
+#pragma once
+
+// KF_FrmStockIn: the purchase receipt window (bill code 1201), the stock
+// document entry form configured for receipts from suppliers.
+//
+// Header boxes (text group of the bill design): 0 source notice (tag: its
+// id), 1 date, 2 number, 3 warehouse, 4 supplier, 5 receipt class,
+// 6 department, 7 person, 8 transfer way, 9 carrier, 10 remark, 11 maker,
+// 12 warehouse auditor, 13 costing poster, 14 project, 15 business number,
+// 16 old number; a code box shows the name and keeps the code in its tag.
+// Lines: grid columns 1 area code, 2 batch flag, 3 shelf-life flag,
+// 4 auxiliary unit code, 6 auxiliary-unit flag, 9 grade code (left of
+// BeginCol, hidden), and the layout keys "001" material ... "019" (see the
+// column constants below).
+//
+//   KF_FrmStockIn form(frame);
+//   form.open({.mode = "1"});                 // a new receipt
+//   form.exec();
+//
+// The stored receipt is written by the receipt's data layer (save, audit and
+// unaudit, each one transaction); the window shows it, checks what the clerk
+// types and deletes it.
+
+#include "common/docform/document_entry_form.h"
+
+class QMenu;
+
+namespace qorv {
+struct PurchaseReceipt;
+struct ReceiptContext;
+struct ReceiptOutcome;
+}
+
+namespace qorv {
+
+class KF_FrmStockIn : public DocumentEntryForm
+{
+    Q_OBJECT
+public:
+    // Code and flag columns at fixed grid positions.
+    enum CodeColumn { AreaCode = 1, BatchFlag = 2, ShelfLifeFlag = 3, AssiUnitCode = 4, AssiUnitFlag = 6, GradeCode = 9 };
+
+    explicit KF_FrmStockIn(LibraryFrame& frame, QWidget* parent = nullptr);
+    ~KF_FrmStockIn() override;
+
+    // The options of the receipt window (a sibling stock document copies and changes them).
+    static DocumentFormOptions receiptOptions();
+
+    // The cell and line checks (run by the grid when a cell or a line is left).
+    bool CheckLineCell(int row, int& col);
+    bool CheckLine(int row);
+    // The current stock of the line under the cursor ("查询现存量").
+    void ShowCurrentStock();
+    QMenu* stockMenu() const { return stockMenu_; }
+
+    // Cell text by layout key (empty for a key the layout lacks).
+    QString cell(int row, const QString& key) const;
+    void setCell(int row, const QString& key, const QString& text);
+    // The price mode of the warehouse of the document shown.
+    QString priceMode() const { return priceMode_; }
+
+protected:
+    bool showDocument(qint64 id) override;
+    void fillNewDocument() override;
+    void lockBoxesForModify() override;
+    QString changeRefusal(qint64 id) override;
+    DocumentResult saveDocument() override;
+    DocumentResult deleteDocument(qint64 id) override;
+    DocumentResult auditDocument(qint64 id) override;
+    DocumentResult unauditDocument(qint64 id) override;
+    bool checkCell(int row, int col) override;
+    bool checkLine(int row) override;
+    void headerAccepted(int box) override;
+    QString warehouseCode() const override;
+    QString printTemplate() const override;
+
+private:
+    bool fail(int row, const QString& message, const QString& key = QString());
+    bool checkMaterial(int row, const QString& text);
+    bool checkQuantity(int row, const QString& text);
+    bool flagOn(int row, int col) const;
+    void showPlanColumns(const QString& priceMode);
+    // Fills the receipt from its source notice (lines with the quantities still open).
+    void fillFromNotice(qint64 noticeId);
+    // The receipt as the form shows it, for the data layer; the layer's context.
+    PurchaseReceipt receiptFromForm();
+    ReceiptContext context();
+    // Shows the layer's message; a refused line gets the cell to correct.
+    DocumentResult answer(const ReceiptOutcome& outcome, qint64 id);
+
+    QMenu* stockMenu_ = nullptr;
+    QString priceMode_;
+    bool noGoodsArea_ = true;    // the warehouse accepted last keeps no goods areas
+};
+
+} // namespace qorv

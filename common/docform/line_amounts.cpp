@@ -1,0 +1,76 @@
+#include "common/docform/line_amounts.h"
+
+#include "platform/compat/format.h"
+#include "platform/compat/numbers.h"
+
+namespace qorv {
+
+QString amountText(double value, int decimals)
+{
+    return Format(value, patternWithDecimals(QStringLiteral("##0."), decimals));
+}
+
+QString priceOrQuantityText(double value, int decimals)
+{
+    return Format(value, patternWithDecimals(QStringLiteral("###0."), decimals));
+}
+
+void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const NumberFormats& numbers,
+                       const LineAmountKeys& keys)
+{
+    auto num = [&](const QString& key) { return Val(cells.get(key).trimmed()); };
+    const double p = num(keys.price);
+    const double a = num(keys.amount);
+    const double q = num(keys.quantity);
+    const double pp = num(keys.planPrice);
+    const double r1 = num(keys.rate1);
+    const double r2 = num(keys.rate2);
+    const double u = num(keys.assiQuantity);
+
+    // The plan amount of the quantity now in the line.
+    auto planAmount = [&](double quantity) {
+        const double plan = pp * quantity;
+        cells.set(keys.planAmount, plan != 0 ? amountText(plan, numbers.AmountDecimals) : QString());
+    };
+
+    if (editedKey == keys.price) {
+        if (p * q == 0) {
+            cells.set(keys.price, QString());
+            cells.set(keys.amount, QString());
+        } else {
+            cells.set(keys.amount, amountText(p * q, numbers.AmountDecimals));
+        }
+    } else if (editedKey == keys.quantity) {
+        if (p != 0)
+            cells.set(keys.amount, numberText(q * p));
+        else if (a != 0 && q != 0)
+            cells.set(keys.price, priceOrQuantityText(a / q, numbers.PriceDecimals));
+        else if (a == 0)
+            cells.set(keys.price, QString());
+        planAmount(q);
+        if (r1 != 0)
+            cells.set(keys.assiQuantity, priceOrQuantityText(r2 / r1 * q, numbers.QuantityDecimals));
+    } else if (editedKey == keys.amount) {
+        if (q != 0 && a / q != 0)
+            cells.set(keys.price, priceOrQuantityText(a / q, numbers.PriceDecimals));
+    } else if (editedKey == keys.assiUnit) {
+        if (r1 != 0 && r2 != 0 && q != 0)
+            cells.set(keys.assiQuantity, priceOrQuantityText(q / (r1 / r2), numbers.QuantityDecimals));
+    } else if (editedKey == keys.assiQuantity) {
+        double quantity = q;
+        if (r1 != 0 && r2 != 0) {
+            quantity = Val(priceOrQuantityText(r1 / r2 * u, numbers.QuantityDecimals));
+            cells.set(keys.quantity, priceOrQuantityText(r1 / r2 * u, numbers.QuantityDecimals));
+        }
+        planAmount(quantity);
+    } else if (editedKey == keys.rate1 || editedKey == keys.rate2) {
+        double quantity = q;
+        if (u != 0 && r2 != 0) {
+            quantity = Val(priceOrQuantityText(r1 / r2 * u, numbers.QuantityDecimals));
+            cells.set(keys.quantity, priceOrQuantityText(r1 / r2 * u, numbers.QuantityDecimals));
+        }
+        planAmount(quantity);
+    }
+}
+
+} // namespace qorv

@@ -1,0 +1,63 @@
+#pragma once
+
+// The amounts of one document line kept in step after one of its cells was
+// accepted: unit price x quantity = amount, plan price x quantity = plan
+// amount, and the quantity in the auxiliary unit through the unit's two
+// conversion rates (one auxiliary unit holds rate1 / rate2 primary units).
+//
+// The line is reached through its cells by layout key, so the same routine
+// serves a grid row and a plain record:
+//
+//   qorv::LineCells cells{
+//       [&](const QString& key) { return grid.textMatrix(row, grid.findColumn(key)); },
+//       [&](const QString& key, const QString& text) { grid.setTextMatrix(row, grid.findColumn(key), text); }};
+//   qorv::RecalcLineAmounts("011", cells, frame.numbers());
+//
+// Every value is read by its leading number (an empty text is 0). Derived
+// values are written rounded half away from zero with the login's decimals
+// ("##0." or "###0." followed by n zeros: the point stays when n is 0), except
+// the amount of an edited quantity, which is written unrounded as the plain
+// text of quantity x price. A key the form's layout does not define reads as
+// empty and is never written.
+
+#include "common/layout/number_formats.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace qorv {
+
+struct LineCells
+{
+    std::function<QString(const QString& key)> get;
+    std::function<void(const QString& key, const QString& text)> set;
+};
+
+// Layout keys of the line's numbers (a form whose columns carry other keys
+// gives its own).
+struct LineAmountKeys
+{
+    QString price = QStringLiteral("008");
+    QString amount = QStringLiteral("009");
+    QString quantity = QStringLiteral("011");
+    QString planPrice = QStringLiteral("012");
+    QString planAmount = QStringLiteral("013");
+    QString assiUnit = QStringLiteral("014");
+    QString rate1 = QStringLiteral("015");
+    QString assiQuantity = QStringLiteral("016");
+    QString rate2 = QStringLiteral("017");
+};
+
+// Recomputes the line after the cell `editedKey` was accepted; keys other
+// than the price, amount, quantity, auxiliary unit, auxiliary quantity and
+// the two rates change nothing.
+void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const NumberFormats& numbers,
+                       const LineAmountKeys& keys = {});
+
+// The patterns of derived values: amounts "##0.", prices and quantities
+// "###0.", each followed by `decimals` zeros.
+QString amountText(double value, int decimals);
+QString priceOrQuantityText(double value, int decimals);
+
+} // namespace qorv

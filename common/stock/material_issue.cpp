@@ -1,0 +1,710 @@
+#include "common/stock/material_issue.h"
+
+#include "common/numbering/numbering.h"
+#include "common/stock/batch_sources.h"
+#include "common/stock/line_stock.h"
+#include "common/stock/stock_document_checks.h"
+#include "common/stock/stock_level.h"
+#include "database/procedures/stock_posting.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+
+#include <QSet>
+
+namespace qorv {
+
+namespace {
+
+const QString saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+
+QVariant orNull(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+IssueOutcome refused(const QString &message, int line = -1, const QString &column = QString())
+{
+    IssueOutcome r;
+    r.status = IssueStatus::Refused;
+    r.line = line;
+    r.column = column;
+    r.message = line >= 0 ? QStringLiteral("(第 %1 行分录)-%2").arg(line + 1).arg(message) : message;
+    return r;
+}
+
+QString stockRefusalText(double stock)
+{
+    return QStringLiteral("您要出库的数量大于现存量,现存量为:") + QString::number(stock, 'g', 15);
+}
+
+// Whether a line taking `quantity` (in the stock unit) out of the stock found is refused: a
+// batch line never takes more than its batch holds; any other line only with KF_Allow.
+bool overIssueRefused(const StockOptions &o, bool batchManaged, double stock, double quantity)
+{
+    if (stock >= quantity)
+        return false;
+    if (o.KF_Batch == 1 && batchManaged)
+        return true;
+    return o.KF_Allow != 1;
+}
+
+LineStockKey stockKey(const QString &warehouse, const QString &project, const IssueLine &l)
+{
+    LineStockKey k;
+    k.warehouse = warehouse.trimmed();
+    k.material = l.material.trimmed();
+    k.area = l.area.trimmed();
+    k.batch = l.batch.trimmed();
+    k.assiUnit = l.assiUnit.trimmed();
+    k.grade = l.grade.trimmed();
+    k.project = project.trimmed();
+    return k;
+}
+
+LineStockOptions stockOptionsOf(const StockOptions &o)
+{
+    LineStockOptions s;
+    s.byBatch = o.KF_Batch == 1;
+    s.assiUnits = o.AssiUnit == 1;
+    s.throwOnError = true;
+    return s;
+}
+
+// A material bought directly for the issues that take it: it comes in through the receipt the
+// issue's audit makes, not from stock.
+bool boughtDirectly(Connection &conn, const QString &material)
+{
+    return conn.scalar(QStringLiteral("SELECT IsDgtMnumber FROM Gy_Material WHERE MNumber = ?"), {material.trimmed()})
+               .toInt() == 1;
+}
+
+// The checks of the save before anything is written.
+IssueOutcome checkIssue(Connection &conn, const MaterialIssue &doc, const IssueContext &ctx, int &year, int &period)
+{
+    const IssueHeader &h = doc.header;
+    if (h.warehouse.trimmed().isEmpty())
+        return refused(QStringLiteral("仓库不能为空!"));
+    if (!h.date.isValid())
+        return refused(QStringLiteral("出库日期不能为空!"));
+    if (auto r = documentPeriodRefusal(conn, h.date, year, period))
+        return refused(*r);
+    if (auto r = warehouseClosedRefusal(conn, h.warehouse, h.date))
+        return refused(*r);
+    if (auto r = frozenWarehouseRefusal(conn, h.warehouse))
+        return refused(*r);
+    if (h.id != 0) {
+        const QString why = issueChangeRefusal(conn, h.id);
+        if (!why.isEmpty())
+            return refused(why);
+    }
+    const StockOptions &o = ctx.options;
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const IssueLine &l = doc.lines.at(i);
+        if (l.material.trimmed().isEmpty())
+            return refused(QStringLiteral("物料编码不能为空!"), i, QStringLiteral("001"));
+        for (int j = 0; j < doc.lines.size(); ++j)
+            if (j != i && doc.lines.at(j).material == l.material)
+                return refused(QStringLiteral("物料编码重复!"), i, QStringLiteral("001"));
+        if (o.KF_Area == 1 && ctx.areaColumnShown && l.areaName.isEmpty())
+            return refused(QStringLiteral("仓库设置为货区管理,货区不能为空!"), i, QStringLiteral("005"));
+        if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
+            return refused(QStringLiteral("物料设置为批次管理,批号不能为空!"), i, QStringLiteral("006"));
+        if (!h.red && !boughtDirectly(conn, l.material)) {
+            double stock = 0;
+            GetLineStock(conn, stockOptionsOf(o), stockKey(h.warehouse, h.project, l), l.quantity, h.id, stock);
+            if (overIssueRefused(o, l.batchManaged, stock, l.quantity)) {
+                IssueOutcome r = refused(stockRefusalText(stock), i, QStringLiteral("011"));
+                r.stock = stock;
+                return r;
+            }
+        }
+    }
+    if (doc.lines.isEmpty())
+        return refused(QStringLiteral("单据分录行数不能为零!"));
+    IssueOutcome ok;
+    if (!h.workOrder.trimmed().isEmpty() && !h.red && o.KF_Alart == 1) {
+        for (const IssueLine &l : doc.lines) {
+            StockLevelQuery q;
+            q.byWarehouse = o.KF_HLFlag;
+            q.warehouse = h.warehouse.trimmed();
+            q.material = l.material.trimmed();
+            q.area = l.area.trimmed();
+            q.quantity = l.quantity;
+            q.direction = 0;
+            q.documentId = h.id;
+            const QString w = stockLevelWarning(conn, q);
+            if (!w.isEmpty())
+                ok.warnings << w;
+        }
+    }
+    return ok;
+}
+
+void writeLines(Connection &conn, qint64 id, const MaterialIssue &doc, const IssueContext &ctx)
+{
+    const double sign = doc.header.red ? -1 : 1;
+    int n = 0;
+    for (const IssueLine &l : doc.lines) {
+        ++n;
+        conn.exec(QStringLiteral(
+                      "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, IssueMoney, "
+                      "PlanMoney, QuanIssue, FactIssueQuan, InvalidDate, CostObjectCode, ProjectCode, GradeCode, "
+                      "OutGasQuan) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {n, id, l.material.trimmed(), l.areaName.isEmpty() ? QVariant() : orNull(l.area), orNull(l.batch),
+                   l.price, sign * l.amount,
+                   ctx.planColumnShown && l.planMoney != 0 ? QVariant(sign * l.planMoney) : QVariant(),
+                   l.requested != 0 ? QVariant(sign * l.requested) : QVariant(), sign * l.quantity,
+                   l.expiry.isValid() ? QVariant(l.expiry) : QVariant(), orNull(l.costObject),
+                   orNull(l.projectCode), l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade),
+                   l.outGas != 0 ? QVariant(l.outGas) : QVariant()});
+    }
+}
+
+QVariantList headerValues(const IssueHeader &h, const IssueContext &ctx, int year, int period)
+{
+    return {year,
+            period,
+            h.date,
+            h.billNum.trimmed(),
+            h.warehouse.trimmed(),
+            orNull(h.workOrder),
+            orNull(h.applyCode),
+            orNull(h.inOutClass),
+            orNull(h.dept),
+            orNull(h.issueUse),
+            orNull(h.person),
+            orNull(h.project),
+            h.remark.trimmed(),
+            ctx.operatorName,
+            h.red ? 1 : 0,
+            h.oldBillNum.trimmed()};
+}
+
+// The stored lines of an issue with what the audit needs of their materials.
+struct StoredLine {
+    QString material, area, batch, assiUnit, grade;
+    double quantity = 0;   // FactIssueQuan as stored (negative on a red issue)
+    bool batchManaged = false;
+    bool direct = false;   // bought directly for the issue
+};
+
+QVector<StoredLine> storedLines(Connection &conn, qint64 id)
+{
+    QVector<StoredLine> out;
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
+                       "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
+                       "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.FactIssueQuan, 0) AS Quan, "
+                       "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
+                       "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                       "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+        {id});
+    for (const Row &r : rs) {
+        StoredLine l;
+        l.material = r.string("MNumber");
+        l.area = r.string("MArea");
+        l.batch = r.string("BatchNum");
+        l.assiUnit = r.string("AssiUnitCode");
+        l.grade = r.string("GradeCode");
+        l.quantity = r.toDouble("Quan");
+        l.batchManaged = r.toBool("ispcgl");
+        l.direct = r.toInt("IsDgt") == 1;
+        out << l;
+    }
+    return out;
+}
+
+// Locks the stock rows of the issue's materials in its warehouse, in the order every posting
+// locks stock rows, so that what the stock check reads cannot change before the posting.
+void lockStockRows(Connection &conn, const QString &warehouse, const QVector<StoredLine> &lines)
+{
+    QStringList marks;
+    QVariantList params{warehouse};
+    QSet<QString> seen;
+    for (const StoredLine &l : lines) {
+        const QString m = l.material.toLower();
+        if (seen.contains(m))
+            continue;
+        seen.insert(m);
+        marks << QStringLiteral("?");
+        params << m;
+    }
+    if (marks.isEmpty())
+        return;
+    conn.lockForUpdate(QStringLiteral("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = ? AND LOWER(MNumber) IN (%1) "
+                                      "ORDER BY LOWER(MNumber), LOWER(WhCode), LOWER(MArea), LOWER(BatchNum), "
+                                      "LOWER(PrjCode), LOWER(GradeCode), LOWER(AssiUnitCode)")
+                           .arg(marks.join(QStringLiteral(", "))),
+                       params);
+}
+
+// The stock check of the audit, on stored stock: the first blue line its position does not
+// cover refuses the audit. Lines bought directly for the issue come in through their own
+// receipt in the same transaction and are not checked.
+std::optional<IssueOutcome> checkIssueStock(Connection &conn, const QString &warehouse, const QString &project,
+                                            const QVector<StoredLine> &lines, const StockOptions &o)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const StoredLine &l = lines.at(i);
+        if (l.quantity <= 0 || l.direct)
+            continue;
+        if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
+            continue;
+        IssueLine key;
+        key.material = l.material;
+        key.area = l.area;
+        key.batch = l.batch;
+        key.assiUnit = l.assiUnit;
+        key.grade = l.grade;
+        double stock = 0;
+        GetLineStock(conn, stockOptionsOf(o), stockKey(warehouse, project, key), l.quantity, 0, stock);
+        if (overIssueRefused(o, l.batchManaged, stock, l.quantity)) {
+            IssueOutcome r = refused(stockRefusalText(stock));
+            r.line = i;
+            r.column = QStringLiteral("011");
+            r.stock = stock;
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+struct IssueHead {
+    QString warehouse, project, workOrder, applyCode, billNum, dept, person, remark;
+    QDate date;
+    bool red = false;
+};
+
+IssueHead headOf(const Row &r)
+{
+    IssueHead h;
+    h.warehouse = r.string("WhCode").trimmed();
+    h.project = r.string("PrjCode").trimmed();
+    h.workOrder = r.string("IssueNum").trimmed();
+    h.applyCode = r.string("ApplyIOMainCode").trimmed();
+    h.billNum = r.string("BillNum").trimmed();
+    h.dept = r.string("DeptCode").trimmed();
+    h.person = r.string("PersonCode").trimmed();
+    h.remark = r.string("Remark").trimmed();
+    h.date = r.date("BillDate");
+    h.red = r.toInt("RedBlueFlag") == 1;
+    return h;
+}
+
+const QString headColumns = QStringLiteral(
+    "TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, IssueNum, ApplyIOMainCode, "
+    "BillNum, DeptCode, PersonCode, Remark, BillDate, RedBlueFlag");
+
+// The audited purchase receipts (1201, generated) of the issue's directly bought lines, one per
+// supplier, linked to the issue; posted into stock with the issue while KF_Check is on, so that
+// what was bought for the issue and went out with it leaves stock as it was.
+void makeDirectPurchaseReceipts(Connection &conn, qint64 issueId, const IssueHead &h, const IssueContext &ctx,
+                                IssueOutcome &outcome)
+{
+    int year = 0, period = 0;
+    if (auto r = documentPeriodRefusal(conn, h.date, year, period)) {
+        outcome.warnings << *r;
+        return;
+    }
+    const RecordSet rows = conn.query(
+        QStringLiteral("SELECT TRIM(COALESCE(DgtSupplierCode, '')) AS Supplier, PrjCode, MNumber, MArea, BatchNum, "
+                       "QuanIssue, Price, IssueMoney, PlanMoney, factIssueQuan, AssiUnitCode, ConverRate1, ConverRate2, "
+                       "Assiissuequan, InvalidDate, GradeCode FROM Kf_V_MateOut WHERE InOutMainID = ? AND IsDgtMnumber = 1 "
+                       "ORDER BY TRIM(COALESCE(DgtSupplierCode, '')), InOutSubID"),
+        {issueId});
+    const double sign = h.red ? -1 : 1;
+    QString current = QStringLiteral(" ");
+    qint64 receiptId = 0;
+    int lineNo = 0;
+    QList<qint64> receipts;
+    for (const Row &r : rows) {
+        const QString supplier = r.string("Supplier");
+        if (supplier != current) {
+            current = supplier;
+            const QString number = NextBillNumber(conn, QStringLiteral("1280"), true, ctx.accYear, ctx.accPeriod,
+                                                  h.warehouse);
+            receiptId = NextBillId(conn, QStringLiteral("1201"));
+            conn.exec(QStringLiteral(
+                          "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, kjYear, Period, OperType, InOutFlag, "
+                          "OperbillNum, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, PersonCode, "
+                          "Remark, Maker, KFChecker, RedBlueFlag, PrjCode, DcFlag) "
+                          "VALUES (?, '1201', ?, ?, ?, 1, ?, ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, '1')"),
+                      {receiptId, year, period, QStringLiteral("采购入库"), h.billNum, h.date, number, h.warehouse,
+                       supplier, orNull(h.dept), orNull(h.person), h.remark, ctx.operatorName, ctx.operatorName,
+                       h.red ? 1 : 0, orNull(r.string("PrjCode"))});
+            receipts << receiptId;
+            lineNo = 0;
+        }
+        ++lineNo;
+        const double plan = r.toDouble("PlanMoney");
+        conn.exec(QStringLiteral(
+                      "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, QuanReceipt, Price, "
+                      "EMoney, PlanMoney, FactReceiptQuan, AssiUnitCode, ConverRate1, ConverRate2, AssiReceiptQuan, "
+                      "InvalidDate, GradeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {lineNo, receiptId, r.string("MNumber").trimmed(), orNull(r.string("MArea")),
+                   r.string("BatchNum").trimmed(), sign * r.toDouble("QuanIssue"), r.toDouble("Price"),
+                   sign * r.toDouble("IssueMoney"),
+                   ctx.planColumnShown && plan != 0 ? QVariant(sign * plan) : QVariant(),
+                   sign * r.toDouble("factIssueQuan"), r.string("AssiUnitCode").trimmed(), r.toDouble("ConverRate1"),
+                   r.toDouble("ConverRate2"), sign * r.toDouble("Assiissuequan"),
+                   r.isNull("InvalidDate") ? QVariant() : QVariant(r.date("InvalidDate")), orNull(r.string("GradeCode"))});
+        conn.exec(QStringLiteral("INSERT INTO KF_MateToStockINInfo (MateOutID, StockINID) VALUES (?, ?)"),
+                  {issueId, receiptId});
+    }
+    if (ctx.options.KF_Check != 0)
+        for (qint64 id : receipts)
+            postStockDocument(conn, id, StockPosting::Audit);
+}
+
+void deleteDirectPurchaseReceipts(Connection &conn, qint64 issueId, bool unpost)
+{
+    const RecordSet receipts = conn.query(
+        QStringLiteral("SELECT DISTINCT StockINID FROM KF_MateToStockINInfo WHERE MateOutID = ? ORDER BY StockINID"),
+        {issueId});
+    for (const Row &r : receipts) {
+        const qint64 id = r.toInt64("StockINID");
+        if (unpost)
+            postStockDocument(conn, id, StockPosting::Unaudit);
+        conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
+        conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    }
+    conn.exec(QStringLiteral("DELETE FROM KF_MateToStockINInfo WHERE MateOutID = ?"), {issueId});
+}
+
+// The issue request's lines and the material's allocation follow what the issue gave out;
+// `quantity` is negative to take it back.
+void chargeRequest(Connection &conn, qint64 requestId, const QString &material, double quantity)
+{
+    conn.exec(QStringLiteral("UPDATE KF_IssueSub SET factIssueQuan = COALESCE(factIssueQuan, 0) + ? "
+                             "WHERE IssueMainId = ? AND mnumber = ?"),
+              {quantity, requestId, material});
+    conn.exec(QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) - ? WHERE MNumber = ?"),
+              {quantity, material});
+}
+
+} // namespace
+
+IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const IssueContext &ctx)
+{
+    int year = 0, period = 0;
+    IssueOutcome checked = checkIssue(conn, doc, ctx, year, period);
+    if (!checked.ok())
+        return checked;
+    const bool isNew = doc.header.id == 0;
+    struct Written {
+        qint64 id;
+        QString number;
+        bool refusedChange;
+    };
+    const Written w = withRetry(conn, [&]() -> Written {
+        Transaction tx(conn);
+        IssueHeader h = doc.header;
+        qint64 id = h.id;
+        if (isNew) {
+            h.billNum = NextBillNumber(conn, issueBillCode, true, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed());
+            id = NextBillId(conn, issueBillCode);
+            if (id == 0)
+                throw DbError(DbError::Other, QStringLiteral("单据1204没有编号规则!"));
+            QVariantList v = headerValues(h, ctx, year, period);
+            v.prepend(id);
+            conn.exec(QStringLiteral(
+                          "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, OperType, InOutFlag, KFChecker, kjYear, "
+                          "Period, BillDate, BillNum, WhCode, IssueNum, ApplyIOMainCode, InOutClassCode, DeptCode, "
+                          "IssueUse, PersonCode, PrjCode, Remark, Maker, RedBlueFlag, OldBillNum) "
+                          "VALUES (?, '1204', '材料出库', 0, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      v);
+        } else {
+            QVariantList v = headerValues(h, ctx, year, period);
+            v << id;
+            // Only an unaudited header changes: a document audited meanwhile keeps its lines.
+            const int changed = conn.exec(
+                QStringLiteral("UPDATE Gy_InOutMain SET OperType = '材料出库', InOutFlag = 0, KFChecker = '', kjYear = ?, "
+                               "Period = ?, BillDate = ?, BillNum = ?, WhCode = ?, IssueNum = ?, ApplyIOMainCode = ?, "
+                               "InOutClassCode = ?, DeptCode = ?, IssueUse = ?, PersonCode = ?, PrjCode = ?, Remark = ?, "
+                               "Maker = ?, RedBlueFlag = ?, OldBillNum = ? "
+                               "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = ''"),
+                v);
+            if (changed == 0)
+                return {id, h.billNum, true};
+            conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
+        }
+        writeLines(conn, id, doc, ctx);
+        tx.commit();
+        return {id, h.billNum, false};
+    });
+    if (w.refusedChange) {
+        const QString why = issueChangeRefusal(conn, w.id);
+        return refused(why.isEmpty() ? saveFailedText : why);
+    }
+    doc.header.id = w.id;
+    doc.header.billNum = w.number;
+    return checked;   // the warnings of the checks
+}
+
+std::optional<MaterialIssue> loadMaterialIssue(Connection &conn, qint64 id)
+{
+    const RecordSet head = conn.query(
+        QStringLiteral("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = '1204'"), {id});
+    if (head.isEmpty())
+        return std::nullopt;
+    const Row h = head.first();
+    MaterialIssue doc;
+    IssueHeader &d = doc.header;
+    d.id = id;
+    d.workOrder = h.string("IssueNum").trimmed();
+    d.warehouse = h.string("WhCode").trimmed();
+    d.billNum = h.string("BillNum").trimmed();
+    d.dept = h.string("DeptCode").trimmed();
+    d.date = h.date("BillDate");
+    d.inOutClass = h.string("InOutClassCode").trimmed();
+    d.issueUse = h.string("IssueUse").trimmed();
+    d.person = h.string("PersonCode").trimmed();
+    d.remark = h.string("Remark");
+    d.applyCode = h.string("ApplyIOMainCode").trimmed();
+    d.project = h.string("PrjCode").trimmed();
+    d.oldBillNum = h.string("OldBillNum").trimmed();
+    d.red = h.toInt("RedBlueFlag") == 1;
+    const double sign = d.red ? -1 : 1;
+    const RecordSet lines = conn.query(
+        QStringLiteral("SELECT s.*, COALESCE(m.ispcgl, 0) AS ispcgl, a.MAreaName FROM Gy_InOutSub s "
+                       "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
+                       "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+        {id});
+    for (const Row &r : lines) {
+        IssueLine l;
+        l.material = r.string("MNumber").trimmed();
+        l.area = r.string("MArea").trimmed();
+        l.areaName = r.isNull("MArea") ? QString() : r.string("MAreaName").trimmed();
+        l.batchManaged = r.toBool("ispcgl");
+        l.projectCode = r.string("ProjectCode").trimmed();
+        l.costObject = r.string("CostObjectCode").trimmed();
+        l.grade = r.string("GradeCode").trimmed();
+        l.gradeName = l.grade;
+        l.batch = r.string("BatchNum").trimmed();
+        l.requested = sign * r.toDouble("QuanIssue");
+        l.price = r.toDouble("Price");
+        l.amount = sign * r.toDouble("IssueMoney");
+        l.expiry = r.date("InvalidDate");
+        l.quantity = sign * r.toDouble("FactIssueQuan");
+        l.planMoney = sign * r.toDouble("PlanMoney");
+        l.outGas = r.toDouble("OutGasQuan");
+        doc.lines << l;
+    }
+    return doc;
+}
+
+IssueOutcome auditMaterialIssue(Connection &conn, qint64 id, const IssueContext &ctx)
+{
+    return withRetry(conn, [&]() -> IssueOutcome {
+        Transaction tx(conn);
+        IssueOutcome outcome;
+        // The mark first: of two workstations auditing the issue the second finds it audited.
+        const RecordSet marked = conn.query(
+            QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND BillCode = '1204' "
+                           "AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
+                + headColumns,
+            {ctx.operatorName, id});
+        if (marked.isEmpty()) {
+            outcome.status = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ? "
+                                                        "AND BillCode = '1204'"),
+                                         {id}).toInt() > 0
+                ? IssueStatus::AlreadyAudited
+                : IssueStatus::Missing;
+            return outcome;
+        }
+        const IssueHead h = headOf(marked.first());
+        if (!h.workOrder.isEmpty())
+            conn.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
+        const QVector<StoredLine> lines = storedLines(conn, id);
+        if (ctx.options.KF_Check != 0) {
+            if (auto r = frozenWarehouseRefusal(conn, h.warehouse))
+                return refused(*r);
+            if (!h.red) {
+                lockStockRows(conn, h.warehouse, lines);
+                if (auto r = checkIssueStock(conn, h.warehouse, h.project, lines, ctx.options))
+                    return *r;   // rolled back: the mark goes with it
+            }
+            postStockDocument(conn, id, StockPosting::Audit, StockDocumentHeader{h.warehouse, h.project});
+            for (const StoredLine &l : lines) {
+                if (!l.batch.isEmpty()) {
+                    const BatchSourceList sources = PickBatches(conn, l.material, l.batch, 0, h.warehouse);
+                    if (!sources.isEmpty())
+                        UpdateIssuedQuantity(conn, sources, l.quantity, 0);
+                }
+                if (ctx.requestId != 0)
+                    chargeRequest(conn, ctx.requestId, l.material, l.quantity);
+            }
+        }
+        makeDirectPurchaseReceipts(conn, id, h, ctx, outcome);
+        tx.commit();
+        return outcome;
+    });
+}
+
+IssueOutcome unauditMaterialIssue(Connection &conn, qint64 id, const IssueContext &ctx)
+{
+    return withRetry(conn, [&]() -> IssueOutcome {
+        Transaction tx(conn);
+        IssueOutcome outcome;
+        const RecordSet head = conn.lockForUpdate(
+            QStringLiteral("SELECT KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, ") + headColumns
+                + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = '1204'"),
+            {id});
+        if (head.isEmpty()) {
+            outcome.status = IssueStatus::Missing;
+            return outcome;
+        }
+        const Row r = head.first();
+        if (r.string("KFChecker").trimmed().isEmpty()) {
+            outcome.status = IssueStatus::NotAudited;
+            return outcome;
+        }
+        if (r.toBool("CheckFlag"))
+            return refused(QStringLiteral("该单据已结帐,不能弃审!"));
+        if (!r.string("ChhsChecker").trimmed().isEmpty())
+            return refused(QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!"));
+        if (!r.string("ChalkitupMan").trimmed().isEmpty())
+            return refused(QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!"));
+        const IssueHead h = headOf(r);
+        conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ?"), {id});
+        if (!h.workOrder.isEmpty()) {
+            const int carriers = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
+                                                            "AND IssueNum = ?"),
+                                             {h.workOrder}).toInt();
+            if (carriers == 1)
+                conn.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '否' WHERE scdh = ?"), {h.workOrder});
+        }
+        if (ctx.options.KF_Check != 0) {
+            if (auto refusal = frozenWarehouseRefusal(conn, h.warehouse))
+                return refused(*refusal);
+            postStockDocument(conn, id, StockPosting::Unaudit);
+            const bool applications = !h.applyCode.isEmpty() && conn.tableExists(QStringLiteral("WS_ApplyIOSub"));
+            for (const StoredLine &l : storedLines(conn, id)) {
+                if (!l.batch.isEmpty()) {
+                    const BatchSourceList sources = PickBatches(conn, l.material, l.batch, -1, h.warehouse);
+                    if (!sources.isEmpty())
+                        UpdateIssuedQuantity(conn, sources, l.quantity, 1);
+                }
+                if (ctx.requestId != 0)
+                    chargeRequest(conn, ctx.requestId, l.material, -l.quantity);
+                if (applications)
+                    conn.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
+                                             "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
+                                             "WHERE ApplyIOMainCode = ?)"),
+                              {l.quantity, l.material, h.applyCode});
+            }
+        }
+        deleteDirectPurchaseReceipts(conn, id, ctx.options.KF_Check != 0);
+        tx.commit();
+        return outcome;
+    });
+}
+
+QString issueChangeRefusal(Connection &conn, qint64 id)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT KFChecker, CheckFlag, ChalkitupMan FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    if (rs.isEmpty())
+        return QString();
+    const Row r = rs.first();
+    if (!r.string("KFChecker").trimmed().isEmpty())
+        return QStringLiteral("该单据已审核确认,不能修改或删除!");
+    if (r.toBool("CheckFlag"))
+        return QStringLiteral("该单据已结帐,不能修改或删除!");
+    if (!r.string("ChalkitupMan").trimmed().isEmpty())
+        return QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!");
+    return QString();
+}
+
+IssueOutcome deleteMaterialIssue(Connection &conn, qint64 id)
+{
+    return withRetry(conn, [&]() -> IssueOutcome {
+        Transaction tx(conn);
+        IssueOutcome outcome;
+        // Locked while the guard reads it: an audit cannot slip in between guard and delete.
+        const RecordSet head = conn.lockForUpdate(
+            QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = '1204'"), {id});
+        if (head.isEmpty()) {
+            outcome.status = IssueStatus::Missing;
+            return outcome;
+        }
+        const QString why = issueChangeRefusal(conn, id);
+        if (!why.isEmpty())
+            return refused(why);
+        conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
+        conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+        tx.commit();
+        return outcome;
+    });
+}
+
+void RecomputeIssueLine(IssueLine &l, const QString &code)
+{
+    if (code == QLatin1String("008")) {
+        l.amount = l.price * l.quantity;
+    } else if (code == QLatin1String("011")) {
+        if (l.price != 0)
+            l.amount = l.price * l.quantity;
+        else if (l.amount != 0 && l.quantity != 0)
+            l.price = l.amount / l.quantity;
+        l.planMoney = l.planPrice * l.quantity;
+        if (l.rate1 != 0)
+            l.assiQuantity = l.rate2 / l.rate1 * l.quantity;
+    } else if (code == QLatin1String("009")) {
+        if (l.quantity != 0)
+            l.price = l.amount / l.quantity;
+    } else if (code == QLatin1String("014")) {
+        if (l.rate1 != 0 && l.rate2 != 0 && l.quantity != 0)
+            l.assiQuantity = l.quantity / (l.rate1 / l.rate2);
+    } else if (code == QLatin1String("015") || code == QLatin1String("017")) {
+        if (l.assiQuantity != 0 && l.rate2 != 0)
+            l.quantity = l.rate1 / l.rate2 * l.assiQuantity;
+    } else if (code == QLatin1String("016")) {
+        if (l.rate1 != 0 && l.rate2 != 0)
+            l.quantity = l.rate1 / l.rate2 * l.assiQuantity;
+        l.planMoney = l.planPrice * l.quantity;
+    }
+}
+
+bool workOrderExists(Connection &conn, const QString &workOrder)
+{
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?"), {workOrder.trimmed()}).toInt() > 0;
+}
+
+double GetBatchPrice(Connection &conn, const QString &material, const QString &batch)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT inprice FROM kf_batch WHERE TRIM(MNumber) = ? AND TRIM(BatchNum) = ? "
+                       "ORDER BY FatherTableNum, SubTableNum"),
+        {material.trimmed(), batch.trimmed()}, 1);
+    return rs.isEmpty() ? 0 : rs.first().toDouble("inprice");
+}
+
+QVector<IssueLine> issueLinesFromWorkOrder(Connection &conn, const QString &workOrder, bool red)
+{
+    QVector<IssueLine> out;
+    const RecordSet rows = conn.query(
+        QStringLiteral("SELECT mnumber, batchnum, zs, jfs, avgpurprice, Ispcgl FROM VIEW_gongdanWL WHERE scdh = ? "
+                       "ORDER BY sx"),
+        {workOrder.trimmed()});
+    for (const Row &r : rows) {
+        double q = r.toDouble("zs") + r.toDouble("jfs");
+        if (red)
+            q = -q;
+        if (!(q > 0))
+            continue;
+        IssueLine l;
+        l.material = r.string("mnumber").trimmed();
+        l.batchManaged = r.toBool("Ispcgl");
+        l.batch = r.string("batchnum").trimmed();
+        l.requested = q;
+        l.quantity = q;
+        l.price = l.batch.isEmpty() ? r.toDouble("avgpurprice") : GetBatchPrice(conn, l.material, l.batch);
+        l.amount = l.price * q;
+        out << l;
+    }
+    return out;
+}
+
+} // namespace qorv

@@ -1,0 +1,874 @@
+#include "common/stock/purchase_receipt.h"
+
+#include "common/frame/library_frame.h"
+#include "common/numbering/numbering.h"
+#include "common/stock/line_stock.h"
+#include "common/stock/stock_audit.h"
+#include "common/stock/unit_conversions.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/format.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+
+#include <QMap>
+
+#include <cmath>
+
+namespace qorv {
+
+namespace {
+
+const QString billCode = QStringLiteral("1201");
+const QString planPriceMode = QStringLiteral("计划价法");
+
+const QString saveFailed = QStringLiteral("保存过程中出现异常,自动恢复保存前状态!");
+const QString deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+const QString auditFailed = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
+const QString unauditFailed = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
+const QString tooMuch = QStringLiteral("实收数量不能大于应收数量!");
+
+// Quantities closer than this to each other count as equal (what a notice still lacks is a
+// difference of stored doubles).
+constexpr double epsilon = 1e-9;
+
+// A refusal found inside a transaction: thrown to roll the transaction back, caught by the
+// operation and returned.
+struct Refusal {
+    ReceiptOutcome outcome;
+};
+
+ReceiptOutcome refused(const QString &message, bool information = false, int line = 0,
+                       const QString &column = QString())
+{
+    ReceiptOutcome r;
+    r.message = message;
+    r.information = information;
+    r.line = line;
+    r.column = column;
+    return r;
+}
+
+ReceiptOutcome lineRefused(int line, const QString &column, const QString &message)
+{
+    return refused(QStringLiteral("(第 %1 行分录)-").arg(line) + message, false, line, column);
+}
+
+ReceiptOutcome doneWith(const QString &message = QString())
+{
+    ReceiptOutcome r;
+    r.done = true;
+    r.message = message;
+    r.information = true;
+    return r;
+}
+
+QVariant textOrNull(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
+}
+
+qint64 noticeIdOf(const QString &tag)
+{
+    return qint64(Val(tag.trimmed()));
+}
+
+// ----- notice lines ------------------------------------------------------------------------
+
+// What a notice line announces, as a quantity to receive (purchase unit, without sign): a
+// return notice's quantity without its sign, a weighed line of a receipt notice its weighed
+// net quantity.
+double announced(const Row &line, bool red)
+{
+    if (red)
+        return std::fabs(line.toDouble("RegularQuan"));
+    return line.toInt("IsPonderation") != 0 ? line.toDouble("HshNetW") : line.toDouble("RegularQuan");
+}
+
+// The lines of one notice, locked until the transaction ends (all at once, in line order, so
+// that transactions on one notice queue up instead of deadlocking), with what receipts take
+// from them: SaveQuan (saved receipts; positive for both kinds) and FactReceiptQuan (audited
+// receipts; negative on return notices). Changes are made in memory and written by flush().
+class NoticeLines
+{
+public:
+    enum Column { Saved, Received };
+
+    NoticeLines(Connection &conn, qint64 noticeId, bool red) : conn_(conn), id_(noticeId), red_(red)
+    {
+        if (id_ == 0)
+            return;
+        const RecordSet rs = conn.lockForUpdate(
+            QStringLiteral("SELECT PurReciptSubID, Mnumber, RegularQuan, HshNetW, IsPonderation, SaveQuan, FactReceiptQuan "
+                           "FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
+            {id_});
+        for (const Row &r : rs)
+            lines_.append({r.toInt64("PurReciptSubID"), r.string("Mnumber"), announced(r, red_), r.toDouble("SaveQuan"),
+                           r.toDouble("FactReceiptQuan"), false});
+    }
+
+    // Changes the column of the lines of `material` (trimmed) by `quantity` (purchase unit,
+    // without sign; negative takes back). The lines are filled in line order up to what each
+    // announces, and emptied the other way round. With `limit`, more than the lines still lack
+    // refuses (false, nothing changed); without it the rest goes to the last line filled. A
+    // material the notice does not hold changes nothing.
+    bool spread(const QString &material, Column column, double quantity, bool limit)
+    {
+        if (id_ == 0 || quantity == 0)
+            return true;
+        const double sign = column == Received && red_ ? -1 : 1;
+        QVector<int> of;
+        for (int i = 0; i < lines_.size(); ++i)
+            if (lines_.at(i).material == material.trimmed())
+                of << i;
+        if (of.isEmpty())
+            return true;
+        const auto taken = [&](int i) -> double & {
+            return column == Saved ? lines_[i].saved : lines_[i].received;
+        };
+        QVector<double> change(of.size(), 0.0);
+        double rest = std::fabs(quantity);
+        if (quantity > 0) {
+            for (int k = 0; k < of.size() && rest > epsilon; ++k) {
+                const double room = std::max(0.0, lines_.at(of[k]).announced - sign * taken(of[k]));
+                change[k] = std::min(room, rest);
+                rest -= change[k];
+            }
+            if (rest > epsilon) {
+                if (limit)
+                    return false;
+                change[of.size() - 1] += rest;
+            }
+        } else {
+            for (int k = int(of.size()) - 1; k >= 0 && rest > epsilon; --k) {
+                change[k] = -std::min(std::max(0.0, sign * taken(of[k])), rest);
+                rest += change[k];
+            }
+            if (rest > epsilon)
+                change[0] -= rest;
+        }
+        for (int k = 0; k < of.size(); ++k)
+            if (change[k] != 0) {
+                taken(of[k]) += sign * change[k];
+                lines_[of[k]].changed = true;
+            }
+        return true;
+    }
+
+    void flush()
+    {
+        for (Line &l : lines_)
+            if (l.changed) {
+                conn_.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = ?, FactReceiptQuan = ? "
+                                          "WHERE PurReciptMainID = ? AND PurReciptSubID = ?"),
+                           {l.saved, l.received, id_, l.sub});
+                l.changed = false;
+            }
+    }
+
+private:
+    struct Line {
+        qint64 sub;
+        QString material;
+        double announced;
+        double saved;
+        double received;
+        bool changed;
+    };
+    Connection &conn_;
+    qint64 id_;
+    bool red_;
+    QVector<Line> lines_;
+};
+
+// The stored lines of a document, with what the notice and batch steps need: the unit factors
+// of the material turn a stock quantity into the purchase unit.
+RecordSet storedLines(Connection &conn, qint64 id)
+{
+    return conn.query(QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.BatchNum, s.FactReceiptQuan, s.Price, s.EMoney, "
+                                     "s.OutGasQuan, m.MNumber AS Known, m.purinvcon1, m.purinvcon2 "
+                                     "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                                     "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+                      {id});
+}
+
+// A stored line's received quantity in the purchase unit, without its red sign. A material
+// without unit factors cannot be converted: the transaction fails rather than write 0.
+double purchaseQuantity(const Row &line)
+{
+    const QString material = line.string("MNumber").trimmed();
+    if (line.isNull("Known"))
+        throw DbError(DbError::Other, QStringLiteral("物料%1不存在,不能换算数量!").arg(material));
+    const std::optional<double> q = ConvertByRates(std::fabs(line.toDouble("FactReceiptQuan")),
+                                                   line.toDouble("purinvcon1"), line.toDouble("purinvcon2"), 1);
+    if (!q)
+        throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(material));
+    return *q;
+}
+
+// Takes the stored lines' quantities off the SaveQuan of their notice (delete, and a saved
+// document written over).
+void giveBackSaved(Connection &conn, NoticeLines &notice, qint64 id)
+{
+    for (const Row &l : storedLines(conn, id))
+        notice.spread(l.string("MNumber"), NoticeLines::Saved, -purchaseQuantity(l), false);
+}
+
+// Batch rows of the stored lines that carry a batch number, a hundred rows a statement.
+void writeBatches(Connection &conn, qint64 id, const QString &whCode, const RecordSet &lines)
+{
+    QString sql;
+    QVariantList params;
+    const auto send = [&] {
+        if (params.isEmpty())
+            return;
+        conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, "
+                                 "OutGasQuan, inprice) VALUES ")
+                      + sql,
+                  params);
+        sql.clear();
+        params.clear();
+    };
+    for (const Row &l : lines) {
+        const QString batch = l.string("BatchNum").trimmed();
+        if (batch.isEmpty())
+            continue;
+        sql += params.isEmpty() ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?)");
+        // The price rounded to a whole number, halves to the even neighbour.
+        params << id << l.toInt("InOutSubID") << whCode << l.string("MNumber").trimmed() << batch
+               << l.toDouble("OutGasQuan") << qint64(Round(l.toDouble("Price")));
+        if (params.size() >= 700)
+            send();
+    }
+    send();
+}
+
+// ----- guards ------------------------------------------------------------------------------
+
+std::optional<ReceiptOutcome> changeRefusal(const Row &h)
+{
+    if (!h.string("KFChecker").trimmed().isEmpty())
+        return refused(QStringLiteral("该单据已审核确认,不能修改或删除!"), true);
+    if (!h.isNull("CheckFlag") && h.toBool("CheckFlag"))
+        return refused(QStringLiteral("该单据已结帐,不能修改或删除!"), true);
+    if (!h.string("ChalkitupMan").trimmed().isEmpty())
+        return refused(QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!"), true);
+    return std::nullopt;
+}
+
+std::optional<ReceiptOutcome> unauditRefusal(const Row &h)
+{
+    if (!h.isNull("CheckFlag") && h.toBool("CheckFlag"))
+        return refused(QStringLiteral("该单据已结帐,不能弃审!"), true);
+    if (!h.string("ChhsChecker").trimmed().isEmpty())
+        return refused(QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!"), true);
+    if (!h.string("ChalkitupMan").trimmed().isEmpty())
+        return refused(QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!"), true);
+    if (h.string("DcFlag").trimmed() == QLatin1String("1"))
+        return refused(QStringLiteral("系统生成单据,不能修改或删除!"), true);
+    return std::nullopt;
+}
+
+// Settled against invoices, or paid or closed in the supplier settlement.
+std::optional<ReceiptOutcome> settlementRefusal(Connection &conn, qint64 id, const Row &h)
+{
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt() > 0)
+        return refused(QStringLiteral("该单据已结算,不允许弃审!"), true);
+    // A null column fails its own comparison.
+    const auto num = [&](const char *c) { return h.isNull(c) ? std::optional<double>() : h.toDouble(c); };
+    const auto paid = num("jieqing"), unpaid = num("bfjq"), closed = num("ifJZ"), amount = num("allMoney");
+    const QString message = QStringLiteral("该单据已经供应商结算,不允许弃审!");
+    if (closed && *closed == 1)
+        return refused(message, true);
+    if (paid && unpaid && closed && *paid > 0 && *unpaid == 0 && *closed == 0)
+        return refused(message, true);
+    if (paid && unpaid && closed && amount && *paid > 0 && *unpaid < *amount && *closed == 0)
+        return refused(message, true);
+    return std::nullopt;
+}
+
+const QString headerState = QStringLiteral(
+    "SELECT KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, DcFlag, ReceiptID, RedBlueFlag, jieqing, bfjq, ifJZ, "
+    "allMoney FROM Gy_InOutMain WHERE InOutMainID = ?");
+
+// ----- reading -----------------------------------------------------------------------------
+
+QString trimmed(const Row &r, const char *column)
+{
+    return r.string(column).trimmed();
+}
+
+double quantityRound(double x, int decimals)
+{
+    return roundByFormat(x, decimals);
+}
+
+} // namespace
+
+ReceiptContext receiptContext(LibraryFrame &frame)
+{
+    ReceiptContext c;
+    const LoginContext &l = frame.login();
+    c.operatorName = l.OperatorName;
+    c.operatorCode = l.OperatorCode;
+    c.accYear = l.AccYear;
+    c.period = l.Period;
+    c.quantityDecimals = l.QuantityDecimals;
+    c.amountDecimals = l.AmountDecimals;
+    c.options = frame.stockOptions();
+    return c;
+}
+
+std::optional<PurchaseReceipt> loadPurchaseReceipt(Connection &conn, qint64 id, const StockOptions &options)
+{
+    const RecordSet rows = conn.query(QStringLiteral("SELECT * FROM KF_V_StockIn WHERE InOutMainID = ? ORDER BY InOutSubID"),
+                                      {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    PurchaseReceipt doc;
+    PurchaseReceiptHeader &h = doc.header;
+    const Row f = rows.first();
+    h.id = id;
+    h.noticeNumber = trimmed(f, "ReceiptNum");
+    h.noticeId = trimmed(f, "ReceiptID");
+    h.billDate = f.date("BillDate");
+    h.billNum = trimmed(f, "BillNum");
+    h.whCode = trimmed(f, "WhCode");
+    h.whName = trimmed(f, "WhName");
+    h.supplierCode = trimmed(f, "SupplierCode");
+    h.supplierName = trimmed(f, "SupplierName");
+    h.classCode = trimmed(f, "InOutClassCode");
+    h.className = trimmed(f, "InOutClassName");
+    h.deptCode = trimmed(f, "DeptCode");
+    h.deptName = trimmed(f, "DeptName");
+    h.personCode = trimmed(f, "PersonCode");
+    h.personName = trimmed(f, "PersonName");
+    h.transferWayCode = trimmed(f, "TransferWayCode");
+    h.transferWayName = trimmed(f, "TransferWayName");
+    h.tranCompanyCode = trimmed(f, "TranCompanyCode");
+    h.tranCompanyName = trimmed(f, "TranCompanyName");
+    h.remark = f.string("Remark");
+    h.maker = trimmed(f, "Maker");
+    h.checker = trimmed(f, "KFChecker");
+    h.poster = trimmed(f, "ChalkitupMan");
+    h.prjCode = trimmed(f, "PrjCode");
+    h.prjName = trimmed(f, "PrjName");
+    h.operBillNum = trimmed(f, "OperbillNum");
+    h.oldBillNum = trimmed(f, "OldBillNum");
+    h.red = f.toInt("RedBlueFlag") == 1;
+    h.priceMode = trimmed(f, "PriceMode");
+    h.planShown = h.priceMode == planPriceMode;
+    h.areaShown = options.KF_Area == 1 && f.toBool("ishqgl");
+    const double sign = h.red ? -1 : 1;
+    for (const Row &r : rows) {
+        PurchaseReceiptLine l;
+        l.material = trimmed(r, "MNumber");
+        l.materialName = trimmed(r, "MName");
+        l.model = trimmed(r, "Model");
+        l.unitName = trimmed(r, "PrimaryUnitName");
+        l.areaCode = trimmed(r, "MArea");
+        l.areaName = trimmed(r, "MAreaName");
+        l.batch = trimmed(r, "BatchNum");
+        l.quantityDue = sign * r.toDouble("QuanReceipt");
+        l.price = r.toDouble("Price");
+        l.amount = sign * r.toDouble("EMoney");
+        l.expiry = r.isNull("InvalidDate") ? QString() : r.date("InvalidDate").toString(Qt::ISODate);
+        l.quantity = sign * r.toDouble("FactReceiptQuan");
+        l.planPrice = r.toDouble("PlanPrice");
+        l.planAmount = sign * r.toDouble("PlanMoney");
+        l.assiUnitCode = trimmed(r, "AssiUnitCode");
+        l.assiUnitName = trimmed(r, "AssiUnitName");
+        l.converRate1 = r.toDouble("ConverRate1");
+        l.assiQuantity = sign * r.toDouble("AssiReceiptQuan");
+        l.converRate2 = r.toDouble("ConverRate2");
+        l.gradeCode = trimmed(r, "GradeCode");
+        l.gradeName = trimmed(r, "GradeName");
+        l.outGasQuan = r.toDouble("OutGasQuan");
+        l.batchManaged = r.toBool("Ispcgl");
+        l.shelfLife = r.toBool("Isbzqgl");
+        l.hasAssiUnit = r.toBool("IsAssiUnit");
+        doc.lines.append(l);
+    }
+    return doc;
+}
+
+PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, const ReceiptContext &ctx,
+                                  const QDate &billDate)
+{
+    PurchaseReceipt doc;
+    PurchaseReceiptHeader &h = doc.header;
+    h.red = red;
+    h.billDate = billDate;
+    const RecordSet rows = conn.query(
+        QStringLiteral("SELECT * FROM kf_V_PurRecipt WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"), {noticeId});
+    if (rows.isEmpty())
+        return doc;
+    const Row f = rows.first();
+    h.noticeId = QString::number(noticeId);
+    h.noticeNumber = trimmed(f, "PurReciptNum");
+    h.whCode = trimmed(f, "WhCode");
+    h.whName = trimmed(f, "WhName");
+    h.billNum = NextBillNumber(conn, billCode, false, ctx.accYear, ctx.period, h.whCode);
+    h.supplierCode = trimmed(f, "SupplierCode");
+    h.supplierName = trimmed(f, "SupplierName");
+    h.deptCode = trimmed(f, "DeptCode");
+    h.deptName = trimmed(f, "DeptName");
+    h.personCode = trimmed(f, "PersonCode");
+    h.personName = trimmed(f, "PersonName");
+    h.transferWayCode = trimmed(f, "TransferWayCode");
+    h.transferWayName = trimmed(f, "TransferWayName");
+    h.tranCompanyCode = trimmed(f, "TranCompanyCode");
+    h.tranCompanyName = trimmed(f, "TranCompanyName");
+    h.prjCode = trimmed(f, "PrjCode");
+    h.prjName = trimmed(f, "PrjName");
+    if (ctx.options.KF_Area == 1)
+        h.areaShown = f.toBool("ishqgl");
+    for (const Row &r : rows) {
+        const double due = red ? -r.toDouble("RegularQuan")
+                               : (r.toDouble("Ponderation") != 0 ? r.toDouble("HshNetW") : r.toDouble("RegularQuan"));
+        const double received = red ? -r.toDouble("FactReceiptQuan") : r.toDouble("FactReceiptQuan");
+        const double left = due - received;
+        if (left <= 0)
+            continue;
+        PurchaseReceiptLine l;
+        l.material = trimmed(r, "MNumber");
+        l.materialName = trimmed(r, "MName");
+        l.model = trimmed(r, "Model");
+        l.unitName = trimmed(r, "PrimaryUnitName");
+        l.batchManaged = r.toBool("Ispcgl");
+        l.shelfLife = r.toBool("Isbzqgl");
+        l.hasAssiUnit = r.toBool("IsAssiUnit");
+        l.assiUnitCode = trimmed(r, "AssiUnitCode");
+        l.assiUnitName = trimmed(r, "AssiUnitName");
+        l.gradeCode = trimmed(r, "GradeCode");
+        l.gradeName = trimmed(r, "GradeName");
+        l.converRate1 = r.toDouble("PercentConversion1");
+        l.converRate2 = r.toDouble("PercentConversion2");
+        l.price = r.toDouble("Price");
+        l.outGasQuan = r.toDouble("OutGasQuan");
+        const double c2 = r.toDouble("purinvcon2");
+        l.quantity = l.quantityDue = quantityRound(c2 == 0 ? 0 : left * r.toDouble("purinvcon1") / c2, ctx.quantityDecimals);
+        l.amount = l.quantity * l.price;
+        if (l.converRate1 != 0)
+            l.assiQuantity = quantityRound(l.converRate2 * left / l.converRate1, ctx.quantityDecimals + 1);
+        if (l.shelfLife && ctx.options.KF_Quan == 1) {
+            if (r.isNull("InvaildDate")) {
+                QDate start = billDate;
+                l.expiry = GetExpiryDate(conn, l.material, start).toString(Qt::ISODate);
+            } else {
+                l.expiry = r.date("InvaildDate").toString(Qt::ISODate);
+            }
+        }
+        h.priceMode = trimmed(r, "PriceMode");
+        h.planShown = h.priceMode == planPriceMode;
+        if (h.planShown && r.toDouble("planprice") != 0) {
+            l.planPrice = r.toDouble("planprice");
+            l.planAmount = roundByFormat(l.quantity * l.planPrice, ctx.amountDecimals);
+        }
+        doc.lines.append(l);
+    }
+    return doc;
+}
+
+QString returnNoticeLookupSql()
+{
+    return QStringLiteral(
+        "SELECT DISTINCT v.PurReciptMainID, v.PurReciptNum, v.SupplierName, v.WhCode, l.czybm AS Czybm "
+        "FROM kf_V_PurRecipt v LEFT JOIN Gy_Whlimit l ON l.whcode = v.WhCode "
+        "WHERE TRIM(COALESCE(v.Checker, '')) <> '' AND v.ReceiptFlag = 0 AND ABS(v.RegularQuan) > ABS(v.FactReceiptQuan) "
+        "AND v.FreezeFlag = 0 AND v.BillCode = '1105' AND l.czybm = ?");
+}
+
+std::optional<std::pair<QString, QString>> findSourceNotice(Connection &conn, const QString &number, bool red,
+                                                            bool newDocument, const QString &operatorCode)
+{
+    QString sql;
+    QVariantList params;
+    if (red) {
+        sql = QStringLiteral(
+            "SELECT v.PurReciptMainID, v.PurReciptNum FROM kf_V_PurRecipt v "
+            "LEFT JOIN Gy_Whlimit l ON l.whcode = v.WhCode "
+            "WHERE TRIM(COALESCE(v.Checker, '')) <> '' AND v.ReceiptFlag = 0 "
+            "AND ABS(v.RegularQuan) <> ABS(v.FactReceiptQuan) AND v.FreezeFlag = 0 AND v.BillCode = '1105' "
+            "AND l.czybm = ? AND v.PurReciptNum = ?");
+        params = {operatorCode, number.trimmed()};
+    } else {
+        sql = QStringLiteral(
+            "SELECT v.PurReciptMainID, v.PurReciptNum FROM kf_V_PurRecipt v "
+            "WHERE TRIM(COALESCE(v.Checker, '')) <> '' AND v.FreezeFlag = 0 AND v.BillCode = '1104' "
+            "AND v.PurReciptNum = ?");
+        params = {number.trimmed()};
+        if (newDocument)
+            sql += QStringLiteral(" AND v.ReceiptFlag = 0");
+    }
+    const RecordSet rs = conn.query(sql, params, 1);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return std::make_pair(rs.first().string("PurReciptMainID").trimmed(), rs.first().string("PurReciptNum").trimmed());
+}
+
+namespace {
+
+// The period of the document date: refused without a calendar row of the date's year, or when
+// the warehouse closed it.
+std::optional<ReceiptOutcome> periodRefusal(Connection &conn, const QDate &date, int &year, int &period)
+{
+    if (!date.isValid())
+        return refused(QStringLiteral("所选年度不正确!"));
+    const RecordSet rs = conn.query(QStringLiteral("SELECT KjYear, Period, Kfjzbz FROM Gy_kjrlb "
+                                                   "WHERE qsrq <= ? AND zzrq >= ? AND KjYear = ? ORDER BY Period"),
+                                    {date, date, date.year()}, 1);
+    if (rs.isEmpty())
+        return refused(QStringLiteral("所选年度不正确!"));
+    const Row r = rs.first();
+    if (!r.isNull("Kfjzbz") && r.toBool("Kfjzbz"))
+        return refused(QStringLiteral("所选会计期间已经结帐,不能再填制单据!"));
+    year = r.toInt("KjYear");
+    period = r.toInt("Period");
+    return std::nullopt;
+}
+
+// The warehouse's own closing of the first month the warehouse has not closed.
+std::optional<ReceiptOutcome> warehouseClosingRefusal(Connection &conn, const QDate &date, const QString &whCode)
+{
+    int last = conn.scalar(QStringLiteral("SELECT MAX(Period) FROM Gy_kjrlb WHERE Kfjzbz = 1 "
+                                          "AND KjYear = (SELECT MAX(KjYear) FROM Gy_kjrlb)"))
+                   .toInt();
+    if (last == 12)
+        last = 0;
+    if (date.month() != last + 1)
+        return std::nullopt;
+    const RecordSet w = conn.query(QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?"),
+                                   {whCode.trimmed()}, 1);
+    if (w.isEmpty())
+        return std::nullopt;
+    if (!w.first().isNull("EndDealFlagWh") && w.first().toBool("EndDealFlagWh"))
+        return refused(QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!"), true);
+    if (!w.first().isNull("EndDealFlagChhs") && w.first().toBool("EndDealFlagChhs"))
+        return refused(QStringLiteral("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!"), true);
+    return std::nullopt;
+}
+
+std::optional<ReceiptOutcome> lineRefusal(Connection &conn, const PurchaseReceipt &doc, PurchaseReceiptLine &l, int n,
+                                          const ReceiptContext &ctx)
+{
+    const StockOptions &o = ctx.options;
+    for (int other = 0; other < doc.lines.size(); ++other)
+        if (other != n - 1 && doc.lines.at(other).material == l.material)
+            return lineRefused(n, QStringLiteral("001"), QStringLiteral("物料编码重复!"));
+    if (ctx.layoutRules)
+        if (std::optional<ReceiptOutcome> r = ctx.layoutRules(l, n))
+            return r;
+    if (l.price == 0)
+        return lineRefused(n, QStringLiteral("008"),
+                           QStringLiteral("单价不能为零!如果确实单价为零或为空请从 [ 其他入库单 ] 录入"));
+    if (o.KF_Area == 1 && doc.header.areaShown && l.areaName.isEmpty())
+        return lineRefused(n, QStringLiteral("005"), QStringLiteral("仓库设置为货区管理,货区不能为空!"));
+    if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
+        return lineRefused(n, QStringLiteral("006"), QStringLiteral("物料设置为批次管理,批号不能为空!"));
+    if (o.KF_Quan == 1 && l.shelfLife) {
+        if (l.expiry.isEmpty())
+            return lineRefused(n, QStringLiteral("010"), QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
+        const std::optional<QDate> expiry = parseDateText(l.expiry.trimmed());
+        if (!expiry || doc.header.billDate > *expiry)
+            return lineRefused(n, QStringLiteral("010"), QStringLiteral("失效日期不能小于单据日期!"));
+    }
+    if (o.AssiUnit == 1 && l.hasAssiUnit) {
+        if (l.assiUnitName.trimmed().isEmpty())
+            return lineRefused(n, QStringLiteral("014"), QStringLiteral("辅助计量单位不能为空!"));
+        if (l.converRate1 == 0)
+            return lineRefused(n, QStringLiteral("015"), QStringLiteral("换算率分子不能为零!"));
+        if (l.converRate2 == 0)
+            return lineRefused(n, QStringLiteral("017"), QStringLiteral("换算率分母不能为零!"));
+    } else {
+        l.assiUnitName.clear();
+        l.converRate1 = l.assiQuantity = l.converRate2 = 0;
+    }
+    if (doc.header.red) {
+        double stock = 0;
+        const LineStockKey key{doc.header.whCode.trimmed(), l.material.trimmed(), l.areaCode.trimmed(),
+                               l.batch.trimmed(),           l.assiUnitCode.trimmed(), l.gradeCode.trimmed(),
+                               doc.header.prjCode.trimmed()};
+        const bool covered =
+            GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, doc.header.id, stock);
+        if (!covered && ((o.KF_Batch == 1 && l.batchManaged) || o.KF_Allow != 1))
+            return lineRefused(n, QStringLiteral("011"),
+                               QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock));
+    }
+    return std::nullopt;
+}
+
+ReceiptOutcome checkAll(Connection &conn, PurchaseReceipt &doc, const ReceiptContext &ctx, int &year, int &period)
+{
+    if (auto r = periodRefusal(conn, doc.header.billDate, year, period))
+        return *r;
+    if (auto r = warehouseClosingRefusal(conn, doc.header.billDate, doc.header.whCode))
+        return *r;
+    for (int i = 0; i < doc.lines.size(); ++i)
+        if (auto r = lineRefusal(conn, doc, doc.lines[i], i + 1, ctx))
+            return *r;
+    if (doc.lines.isEmpty())
+        return refused(QStringLiteral("单据分录行数不能为零!"));
+    return doneWith();
+}
+
+// Writes header and lines of the document in the open transaction; `line` follows the line
+// being written for the out-of-range message.
+void writeDocument(Connection &conn, PurchaseReceipt &doc, const ReceiptContext &ctx, int year, int period, int &line)
+{
+    PurchaseReceiptHeader &h = doc.header;
+    const qint64 noticeId = noticeIdOf(h.noticeId);
+    const QVariant prj = h.prjName.trimmed().isEmpty() ? QVariant() : textOrNull(h.prjCode);
+    line = int(doc.lines.size()) + 1;   // a header value out of range names the row after the last line
+    if (h.id == 0) {
+        h.billNum = NextBillNumber(conn, billCode, true, ctx.accYear, ctx.period, h.whCode.trimmed());
+        const qint64 id = NextBillId(conn, billCode);
+        if (id == 0)
+            throw DbError(DbError::Other, QStringLiteral("bill code 1201 has no numbering rule"));
+        conn.exec(QStringLiteral(
+                      "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, kjYear, Period, OperType, InOutFlag, ReceiptNum, "
+                      "ReceiptID, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, PersonCode, "
+                      "TransferWayCode, TranCompanyCode, Remark, Maker, KFChecker, RedBlueFlag, PrjCode, OldBillNum) "
+                      "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)"),
+                  {id, billCode, year, period, QStringLiteral("采购入库"), textOrNull(h.noticeNumber),
+                   h.noticeNumber.trimmed().isEmpty() ? QVariant() : textOrNull(h.noticeId), h.billDate,
+                   h.billNum.trimmed(), h.whCode.trimmed(), h.supplierCode.trimmed(), textOrNull(h.classCode),
+                   textOrNull(h.deptCode), textOrNull(h.personCode), textOrNull(h.transferWayCode),
+                   textOrNull(h.tranCompanyCode), h.remark.trimmed(), ctx.operatorName, h.red ? 1 : 0, prj,
+                   textOrNull(h.oldBillNum)});
+        h.id = id;
+    } else {
+        QString sql = QStringLiteral(
+            "UPDATE Gy_InOutMain SET kjYear = ?, Period = ?, OperType = ?, BillDate = ?, BillNum = ?, WhCode = ?, "
+            "SupplierCode = ?, InOutClassCode = ?, DeptCode = ?, PersonCode = ?, TransferWayCode = ?, "
+            "TranCompanyCode = ?, Remark = ?, Maker = ?, KFChecker = '', RedBlueFlag = ?, PrjCode = ?");
+        QVariantList params = {year, period, QStringLiteral("采购入库"), h.billDate, h.billNum.trimmed(),
+                               h.whCode.trimmed(), h.supplierCode.trimmed(), textOrNull(h.classCode),
+                               textOrNull(h.deptCode), textOrNull(h.personCode), textOrNull(h.transferWayCode),
+                               textOrNull(h.tranCompanyCode), h.remark.trimmed(), ctx.operatorName, h.red ? 1 : 0, prj};
+        if (!h.noticeNumber.trimmed().isEmpty()) {
+            sql += QStringLiteral(", ReceiptNum = ?, ReceiptID = ?");
+            params << h.noticeNumber.trimmed() << textOrNull(h.noticeId);
+        }
+        if (!h.oldBillNum.trimmed().isEmpty()) {
+            sql += QStringLiteral(", OldBillNum = ?");
+            params << h.oldBillNum.trimmed();
+        }
+        conn.exec(sql + QStringLiteral(" WHERE InOutMainID = ?"), params << h.id);
+    }
+
+    const double sign = h.red ? -1 : 1;
+    NoticeLines notice(conn, noticeId, h.red);
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        line = i + 1;
+        const PurchaseReceiptLine &l = doc.lines.at(i);
+        const std::optional<QDate> expiry = parseDateText(l.expiry.trimmed());
+        conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, "
+                                 "QuanReceipt, Price, EMoney, PlanMoney, FactReceiptQuan, InvalidDate, GradeCode) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {line, h.id, l.material.trimmed(), l.areaName.trimmed().isEmpty() ? QVariant() : textOrNull(l.areaCode),
+                   textOrNull(l.batch), l.quantityDue != 0 ? QVariant(sign * l.quantityDue) : QVariant(), l.price,
+                   sign * l.amount, h.planShown && l.planAmount != 0 ? QVariant(sign * l.planAmount) : QVariant(),
+                   sign * l.quantity, l.expiry.trimmed().isEmpty() || !expiry ? QVariant() : QVariant(*expiry),
+                   l.gradeName.isEmpty() ? QVariant() : textOrNull(l.gradeCode)});
+        if (noticeId != 0) {
+            const double q = ConvertPurchaseUnit(conn, l.quantity, l.material.trimmed(), 1);
+            if (!notice.spread(l.material, NoticeLines::Saved, q, true))
+                throw Refusal{lineRefused(line, QStringLiteral("011"), tooMuch)};
+        }
+    }
+    notice.flush();
+}
+
+} // namespace
+
+ReceiptOutcome checkPurchaseReceipt(Connection &conn, PurchaseReceipt &doc, const ReceiptContext &ctx)
+{
+    int year = 0, period = 0;
+    return checkAll(conn, doc, ctx, year, period);
+}
+
+ReceiptOutcome savePurchaseReceipt(Connection &conn, PurchaseReceipt &doc, const ReceiptContext &ctx)
+{
+    int year = 0, period = 0;
+    ReceiptOutcome checked = checkAll(conn, doc, ctx, year, period);
+    if (!checked.done)
+        return checked;
+    const PurchaseReceipt before = doc;
+    int line = 0;
+    try {
+        withRetry(conn, [&] {
+            doc = before;
+            Transaction tx(conn);
+            if (doc.header.id != 0) {
+                // The stored document, locked: another clerk's audit or delete waits for this
+                // save or has already happened.
+                const RecordSet stored = conn.lockForUpdate(headerState, {doc.header.id});
+                if (stored.isEmpty())
+                    throw Refusal{refused(saveFailed)};
+                if (auto r = changeRefusal(stored.first()))
+                    throw Refusal{*r};
+                NoticeLines old(conn, noticeIdOf(stored.first().string("ReceiptID")),
+                                stored.first().toInt("RedBlueFlag") == 1);
+                giveBackSaved(conn, old, doc.header.id);
+                old.flush();
+                conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {doc.header.id});
+            }
+            writeDocument(conn, doc, ctx, year, period, line);
+            tx.commit();
+        });
+    } catch (const Refusal &r) {
+        doc = before;
+        return r.outcome;
+    } catch (const DbError &e) {
+        doc = before;
+        if (e.kind() == DbError::ValueTooLong)
+            return refused(QStringLiteral("单据中第  %1 行分录录入数据超出允许范围!").arg(line), false, line);
+        return refused(saveFailed);
+    }
+    return doneWith(QStringLiteral("单据保存完毕! 单据号:") + doc.header.billNum.trimmed());
+}
+
+ReceiptOutcome deletePurchaseReceipt(Connection &conn, qint64 id)
+{
+    try {
+        withRetry(conn, [&] {
+            Transaction tx(conn);
+            const RecordSet stored = conn.lockForUpdate(headerState, {id});
+            if (stored.isEmpty())
+                throw Refusal{refused(deleteFailed)};
+            if (auto r = changeRefusal(stored.first()))
+                throw Refusal{*r};
+            NoticeLines notice(conn, noticeIdOf(stored.first().string("ReceiptID")),
+                               stored.first().toInt("RedBlueFlag") == 1);
+            giveBackSaved(conn, notice, id);
+            notice.flush();
+            conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
+            conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+            tx.commit();
+        });
+    } catch (const Refusal &r) {
+        return r.outcome;
+    } catch (const DbError &) {
+        return refused(deleteFailed);
+    }
+    return doneWith();
+}
+
+ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptContext &ctx)
+{
+    StockAudit a;
+    a.documentId = id;
+    a.auditor = ctx.operatorName;
+    a.postStock = ctx.options.KF_Check == 1;
+    a.alsoInTransaction = [&](Connection &c) {
+        const RecordSet header = c.query(
+            QStringLiteral("SELECT WhCode, ReceiptID, RedBlueFlag, BillCode FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+        if (header.first().string("BillCode").trimmed() != billCode)
+            throw Refusal{refused(auditFailed)};
+        const bool red = header.first().toInt("RedBlueFlag") == 1;
+        const qint64 noticeId = noticeIdOf(header.first().string("ReceiptID"));
+        const QString wh = header.first().string("WhCode").trimmed();
+        const RecordSet lines = storedLines(c, id);
+        double amount = 0;
+        for (const Row &l : lines)
+            amount += l.toDouble("EMoney");
+        if (a.postStock) {
+            writeBatches(c, id, wh, lines);
+            NoticeLines notice(c, noticeId, red);
+            for (const Row &l : lines)
+                if (noticeId != 0 && !notice.spread(l.string("MNumber"), NoticeLines::Received, purchaseQuantity(l), true))
+                    throw Refusal{lineRefused(l.toInt("InOutSubID"), QStringLiteral("011"), tooMuch)};
+            notice.flush();
+        }
+        // The payable amount as the window shows it: without the red sign.
+        c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? WHERE InOutMainID = ?"),
+               {red ? -amount : amount, id});
+        if (ctx.alsoInAudit)
+            ctx.alsoInAudit(c);
+    };
+    try {
+        switch (auditStockDocument(conn, a)) {
+        case StockAuditResult::Done:
+            return doneWith();
+        case StockAuditResult::AlreadyAudited:
+            return refused(QStringLiteral("该单据已审核确认,不能修改或删除!"), true);
+        case StockAuditResult::NotAudited:
+        case StockAuditResult::Missing:
+            break;
+        }
+    } catch (const Refusal &r) {
+        return r.outcome;
+    } catch (const DbError &) {
+    }
+    return refused(auditFailed);
+}
+
+ReceiptOutcome unauditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptContext &ctx)
+{
+    // The guards run before the transaction for a quick answer, and again inside it on the
+    // locked header, so that a settlement or costing mark set meanwhile still refuses.
+    const auto guards = [&](Connection &c) -> std::optional<ReceiptOutcome> {
+        const RecordSet h = c.query(headerState, {id});
+        if (h.isEmpty())
+            return std::nullopt;
+        if (auto r = settlementRefusal(c, id, h.first()))
+            return r;
+        return unauditRefusal(h.first());
+    };
+    try {
+        if (auto r = guards(conn))
+            return *r;
+    } catch (const DbError &) {
+        return refused(unauditFailed);
+    }
+    StockAudit a;
+    a.documentId = id;
+    a.postStock = ctx.options.KF_Check == 1;
+    a.alsoInTransaction = [&](Connection &c) {
+        if (auto r = guards(c))
+            throw Refusal{*r};
+        const RecordSet header =
+            c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+        if (a.postStock) {
+            const bool red = header.first().toInt("RedBlueFlag") == 1;
+            const qint64 noticeId = noticeIdOf(header.first().string("ReceiptID"));
+            // Opening-stock rows (isqc 0) carry opening-document ids in the same column: never
+            // theirs to remove.
+            c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0"), {id});
+            NoticeLines notice(c, noticeId, red);
+            for (const Row &l : storedLines(c, id))
+                notice.spread(l.string("MNumber"), NoticeLines::Received, -purchaseQuantity(l), false);
+            notice.flush();
+        }
+        c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?"), {id});
+    };
+    try {
+        if (unauditStockDocument(conn, a) == StockAuditResult::Done)
+            return doneWith();
+    } catch (const Refusal &r) {
+        return r.outcome;
+    } catch (const DbError &) {
+    }
+    return refused(unauditFailed);
+}
+
+ReceiptOutcome checkChangeAllowed(Connection &conn, qint64 id)
+{
+    const RecordSet h = conn.query(headerState, {id});
+    if (!h.isEmpty())
+        if (auto r = changeRefusal(h.first()))
+            return *r;
+    return doneWith();
+}
+
+ReceiptOutcome checkUnauditAllowed(Connection &conn, qint64 id)
+{
+    const RecordSet h = conn.query(headerState, {id});
+    if (!h.isEmpty())
+        if (auto r = unauditRefusal(h.first()))
+            return *r;
+    return doneWith();
+}
+
+} // namespace qorv

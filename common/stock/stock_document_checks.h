@@ -1,0 +1,35 @@
+#pragma once
+
+// Checks every stock document's save runs against the calendar and the warehouse, without a
+// window: each gives the refusal text the window shows, or nothing when the document passes.
+//
+//   int year = 0, period = 0;
+//   if (auto refusal = qorv::documentPeriodRefusal(conn, date, year, period)) return refuse(*refusal);
+//   if (auto refusal = qorv::warehouseClosedRefusal(conn, whCode, date)) return refuse(*refusal);
+//   if (auto refusal = qorv::frozenWarehouseRefusal(conn, whCode)) return refuse(*refusal);
+//
+// Failed statements reach the caller (DbError).
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace qorv {
+
+class Connection;
+
+// The accounting year and period of a document date (Gy_kjrlb, the warehouse's closing flag
+// kfjzbz): "所选年度不正确!" when no period of the date's year holds it, "所选会计期间已经结帐,不能再填制单据!"
+// when that period is closed.
+std::optional<QString> documentPeriodRefusal(Connection &conn, const QDate &date, int &year, int &period);
+
+// The warehouse's own period end: when the date's month follows the last period closed in the
+// latest year of the calendar (January after none or after period 12), a warehouse that closed
+// it ("本仓库在所选会计期间已经结帐,不能再填制单据!") or whose costing closed it
+// ("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!") takes no document.
+std::optional<QString> warehouseClosedRefusal(Connection &conn, const QString &whCode, const QDate &date);
+
+// A warehouse whose stock count is running (FreezeFlag set) takes no document.
+std::optional<QString> frozenWarehouseRefusal(Connection &conn, const QString &whCode);
+
+} // namespace qorv

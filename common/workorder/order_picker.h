@@ -1,0 +1,142 @@
+// The pickers of audited orders: the work order pick list ("工程单查询") that the delivery note
+// and the customer feedback open, and the sales order picker ("选择销售订单") of the work order
+// entry. Six condition boxes, a query of the audited orders under them in number order, and a
+// pick that hands back the order number and product name.
+//
+//   if (const std::optional<qorv::OrderPick> p = qorv::ShowWorkOrderPickList(frame, this))
+//       numberBox->setText(p->number);
+//
+// A library keeps one picker of each kind: a pick only hides it, so the next opening shows the
+// same conditions and rows; "退出" or the close box unloads it, and the next opening starts
+// afresh. Both run their statements with every typed value bound.
+#pragma once
+
+#include "common/frame/queryable_list.h"
+#include "common/lookup/lookup_service.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+
+namespace qorv {
+
+class Connection;
+class LayoutGrid;
+class LibraryFrame;
+class Row;
+
+// What differs between the two pickers.
+struct OrderPickerOptions
+{
+    QString objectName;
+    QString caption;
+    QString table;            // the order headers
+    QString gridCode;         // the list's layout
+    QString numberLabel;      // box 2
+    QString salesmanLabel;    // box 3
+    QString makerHelp;        // the lookup of box 4
+    bool tagCodes = true;     // the person and customer lookups keep the code in the box's tag
+    int rowLimit = 0;         // rows a query reads at most; 0 every row
+    bool datesFromLogin = false;   // both date boxes start on the login date
+    bool deliveryState = false;    // column "017" tells how much was shipped
+    bool paintUsed = false;        // rows of orders a work order uses are painted
+    bool sortByTitle = true;       // a title click sorts
+    QStringList hiddenColumns;
+
+    // The work order pick list.
+    static OrderPickerOptions workOrders();
+    // The sales order picker of the production library.
+    static OrderPickerOptions salesOrders();
+};
+
+struct OrderPick
+{
+    QString number;    // column "001", trimmed
+    QString product;   // column "005", trimmed
+};
+
+class OrderPicker : public QDialog
+{
+    Q_OBJECT
+public:
+    OrderPicker(LibraryFrame &frame, const OrderPickerOptions &options, QWidget *parent = nullptr);
+    ~OrderPicker() override;
+
+    // "查询": the audited orders under the conditions, in number order.
+    void RunPickQuery();
+    // The conditions of the six boxes as they stand.
+    QueryConditions conditions() const;
+    // "确定" (a data row must be current), a double click (the list must have data rows): the
+    // row becomes the pick and the window hides. False when nothing was picked.
+    bool pick(bool requireCurrentRow = true);
+    // "退出", the close box: no pick, the widths stored, the window unloaded.
+    void leave();
+    // "全清": the six texts emptied, the tags kept.
+    void clearConditions();
+    // A toolbar key by its name ("zj", "cx", "fh"; the hidden ones do nothing).
+    void runKey(const QString &key);
+    QAction *key(const QString &name) const;
+    bool isDataRow(int row) const;
+
+    // The pick of the last opening.
+    const std::optional<OrderPick> &picked() const { return picked_; }
+    void forgetPick() { picked_.reset(); }
+    // The order number of the current data row (the list's current document).
+    const QString &currentOrderNo() const { return currentOrderNo_; }
+    // True once "退出" or the close box unloaded the window.
+    bool unloaded() const { return unloaded_; }
+    const OrderPickerOptions &options() const { return options_; }
+
+    QToolBar *SzToolbar = nullptr;
+    QLineEdit *LrText[6] = {};          // 0, 1 dates; 2 number; 3 salesman; 4 maker; 5 customer
+    QPushButton *Kvcommanda = nullptr, *Kvcommandb = nullptr, *Kvcommandd = nullptr, *Kvcommande = nullptr,
+                *Kvcommandf = nullptr;
+    QPushButton *Command1 = nullptr;    // 全清
+    LayoutGrid *CzxsGrid = nullptr;
+    QLabel *Label2 = nullptr;           // the legend of painted rows
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void fieldLookup(int box, int kind, const QString &helpCode);
+    void fillRow(const Row &r, int row);
+
+    LibraryFrame &frame_;
+    OrderPickerOptions options_;
+    std::shared_ptr<Connection> conn_;
+    LookupService lookups_;
+    std::optional<OrderPick> picked_;
+    QString currentOrderNo_;
+    bool unloaded_ = false;
+};
+
+// The library's work order pick list, made at the first opening (and after an unload); column
+// "014" is hidden when the hand-over's workOrderPickMode is 1 at that moment, and the customer
+// box starts with `customer` (its text) and `customerTag` (the customer feedback's customer).
+// The pick, or nothing when the user left.
+std::optional<OrderPick> ShowWorkOrderPickList(LibraryFrame &frame, QWidget *parent = nullptr,
+                                               const QString &customer = QString(),
+                                               const QString &customerTag = QString());
+// The library's kind-2 lookup: the pick list, whose pick becomes the hand-over's code (number)
+// and name (product) only while workOrderPickMode is 2 (the delivery note sets it); with mode 1
+// the pick is the customer feedback's, which opens the list itself; other modes return nothing.
+bool WorkOrderPickLookup(LibraryFrame &frame, HandOver &handOver, QWidget *parent = nullptr);
+// The library's sales order picker.
+std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame &frame, QWidget *parent = nullptr);
+// The library's picker of the kind, as it stands (none before the first opening or after an
+// unload).
+OrderPicker *currentOrderPicker(LibraryFrame &frame, const QString &objectName);
+
+} // namespace qorv

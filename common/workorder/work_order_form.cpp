@@ -1,0 +1,1444 @@
+#include "common/workorder/work_order_form.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/layout/header_box_panel.h"
+#include "common/layout/text_layout.h"
+#include "common/linegrid/line_grid.h"
+#include "common/lookup/lookup_service.h"
+#include "common/lookup/picture_field.h"
+#include "common/printspec/frm_yjggxz.h"
+#include "common/printspec/print_spec.h"
+#include "common/workorder/work_order_entry_points.h"
+#include "common/workorder/work_order_grids.h"
+#include "common/workorder/work_order_lines.h"
+#include "common/workorder/work_order_price.h"
+#include "platform/compat/format.h"
+#include "platform/compat/numbers.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace qorv {
+
+namespace {
+
+const QString kFirstComponent = QStringLiteral("印件");
+const QColor kBackground(196, 208, 255);
+const QColor kBlue(0, 0, 255);
+const QColor kLockedPrice(0xFF, 0xC0, 0xC0);   // 12632319: a light red
+const QString kMissingOrder = QStringLiteral("可能原因：\r\n①该工单不存在。\r\n②该工单已被删除。");
+
+int px(double twips)
+{
+    return twipsToPixels(twips);
+}
+
+// Boxes that take digits and the point, and boxes that take digits only.
+const QVector<int> kDecimalBoxes = {8, 10, 11, 12, 16, 17, 24, 25, 43, 44, 45, 48, 49, 50};
+const QVector<int> kDigitBoxes = {18, 20, 21, 22, 23, 26, 47, 52};
+// Boxes whose change recalculates the prices.
+const QVector<int> kPriceBoxes = {8, 27, 28, 29, 30, 31, 35, 36, 38, 39, 40};
+
+// The keyboard order of the boxes (Enter moves on like Tab below 42).
+int tabIndexOf(int box)
+{
+    static const QHash<int, int> order = {
+        {54, 3},   {7, 6},    {8, 7},    {9, 8},    {13, 12},  {14, 13},  {15, 14},  {37, 18},  {53, 36},
+        {40, 81},  {39, 82},  {38, 83},  {27, 84},  {28, 85},  {29, 86},  {30, 87},  {31, 88},  {32, 89},
+        {33, 90},  {36, 91},  {35, 92},  {6, 114},  {5, 115},  {4, 116},  {3, 117},  {2, 118},  {1, 119},
+        {0, 120},  {23, 166}, {26, 167}, {34, 174}, {19, 175}, {24, 179}, {25, 180}, {16, 201}, {17, 202},
+        {55, 228}};
+    if (box >= 41 && box <= 52)
+        return 21 + box - 41;
+    return order.value(box, 300 + box);
+}
+
+// A number box as a stored value shows it: its text, empty for 0.
+QString numberShown(double v)
+{
+    return numberBoxText(v);
+}
+
+QString boolCell(bool on)
+{
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// A material line as the grid shows it; the amount with the login's amount decimals.
+GridLine materialCells(const MaterialLine &m, int amountDecimals)
+{
+    const QString amount =
+        m.wlje == 0 ? QString() : Format(m.wlje, QStringLiteral("##0.") + QString(std::max(amountDecimals, 0), u'0'));
+    return {{"001", m.sx},
+            {"002", m.bjname},
+            {"003", m.wlbm},
+            {"004", m.wlmc},
+            {"005", m.wlgg},
+            {"006", m.wldw},
+            {"007", numberShown(m.zs)},
+            {"008", numberShown(m.jfs)},
+            {"009", m.batchnum},
+            {"010", numberShown(m.wldj)},
+            {"011", amount},
+            {"012", yesNoText(m.sfzdz)},
+            {"013", m.beizhu}};
+}
+
+GridLine stepCells(const StepLine &s)
+{
+    return {{"001", s.jgsx},          {"002", s.bjname},   {"003", s.gxbm},          {"004", s.gxmc},
+            {"005", s.gxfl},          {"006", s.jgbm},     {"007", s.jgjx},          {"008", yesNoText(s.givenOut)},
+            {"009", s.dw},            {"010", numberShown(s.jgsl)}, {"011", numberShown(s.fhs)},
+            {"012", s.sjcc},          {"013", s.gyyq},     {"014", s.bz},            {"015", yesNoText(s.sfzd)}};
+}
+
+LineGridCells cellsOf(const LineGrid &g)
+{
+    return {g.fixedRows(), g.rows(), [&g](int r, int c) { return g.textMatrix(r, c); }};
+}
+
+void paint(QWidget *w)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, kBackground);
+    w->setPalette(p);
+}
+
+} // namespace
+
+WorkOrderFormHooks &workOrderFormHooks()
+{
+    static WorkOrderFormHooks hooks;
+    return hooks;
+}
+
+// ---- building ----------------------------------------------------------------------
+
+FrmGongDan::FrmGongDan(LibraryFrame &frame, const QString &openMode, const QString &number, QWidget *parent)
+    : QDialog(parent), frame_(frame), conn_(frame.sharedConnection()), openMode_(openMode.trimmed())
+{
+    setObjectName(QStringLiteral("frmGongDan"));
+    setWindowTitle(QStringLiteral("工单管理"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(13305), px(10065));
+    paint(this);
+    boxes_ = std::make_unique<HeaderBoxPanel>(this, HeaderBoxOptions::of(frame_, {.placeBoxes = false, .enterLimit = 42}));
+    lookups_ = std::make_unique<LookupService>(frame_, this);
+    build();
+    billId_ = openMode_ == QLatin1String("2") ? number.trimmed() : QString();
+    prepare();
+}
+
+FrmGongDan::~FrmGongDan() = default;
+
+FTextBox *FrmGongDan::LrText(int i) const
+{
+    return i >= 0 && i < 56 ? lr_[i] : nullptr;
+}
+
+QPushButton *FrmGongDan::lookupButton(int box) const
+{
+    return lookupButtons_.value(box);
+}
+
+FTextBox *FrmGongDan::box(int i, QWidget *parent, int left, int top, int width, int height)
+{
+    auto *b = new FTextBox(parent);
+    b->setObjectName(QStringLiteral("LrText_%1").arg(i));
+    b->setGeometry(px(left), px(top), px(width), px(height));
+    lr_[i] = b;
+    return b;
+}
+
+QLabel *FrmGongDan::caption(QWidget *parent, const QString &text, int left, int top, int width)
+{
+    auto *l = new QLabel(text, parent);
+    l->move(px(left), px(top) + 2);
+    if (width > 0)
+        l->resize(px(width), l->sizeHint().height());
+    else
+        l->adjustSize();
+    return l;
+}
+
+QPushButton *FrmGongDan::smallButton(QWidget *parent, int left, int top)
+{
+    auto *b = new QPushButton(QStringLiteral("…"), parent);
+    b->setGeometry(px(left), px(top), px(300), px(300));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void FrmGongDan::build()
+{
+    buildStrip();
+    buildHeader();
+    buildProduct();
+    buildComponents();
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setGeometry(px(2160), px(4560), px(11025), px(4095));
+    auto *page0 = new QWidget;
+    auto *page1 = new QWidget;
+    auto *page2 = new QWidget;
+    for (QWidget *p : {page0, page1, page2})
+        paint(p);
+    SSTab1->addTab(page0, QStringLiteral("1 印件信息  "));
+    SSTab1->addTab(page1, QStringLiteral("2 印刷用纸  "));
+    SSTab1->addTab(page2, QStringLiteral("3 加工工序  "));
+    buildPage0(page0);
+
+    grids_ = new WorkOrderGrids(frame_, this);
+    grids_->context.component = [this] { return currentComponent_; };
+    grids_->context.wholeOrderOutsourced = [this] { return Check5->isChecked(); };
+    grids_->context.printQuantity = [this] { return boxes_->text(8); };
+    grids_->context.pages = [this] { return boxes_->text(34); };
+    grids_->context.plates = [this] { return boxes_->text(23); };
+    grids_->context.cutCount = [this] { return boxes_->text(26); };
+    grids_->context.isEditMode = [this] { return jcbutton3->isEnabled(); };
+    grids_->context.componentEntered = [this](const QString &c) {
+        if (c.trimmed() != currentComponent_ && !filling_)
+            makeCurrent(c.trimmed(), true);
+    };
+    grids_->load();
+    QHBoxLayout *materialRow = grids_->placeMaterialsOn(page1);
+    Command17 = new QPushButton(QStringLiteral("新增纸张"), page1);
+    Command15 = new QPushButton(QStringLiteral("保存格式"), page1);
+    materialRow->insertWidget(0, Command17);
+    materialRow->insertWidget(1, Command15);
+    QHBoxLayout *stepRow = grids_->placeStepsOn(page2);
+    Command16 = new QPushButton(QStringLiteral("保存格式"), page2);
+    stepRow->insertWidget(0, Command16);
+    connect(Command17, &QPushButton::clicked, this, &FrmGongDan::newMaterial);
+    connect(Command15, &QPushButton::clicked, this, [this] { grids_->materials().saveColWidths(*conn_); });
+    connect(Command16, &QPushButton::clicked, this, [this] { grids_->steps().saveColWidths(*conn_); });
+
+    Option1 = new QRadioButton(QStringLiteral("价格方式1"), this);
+    Option2 = new QRadioButton(QStringLiteral("价格方式2"), this);
+    Option1->setGeometry(px(240), px(8040), px(1695), px(255));
+    Option2->setGeometry(px(240), px(8400), px(1695), px(255));
+    Option1->setChecked(true);
+    connect(Option1, &QRadioButton::clicked, this, &FrmGongDan::applyPriceMode);
+    connect(Option2, &QRadioButton::clicked, this, &FrmGongDan::applyPriceMode);
+    buildPricePanel();
+
+    makeBoxLayout();
+    connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, &FrmGongDan::onBoxChanged);
+    for (int i : {3, 37, 54, 32, 33})
+        lr_[i]->setLocked(true);
+    lr_[0]->setEnabled(false);
+    for (int i : {10, 11, 12, 18, 20, 21, 22})
+        lr_[i]->hide();
+}
+
+void FrmGongDan::buildStrip()
+{
+    auto *strip = new QGroupBox(this);
+    strip->setGeometry(px(100), 0, px(13095), px(615));
+    const int lefts[] = {120, 1150, 2210, 3250, 4310, 5360, 6400, 7440};
+    const char *names[] = {"新工单", "调入开单", "订单导入", "修改", "存盘", "打印一", "打印二", "退出"};
+    QPushButton *buttons[8];
+    for (int k = 0; k < 8; ++k) {
+        buttons[k] = new QPushButton(QString::fromUtf8(names[k]), strip);
+        buttons[k]->setGeometry(px(lefts[k]), px(170), px(1000), px(375));
+    }
+    jcbutton1 = buttons[0];
+    jcbutton2 = buttons[1];
+    Command20 = buttons[2];
+    jcbutton8 = buttons[3];
+    jcbutton3 = buttons[4];
+    jcbutton6 = buttons[5];
+    jcbutton7 = buttons[6];
+    jcbutton5 = buttons[7];
+    const auto check = [strip](const char *text, int left, int width) {
+        auto *c = new QCheckBox(QString::fromUtf8(text), strip);
+        c->setGeometry(px(left), px(240), px(width), px(255));
+        QFont f = c->font();
+        f.setBold(true);
+        c->setFont(f);
+        return c;
+    };
+    Check5 = check("整单外发", 9600, 1095);
+    Check8 = check("加急", 10800, 735);
+    Check9 = check("重印", 11550, 735);
+    Check10 = check("补印", 12350, 735);
+    connect(Check5, &QCheckBox::toggled, this, &FrmGongDan::wholeOrderOutsourced);
+
+    connect(jcbutton1, &QPushButton::clicked, this, &FrmGongDan::newWorkOrder);
+    connect(jcbutton2, &QPushButton::clicked, this, &FrmGongDan::copyFromWorkOrder);
+    connect(Command20, &QPushButton::clicked, this, &FrmGongDan::importSalesOrder);
+    connect(jcbutton8, &QPushButton::clicked, this, &FrmGongDan::modify);
+    connect(jcbutton3, &QPushButton::clicked, this, [this] { save(); });
+    connect(jcbutton6, &QPushButton::clicked, this, [this] { print(1); });
+    connect(jcbutton7, &QPushButton::clicked, this, [this] { print(2); });
+    connect(jcbutton5, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void FrmGongDan::buildHeader()
+{
+    auto *frame = new QGroupBox(QStringLiteral("生产单信息"), this);
+    frame->setGeometry(px(120), px(720), px(13095), px(1605));
+    QPalette p = frame->palette();
+    p.setColor(QPalette::WindowText, kBlue);
+    frame->setPalette(p);
+    const auto withLookup = [this, frame](int i, int left, int top) {
+        auto *b = smallButton(frame, left, top);
+        lookupButtons_.insert(i, b);
+        connect(b, &QPushButton::clicked, this, [this, i] { lookup(i); });
+    };
+    caption(frame, QStringLiteral("工单编号:"), 120, 360);
+    box(0, frame, 1000, 360, 2000);
+    caption(frame, QStringLiteral("客户名称:"), 3200, 360);
+    box(3, frame, 4080, 360, 3800);
+    withLookup(3, 7880, 360);
+    Command18 = new QPushButton(QStringLiteral("新增"), frame);
+    Command18->setGeometry(px(8200), px(340), px(600), px(330));
+    connect(Command18, &QPushButton::clicked, this, &FrmGongDan::newCustomer);
+    caption(frame, QStringLiteral("业务员:"), 8950, 360);
+    box(1, frame, 10050, 360, 2500);
+    withLookup(1, 12550, 360);
+
+    caption(frame, QStringLiteral("开单日期:"), 120, 720);
+    DTPicker1 = new QDateEdit(frame);
+    DTPicker1->setGeometry(px(1000), px(720), px(2000), px(285));
+    caption(frame, QStringLiteral("送货地址:"), 3200, 720);
+    box(6, frame, 4080, 720, 4700);
+    caption(frame, QStringLiteral("送货方式:"), 8950, 720);
+    combos_[4] = new QComboBox(frame);
+    combos_[4]->setGeometry(px(10050), px(720), px(2800), px(300));
+
+    caption(frame, QStringLiteral("交货日期:"), 120, 1080);
+    DTPicker2 = new QDateEdit(frame);
+    DTPicker2->setGeometry(px(1000), px(1080), px(2000), px(285));
+    for (QDateEdit *d : {DTPicker1, DTPicker2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    caption(frame, QStringLiteral("联 系 人:"), 3200, 1080);
+    box(4, frame, 4080, 1080, 1800);
+    caption(frame, QStringLiteral("联系电话:"), 6000, 1080);
+    box(5, frame, 6880, 1080, 1900);
+    caption(frame, QStringLiteral("被调用单号:"), 8950, 1080);
+    box(2, frame, 10050, 1080, 2500);
+    withLookup(2, 12550, 1080);
+}
+
+void FrmGongDan::buildProduct()
+{
+    auto *frame = new QGroupBox(QStringLiteral("产品信息"), this);
+    frame->setGeometry(px(120), px(2400), px(13140), px(2115));
+    QPalette p = frame->palette();
+    p.setColor(QPalette::WindowText, kBlue);
+    frame->setPalette(p);
+    const auto withLookup = [this, frame](int i, int left, int top) {
+        auto *b = smallButton(frame, left, top);
+        lookupButtons_.insert(i, b);
+        connect(b, &QPushButton::clicked, this, [this, i] { lookup(i); });
+    };
+    caption(frame, QStringLiteral("产品分类:"), 120, 240);
+    box(37, frame, 1000, 240, 2700);
+    withLookup(37, 3700, 240);
+    caption(frame, QStringLiteral("产品数量:"), 4100, 240);
+    box(8, frame, 4980, 240, 1500)->setMaxLength(10);
+    caption(frame, QStringLiteral("产品编号:"), 6700, 240);
+    box(14, frame, 7580, 240, 2400);
+    caption(frame, QStringLiteral("页码(P数):"), 10200, 240);
+    box(55, frame, 11200, 240, 735);
+
+    caption(frame, QStringLiteral("产品名称:"), 120, 590);
+    box(7, frame, 1000, 590, 2700);
+    withLookup(7, 3700, 590);
+    caption(frame, QStringLiteral("产品单位:"), 4100, 590);
+    box(9, frame, 4980, 590, 1200);
+    withLookup(9, 6180, 590);
+    caption(frame, QStringLiteral("订 单 号:"), 6700, 590);
+    box(13, frame, 7580, 590, 2400);
+    withLookup(13, 9980, 590);
+
+    caption(frame, QStringLiteral("产品规格:"), 120, 955);
+    box(53, frame, 1000, 955, 3000);
+    caption(frame, QStringLiteral("包装要求:"), 4100, 955);
+    combos_[9] = new QComboBox(frame);
+    combos_[9]->setGeometry(px(4980), px(955), px(1500), px(300));
+    caption(frame, QStringLiteral("默认仓库:"), 6700, 955);
+    box(54, frame, 7580, 955, 2400);
+    withLookup(54, 9980, 955);
+
+    caption(frame, QStringLiteral("说明:"), 120, 1360);
+    box(15, frame, 1000, 1320, 11775, 690)->setMaxLength(280);
+
+    // Product sizes: kept with the header, never shown.
+    for (int i : {10, 11, 12})
+        box(i, frame, 0, 0, 600);
+    // The second and third product rows lie below the visible area; nothing stores them.
+    for (int i = 41; i <= 52; ++i)
+        box(i, frame, 120 + (i - 41) % 6 * 1000, i <= 46 ? 2595 : 2955, 900);
+}
+
+void FrmGongDan::buildComponents()
+{
+    auto *panel = new QWidget(this);
+    panel->setGeometry(px(135), px(4545), px(1890), px(3435));
+    paint(panel);
+    auto *title = caption(panel, QStringLiteral("产品组成部件"), 60, 30);
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    title->adjustSize();
+    CzxsGridd = new QListWidget(panel);
+    CzxsGridd->setObjectName(QStringLiteral("CzxsGridd"));
+    CzxsGridd->setGeometry(px(30), px(330), px(1815), px(2055));
+    Text1 = new QLineEdit(panel);
+    Text1->setMaxLength(7);
+    Text1->setGeometry(px(30), px(2430), px(1815), px(330));
+    Command1 = new QPushButton(QStringLiteral("增行"), panel);
+    Command6 = new QPushButton(QStringLiteral("删行"), panel);
+    Command7 = new QPushButton(QStringLiteral("编辑"), panel);
+    Command1->setGeometry(px(0), px(2820), px(650), px(375));
+    Command6->setGeometry(px(620), px(2820), px(650), px(375));
+    Command7->setGeometry(px(1240), px(2820), px(650), px(375));
+    connect(Command1, &QPushButton::clicked, this, &FrmGongDan::addComponent);
+    connect(Command6, &QPushButton::clicked, this, &FrmGongDan::deleteComponent);
+    connect(Command7, &QPushButton::clicked, this, &FrmGongDan::renameComponent);
+    connect(CzxsGridd, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { selectComponent(CzxsGridd->row(item)); });
+}
+
+void FrmGongDan::buildPage0(QWidget *page)
+{
+    auto *note = caption(page, QStringLiteral("注：（印件规格）可以选择 也可手动添加"), 120, 60);
+    QPalette red = note->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    note->setPalette(red);
+    const int rows[] = {420, 800, 1180, 1560, 1940, 2320, 2700};
+    caption(page, QStringLiteral("印件规格:"), 120, rows[0]);
+    box(19, page, 1000, rows[0], 1700);
+    Command5 = smallButton(page, 2700, rows[0]);
+    connect(Command5, &QPushButton::clicked, this, &FrmGongDan::choosePrintSpec);
+    caption(page, QStringLiteral("P数(页码):"), 3100, rows[0]);
+    box(34, page, 4100, rows[0], 1000);
+    caption(page, QStringLiteral("印件长:"), 120, rows[1]);
+    box(16, page, 1000, rows[1], 1300);
+    caption(page, QStringLiteral("(mm)"), 2320, rows[1]);
+    caption(page, QStringLiteral("印件宽:"), 3100, rows[1]);
+    box(17, page, 4100, rows[1], 1000);
+    caption(page, QStringLiteral("(mm)"), 5120, rows[1]);
+    caption(page, QStringLiteral("开纸长:"), 120, rows[2]);
+    box(24, page, 1000, rows[2], 1300);
+    caption(page, QStringLiteral("(mm)"), 2320, rows[2]);
+    caption(page, QStringLiteral("开纸宽:"), 3100, rows[2]);
+    box(25, page, 4100, rows[2], 1000);
+    caption(page, QStringLiteral("(mm)"), 5120, rows[2]);
+    const auto combo = [this, page](int i, int left, int top) {
+        combos_[i] = new QComboBox(page);
+        combos_[i]->setGeometry(px(left), px(top), px(1300), px(300));
+    };
+    caption(page, QStringLiteral("正面颜色:"), 120, rows[3]);
+    combo(5, 1000, rows[3]);
+    caption(page, QStringLiteral("正面专色:"), 3100, rows[3]);
+    combo(7, 4100, rows[3]);
+    caption(page, QStringLiteral("反面颜色:"), 120, rows[4]);
+    combo(6, 1000, rows[4]);
+    caption(page, QStringLiteral("反面专色:"), 3100, rows[4]);
+    combo(8, 4100, rows[4]);
+    caption(page, QStringLiteral("装版方式:"), 120, rows[5]);
+    combo(3, 1000, rows[5]);
+    combos_[3]->addItems({QStringLiteral("正反版"), QStringLiteral("自翻版"), QStringLiteral("单面版"),
+                          QStringLiteral("天地翻版")});
+    caption(page, QStringLiteral("开纸开数:"), 3100, rows[5]);
+    box(26, page, 4100, rows[5], 1000);
+    caption(page, QStringLiteral("拼版数量:"), 3100, rows[6]);
+    box(23, page, 4100, rows[6], 1000);
+    for (int i : {18, 20, 21, 22})
+        box(i, page, 0, 0, 600);
+
+    const auto picture = [page](const QString &title, int left, QLabel *&image, QLabel *&first, QLabel *&second) {
+        auto *frame = new QGroupBox(title, page);
+        frame->setGeometry(px(left), px(300), px(2600), px(3000));
+        image = new QLabel(frame);
+        image->setGeometry(px(90), px(240), px(2415), px(2025));
+        image->setScaledContents(true);
+        image->setFrameShape(QFrame::Box);
+        first = new QLabel(frame);
+        first->setGeometry(px(90), px(2300), px(2415), px(300));
+        second = new QLabel(frame);
+        second->setGeometry(px(90), px(2620), px(2415), px(300));
+    };
+    picture(QStringLiteral("开纸图"), 5500, Image2, lblYZ, lblzy);
+    picture(QStringLiteral("联版图"), 8200, Image1, Label1_3, Label3_9);
+}
+
+void FrmGongDan::buildPricePanel()
+{
+    auto *panel = new QWidget(this);
+    panel->setGeometry(0, px(8670), px(13215), px(1450));
+    paint(panel);
+    const auto priceBox = [this, panel](int i, const QString &label, int left, int top) {
+        caption(panel, label, left, top);
+        FTextBox *b = box(i, panel, left + 800, top, 1100);
+        b->setMaxLength(10);
+        b->setAlignment(1);
+    };
+    const int row1 = 75, row2 = 495;
+    priceBox(35, QStringLiteral("设计费:"), 120, row1);
+    priceBox(38, QStringLiteral("版费:"), 2100, row1);
+    priceBox(27, QStringLiteral("纸费:"), 4080, row1);
+    priceBox(39, QStringLiteral("印刷费:"), 6060, row1);
+    priceBox(28, QStringLiteral("后加工费:"), 8040, row1);
+    priceBox(40, QStringLiteral("装订费:"), 120, row2);
+    priceBox(30, QStringLiteral("其他费用:"), 2100, row2);
+    priceBox(36, QStringLiteral("发票比率:"), 4080, row2);
+    priceBox(29, QStringLiteral("单价:"), 6060, row2);
+    priceBox(31, QStringLiteral("总价:"), 8040, row2);
+    caption(panel, QStringLiteral("制单人:"), 10100, row1);
+    box(33, panel, 10900, row1, 1900);
+    caption(panel, QStringLiteral("制单日期:"), 10100, row2);
+    box(32, panel, 10900, row2, 1900);
+    const auto blue = [this, panel](const QString &text, int left, int top) {
+        QLabel *l = caption(panel, text, left, top);
+        QFont f = l->font();
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+        l->setFont(f);
+        l->adjustSize();
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, kBlue);
+        l->setPalette(p);
+    };
+    blue(QStringLiteral("价格方式1：总价=（设计费+版费+印刷费+纸费+后加工费+装订费+其他费用）*（1+发票比率%）"), 120, 930);
+    blue(QStringLiteral("（单价=总价/印件数量）"), 8760, 930);
+    blue(QStringLiteral("价格方式2：（单价已定）"), 120, 1160);
+    blue(QStringLiteral("总价=（单价*产品数量）*（1+发票比率%）+（设计费+版费+印刷费+纸费+后加工费+装订费+其他费用）"),
+         2640, 1160);
+}
+
+// The boxes' behaviour as a header-box layout: typing rules, lengths and the Enter order.
+void FrmGongDan::makeBoxLayout()
+{
+    TextLayout layout;
+    layout.groupCode = QStringLiteral("frmGongDan");
+    layout.boxCount = 55;
+    layout.boxes.resize(56);
+    for (int i = 0; i < 56; ++i) {
+        HeaderBoxLayout &l = layout.boxes[i];
+        l.Index = QString::number(i);
+        l.Visible = true;
+        l.Enabled = i != 0;
+        l.DataType = kDecimalBoxes.contains(i) ? 6 : kDigitBoxes.contains(i) ? 4 : 0;
+        l.TabIndex = tabIndexOf(i);
+        l.TextLength = lr_[i]->MaxLength();
+        l.JudgeTime = 1;   // no check of their own
+        // A box with a typing rule moves on with Enter wherever it stands.
+        if (l.DataType != 0)
+            connect(lr_[i], &FTextBox::KeyPress, this, [this, i](qint16 &key) {
+                if (key == 13 && tabIndexOf(i) >= 42) {
+                    key = 0;
+                    focusNextChild();
+                }
+            });
+        boxes_->bindBox(i, lr_[i]);
+    }
+    boxes_->build(layout, conn_.get());
+}
+
+// ---- start-up, modes and closing ---------------------------------------------------------
+
+void FrmGongDan::prepare()
+{
+    for (int i : {5, 6, 7, 8})
+        combos_[i]->addItems({"0", "1", "2", "3", "4"});
+    // The packing ways, an empty item first; the delivery ways.
+    combos_[9]->addItem(QString());
+    for (const Row &r : conn_->query(
+             QStringLiteral("SELECT InOutClassName FROM GY_baozhuangFS ORDER BY InOutClassCode")))
+        combos_[9]->addItem(r.string("InOutClassName").trimmed());
+    combos_[9]->setCurrentIndex(0);
+    for (const Row &r : conn_->query(QStringLiteral("SELECT sendGoodName FROM Gy_sendGoodStyle ORDER BY sendGoodCode")))
+        combos_[4]->addItem(r.string("sendGoodName").trimmed());
+    for (int i = 3; i <= 9; ++i)
+        combos_[i]->setEditable(true);
+    applyPriceMode();
+    fillFromSource_ = false;
+    savePressed_ = false;
+
+    if (openMode_ == QLatin1String("1")) {
+        wo_ = NewWorkOrder(*conn_, QDate::currentDate(), maker());
+        emptyBoxes({});
+        for (int i = 3; i <= 9; ++i)
+            combos_[i]->setCurrentText(QString());
+        boxes_->setText(0, wo_.header.scdh);
+        DTPicker1->setDate(wo_.header.kdrq);
+        DTPicker2->setDate(wo_.header.jhrq);
+        boxes_->setText(33, wo_.header.zdr);
+        boxes_->setText(32, wo_.header.zdrq);
+        jcbutton8->setEnabled(false);
+        showComponents();
+    } else if (openMode_ == QLatin1String("2")) {
+        DTPicker1->setDate(QDate::currentDate());
+        DTPicker2->setDate(QDate::currentDate());
+        if (std::optional<WorkOrder> stored = LoadWorkOrder(*conn_, billId_)) {
+            wo_ = *stored;
+            showHeader(wo_.header, false);
+            showComponents();
+            showLines();
+        } else {
+            frame_.ShowMsg(kMissingOrder, kMsgOk, kIconInformation, this);
+        }
+        jcbutton8->setEnabled(true);
+        enableEditButtons(false);
+    }
+}
+
+void FrmGongDan::enableEditButtons(bool on)
+{
+    for (QPushButton *b : {Command1, Command6, Command7, jcbutton3})
+        b->setEnabled(on);
+}
+
+void FrmGongDan::closeEvent(QCloseEvent *event)
+{
+    closing();
+    QDialog::closeEvent(event);
+}
+
+void FrmGongDan::reject()
+{
+    closing();
+    QDialog::reject();
+}
+
+void FrmGongDan::closing()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    listRefresh_ = openMode_ == QLatin1String("2") && savePressed_ ? QStringLiteral("1") : QStringLiteral("0");
+    frame_.handOver().openId.clear();
+    frame_.handOver().changed = listRefresh_ == QLatin1String("1");
+    if (openMode_ != QLatin1String("1")) {
+        openMode_ = QStringLiteral("0");
+        return;
+    }
+    try {
+        DiscardUnsavedWorkOrder(*conn_, number());
+    } catch (const DbError &e) {
+        report(e);
+    }
+}
+
+// ---- boxes, prices and the whole-order outsourcing -----------------------------------------
+
+QString FrmGongDan::number() const
+{
+    return boxes_->text(0).trimmed();
+}
+
+QString FrmGongDan::maker() const
+{
+    return TextAfterLastDot(frame_.login().OperatorName);
+}
+
+void FrmGongDan::setBox(int i, const QString &text)
+{
+    boxes_->setText(i, text);
+    onBoxChanged(i);
+}
+
+void FrmGongDan::emptyBoxes(const QVector<int> &only)
+{
+    if (only.isEmpty()) {
+        for (int i = 1; i <= 31; ++i)
+            if (i != 19)
+                setBox(i, QString());
+        for (int i : {19, 37})
+            setBox(i, QString());
+        return;
+    }
+    for (int i : only)
+        setBox(i, QString());
+}
+
+void FrmGongDan::onBoxChanged(int i)
+{
+    if (!kPriceBoxes.contains(i))
+        return;
+    PriceBoxes prices;
+    for (int b : kPriceBoxes)
+        prices.set(b, boxes_->text(b));
+    const int mode = Option1->isChecked() ? 1 : Option2->isChecked() ? 2 : 0;
+    RecalculatePrices(prices, i, mode, frame_.login().AmountDecimals, frame_.login().PriceDecimals);
+    for (int b : {PriceBox::UnitPrice, PriceBox::Total})
+        if (b != i && prices.text(b) != boxes_->text(b))
+            boxes_->setText(b, prices.text(b));
+}
+
+void FrmGongDan::applyPriceMode()
+{
+    const bool mode1 = Option1->isChecked();
+    const auto lock = [](FTextBox *b, bool locked) {
+        b->setLocked(locked);
+        b->setBackColor(locked ? kLockedPrice : QColor(Qt::white));
+    };
+    lock(lr_[29], mode1);
+    lock(lr_[31], !mode1);
+}
+
+void FrmGongDan::wholeOrderOutsourced()
+{
+    LineGrid &g = grids_->steps();
+    const int col = g.findColumn(QStringLiteral("008"));
+    if (col <= 0)
+        return;   // no such column: never write into the marker column
+    const QString flag = boolCell(Check5->isChecked());
+    for (int r = g.fixedRows(); r < g.rows(); ++r) {
+        if (g.textMatrix(r, 0) != QLatin1String("*"))
+            break;
+        g.setTextMatrix(r, col, flag);
+    }
+}
+
+// ---- loading -------------------------------------------------------------------------------
+
+void FrmGongDan::showHeader(const WorkOrderHeader &h, bool filling)
+{
+    if (openMode_ != QLatin1String("1"))
+        setBox(0, h.scdh);
+    if (!filling || h.kdrq.isValid())
+        DTPicker1->setDate(h.kdrq);
+    setBox(1, h.jbr);
+    setBox(3, h.khmc);
+    setBox(4, h.khry);
+    setBox(6, h.shdz);
+    combos_[4]->setCurrentText(h.shfs);
+    if (h.jhrq.isValid())
+        DTPicker2->setDate(h.jhrq);
+    setBox(5, h.lxdh);
+    setBox(37, h.yjzl);
+    boxes_->setTag(37, h.by1.isEmpty() ? ProductClassCode(*conn_, h.yjzl) : h.by1);
+    setBox(7, h.yjmc);
+    setBox(54, h.whcodename);
+    boxes_->setTag(54, h.whcode);
+    setBox(8, numberShown(h.yjsl));
+    setBox(9, h.yjdw);
+    setBox(10, numberShown(h.yjc));
+    setBox(11, numberShown(h.yjk));
+    setBox(12, numberShown(h.yjg));
+    setBox(53, h.Model);
+    if (h.ym != 0)
+        setBox(55, numberShown(h.ym));
+    if (h.jgfs == 1)
+        Option1->setChecked(true);
+    else if (h.jgfs == 2)
+        Option2->setChecked(true);
+    applyPriceMode();
+    setBox(13, h.ddbh);
+    setBox(14, h.yjbh);
+    setBox(15, h.yjsm);
+    setBox(35, numberShown(h.sjf));
+    setBox(36, h.fpbl == 0 ? QString() : NumberText(h.fpbl));
+    setBox(27, numberShown(h.clf));
+    setBox(28, numberShown(h.jgf));
+    setBox(29, h.ysdj == 0 ? QString() : NumberText(h.ysdj));
+    setBox(30, numberShown(h.qtfy));
+    setBox(31, numberShown(h.yszj));
+    setBox(38, numberShown(h.bf));
+    setBox(39, numberShown(h.ysf));
+    setBox(40, numberShown(h.yssf));
+    setBox(32, h.zdrq);
+    setBox(33, h.zdr);
+    combos_[9]->setCurrentText(h.bzyq);
+    if (h.sfzdwf)
+        Check5->setChecked(true);
+    if (h.ifJJ)
+        Check8->setChecked(true);
+    if (h.ifCY)
+        Check9->setChecked(true);
+    if (h.ifBY)
+        Check10->setChecked(true);
+    if (!fillFromSource_)
+        setBox(2, h.dyDH);
+}
+
+void FrmGongDan::clearPictures()
+{
+    lbt_ = QImage();
+    kzt_ = QImage();
+    Image1->clear();
+    Image2->clear();
+}
+
+void FrmGongDan::showRecord(const std::optional<ComponentRecord> &record)
+{
+    clearPictures();
+    const ComponentRecord r = record.value_or(ComponentRecord{});
+    setBox(19, r.bjgg.trimmed());
+    setBox(16, numberShown(r.bjc));
+    setBox(17, numberShown(r.bjk));
+    combos_[5]->setCurrentText(numberShown(r.zmys));
+    combos_[6]->setCurrentText(numberShown(r.fmys));
+    combos_[7]->setCurrentText(numberShown(r.zmzs));
+    combos_[8]->setCurrentText(numberShown(r.fmzs));
+    combos_[3]->setCurrentText(r.zbfs.trimmed());
+    setBox(20, numberShown(r.psbs));
+    setBox(34, numberShown(r.ps));
+    setBox(23, numberShown(r.pbsl));
+    setBox(24, numberShown(r.kzccc));
+    setBox(25, numberShown(r.kzcck));
+    setBox(26, numberShown(r.kzks));
+    lblYZ->setText(r.yzcc.trimmed());
+    lblzy->setText(r.yzks.trimmed());
+    Label1_3->setText(r.yzSize.trimmed());
+    Label3_9->setText(r.yjSize.trimmed());
+    if (FieldToPicture(QVariant(r.lbt), lbt_))
+        Image1->setPixmap(QPixmap::fromImage(lbt_));
+    if (FieldToPicture(QVariant(r.kzt), kzt_))
+        Image2->setPixmap(QPixmap::fromImage(kzt_));
+}
+
+// The component list from wo_, the first component current with its record shown.
+void FrmGongDan::showComponents()
+{
+    CzxsGridd->clear();
+    for (const WorkOrderComponent &c : wo_.components)
+        CzxsGridd->addItem(c.name);
+    if (wo_.components.isEmpty())
+        return;
+    CzxsGridd->setCurrentRow(0);
+    currentComponent_ = wo_.components.first().name;
+    showRecord(wo_.components.first().record);
+}
+
+void FrmGongDan::showLines()
+{
+    filling_ = true;
+    QVector<GridLine> materials, steps;
+    for (const MaterialLine &m : wo_.materials)
+        materials.append(materialCells(m, frame_.login().AmountDecimals));
+    for (const StepLine &s : wo_.steps)
+        steps.append(stepCells(s));
+    grids_->setMaterialLines(materials);
+    grids_->setStepLines(steps);
+    filling_ = false;
+}
+
+// ---- reading the controls -----------------------------------------------------------------
+
+WorkOrderHeader FrmGongDan::headerFromControls() const
+{
+    WorkOrderHeader h = wo_.header;   // the columns the window does not write keep their values
+    const auto text = [this](int i) { return boxes_->text(i).trimmed(); };
+    const auto num = [this](int i) { return Val(boxes_->text(i).trimmed()); };
+    h.scdh = text(0);
+    h.kdrq = DTPicker1->date();
+    h.jbr = text(1);
+    h.khmc = text(3);
+    h.khry = text(4);
+    h.shdz = text(6);
+    h.shfs = combos_[4]->currentText().trimmed();
+    h.jhrq = DTPicker2->date();
+    h.lxdh = text(5);
+    h.yjzl = text(37);
+    h.by1 = boxes_->tag(37).trimmed();
+    h.yjmc = text(7);
+    h.yjsl = num(8);
+    h.yjdw = text(9);
+    h.yjc = num(10);
+    h.yjk = num(11);
+    h.yjg = num(12);
+    h.Model = text(53);
+    h.ym = num(55);
+    h.ddbh = text(13);
+    h.yjbh = text(14);
+    h.yjsm = text(15);
+    h.whcodename = text(54);
+    h.whcode = boxes_->tag(54).trimmed();
+    h.sjf = num(35);
+    h.fpbl = num(36);
+    h.clf = num(27);
+    h.jgf = num(28);
+    h.ysdj = num(29);
+    h.qtfy = num(30);
+    h.yszj = num(31);
+    h.bf = num(38);
+    h.ysf = num(39);
+    h.yssf = num(40);
+    h.zdrq = text(32);
+    h.zdr = text(33);
+    h.bzyq = combos_[9]->currentText().trimmed();
+    h.sfzdwf = Check5->isChecked();
+    h.ifJJ = Check8->isChecked();
+    h.ifCY = Check9->isChecked();
+    h.ifBY = Check10->isChecked();
+    h.dyDH = text(2);
+    h.jgfs = Option1->isChecked() ? 1 : 2;
+    return h;
+}
+
+ComponentRecord FrmGongDan::recordFromControls() const
+{
+    const auto num = [this](int i) { return Val(boxes_->text(i).trimmed()); };
+    const auto combo = [this](int i) { return Val(combos_[i]->currentText().trimmed()); };
+    ComponentRecord r;
+    r.bjgg = boxes_->text(19).trimmed();
+    r.bjc = num(16);
+    r.bjk = num(17);
+    r.zmys = combo(5);
+    r.fmys = combo(6);
+    r.zmzs = combo(7);
+    r.fmzs = combo(8);
+    r.zbfs = combos_[3]->currentText().trimmed();
+    r.psbs = num(20);
+    r.ps = num(34);
+    r.pbsl = num(23);
+    r.kzccc = num(24);
+    r.kzcck = num(25);
+    r.kzks = num(26);
+    r.yzcc = lblYZ->text().trimmed();
+    r.yzks = lblzy->text().trimmed();
+    r.yzSize = Label1_3->text().trimmed();
+    r.yjSize = Label3_9->text().trimmed();
+    QVariant v;
+    if (PictureToField(lbt_, v))
+        r.lbt = v.toByteArray();
+    if (PictureToField(kzt_, v))
+        r.kzt = v.toByteArray();
+    return r;
+}
+
+bool FrmGongDan::linesFromGrids(QVector<MaterialLine> &materials, QVector<StepLine> &steps, bool check)
+{
+    LineGrid &m = grids_->materials();
+    LineGrid &s = grids_->steps();
+    if (check) {
+        for (LineGrid *g : {&m, &s}) {
+            if (const std::optional<LineRefusal> refusal = CheckLineRows(g->layout(), cellsOf(*g))) {
+                frame_.ShowMsg(refusal->message, kMsgOk, kIconError, this);
+                SSTab1->setCurrentWidget(g->parentWidget());
+                g->select(refusal->row, refusal->col);
+                return false;
+            }
+        }
+    }
+    if (const std::optional<QString> error = MaterialLinesFromGrid(m.layout(), cellsOf(m), materials)) {
+        frame_.ShowMsg(*error, kMsgOk, kIconError, this);
+        return false;
+    }
+    if (const std::optional<QString> error = StepLinesFromGrid(s.layout(), cellsOf(s), steps)) {
+        frame_.ShowMsg(*error, kMsgOk, kIconError, this);
+        return false;
+    }
+    return true;
+}
+
+void FrmGongDan::report(const std::exception &e)
+{
+    if (const auto *conflict = dynamic_cast<const WorkOrderConflict *>(&e))
+        frame_.ShowMsg(conflict->message(), kMsgOk, kIconError, this);
+    else
+        frame_.ShowMsg(QStringLiteral("出现错误,请检查录入的数据是否正确; ") + QString::fromUtf8(e.what()), kMsgOk,
+                       kIconError, this);
+}
+
+bool FrmGongDan::right(const QString &key)
+{
+    return frame_.CheckFunctionRight(key, frame_.login().OperatorCode, 1, true, true);
+}
+
+// ---- components -----------------------------------------------------------------------------
+
+// Stores the component list and the record of the current component from the controls.
+bool FrmGongDan::storeCurrentRecord()
+{
+    try {
+        wo_.header.scdh = number();
+        SaveComponentRecord(*conn_, wo_, currentComponent_, recordFromControls());
+        return true;
+    } catch (const std::exception &e) {
+        report(e);
+        return false;
+    }
+}
+
+void FrmGongDan::makeCurrent(const QString &name, bool storeLeft)
+{
+    // A work order only shown (not unlocked with 修改) is not written: switching components
+    // there only shows their records, so browsing never changes or un-audits a stored order.
+    if (storeLeft && jcbutton3->isEnabled() && !storeCurrentRecord())
+        return;
+    const bool other = name != currentComponent_;
+    currentComponent_ = name;
+    if (other) {
+        try {
+            showRecord(LoadComponentRecord(*conn_, number(), name));
+        } catch (const std::exception &e) {
+            report(e);
+        }
+    }
+    Text1->setText(name);
+    for (int r = 0; r < CzxsGridd->count(); ++r)
+        if (CzxsGridd->item(r)->text().trimmed() == name) {
+            CzxsGridd->setCurrentRow(r);
+            break;
+        }
+}
+
+void FrmGongDan::selectComponent(int row)
+{
+    if (row < 0 || row >= CzxsGridd->count()) {
+        frame_.ShowMsg(QStringLiteral(" 请添加部件!"), kMsgOk, kIconError, this);
+        return;
+    }
+    makeCurrent(CzxsGridd->item(row)->text().trimmed(), true);
+}
+
+void FrmGongDan::addComponent()
+{
+    const ComponentChange c = AddComponent(wo_, Text1->text());
+    if (c == ComponentChange::Done)
+        CzxsGridd->addItem(Text1->text());
+    else if (c != ComponentChange::Ignored)
+        frame_.ShowMsg(componentChangeMessage(c), kMsgOk, kIconError, this);
+}
+
+void FrmGongDan::renameComponent()
+{
+    const QString to = Text1->text().trimmed();
+    if (to.isEmpty())
+        return;
+    if (!linesFromGrids(wo_.materials, wo_.steps, false))
+        return;
+    ComponentChange c = ComponentChange::Ignored;
+    try {
+        c = RenameComponent(*conn_, wo_, currentComponent_, to);
+    } catch (const std::exception &e) {
+        report(e);
+        return;
+    }
+    if (c == ComponentChange::Ignored)
+        return;
+    if (c != ComponentChange::Done) {
+        frame_.ShowMsg(componentChangeMessage(c), kMsgOk, kIconError, this);
+        return;
+    }
+    for (int r = 0; r < CzxsGridd->count(); ++r)
+        if (CzxsGridd->item(r)->text().trimmed() == currentComponent_)
+            CzxsGridd->item(r)->setText(to);
+    currentComponent_ = to;
+    showLines();
+}
+
+void FrmGongDan::deleteComponent()
+{
+    if (CzxsGridd->count() == 1) {
+        frame_.ShowMsg(componentChangeMessage(ComponentChange::LastComponent), kMsgOk, kIconError, this);
+        return;
+    }
+    if (currentComponent_.isEmpty())
+        return;
+    if (frame_.ShowMsg(QStringLiteral("请确认是否删除? 注意:删除后, 该部件信息,所用加工材料，各工序将一并删除!"),
+                       kMsgOkCancel, kIconQuestion, this)
+        != kAnswerOk)
+        return;
+    if (!linesFromGrids(wo_.materials, wo_.steps, false))
+        return;
+    try {
+        if (DeleteComponent(*conn_, wo_, currentComponent_) != ComponentChange::Done)
+            return;
+    } catch (const std::exception &e) {
+        report(e);
+        return;
+    }
+    for (int r = 0; r < CzxsGridd->count(); ++r)
+        if (CzxsGridd->item(r)->text().trimmed() == currentComponent_) {
+            delete CzxsGridd->takeItem(r);
+            break;
+        }
+    showLines();
+    const int row = std::max(0, CzxsGridd->currentRow());
+    const QString next = CzxsGridd->item(row)->text().trimmed();
+    currentComponent_.clear();
+    makeCurrent(next, false);
+}
+
+// ---- commands -------------------------------------------------------------------------------
+
+void FrmGongDan::emptyForNew(bool keepSource)
+{
+    QVector<int> boxes;
+    for (int i = 1; i <= 31; ++i)
+        if (!(keepSource && i == 2))
+            boxes.append(i);
+    for (int i : {34, 35, 36, 37, 38, 39, 40, 53, 55})
+        boxes.append(i);
+    emptyBoxes(boxes);
+    DTPicker1->setDate(QDate::currentDate());
+    DTPicker2->setDate(QDate::currentDate());
+    clearPictures();
+    for (QLabel *l : {lblYZ, lblzy, Label1_3, Label3_9})
+        l->clear();
+    grids_->clear();
+}
+
+void FrmGongDan::newWorkOrder()
+{
+    if (!right(QStringLiteral("ywgl_xzgd")))
+        return;
+    try {
+        const QString kept = openMode_ == QLatin1String("1") ? number() : QString();
+        const QString warehouse = boxes_->text(54), warehouseCode = boxes_->tag(54);
+        emptyForNew(false);
+        for (QCheckBox *c : {Check5, Check8, Check9, Check10})
+            c->setChecked(false);
+        for (int i = 3; i <= 9; ++i)
+            combos_[i]->setCurrentText(QString());
+        wo_ = kept.isEmpty() ? NewWorkOrder(*conn_, QDate::currentDate(), maker())
+                             : RestartWorkOrder(*conn_, kept, QDate::currentDate(), maker());
+        wo_.header.whcodename = warehouse;
+        wo_.header.whcode = warehouseCode;
+        boxes_->setText(0, wo_.header.scdh);
+        openMode_ = QStringLiteral("1");
+        billId_.clear();
+        enableEditButtons(true);
+        jcbutton8->setEnabled(false);
+        boxes_->setText(33, wo_.header.zdr);
+        boxes_->setText(32, wo_.header.zdrq);
+        showComponents();
+        Text1->setText(currentComponent_);
+    } catch (const std::exception &e) {
+        report(e);
+    }
+}
+
+void FrmGongDan::copyFromWorkOrder()
+{
+    if (!right(QStringLiteral("ywgl_xzgd")))
+        return;
+    const QString source = boxes_->text(2).trimmed();
+    if (source.isEmpty()) {
+        frame_.ShowMsg(QStringLiteral("被调工单录入为空 或 不存在!"), kMsgOk, kIconError, this);
+        return;
+    }
+    if (openMode_ != QLatin1String("1")) {
+        frame_.ShowMsg(QStringLiteral("请先点击 新工单 再进行 调入开单!"), kMsgOk, kIconError, this);
+        return;
+    }
+    emptyForNew(true);
+    combos_[3]->setCurrentText(QString());
+    combos_[4]->setCurrentText(QString());
+    fillFromSource_ = true;
+    try {
+        wo_.header.scdh = number();
+        if (std::optional<WorkOrder> from = CopyWorkOrderInto(*conn_, wo_, source)) {
+            showHeader(from->header, true);
+            wo_.materials = from->materials;
+            wo_.steps = from->steps;
+            showComponents();
+            showLines();
+        } else {
+            frame_.ShowMsg(kMissingOrder, kMsgOk, kIconInformation, this);
+        }
+    } catch (const std::exception &e) {
+        report(e);
+    }
+    enableEditButtons(true);
+    jcbutton8->setEnabled(false);
+    setBox(33, maker());
+    setBox(32, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+}
+
+void FrmGongDan::importSalesOrder()
+{
+    const QString order = boxes_->text(13).trimmed();
+    if (order.isEmpty()) {
+        frame_.ShowMsg(QStringLiteral("订单号为空 或 不存在!"), kMsgOk, kIconError, this);
+        return;
+    }
+    if (openMode_ != QLatin1String("1")) {
+        frame_.ShowMsg(QStringLiteral("请先点击 新工单 再进行 调入开单!"), kMsgOk, kIconError, this);
+        return;
+    }
+    QVector<int> boxes;
+    for (int i = 1; i <= 31; ++i)
+        if (i != 13)
+            boxes.append(i);
+    for (int i : {34, 35, 36, 37, 38, 39, 40, 53, 55})
+        boxes.append(i);
+    emptyBoxes(boxes);
+    combos_[3]->setCurrentText(QString());
+    combos_[4]->setCurrentText(QString());
+    DTPicker1->setDate(QDate::currentDate());
+    DTPicker2->setDate(QDate::currentDate());
+    clearPictures();
+    grids_->clear();
+    fillFromSource_ = true;
+    try {
+        wo_.header.scdh = number();
+        if (std::optional<WorkOrder> from = ImportSalesOrderInto(*conn_, wo_, order)) {
+            // The work order keeps its number, its order date (today) and the typed order number.
+            WorkOrderHeader h = from->header;
+            h.kdrq = QDate();
+            h.ddbh = order;
+            showHeader(h, true);
+            wo_.materials = from->materials;
+            wo_.steps = from->steps;
+            showComponents();
+            showLines();
+        } else {
+            frame_.ShowMsg(QStringLiteral("可能原因：\r\n①该销售订单不存在。\r\n②该销售订单已被删除。"), kMsgOk,
+                           kIconInformation, this);
+        }
+    } catch (const std::exception &e) {
+        report(e);
+    }
+    enableEditButtons(true);
+    jcbutton8->setEnabled(false);
+    setBox(33, maker());
+    setBox(32, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+}
+
+void FrmGongDan::modify()
+{
+    if (!right(QStringLiteral("ywgl_gdedit")))
+        return;
+    if (number().isEmpty())
+        return;
+    try {
+        const std::optional<QString> auditor = WorkOrderAuditor(*conn_, number());
+        if (auditor && !auditor->isEmpty()) {
+            frame_.ShowMsg(QStringLiteral("该工程单已审核确认,不允许修改!"), kMsgOk, kIconInformation, this);
+            return;
+        }
+        // Continue from what is stored now, so another clerk's save is not overwritten unseen.
+        if (std::optional<WorkOrder> stored = LoadWorkOrder(*conn_, number())) {
+            wo_ = *stored;
+            const QString keep = currentComponent_;
+            showHeader(wo_.header, false);
+            showComponents();
+            showLines();
+            if (!keep.isEmpty() && keep != currentComponent_)
+                for (const WorkOrderComponent &c : wo_.components)
+                    if (c.name == keep)
+                        makeCurrent(keep, false);
+        }
+    } catch (const std::exception &e) {
+        report(e);
+        return;
+    }
+    enableEditButtons(true);
+}
+
+bool FrmGongDan::save()
+{
+    savePressed_ = true;
+    const WorkOrderHeader header = headerFromControls();
+    if (const std::optional<WorkOrderRefusal> refusal = CheckWorkOrderHeader(header, boxes_->text(8))) {
+        frame_.ShowMsg(refusal->message, kMsgOk, kIconError, this);
+        if (refusal->focus == QLatin1String("DTPicker2"))
+            DTPicker2->setFocus();
+        else if (refusal->focus.startsWith(QLatin1String("LrText(")))
+            lr_[refusal->focus.mid(7).chopped(1).toInt()]->setFocus();
+        return false;
+    }
+    if (!grids_->finishEditing())
+        return false;
+    QVector<MaterialLine> materials;
+    QVector<StepLine> steps;
+    if (!linesFromGrids(materials, steps, true))
+        return false;
+    WorkOrder next = wo_;
+    next.header = header;
+    next.materials = materials;
+    next.steps = steps;
+    bool found = false;
+    for (WorkOrderComponent &c : next.components)
+        if (c.name == currentComponent_) {
+            c.record = recordFromControls();
+            found = true;
+        }
+    if (!found && !currentComponent_.isEmpty())
+        next.components.append({currentComponent_, recordFromControls()});
+    WorkOrderSaveResult r;
+    try {
+        r = SaveWorkOrder(*conn_, next, currentComponent_);
+    } catch (const std::exception &e) {
+        report(e);
+        return false;
+    }
+    if (!r.ok) {
+        frame_.ShowMsg(r.message, kMsgOk, kIconError, this);
+        return false;
+    }
+    wo_ = next;
+    billId_ = wo_.header.scdh;
+    openMode_ = QStringLiteral("2");
+    frame_.ShowMsg(r.message, kMsgOk, kIconInformation, this);
+    return true;
+}
+
+void FrmGongDan::print(int which)
+{
+    try {
+        if (!WorkOrderStored(*conn_, boxes_->text(0))) {
+            frame_.ShowMsg(QStringLiteral("请先保存工单，然后预览打印!"), kMsgOk, kIconError, this);
+            return;
+        }
+    } catch (const std::exception &e) {
+        report(e);
+        return;
+    }
+    PrintWorkOrder(frame_, boxes_->text(0), which == 1 ? WorkOrderReport::Main : WorkOrderReport::Second, this);
+}
+
+// ---- lookups and quick-adds -------------------------------------------------------------------
+
+void FrmGongDan::lookup(int box)
+{
+    static const QHash<int, QString> codes = {{3, QStringLiteral("Xs_CZ_CustomerSCD")},
+                                              {1, QStringLiteral("gy_person")},
+                                              {37, QStringLiteral("Gy_producthelp")},
+                                              {9, QStringLiteral("Gy_Gy_Unit_helpN")},
+                                              {54, QStringLiteral("Gy_wh_help_nonehq")}};
+    try {
+        if (codes.contains(box)) {
+            const LookupResult r = lookups_->show(0, codes.value(box), QString());
+            if (r.chosen()) {
+                setBox(box, r.name.trimmed());
+                boxes_->setTag(box, r.code.trimmed());
+            }
+            if (box == 3) {
+                // The customer's salesman, contact, telephone and address.
+                const RecordSet rs = conn_->query(
+                    QStringLiteral("SELECT c.ContactPerson, c.ContactType, c.desaddress, p.PersonName "
+                                   "FROM Gy_Customer c LEFT JOIN Gy_Person p ON p.PersonCode = c.PersonCode "
+                                   "WHERE c.CusCode = ?"),
+                    {boxes_->tag(3).trimmed()}, 1);
+                if (!rs.isEmpty()) {
+                    const Row &c = rs.first();
+                    setBox(1, c.string("PersonName").trimmed());
+                    setBox(4, c.string("ContactPerson").trimmed());
+                    setBox(5, c.string("ContactType").trimmed());
+                    setBox(6, c.string("desaddress").trimmed());
+                }
+            }
+        } else if (box == 2) {
+            frame_.handOver().code.clear();
+            frame_.handOver().name.clear();
+            if (frame_.ownLookupWindow() && frame_.ownLookupWindow()(QString(), frame_.handOver())
+                && !frame_.handOver().code.isEmpty())
+                setBox(2, frame_.handOver().code);
+        } else if (box == 13) {
+            if (workOrderFormHooks().pickSalesOrder) {
+                const QString chosen = workOrderFormHooks().pickSalesOrder(frame_, this);
+                if (!chosen.isEmpty())
+                    setBox(13, chosen);
+            } else {
+                frame_.ShowMsg(frame_.profile().notFinishedText, kMsgOk, frame_.profile().notFinishedIcon, this);
+            }
+        } else if (box == 7) {
+            if (boxes_->text(3).isEmpty()) {
+                frame_.ShowMsg(QStringLiteral("客户名称不能为空!"), kMsgOk, kIconError, this);
+                return;
+            }
+            if (const std::optional<ProductNamePick> p = PickProductName(frame_, boxes_->text(3), QString(), this)) {
+                if (!p->name.isEmpty()) {
+                    setBox(7, p->name);
+                    setBox(53, p->model);
+                    setBox(9, p->unit);
+                    setBox(37, p->kind);
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        report(e);
+    }
+    if (lr_[box])
+        lr_[box]->setFocus();
+}
+
+void FrmGongDan::newCustomer()
+{
+    if (!right(QStringLiteral("ywgl_Customer_Edit"))) {
+        frame_.ShowMsg(QStringLiteral("没有使用此功能的权限!"), kMsgOk, kIconInformation, this);
+        return;
+    }
+    if (workOrderFormHooks().newCustomer)
+        workOrderFormHooks().newCustomer(frame_, this);
+}
+
+void FrmGongDan::newMaterial()
+{
+    if (workOrderFormHooks().newMaterial)
+        workOrderFormHooks().newMaterial(frame_, this);
+}
+
+void FrmGongDan::choosePrintSpec()
+{
+    if (currentComponent_.isEmpty()) {
+        frame_.ShowMsg(QStringLiteral(" 请选择部件!"), kMsgOk, kIconError, this);
+        return;
+    }
+    if (const std::optional<PrintSpecChoice> c = choosePrintSpecification(frame_, this)) {
+        if (!c->code.isEmpty()) {
+            specName_ = c->name;
+            specCode_ = c->code;
+        }
+    }
+    try {
+        const std::optional<PrintSpec> s = readPrintSpecification(*conn_, specCode_);
+        if (!s)
+            return;
+        setBox(19, s->formatText());
+        setBox(16, s->itemX);
+        setBox(17, s->itemY);
+        setBox(24, s->cutX);
+        setBox(25, s->cutY);
+        setBox(26, s->cutCount);
+        setBox(23, s->ups);
+        lblYZ->setText(s->paperSizeCaption());
+        Label1_3->setText(s->cutSheetCaption());
+        Label3_9->setText(s->printItemCaption());
+        lblzy->setText(s->cutWayCaption());
+        clearPictures();
+        if (FieldToPicture(QVariant(s->cutDiagram), kzt_))
+            Image2->setPixmap(QPixmap::fromImage(kzt_));
+        if (FieldToPicture(QVariant(s->upsDiagram), lbt_))
+            Image1->setPixmap(QPixmap::fromImage(lbt_));
+    } catch (const std::exception &e) {
+        report(e);
+    }
+}
+
+// ---- the entry point ----------------------------------------------------------------------------
+
+void OpenWorkOrderForm(LibraryFrame &frame, const QString &number, QWidget *parent)
+{
+    const QString mode = number.trimmed().isEmpty() ? QStringLiteral("1") : QStringLiteral("2");
+    try {
+        FrmGongDan form(frame, mode, number, parent);
+        execModal(form);
+    } catch (const std::exception &) {
+        frame.ShowMsg(frame.profile().notFinishedText, kMsgOk, frame.profile().notFinishedIcon, parent);
+    }
+}
+
+} // namespace qorv

@@ -1,0 +1,190 @@
+#pragma once
+
+// frmGongDan, the work order window "工单管理": one work order at a time, its header and
+// product boxes, its components with the print specification and imposition of the current
+// one, the material and step grids, the prices and the command strip.
+//
+// The window is a configuration of the house's families: the 56 boxes are header boxes
+// (HeaderBoxPanel, their typing rules and Enter order from a layout made here), the grids are
+// WorkOrderGrids, the lookups go through LookupService, the print specification through
+// choosePrintSpecification, and everything stored goes through the work order data layer
+// (work_order.h), which keeps every write transactional. The window keeps the work order it
+// shows as a WorkOrder and moves values between it and the controls.
+//
+//   FrmGongDan form(frame, "1", QString(), parent);   // a new work order with a reserved number
+//   execModal(form);                                  // closing discards a never-saved number
+//
+// Controls carry the names the clerks' manuals use (LrText(i), jcbutton3 "存盘" ...), so tests
+// and the print layouts can find them.
+
+#include "common/workorder/work_order.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace qorv {
+
+class Connection;
+class FTextBox;
+class HeaderBoxPanel;
+class LibraryFrame;
+class LookupService;
+class WorkOrderGrids;
+
+// What the window opens that lives in a library of its own: the business library sets these
+// once (the customer card, the material card, the sales order picker).
+struct WorkOrderFormHooks
+{
+    std::function<void(LibraryFrame &, QWidget *parent)> newCustomer;
+    std::function<void(LibraryFrame &, QWidget *parent)> newMaterial;
+    // The chosen sales order number; empty when none was chosen.
+    std::function<QString(LibraryFrame &, QWidget *parent)> pickSalesOrder;
+};
+WorkOrderFormHooks &workOrderFormHooks();
+
+class FrmGongDan : public QDialog
+{
+    Q_OBJECT
+public:
+    // openMode "1": a new work order; "2": the stored work order `number`, shown read-only.
+    FrmGongDan(LibraryFrame &frame, const QString &openMode, const QString &number, QWidget *parent = nullptr);
+    ~FrmGongDan() override;
+
+    // ---- state -----------------------------------------------------------------
+    QString openMode() const { return openMode_; }
+    bool savePressed() const { return savePressed_; }
+    // The caption of lblBJPD: the component whose record page 0 shows.
+    QString currentComponent() const { return currentComponent_; }
+    // Lab_BillId: the number once stored.
+    QString billId() const { return billId_; }
+    const WorkOrder &workOrder() const { return wo_; }
+    // "1" when the list that opened the window should refresh (a stored work order was saved).
+    QString listRefresh() const { return listRefresh_; }
+
+    // ---- controls ----------------------------------------------------------------
+    FTextBox *LrText(int i) const;
+    HeaderBoxPanel &boxes() { return *boxes_; }
+    QDateEdit *DTPicker1 = nullptr;
+    QDateEdit *DTPicker2 = nullptr;
+    QComboBox *Combo(int i) const { return i >= 3 && i <= 9 ? combos_[i] : nullptr; }
+    QCheckBox *Check5 = nullptr, *Check8 = nullptr, *Check9 = nullptr, *Check10 = nullptr;
+    QRadioButton *Option1 = nullptr, *Option2 = nullptr;
+    QPushButton *jcbutton1 = nullptr;   // 新工单
+    QPushButton *jcbutton2 = nullptr;   // 调入开单
+    QPushButton *Command20 = nullptr;   // 订单导入
+    QPushButton *jcbutton8 = nullptr;   // 修改
+    QPushButton *jcbutton3 = nullptr;   // 存盘
+    QPushButton *jcbutton6 = nullptr;   // 打印一
+    QPushButton *jcbutton7 = nullptr;   // 打印二
+    QPushButton *jcbutton5 = nullptr;   // 退出
+    QListWidget *CzxsGridd = nullptr;   // the components
+    QLineEdit *Text1 = nullptr;         // the component name box
+    QPushButton *Command1 = nullptr, *Command6 = nullptr, *Command7 = nullptr;   // 增行 删行 编辑
+    QPushButton *Command5 = nullptr;    // choose the print specification
+    // Lookup buttons by the box they fill (1, 2, 3, 7, 9, 13, 37, 54); null for others.
+    QPushButton *lookupButton(int box) const;
+    QPushButton *Command18 = nullptr;   // 新增 customer
+    QPushButton *Command15 = nullptr, *Command16 = nullptr;   // 保存格式 materials, steps
+    QPushButton *Command17 = nullptr;   // 新增纸张
+    QTabWidget *SSTab1 = nullptr;
+    QLabel *lblYZ = nullptr, *lblzy = nullptr, *Label1_3 = nullptr, *Label3_9 = nullptr;
+    QLabel *Image1 = nullptr, *Image2 = nullptr;   // imposition and cutting pictures
+    WorkOrderGrids &grids() { return *grids_; }
+
+    // ---- operations (the buttons' handlers) ------------------------------------------
+    void newWorkOrder();        // 新工单
+    void copyFromWorkOrder();   // 调入开单
+    void importSalesOrder();    // 订单导入
+    void modify();              // 修改
+    bool save();                // 存盘 (SavePressed, then the save)
+    void print(int which);      // 打印一 (1), 打印二 (2)
+    void addComponent();        // 增行
+    void deleteComponent();     // 删行
+    void renameComponent();     // 编辑
+    void selectComponent(int row);   // a click on the component grid
+    void choosePrintSpec();     // Command5
+    void lookup(int box);       // the button beside a box
+    void newCustomer();         // 新增
+    void newMaterial();         // 新增纸张
+    // Writes a box as the program does; the price calculation runs as for typing.
+    void setBox(int i, const QString &text);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void build();
+    void buildStrip();
+    void buildHeader();
+    void buildProduct();
+    void buildComponents();
+    void buildPage0(QWidget *page);
+    void buildPricePanel();
+    void makeBoxLayout();
+    FTextBox *box(int i, QWidget *parent, int left, int top, int width, int height = 285);
+    QLabel *caption(QWidget *parent, const QString &text, int left, int top, int width = 0);
+    QPushButton *smallButton(QWidget *parent, int left, int top);
+
+    void prepare();
+    void enableEditButtons(bool on);
+    void applyPriceMode();
+    void onBoxChanged(int i);
+    void wholeOrderOutsourced();
+    void emptyBoxes(const QVector<int> &boxes);
+    void emptyForNew(bool keepSource);
+    void clearPictures();
+    void showHeader(const WorkOrderHeader &h, bool filling);
+    void showRecord(const std::optional<ComponentRecord> &record);
+    void showComponents();
+    void showLines();
+    WorkOrderHeader headerFromControls() const;
+    ComponentRecord recordFromControls() const;
+    bool linesFromGrids(QVector<MaterialLine> &materials, QVector<StepLine> &steps, bool check);
+    void makeCurrent(const QString &name, bool storeLeft);
+    bool storeCurrentRecord();
+    bool right(const QString &key);
+    void closing();
+    void report(const std::exception &e);
+    QString number() const;
+    QString maker() const;
+
+    LibraryFrame &frame_;
+    std::shared_ptr<Connection> conn_;
+    std::unique_ptr<HeaderBoxPanel> boxes_;
+    std::unique_ptr<LookupService> lookups_;
+    WorkOrderGrids *grids_ = nullptr;
+    FTextBox *lr_[56] = {};
+    QComboBox *combos_[10] = {};
+    QHash<int, QPushButton *> lookupButtons_;
+    QImage lbt_, kzt_;
+    QString specName_, specCode_;   // Text2: the last chosen print specification
+
+    WorkOrder wo_;
+    QString openMode_;
+    QString billId_;
+    QString currentComponent_;
+    QString listRefresh_ = QStringLiteral("0");
+    bool savePressed_ = false;
+    bool fillFromSource_ = false;
+    bool closed_ = false;
+    bool filling_ = false;
+};
+
+} // namespace qorv

@@ -1,0 +1,222 @@
+// The layouts of the stock document windows: the bill design, header boxes,
+// line grid, page setup and print layout of the purchase receipt (bill code
+// 1201), and the quality grades its lines name.
+#include "database/account/template_modules.h"
+
+#include "platform/db/connection.h"
+
+namespace qorv::account {
+
+namespace {
+
+Table qcGrade()
+{
+    return Table("qc_grade")
+        .varchar("gradecode", 20).notNull()
+        .nvarchar("gradename", 50)
+        .nvarchar("remark", 200)
+        .primaryKey({"gradecode"});
+}
+
+QVector<Table> tables()
+{
+    return {qcGrade()};
+}
+
+QVector<ViewDef> views()
+{
+    return {};
+}
+
+struct HeaderBox
+{
+    int index;
+    const char *caption;
+    int left, top, width;
+    int enabled;
+    int dataType;
+    int length;
+    int notAllowEmpty;
+    int judgeType;              // 1 stored check, 2 date
+    const char *check;          // "@" the typed text, "$" the operator
+    const char *codeField;
+    const char *nameField;
+    const char *error;
+    const char *lookup = nullptr;
+};
+
+// Header boxes of a stock document: each code box shows the name and keeps
+// the code in its tag; boxes are checked when left and again at save.
+void headerBoxes(Connection &conn, const char *group, const QVector<HeaderBox> &boxes)
+{
+    auto text = [](const char *s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
+    int tab = 0;
+    for (const HeaderBox &b : boxes) {
+        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, Visible, Enabled, TabIndex, "
+                  "TextLeft, TextTop, TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, "
+                  "help_flag, help_type, help_code, judge_type, judge_base, Judge_Time, error_message, "
+                  "text_field_code, text_field_name, show_code_name) "
+                  "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, 300, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 1)",
+                  {QString::fromLatin1(group), b.index, QString::fromUtf8(b.caption), b.enabled, tab++, b.left,
+                   b.top, b.width, b.dataType, b.length, b.notAllowEmpty,
+                   (b.lookup || b.judgeType == 2) ? 1 : 0, b.judgeType == 2 ? 1 : 0, text(b.lookup), b.judgeType,
+                   text(b.check), text(b.error), text(b.codeField), text(b.nameField)});
+    }
+}
+
+struct LineColumn
+{
+    const char *key;
+    const char *title;
+    const char *field;
+    int width;
+    int edit;
+    int dataType;
+    int sum;
+    int hidden;
+    int notAllowEmpty;
+    const char *emptyMessage = nullptr;
+};
+
+// A line grid whose code and flag columns stand left of BeginCol (hidden),
+// with spare rows, the sum strip and the delete question.
+void lineGrid(Connection &conn, const char *grid, int beginCol, const QVector<LineColumn> &columns)
+{
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
+              "DataRowHeight, AssistantRows, KeepDataRows, SaveHelpWidth_Flag, DeleteRowAsk_Flag, ShowSumGrid_Flag) "
+              "VALUES (?, '000', 0, ?, 0, 1, 300, 285, 1, 0, 1, 1, 1)",
+              {QString::fromLatin1(grid), beginCol});
+    int id = 1;
+    for (const LineColumn &c : columns) {
+        const bool number = c.dataType >= 8;
+        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
+                  "ColHidden, Edit_Flag, Text_Data_Type, Text_Length, ColSum_Flag, Zero_Empty_Flag, "
+                  "NotAllowEmpty_Type, EmptyMessage, ColAlignment) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
+                   QString::fromLatin1(c.field), c.width, c.width, c.hidden, c.edit, c.dataType, number ? 16 : 50,
+                   c.sum, number ? 1 : 0, c.notAllowEmpty,
+                   c.emptyMessage ? QVariant(QString::fromUtf8(c.emptyMessage)) : QVariant(), number ? 7 : 0});
+    }
+}
+
+// The printed document: header fields in three columns, the line columns in
+// grid order, for both print templates.
+void printLayout(Connection &conn, const char *textGroup, const char *grid, const char *title,
+                 const QVector<int> &fields, const QVector<const char *> &columns)
+{
+    for (const char *kind : {"default", "plan"}) {
+        int n = 0;
+        for (int index : fields) {
+            const int left = 1500 + (n % 3) * 3600;
+            const int top = 1100 + (n / 3) * 330;
+            conn.exec("INSERT INTO Xt_BillTextPrint (text_group_code, text_index, PrintTextCode, PrintTop, PrintLeft, "
+                      "Printwidth, PrintLabelLeft, YNPrint) VALUES (?, ?, ?, ?, ?, 2200, ?, 1)",
+                      {QString::fromLatin1(textGroup), index, QString::fromLatin1(kind), top, left, left - 1100});
+            ++n;
+        }
+        const int gridTop = 1100 + ((n + 2) / 3) * 330 + 200;
+        conn.exec("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, PrintGridLeft, "
+                  "PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, PrintColWidth, "
+                  "YNPrint) VALUES (?, '000', ?, ?, 600, 10, 300, ?, 4200, 300, 0, 0)",
+                  {QString::fromLatin1(grid), QString::fromLatin1(kind), gridTop, QString::fromUtf8(title)});
+        for (const char *key : columns) {
+            // YNPrint 1 leaves a column out: the plan columns print only with the plan template.
+            const bool planOnly = QByteArray(key) == "012" || QByteArray(key) == "013";
+            conn.exec("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, "
+                      "PrintGridLeft, PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, "
+                      "PrintColWidth, YNPrint) VALUES (?, ?, ?, ?, 600, 10, 300, ?, 4200, 300, 1200, ?)",
+                      {QString::fromLatin1(grid), QString::fromLatin1(key), QString::fromLatin1(kind), gridTop,
+                       QString::fromUtf8(title), (planOnly && QByteArray(kind) == "default") ? 1 : 0});
+        }
+    }
+}
+
+void seedPurchaseReceipt(Connection &conn)
+{
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1201', ?, ?, '12', 8400, 13200, 'KF_StockIn', "
+              "'KF_StockIn', 'KF_StockIn')",
+              {QStringLiteral("采购入库单"), QStringLiteral("采购入库单")});
+    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('KF_StockIn', ?)", {QStringLiteral("采购入库单")});
+
+    const int c1 = 1100, c2 = 5300, c3 = 9500;   // box columns (twips)
+    const int w = 2600;
+    auto row = [](int n) { return 1100 + n * 360; };
+    headerBoxes(conn, "KF_StockIn", {
+        {0, "收货通知单", c1, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, "此收货通知单不存在或不能入库!"},
+        {1, "入库日期", c2, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
+        {2, "入库单号", c3, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {3, "仓库", c1, row(1), w, 1, 0, 50, 1, 1,
+         "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
+         "WhName", "此仓库不存在或没有此仓库的权限!"},
+        {4, "供应商", c2, row(1), w, 1, 0, 50, 0, 1,
+         "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+         "suppliercode", "suppliername", "此供应商不存在!"},
+        {5, "入库类别", c3, row(1), w, 1, 0, 50, 1, 1,
+         "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
+         "InOutClassCode", "InOutClassName", "此收发类别不存在!"},
+        {6, "部门", c1, row(2), w, 1, 0, 50, 0, 1,
+         "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
+         "此部门不存在!", "Gy_Department_help"},
+        {7, "业务员", c2, row(2), w, 1, 0, 50, 0, 1,
+         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
+         "PersonName", "此职员不存在!"},
+        {8, "运输方式", c3, row(2), w, 1, 0, 50, 0, 1,
+         "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR TransferWayName = @",
+         "TransferWayCode", "TransferWayName", "此运输方式不存在!"},
+        {9, "承运单位", c1, row(3), w, 1, 0, 50, 0, 1,
+         "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany "
+         "WHERE TranCompanyCode = @ OR TranCompanyName = @",
+         "TranCompanyCode", "TranCompanyName", "此承运单位不存在!"},
+        {14, "项目", c2, row(3), w, 1, 0, 50, 0, 1,
+         "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+         "此项目不存在!"},
+        {15, "业务单号", c3, row(3), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {10, "备注", c1, row(4), w + c2 - c1, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {16, "原单号", c3, row(4), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {11, "制单人", c1, row(5), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {12, "仓库审核", c2, row(5), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {13, "记账人", c3, row(5), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+    });
+
+    // Code and flag columns 1-9 stand left of BeginCol 10.
+    lineGrid(conn, "KF_StockIn", 10, {
+        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
+        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
+        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
+        {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
+        {"006", "批号", "BatchNum", 1100, 1, 0, 0, 1, 0},
+        {"007", "应收数量", "QuanReceipt", 1100, 0, 9, 1, 0, 0},
+        {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
+        {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0},
+        {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 1, 0},
+        {"011", "实收数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "实收数量不能为零!"},
+        {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
+        {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
+        {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},
+        {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0},
+        {"016", "辅助数量", "AssiReceiptQuan", 1000, 1, 9, 1, 0, 0},
+        {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
+        {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
+        {"019", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
+    });
+
+    printLayout(conn, "KF_StockIn", "KF_StockIn", "采购入库单", {0, 1, 2, 3, 4, 5, 6, 7, 14, 10, 11, 12},
+                {"001", "002", "003", "004", "006", "011", "008", "009", "012", "013"});
+}
+
+void seed(Connection &conn, const TemplateOptions &)
+{
+    seedPurchaseReceipt(conn);
+}
+
+} // namespace
+
+TemplateModule stockDocumentsModule()
+{
+    return {QStringLiteral("stock_documents"), tables, views, seed};
+}
+
+} // namespace qorv::account

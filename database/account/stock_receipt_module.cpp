@@ -1,0 +1,191 @@
+// The purchase receipt's neighbours in the template: the receipt and return notices a receipt
+// is made from (their entry belongs to the purchasing library; the warehouse adds saved and
+// received quantities to their lines), the settlement relation that blocks a receipt's
+// unaudit, and the views the receipt window and its lists read.
+#include "database/account/template_modules.h"
+#include "platform/db/connection.h"
+
+namespace qorv::account {
+
+namespace {
+
+// Receipt notices (BillCode 1104) and return notices (1105). ReceiptFlag 0 while receipts
+// may still be made from the notice; FreezeFlag 0 while the notice may be used.
+Table cgPurReciptMain()
+{
+    return Table("Cg_PurReciptMain")
+        .integer("PurReciptMainID").notNull()
+        .varchar("BillCode", 10).notNull()
+        .varchar("PurReciptNum", 30)
+        .date("PurReciptDate")
+        .varchar("PurPlanMainID", 20)
+        .varchar("PurPlanNum", 30)
+        .varchar("OrderFormMainID", 20)
+        .varchar("OrderFormNum", 30)
+        .varchar("SupplierCode", 20)
+        .varchar("PurTypeCode", 20)
+        .varchar("DeptCode", 20)
+        .varchar("PersonCode", 20)
+        .varchar("WhCode", 20)
+        .varchar("InOutClassCode", 20)
+        .varchar("TransferWayCode", 20)
+        .varchar("TranCompanyCode", 20)
+        .varchar("CompactMainID", 20)
+        .varchar("CompactNum", 30)
+        .varchar("ProjectCode", 30)
+        .date("ConsignDate")
+        .nvarchar("UnloadPlace", 50)
+        .nvarchar("CarNumber", 30)
+        .smallint("NotCheck").notNull().defaultValue(0)
+        .nvarchar("Remark", 200)
+        .smallint("KjYear")
+        .smallint("Period")
+        .nvarchar("Maker", 60)
+        .nvarchar("Checker", 60).defaultValue(QStringLiteral(""))
+        .nvarchar("ChalkitupMan", 60).defaultValue(QStringLiteral(""))
+        .smallint("CheckFinishFlag").notNull().defaultValue(0)
+        .varchar("ReturnSourceId", 20)
+        .smallint("ReceiptFlag").notNull().defaultValue(0)
+        .smallint("FreezeFlag").notNull().defaultValue(0)
+        .primaryKey({"PurReciptMainID"})
+        .index({"BillCode", "PurReciptNum"});
+}
+
+// Notice lines. Quantities in the purchase unit: RegularQuan the quantity announced (negative
+// on return notices), SaveQuan what saved purchase receipts took from the line, FactReceiptQuan
+// what audited ones received. HshNetW is the weighed net quantity of a weighed line
+// (IsPonderation 1). Saves and audits of receipts rewrite SaveQuan and FactReceiptQuan (in no
+// index) of lines written earlier: pages kept 30 % free let PostgreSQL do that in place.
+Table cgPurReciptSub()
+{
+    return Table("Cg_PurReciptSub")
+        .integer("PurReciptMainID").notNull().references("Cg_PurReciptMain", "PurReciptMainID")
+        .integer("PurReciptSubID").notNull()
+        .varchar("Mnumber", 30).notNull().references("Gy_Material", "MNumber")
+        .varchar("BatchNum", 30)
+        .floating("Quantity")
+        .floating("Price")
+        .floating("PurReciptMoney")
+        .date("InvaildDate")
+        .nvarchar("VehicleNum", 30)
+        .floating("PercentConversion1")
+        .floating("PercentConversion2")
+        .floating("AssiQuan")
+        .varchar("AssiUnitCode", 20)
+        .varchar("GradeCode", 20)
+        .varchar("CheckType", 2)
+        .nvarchar("CheckResult", 50)
+        .smallint("isDevchk").defaultValue(0)
+        .smallint("IsFew").defaultValue(0)
+        .floating("RegularQuan").defaultValue(0)
+        .smallint("IsPonderation").notNull().defaultValue(0)
+        .floating("HshNetW")
+        .varchar("PonderationOver", 10).defaultValue(QStringLiteral("0"))
+        .varchar("CheckFlag", 2).defaultValue(QStringLiteral("0"))
+        .floating("OutGasQuan")
+        .floating("SaveQuan").notNull().defaultValue(0)
+        .floating("FactReceiptQuan").notNull().defaultValue(0)
+        .primaryKey({"PurReciptMainID", "PurReciptSubID"})
+        .index({"Mnumber"})
+        .fillFactor(70);
+}
+
+// Links of a settlement bill to the stock document lines and invoice lines it settled; a row
+// naming a purchase receipt means the receipt is settled.
+Table kfBalanceRelation()
+{
+    return Table("Kf_BalanceRelation")
+        .integer("BalanceMainID").notNull()
+        .integer("InOutMainID")
+        .integer("InOutSubID")
+        .integer("InvoiceMainID")
+        .integer("InvoiceSubID")
+        .floating("BalanceQuan")
+        .floating("BalanceMoney")
+        .index({"InOutMainID"})
+        .index({"BalanceMainID"});
+}
+
+QVector<Table> tables()
+{
+    return {cgPurReciptMain(), cgPurReciptSub(), kfBalanceRelation()};
+}
+
+QVector<ViewDef> views()
+{
+    return {
+        // One row per notice line with the notice's header and the names of its codes.
+        // Quantities in the purchase unit; purinvcon1 / purinvcon2 turn them into stock units.
+        {QStringLiteral("kf_V_PurRecipt"),
+         QStringLiteral(
+             "SELECT m.PurReciptMainID, m.PurReciptNum, m.BillCode, COALESCE(m.Checker, '') AS Checker, "
+             "m.ReceiptFlag, m.FreezeFlag, m.PurReciptDate, m.ReturnSourceId, "
+             "m.SupplierCode, sp.suppliername AS SupplierName, m.WhCode, w.WhName, w.ishqgl, "
+             "w.pricemode AS PriceMode, m.DeptCode, d.DeptName, m.PersonCode, p.PersonName, "
+             "m.TransferWayCode, tw.TransferWayName, m.TranCompanyCode, tc.TranCompanyName, "
+             "m.ProjectCode AS PrjCode, pj.PrjName, m.InOutClassCode, "
+             "s.PurReciptSubID, s.Mnumber AS MNumber, mt.MName, mt.model AS Model, "
+             "mt.primaryunitname AS PrimaryUnitName, s.RegularQuan, s.SaveQuan, s.FactReceiptQuan, "
+             "s.IsPonderation AS Ponderation, s.HshNetW, mt.purinvcon1, mt.purinvcon2, s.Price, mt.planprice, "
+             "mt.ispcgl AS Ispcgl, mt.isbzqgl AS Isbzqgl, mt.IsAssiUnit, s.AssiUnitCode, u.AssiUnitName, "
+             "s.PercentConversion1, s.PercentConversion2, s.GradeCode, s.GradeCode AS GradeName, "
+             "s.InvaildDate, s.OutGasQuan, s.BatchNum "
+             "FROM Cg_PurReciptMain m JOIN Cg_PurReciptSub s ON s.PurReciptMainID = m.PurReciptMainID "
+             "LEFT JOIN Gy_Material mt ON mt.MNumber = s.Mnumber "
+             "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = m.SupplierCode "
+             "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.WhCode "
+             "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
+             "LEFT JOIN Gy_Person p ON p.PersonCode = m.PersonCode "
+             "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = m.TransferWayCode "
+             "LEFT JOIN Gy_TransferCompany tc ON tc.TranCompanyCode = m.TranCompanyCode "
+             "LEFT JOIN Gy_Project pj ON pj.PrjCode = m.ProjectCode "
+             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.Mnumber AND u.AssiUnitCode = s.AssiUnitCode")},
+        // One row per purchase receipt line (bill code 1201) with its header, the names of the
+        // codes, the material's management flags and the warehouse's goods-area flag and price
+        // mode.
+        {QStringLiteral("KF_V_StockIn"),
+         QStringLiteral(
+             "SELECT h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, h.BillDate, h.WhCode, w.WhName, "
+             "COALESCE(w.ishqgl, 0) AS ishqgl, COALESCE(w.pricemode, '') AS PriceMode, "
+             "h.InOutFlag, COALESCE(h.RedBlueFlag, 0) AS RedBlueFlag, h.OperType, h.OperbillNum, "
+             "h.SupplierCode, sp.suppliername AS SupplierName, h.ReceiptID, h.ReceiptNum, "
+             "h.InOutClassCode, c.InOutClassName, h.DeptCode, d.DeptName, h.PersonCode, p.PersonName, "
+             "h.TransferWayCode, tw.TransferWayName, h.TranCompanyCode, tc.TranCompanyName, "
+             "h.PrjCode, pj.PrjName, pj.PrjSortCode, h.Remark, h.Maker, h.KFChecker, h.ChhsChecker, "
+             "h.ChalkitupMan, h.CheckFlag, h.DcFlag, h.OldBillNum, h.kjYear, h.Period, h.allMoney, h.jieqing, "
+             "h.bfjq, h.ifJZ, h.jzr, "
+             "s.MNumber, mt.MName, mt.model AS Model, mt.primaryunitname AS PrimaryUnitName, "
+             "mt.invsortcode AS InvSortCode, s.MArea, a.MAreaName, s.BatchNum, s.InvalidDate, s.QuanReceipt, "
+             "s.FactReceiptQuan, s.Price, s.EMoney, mt.planprice AS PlanPrice, s.PlanMoney, s.AssiUnitCode, "
+             "u.AssiUnitName, s.ConverRate1, s.ConverRate2, s.AssiReceiptQuan, s.GradeCode, "
+             "s.GradeCode AS GradeName, s.OutGasQuan, s.BalanceQuan, s.Chhsbz, s.AddupIssueQuan, "
+             "COALESCE(mt.ispcgl, 0) AS Ispcgl, COALESCE(mt.isbzqgl, 0) AS Isbzqgl, "
+             "COALESCE(mt.IsAssiUnit, 0) AS IsAssiUnit "
+             "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+             "LEFT JOIN Gy_Material mt ON mt.MNumber = s.MNumber "
+             "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+             "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = h.SupplierCode "
+             "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
+             "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
+             "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
+             "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = h.TransferWayCode "
+             "LEFT JOIN Gy_TransferCompany tc ON tc.TranCompanyCode = h.TranCompanyCode "
+             "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
+             "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
+             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
+             "WHERE h.BillCode = '1201'")},
+    };
+}
+
+void seed(Connection &, const TemplateOptions &)
+{
+}
+
+} // namespace
+
+TemplateModule stockReceiptModule()
+{
+    return {QStringLiteral("stock_receipt"), tables, views, seed};
+}
+
+} // namespace qorv::account

@@ -1,0 +1,161 @@
+// What the work order list's neighbours keep: the money received against work orders, the
+// commission bands of a collection period, the sales orders a work order imports, the view of
+// work orders with their product materials, and the layouts of the product name lookup and the
+// sales order picker.
+#include "database/account/template_modules.h"
+
+#include "platform/db/connection.h"
+
+namespace qorv::account {
+
+namespace {
+
+// Money rows: receipts against work orders (skbz "scd") and the finance library's rows. Fdate
+// is the receipt day as "yyyy-mm-dd" text; hkzq the collection days, tcbl the commission rate
+// and tc the commission of the receipt.
+Table ywReceiveMeony()
+{
+    return Table("YW_receiveMeony")
+        .identity("ID")
+        .varchar("receiveID", 30).notNull()
+        .varchar("gdh", 30)
+        .floating("account")
+        .floating("Ymoney")
+        .floating("Dmoney")
+        .varchar("Fdate", 20)
+        .nvarchar("Sman", 50)
+        .varchar("skbz", 10)
+        .integer("hkzq").defaultValue(0)
+        .floating("tcbl").defaultValue(0)
+        .floating("tc").defaultValue(0)
+        .nvarchar("ifkp", 10)
+        .nvarchar("bz", 200)
+        .index({"receiveID"}, true)
+        .index({"gdh"});
+}
+
+// Commission bands: collection days downNum to topNum earn the rate tcbl. Rows with flag 1
+// come with the database.
+Table ywYjkhbz()
+{
+    return Table("yw_yjkhbz")
+        .identity("ID")
+        .integer("downNum").notNull().defaultValue(0)
+        .integer("topNum").notNull().defaultValue(0)
+        .floating("tcbl").defaultValue(0)
+        .smallint("flag").notNull().defaultValue(0);
+}
+
+// Sales order headers, as far as the work order's sales order picker reads them. ifgddy is 1
+// once an audited work order uses the order.
+Table ywXsdd()
+{
+    return Table("YW_xsdd")
+        .varchar("scdh", 30).notNull()
+        .datetime("kdrq")
+        .nvarchar("jbr", 50)
+        .nvarchar("khmc", 100)
+        .nvarchar("khry", 50)
+        .nvarchar("shdz", 200)
+        .varchar("lxdh", 50)
+        .datetime("jhrq")
+        .nvarchar("yjzl", 50)
+        .nvarchar("yjmc", 100)
+        .floating("yjsl")
+        .nvarchar("yjdw", 30)
+        .nvarchar("Model", 100)
+        .floating("ysdj")
+        .floating("yszj")
+        .nvarchar("yjsm", 500)
+        .nvarchar("zdr", 50)
+        .varchar("zdrq", 20)
+        .nvarchar("Checker", 50)
+        .bit("ifJJ").notNull().defaultValue(0)
+        .smallint("ifgddy").notNull().defaultValue(0)
+        .primaryKey({"scdh"});
+}
+
+QVector<Table> tables()
+{
+    return {ywReceiveMeony(), ywYjkhbz(), ywXsdd()};
+}
+
+QVector<ViewDef> views()
+{
+    // One row per linked work order with its product material.
+    return {{QStringLiteral("yw_v_GDtoWL"),
+             QStringLiteral("SELECT g.scdh AS gdh, m.MNumber AS MNumber, m.MName AS MName, m.model AS Model, "
+                            "m.primaryunitname AS PrimaryUnitName, g.yjsl AS yjsl, g.fhsl AS fhsl, g.ysdj AS ysdj, "
+                            "g.yjzl AS yjzl, g.khmc AS khmc, m.issale AS issale, m.isproduce AS isproduce, "
+                            "m.stopflag AS StopFlag "
+                            "FROM yw_WLtoGD l JOIN YW_printGD g ON g.scdh = l.gdh "
+                            "JOIN Gy_Material m ON m.MNumber = l.MNumber")}};
+}
+
+struct Column
+{
+    const char *key;
+    const char *title;
+    const char *field;
+    int width;
+};
+
+// A list layout: the settings row, then the columns from grid column `beginCol`.
+void gridRows(Connection &conn, const char *grid, int beginCol, const QVector<Column> &columns)
+{
+    if (conn.scalar("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = ?", {QString::fromLatin1(grid)}).toInt() > 0)
+        return;
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
+              "DataRowHeight, explorerbar, SelectRow_Flag) VALUES (?, '000', 0, ?, 0, 1, 300, 285, 1, 1)",
+              {QString::fromLatin1(grid), beginCol});
+    int id = 1;
+    for (const Column &c : columns)
+        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
+                  "ColAlignment) VALUES (?, ?, ?, ?, ?, ?, ?, 1)",
+                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
+                   QString::fromLatin1(c.field), c.width, c.width});
+}
+
+void seed(Connection &conn, const TemplateOptions &)
+{
+    // The product name lookup reads its definition for the layout and the columns handed back;
+    // its query is its own.
+    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+              "VALUES (?, ?, ?, ?, ?, 0, ?)",
+              {QStringLiteral("ywgl_MateriaCZ"), QStringLiteral("ywgl_MateriaCZ"),
+               QStringLiteral("SELECT MNumber, MName, model, yjzl, PrimaryUnitName FROM yw_v_GDtoWL "
+                              "WHERE MName LIKE @"),
+               QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("产品名称查询")});
+    gridRows(conn, "ywgl_MateriaCZ", 0,
+             {{"001", "产品编码", "MNumber", 1500},
+              {"002", "产品名称", "MName", 2800},
+              {"003", "规格型号", "model", 1600},
+              {"004", "产品种类", "yjzl", 1200},
+              {"005", "单位", "PrimaryUnitName", 800}});
+
+    // The sales order list and picker.
+    gridRows(conn, "Gy_xsddcxList", 1,
+             {{"001", "订单编号", "scdh", 1400}, {"002", "开单日期", "kdrq", 1100}, {"003", "客户名称", "khmc", 2000},
+              {"004", "印件种类", "yjzl", 1000}, {"005", "印件名称", "yjmc", 2000}, {"006", "数量", "yjsl", 900},
+              {"007", "单位", "yjdw", 600},      {"021", "规格型号", "Model", 1200}, {"019", "联系人", "khry", 900},
+              {"018", "加急", "ifJJ", 500},      {"012", "销售员", "jbr", 900},     {"013", "制单人", "zdr", 900},
+              {"014", "审核人", "Checker", 900}, {"015", "交货日期", "jhrq", 1100}});
+
+    // Commission bands that come with the database.
+    const struct
+    {
+        int from, to;
+        double rate;
+    } bands[] = {{0, 30, 0.03}, {31, 60, 0.02}, {61, 90, 0.01}, {91, 99999, 0}};
+    for (const auto &b : bands)
+        conn.exec("INSERT INTO yw_yjkhbz (downNum, topNum, tcbl, flag) VALUES (?, ?, ?, 1)", {b.from, b.to, b.rate});
+}
+
+} // namespace
+
+TemplateModule workOrderProductsModule()
+{
+    return {QStringLiteral("work order products and receipts"), tables, views, seed};
+}
+
+} // namespace qorv::account

@@ -1,0 +1,109 @@
+// The amounts of a document line after one cell was accepted: a table of
+// lines (cells by key), the cell just edited and the login's decimals, and
+// the cells expected afterwards.
+
+#include <QTest>
+
+#include <QMap>
+
+#include "common/docform/line_amounts.h"
+
+using namespace qorv;
+
+namespace {
+
+using Cells = QMap<QString, QString>;
+
+struct Case
+{
+    const char* name;
+    Cells before;
+    const char* edited;
+    int amountDecimals, priceDecimals, quantityDecimals;
+    Cells expected;   // every key listed must read so afterwards; other keys unchanged
+};
+
+} // namespace
+
+class TstLineAmounts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recalc_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(cases())); ++i)
+            QTest::newRow(cases()[i].name) << i;
+    }
+
+    void recalc()
+    {
+        QFETCH(int, index);
+        const Case& c = cases()[index];
+        Cells cells = c.before;
+        NumberFormats n;
+        n.AmountDecimals = c.amountDecimals;
+        n.PriceDecimals = c.priceDecimals;
+        n.QuantityDecimals = c.quantityDecimals;
+        RecalcLineAmounts(QString::fromLatin1(c.edited),
+                          {[&](const QString& k) { return cells.value(k); },
+                           [&](const QString& k, const QString& t) { cells[k] = t; }},
+                          n);
+        for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
+            QCOMPARE(cells.value(it.key()), it.value());
+        // Nothing else moved.
+        for (auto it = c.before.begin(); it != c.before.end(); ++it)
+            if (!c.expected.contains(it.key()))
+                QCOMPARE(cells.value(it.key()), it.value());
+    }
+
+private:
+    static const std::vector<Case>& cases()
+    {
+        static const std::vector<Case> all = {
+            // price x quantity -> amount, in the amount pattern
+            {"price 2.5 x 4", {{"008", "2.5"}, {"011", "4"}}, "008", 2, 2, 2, {{"009", "10.00"}}},
+            {"price rounds half away", {{"008", "0.125"}, {"011", "1"}}, "008", 2, 2, 2, {{"009", "0.13"}}},
+            {"price without quantity empties both", {{"008", "3"}, {"009", "7"}}, "008", 2, 2, 2,
+             {{"008", ""}, {"009", ""}}},
+            {"price 0 empties both", {{"008", "0"}, {"011", "5"}, {"009", "7"}}, "008", 2, 2, 2,
+             {{"008", ""}, {"009", ""}}},
+            // quantity x price -> amount unrounded
+            {"quantity 3 x 1.1 plain", {{"008", "1.1"}, {"011", "3"}}, "011", 2, 2, 2, {{"009", "3.3"}}},
+            {"quantity x price keeps digits", {{"008", "0.333"}, {"011", "3"}}, "011", 2, 2, 2, {{"009", "0.999"}}},
+            {"quantity derives the price", {{"009", "10"}, {"011", "4"}}, "011", 2, 2, 2, {{"008", "2.50"}}},
+            {"quantity 0 keeps the price", {{"009", "10"}, {"011", "0"}}, "011", 2, 2, 2, {{"008", ""}}},
+            {"quantity, no price no amount", {{"008", ""}, {"011", "4"}}, "011", 2, 2, 2, {{"008", ""}}},
+            {"quantity, plan amount", {{"011", "3"}, {"012", "1.5"}}, "011", 2, 2, 2, {{"013", "4.50"}}},
+            {"quantity, plan amount with no decimals", {{"011", "4"}, {"012", "3"}}, "011", 0, 2, 2,
+             {{"013", "12."}}},
+            {"quantity, plan price 0 empties", {{"011", "4"}, {"012", "0"}, {"013", "9"}}, "011", 2, 2, 2,
+             {{"013", ""}}},
+            {"quantity, auxiliary quantity", {{"011", "3000"}, {"015", "1000"}, {"017", "1"}}, "011", 2, 2, 0,
+             {{"016", "3."}}},
+            {"quantity, no rate keeps auxiliary", {{"011", "3"}, {"016", "9"}}, "011", 2, 2, 2, {{"016", "9"}}},
+            {"negative quantity keeps its sign", {{"008", "2"}, {"011", "-3"}}, "011", 2, 2, 2, {{"009", "-6"}}},
+            // amount / quantity -> price
+            {"amount derives the price", {{"009", "10"}, {"011", "3"}}, "009", 2, 3, 2, {{"008", "3.333"}}},
+            {"amount without quantity", {{"009", "10"}, {"008", "1"}}, "009", 2, 2, 2, {{"008", "1"}}},
+            // auxiliary units
+            {"unit chosen", {{"011", "2500"}, {"015", "1000"}, {"017", "1"}}, "014", 2, 2, 1, {{"016", "2.5"}}},
+            {"unit without quantity", {{"015", "1000"}, {"017", "1"}, {"016", "4"}}, "014", 2, 2, 1, {{"016", "4"}}},
+            {"auxiliary quantity", {{"016", "2.5"}, {"015", "1000"}, {"017", "1"}, {"012", "2"}}, "016", 2, 2, 0,
+             {{"011", "2500."}, {"013", "5000.00"}}},
+            {"auxiliary quantity without rate 2", {{"016", "2"}, {"015", "1000"}, {"011", "7"}, {"012", "1"}},
+             "016", 2, 2, 0, {{"011", "7"}, {"013", "7.00"}}},
+            {"rate 1 changed", {{"016", "2"}, {"015", "12"}, {"017", "1"}}, "015", 2, 2, 2, {{"011", "24.00"}}},
+            {"rate 2 changed", {{"016", "2"}, {"015", "12"}, {"017", "4"}}, "017", 2, 2, 2, {{"011", "6.00"}}},
+            {"rate without auxiliary quantity", {{"015", "12"}, {"017", "4"}, {"011", "5"}}, "017", 2, 2, 2,
+             {{"011", "5"}}},
+            // other columns change nothing
+            {"material column", {{"008", "2"}, {"011", "4"}}, "001", 2, 2, 2, {}},
+        };
+        return all;
+    }
+};
+
+QTEST_APPLESS_MAIN(TstLineAmounts)
+#include "tst_line_amounts.moc"

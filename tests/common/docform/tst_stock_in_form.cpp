@@ -1,0 +1,712 @@
+// The purchase receipt window driven as a clerk drives it, on a fresh account
+// set: a new receipt typed into the header boxes and the line cells, the
+// amounts the lines compute, the messages of the line checks, stored receipts
+// shown and paged through, changed, given up and deleted, the questions of
+// closing and deleting, and the printed receipt.
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/controls/ftextbox.h"
+#include "common/docform/kf_frm_stock_in.h"
+#include "common/frame/library_frame.h"
+#include "common/print/preview_window.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_output.h"
+#include "tests/common/print/print_test_util.h"
+#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
+
+using namespace qorv;
+
+namespace {
+
+const QString kDate = QStringLiteral("2026-05-20");
+
+// A stored receipt line: material, due and received quantity, price, amount.
+struct StoredLine
+{
+    const char* material;
+    double due, received, price, amount;
+};
+
+} // namespace
+
+class TstStockInForm : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFrame> frame;
+
+    // ------------------------------------------------------------ the data
+
+    void addFixture()
+    {
+        Connection& c = *conn;
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("原料库")});
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl, pricemode) VALUES ('02', ?, 0, ?)",
+               {QStringLiteral("计划库"), QStringLiteral("计划价法")});
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl, FreezeFlag) VALUES ('03', ?, 0, 1)",
+               {QStringLiteral("盘点库")});
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('04', ?, 1)", {QStringLiteral("货区库")});
+        for (const char* wh : {"03", "04"})
+            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
+        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '02')");
+        c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?)", {QStringLiteral("纸业供应商")});
+        struct M
+        {
+            const char* code;
+            const char* name;
+            int purchase, batch, shelf, grade, assi;
+            double plan;
+        };
+        const M materials[] = {{"M1", "铜版纸", 1, 0, 0, 0, 1, 2}, {"M2", "油墨", 1, 1, 0, 0, 0, 0},
+                               {"M3", "胶水", 1, 0, 1, 0, 0, 0},   {"M4", "废纸", 0, 0, 0, 0, 0, 0},
+                               {"M5", "白卡纸", 1, 0, 0, 1, 0, 0}};
+        for (const M& m : materials)
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+                   "isbzqgl, IsGrade, IsAssiUnit, planprice, ExpireDay, purinvcon1, purinvcon2) "
+                   "VALUES (?, ?, 'A4', ?, ?, 0, ?, ?, ?, ?, ?, 30, 1, 1)",
+                   {m.code, QString::fromUtf8(m.name), QStringLiteral("张"), m.purchase, m.batch, m.shelf, m.grade,
+                    m.assi, m.plan});
+        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
+               "VALUES ('M1', 'X', ?, 500, 1, 1)",
+               {QStringLiteral("箱")});
+        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('A', ?)", {QStringLiteral("一等品")});
+    }
+
+    // A stored receipt of warehouse `wh` dated kDate.
+    void addReceipt(qint64 id, const QString& wh, const QVector<StoredLine>& lines, bool red = false,
+                    const QString& checker = QString())
+    {
+        Connection& c = *conn;
+        Transaction tx(c);
+        const double sign = red ? -1 : 1;
+        c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, RedBlueFlag, BillDate, "
+               "SupplierCode, InOutClassCode, Maker, KFChecker) VALUES (?, '1201', ?, ?, 1, ?, ?, 'S1', '01', ?, ?)",
+               {id, QStringLiteral("CR%1").arg(id), wh, red ? 1 : 0, QDate(2026, 5, 20),
+                QStringLiteral("仓管.张三"), checker});
+        int n = 0;
+        for (const StoredLine& l : lines)
+            c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanReceipt, FactReceiptQuan, Price, "
+                   "EMoney, PlanMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                   {id, ++n, QString::fromLatin1(l.material), sign * l.due, sign * l.received, l.price,
+                    sign * l.amount, sign * l.received * 2});
+        tx.commit();
+    }
+
+    void clearReceipts()
+    {
+        conn->exec("DELETE FROM Gy_InOutSub");
+        conn->exec("DELETE FROM Gy_InOutMain");
+    }
+
+    // ------------------------------------------------------------ driving the form
+
+    std::unique_ptr<KF_FrmStockIn> openForm(const DocumentOpening& opening)
+    {
+        auto form = std::make_unique<KF_FrmStockIn>(*frame);
+        form->resize(900, 560);
+        form->open(opening);
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            QTest::qFail("the window did not become active", __FILE__, __LINE__);
+        return form;
+    }
+
+    static QLineEdit* editor(Grid& g)
+    {
+        QWidget* w = g.editWindow();
+        if (!w)
+            return nullptr;
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            return line;
+        return w->findChild<QLineEdit*>();
+    }
+
+    // Types `text` into the cell (row, key) and presses Enter.
+    static void typeCell(KF_FrmStockIn& f, int row, const char* key, const QString& text)
+    {
+        LineGrid& g = f.lines();
+        g.setFocus();
+        g.select(row, g.findColumn(QString::fromLatin1(key)));
+        if (text.isEmpty()) {   // emptied: the editor opens on the text, which is deleted
+            QTest::keyClick(&g, Qt::Key_Space);
+            if (QLineEdit* line = editor(g)) {
+                line->selectAll();
+                QTest::keyClick(line, Qt::Key_Backspace);
+            }
+        }
+        for (const QChar ch : text) {
+            QLineEdit* line = editor(g);
+            QTest::keyClick(line ? static_cast<QWidget*>(line) : &g, ch.toLatin1());
+        }
+        QLineEdit* line = editor(g);
+        QTest::keyClick(line ? static_cast<QWidget*>(line) : &g, Qt::Key_Return);
+    }
+
+    // Types into a header box and leaves it; the box's check runs.
+    static void typeBox(KF_FrmStockIn& f, int box, const QString& text)
+    {
+        QLineEdit* field = f.header().box(box)->textField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+
+    static void setCellQuietly(KF_FrmStockIn& f, int row, const char* key, const QString& text)
+    {
+        f.setCell(row, QString::fromLatin1(key), text);
+    }
+
+    static QString cell(KF_FrmStockIn& f, int row, const char* key) { return f.cell(row, QString::fromLatin1(key)); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        loginName = QStringLiteral("仓管.张三");
+        openAccountSet(QStringLiteral("DBSTOCKIN"));
+        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("仓管"));
+        for (const char* key : {"Kf_StockIn", "Kf_StockIn_edit", "Kf_StockIn_check"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        addCalendar(*conn, 2026);
+        addFixture();
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+
+    void init()
+    {
+        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Stockvale));
+        QString error;
+        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+        frame->stockOptions() = StockOptions{};
+        frame->stockOptions().AssiUnit = 1;
+        frame->login().AmountDecimals = 2;
+        frame->login().PriceDecimals = 2;
+        frame->login().QuantityDecimals = 2;
+        clearReceipts();
+    }
+
+    // The entry opening: a new blue receipt with the maker, the date and the
+    // receipt class filled, the toolbar of the new state; a warehouse typed
+    // by its code shows its name; lines typed cell by cell fill from the
+    // material and compute their amounts.
+    void newReceiptTyped()
+    {
+        auto f = openForm({});
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->header().text(11), QStringLiteral("张三"));
+        QCOMPARE(f->header().text(1), kDate);
+        QCOMPARE(f->header().text(5), QStringLiteral("采购入库"));
+        QCOMPARE(f->header().tag(5), QStringLiteral("01"));
+        QVERIFY(f->blueOption()->isChecked());
+        for (const char* on : {"zh", "sh", "bc", "fq", "bz", "fh"})
+            QVERIFY2(f->action(QString::fromLatin1(on))->isEnabled(), on);
+        for (const char* off : {"dy", "yl", "xz", "xg", "sc", "shsh", "shqs", "first", "last"})
+            QVERIFY2(!f->action(QString::fromLatin1(off))->isEnabled(), off);
+
+        typeBox(*f, 3, QStringLiteral("01"));
+        QCOMPARE(f->header().text(3), QStringLiteral("原料库"));
+        QCOMPARE(f->header().tag(3), QStringLiteral("01"));
+        typeBox(*f, 4, QStringLiteral("S1"));
+        QCOMPARE(f->header().text(4), QStringLiteral("纸业供应商"));
+
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row, "002"), QStringLiteral("铜版纸"));
+        QCOMPARE(cell(*f, row, "004"), QStringLiteral("张"));
+        QCOMPARE(cell(*f, row, "014"), QStringLiteral("箱"));   // the default auxiliary unit
+        QCOMPARE(cell(*f, row, "015"), QStringLiteral("500"));
+        QCOMPARE(f->lines().textMatrix(row, KF_FrmStockIn::AssiUnitCode), QStringLiteral("X"));
+        QCOMPARE(f->lines().textMatrix(0 + row, 0), QStringLiteral("*"));
+        typeCell(*f, row, "011", QStringLiteral("1000"));
+        typeCell(*f, row, "008", QStringLiteral("2.5"));
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("2500.00"));
+        QCOMPARE(cell(*f, row, "016"), QStringLiteral("2.00"));
+        QCOMPARE(cell(*f, row, "013"), QStringLiteral("2000.00"));   // plan price 2
+
+        // Closing in the new state asks; Cancel keeps the typed line.
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据尚未保存,是否退出?"), kAnswerCancel);
+            QVERIFY(!f->close());
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+
+        QDir().mkpath(QStringLiteral("/work/notes/screens"));
+        f->grab().save(QStringLiteral("/work/notes/screens/purchase_receipt_new.png"));
+
+        // Giving up on a day without receipts empties the form.
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(f->documentId(), 0);
+        QCOMPARE(f->header().text(3), QString());
+        QCOMPARE(cell(*f, row, "001"), QString());
+        QVERIFY(f->close());   // browsing: no question
+    }
+
+    // "红字" in the new state restarts the receipt in red; the current-stock
+    // query names what the line holds.
+    void redSwitchAndStockQuery()
+    {
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("输入信息不全,无法统计现存量!"));
+            f->stockMenu()->actions().first()->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("仓库:原料库,物料:铜版纸,现存量为:0"));
+            f->lines().select(row, f->lines().findColumn("002"));
+            f->stockMenu()->actions().first()->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QTest::mouseClick(f->redOption(), Qt::LeftButton);
+        QVERIFY(f->redOption()->isChecked());
+        QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(cell(*f, row, "001"), QString());         // the typed line is gone
+        QCOMPARE(f->header().text(3), QString());
+        QVERIFY(f->redOption()->isEnabled());
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
+    // Amounts of a typed line: quantity and price (and the amount typed
+    // instead of the price) in the order the clerk types them.
+    void amounts_data()
+    {
+        QTest::addColumn<QStringList>("typed");   // "key=text" in typing order
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("planAmount");
+        QTest::newRow("quantity then price") << QStringList{"011=4", "008=2.5"} << "2.5" << "10.00" << "8.00";
+        QTest::newRow("quantity changed after the price, unrounded") << QStringList{"011=2", "008=1.1", "011=3"} << "1.1"
+                                                                     << "3.3" << "6.00";
+        QTest::newRow("amount then quantity gives the price") << QStringList{"009=10", "011=4"} << "2.50" << "10"
+                                                              << "8.00";
+        QTest::newRow("quantity then amount gives the price") << QStringList{"011=3", "009=10"} << "3.33" << "10"
+                                                              << "6.00";
+        QTest::newRow("price without quantity is emptied") << QStringList{"008=3"} << "" << "" << "";
+        QTest::newRow("price rounds half away from zero") << QStringList{"011=1.5", "008=0.35"} << "0.35" << "0.53"
+                                                         << "3.00";
+    }
+    void amounts()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        QFETCH(QString, planAmount);
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        for (const QString& t : typed) {
+            const QStringList kv = t.split(QLatin1Char('='));
+            typeCell(*f, row, kv[0].toLatin1().constData(), kv[1]);
+        }
+        QCOMPARE(cell(*f, row, "008"), price);
+        QCOMPARE(cell(*f, row, "009"), amount);
+        QCOMPARE(cell(*f, row, "013"), planAmount);
+        TestDialogScript script;
+        script.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
+    // The checks of a typed cell: the message, and the cell the editor
+    // opens on to correct.
+    void lineChecks_data()
+    {
+        QTest::addColumn<QStringList>("typed");   // "key=text"; the last one fails
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("fixAt");
+        QTest::addColumn<int>("batch");            // KF_Batch
+        QTest::newRow("material not purchasable") << QStringList{"001=M4"} << "此物料编码不存在或不具有采购属性!"
+                                                  << "001" << 0;
+        QTest::newRow("unknown material") << QStringList{"001=ZZ"} << "此物料编码不存在或不具有采购属性!" << "001" << 0;
+        QTest::newRow("quantity before material") << QStringList{"011=5"} << "请先输入物料!" << "001" << 0;
+        QTest::newRow("expiry before the bill date") << QStringList{"001=M3", "010=2026-05-19"}
+                                                     << "失效日期不能小于单据日期!" << "010" << 0;
+        QTest::newRow("expiry emptied") << QStringList{"001=M3", "010="}
+                                        << "此物料为保质期管理的物料,失效日期不能为空!" << "010" << 0;
+        QTest::newRow("unknown grade") << QStringList{"001=M1", "018=Z"} << "此质量等级不存在!" << "018" << 0;
+        QTest::newRow("unknown auxiliary unit") << QStringList{"001=M1", "014=Q"} << "此辅助计量单位不存在!" << "014"
+                                                << 0;
+        QTest::newRow("auxiliary quantity without rate") << QStringList{"001=M2", "016=3"} << "请输入辅助计量单位!"
+                                                         << "014" << 0;
+        QTest::newRow("batch missing when the line is left") << QStringList{"001=M2", "011=5", "down"}
+                                                             << "物料设置为批次管理,批号不能为空!" << "006" << 1;
+        QTest::newRow("grade missing when the line is left") << QStringList{"001=M5", "011=5", "down"}
+                                                             << "此物料需要等级管理，质量等级不能为空!" << "018" << 0;
+        QTest::newRow("quantity missing when the line is left") << QStringList{"001=M1", "down"} << "实收数量不能为零!"
+                                                                << "011" << 0;
+    }
+    void lineChecks()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, fixAt);
+        QFETCH(int, batch);
+        frame->stockOptions().KF_Quan = 1;
+        frame->stockOptions().KF_Batch = batch;
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        TestDialogScript script;
+        script.message(message);
+        for (const QString& t : typed) {
+            if (t == QLatin1String("down")) {
+                QTest::keyClick(&f->lines(), Qt::Key_Down);
+                continue;
+            }
+            const QStringList kv = t.split(QLatin1Char('='));
+            typeCell(*f, row, kv[0].toLatin1().constData(), kv[1]);
+        }
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(f->lines().row(), row);
+        QCOMPARE(f->lines().col(), f->lines().findColumn(fixAt));
+        QVERIFY(f->lines().editWindow() && f->lines().editWindow()->isVisible());
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
+    // The warehouse taken over: a warehouse being counted is refused, the
+    // goods-area and plan-price columns follow the warehouse, the lines take
+    // their plan prices, and the number the save would take is shown.
+    void warehouseAccepted_data()
+    {
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<int>("areaOption");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("areaShown");
+        QTest::addColumn<bool>("planShown");
+        QTest::addColumn<QString>("planAmount");
+        QTest::newRow("counted") << "03" << 1 << "此仓库处理盘点状态，不能录入单据！" << false << false << "";
+        QTest::newRow("goods areas") << "04" << 1 << "" << true << false << "";
+        QTest::newRow("goods areas, option off") << "04" << 0 << "" << false << false << "";
+        QTest::newRow("plan prices") << "02" << 1 << "" << false << true << "6.00";
+    }
+    void warehouseAccepted()
+    {
+        QFETCH(QString, warehouse);
+        QFETCH(int, areaOption);
+        QFETCH(QString, message);
+        QFETCH(bool, areaShown);
+        QFETCH(bool, planShown);
+        QFETCH(QString, planAmount);
+        frame->stockOptions().KF_Area = areaOption;
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        typeCell(*f, row, "011", QStringLiteral("3"));
+        setCellQuietly(*f, row, "013", QString());
+        {
+            TestDialogScript script;
+            if (!message.isEmpty())
+                script.message(message);
+            typeBox(*f, 3, warehouse);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        LineGrid& g = f->lines();
+        QCOMPARE(!g.colHidden(g.findColumn("005")), areaShown);
+        QCOMPARE(!g.colHidden(g.findColumn("012")), planShown);
+        QCOMPARE(cell(*f, row, "013"), planAmount);
+        if (message.isEmpty())
+            QCOMPARE(f->header().tag(3), warehouse);
+        else
+            QCOMPARE(f->header().text(3), QString());
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
+    // The road of a receipt through the window: typed, saved (F6), audited
+    // (stock up), refused to change while audited, unaudited (stock back),
+    // changed and saved again. A receipt without lines is refused.
+    void saveAuditUnaudit()
+    {
+        frame->stockOptions().KF_Check = 1;
+        frame->stockOptions().AssiUnit = 0;   // the stored line keeps no auxiliary unit
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        typeBox(*f, 4, QStringLiteral("S1"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据分录行数不能为零!"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        typeCell(*f, row, "011", QStringLiteral("10"));
+        typeCell(*f, row, "008", QStringLiteral("2.5"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据保存完毕! 单据号:"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        const qint64 id = f->documentId();
+        QVERIFY(id != 0);
+        QCOMPARE(f->idList(), QVector<qint64>{id});
+        QVERIFY(!f->header().text(2).isEmpty());
+        QCOMPARE(conn->scalar("SELECT Maker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QStringLiteral("仓管.张三"));
+        QCOMPARE(conn->scalar("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 10.0);
+        QCOMPARE(conn->scalar("SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 25.0);
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("25"));
+        QVERIFY(f->action("shsh")->isEnabled());
+        QVERIFY(!f->action("shqs")->isEnabled());
+
+        auto stock = [&] {
+            return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1' AND WhCode = '01'")
+                .toDouble();
+        };
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(f->header().text(12), QStringLiteral("张三"));
+        QCOMPARE(stock(), 10.0);
+        QVERIFY(!f->action("shsh")->isEnabled());
+        QVERIFY(f->action("shqs")->isEnabled());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该单据已审核确认,不能修改或删除!"));
+            QTest::keyClick(f.get(), Qt::Key_F3);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(f->header().text(12), QString());
+        QCOMPARE(stock(), 0.0);
+
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeCell(*f, row, "011", QStringLiteral("8"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据保存完毕!"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(conn->scalar("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 8.0);
+        QCOMPARE(conn->scalar("SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 20.0);
+        QVERIFY(f->close());
+        QVERIFY(frame->handOver().changed);
+    }
+
+    // The list opening shows the chosen receipt; the paging keys move through
+    // the list's receipts; a red receipt shows positive quantities.
+    void browseAndPage()
+    {
+        addReceipt(11, QStringLiteral("01"), {{"M1", 10, 8, 2.5, 20}, {"M2", 0, 3, 0, 0}});
+        addReceipt(12, QStringLiteral("02"), {{"M1", 0, 5, 3, 15}}, true);
+        addReceipt(13, QStringLiteral("01"), {{"M3", 0, 1, 1, 1}});
+        auto f = openForm({.mode = QStringLiteral("2"), .id = 11, .condition = QStringLiteral("a.SupplierCode = ?"),
+                           .values = {QStringLiteral("S1")}});
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(f->idList(), (QVector<qint64>{11, 12, 13}));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(f->header().text(2), QStringLiteral("CR11"));
+        QCOMPARE(f->header().text(3), QStringLiteral("原料库"));
+        QCOMPARE(f->header().text(11), QStringLiteral("张三"));   // without the role
+        QCOMPARE(cell(*f, row, "007"), QStringLiteral("10"));
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("8"));
+        QCOMPARE(cell(*f, row + 1, "007"), QString());            // a due quantity of 0 stays empty
+        QCOMPARE(f->lines().textMatrix(row + 1, 0), QStringLiteral("*"));
+        QVERIFY(f->lines().textMatrix(row + 2, 0).isEmpty());
+        QVERIFY(f->lines().colHidden(f->lines().findColumn("012")));   // not the plan price method
+        QVERIFY(f->action("shsh")->isEnabled());
+        QVERIFY(!f->action("shqs")->isEnabled());
+        QVERIFY(!f->action("bc")->isEnabled());
+
+        QVERIFY(f->press(QStringLiteral("next")));
+        QCOMPARE(f->documentId(), 12);
+        QVERIFY(f->redOption()->isChecked());
+        QVERIFY(!f->redOption()->isEnabled());
+        QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("5"));      // stored -5
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("15"));
+        QCOMPARE(cell(*f, row, "008"), QStringLiteral("3"));
+        QVERIFY(!f->lines().colHidden(f->lines().findColumn("012")));   // plan price warehouse
+        QCOMPARE(f->priceMode(), QStringLiteral("计划价法"));
+
+        QVERIFY(f->press(QStringLiteral("last")));
+        QCOMPARE(f->documentId(), 13);
+        QVERIFY(f->blueOption()->isChecked());
+        QVERIFY(f->press(QStringLiteral("next")));               // past the last: stays
+        QCOMPARE(f->documentId(), 13);
+        QVERIFY(f->press(QStringLiteral("first")));
+        QCOMPARE(f->documentId(), 11);
+        QVERIFY(f->press(QStringLiteral("prev")));               // before the first: stays
+        QCOMPARE(f->documentId(), 11);
+        QCOMPARE(f->header().text(2), QStringLiteral("CR11"));
+        QVERIFY(f->close());
+    }
+
+    // Modify locks the boxes the stored receipt keeps; give up shows it again
+    // as stored; an audited receipt refuses to change or go.
+    void modifyGiveUpAndRefusals()
+    {
+        addReceipt(21, QStringLiteral("01"), {{"M1", 0, 8, 2.5, 20}});
+        addReceipt(22, QStringLiteral("01"), {{"M1", 0, 1, 1, 1}}, false, QStringLiteral("仓管.李四"));
+        auto f = openForm({.mode = QStringLiteral("2"), .id = 21});
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(!f->header().box(3)->Enabled());
+        QVERIFY(!f->header().box(2)->Enabled());
+        QVERIFY(f->header().box(4)->Enabled());   // no source notice: the supplier may change
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "011", QStringLiteral("4"));
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("10"));
+        QTest::keyClick(f.get(), Qt::Key_Q, Qt::ControlModifier);   // give up
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("8"));
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("20"));
+
+        QVERIFY(f->press(QStringLiteral("next")));
+        QCOMPARE(f->header().text(12), QStringLiteral("李四"));
+        QVERIFY(!f->action("shsh")->isEnabled());
+        QVERIFY(f->action("shqs")->isEnabled());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该单据已审核确认,不能修改或删除!"));
+            QVERIFY(f->press(QStringLiteral("xg")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"));
+            script.message(QStringLiteral("该单据已审核确认,不能修改或删除!"));
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 22").toInt(), 1);
+        QVERIFY(f->close());
+    }
+
+    // Delete: Cancel keeps the receipt; OK deletes it with its lines, gives
+    // the received quantities back to its notice and shows the next receipt,
+    // the one before after the last, and an empty form after the only one.
+    void deleteReceipts()
+    {
+        addReceipt(31, QStringLiteral("01"), {{"M1", 0, 8, 2.5, 20}});
+        addReceipt(32, QStringLiteral("01"), {{"M1", 0, 3, 1, 3}, {"M1", 0, 2, 1, 2}});
+        addReceipt(33, QStringLiteral("01"), {{"M2", 0, 1, 1, 1}});
+        // Receipt 32 was taken from notice 900, whose M1 line had 5 received.
+        conn->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, PurReciptNum, BillCode) VALUES (900, 'RN900', '1104')");
+        conn->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, SaveQuan) "
+                   "VALUES (900, 1, 'M1', 10, 5)");
+        conn->exec("UPDATE Gy_InOutMain SET ReceiptID = '900', ReceiptNum = 'RN900' WHERE InOutMainID = 32");
+
+        auto f = openForm({.mode = QStringLiteral("1")});
+        QTest::keyClick(f.get(), Qt::Key_Q, Qt::ControlModifier);   // give up: the day's first receipt
+        QCOMPARE(f->documentId(), 31);
+        QVERIFY(f->press(QStringLiteral("next")));
+        QCOMPARE(f->documentId(), 32);
+        QCOMPARE(f->header().text(0), QStringLiteral("RN900"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerCancel);
+            QTest::keyClick(f.get(), Qt::Key_D, Qt::ControlModifier);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->documentId(), 32);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"));
+            QTest::keyClick(f.get(), Qt::Key_D, Qt::ControlModifier);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->documentId(), 33);                              // the next one
+        QVERIFY(f->documentChanged());
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 32").toInt(), 0);
+        QCOMPARE(conn->scalar("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 900").toDouble(), 0.0);
+        QCOMPARE(f->idList(), (QVector<qint64>{31, 33}));
+
+        TestDialogScript script;
+        script.message(QStringLiteral("请确认是否删除当前单据?"));
+        f->press(QStringLiteral("sc"));
+        QCOMPARE(f->documentId(), 31);                              // the last gone: the one before
+        script.message(QStringLiteral("请确认是否删除当前单据?"));
+        f->press(QStringLiteral("sc"));
+        QCOMPARE(f->documentId(), 0);                               // the only one gone: empty
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(f->header().text(2), QString());
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 0);
+        QVERIFY(f->close());
+        QVERIFY(frame->handOver().changed);
+    }
+
+    // The view opening: print, preview, page setup, help and exit only; the
+    // printed receipt through the preview, written to PDF.
+    void viewAndPrint()
+    {
+        addReceipt(41, QStringLiteral("01"), {{"M1", 10, 8, 2.5, 20}, {"M3", 0, 2, 1.5, 3}});
+        auto f = openForm({.mode = QStringLiteral("3"), .id = 41});
+        for (const char* on : {"dy", "yl", "sz", "bz", "fh"})
+            QVERIFY2(f->action(QString::fromLatin1(on))->isEnabled(), on);
+        for (const char* off : {"xz", "xg", "sc", "bc", "fq", "shsh", "shqs", "first", "next"})
+            QVERIFY2(!f->action(QString::fromLatin1(off))->isEnabled(), off);
+        QTest::keyClick(f.get(), Qt::Key_F5);                        // disabled: nothing
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QVERIFY(!f->header().box(4)->Enabled());
+        f->grab().save(QStringLiteral("/work/notes/screens/purchase_receipt_shown.png"));
+
+        // Ctrl+P asks first; Cancel prints nothing.
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否打印当前单据?"), kAnswerCancel);
+            QTest::keyClick(f.get(), Qt::Key_P, Qt::ControlModifier);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        const QString pdf = QStringLiteral("/work/notes/screens/purchase_receipt.pdf");
+        QFile::remove(pdf);
+        {
+            TestDialogScript script;
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                QString why;
+                QVERIFY2(writePdf(p.Tydy(), pdf, {}, &why), qPrintable(why));
+                QStringList texts = printtest::pageTexts(p.Tydy(), 0);
+                QVERIFY2(texts.join('|').contains(QStringLiteral("铜版纸")), qPrintable(texts.join('|')));
+                QVERIFY2(texts.join('|').contains(QStringLiteral("原料库")), qPrintable(texts.join('|')));
+                p.key(QStringLiteral("fh"))->trigger();
+            });
+            QVERIFY(f->press(QStringLiteral("yl")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(f->close());
+    }
+};
+
+QTEST_MAIN(TstStockInForm)
+#include "tst_stock_in_form.moc"

@@ -1,0 +1,569 @@
+// The purchase receipt's data layer on a fresh account set: a receipt made from a notice,
+// saved, audited (stock, batches, the notice's received quantities) and unaudited; the
+// refusals of the save and of the unaudit; several processes receiving against one notice at
+// once; a process killed in the middle of an audit.
+#include "common/stock/purchase_receipt.h"
+#include "database/procedures/template_procedures.h"
+#include "platform/db/connection.h"
+#include "tests/common/stock/stock_fixture.h"
+#include "tests/support/installation.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace qorv;
+
+namespace {
+
+Connection openSuite(const QString &db)
+{
+    const InstallSettings settings = InstallSettings::current();
+    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
+                            settings.suitePassword, settings);
+}
+
+ReceiptContext context()
+{
+    ReceiptContext c;
+    c.operatorName = QStringLiteral("仓管.张三");
+    c.operatorCode = QStringLiteral("001");
+    c.accYear = 2026;
+    c.period = 5;
+    c.quantityDecimals = 2;
+    c.amountDecimals = 2;
+    c.options.KF_Check = 1;
+    c.options.KF_Batch = 1;
+    return c;
+}
+
+const QDate billDate(2026, 5, 20);
+
+// A notice line: material, quantity announced, already received (purchase unit), price.
+struct NoticeLine {
+    QString material;
+    double regular = 0;
+    double received = 0;
+    double price = 0;
+    int ponderation = 0;
+    double netWeight = 0;
+};
+
+void addNotice(Connection &c, qint64 id, const QString &billCode, const QVector<NoticeLine> &lines)
+{
+    Transaction tx(c);
+    c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
+           "VALUES (?, ?, ?, 'W1', 'S1', '主管.李四')",
+           {id, billCode, QStringLiteral("SL%1").arg(id)});
+    int n = 0;
+    for (const NoticeLine &l : lines)
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, FactReceiptQuan, "
+               "Price, IsPonderation, HshNetW) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+               {id, ++n, l.material, l.regular, l.received, l.price, l.ponderation, l.netWeight});
+    tx.commit();
+}
+
+// A workstation: "--receiver <database> <seed> <rounds> <notice>" makes receipts from the
+// notice, each for a few units of the notice's first line, and saves, audits, unaudits or
+// deletes them at random; prints how many saves were refused for want of quantity.
+int receiver(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    QRandomGenerator random(args.at(1).toUInt());
+    const int rounds = args.at(2).toInt();
+    const qint64 notice = args.at(3).toLongLong();
+    const ReceiptContext ctx = context();
+    QVector<qint64> mine;
+    int tooMuch = 0, failed = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const int what = random.bounded(4);
+        if (what <= 1 || mine.isEmpty()) {
+            PurchaseReceipt doc = receiptFromNotice(c, notice, false, ctx, billDate);
+            doc.lines.resize(1);
+            doc.lines[0].material = QStringLiteral("M1");
+            doc.lines[0].price = 2;
+            doc.lines[0].batch = QStringLiteral("B%1").arg(i);
+            doc.lines[0].quantity = 1 + random.bounded(4);
+            doc.lines[0].amount = doc.lines[0].quantity * 2;
+            const ReceiptOutcome r = savePurchaseReceipt(c, doc, ctx);
+            if (r.done)
+                mine << doc.header.id;
+            else if (r.message.endsWith(QStringLiteral("实收数量不能大于应收数量!")))
+                ++tooMuch;
+            else
+                ++failed;
+        } else {
+            const qint64 id = mine.at(random.bounded(int(mine.size())));
+            if (what == 2) {
+                auditPurchaseReceipt(c, id, ctx);
+            } else if (!unauditPurchaseReceipt(c, id, ctx).done && deletePurchaseReceipt(c, id).done) {
+                mine.removeOne(id);
+            }
+        }
+    }
+    std::printf("%d %d\n", tooMuch, failed);
+    return 0;
+}
+
+// "--hold <database> <id>": audits the receipt and stops inside the transaction, after the
+// posting, the batches and the notice, until it is killed.
+int holder(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    ReceiptContext ctx = context();
+    ctx.alsoInAudit = [](Connection &) {
+        std::printf("holding\n");
+        std::fflush(stdout);
+        QThread::sleep(120);
+    };
+    auditPurchaseReceipt(c, args.at(1).toLongLong(), ctx);
+    return 3;
+}
+
+} // namespace
+
+class TstPurchaseReceipt : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst_;
+    QString db_;
+    std::unique_ptr<Connection> conn_;
+
+    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
+    double stock(const QString &material)
+    {
+        return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1'", {material})
+            .toDouble();
+    }
+    double notice(const char *column, qint64 id, int line)
+    {
+        return value(QStringLiteral("SELECT %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND PurReciptSubID = ?")
+                         .arg(QLatin1String(column)),
+                     {id, line})
+            .toDouble();
+    }
+    int count(const QString &table) { return value("SELECT COUNT(*) FROM " + table).toInt(); }
+
+    PurchaseReceipt plainReceipt(const QVector<PurchaseReceiptLine> &lines, bool red = false)
+    {
+        PurchaseReceipt doc;
+        doc.header.billDate = billDate;
+        doc.header.whCode = QStringLiteral("W1");
+        doc.header.supplierCode = QStringLiteral("S1");
+        doc.header.red = red;
+        doc.lines = lines;
+        return doc;
+    }
+    static PurchaseReceiptLine lineOf(const QString &material, double quantity, double price)
+    {
+        PurchaseReceiptLine l;
+        l.material = material;
+        l.quantity = quantity;
+        l.price = price;
+        l.amount = quantity * price;
+        return l;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        registerTemplateProcedures();
+        inst_ = std::make_unique<test::Installation>();
+        inst_->createSystemDatabase();
+        db_ = inst_->createAccountSet(QStringLiteral("DBRECEIPT"));
+        conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
+        test::addWarehouse(*conn_, "W1");
+        conn_->exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', '供应商一')");
+        // M1 batch-managed, M2 bought by the thousand, M3 kept with a shelf life and an
+        // auxiliary unit.
+        const struct {
+            const char *code;
+            double con1, con2;
+            int batch, shelf, assi;
+        } materials[] = {{"M1", 1, 1, 1, 0, 0}, {"M2", 1000, 1, 0, 0, 0}, {"M3", 1, 1, 0, 1, 1}};
+        for (const auto &m : materials)
+            conn_->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, ispcgl, isbzqgl, IsAssiUnit) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                        {QString::fromLatin1(m.code), QStringLiteral("物料"), m.con1, m.con2, m.batch, m.shelf, m.assi});
+        for (int y : {2026}) {
+            for (int m = 1; m <= 12; ++m) {
+                const QDate start(y, m, 1);
+                conn_->exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (?, ?, ?, ?)",
+                            {y, m, start, start.addMonths(1).addDays(-1)});
+            }
+        }
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+    void init()
+    {
+        for (const char *t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain",
+                              "Kf_BalanceRelation", "Cg_PurReciptSub", "Cg_PurReciptMain"})
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0");
+        conn_->exec("UPDATE Gy_BillNumber SET IDNow = 1");
+        conn_->exec("DELETE FROM Gy_Maxnum");
+        conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, EndDealFlagChhs = 0");
+    }
+
+    // The road of a blue and of a red receipt: filled from its notice, saved, audited and
+    // unaudited, then deleted; every step leaves the notice, stock and batches as it should.
+    void road_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::newRow("blue") << false;
+        QTest::newRow("red") << true;
+    }
+    void road()
+    {
+        QFETCH(bool, red);
+        const double s = red ? -1 : 1;
+        // Line 1: 10 announced, 4 received (a return notice: -8, -3); line 2: 0.25 thousand
+        // left; line 3 has nothing left.
+        addNotice(*conn_, 7, red ? "1105" : "1104",
+                  {{"M1", s * (red ? 8 : 10), s * (red ? 3 : 4), 12.5}, {"M2", s * 0.25, 0, 0.4}, {"M3", s * 2, s * 2, 1}});
+        if (red)
+            conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, BatchNum, EndQuan) VALUES ('M1', 'W1', 'B1', 100), "
+                        "('M2', 'W1', '', 1000)");
+        const ReceiptContext ctx = context();
+        PurchaseReceipt doc = receiptFromNotice(*conn_, 7, red, ctx, billDate);
+        QCOMPARE(doc.header.whCode, QStringLiteral("W1"));
+        QCOMPARE(doc.header.supplierName, QStringLiteral("供应商一"));
+        QCOMPARE(doc.header.billNum, QStringLiteral("CR00000001"));
+        QCOMPARE(doc.lines.size(), 2);
+        QCOMPARE(doc.lines[0].quantity, red ? 5.0 : 6.0);
+        QCOMPARE(doc.lines[0].quantityDue, doc.lines[0].quantity);
+        QCOMPARE(doc.lines[0].amount, doc.lines[0].quantity * 12.5);
+        QCOMPARE(doc.lines[1].quantity, 250.0);
+        doc.lines[0].batch = QStringLiteral("B1");
+
+        ReceiptOutcome r = savePurchaseReceipt(*conn_, doc, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(r.message, QStringLiteral("单据保存完毕! 单据号:CR00000001"));
+        const qint64 id = doc.header.id;
+        QVERIFY(id > 0);
+        QCOMPARE(notice("SaveQuan", 7, 1), doc.lines[0].quantity);
+        QCOMPARE(notice("SaveQuan", 7, 2), 0.25);
+        QCOMPARE(value("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id}).toDouble(),
+                 s * doc.lines[0].quantity);
+        QCOMPARE(value("SELECT RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), red ? 1 : 0);
+        QVERIFY(value("SELECT PrjCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).isNull());
+        const std::optional<PurchaseReceipt> loaded = loadPurchaseReceipt(*conn_, id, ctx.options);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->header.noticeId, QStringLiteral("7"));
+        QCOMPARE(loaded->header.red, red);
+        QCOMPARE(loaded->lines.size(), 2);
+        QCOMPARE(loaded->lines[0].quantity, doc.lines[0].quantity);
+        QCOMPARE(loaded->lines[0].batch, QStringLiteral("B1"));
+        QVERIFY(loaded->lines[0].batchManaged);
+
+        // Saving it again over itself leaves the notice's saved quantities as they were.
+        PurchaseReceipt again = *loaded;
+        QVERIFY(savePurchaseReceipt(*conn_, again, ctx).done);
+        QCOMPARE(notice("SaveQuan", 7, 1), doc.lines[0].quantity);
+        QCOMPARE(count("Gy_InOutSub"), 2);
+
+        const double before1 = stock("M1"), before2 = stock("M2");
+        r = auditPurchaseReceipt(*conn_, id, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(stock("M1"), before1 + s * doc.lines[0].quantity);
+        QCOMPARE(stock("M2"), before2 + s * 250);
+        QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), ctx.operatorName);
+        QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toDouble(),
+                 doc.lines[0].amount + doc.lines[1].amount);
+        QCOMPARE(value("SELECT COUNT(*) FROM kf_batch WHERE FatherTableNum = ? AND SubTableNum = 1 AND BatchNum = 'B1' "
+                       "AND inprice = 12",
+                       {id})
+                     .toInt(),
+                 1);
+        QCOMPARE(count("kf_batch"), 1);   // M2 carries no batch
+        QCOMPARE(notice("FactReceiptQuan", 7, 1), s * (red ? 8 : 10));
+        QCOMPARE(notice("FactReceiptQuan", 7, 2), s * 0.25);
+        // Audited: no second audit, no change, no delete.
+        QCOMPARE(auditPurchaseReceipt(*conn_, id, ctx).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
+        QCOMPARE(deletePurchaseReceipt(*conn_, id).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
+        QCOMPARE(savePurchaseReceipt(*conn_, again, ctx).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
+
+        r = unauditPurchaseReceipt(*conn_, id, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(stock("M1"), before1);
+        QCOMPARE(stock("M2"), before2);
+        QCOMPARE(count("kf_batch"), 0);
+        QCOMPARE(notice("FactReceiptQuan", 7, 1), s * (red ? 3 : 4));
+        QCOMPARE(notice("FactReceiptQuan", 7, 2), 0.0);
+        QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toDouble(), 0.0);
+        QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QString());
+
+        QVERIFY(deletePurchaseReceipt(*conn_, id).done);
+        QCOMPARE(notice("SaveQuan", 7, 1), 0.0);
+        QCOMPARE(notice("SaveQuan", 7, 2), 0.0);
+        QCOMPARE(count("Gy_InOutMain"), 0);
+        QCOMPARE(count("Gy_InOutSub"), 0);
+    }
+
+    // What a notice line leaves to receive, in the stock unit: weighed lines by their net
+    // weight, return notices without their sign, lines with nothing left skipped.
+    void fillFromNotice_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<double>("regular");
+        QTest::addColumn<double>("received");
+        QTest::addColumn<int>("ponderation");
+        QTest::addColumn<double>("netWeight");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<double>("quantity");
+        QTest::newRow("open part") << false << "M1" << 10.0 << 4.0 << 0 << 0.0 << 1 << 6.0;
+        QTest::newRow("by the thousand") << false << "M2" << 0.25 << 0.0 << 0 << 0.0 << 1 << 250.0;
+        QTest::newRow("weighed") << false << "M1" << 10.0 << 0.0 << 1 << 9.5 << 1 << 9.5;
+        QTest::newRow("return") << true << "M1" << -8.0 << -3.0 << 0 << 0.0 << 1 << 5.0;
+        QTest::newRow("return received") << true << "M1" << -3.0 << -3.0 << 0 << 0.0 << 0 << 0.0;
+        QTest::newRow("received beyond") << true << "M1" << -3.0 << -5.0 << 0 << 0.0 << 0 << 0.0;
+        QTest::newRow("all received") << false << "M1" << 4.0 << 4.0 << 0 << 0.0 << 0 << 0.0;
+    }
+    void fillFromNotice()
+    {
+        QFETCH(bool, red);
+        QFETCH(QString, material);
+        QFETCH(double, regular);
+        QFETCH(double, received);
+        QFETCH(int, ponderation);
+        QFETCH(double, netWeight);
+        QFETCH(int, lines);
+        QFETCH(double, quantity);
+        addNotice(*conn_, 5, red ? "1105" : "1104", {{material, regular, received, 0, ponderation, netWeight}});
+        const PurchaseReceipt doc = receiptFromNotice(*conn_, 5, red, context(), billDate);
+        QCOMPARE(doc.header.noticeNumber, QStringLiteral("SL5"));
+        QCOMPARE(doc.lines.size(), lines);
+        if (lines) {
+            QCOMPARE(doc.lines[0].quantity, quantity);
+            QCOMPARE(doc.lines[0].quantityDue, quantity);
+            QCOMPARE(doc.lines[0].amount, 0.0);   // no price on the notice
+        }
+    }
+
+    // The save refuses before anything is written: the message, the line and the cell.
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("same material twice") << "twice" << "(第 1 行分录)-物料编码重复!" << 1 << "001";
+        QTest::newRow("price 0") << "price" << "(第 1 行分录)-单价不能为零!如果确实单价为零或为空请从 [ 其他入库单 ] 录入"
+                                 << 1 << "008";
+        QTest::newRow("batch missing") << "batch" << "(第 2 行分录)-物料设置为批次管理,批号不能为空!" << 2 << "006";
+        QTest::newRow("expiry before the date") << "expiry" << "(第 1 行分录)-失效日期不能小于单据日期!" << 1 << "010";
+        QTest::newRow("auxiliary unit missing") << "assi" << "(第 1 行分录)-辅助计量单位不能为空!" << 1 << "014";
+        QTest::newRow("red above stock") << "red" << "(第 1 行分录)-红字入库的数量大于现存量,现存量为:3" << 1 << "011";
+        QTest::newRow("no lines") << "empty" << "单据分录行数不能为零!" << 0 << "";
+        QTest::newRow("period closed") << "closed" << "所选会计期间已经结帐,不能再填制单据!" << 0 << "";
+        QTest::newRow("no calendar year") << "year" << "所选年度不正确!" << 0 << "";
+        QTest::newRow("warehouse closed") << "warehouse" << "本仓库在所选会计期间已经结帐,不能再填制单据!" << 0 << "";
+        QTest::newRow("more than the notice lacks") << "notice" << "(第 2 行分录)-实收数量不能大于应收数量!" << 2 << "011";
+    }
+    void saveRefusals()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QFETCH(int, line);
+        QFETCH(QString, column);
+        ReceiptContext ctx = context();
+        ctx.options.KF_Quan = 1;
+        ctx.options.AssiUnit = 1;
+        PurchaseReceipt doc = plainReceipt({lineOf("M2", 1, 3)});
+        if (kind == "twice")
+            doc.lines << lineOf("M2", 2, 3);
+        else if (kind == "price")
+            doc.lines[0].price = 0;
+        else if (kind == "batch") {
+            doc.lines << lineOf("M1", 1, 3);
+            doc.lines[1].batchManaged = true;
+        } else if (kind == "expiry" || kind == "assi") {
+            PurchaseReceiptLine l = lineOf("M3", 1, 3);
+            l.shelfLife = true;
+            l.hasAssiUnit = true;
+            l.expiry = kind == "expiry" ? "2026-05-19" : "2026-05-20";
+            doc.lines = {l};
+        } else if (kind == "red") {
+            doc.header.red = true;
+            doc.lines[0].quantity = 5;
+            conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M2', 'W1', 3)");
+        } else if (kind == "empty")
+            doc.lines.clear();
+        else if (kind == "closed")
+            conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Period = 5");
+        else if (kind == "year")
+            doc.header.billDate = QDate(2027, 1, 5);
+        else if (kind == "warehouse") {
+            conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Period <= 4");
+            conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W1'");
+        } else if (kind == "notice") {
+            // 4 thousand announced, 3.5 saved already: 0.5 left, 600 asked for.
+            addNotice(*conn_, 9, "1104", {{"M1", 5, 0, 3}, {"M2", 4, 0, 3}});
+            conn_->exec("UPDATE Cg_PurReciptSub SET SaveQuan = 3.5 WHERE PurReciptSubID = 2");
+            doc.header.noticeId = "9";
+            doc.header.noticeNumber = "SL9";
+            doc.lines = {lineOf("M1", 5, 3), lineOf("M2", 600, 3)};
+            doc.lines[0].batch = "B";
+        }
+        const ReceiptOutcome r = savePurchaseReceipt(*conn_, doc, ctx);
+        QVERIFY(!r.done);
+        QCOMPARE(r.message, message);
+        QCOMPARE(r.line, line);
+        QCOMPARE(r.column, column);
+        QCOMPARE(count("Gy_InOutMain"), 0);
+        QCOMPARE(count("Gy_InOutSub"), 0);
+        QCOMPARE(value("SELECT COALESCE(SUM(SaveQuan), 0) FROM Cg_PurReciptSub").toDouble(), kind == "notice" ? 3.5 : 0.0);
+        QCOMPARE(value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = '1201'").toInt(), 1);
+    }
+
+    // The unaudit is refused while the receipt is settled, paid, closed, costed or generated;
+    // the receipt stays audited and posted.
+    void unauditRefusals_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        const QString paid = "该单据已经供应商结算,不允许弃审!";
+        QTest::newRow("settled") << "INSERT INTO Kf_BalanceRelation (BalanceMainID, InOutMainID) VALUES (1, ?)"
+                                 << "该单据已结算,不允许弃审!";
+        QTest::newRow("closed for payment") << "UPDATE Gy_InOutMain SET ifJZ = 1 WHERE InOutMainID = ?" << paid;
+        QTest::newRow("paid in full") << "UPDATE Gy_InOutMain SET jieqing = 30, bfjq = 0 WHERE InOutMainID = ?" << paid;
+        QTest::newRow("paid in part") << "UPDATE Gy_InOutMain SET jieqing = 10, bfjq = 20 WHERE InOutMainID = ?" << paid;
+        QTest::newRow("period closed") << "UPDATE Gy_InOutMain SET CheckFlag = 1 WHERE InOutMainID = ?"
+                                       << "该单据已结帐,不能弃审!";
+        QTest::newRow("costed") << "UPDATE Gy_InOutMain SET ChhsChecker = '会计.王五' WHERE InOutMainID = ?"
+                                << "该单据在物料核算系统已经审核,不能修改或删除!";
+        QTest::newRow("posted") << "UPDATE Gy_InOutMain SET ChalkitupMan = '会计.王五' WHERE InOutMainID = ?"
+                                << "该单据在物料核算系统已经记帐,不能修改或删除!";
+        QTest::newRow("generated") << "UPDATE Gy_InOutMain SET DcFlag = '1' WHERE InOutMainID = ?"
+                                   << "系统生成单据,不能修改或删除!";
+    }
+    void unauditRefusals()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        const ReceiptContext ctx = context();
+        PurchaseReceipt doc = plainReceipt({lineOf("M2", 10, 3)});
+        QVERIFY(savePurchaseReceipt(*conn_, doc, ctx).done);
+        QVERIFY(auditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+        conn_->exec(change, {doc.header.id});
+        const ReceiptOutcome r = unauditPurchaseReceipt(*conn_, doc.header.id, ctx);
+        QVERIFY(!r.done);
+        QCOMPARE(r.message, message);
+        QVERIFY(r.information);
+        QCOMPARE(stock("M2"), 10.0);
+        QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
+    }
+
+    // An audit of a receipt another clerk deleted meanwhile fails and changes nothing; with
+    // KF_Check off only the mark and the amount change.
+    void auditEdges()
+    {
+        ReceiptContext ctx = context();
+        QCOMPARE(auditPurchaseReceipt(*conn_, 4711, ctx).message,
+                 QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!"));
+        ctx.options.KF_Check = 0;
+        PurchaseReceipt doc = plainReceipt({lineOf("M1", 4, 3)});
+        doc.lines[0].batch = "B9";
+        QVERIFY(savePurchaseReceipt(*conn_, doc, ctx).done);
+        QVERIFY(auditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+        QCOMPARE(stock("M1"), 0.0);
+        QCOMPARE(count("kf_batch"), 0);
+        QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain").toDouble(), 12.0);
+        QVERIFY(unauditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+        QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain").toDouble(), 0.0);
+    }
+
+    // Eight workstations receive against one notice of 40 at once, saving, auditing,
+    // unauditing and deleting: the notice never has more saved or received than it
+    // announced, its received quantity is that of the audited receipts, and stock equals the
+    // audited lines.
+    void severalProcessesReceive()
+    {
+        addNotice(*conn_, 11, "1104", {{"M1", 40, 0, 2}});
+        const int processes = 8, rounds = 40;
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int i = 0; i < processes; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QCoreApplication::applicationFilePath(),
+                     {"--receiver", db_, QString::number(100 + i), QString::number(rounds), "11"});
+            QVERIFY(p->waitForStarted());
+            workers.push_back(std::move(p));
+        }
+        int refusedForQuantity = 0;
+        for (auto &p : workers) {
+            QVERIFY(p->waitForFinished(600000));
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
+            const QList<QByteArray> counts = p->readAllStandardOutput().trimmed().split(' ');
+            QCOMPARE(counts.size(), 2);
+            refusedForQuantity += counts.at(0).toInt();
+            QCOMPARE(counts.at(1).toInt(), 0);
+        }
+        QVERIFY(refusedForQuantity > 0);
+        const double saved = notice("SaveQuan", 11, 1), received = notice("FactReceiptQuan", 11, 1);
+        QVERIFY2(saved <= 40 && received <= saved, qPrintable(QStringLiteral("%1 %2").arg(saved).arg(received)));
+        QCOMPARE(saved, value("SELECT COALESCE(SUM(FactReceiptQuan), 0) FROM Gy_InOutSub").toDouble());
+        const double audited = value("SELECT COALESCE(SUM(s.FactReceiptQuan), 0) FROM Gy_InOutSub s "
+                                     "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID WHERE h.KFChecker <> ''")
+                                   .toDouble();
+        QCOMPARE(received, audited);
+        QCOMPARE(stock("M1"), audited);
+        QCOMPARE(value("SELECT COUNT(*) FROM kf_batch").toInt(),
+                 value("SELECT COUNT(*) FROM Gy_InOutMain WHERE KFChecker <> ''").toInt());
+    }
+
+    // A workstation killed while its audit is open leaves the receipt unaudited, stock,
+    // batches and notice as they were; the receipt can then be audited.
+    void killedInTheMiddle()
+    {
+        addNotice(*conn_, 12, "1104", {{"M1", 10, 0, 2}});
+        const ReceiptContext ctx = context();
+        PurchaseReceipt doc = receiptFromNotice(*conn_, 12, false, ctx, billDate);
+        doc.lines[0].batch = "K1";
+        QVERIFY(savePurchaseReceipt(*conn_, doc, ctx).done);
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {"--hold", db_, QString::number(doc.header.id)});
+        QVERIFY(p.waitForStarted());
+        while (!p.readAllStandardOutput().contains("holding"))
+            QVERIFY2(p.waitForReadyRead(60000), p.readAllStandardError().constData());
+        p.kill();   // SIGKILL
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain").toString(), QString());
+        QCOMPARE(stock("M1"), 0.0);
+        QCOMPARE(count("kf_batch"), 0);
+        QCOMPARE(notice("FactReceiptQuan", 12, 1), 0.0);
+        QVERIFY(auditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+        QCOMPARE(stock("M1"), 10.0);
+        QCOMPARE(notice("FactReceiptQuan", 12, 1), 10.0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && (qstrcmp(argv[1], "--receiver") == 0 || qstrcmp(argv[1], "--hold") == 0)) {
+        try {
+            return qstrcmp(argv[1], "--receiver") == 0 ? receiver(app.arguments().mid(2)) : holder(app.arguments().mid(2));
+        } catch (const DbError &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+    TstPurchaseReceipt tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_purchase_receipt.moc"

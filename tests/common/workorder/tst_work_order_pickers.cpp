@@ -1,0 +1,439 @@
+// The windows around the work order list, driven as a clerk would on a fresh account set: the
+// receipts window (save, refusals, manager-only delete, the amount box's keys), the work order
+// pick list (conditions, delivery states, pick modes, kept state), the sales order picker and
+// the product name lookup (positioning by code, name and pinyin initials; the wider query).
+#include "common/frame/library_frame.h"
+#include "common/layout/grid_layout.h"
+#include "common/workorder/order_picker.h"
+#include "common/workorder/product_name_lookup.h"
+#include "common/workorder/work_order_entry_points.h"
+#include "common/workorder/work_order_receipts_window.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/grid/grid.h"
+#include "tests/support/installation.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qorv;
+
+namespace {
+
+struct Order
+{
+    const char *number;
+    const char *date;       // order date
+    const char *customer;
+    const char *product;
+    double quantity;
+    QVariant shipped;       // fhsl; null allowed
+    const char *checker;    // null: not audited
+    bool urgent;
+    const char *salesman;
+};
+
+} // namespace
+
+class TstWorkOrderPickers : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst_;
+    QString db_;
+    std::shared_ptr<Connection> conn_;
+    std::unique_ptr<LibraryFrame> frame_;
+
+    int count(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params).toInt(); }
+
+    void addOrder(const char *table, const Order &o)
+    {
+        conn_->exec(QStringLiteral("INSERT INTO %1 (scdh, kdrq, khmc, yjmc, yjsl, fhsl, Checker, ifJJ, jbr, yjzl, yjdw, "
+                                   "Model, zdr, jhrq) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '画册', '本', 'A4', '制单员', ?)")
+                        .arg(QString::fromLatin1(table)),
+                    {QString::fromLatin1(o.number), QDateTime(QDate::fromString(o.date, "yyyy-MM-dd"), QTime(0, 0)),
+                     QString::fromUtf8(o.customer), QString::fromUtf8(o.product), o.quantity, o.shipped,
+                     o.checker ? QVariant(QString::fromUtf8(o.checker)) : QVariant(), o.urgent ? 1 : 0,
+                     QString::fromUtf8(o.salesman), QDateTime(QDate(2031, 6, 30), QTime(0, 0))});
+    }
+
+    // The texts of a grid column, data rows only.
+    static QStringList column(const LayoutGrid &g, const char *key)
+    {
+        QStringList out;
+        const int c = g.findColumn(QString::fromLatin1(key));
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+            out << g.textMatrix(r, c);
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        inst_ = std::make_unique<test::Installation>();
+        inst_->createSystemDatabase();
+        db_ = inst_->createAccountSet(QStringLiteral("DBWOPICKERS"));
+        conn_ = std::make_shared<Connection>(inst_->openAsSuite(db_));
+        frame_ = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Ordervale));
+        frame_->setConnection(conn_);
+        frame_->login().AmountDecimals = 2;
+        frame_->login().RecCountOption = 1000;
+        frame_->login().LoginDate = QDate(2031, 6, 3);
+        test::Installation::addRole(*conn_, QStringLiteral("91"), QStringLiteral("财务"));
+        test::Installation::addOperator(*conn_, QStringLiteral("901"), QStringLiteral("会计"), QStringLiteral("x"),
+                                        QStringLiteral("91"));
+        test::Installation::addOperator(*conn_, QStringLiteral("902"), QStringLiteral("经理"), QStringLiteral("x"),
+                                        QStringLiteral("91"), true);
+
+        const Order orders[] = {
+            {"SCD2031060003", "2031-06-03", "华光出版社", "企业画册", 100, 0, "审核人", true, "李四"},
+            {"SCD2031060001", "2031-06-01", "华光出版社", "产品手册", 100, 40, "审核人", false, "张三"},
+            {"SCD2031060002", "2031-06-02", "东方印务", "年历", 100, 100, "审核人", false, "李四"},
+            {"SCD2031060004", "2031-06-04", "东方印务", "台历", 100, 120, "审核人", false, "王五"},
+            {"SCD2031060005", "2031-06-05", "华光出版社", "便签", 0, 10, "审核人", false, "王五"},
+            {"SCD2031060006", "2031-06-05", "华光出版社", "信封", 100, QVariant(), "审核人", false, "王五"},
+            {"SCD2031060007", "2031-06-05", "华光出版社", "未审", 100, 0, "", false, "王五"},
+            {"SCD2031060008", "2031-06-05", "华光出版社", "未审二", 100, 0, nullptr, false, "王五"},
+        };
+        for (const Order &o : orders)
+            addOrder("YW_printGD", o);
+    }
+    void cleanupTestCase()
+    {
+        frame_.reset();
+        conn_.reset();
+        inst_.reset();
+    }
+
+    // Conditions of the pick list: only audited work orders, in number order.
+    void pickListConditions_data()
+    {
+        QTest::addColumn<QStringList>("boxes");   // texts of boxes 0 to 5
+        QTest::addColumn<QStringList>("numbers"); // the last four digits listed
+        QTest::newRow("none") << QStringList{"", "", "", "", "", ""} << QStringList{"0001", "0002", "0003", "0004", "0005", "0006"};
+        QTest::newRow("blanks only") << QStringList{" ", "", "  ", "", "", " "} << QStringList{"0001", "0002", "0003", "0004", "0005", "0006"};
+        QTest::newRow("date range") << QStringList{"2031-06-02", "2031-06-04", "", "", "", ""} << QStringList{"0002", "0003", "0004"};
+        QTest::newRow("number contains") << QStringList{"", "", "0600", "", "", ""} << QStringList{"0001", "0002", "0003", "0004", "0005", "0006"};
+        QTest::newRow("salesman") << QStringList{"", "", "", "李", "", ""} << QStringList{"0002", "0003"};
+        QTest::newRow("customer and salesman") << QStringList{"", "", "", "王", "", "东方"} << QStringList{"0004"};
+        QTest::newRow("quote in a value") << QStringList{"", "", "", "", "", "x' OR '1'='1"} << QStringList{};
+    }
+    void pickListConditions()
+    {
+        QFETCH(QStringList, boxes);
+        QFETCH(QStringList, numbers);
+        OrderPicker p(*frame_, OrderPickerOptions::workOrders());
+        QCOMPARE(p.CzxsGrid->rows(), p.CzxsGrid->fixedRows());   // nothing until the first query
+        for (int i = 0; i < 6; ++i)
+            p.LrText[i]->setText(boxes.at(i));
+        p.runKey(QStringLiteral("cx"));
+        QStringList got;
+        for (const QString &n : column(*p.CzxsGrid, "001"))
+            got << n.right(4);
+        QCOMPARE(got, numbers);
+    }
+
+    void deliveryStates()
+    {
+        OrderPicker p(*frame_, OrderPickerOptions::workOrders());
+        p.RunPickQuery();
+        const LayoutGrid &g = *p.CzxsGrid;
+        QCOMPARE(column(g, "017"), (QStringList{"部分发货", "全部发货", "未发货", "超量发货", "", "未发货"}));
+        QCOMPARE(column(g, "018"), (QStringList{"", "", "√", "", "", ""}));
+        const int state = g.findColumn("017");
+        QCOMPARE(g.cellBackColor(1, state), QColor(255, 224, 192));
+        QCOMPARE(g.cellBackColor(3, state), QColor(192, 255, 192));
+    }
+
+    // Where a pick goes by the mode its opener set, and what the next opening shows.
+    void pickModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("handedOver");
+        QTest::addColumn<bool>("auditorHidden");
+        QTest::newRow("never set") << 0 << false << false;
+        QTest::newRow("customer feedback") << 1 << false << true;
+        QTest::newRow("delivery note") << 2 << true << false;
+    }
+    void pickModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, handedOver);
+        QFETCH(bool, auditorHidden);
+        frame_->handOver().workOrderPickMode = mode;
+        frame_->handOver().code.clear();
+        frame_->handOver().name.clear();
+        // The customer feedback opens the list itself with its customer as a condition.
+        const bool feedback = mode == 1;
+        {
+            TestDialogScript script;
+            script.form<OrderPicker>([&](OrderPicker &p) {
+                QCOMPARE(p.CzxsGrid->colHidden(p.CzxsGrid->findColumn("014")), auditorHidden);
+                if (feedback) {
+                    QCOMPARE(p.LrText[5]->text(), QStringLiteral("东方"));
+                } else {
+                    p.LrText[5]->setText(QStringLiteral("东方"));
+                    p.LrText[5]->setProperty("Tag", QStringLiteral("C1"));
+                }
+                p.runKey(QStringLiteral("cx"));
+                p.CzxsGrid->setRow(p.CzxsGrid->fixedRows() + 1);
+                p.runKey(QStringLiteral("zj"));
+            });
+            if (feedback) {
+                const std::optional<OrderPick> pick =
+                    ShowWorkOrderPickList(*frame_, nullptr, QStringLiteral("东方"), QStringLiteral("C1"));
+                QVERIFY(pick);
+                QCOMPARE(pick->number, QStringLiteral("SCD2031060004"));
+                QCOMPARE(pick->product, QStringLiteral("台历"));
+            } else {
+                QVERIFY(WorkOrderPickLookup(*frame_, frame_->handOver()) == handedOver);
+            }
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(frame_->handOver().code, handedOver ? QStringLiteral("SCD2031060004") : QString());
+        QCOMPARE(frame_->handOver().name, handedOver ? QStringLiteral("台历") : QString());
+        // The pick only hid the window: it comes back with its conditions and rows; "全清" empties
+        // the texts, keeps the tags; "退出" unloads it.
+        {
+            TestDialogScript script;
+            script.form<OrderPicker>([&](OrderPicker &p) {
+                QCOMPARE(p.LrText[5]->text(), QStringLiteral("东方"));
+                QCOMPARE(p.CzxsGrid->rows() - p.CzxsGrid->fixedRows(), 2);
+                QCOMPARE(p.currentOrderNo(), QStringLiteral("SCD2031060004"));
+                p.runKey(QStringLiteral("xg"));   // not shown: nothing
+                p.Command1->click();
+                QVERIFY(p.LrText[5]->text().isEmpty());
+                QCOMPARE(p.LrText[5]->property("Tag").toString(), QStringLiteral("C1"));
+                p.runKey(QStringLiteral("fh"));
+            });
+            QVERIFY(!ShowWorkOrderPickList(*frame_));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(!currentOrderPicker(*frame_, QStringLiteral("frmGDSLCX")));
+    }
+
+    void salesOrderPicker()
+    {
+        const Order orders[] = {
+            {"XSDD2031060002", "2031-06-03", "华光出版社", "宣传册", 500, 0, "审核人", false, "李四"},
+            {"XSDD2031060001", "2031-06-03", "东方印务", "海报", 200, 0, "审核人", true, "张三"},
+            {"XSDD2031060003", "2031-06-03", "东方印务", "未审订单", 200, 0, "", false, "张三"},
+            {"XSDD2031060004", "2031-06-01", "东方印务", "早单", 200, 0, "审核人", false, "张三"},
+        };
+        for (const Order &o : orders)
+            conn_->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc, yjmc, yjsl, Checker, ifJJ, jbr, khry, ifgddy) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '联系人', ?)",
+                        {QString::fromLatin1(o.number), QDateTime(QDate::fromString(o.date, "yyyy-MM-dd"), QTime(0, 0)),
+                         QString::fromUtf8(o.customer), QString::fromUtf8(o.product), o.quantity,
+                         QString::fromUtf8(o.checker), o.urgent ? 1 : 0, QString::fromUtf8(o.salesman),
+                         QString::fromLatin1(o.number).endsWith('1') ? 1 : 0});
+        TestDialogScript script;
+        script.form<OrderPicker>([&](OrderPicker &p) {
+            QCOMPARE(p.windowTitle(), QStringLiteral("选择销售订单"));
+            QCOMPARE(p.LrText[0]->text(), QStringLiteral("2031-06-03"));
+            QCOMPARE(p.LrText[1]->text(), QStringLiteral("2031-06-03"));
+            QCOMPARE(p.CzxsGrid->rows(), p.CzxsGrid->fixedRows());
+            p.runKey(QStringLiteral("cx"));   // the audited orders of the login day
+            QCOMPARE(column(*p.CzxsGrid, "001"), (QStringList{"XSDD2031060001", "XSDD2031060002"}));
+            QCOMPARE(column(*p.CzxsGrid, "018"), (QStringList{"√", ""}));
+            QCOMPARE(column(*p.CzxsGrid, "019"), (QStringList{"联系人", "联系人"}));
+            const int fixed = p.CzxsGrid->fixedRows();
+            QCOMPARE(p.CzxsGrid->cellBackColor(fixed, p.CzxsGrid->cols() - 1), QColor(255, 192, 255));
+            QVERIFY(p.CzxsGrid->cellBackColor(fixed + 1, 1) != QColor(255, 192, 255));
+            // A start after the end lists nothing; "全清" then lists every audited order.
+            p.LrText[0]->setText("2031-06-04");
+            p.runKey(QStringLiteral("cx"));
+            QCOMPARE(p.CzxsGrid->rows(), fixed);
+            QVERIFY(!p.pick());
+            p.clearConditions();
+            p.runKey(QStringLiteral("cx"));
+            QCOMPARE(p.CzxsGrid->rows() - fixed, 3);
+            // A date box that holds no date: told, the window stays usable.
+            p.LrText[1]->setText("明天");
+            p.runKey(QStringLiteral("cx"));
+            QCOMPARE(p.CzxsGrid->rows() - fixed, 3);
+            p.CzxsGrid->setRow(fixed);
+            p.runKey(QStringLiteral("zj"));
+        }).message(QStringLiteral("明天"));
+        const std::optional<OrderPick> pick = ShowSalesOrderPicker(*frame_);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QVERIFY(pick);
+        QCOMPARE(pick->number, QStringLiteral("XSDD2031060001"));
+        QCOMPARE(pick->product, QStringLiteral("海报"));
+    }
+
+    void receiptsWindow()
+    {
+        const QString no = QStringLiteral("SCD2031060001");
+        conn_->exec("UPDATE YW_printGD SET yszj = 1000 WHERE scdh = ?", {no});
+        const QString month = QDate::currentDate().toString("yyyyMM");
+        frame_->login().OperatorCode = QStringLiteral("901");
+        TestDialogScript script;
+        script.form<frmGDJS>([&](frmGDJS &w) {
+            QCOMPARE(w.windowTitle(), QStringLiteral("工单结算"));
+            QCOMPARE(w.Label1->text(), QStringLiteral("工单号: ") + no);
+            QCOMPARE(w.Label5->text(), QStringLiteral("1000"));
+            QCOMPARE(w.Text1[2]->text(), QStringLiteral("SK") + month + QStringLiteral("0001"));
+            QCOMPARE(w.dt1->date(), QDate::currentDate());
+            w.Command2->click();   // an empty list: nothing happens
+            // The amount box takes digits, ".", "-" and backspace only.
+            w.Text1[1]->setFocus();
+            QTest::keyClicks(w.Text1[1], "1a2.5x-");
+            QCOMPARE(w.Text1[1]->text(), QStringLiteral("12.5-"));
+            w.Text1[1]->clear();
+            w.Command1->click();                              // empty amount
+            QTest::keyClicks(w.Text1[1], "1000.5");
+            w.Command1->click();                              // above the receivable
+            w.Text1[1]->setText(QStringLiteral("300"));
+            w.Text1[3]->setText(QStringLiteral("李会计"));
+            w.Command1->click();                              // saved
+            QCOMPARE(w.vsListView->rowCount(), 1);
+            QCOMPARE(w.Text1[0]->text(), QStringLiteral("300"));
+            QVERIFY(w.Text1[1]->text().isEmpty());
+            QCOMPARE(w.Text1[3]->text(), QStringLiteral("李会计"));
+            QCOMPARE(w.Text1[2]->text(), QStringLiteral("SK") + month + QStringLiteral("0002"));
+            w.Text1[1]->setText(QStringLiteral("700"));
+            w.Command1->click();                              // exactly the receivable
+            QCOMPARE(w.Text1[0]->text(), QStringLiteral("1000"));
+            // Deleting: refused for a clerk before any question; a manager is asked.
+            w.vsListView->setCurrentCell(0, 0);
+            w.Command2->click();
+            frame_->login().OperatorCode = QStringLiteral("902");
+            w.Command2->click();                              // answered Cancel
+            QCOMPARE(w.vsListView->rowCount(), 2);
+            w.Command2->click();                              // answered OK
+            QCOMPARE(w.vsListView->rowCount(), 1);
+            QCOMPARE(w.Text1[0]->text(), QStringLiteral("700"));
+            QCOMPARE(w.Text1[2]->text(), QStringLiteral("SK") + month + QStringLiteral("0003"));
+            w.reject();
+        })
+            .message(QStringLiteral("本次收款不能为空"))
+            .message(QStringLiteral("已收金额 与 本次实收金额 之和不能大于应收金额!"))
+            .message(QStringLiteral("保存完毕!"))
+            .message(QStringLiteral("保存完毕!"))
+            .message(QStringLiteral("你没有使用此功能的权限!"))
+            .message(QStringLiteral("请确认是否删除单号 : SK") + month + QStringLiteral("0001 记录?"), kAnswerCancel)
+            .message(QStringLiteral("请确认是否删除单号 : SK") + month + QStringLiteral("0001 记录?"), kAnswerOk);
+        OpenWorkOrderReceipts(*frame_, no, nullptr);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(conn_->scalar("SELECT jieqing FROM YW_printGD WHERE scdh = ?", {no}).toString(), QStringLiteral("700"));
+        QCOMPARE(conn_->scalar("SELECT bfjq FROM YW_printGD WHERE scdh = ?", {no}).toString(), QStringLiteral("300"));
+    }
+
+    // The product name lookup lists one customer's products and positions while typing.
+    void productNameSearch_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");   // product code of the current row; empty: unchanged
+        QTest::newRow("code, case ignored") << "p9-b" << "P9-B02";
+        QTest::newRow("name") << "企业" << "P9-A01";
+        QTest::newRow("pinyin initials") << "nl" << "P9-C03";
+        QTest::newRow("pinyin initials typed in lower case") << "qy" << "P9-A01";
+        QTest::newRow("nothing") << "zzz" << "";
+        QTest::newRow("cleared: first row") << "" << "P9-A01";
+    }
+    void productNameSearch()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        const struct
+        {
+            const char *code, *name, *model;
+            const char *customer;
+            int stop;
+        } products[] = {{"P9-A01", "企业画册", "A4", "星河公司", 0},
+                        {"P9-B02", "产品手册", "B5", "星河公司", 0},
+                        {"P9-C03", "年历", "", "星河公司", 0},
+                        {"P9-D04", "停用品", "", "星河公司", 1},
+                        {"P9-E05", "别家画册", "", "他家公司", 0}};
+        if (count("SELECT COUNT(*) FROM Gy_Material WHERE MNumber LIKE 'P9-%'") == 0) {
+            int i = 0;
+            for (const auto &p : products) {
+                const QString wo = QStringLiteral("SCD20319900%1").arg(++i);
+                conn_->exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, issale, isproduce, stopflag) "
+                            "VALUES (?, ?, ?, '本', 1, 0, ?)",
+                            {QString::fromLatin1(p.code), QString::fromUtf8(p.name), QString::fromLatin1(p.model), p.stop});
+                conn_->exec("INSERT INTO YW_printGD (scdh, khmc, yjzl, Checker) VALUES (?, ?, '画册', '审核人')",
+                            {wo, QString::fromUtf8(p.customer)});
+                conn_->exec("INSERT INTO yw_WLtoGD (MNumber, gdh, CKPrice) VALUES (?, ?, 0)", {QString::fromLatin1(p.code), wo});
+            }
+        }
+        frmGDYCPMCCX w(*frame_, QStringLiteral("星河公司"), QString());
+        QVERIFY(w.load());
+        Grid &g = *w.CzxsGrid;
+        QCOMPARE(g.rows() - g.fixedRows(), 3);   // not stopped, this customer's only
+        g.setRow(g.fixedRows() + 2);
+        const int before = g.row();
+        w.CodeText->setText(QStringLiteral("x"));   // a change, so that clearing is one too
+        w.CodeText->setText(typed);
+        const QString code = found.isEmpty() ? g.textMatrix(before, 0) : found;
+        QCOMPARE(g.textMatrix(g.row(), 0), code);
+    }
+
+    void productNameChoose()
+    {
+        // A start text narrows the list to names beginning with it.
+        {
+            frmGDYCPMCCX w(*frame_, QStringLiteral("星河公司"), QStringLiteral("产品"));
+            QVERIFY(w.load());
+            QCOMPARE(w.CzxsGrid->rows() - w.CzxsGrid->fixedRows(), 1);
+        }
+        frmGDYCPMCCX w(*frame_, QStringLiteral("星河公司"), QString());
+        QVERIFY(w.load());
+        Grid &g = *w.CzxsGrid;
+        // 下一个 goes on after the current row and does not wrap round.
+        w.CodeText->setText(QStringLiteral("P9"));
+        QCOMPARE(g.row(), g.fixedRows());
+        QVERIFY(w.searchNext());
+        QVERIFY(w.searchNext());
+        QCOMPARE(g.textMatrix(g.row(), 0), QStringLiteral("P9-C03"));
+        QVERIFY(!w.searchNext());
+        // 查询 with empty boxes: every customer's products, stopped ones included.
+        w.BuildConditionQuery();
+        QCOMPARE(g.rows() - g.fixedRows(), 5);
+        w.LrText[2]->setText(QStringLiteral("画册"));
+        w.BuildConditionQuery();
+        QCOMPARE(g.rows() - g.fixedRows(), 2);
+        g.setRow(g.findRow(QStringLiteral("P9-A01"), 0));
+        w.ReturnChosenProduct();
+        QVERIFY(w.result());
+        QCOMPARE(w.result()->name, QStringLiteral("企业画册"));
+        QCOMPARE(w.result()->model, QStringLiteral("A4"));
+        QCOMPARE(w.result()->unit, QStringLiteral("本"));
+        QCOMPARE(w.result()->kind, QStringLiteral("画册"));
+
+        // Through the entry point: 取消 gives nothing; a missing definition gives the load message.
+        {
+            TestDialogScript script;
+            script.form<frmGDYCPMCCX>([](frmGDYCPMCCX &f) { f.Command2->click(); });
+            QVERIFY(!PickProductName(*frame_, QStringLiteral("星河公司"), QString(), nullptr));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        conn_->exec("UPDATE xt_tyhelp SET help_code = 'moved' WHERE help_code = 'ywgl_MateriaCZ'");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此字段编码参照调入时出现错误!"));
+            QVERIFY(!PickProductName(*frame_, QStringLiteral("星河公司"), QString(), nullptr));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        conn_->exec("UPDATE xt_tyhelp SET help_code = 'ywgl_MateriaCZ' WHERE help_code = 'moved'");
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TstWorkOrderPickers tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_work_order_pickers.moc"

@@ -1,0 +1,636 @@
+// The work order window driven as a clerk drives it: header boxes typed and filled from their
+// lookups, two components with their imposition, five steps and three materials typed into the
+// grids, the prices computed, saved, reopened unchanged, copied into a new work order, modified,
+// refused once audited; the component commands, the save's refusals, and what closing leaves.
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/layout/header_box_panel.h"
+#include "common/linegrid/line_grid.h"
+#include "common/lookup/lookup_service.h"
+#include "common/printspec/frm_yjggxz.h"
+#include "common/workorder/work_order_form.h"
+#include "common/workorder/work_order_grids.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/support/library_fixture.h"
+#include "tests/support/typing.h"
+
+using namespace qorv;
+
+namespace {
+
+void addBaseData(Connection &c)
+{
+    c.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('P1', '王五')");
+    c.exec("INSERT INTO Gy_Customer (CusCode, CusName, PersonCode, ContactPerson, ContactType, desaddress) "
+           "VALUES ('C01', '华光书局', 'P1', '李经理', '020-1234', '广州市中山路1号')");
+    c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0201', '书刊')");
+    c.exec("INSERT INTO GY_jiagongjixing (InOutClassCode, InOutClassName) VALUES ('J1', '海德堡')");
+    c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '印刷车间')");
+    for (const char *p : {"('P01', '四色印刷', '印刷工序')", "('P02', '裁切', '后道工序')", "('P03', '覆膜', '后道工序')"})
+        c.exec(QStringLiteral("INSERT INTO GY_printProcess (ProcessNo, ProcessName, ProcessClass) VALUES ") +
+               QString::fromUtf8(p));
+    c.exec("UPDATE GY_printProcess SET ProcessSsbm = '01', ProcessJgjx = 'J1'");
+    c.exec("INSERT INTO Gy_Material (MNumber, MName, saleunitname, avgpurprice, stopflag) VALUES "
+           "('M001', '铜版纸', '张', 0.5, 0)");
+    c.exec("INSERT INTO Gy_Material (MNumber, MName, saleunitname, avgpurprice, stopflag) VALUES "
+           "('M002', '胶版纸', '张', 0.3, 0)");
+    c.exec("INSERT INTO Gy_Material (MNumber, MName, saleunitname, avgpurprice, stopflag) VALUES "
+           "('M003', '光膜', '张', 2, 0)");
+    c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U1', '本')");
+    // A print specification with its two diagrams.
+    QImage cut(60, 40, QImage::Format_RGB32), ups(60, 40, QImage::Format_RGB32);
+    cut.fill(Qt::darkCyan);
+    ups.fill(Qt::darkMagenta);
+    QByteArray cutBytes, upsBytes;
+    QBuffer cb(&cutBytes), ub(&upsBytes);
+    cut.save(&cb, "PNG");
+    ups.save(&ub, "PNG");
+    c.exec("INSERT INTO GY_printVersion (NameID, YinJianVerName, YinJianSizeX, YinJianSizeY, ZhiDuVersion, yzChang, "
+           "yzKuan, VersionStr, YinZhangVersion, YinZhangSizeX, YinZhangSizeY, YinZhangLianShu, YinJianKZT, "
+           "YinJianLBT) VALUES ('S01', '正度16开', 185, 260, '正度', 1092, 787, '对开', 2, 540, 390, 8, ?, ?)",
+           {cutBytes, upsBytes});
+    c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', '成品仓')");
+}
+
+QString boxText(FrmGongDan &f, int i)
+{
+    return f.LrText(i)->Text();
+}
+
+void typeInto(FrmGongDan &f, int i, const QString &text)
+{
+    QLineEdit *e = f.LrText(i)->textField();
+    e->setFocus();
+    e->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    test::type(e, text);
+}
+
+QWidget *cellFocus(Grid &g)
+{
+    QWidget *w = g.editWindow();
+    if (!w)
+        return &g;
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        return line;
+    QLineEdit *line = w->findChild<QLineEdit *>();
+    return line ? static_cast<QWidget *>(line) : w;
+}
+
+// A new grid row whose first typed cell is `key`, typed as the clerk types.
+void typeRow(LineGrid &g, QPushButton *add, const char *key, const QString &text)
+{
+    add->click();
+    const int row = g.rows() - 1;
+    g.setFocus();
+    g.moveTo(row, g.findColumn(key));
+    for (const QChar ch : text)
+        QTest::keyClick(cellFocus(g), ch.toLatin1());
+    QTest::keyClick(cellFocus(g), Qt::Key_Return);
+}
+
+void typeCell(LineGrid &g, int row, const char *key, const QString &text)
+{
+    g.setFocus();
+    g.moveTo(row, g.findColumn(key));
+    for (const QChar ch : text)
+        QTest::keyClick(cellFocus(g), ch.toLatin1());
+    QTest::keyClick(cellFocus(g), Qt::Key_Return);
+}
+
+void clickComponent(FrmGongDan &f, int row)
+{
+    QListWidget *list = f.CzxsGridd;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+QStringList components(FrmGongDan &f)
+{
+    QStringList names;
+    for (int r = 0; r < f.CzxsGridd->count(); ++r)
+        names << f.CzxsGridd->item(r)->text();
+    return names;
+}
+
+// Chooses the first row of the code lookup that the button opens.
+void lookupFirst(FrmGongDan &f, int box)
+{
+    TestDialogScript script;
+    script.form<XT_TybmczFrm>([](XT_TybmczFrm &d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
+    f.lookupButton(box)->click();
+}
+
+int count(Connection &c, const char *sql, const QString &number)
+{
+    return c.scalar(QString::fromUtf8(sql), {number}).toInt();
+}
+
+// Lines with a quantity of 0 shown either way ("0" as computed, empty as loaded).
+QVector<GridLine> zeroAsEmpty(QVector<GridLine> lines)
+{
+    for (GridLine &l : lines)
+        for (const char *key : {"007", "008", "010", "011"})
+            if (l.value(key) == QLatin1String("0"))
+                l[key] = QString();
+    return lines;
+}
+
+// The boxes a reopened work order must show as they were typed.
+const QVector<int> kShownBoxes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 15, 27, 28, 29, 30, 31, 32, 33,
+                                  35, 36, 37, 38, 39, 40, 53, 54, 55, 16, 17, 19, 23, 24, 25, 26, 34};
+
+} // namespace
+
+class TstWorkOrderForm : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFrame> frame;
+    QString saved;   // the number of the work order the clerk entered
+
+    std::unique_ptr<FrmGongDan> open(const QString &mode, const QString &number = QString())
+    {
+        auto f = std::make_unique<FrmGongDan>(*frame, mode, number);
+        f->show();
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f.get()))
+            qWarning("the window did not become active");
+        return f;
+    }
+
+    // The work order of the first test: header, two components, imposition, prices, lines.
+    void fill(FrmGongDan &f)
+    {
+        lookupFirst(f, 3);
+        QCOMPARE(boxText(f, 3), QStringLiteral("华光书局"));
+        QCOMPARE(f.boxes().tag(3), QStringLiteral("C01"));
+        QCOMPARE(boxText(f, 1), QStringLiteral("王五"));   // the customer's salesman, contact, phone, address
+        QCOMPARE(boxText(f, 4), QStringLiteral("李经理"));
+        QCOMPARE(boxText(f, 6), QStringLiteral("广州市中山路1号"));
+        lookupFirst(f, 37);
+        QCOMPARE(boxText(f, 37), QStringLiteral("书刊"));
+        QCOMPARE(f.boxes().tag(37), QStringLiteral("0201"));
+        lookupFirst(f, 9);
+        lookupFirst(f, 54);
+        QVERIFY(!boxText(f, 54).isEmpty() && !f.boxes().tag(54).isEmpty());
+
+        typeInto(f, 7, QStringLiteral("企业画册"));
+        typeInto(f, 8, QStringLiteral("1x000"));   // the letter is not taken
+        QCOMPARE(boxText(f, 8), QStringLiteral("1000"));
+        typeInto(f, 53, QStringLiteral("A4"));
+        typeInto(f, 15, QStringLiteral("加急印刷"));
+        f.DTPicker2->setDate(QDate::currentDate().addDays(7));
+        // Price mode 1: the fees and the rate make the total, the total the unit price.
+        typeInto(f, 35, QStringLiteral("100"));
+        typeInto(f, 38, QStringLiteral("50"));
+        typeInto(f, 36, QStringLiteral("10"));
+        QCOMPARE(boxText(f, 31), QStringLiteral("165.00"));
+        QCOMPARE(boxText(f, 29), QStringLiteral("0.165"));
+        QVERIFY(f.LrText(29)->Locked());
+        QVERIFY(!f.LrText(31)->Locked());
+
+        // 印件's imposition, then a second component 封面 with its own.
+        typeInto(f, 16, QStringLiteral("210"));
+        typeInto(f, 17, QStringLiteral("285"));
+        typeInto(f, 26, QStringLiteral("8"));
+        typeInto(f, 23, QStringLiteral("2"));
+        f.Combo(3)->setCurrentText(QStringLiteral("正反版"));
+        f.Combo(5)->setCurrentText(QStringLiteral("4"));
+        f.Text1->setText(QStringLiteral("封面"));
+        f.Command1->click();
+        QCOMPARE(components(f), (QStringList{"印件", "封面"}));
+        QCOMPARE(f.currentComponent(), QStringLiteral("印件"));   // adding does not switch
+        clickComponent(f, 1);
+        QCOMPARE(f.currentComponent(), QStringLiteral("封面"));
+        QCOMPARE(boxText(f, 16), QString());   // a component without a record shows empty boxes
+        typeInto(f, 16, QStringLiteral("420"));
+        typeInto(f, 17, QStringLiteral("285"));
+        typeInto(f, 26, QStringLiteral("4"));
+        f.Combo(3)->setCurrentText(QStringLiteral("单面版"));
+        // 封面 takes a stored print specification: sizes, counts, captions and both diagrams.
+        {
+            TestDialogScript script;
+            script.form<FrmYJGGXZ>([](FrmYJGGXZ &d) {
+                d.CzxsGrid.setRow(d.CzxsGrid.fixedRows());
+                d.Choose();
+            });
+            f.Command5->click();
+        }
+        QCOMPARE(boxText(f, 19), QStringLiteral("正度16开"));
+        QCOMPARE(boxText(f, 16), QStringLiteral("185"));
+        QCOMPARE(boxText(f, 26), QStringLiteral("2"));
+        QCOMPARE(boxText(f, 23), QStringLiteral("8"));
+        QCOMPARE(f.lblYZ->text(), QStringLiteral("原纸尺寸：1092×787"));
+        QVERIFY(!f.Image1->pixmap().isNull() && !f.Image2->pixmap().isNull());
+
+        // 封面: two steps and a material; 印件: three steps and two materials.
+        WorkOrderGrids &g = f.grids();
+        f.SSTab1->setCurrentIndex(2);
+        typeRow(g.steps(), g.addStepButton(), "003", "P01");
+        typeRow(g.steps(), g.addStepButton(), "003", "P03");
+        f.SSTab1->setCurrentIndex(1);
+        typeRow(g.materials(), g.addMaterialButton(), "003", "M001");
+        clickComponent(f, 0);
+        QCOMPARE(f.currentComponent(), QStringLiteral("印件"));
+        QCOMPARE(boxText(f, 16), QStringLiteral("210"));   // its record came back from the store
+        typeRow(g.materials(), g.addMaterialButton(), "003", "M002");
+        typeRow(g.materials(), g.addMaterialButton(), "003", "M003");
+        f.SSTab1->setCurrentIndex(2);
+        typeRow(g.steps(), g.addStepButton(), "003", "P01");
+        typeRow(g.steps(), g.addStepButton(), "003", "P02");
+        typeRow(g.steps(), g.addStepButton(), "003", "P03");
+        typeCell(g.steps(), 5, "010", "500");
+        QCOMPARE(g.stepLines().size(), 5);
+        QCOMPARE(g.materialLines().size(), 3);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        openAccountSet(QStringLiteral("WOFORM"));
+        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("业务"));
+        addBaseData(*conn);
+        loginName = QStringLiteral("业务.张三");
+        saveLogin();
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit")});
+        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Ordervale));
+        QString error;
+        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+        frame->login().AmountDecimals = 2;
+        frame->login().PriceDecimals = 3;
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+
+    // A new work order as the clerk enters it, saved and reopened unchanged; the whole-order
+    // outsourcing box marks every step and is stored; the picture of the filled window.
+    void enterSaveReopen()
+    {
+        auto f = open("1");
+        const QString number = boxText(*f, 0);
+        QVERIFY(number.startsWith(QStringLiteral("SCD") + QDate::currentDate().toString("yyyyMM")));
+        QCOMPARE(components(*f), QStringList{"印件"});
+        QCOMPARE(f->DTPicker1->date(), QDate::currentDate());
+        QCOMPARE(boxText(*f, 33), QStringLiteral("张三"));
+        QVERIFY(!f->jcbutton8->isEnabled() && f->jcbutton3->isEnabled());
+        fill(*f);
+
+        f->Check5->setChecked(true);
+        LineGrid &s = f->grids().steps();
+        for (int r = 1; r <= 5; ++r)
+            QCOMPARE(s.textMatrix(r, s.findColumn("008")), QStringLiteral("True"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + number);
+            QVERIFY(f->save());
+        }
+        QCOMPARE(f->openMode(), QStringLiteral("2"));
+        QCOMPARE(f->billId(), number);
+        saved = number;
+
+        auto again = open("2", number);
+        for (int i : kShownBoxes)
+            QVERIFY2(boxText(*again, i) == boxText(*f, i), qPrintable(QStringLiteral("box %1").arg(i)));
+        QCOMPARE(components(*again), (QStringList{"印件", "封面"}));
+        QCOMPARE(again->currentComponent(), QStringLiteral("印件"));
+        QCOMPARE(zeroAsEmpty(again->grids().stepLines()), zeroAsEmpty(f->grids().stepLines()));
+        QCOMPARE(zeroAsEmpty(again->grids().materialLines()), zeroAsEmpty(f->grids().materialLines()));
+        QVERIFY(again->Check5->isChecked());
+        QCOMPARE(again->DTPicker2->date(), QDate::currentDate().addDays(7));
+        QCOMPARE(again->Combo(3)->currentText(), QStringLiteral("正反版"));
+        clickComponent(*again, 1);
+        QCOMPARE(boxText(*again, 16), QStringLiteral("185"));
+        QCOMPARE(boxText(*again, 19), QStringLiteral("正度16开"));
+        QVERIFY(!again->Image1->pixmap().isNull());
+        QCOMPARE(again->Combo(3)->currentText(), QStringLiteral("单面版"));
+        // Shown read-only until 修改.
+        QVERIFY(!again->jcbutton3->isEnabled() && !again->Command1->isEnabled());
+        QVERIFY(again->jcbutton8->isEnabled());
+        again->close();
+        QCOMPARE(again->listRefresh(), QStringLiteral("0"));
+        // The picture of the window on 封面 with its diagrams: page 0, the materials and the steps,
+        // one under the other.
+        clickComponent(*f, 1);
+        QImage shot(f->width(), f->height() + 2 * f->SSTab1->height(), QImage::Format_ARGB32);
+        shot.fill(Qt::white);
+        {
+            QPainter p(&shot);
+            f->SSTab1->setCurrentIndex(0);
+            p.drawImage(0, 0, f->grab().toImage());
+            for (int page = 1; page <= 2; ++page) {
+                f->SSTab1->setCurrentIndex(page);
+                p.drawImage(0, f->height() + (page - 1) * f->SSTab1->height(), f->SSTab1->grab().toImage());
+            }
+        }
+        QDir().mkpath(QStringLiteral("/work/notes/screens"));
+        shot.save(QStringLiteral("/work/notes/screens/work_order_form.png"));
+
+        f->close();
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?", number), 1);
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM JL_OtherPonderInfo WHERE TheCode = ?", number), 1);
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printGDBJ WHERE scdh = ?", number), 2);
+    }
+
+    // 调入开单 into a new work order, 修改 and save of a stored one, the audited refusal.
+    void copyModifyAudit()
+    {
+        QVERIFY(!saved.isEmpty());
+        auto copy = open("1");
+        const QString number = boxText(*copy, 0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("被调工单录入为空 或 不存在!"));
+            copy->jcbutton2->click();
+        }
+        typeInto(*copy, 2, saved);
+        copy->jcbutton2->click();
+        QCOMPARE(boxText(*copy, 0), number);   // its own number, the source in 被调用单号
+        QCOMPARE(boxText(*copy, 2), saved);
+        QCOMPARE(boxText(*copy, 3), QStringLiteral("华光书局"));
+        QCOMPARE(boxText(*copy, 31), QStringLiteral("165.00"));
+        QCOMPARE(components(*copy), (QStringList{"印件", "封面"}));
+        QCOMPARE(copy->grids().stepLines().size(), 5);
+        QCOMPARE(copy->grids().materialLines().size(), 3);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + number);
+            QVERIFY(copy->save());
+        }
+        const std::optional<WorkOrder> copied = LoadWorkOrder(*conn, number);
+        const std::optional<WorkOrder> source = LoadWorkOrder(*conn, saved);
+        QVERIFY(copied && source);
+        QCOMPARE(copied->components, source->components);
+        QCOMPARE(copied->materials, source->materials);
+        QCOMPARE(copied->header.dyDH, saved);
+        copy->close();
+
+        // 修改: unlocked, the quantity changed, saved; the list is told to refresh.
+        auto shown = open("2", saved);
+        typeInto(*shown, 2, saved);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请先点击 新工单 再进行 调入开单!"));
+            shown->jcbutton2->click();
+        }
+        shown->jcbutton8->click();
+        QVERIFY(shown->jcbutton3->isEnabled());
+        typeInto(*shown, 8, QStringLiteral("2000"));
+        QCOMPARE(boxText(*shown, 29), QStringLiteral("0.083"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + saved);
+            shown->jcbutton3->click();
+        }
+        shown->close();
+        QCOMPARE(shown->listRefresh(), QStringLiteral("1"));
+        QCOMPARE(LoadWorkOrder(*conn, saved)->header.yjsl, 2000.0);
+
+        // Audited: 修改 is refused and the window stays read-only.
+        conn->exec("UPDATE YW_printGD SET Checker = '李四' WHERE scdh = ?", {saved});
+        auto audited = open("2", saved);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该工程单已审核确认,不允许修改!"));
+            audited->jcbutton8->click();
+        }
+        QVERIFY(!audited->jcbutton3->isEnabled());
+        audited->close();
+        conn->exec("UPDATE YW_printGD SET Checker = '' WHERE scdh = ?", {saved});
+    }
+
+    // 订单导入: a sales order (kept in tables of the work order's columns) fills the new work
+    // order, which keeps its number, today's order date and the typed order number.
+    void importSalesOrder()
+    {
+        QVERIFY(!saved.isEmpty());
+        const QVector<QPair<const char *, const char *>> tables = {{"YW_xsdd", "YW_printGD"},
+                                                                   {"YW_xsddBJ", "YW_printBJ"},
+                                                                   {"YW_xsddsubBJ", "YW_printGDBJ"},
+                                                                   {"YW_xsddsubWL", "YW_printGDsubWL"},
+                                                                   {"YW_xsddsubGX", "YW_printGDsubGX"}};
+        for (const auto &[sales, work] : tables) {
+            if (!conn->tableExists(QString::fromLatin1(sales)))
+                conn->exec(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WHERE 1 = 0").arg(sales, work));
+            conn->exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE scdh = ?").arg(sales, work), {saved});
+            conn->exec(QStringLiteral("UPDATE %1 SET scdh = 'XS001' WHERE scdh = ?").arg(sales), {saved});
+        }
+        conn->exec("UPDATE YW_xsdd SET kdrq = ? WHERE scdh = 'XS001'", {QDate(2026, 1, 5)});
+
+        auto f = open("1");
+        const QString number = boxText(*f, 0);
+        typeInto(*f, 2, QStringLiteral("SCD000"));
+        typeInto(*f, 13, QStringLiteral("XS999"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("②该销售订单已被删除。"));
+            f->Command20->click();
+        }
+        typeInto(*f, 13, QStringLiteral("XS001"));
+        f->Command20->click();
+        QCOMPARE(boxText(*f, 0), number);
+        QCOMPARE(boxText(*f, 13), QStringLiteral("XS001"));
+        QCOMPARE(boxText(*f, 2), QString());
+        QCOMPARE(f->DTPicker1->date(), QDate::currentDate());
+        QCOMPARE(boxText(*f, 3), QStringLiteral("华光书局"));
+        QCOMPARE(components(*f), (QStringList{"印件", "封面"}));
+        QCOMPARE(f->grids().stepLines().size(), 5);
+        QCOMPARE(f->grids().materialLines().size(), 3);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + number);
+            QVERIFY(f->save());
+        }
+        QCOMPARE(LoadWorkOrder(*conn, number)->header.ddbh, QStringLiteral("XS001"));
+        f->close();
+    }
+
+    // Two clerks unlock the same work order; the one who saves second is refused and nothing of
+    // his is stored. Unticking 整单外发 gives every step back its own flag "False".
+    void twoClerksModify()
+    {
+        QVERIFY(!saved.isEmpty());
+        auto first = open("2", saved);
+        auto second = open("2", saved);
+        first->jcbutton8->click();
+        second->jcbutton8->click();
+        second->Check5->setChecked(false);
+        LineGrid &s = second->grids().steps();
+        for (int r = 1; r <= 5; ++r)
+            QCOMPARE(s.textMatrix(r, s.findColumn("008")), QStringLiteral("False"));
+        typeInto(*first, 14, QStringLiteral("CP-001"));
+        typeInto(*second, 14, QStringLiteral("CP-002"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + saved);
+            QVERIFY(first->save());
+        }
+        {
+            TestDialogScript script;
+            script.message(changedWorkOrderMessage());
+            QVERIFY(!second->save());
+        }
+        const std::optional<WorkOrder> stored = LoadWorkOrder(*conn, saved);
+        QCOMPARE(stored->header.yjbh, QStringLiteral("CP-001"));
+        QVERIFY(stored->header.sfzdwf);
+        QVERIFY(stored->steps.first().givenOut);
+        first->close();
+        second->close();
+    }
+
+    // Enter moves on from the product boxes and from boxes with a typing rule; the quantity box
+    // takes digits and the point only.
+    void keyboard_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("next");   // the box that has the focus after Enter
+        QTest::newRow("quantity") << 8 << 9;
+        QTest::newRow("product name") << 7 << 8;
+        QTest::newRow("item length, a typing rule") << 16 << 17;
+        QTest::newRow("customer contact: stays") << 4 << 4;
+    }
+    void keyboard()
+    {
+        QFETCH(int, box);
+        QFETCH(int, next);
+        auto f = open("1");
+        QLineEdit *e = f->LrText(box)->textField();
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(f->focusWidget(), f->LrText(next)->textField());
+        f->close();
+    }
+
+    // The save's refusals shown by the window, with the box that gets the focus.
+    void saveRefusals_data()
+    {
+        QTest::addColumn<int>("box");        // box typed into after the complete header; -1 none
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("reprint");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");      // box with the focus afterwards; -1 not checked
+        QTest::newRow("quantity empty") << 8 << "" << false << "印件数量不能为空" << 8;
+        QTest::newRow("quantity zero") << 8 << "0.00" << false << "印件数量不能为零" << 8;
+        QTest::newRow("name blank") << 7 << "  " << false << "印件名称不能为空" << 7;
+        QTest::newRow("reprint without source") << -1 << "" << true << " 选择 [ 重印 ] 时, 被调用单号 不能为空" << -1;
+    }
+    void saveRefusals()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        QFETCH(bool, reprint);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        auto f = open("1");
+        const QString number = boxText(*f, 0);
+        lookupFirst(*f, 3);
+        lookupFirst(*f, 37);
+        lookupFirst(*f, 9);
+        lookupFirst(*f, 54);
+        typeInto(*f, 7, QStringLiteral("名片"));
+        typeInto(*f, 8, QStringLiteral("10"));
+        if (box >= 0)
+            typeInto(*f, box, text);
+        f->Check9->setChecked(reprint);
+        {
+            TestDialogScript script;
+            script.message(message);
+            f->jcbutton3->click();
+        }
+        if (focus >= 0)
+            QCOMPARE(f->focusWidget(), f->LrText(focus)->textField());
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?", number), 0);
+    }
+
+    // The component commands: a taken name, the last component, rename and delete with their
+    // lines; the stored rows follow at once.
+    void componentCommands()
+    {
+        auto f = open("1");
+        const QString number = boxText(*f, 0);
+        TestDialogScript script;
+        script.message("唯一部件名称,不允许删除!");
+        f->Command6->click();
+        f->Text1->setText(QStringLiteral(" 印件 "));
+        script.message("该部件已存在,不能重复!");
+        f->Command1->click();
+        f->Text1->setText(QStringLiteral("插页"));
+        f->Command1->click();
+        clickComponent(*f, 1);
+        WorkOrderGrids &g = f->grids();
+        f->SSTab1->setCurrentIndex(2);
+        typeRow(g.steps(), g.addStepButton(), "003", "P02");
+        clickComponent(*f, 0);
+        typeRow(g.steps(), g.addStepButton(), "003", "P01");
+        clickComponent(*f, 1);
+        f->Text1->setText(QStringLiteral("内页"));
+        f->Command7->click();
+        QCOMPARE(components(*f), (QStringList{"印件", "内页"}));
+        QCOMPARE(g.stepLines().first().value("002"), QStringLiteral("内页"));
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ? AND bjname = '内页'", number), 1);
+        script.message("请确认是否删除?", kAnswerCancel).message("请确认是否删除?", kAnswerOk);
+        f->Command6->click();
+        QCOMPARE(components(*f).size(), 2);
+        f->Command6->click();
+        QCOMPARE(components(*f), QStringList{"印件"});
+        QCOMPARE(f->currentComponent(), QStringLiteral("印件"));
+        QCOMPARE(g.stepLines().size(), 1);
+        QCOMPARE(g.stepLines().first().value("001"), QStringLiteral("1"));
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ?", number), 1);
+    }
+
+    // 新工单 keeps an unsaved number and starts over; closing a never-saved work order removes
+    // its reservation and component rows; prints need a stored work order.
+    void newAndClosing()
+    {
+        auto f = open("1");
+        const QString number = boxText(*f, 0);
+        typeInto(*f, 7, QStringLiteral("海报"));
+        f->Text1->setText(QStringLiteral("封底"));
+        f->Command1->click();
+        clickComponent(*f, 1);
+        {
+            TestDialogScript script;
+            script.message("请先保存工单，然后预览打印!");
+            f->jcbutton6->click();
+        }
+        f->jcbutton1->click();
+        QCOMPARE(boxText(*f, 0), number);
+        QCOMPARE(boxText(*f, 7), QString());
+        QCOMPARE(components(*f), QStringList{"印件"});
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ?", number), 1);
+        f->close();
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM JL_OtherPonderInfo WHERE TheCode = ?", number), 0);
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ?", number), 0);
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printGDBJ WHERE scdh = ?", number), 0);
+
+        // 新工单 on a shown work order reserves a new number.
+        auto shown = open("2", saved);
+        shown->jcbutton1->click();
+        QVERIFY(boxText(*shown, 0) != saved);
+        QCOMPARE(shown->openMode(), QStringLiteral("1"));
+        QVERIFY(shown->jcbutton3->isEnabled() && !shown->jcbutton8->isEnabled());
+        shown->close();
+    }
+};
+
+QTEST_MAIN(TstWorkOrderForm)
+#include "tst_work_order_form.moc"
