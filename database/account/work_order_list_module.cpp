@@ -1,26 +1,14 @@
 // What the work order list's delete, audit and unaudit look at beyond the work order's own
-// tables: the documents made from a work order (delivery note lines, outsourcing orders,
-// receipts, daily production records, department tasks), its profit summary rows and the sales
-// order it came from. Each area that is built later completes its own table here.
+// tables: the documents made from a work order (delivery note lines, outsourcing orders, daily
+// production records, department tasks) and its profit summary rows. Each area that is built
+// later completes its own table here. (The receipts and the sales orders are the work order
+// products module's.)
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 
 namespace qorv::account {
 
 namespace {
-
-// Sales order headers; ifgddy marks a sales order whose work order is audited.
-Table ywXsdd()
-{
-    return Table("YW_xsdd")
-        .varchar("scdh", 30).notNull()
-        .datetime("kdrq")
-        .nvarchar("khmc", 100)
-        .nvarchar("yjmc", 100)
-        .nvarchar("Checker", 50)
-        .smallint("ifgddy").notNull().defaultValue(0)
-        .primaryKey({"scdh"});
-}
 
 // Delivery note lines; scdh names the work order a line delivers.
 Table xsConsignBillSub()
@@ -47,21 +35,6 @@ Table ywWxgdMain()
         .bit("ifJZ").notNull().defaultValue(0)
         .primaryKey({"wxdh"})
         .index({"sgd"});
-}
-
-// Money received against a work order (skbz "scd") or an outsourcing order.
-Table ywReceiveMeony()
-{
-    return Table("YW_receiveMeony")
-        .identity("ID")
-        .varchar("skbz", 10)
-        .varchar("skdh", 30)
-        .varchar("gdh", 30)
-        .datetime("Fdate")
-        .floating("Dmoney")
-        .nvarchar("Sman", 50)
-        .nvarchar("bz", 200)
-        .index({"gdh"});
 }
 
 // Daily production records of the work order's steps.
@@ -100,7 +73,7 @@ Table ywLrtjHZ()
 
 QVector<Table> tables()
 {
-    return {ywXsdd(), xsConsignBillSub(), ywWxgdMain(), ywReceiveMeony(), scglWorkRecord(), scglBmgdb(), ywLrtjHZ()};
+    return {xsConsignBillSub(), ywWxgdMain(), scglWorkRecord(), scglBmgdb(), ywLrtjHZ()};
 }
 
 QVector<ViewDef> views()

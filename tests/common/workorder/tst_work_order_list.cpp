@@ -443,7 +443,7 @@ private slots:
         QTest::newRow("unaudit: outsourcing before receipts")
             << "unaudit"
             << QStringList{audited, "INSERT INTO yw_wxgdMain (wxdh, sgd) VALUES ('WX1', 'W1')",
-                           "INSERT INTO YW_receiveMeony (gdh, Dmoney) VALUES ('W1', 5)"}
+                           "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney) VALUES ('SK1', 'W1', 5)"}
             << false << "该单已存在外协单,不能弃审!";
         QTest::newRow("unaudit: product on a stock line")
             << "unaudit"
@@ -453,7 +453,7 @@ private slots:
             << false
             << "该单已被仓库使用,不能弃审!";
         QTest::newRow("unaudit: receipts") << "unaudit"
-                                           << QStringList{audited, "INSERT INTO YW_receiveMeony (gdh, Dmoney) VALUES ('W1', 5)"}
+                                           << QStringList{audited, "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney) VALUES ('SK1', 'W1', 5)"}
                                            << false << "该单已收款,不能弃审!";
         QTest::newRow("unaudit: daily record") << "unaudit"
                                                << QStringList{audited, "INSERT INTO scgl_WorkRecord (gdh) VALUES ('W1')"}
@@ -546,9 +546,11 @@ private slots:
         Q_UNUSED(header);
 
         // Delete takes every row of the work order with it; the product material stays.
+        // (The audits above may have linked a product already: the link is one row.)
         conn->exec("INSERT INTO Gy_Material (MNumber, MName, gdh) VALUES ('MW2', '产品', 'W2')");
+        conn->exec("DELETE FROM yw_WLtoGD WHERE gdh = 'W2'");
         conn->exec("INSERT INTO yw_WLtoGD (MNumber, gdh, CKPrice) VALUES ('MW2', 'W2', 1)");
-        conn->exec("INSERT INTO YW_receiveMeony (gdh, Dmoney) VALUES ('W2', 3)");
+        conn->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney) VALUES ('SK2', 'W2', 3)");
         conn->exec("INSERT INTO yw_lrtjHZ (scdh) VALUES ('W2')");
         conn->exec("INSERT INTO JL_OtherPonderInfo (TheCode) VALUES ('W2')");
         conn->exec("INSERT INTO YW_printBJ (scdh, bjname) VALUES ('W2', '印件')");
