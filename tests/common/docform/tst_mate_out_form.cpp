@@ -400,6 +400,46 @@ private slots:
         closeUnsaved(*f);
     }
 
+    // A stored red issue shows its quantities and amounts positive, the
+    // maker without the role, the grade by name, and no project when it has
+    // no project code; read-only it offers only print, preview, setup, help
+    // and exit. The current-stock query names what the line holds and counts
+    // the stock of the line's grade.
+    void storedRedIssueShown()
+    {
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, RedBlueFlag, BillDate, "
+                   "DeptCode, Maker, KFChecker, IssueNum) VALUES (7001, '1204', 'LC7001', '01', 0, 1, ?, 'D1', ?, '', "
+                   "'GD1')",
+                   {QDate(2026, 5, 20), QStringLiteral("仓管.张三")});
+        conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanIssue, FactIssueQuan, Price, "
+                   "IssueMoney, GradeCode) VALUES (7001, 1, 'M5', -5, -5, 20, -100, 'A'), "
+                   "(7001, 2, 'M4', 0, -2, 0, 0, NULL)");
+        auto f = openForm({.mode = QStringLiteral("3"), .id = 7001});
+        const int row = f->lines().fixedRows();
+        const QStringList shown = {cell(*f, row, "007"), cell(*f, row, "011"), cell(*f, row, "008"),
+                                   cell(*f, row, "009"), cell(*f, row, "020"), cell(*f, row + 1, "007"),
+                                   cell(*f, row + 1, "008"), cell(*f, row + 1, "011")};
+        QCOMPARE(shown, (QStringList{"5", "5", "20", "100", "一等品", "", "", "2"}));
+        QVERIFY(f->redOption()->isChecked());
+        QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(f->header().text(9), QStringLiteral("张三"));
+        QCOMPARE(f->header().text(0), QStringLiteral("GD1"));
+        QCOMPARE(f->header().text(13), QString());
+        for (const char* on : {"dy", "yl", "sz", "bz", "fh"})
+            QVERIFY2(f->action(QString::fromLatin1(on))->isEnabled(), on);
+        for (const char* off : {"xz", "xg", "sc", "zh", "sh", "bc", "fq", "shsh", "shqs", "first", "next"})
+            QVERIFY2(!f->action(QString::fromLatin1(off))->isEnabled(), off);
+        {
+            TestDialogScript script;
+            // The stock of M5 was received without a grade: the graded line finds none.
+            script.message(QStringLiteral("仓库:原料库,物料:白卡纸,现存量为:0"));
+            f->lines().select(row, f->lines().findColumn("002"));
+            f->stockMenu()->actions().first()->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(f->close());
+    }
+
     // A warehouse being counted is refused and left empty.
     void frozenWarehouse()
     {
