@@ -189,7 +189,8 @@ private slots:
     // An issue for a work order: an unknown order is refused; a known one
     // fills the lines with its materials (the one without quantity left
     // out, the batch priced from its receipt); saved, audited (stock down),
-    // refused to change while audited, unaudited (stock back) and deleted.
+    // refused to change while audited, unaudited (stock back), changed and
+    // saved again, and deleted.
     void workOrderIssue()
     {
         frame->stockOptions().KF_Batch = 1;
@@ -250,6 +251,18 @@ private slots:
         QCOMPARE(f->header().text(10), QString());
         QCOMPARE(stock("M1"), 10.0);
         QCOMPARE(stock("M2"), 10.0);
+        // Unaudited it changes again: number and warehouse stay as stored.
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(!f->header().box(1)->Enabled());
+        QVERIFY(!f->header().box(2)->Enabled());
+        typeCell(*f, row, "011", QStringLiteral("3"));
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("4.5"));
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(conn->scalar("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND MNumber = 'M1'", {id})
+                     .toDouble(),
+                 3.0);
         {
             TestDialogScript script;
             script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
