@@ -15,10 +15,12 @@
 #include "common/controls/ftextbox.h"
 #include "common/docform/kf_frm_mate_out.h"
 #include "common/frame/library_frame.h"
+#include "common/print/preview_window.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
+#include "tests/common/print/print_test_util.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
@@ -416,8 +418,8 @@ private slots:
     // A stored red issue shows its quantities and amounts positive, the
     // maker without the role, the grade by name, and no project when it has
     // no project code; read-only it offers only print, preview, setup, help
-    // and exit. The current-stock query names what the line holds and counts
-    // the stock of the line's grade.
+    // and exit, and the preview prints it. The current-stock query names what
+    // the line holds and counts the stock of the line's grade.
     void storedRedIssueShown()
     {
         conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, RedBlueFlag, BillDate, "
@@ -448,6 +450,18 @@ private slots:
             script.message(QStringLiteral("仓库:原料库,物料:白卡纸,现存量为:0"));
             f->lines().select(row, f->lines().findColumn("002"));
             f->stockMenu()->actions().first()->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        // The preview prints the shown issue.
+        {
+            TestDialogScript script;
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                const QString texts = printtest::pageTexts(p.Tydy(), 0).join('|');
+                QVERIFY2(texts.contains(QStringLiteral("白卡纸")) && texts.contains(QStringLiteral("原料库")),
+                         qPrintable(texts));
+                p.key(QStringLiteral("fh"))->trigger();
+            });
+            QVERIFY(f->press(QStringLiteral("yl")));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(f->close());
