@@ -685,7 +685,8 @@ QVector<IssueLine> issueLinesFromWorkOrder(Connection &conn, const QString &work
 {
     QVector<IssueLine> out;
     const RecordSet rows = conn.query(
-        QStringLiteral("SELECT mnumber, batchnum, zs, jfs, avgpurprice, Ispcgl FROM VIEW_gongdanWL WHERE scdh = ? "
+        QStringLiteral("SELECT mnumber, mname, Model, PrimaryUnitName, batchnum, zs, jfs, avgpurprice, Ispcgl, "
+                       "Isbzqgl, IsAssiUnit, ishqgl FROM VIEW_gongdanWL WHERE scdh = ? "
                        "ORDER BY sx"),
         {workOrder.trimmed()});
     for (const Row &r : rows) {
@@ -698,6 +699,12 @@ QVector<IssueLine> issueLinesFromWorkOrder(Connection &conn, const QString &work
         l.material = r.string("mnumber").trimmed();
         l.batchManaged = r.toBool("Ispcgl");
         l.batch = r.string("batchnum").trimmed();
+        l.materialName = r.string("mname").trimmed();
+        l.model = r.string("Model").trimmed();
+        l.unitName = r.string("PrimaryUnitName").trimmed();
+        l.shelfLife = r.toBool("Isbzqgl");
+        l.hasAssiUnit = r.toBool("IsAssiUnit");
+        l.areaManaged = r.toBool("ishqgl");
         l.requested = q;
         l.quantity = q;
         l.price = l.batch.isEmpty() ? r.toDouble("avgpurprice") : GetBatchPrice(conn, l.material, l.batch);

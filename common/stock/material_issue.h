@@ -75,6 +75,13 @@ struct IssueLine {
     double rate1 = 0;       // "015": base units ...
     double rate2 = 0;       // "017": ... make this many auxiliary units
     double assiQuantity = 0;   // "016"
+    // What the window shows of the material (filled from a work order; the save reads none).
+    QString materialName;   // "002"
+    QString model;          // "003"
+    QString unitName;       // "004"
+    bool shelfLife = false;      // column 3
+    bool hasAssiUnit = false;    // column 7
+    bool areaManaged = false;    // the goods areas of the material's warehouse apply
 };
 
 // What follows on a line from the cell just entered (by its column code): the price "008" gives

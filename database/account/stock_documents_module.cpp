@@ -1,6 +1,7 @@
 // The layouts of the stock document windows: the bill design, header boxes,
 // line grid, page setup and print layout of the purchase receipt (bill code
-// 1201), and the quality grades its lines name.
+// 1201) and of the material issue (1204), and the quality grades their lines
+// name.
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -247,9 +248,77 @@ void seedPurchaseReceipt(Connection &conn)
                 {"001", "002", "003", "004", "006", "011", "008", "009", "012", "013"});
 }
 
+void seedMaterialIssue(Connection &conn)
+{
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1204', ?, ?, '12', 8400, 13200, 'KF_MateOut', "
+              "'KF_MateOut', 'KF_MateOut')",
+              {QStringLiteral("材料出库单"), QStringLiteral("材料出库单")});
+    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('KF_MateOut', ?)", {QStringLiteral("材料出库单")});
+
+    const int c1 = 1100, c2 = 5300, c3 = 9500;   // box columns (twips)
+    const int w = 2600;
+    auto row = [](int n) { return 1100 + n * 360; };
+    // The work order (box 0) is taken over by the window, which tells a missing one itself.
+    headerBoxes(conn, "KF_MateOut", {
+        {0, "工单号", c1, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {4, "出库日期", c2, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
+        {2, "出库单号", c3, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {1, "仓库", c1, row(1), w, 1, 0, 50, 1, 1,
+         "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
+         "WhName", "此仓库不存在或没有此仓库的权限!"},
+        {3, "领料部门", c2, row(1), w, 1, 0, 50, 0, 1,
+         "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
+         "此部门不存在!", "Gy_Department_help"},
+        {5, "出库类别", c3, row(1), w, 1, 0, 50, 1, 1,
+         "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
+         "InOutClassCode", "InOutClassName", "此收发类别不存在!"},
+        {6, "领料用途", c1, row(2), w, 1, 0, 20, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {7, "经手人", c2, row(2), w, 1, 0, 50, 0, 1,
+         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
+         "PersonName", "此职员不存在!"},
+        {13, "项目", c3, row(2), w, 1, 0, 50, 0, 1,
+         "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+         "此项目不存在!"},
+        {12, "领料申请单", c1, row(3), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {8, "备注", c2, row(3), w, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {14, "原单号", c3, row(3), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {9, "制单人", c1, row(4), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {10, "仓库审核", c2, row(4), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {11, "记账人", c3, row(4), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+    });
+
+    // Code and flag columns 1-9 stand left of BeginCol 10.
+    lineGrid(conn, "KF_MateOut", 10, {
+        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
+        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
+        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
+        {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
+        {"006", "批号", "BatchNum", 1100, 1, 0, 0, 1, 0},
+        {"007", "请领数量", "QuanIssue", 1100, 0, 9, 1, 0, 0},
+        {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
+        {"009", "金额", "IssueMoney", 1200, 1, 8, 1, 0, 0},
+        {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 1, 0},
+        {"011", "实发数量", "FactIssueQuan", 1100, 1, 9, 1, 0, 2, "实发数量不能为零!"},
+        {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
+        {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
+        {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},
+        {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0},
+        {"016", "辅助数量", "AssiIssueQuan", 1000, 1, 9, 1, 0, 0},
+        {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
+        {"020", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
+        {"021", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
+    });
+
+    printLayout(conn, "KF_MateOut", "KF_MateOut", "材料出库单", {0, 1, 2, 3, 4, 5, 6, 7, 13, 8, 9, 10},
+                {"001", "002", "003", "004", "006", "007", "011", "008", "009", "012", "013"});
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     seedPurchaseReceipt(conn);
+    seedMaterialIssue(conn);
 }
 
 } // namespace

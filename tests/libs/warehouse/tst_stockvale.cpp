@@ -164,10 +164,13 @@ private slots:
         SectionCreation created = createSectionLibrary(kStockvaleClassId);
         QVERIFY2(created, qPrintable(created.error));
         TestDialogScript script;
-        if (key == QLatin1String("Kf_StockIn")) {
-            // The purchase receipt opens on a new receipt (its right checked and
-            // logged again); closing it unsaved asks first; the function then ends complete.
-            script.form(QStringLiteral("KF_FrmStockIn"), [](QWidget& w) { w.close(); });
+        if (key == QLatin1String("Kf_StockIn") || key == QLatin1String("Kf_MaterialOut")) {
+            // The purchase receipt and the material issue open on a new document (its
+            // right checked and logged again); closing it unsaved asks first; the
+            // function then ends complete.
+            const QString window = key == QLatin1String("Kf_StockIn") ? QStringLiteral("KF_FrmStockIn")
+                                                                      : QStringLiteral("KF_FrmMateOut");
+            script.form(window, [](QWidget& w) { w.close(); });
             script.message(QStringLiteral("单据尚未保存,是否退出?"));
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));

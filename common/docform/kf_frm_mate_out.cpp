@@ -1,0 +1,933 @@
+#include "common/docform/kf_frm_mate_out.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/docform/line_amounts.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/numbering/numbering.h"
+#include "common/print/bill_print.h"
+#include "common/stock/batch_sources.h"
+#include "common/stock/input_routines.h"
+#include "common/stock/line_stock.h"
+#include "common/stock/material_issue.h"
+#include "common/stock/stock_level.h"
+#include "common/stock/unit_conversions.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QLabel>
+#include <QMenu>
+
+namespace qorv {
+
+namespace {
+
+// Header boxes of the issue.
+enum Box {
+    WorkOrderBox = 0, WarehouseBox = 1, NumberBox = 2, DeptBox = 3, DateBox = 4, ClassBox = 5, UseBox = 6,
+    PersonBox = 7, RemarkBox = 8, MakerBox = 9, AuditorBox = 10, PosterBox = 11, RequestBox = 12, ProjectBox = 13,
+    OldNumberBox = 14,
+};
+
+// Which view column fills which header box; code boxes keep the code in their tag.
+struct HeaderField
+{
+    int box;
+    const char* text;
+    const char* tag;
+};
+
+const HeaderField kHeaderFields[] = {
+    {WorkOrderBox, "IssueNum", nullptr},  {WarehouseBox, "WhName", "WhCode"},
+    {NumberBox, "BillNum", nullptr},      {DeptBox, "DeptName", "DeptCode"},
+    {ClassBox, "InOutClassName", "InOutClassCode"}, {UseBox, "IssueUseName", "IssueUse"},
+    {PersonBox, "PersonName", "PersonCode"}, {RemarkBox, "Remark", nullptr},
+    {RequestBox, "ApplyIOMainCode", nullptr}, {OldNumberBox, "OldBillNum", nullptr},
+};
+
+// Line columns shown from the view.
+enum class Shown { Always, NotZero, NotZeroSigned };
+
+struct LineField
+{
+    const char* key;
+    const char* column;
+    Shown shown;
+};
+
+const LineField kLineFields[] = {
+    {"001", "MNumber", Shown::Always},           {"002", "MName", Shown::Always},
+    {"003", "Model", Shown::Always},             {"004", "PrimaryUnitName", Shown::Always},
+    {"014", "AssiUnitName", Shown::Always},      {"021", "OutGasQuan", Shown::NotZero},
+    {"007", "QuanIssue", Shown::NotZeroSigned},  {"008", "Price", Shown::NotZero},
+    {"009", "IssueMoney", Shown::NotZeroSigned}, {"011", "factIssueQuan", Shown::NotZeroSigned},
+    {"016", "Assiissuequan", Shown::NotZeroSigned}, {"015", "ConverRate1", Shown::NotZero},
+    {"017", "ConverRate2", Shown::NotZero},      {"012", "PlanPrice", Shown::NotZero},
+    {"013", "PlanMoney", Shown::NotZeroSigned},
+};
+
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool readsTrue(const QString& text)
+{
+    const std::optional<bool> b = CBool(text.trimmed());
+    return b && *b;
+}
+
+QString key(const char* k)
+{
+    return QString::fromLatin1(k);
+}
+
+} // namespace
+
+DocumentFormOptions KF_FrmMateOut::issueOptions()
+{
+    DocumentFormOptions o;
+    o.billCode = issueBillCode;
+    o.editRightKey = QStringLiteral("Kf_MaterialOut_edit");
+    o.checkRightKey = QStringLiteral("Kf_MaterialOut_check");
+    o.entryIdQuery = QStringLiteral(
+        "SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = ? "
+        "AND WhCode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) AND BillDate = ? ORDER BY InOutMainID");
+    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM Kf_V_MateOut a WHERE %1 ORDER BY a.InOutMainID");
+    o.warehouseFirst = true;
+    o.makerBox = MakerBox;
+    o.auditorBox = AuditorBox;
+    o.firstBox = WorkOrderBox;
+    o.enterLimit = 16;
+    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    return o;
+}
+
+KF_FrmMateOut::KF_FrmMateOut(LibraryFrame& frame, QWidget* parent)
+    : DocumentEntryForm(frame, issueOptions(), parent)
+{
+    setObjectName(QStringLiteral("KF_FrmMateOut"));
+    stockMenu_ = new QMenu(QStringLiteral("库存管理系统"), this);
+    stockMenu_->setObjectName(QStringLiteral("mnuSys"));
+    QAction* nowQuan = stockMenu_->addAction(QStringLiteral("查询现存量"));
+    nowQuan->setObjectName(QStringLiteral("mnuNowQuan"));
+    connect(nowQuan, &QAction::triggered, this, &KF_FrmMateOut::ShowCurrentStock);
+    lines().setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&lines(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { stockMenu_->popup(lines().mapToGlobal(at)); });
+}
+
+KF_FrmMateOut::~KF_FrmMateOut() = default;
+
+QString KF_FrmMateOut::cell(int row, const QString& k) const
+{
+    auto& g = const_cast<KF_FrmMateOut*>(this)->lines();
+    const int c = g.findColumn(k);
+    return c < 0 ? QString() : g.textMatrix(row, c);
+}
+
+void KF_FrmMateOut::setCell(int row, const QString& k, const QString& text)
+{
+    const int c = lines().findColumn(k);
+    if (c >= 0)
+        lines().setTextMatrix(row, c, text);
+}
+
+bool KF_FrmMateOut::flagOn(int row, int col) const
+{
+    return readsTrue(const_cast<KF_FrmMateOut*>(this)->lines().textMatrix(row, col));
+}
+
+QString KF_FrmMateOut::warehouseCode() const
+{
+    return const_cast<KF_FrmMateOut*>(this)->header().tag(WarehouseBox).trimmed();
+}
+
+QString KF_FrmMateOut::printTemplate() const
+{
+    return stockPrintTemplate(priceMode_);
+}
+
+// ------------------------------------------------------------------ showing a stored issue
+
+bool KF_FrmMateOut::showDocument(qint64 id)
+{
+    LineGrid& grid = lines();
+    Connection& conn = connection();
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT * FROM Kf_V_MateOut WHERE InOutMainID = ? ORDER BY InOutSubID"), {id});
+    grid.setRows(grid.fixedRows());
+    if (rs.isEmpty())
+        return false;
+
+    HeaderBoxPanel& h = header();
+    const Row first = rs.first();
+    auto put = [&](int box, const QString& text) {
+        if (h.hasBox(box))
+            h.setText(box, text);
+    };
+    for (const HeaderField& f : kHeaderFields) {
+        put(f.box, first.string(f.text).trimmed());
+        if (f.tag && h.hasBox(f.box))
+            h.setTag(f.box, first.string(f.tag).trimmed());
+    }
+    if (!first.isNull("BillDate"))
+        put(DateBox, first.date("BillDate").toString(QStringLiteral("yyyy-MM-dd")));
+    put(MakerBox, TextAfterLastDot(first.string("Maker").trimmed()));
+    put(AuditorBox, TextAfterLastDot(first.string("KFChecker").trimmed()));
+    put(PosterBox, TextAfterLastDot(first.string("ChalkitupMan").trimmed()));
+    const QString project = first.string("PrjCode").trimmed();
+    put(ProjectBox, project.isEmpty() ? QString() : first.string("PrjName").trimmed());
+    if (h.hasBox(ProjectBox))
+        h.setTag(ProjectBox, project);
+    lastWarehouse_ = first.string("WhCode").trimmed();
+    priceMode_ = first.string("PriceMode").trimmed();
+
+    const bool red = first.toInt("RedBlueFlag") != 0;
+    frame().handOver().redFlag = red ? QStringLiteral("1") : QStringLiteral("0");
+    setRedShown(red);
+
+    const StockOptions& o = frame().stockOptions();
+    const int areaCol = grid.findColumn(key("005"));
+    for (const Row& r : rs) {
+        const int row = grid.appendEmptyRow();
+        grid.setTextMatrix(row, 0, QStringLiteral("*"));
+        grid.setTextMatrix(row, AreaCode, r.string("MArea").trimmed());
+        grid.setTextMatrix(row, BatchFlag, flagText(r.toBool("Ispcgl")));
+        grid.setTextMatrix(row, ShelfLifeFlag, flagText(r.toBool("Isbzqgl")));
+        grid.setTextMatrix(row, AssiUnitCode, r.string("AssiUnitCode").trimmed());
+        grid.setTextMatrix(row, LineProject, r.string("ProjectCode").trimmed());
+        grid.setTextMatrix(row, CostObject, r.string("CostObjectCode").trimmed());
+        grid.setTextMatrix(row, AssiUnitFlag, flagText(r.toBool("IsAssiUnit")));
+        grid.setTextMatrix(row, GradeCode, r.string("GradeCode").trimmed());
+        for (const LineField& f : kLineFields) {
+            QString text;
+            if (f.shown == Shown::Always) {
+                text = r.string(f.column).trimmed();
+            } else {
+                const double v = r.toDouble(f.column);
+                if (v != 0)
+                    text = numberText(f.shown == Shown::NotZeroSigned && red ? 0 - v : v);
+            }
+            setCell(row, key(f.key), text);
+        }
+        const QString grade = r.string("GradeCode").trimmed();
+        if (!grade.isEmpty()) {
+            const RecordSet g =
+                conn.query(QStringLiteral("SELECT gradename FROM qc_grade WHERE gradecode = ?"), {grade}, 1);
+            setCell(row, key("020"), g.isEmpty() ? grade : g.first().string("gradename").trimmed());
+        }
+        if (r.toBool("Ispcgl") && o.KF_Batch == 1)
+            setCell(row, key("006"), r.string("BatchNum").trimmed());
+        if (r.toBool("Isbzqgl") && o.KF_Quan == 1 && !r.isNull("InvalidDate"))
+            setCell(row, key("010"), r.date("InvalidDate").toString(QStringLiteral("yyyy-MM-dd")));
+        // The area column follows the last line, as the stored issue was entered.
+        const bool areas = o.KF_Area == 1 && r.toBool("ishqgl");
+        if (areaCol >= 0) {
+            grid.setColHidden(areaCol, !areas);
+            if (areas)
+                grid.setTextMatrix(row, areaCol, r.string("MAreaName").trimmed());
+        }
+        grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ new, modify, header
+
+void KF_FrmMateOut::fillNewDocument()
+{
+    HeaderBoxPanel& h = header();
+    if (h.hasBox(DateBox))
+        h.setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    if (h.hasBox(PosterBox))
+        h.setText(PosterBox, QString());
+    lastWarehouse_.clear();
+}
+
+void KF_FrmMateOut::lockBoxesForModify()
+{
+    HeaderBoxPanel& h = header();
+    for (int box : {NumberBox, WarehouseBox})
+        if (h.hasBox(box))
+            h.box(box)->setEnabled(false);
+}
+
+QString KF_FrmMateOut::changeRefusal(qint64 id)
+{
+    return issueChangeRefusal(connection(), id);
+}
+
+void KF_FrmMateOut::headerAccepted(int box)
+{
+    HeaderBoxPanel& h = header();
+    if (h.text(box).trimmed().isEmpty()) {
+        h.setTag(box, QString());
+        return;
+    }
+    if (box == WorkOrderBox) {
+        // A number typed short is completed by the numbering rule of the issue requests; a
+        // work order's own number stays as typed.
+        Connection& conn = connection();
+        const QString typed = h.text(WorkOrderBox).trimmed();
+        if (!workOrderExists(conn, typed)) {
+            const QString number = ExpandBillNumber(conn, typed, QStringLiteral("1209")).trimmed();
+            if (!number.isEmpty() && number != typed)
+                h.setText(WorkOrderBox, number);
+        }
+        if (!workOrderExists(conn, h.text(WorkOrderBox).trimmed())) {
+            frame().ShowMsg(QStringLiteral("此工单号不存在!"), kMsgOk, kIconError, this);
+            h.setText(WorkOrderBox, QString());
+            h.box(WorkOrderBox)->textField()->setFocus();
+            return;
+        }
+        if (state() != State::Browse)
+            FillLinesFromWorkOrder();
+        return;
+    }
+    if (box == WarehouseBox)
+        warehouseAccepted();
+}
+
+void KF_FrmMateOut::warehouseAccepted()
+{
+    HeaderBoxPanel& h = header();
+    Connection& conn = connection();
+    LineGrid& grid = lines();
+    const int areaCol = grid.findColumn(key("005"));
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
+    bool withoutAreas = true;
+    if (!rs.isEmpty()) {
+        priceMode_ = rs.first().string("pricemode").trimmed();
+        if (rs.first().toBool("FreezeFlag")) {
+            frame().ShowMsg(QStringLiteral("此仓库处理盘点状态，不能录入单据！"), kMsgOk, kIconError, this);
+            h.setTag(WarehouseBox, QString());
+            h.setText(WarehouseBox, QString());
+            h.box(WarehouseBox)->textField()->setFocus();
+            return;
+        }
+        withoutAreas = !rs.first().toBool("ishqgl");
+    }
+    // Another warehouse: the lines stay, their storage areas were the old warehouse's.
+    if (warehouseCode() != lastWarehouse_ && areaCol >= 0) {
+        for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
+            grid.setTextMatrix(row, areaCol, QString());
+            grid.setTextMatrix(row, AreaCode, QString());
+        }
+    }
+    lastWarehouse_ = warehouseCode();
+    if (areaCol >= 0)
+        grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && !withoutAreas));
+    grid.placeSumGrid();
+    grid.updateSums();
+    // The number the save would take, shown without taking it.
+    if (h.hasBox(NumberBox))
+        h.setText(NumberBox, NextBillNumber(conn, issueBillCode, false, frame().login().AccYear,
+                                            frame().login().Period, warehouseCode()));
+}
+
+void KF_FrmMateOut::FillLinesFromWorkOrder()
+{
+    const QVector<IssueLine> source =
+        issueLinesFromWorkOrder(connection(), header().text(WorkOrderBox).trimmed(), isRed());
+    const bool found = workOrderExists(connection(), header().text(WorkOrderBox).trimmed());
+    LineGrid& g = lines();
+    const NumberFormats n = frame().numbers();
+    if (found && !source.isEmpty()) {
+        g.hideEditor();
+        g.clearLines();
+        const int areaCol = g.findColumn(key("005"));
+        if (frame().stockOptions().KF_Area == 1 && areaCol >= 0)
+            g.setColHidden(areaCol, !source.first().areaManaged);
+        for (int i = 0; i < source.size(); ++i) {
+            const IssueLine& l = source.at(i);
+            const int row = g.fixedRows() + i;
+            if (row >= g.rows())
+                g.appendEmptyRow();
+            g.setTextMatrix(row, 0, QStringLiteral("*"));
+            g.setTextMatrix(row, BatchFlag, flagText(l.batchManaged));
+            g.setTextMatrix(row, ShelfLifeFlag, flagText(l.shelfLife));
+            g.setTextMatrix(row, AssiUnitFlag, flagText(l.hasAssiUnit));
+            setCell(row, key("001"), l.material);
+            setCell(row, key("002"), l.materialName);
+            setCell(row, key("003"), l.model);
+            setCell(row, key("004"), l.unitName);
+            setCell(row, key("006"), l.batch);
+            setCell(row, key("007"), priceOrQuantityText(l.requested, n.QuantityDecimals));
+            setCell(row, key("008"), l.batch.isEmpty() ? priceOrQuantityText(l.price, n.PriceDecimals)
+                                                        : numberText(l.price));
+            setCell(row, key("009"), amountText(l.amount, n.AmountDecimals));
+            setCell(row, key("011"), priceOrQuantityText(l.quantity, n.QuantityDecimals));
+            g.setRowHeight(row, qRound(g.layout().settings.DataRowHeight));
+        }
+    } else if (found) {
+        // A work order without a quantity left to issue: no lines.
+        g.hideEditor();
+        g.clearLines();
+    }
+    g.ensureRows();
+    g.placeSumGrid();
+    g.updateSums();
+}
+
+// ------------------------------------------------------------------ the stored issue
+
+MaterialIssue KF_FrmMateOut::issueFromForm()
+{
+    HeaderBoxPanel& h = header();
+    LineGrid& g = lines();
+    MaterialIssue doc;
+    IssueHeader& d = doc.header;
+    auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
+    auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
+    d.id = documentId();
+    d.workOrder = text(WorkOrderBox);
+    d.warehouse = tag(WarehouseBox);
+    d.billNum = text(NumberBox);
+    d.dept = tag(DeptBox);
+    d.date = parseDateText(text(DateBox)).value_or(QDate());
+    d.inOutClass = tag(ClassBox);
+    d.issueUse = tag(UseBox).isEmpty() ? text(UseBox) : tag(UseBox);
+    d.person = tag(PersonBox);
+    d.remark = text(RemarkBox);
+    d.applyCode = text(RequestBox);
+    d.project = text(ProjectBox).isEmpty() ? QString() : tag(ProjectBox);
+    d.oldBillNum = text(OldNumberBox);
+    d.red = isRed();
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
+        auto num = [&](const char* k) { return Val(cell(row, key(k)).trimmed()); };
+        auto str = [&](const char* k) { return cell(row, key(k)).trimmed(); };
+        IssueLine l;
+        l.material = str("001");
+        l.area = g.textMatrix(row, AreaCode).trimmed();
+        l.areaName = cell(row, key("005"));
+        l.batchManaged = flagOn(row, BatchFlag);
+        l.assiUnit = g.textMatrix(row, AssiUnitCode).trimmed();
+        l.projectCode = g.textMatrix(row, LineProject).trimmed();
+        l.costObject = g.textMatrix(row, CostObject).trimmed();
+        l.grade = g.textMatrix(row, GradeCode).trimmed();
+        l.gradeName = str("020");
+        l.batch = cell(row, key("006"));
+        l.requested = num("007");
+        l.price = num("008");
+        l.amount = num("009");
+        l.expiry = parseDateText(str("010")).value_or(QDate());
+        l.quantity = num("011");
+        l.planPrice = num("012");
+        l.planMoney = num("013");
+        l.rate1 = num("015");
+        l.assiQuantity = num("016");
+        l.rate2 = num("017");
+        l.outGas = num("021");
+        l.materialName = str("002");
+        doc.lines.append(l);
+    }
+    return doc;
+}
+
+IssueContext KF_FrmMateOut::context()
+{
+    IssueContext ctx;
+    ctx.options = frame().stockOptions();
+    ctx.operatorName = frame().login().OperatorName;
+    ctx.accYear = frame().login().AccYear;
+    ctx.accPeriod = frame().login().Period;
+    LineGrid& g = lines();
+    const int areaCol = g.findColumn(key("005"));
+    ctx.areaColumnShown = areaCol >= 0 && !g.colHidden(areaCol);
+    const int planCol = g.findColumn(key("013"));
+    ctx.planColumnShown = planCol >= 0 && !g.colHidden(planCol);
+    return ctx;
+}
+
+// Shows an outcome's message; a refused line gets the cell to correct.
+DocumentResult KF_FrmMateOut::answer(const IssueOutcome& r, qint64 id)
+{
+    for (const QString& w : r.warnings)
+        frame().ShowMsg(w, kMsgOk, kIconInformation, this);
+    if (r.ok())
+        return DocumentResult::done(id);
+    if (!r.message.isEmpty())
+        frame().ShowMsg(r.message, kMsgOk, kIconError, this);
+    if (r.line >= 0 && !r.column.isEmpty()) {
+        const int col = lines().findColumn(r.column);
+        if (col >= 0) {
+            lines().moveTo(lines().fixedRows() + r.line, col);
+            lines().setFocus();
+        }
+    }
+    return DocumentResult::refused(QString());
+}
+
+DocumentResult KF_FrmMateOut::saveDocument()
+{
+    // The header boxes the layout requires.
+    HeaderBoxPanel& h = header();
+    for (int box = 0; box <= h.boxCount(); ++box) {
+        if (!h.hasBox(box))
+            continue;
+        const HeaderBoxLayout& l = h.layout().box(box);
+        const QString t = h.text(box).trimmed();
+        QString message;
+        if (l.NotAllowEmpty == 1 && t.isEmpty())
+            message = l.Name + QStringLiteral("不能为空!");
+        else if (l.NotAllowEmpty == 2 && Val(t) == 0)
+            message = l.Name + QStringLiteral("不能为零!");
+        if (message.isEmpty())
+            continue;
+        frame().ShowMsg(message, kMsgOk, kIconError, this);
+        if (box != NumberBox && h.box(box)->Enabled())
+            h.box(box)->textField()->setFocus();
+        return DocumentResult::refused(QString());
+    }
+    // The layout's required cells of every line, before the document's own checks.
+    LineGrid& g = lines();
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
+        for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
+            const LayoutColumn& l = g.layout().column(c);
+            const QString t = g.textMatrix(row, c).trimmed();
+            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
+                IssueOutcome r;
+                r.status = IssueStatus::Refused;
+                r.line = row - g.fixedRows();
+                r.column = l.ColIndex;
+                r.message = QStringLiteral("(第 %1 行分录)-%2").arg(r.line + 1).arg(l.EmptyMessage);
+                return answer(r, 0);
+            }
+        }
+    }
+    MaterialIssue doc = issueFromForm();
+    const IssueOutcome r = saveMaterialIssue(connection(), doc, context());
+    const DocumentResult result = answer(r, doc.header.id);
+    if (result.ok()) {
+        header().setText(NumberBox, doc.header.billNum);
+        frame().ShowMsg(QStringLiteral("单据保存完毕! 单据号:") + doc.header.billNum.trimmed(), kMsgOk,
+                        kIconInformation, this);
+    }
+    return result;
+}
+
+DocumentResult KF_FrmMateOut::deleteDocument(qint64 id)
+{
+    return answer(deleteMaterialIssue(connection(), id), id);
+}
+
+DocumentResult KF_FrmMateOut::auditDocument(qint64 id)
+{
+    return answer(auditMaterialIssue(connection(), id, context()), id);
+}
+
+DocumentResult KF_FrmMateOut::unauditDocument(qint64 id)
+{
+    return answer(unauditMaterialIssue(connection(), id, context()), id);
+}
+
+// ------------------------------------------------------------------ line cells
+
+bool KF_FrmMateOut::checkCell(int row, int col)
+{
+    int c = col;
+    return ApplyCellEdit(row, c);
+}
+
+bool KF_FrmMateOut::checkLine(int row)
+{
+    return CheckLine(row);
+}
+
+bool KF_FrmMateOut::fail(int row, const QString& message, const QString& k)
+{
+    frame().ShowMsg(message, kMsgOk, kIconError, this);
+    const int col = k.isEmpty() ? lines().col() : lines().findColumn(k);
+    if (col >= 0)
+        lines().openCellAt(row, col);
+    return false;
+}
+
+bool KF_FrmMateOut::checkLineStock(int row, bool levels, bool withAssiUnit)
+{
+    if (isRed())
+        return true;
+    LineGrid& grid = lines();
+    const StockOptions& o = frame().stockOptions();
+    const double q = Val(cell(row, key("011")).trimmed());
+    const QString material = cell(row, key("001")).trimmed();
+    LineStockKey k{warehouseCode(), material, grid.textMatrix(row, AreaCode).trimmed(),
+                   cell(row, key("006")).trimmed(),
+                   withAssiUnit ? grid.textMatrix(row, AssiUnitCode).trimmed() : QString(),
+                   grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
+    double stock = 0;
+    if (!GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, q, documentId(), stock)) {
+        if ((o.KF_Batch == 1 && flagOn(row, BatchFlag)) || o.KF_Allow != 1)
+            return fail(row, QStringLiteral("您要出库的数量大于现存量,现存量为:") + numberText(stock), key("011"));
+    }
+    if (levels && o.KF_Alart == 1) {
+        StockLevelQuery s;
+        s.byWarehouse = o.KF_HLFlag;
+        s.warehouse = warehouseCode();
+        s.material = material;
+        s.area = grid.textMatrix(row, AreaCode).trimmed();
+        s.quantity = q;
+        s.direction = 0;
+        s.documentId = documentId();
+        CheckStockLevel(connection(), s, [this](const QString& t) { frame().ShowMsg(t, kMsgOk, kIconError, this); });
+    }
+    return true;
+}
+
+void KF_FrmMateOut::recompute(int row, const QString& code)
+{
+    IssueLine l;
+    auto num = [&](const char* k) { return Val(cell(row, key(k)).trimmed()); };
+    l.price = num("008");
+    l.amount = num("009");
+    l.quantity = num("011");
+    l.planPrice = num("012");
+    l.planMoney = num("013");
+    l.rate1 = num("015");
+    l.assiQuantity = num("016");
+    l.rate2 = num("017");
+    const IssueLine before = l;
+    RecomputeIssueLine(l, code);
+    // What changed is written in its column's pattern; a value come out 0 empties its cell.
+    const NumberFormats n = frame().numbers();
+    enum Pattern { Amount, Price, Quantity, Plain };
+    auto write = [&](const char* k, double was, double now, Pattern p) {
+        if (now == was && now != 0)
+            return;
+        QString text;
+        if (now != 0) {
+            switch (p) {
+            case Amount: text = amountText(now, n.AmountDecimals); break;
+            case Price: text = priceOrQuantityText(now, n.PriceDecimals); break;
+            case Quantity: text = priceOrQuantityText(now, n.QuantityDecimals); break;
+            case Plain: text = numberText(now); break;
+            }
+        }
+        if (now == 0 && cell(row, key(k)).trimmed().isEmpty())
+            return;
+        setCell(row, key(k), text);
+    };
+    if (code == QLatin1String("008")) {
+        write("009", before.amount, l.amount, Amount);
+    } else if (code == QLatin1String("011")) {
+        if (before.price != 0)
+            write("009", before.amount, l.amount, Plain);
+        else
+            write("008", before.price, l.price, Price);
+        write("013", before.planMoney, l.planMoney, Amount);
+        if (l.rate1 != 0)
+            write("016", before.assiQuantity, l.assiQuantity, Quantity);
+    } else if (code == QLatin1String("009")) {
+        if (l.quantity != 0)
+            write("008", before.price, l.price, Price);
+    } else if (code == QLatin1String("014")) {
+        write("016", before.assiQuantity, l.assiQuantity, Quantity);
+    } else if (code == QLatin1String("015") || code == QLatin1String("017")) {
+        write("011", before.quantity, l.quantity, Quantity);
+    } else if (code == QLatin1String("016")) {
+        write("011", before.quantity, l.quantity, Quantity);
+        write("013", before.planMoney, l.planMoney, Amount);
+    }
+}
+
+bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
+{
+    LineGrid& grid = lines();
+    if (row < grid.fixedRows())
+        return true;
+    const QString code = grid.layout().column(col).ColIndex;
+    const QString text = grid.textMatrix(row, col).trimmed();
+    const StockOptions& o = frame().stockOptions();
+    const NumberFormats numbers = frame().numbers();
+    const bool used = grid.textMatrix(row, 0) == QLatin1String("*");
+    auto failAt = [&](const QString& message, const QString& at = QString()) {
+        if (!at.isEmpty())
+            col = grid.findColumn(at);
+        return fail(row, message, at);
+    };
+    auto quantity = [&] { return Val(cell(row, key("011")).trimmed()); };
+    const QString material = cell(row, key("001")).trimmed();
+
+    if (code == QLatin1String("001")) {
+        if (!checkMaterial(row, text))
+            return failAt(QStringLiteral("此物料编码不存在!"), key("001"));
+    } else if (code == QLatin1String("005")) {
+        if (used && !text.isEmpty()) {
+            if (material.isEmpty())
+                return failAt(QStringLiteral("请先输入物料!"), key("001"));
+            QString areaCode, name;
+            if (FindGoodsArea(connection(), warehouseCode(), text, areaCode, name))
+                return failAt(QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), key("005"));
+            setCell(row, key("005"), name.trimmed());
+            grid.setTextMatrix(row, AreaCode, areaCode.trimmed());
+            const bool batchHeld = o.KF_Batch == 1 && flagOn(row, BatchFlag) && cell(row, key("006")).trimmed().isEmpty();
+            if (quantity() != 0 && !batchHeld && !checkLineStock(row, true, false)) {
+                col = grid.findColumn(key("011"));
+                return false;
+            }
+        }
+    } else if (code == QLatin1String("006")) {
+        if (used && !text.isEmpty()) {
+            if (material.isEmpty())
+                return failAt(QStringLiteral("请先输入物料!"), key("001"));
+            const QString flag = grid.textMatrix(row, BatchFlag).trimmed();
+            if (o.KF_Batch == 1 && !flag.isEmpty()) {
+                if (!readsTrue(flag)) {
+                    setCell(row, key("006"), QString());
+                } else {
+                    if (PickBatches(connection(), material, text, 0, warehouseCode()).isEmpty())
+                        return failAt(QStringLiteral("此批号不存在!"), key("006"));
+                    const double price = GetBatchPrice(connection(), material, text);
+                    setCell(row, key("008"), numberText(price));
+                    const double amount = quantity() * price;
+                    setCell(row, key("009"), amount != 0 ? amountText(amount, numbers.AmountDecimals) : QString());
+                }
+            }
+            const bool areaHeld = o.KF_Area == 1 && cell(row, key("005")).trimmed().isEmpty();
+            if (quantity() != 0 && !areaHeld && !checkLineStock(row, true)) {
+                col = grid.findColumn(key("011"));
+                return false;
+            }
+        }
+    } else if (code == QLatin1String("008") || code == QLatin1String("009")) {
+        recompute(row, code);
+    } else if (code == QLatin1String("011")) {
+        if (used && !text.isEmpty()) {
+            if (material.isEmpty())
+                return failAt(QStringLiteral("请先输入物料!"), key("001"));
+            const int areaCol = grid.findColumn(key("005"));
+            if (o.KF_Area == 1 && areaCol >= 0 && !grid.colHidden(areaCol)
+                && grid.textMatrix(row, areaCol).trimmed().isEmpty()) {
+                setCell(row, key("011"), QString());
+                return failAt(QStringLiteral("请先输入货区!"), key("005"));
+            }
+            if (o.KF_Batch == 1 && flagOn(row, BatchFlag) && cell(row, key("006")).trimmed().isEmpty()) {
+                setCell(row, key("011"), QString());
+                return failAt(QStringLiteral("请先输入批号!"), key("006"));
+            }
+            const double requested = Val(cell(row, key("007")).trimmed());
+            if (requested != 0 && Val(text) - requested > 0 && o.KF_Exceed != 1)
+                return failAt(QStringLiteral("实发数量大于请领数量,不允许超限额领料!"), key("011"));
+            if (!checkLineStock(row, true)) {
+                col = grid.findColumn(key("011"));
+                return false;
+            }
+            recompute(row, key("011"));
+        }
+    } else if (code == QLatin1String("014")) {
+        if (text.isEmpty()) {
+            grid.setTextMatrix(row, AssiUnitCode, QString());
+            for (const char* k : {"015", "017", "016"})
+                setCell(row, key(k), QString());
+        } else {
+            if (material.isEmpty())
+                return failAt(QStringLiteral("请输入物料!"), key("001"));
+            const RecordSet rs = connection().query(
+                QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                               "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
+                {material, text, text}, 1);
+            if (rs.isEmpty())
+                return failAt(QStringLiteral("此辅助计量单位不存在!"), key("014"));
+            grid.setTextMatrix(row, AssiUnitCode, rs.first().string("AssiUnitCode").trimmed());
+            setCell(row, key("015"), rs.first().string("ConverRate1").trimmed());
+            setCell(row, key("017"), rs.first().string("ConverRate2").trimmed());
+            recompute(row, code);
+        }
+    } else if (code == QLatin1String("015") || code == QLatin1String("017")) {
+        if (!text.isEmpty()) {
+            recompute(row, code);
+            if (!checkLineStock(row, false)) {
+                col = grid.findColumn(key("011"));
+                return false;
+            }
+        }
+    } else if (code == QLatin1String("016")) {
+        if (!text.isEmpty()) {
+            if (cell(row, key("014")).trimmed().isEmpty())
+                return failAt(QStringLiteral("请输入辅助计量单位!"), key("014"));
+            if (cell(row, key("015")).trimmed().isEmpty())
+                return failAt(QStringLiteral("请输入换算率分子!"), key("015"));
+            if (cell(row, key("017")).trimmed().isEmpty())
+                return failAt(QStringLiteral("请输入换算率分母!"), key("017"));
+            if (Val(text) != 0) {
+                recompute(row, key("016"));
+                recompute(row, key("011"));
+                if (!checkLineStock(row, false)) {
+                    col = grid.findColumn(key("011"));
+                    return false;
+                }
+            } else {
+                setCell(row, key("011"), QStringLiteral("0"));
+            }
+        }
+    } else if (code == QLatin1String("020")) {
+        if (text.isEmpty())
+            return true;   // the grade code stays; nothing to add up
+        const RecordSet rs = connection().query(
+            QStringLiteral("SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ?"),
+            {text, text}, 1);
+        if (rs.isEmpty())
+            return failAt(QStringLiteral("此质量等级不存在!"), key("020"));
+        setCell(row, key("020"), rs.first().string("gradename").trimmed());
+        grid.setTextMatrix(row, GradeCode, rs.first().string("gradecode").trimmed());
+        if (quantity() != 0 && !checkLineStock(row, true)) {
+            col = grid.findColumn(key("011"));
+            return false;
+        }
+    }
+    // Accepted: a 0 in a column that shows zeros empty is emptied, and the sums follow.
+    if (grid.layout().column(col).ZeroEmpty && !grid.textMatrix(row, col).trimmed().isEmpty()
+        && Val(grid.textMatrix(row, col).trimmed()) == 0)
+        grid.setTextMatrix(row, col, QString());
+    grid.updateSums();
+    return true;
+}
+
+bool KF_FrmMateOut::checkMaterial(int row, const QString& text)
+{
+    LineGrid& grid = lines();
+    const StockOptions& o = frame().stockOptions();
+    if (text.isEmpty()) {
+        for (const char* k : {"002", "003", "004", "014", "015", "017"})
+            setCell(row, key(k), QString());
+        grid.setTextMatrix(row, AssiUnitCode, QString());
+    } else {
+        Connection& conn = connection();
+        const RecordSet rs = conn.query(
+            QStringLiteral("SELECT MNumber, MName, model, primaryunitname, ispcgl, isbzqgl, planprice, IsAssiUnit, "
+                           "avgpurprice FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
+            {text, text}, 1);
+        if (rs.isEmpty())
+            return false;
+        const Row m = rs.first();
+        const QString material = m.string("MNumber").trimmed();
+        if (o.AssiUnit == 1) {
+            const RecordSet u = conn.query(
+                QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                               "WHERE mnumber = ? AND DefaultFlag = 1"),
+                {material}, 1);
+            if (!u.isEmpty()) {
+                setCell(row, key("014"), u.first().string("AssiUnitName").trimmed());
+                grid.setTextMatrix(row, AssiUnitCode, u.first().string("AssiUnitCode").trimmed());
+                setCell(row, key("015"), u.first().string("ConverRate1").trimmed());
+                setCell(row, key("017"), u.first().string("ConverRate2").trimmed());
+            }
+        }
+        grid.setTextMatrix(row, BatchFlag, flagText(m.toBool("ispcgl")));
+        grid.setTextMatrix(row, ShelfLifeFlag, flagText(m.toBool("isbzqgl")));
+        grid.setTextMatrix(row, AssiUnitFlag, flagText(m.toBool("IsAssiUnit")));
+        setCell(row, key("001"), material);
+        setCell(row, key("002"), m.string("MName").trimmed());
+        setCell(row, key("003"), m.string("model").trimmed());
+        setCell(row, key("004"), m.string("primaryunitname").trimmed());
+        const double planPrice = m.toDouble("planprice");
+        setCell(row, key("012"), numberText(planPrice));
+        const double average = m.toDouble("avgpurprice");
+        if (average != 0)
+            setCell(row, key("008"), numberText(average));
+        const QString issued = cell(row, key("011")).trimmed();
+        if (!issued.isEmpty())
+            setCell(row, key("013"), amountText(planPrice * Val(issued), frame().numbers().AmountDecimals));
+        if (o.KF_Quan == 1 && m.toBool("isbzqgl")) {
+            QDate start = parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate);
+            setCell(row, key("010"), GetExpiryDate(connection(), material, start).toString(QStringLiteral("yyyy-MM-dd")));
+        } else {
+            setCell(row, key("010"), QString());
+        }
+    }
+    for (const char* k : {"012", "013"})
+        if (!cell(row, key(k)).trimmed().isEmpty() && Val(cell(row, key(k))) == 0)
+            setCell(row, key(k), QString());
+    const QString batchFlag = grid.textMatrix(row, BatchFlag).trimmed();
+    if (o.KF_Batch == 1 && !batchFlag.isEmpty() && !readsTrue(batchFlag))
+        setCell(row, key("006"), QString());
+    return true;
+}
+
+bool KF_FrmMateOut::CheckLine(int row)
+{
+    LineGrid& grid = lines();
+    if (grid.textMatrix(row, 0) != QLatin1String("*"))
+        return true;
+    // A marked line left blank at the end goes away silently.
+    if (grid.isLineEmpty(row) && row < grid.rows() - 1 && grid.textMatrix(row + 1, 0) != QLatin1String("*")) {
+        grid.runQuietly([&] {
+            grid.removeItem(row);
+            grid.ensureRows();
+        });
+        grid.updateSums();
+        return true;
+    }
+    const StockOptions& o = frame().stockOptions();
+    const int begin = grid.beginCol();
+    auto columnRule = [&](int c) -> bool {
+        const LayoutColumn& l = grid.layout().column(c);
+        const QString t = grid.textMatrix(row, c).trimmed();
+        if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
+            frame().ShowMsg(l.EmptyMessage, kMsgOk, kIconError, this);
+            grid.openCellAt(row, c);
+            return false;
+        }
+        return true;
+    };
+    if (!columnRule(begin))
+        return false;
+    const int areaCol = grid.findColumn(key("005"));
+    if (o.KF_Area == 1 && areaCol >= 0 && !grid.colHidden(areaCol) && grid.textMatrix(row, areaCol).isEmpty())
+        return fail(row, QStringLiteral("仓库设置为货区管理,货区不能为空!"), key("005"));
+    if (o.KF_Batch == 1 && flagOn(row, BatchFlag) && cell(row, key("006")).isEmpty())
+        return fail(row, QStringLiteral("物料设置为批次管理,批号不能为空!"), key("006"));
+    const QString material = cell(row, key("001")).trimmed();
+    if (!material.isEmpty()) {
+        const RecordSet rs = connection().query(
+            QStringLiteral("SELECT IsGrade FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
+            {material, material}, 1);
+        if (!rs.isEmpty() && Val(rs.first().string("IsGrade").trimmed()) != 0 && cell(row, key("020")).isEmpty())
+            return fail(row, QStringLiteral("此物料需要等级管理，质量等级不能为空!"), key("020"));
+    }
+    for (int c = begin + 1; c <= grid.layout().lastCol(); ++c)
+        if (!columnRule(c))
+            return false;
+    return true;
+}
+
+// ------------------------------------------------------------------ current stock
+
+void KF_FrmMateOut::ShowCurrentStock()
+{
+    LineGrid& grid = lines();
+    const int row = grid.row();
+    const QString wh = warehouseCode();
+    const QString material = cell(row, key("001")).trimmed();
+    const QString materialName = cell(row, key("002")).trimmed();
+    const QString area = grid.textMatrix(row, AreaCode).trimmed();
+    const QString batch = cell(row, key("006")).trimmed();
+    QString prefix;
+    if (!wh.isEmpty())
+        prefix += QStringLiteral("仓库:") + header().text(WarehouseBox).trimmed() + QStringLiteral(",");
+    if (!area.isEmpty())
+        prefix += QStringLiteral("货区:") + cell(row, key("005")).trimmed() + QStringLiteral(",");
+    if (!batch.isEmpty())
+        prefix += QStringLiteral("批次:") + batch + QStringLiteral(",");
+    if (!materialName.isEmpty())
+        prefix += QStringLiteral("物料:") + materialName + QStringLiteral(",");
+    QString message;
+    if (wh.isEmpty() || material.isEmpty()) {
+        message = QStringLiteral("输入信息不全,无法统计现存量!");
+    } else {
+        const StockOptions& o = frame().stockOptions();
+        LineStockKey k{wh, material, area, batch, grid.textMatrix(row, AssiUnitCode).trimmed(),
+                       grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
+        double stock = 0;
+        GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, 0, documentId(), stock);
+        message = prefix + QStringLiteral("现存量为:") + numberText(stock);
+    }
+    frame().ShowMsg(message, kMsgOk, kIconInformation, this);
+}
+
+} // namespace qorv

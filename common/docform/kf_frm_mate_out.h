@@ -1,0 +1,100 @@
+#pragma once
+
+// KF_FrmMateOut: the material issue window (bill code 1204), the stock
+// document entry form configured for materials leaving a warehouse for a
+// department, a work order or an issue request.
+//
+// Header boxes (text group of the bill design): 0 work order (typing one
+// fills the lines from its materials), 1 warehouse, 2 number, 3 department,
+// 4 date, 5 issue class, 6 issue purpose, 7 person, 8 remark, 9 maker,
+// 10 warehouse auditor, 11 costing poster, 12 issue request number,
+// 13 project, 14 old number; a code box shows the name and keeps the code in
+// its tag. Lines: grid columns 1 area code, 2 batch flag, 3 shelf-life flag,
+// 4 auxiliary unit code, 5 line project, 6 cost object, 7 auxiliary-unit
+// flag, 9 grade code (left of BeginCol, hidden), and the layout keys "001"
+// material ... "021".
+//
+//   KF_FrmMateOut form(frame);
+//   form.open({.mode = "1"});                 // a new issue
+//   form.exec();
+//
+// The stored issue is written by the issue's data layer (save, audit,
+// unaudit and delete, each one transaction); the window shows it and checks
+// what the clerk types.
+
+#include "common/docform/document_entry_form.h"
+
+class QMenu;
+
+namespace qorv {
+struct IssueContext;
+struct IssueOutcome;
+struct MaterialIssue;
+}
+
+namespace qorv {
+
+class KF_FrmMateOut : public DocumentEntryForm
+{
+    Q_OBJECT
+public:
+    // Code and flag columns at fixed grid positions.
+    enum CodeColumn {
+        AreaCode = 1, BatchFlag = 2, ShelfLifeFlag = 3, AssiUnitCode = 4, LineProject = 5, CostObject = 6,
+        AssiUnitFlag = 7, GradeCode = 9
+    };
+
+    explicit KF_FrmMateOut(LibraryFrame& frame, QWidget* parent = nullptr);
+    ~KF_FrmMateOut() override;
+
+    static DocumentFormOptions issueOptions();
+
+    // The cell check (col follows a refusal to the cell to correct) and the line check.
+    bool ApplyCellEdit(int row, int& col);
+    bool CheckLine(int row);
+    // Replaces the lines by the materials of the work order in box 0.
+    void FillLinesFromWorkOrder();
+    // The current stock of the line under the cursor ("查询现存量").
+    void ShowCurrentStock();
+    QMenu* stockMenu() const { return stockMenu_; }
+
+    // Cell text by layout key (empty for a key the layout lacks).
+    QString cell(int row, const QString& key) const;
+    void setCell(int row, const QString& key, const QString& text);
+    QString priceMode() const { return priceMode_; }
+
+protected:
+    bool showDocument(qint64 id) override;
+    void fillNewDocument() override;
+    void lockBoxesForModify() override;
+    QString changeRefusal(qint64 id) override;
+    DocumentResult saveDocument() override;
+    DocumentResult deleteDocument(qint64 id) override;
+    DocumentResult auditDocument(qint64 id) override;
+    DocumentResult unauditDocument(qint64 id) override;
+    bool checkCell(int row, int col) override;
+    bool checkLine(int row) override;
+    void headerAccepted(int box) override;
+    QString warehouseCode() const override;
+    QString printTemplate() const override;
+
+private:
+    bool fail(int row, const QString& message, const QString& key = QString());
+    bool flagOn(int row, int col) const;
+    bool checkMaterial(int row, const QString& text);
+    // The line's prices, amounts and quantities that follow from the cell `code` just entered.
+    void recompute(int row, const QString& code);
+    // The stock of the line against its issued quantity (blue issues only);
+    // `levels` adds the stock-level warnings, `withAssiUnit` the line's unit.
+    bool checkLineStock(int row, bool levels, bool withAssiUnit = true);
+    void warehouseAccepted();
+    MaterialIssue issueFromForm();
+    IssueContext context();
+    DocumentResult answer(const IssueOutcome& outcome, qint64 id);
+
+    QMenu* stockMenu_ = nullptr;
+    QString priceMode_;
+    QString lastWarehouse_;      // the warehouse the lines' storage areas belong to
+};
+
+} // namespace qorv

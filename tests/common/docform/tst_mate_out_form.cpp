@@ -1,0 +1,486 @@
+// The material issue window driven as a clerk drives it, on a fresh account
+// set: an issue against a work order (its materials filled into the lines),
+// one against a department typed cell by cell, saved, audited (stock down),
+// an over-issue refused at audit, unaudited (stock back) and deleted; the
+// messages of the cell and line checks.
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+
+#include "common/controls/ftextbox.h"
+#include "common/docform/kf_frm_mate_out.h"
+#include "common/frame/library_frame.h"
+#include "common/print/preview_window.h"
+#include "database/procedures/stock_posting.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/common/print/print_test_util.h"
+#include "tests/common/stock/stock_fixture.h"
+#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
+
+using namespace qorv;
+
+namespace {
+
+const QString kDate = QStringLiteral("2026-05-20");
+
+} // namespace
+
+class TstMateOutForm : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFrame> frame;
+
+    void addFixture()
+    {
+        Connection& c = *conn;
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("原料库")});
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl, FreezeFlag) VALUES ('03', ?, 0, 1)",
+               {QStringLiteral("盘点库")});
+        for (const char* wh : {"01", "03"})
+            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
+        c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?)", {QStringLiteral("印刷车间")});
+        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('21', ?)",
+               {QStringLiteral("生产领料")});
+        struct M
+        {
+            const char* code;
+            const char* name;
+            int batch, grade, assi;
+            double average;
+        };
+        const M materials[] = {{"M1", "铜版纸", 0, 0, 1, 1.5}, {"M2", "油墨", 1, 0, 0, 0},
+                               {"M4", "胶水", 0, 0, 0, 0},     {"M5", "白卡纸", 0, 1, 0, 0}};
+        for (const M& m : materials)
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+                   "isbzqgl, IsGrade, IsAssiUnit, planprice, avgpurprice) VALUES (?, ?, 'A4', ?, 1, 0, ?, 0, ?, ?, 0, ?)",
+                   {m.code, QString::fromUtf8(m.name), QStringLiteral("张"), m.batch, m.grade, m.assi, m.average});
+        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
+               "VALUES ('M1', 'X', ?, 500, 1, 1)",
+               {QStringLiteral("箱")});
+        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('A', ?)", {QStringLiteral("一等品")});
+        c.exec("INSERT INTO YW_printGD (scdh) VALUES ('GD1')");
+        c.exec("INSERT INTO YW_printGDsubWL (scdh, sx, wlbm, zs, jfs, batchnum) VALUES "
+               "('GD1', 1, 'M1', 3, 1, NULL), ('GD1', 2, 'M4', 0, 0, NULL), ('GD1', 3, 'M2', 2, 0, 'B1')");
+    }
+
+    // Stock of 10 of M1, M2 (batch B1, received at 7) and M5, received by an audited receipt.
+    void addStock()
+    {
+        Connection& c = *conn;
+        for (const char* t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
+            c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        // M1 is kept in its default auxiliary unit (500 to the box).
+        test::DocLine boxes("M1", 10);
+        boxes.assiUnit = QStringLiteral("X");
+        boxes.assiReceipt = 0.02;
+        test::addDocument(c, 9001, "1201", "01", {boxes, {"M2", 10, 0, QString(), "B1"}, {"M5", 10}});
+        Transaction tx(c);
+        postStockDocument(c, 9001, StockPosting::Audit);
+        c.exec("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = 9001", {QStringLiteral("仓管.张三")});
+        c.exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, inprice) "
+               "VALUES (9001, 2, '01', 'M2', 'B1', 7)");
+        tx.commit();
+    }
+
+    double stock(const char* material)
+    {
+        return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01'",
+                            {QString::fromLatin1(material)})
+            .toDouble();
+    }
+
+    std::unique_ptr<KF_FrmMateOut> openForm(const DocumentOpening& opening = {})
+    {
+        auto form = std::make_unique<KF_FrmMateOut>(*frame);
+        form->resize(1000, 560);
+        form->open(opening);
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            QTest::qFail("the window did not become active", __FILE__, __LINE__);
+        return form;
+    }
+
+    static QLineEdit* editor(Grid& g)
+    {
+        QWidget* w = g.editWindow();
+        if (!w)
+            return nullptr;
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            return line;
+        return w->findChild<QLineEdit*>();
+    }
+
+    // Types `text` into the cell (row, key) and presses Enter.
+    static void typeCell(KF_FrmMateOut& f, int row, const QString& key, const QString& text)
+    {
+        LineGrid& g = f.lines();
+        g.setFocus();
+        g.select(row, g.findColumn(key));
+        for (const QChar ch : text) {
+            QLineEdit* line = editor(g);
+            QTest::keyClick(line ? static_cast<QWidget*>(line) : &g, ch.toLatin1());
+        }
+        QLineEdit* line = editor(g);
+        QTest::keyClick(line ? static_cast<QWidget*>(line) : &g, Qt::Key_Return);
+    }
+    static void typeBox(KF_FrmMateOut& f, int box, const QString& text)
+    {
+        QLineEdit* field = f.header().box(box)->textField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+    static QString cell(KF_FrmMateOut& f, int row, const char* key) { return f.cell(row, QString::fromLatin1(key)); }
+    static void closeUnsaved(KF_FrmMateOut& f)
+    {
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f.close();
+    }
+    // Saves with F6 and expects `message`.
+    static void save(KF_FrmMateOut& f, const QString& message)
+    {
+        TestDialogScript script;
+        script.message(message);
+        QTest::keyClick(&f, Qt::Key_F6);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        loginName = QStringLiteral("仓管.张三");
+        openAccountSet(QStringLiteral("DBMATEOUT"));
+        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("仓管"));
+        for (const char* key : {"Kf_MaterialOut", "Kf_MaterialOut_edit", "Kf_MaterialOut_check"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        addCalendar(*conn, 2026);
+        addFixture();
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+    void init()
+    {
+        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Stockvale));
+        QString error;
+        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+        frame->stockOptions() = StockOptions{};
+        frame->stockOptions().KF_Check = 1;
+        frame->login().AmountDecimals = 2;
+        frame->login().PriceDecimals = 2;
+        frame->login().QuantityDecimals = 2;
+        addStock();
+    }
+
+    // An issue for a work order: an unknown order is refused; a known one
+    // fills the lines with its materials (the one without quantity left
+    // out, the batch priced from its receipt); saved, audited (stock down),
+    // refused to change while audited, unaudited (stock back), changed and
+    // saved again, and deleted.
+    void workOrderIssue()
+    {
+        frame->stockOptions().KF_Batch = 1;
+        auto f = openForm();
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->header().text(9), QStringLiteral("张三"));
+        QCOMPARE(f->header().text(4), kDate);
+        typeBox(*f, 1, QStringLiteral("01"));
+        QCOMPARE(f->header().text(1), QStringLiteral("原料库"));
+        QVERIFY(!f->header().text(2).isEmpty());   // the number the save would take
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此工单号不存在!"));
+            typeBox(*f, 0, QStringLiteral("GDX"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->header().text(0), QString());
+        typeBox(*f, 0, QStringLiteral("GD1"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(f->lines().usedLines(), 2);
+        const QStringList first = {cell(*f, row, "001"), cell(*f, row, "002"), cell(*f, row, "007"),
+                                   cell(*f, row, "008"), cell(*f, row, "009"), cell(*f, row, "011")};
+        QCOMPARE(first, (QStringList{"M1", "铜版纸", "4.00", "1.50", "6.00", "4.00"}));
+        const QStringList second = {cell(*f, row + 1, "001"), cell(*f, row + 1, "006"), cell(*f, row + 1, "008"),
+                                    cell(*f, row + 1, "009"), cell(*f, row + 1, "011")};
+        QCOMPARE(second, (QStringList{"M2", "B1", "7", "14.00", "2.00"}));
+        QCOMPARE(f->lines().textMatrix(row + 1, KF_FrmMateOut::BatchFlag), QStringLiteral("True"));
+        QDir().mkpath(QStringLiteral("/work/notes/screens"));
+        f->grab().save(QStringLiteral("/work/notes/screens/material_issue_work_order.png"));
+
+        save(*f, QStringLiteral("出库类别不能为空!"));
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        typeBox(*f, 5, QStringLiteral("21"));
+        QCOMPARE(f->header().text(5), QStringLiteral("生产领料"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        const qint64 id = f->documentId();
+        QVERIFY(id != 0);
+        QCOMPARE(conn->scalar("SELECT IssueNum FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QStringLiteral("GD1"));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 2);
+        QVERIFY(f->action("shsh")->isEnabled());
+        QVERIFY(!f->action("shqs")->isEnabled());
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(f->header().text(10), QStringLiteral("张三"));
+        QCOMPARE(stock("M1"), 6.0);
+        QCOMPARE(stock("M2"), 8.0);
+        QVERIFY(f->action("shqs")->isEnabled());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该单据已审核确认,不能修改或删除!"));
+            QTest::keyClick(f.get(), Qt::Key_F3);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(f->header().text(10), QString());
+        QCOMPARE(stock("M1"), 10.0);
+        QCOMPARE(stock("M2"), 10.0);
+        // Unaudited it changes again: number and warehouse stay as stored.
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(!f->header().box(1)->Enabled());
+        QVERIFY(!f->header().box(2)->Enabled());
+        typeCell(*f, row, "011", QStringLiteral("3"));
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("4.5"));
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(conn->scalar("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND MNumber = 'M1'", {id})
+                     .toDouble(),
+                 3.0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
+        QCOMPARE(f->documentId(), 0);
+        QVERIFY(f->close());
+    }
+
+    // An issue to a department typed into the boxes and cells: saved and
+    // shown again from the store; a second issue of the same stock saves,
+    // but its audit is refused once the first took the stock.
+    void departmentIssueAndOverIssue()
+    {
+        qint64 ids[2] = {0, 0};
+        for (qint64& id : ids) {
+            auto f = openForm();
+            typeBox(*f, 1, QStringLiteral("01"));
+            typeBox(*f, 3, QStringLiteral("D1"));
+            QCOMPARE(f->header().text(3), QStringLiteral("印刷车间"));
+            typeBox(*f, 5, QStringLiteral("21"));
+            const int row = f->lines().fixedRows();
+            typeCell(*f, row, "001", QStringLiteral("M4"));
+            QCOMPARE(cell(*f, row, "002"), QStringLiteral("胶水"));
+            typeCell(*f, row, "001", QStringLiteral("M1"));
+            typeCell(*f, row, "011", QStringLiteral("8"));
+            typeCell(*f, row, "008", QStringLiteral("2.5"));
+            QCOMPARE(cell(*f, row, "009"), QStringLiteral("20.00"));
+            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+            id = f->documentId();
+            QCOMPARE(conn->scalar("SELECT DeptCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                     QStringLiteral("D1"));
+            QCOMPARE(conn->scalar("SELECT IssueMoney FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 20.0);
+            QVERIFY(f->close());
+        }
+        auto f = openForm({.mode = QStringLiteral("2"), .id = ids[0], .condition = QStringLiteral("a.WhCode = ?"),
+                           .values = {QStringLiteral("01")}});
+        const int row = f->lines().fixedRows();
+        QCOMPARE(f->header().text(3), QStringLiteral("印刷车间"));
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("8"));
+        QCOMPARE(f->idList(), (QVector<qint64>{ids[0], ids[1]}));
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(stock("M1"), 2.0);
+        QVERIFY(f->press(QStringLiteral("next")));
+        QCOMPARE(f->documentId(), ids[1]);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("您要出库的数量大于现存量,现存量为:2"));
+            f->press(QStringLiteral("shsh"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->header().text(10), QString());
+        QCOMPARE(stock("M1"), 2.0);
+        QVERIFY(f->close());
+    }
+
+    // The checks of typed cells and of a line left: the message and the cell
+    // the editor opens on to correct. "!key=text" is written without a check.
+    void lineChecks_data()
+    {
+        QTest::addColumn<QStringList>("typed");   // "key=text" in typing order; the last one fails
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("fixAt");
+        QTest::newRow("unknown material") << QStringList{"001=ZZ"} << "此物料编码不存在!" << "001";
+        QTest::newRow("quantity before material") << QStringList{"011=5"} << "请先输入物料!" << "001";
+        QTest::newRow("more than in stock") << QStringList{"001=M1", "011=12"}
+                                            << "您要出库的数量大于现存量,现存量为:10" << "011";
+        QTest::newRow("more than requested") << QStringList{"001=M1", "!007=2", "011=3"}
+                                             << "实发数量大于请领数量,不允许超限额领料!" << "011";
+        QTest::newRow("quantity before batch") << QStringList{"001=M2", "011=1"} << "请先输入批号!" << "006";
+        QTest::newRow("unknown batch") << QStringList{"001=M2", "006=ZZ"} << "此批号不存在!" << "006";
+        QTest::newRow("unknown auxiliary unit") << QStringList{"001=M1", "014=Q"} << "此辅助计量单位不存在!" << "014";
+        QTest::newRow("auxiliary quantity without unit") << QStringList{"001=M4", "016=3"} << "请输入辅助计量单位!"
+                                                         << "014";
+        QTest::newRow("unknown grade") << QStringList{"001=M1", "020=Z"} << "此质量等级不存在!" << "020";
+        QTest::newRow("grade missing when the line is left") << QStringList{"001=M5", "011=1", "down"}
+                                                             << "此物料需要等级管理，质量等级不能为空!" << "020";
+        QTest::newRow("quantity missing when the line is left") << QStringList{"001=M1", "down"}
+                                                                << "实发数量不能为零!" << "011";
+    }
+    void lineChecks()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, fixAt);
+        frame->stockOptions().KF_Batch = 1;
+        frame->stockOptions().AssiUnit = 1;
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        TestDialogScript script;
+        script.message(message);
+        for (const QString& t : typed) {
+            if (t == QLatin1String("down")) {
+                QTest::keyClick(&f->lines(), Qt::Key_Down);
+                continue;
+            }
+            const QStringList kv = t.split(QLatin1Char('='));
+            if (kv[0].startsWith(QLatin1Char('!')))
+                f->setCell(row, kv[0].mid(1), kv[1]);
+            else
+                typeCell(*f, row, kv[0], kv[1]);
+        }
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(f->lines().row(), row);
+        QCOMPARE(f->lines().col(), f->lines().findColumn(fixAt));
+        closeUnsaved(*f);
+    }
+
+    // The amounts of a typed line in the order the clerk types them.
+    void amounts_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("assiQuantity");
+        QTest::newRow("price then quantity, unrounded") << QStringList{"008=2.5", "011=3"} << "2.5" << "7.5" << "0.01";
+        QTest::newRow("quantity then price") << QStringList{"011=3", "008=2.5"} << "2.5" << "7.50" << "0.01";
+        QTest::newRow("amount then quantity gives the price") << QStringList{"008=", "009=10", "011=4"} << "2.50"
+                                                              << "10" << "0.01";
+        QTest::newRow("auxiliary quantity gives the quantity") << QStringList{"016=0.01"} << "1.5" << "7.5"
+                                                               << "0.01";
+    }
+    void amounts()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        QFETCH(QString, assiQuantity);
+        frame->stockOptions().AssiUnit = 1;
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));   // average price 1.5, 500 to the box
+        QCOMPARE(cell(*f, row, "008"), QStringLiteral("1.5"));
+        for (const QString& t : typed) {
+            const QStringList kv = t.split(QLatin1Char('='));
+            if (kv[1].isEmpty())
+                f->setCell(row, kv[0], QString());
+            else
+                typeCell(*f, row, kv[0], kv[1]);
+        }
+        QCOMPARE(cell(*f, row, "008"), price);
+        QCOMPARE(cell(*f, row, "009"), amount);
+        QCOMPARE(cell(*f, row, "016"), assiQuantity);
+        closeUnsaved(*f);
+    }
+
+    // A stored red issue shows its quantities and amounts positive, the
+    // maker without the role, the grade by name, and no project when it has
+    // no project code; read-only it offers only print, preview, setup, help
+    // and exit, and the preview prints it. The current-stock query names what
+    // the line holds and counts the stock of the line's grade.
+    void storedRedIssueShown()
+    {
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, RedBlueFlag, BillDate, "
+                   "DeptCode, Maker, KFChecker, IssueNum) VALUES (7001, '1204', 'LC7001', '01', 0, 1, ?, 'D1', ?, '', "
+                   "'GD1')",
+                   {QDate(2026, 5, 20), QStringLiteral("仓管.张三")});
+        conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanIssue, FactIssueQuan, Price, "
+                   "IssueMoney, GradeCode) VALUES (7001, 1, 'M5', -5, -5, 20, -100, 'A'), "
+                   "(7001, 2, 'M4', 0, -2, 0, 0, NULL)");
+        auto f = openForm({.mode = QStringLiteral("3"), .id = 7001});
+        const int row = f->lines().fixedRows();
+        const QStringList shown = {cell(*f, row, "007"), cell(*f, row, "011"), cell(*f, row, "008"),
+                                   cell(*f, row, "009"), cell(*f, row, "020"), cell(*f, row + 1, "007"),
+                                   cell(*f, row + 1, "008"), cell(*f, row + 1, "011")};
+        QCOMPARE(shown, (QStringList{"5", "5", "20", "100", "一等品", "", "", "2"}));
+        QVERIFY(f->redOption()->isChecked());
+        QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(f->header().text(9), QStringLiteral("张三"));
+        QCOMPARE(f->header().text(0), QStringLiteral("GD1"));
+        QCOMPARE(f->header().text(13), QString());
+        for (const char* on : {"dy", "yl", "sz", "bz", "fh"})
+            QVERIFY2(f->action(QString::fromLatin1(on))->isEnabled(), on);
+        for (const char* off : {"xz", "xg", "sc", "zh", "sh", "bc", "fq", "shsh", "shqs", "first", "next"})
+            QVERIFY2(!f->action(QString::fromLatin1(off))->isEnabled(), off);
+        {
+            TestDialogScript script;
+            // The stock of M5 was received without a grade: the graded line finds none.
+            script.message(QStringLiteral("仓库:原料库,物料:白卡纸,现存量为:0"));
+            f->lines().select(row, f->lines().findColumn("002"));
+            f->stockMenu()->actions().first()->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        // The preview prints the shown issue.
+        {
+            TestDialogScript script;
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                const QString texts = printtest::pageTexts(p.Tydy(), 0).join('|');
+                QVERIFY2(texts.contains(QStringLiteral("白卡纸")) && texts.contains(QStringLiteral("原料库")),
+                         qPrintable(texts));
+                p.key(QStringLiteral("fh"))->trigger();
+            });
+            QVERIFY(f->press(QStringLiteral("yl")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(f->close());
+    }
+
+    // A warehouse being counted is refused and left empty.
+    void frozenWarehouse()
+    {
+        auto f = openForm();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此仓库处理盘点状态，不能录入单据！"));
+            typeBox(*f, 1, QStringLiteral("03"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->header().text(1), QString());
+        closeUnsaved(*f);
+    }
+};
+
+QTEST_MAIN(TstMateOutForm)
+#include "tst_mate_out_form.moc"
