@@ -429,7 +429,7 @@ private slots:
         conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanIssue, FactIssueQuan, Price, "
                    "IssueMoney, GradeCode) VALUES (7001, 1, 'M5', -5, -5, 20, -100, 'A'), "
                    "(7001, 2, 'M4', 0, -2, 0, 0, NULL)");
-        auto f = openForm({.mode = QStringLiteral("3"), .id = 7001});
+        auto f = openForm({.mode = QStringLiteral("3"), .id = 7001, .condition = {}, .values = {}});
         const int row = f->lines().fixedRows();
         const QStringList shown = {cell(*f, row, "007"), cell(*f, row, "011"), cell(*f, row, "008"),
                                    cell(*f, row, "009"), cell(*f, row, "020"), cell(*f, row + 1, "007"),
