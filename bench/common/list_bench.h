@@ -8,6 +8,8 @@
 // (the bare model fetched until it can fetch no more; the list's loader done).
 
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "tests/support/bench_setup.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -132,6 +134,23 @@ inline Figures bareList(Connection& conn, const QString& sql, QSize size, bool e
             std::printf("impossible\n");
     }
     return f;
+}
+
+// Runs `run(engine)` on SQLite, then on PostgreSQL when the environment names the test server.
+// 0, or 1 after a database error (printed).
+template <typename Run>
+int runOnEngines(Run run)
+{
+    const bool pg = test::postgresAskedFor();
+    try {
+        run("sqlite");
+        if (pg)
+            run("postgresql");
+        return 0;
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
 }
 
 } // namespace qorv::bench

@@ -121,14 +121,5 @@ int main(int argc, char** argv)
     const int materials = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::printf("material list benchmark: %d materials, platform %s\n", materials, qPrintable(app.platformName()));
-    const bool pg = test::postgresAskedFor();
-    try {
-        run("sqlite", materials, runs);
-        if (pg)
-            run("postgresql", materials, runs);
-        return 0;
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return bench::runOnEngines([&](const char* engine) { run(engine, materials, runs); });
 }

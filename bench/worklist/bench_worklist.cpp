@@ -10,10 +10,10 @@
 // Run on the offscreen or an Xvfb platform. Optional arguments: work orders
 // (100000), runs of each (3; the best run counts).
 
+#include "bench/common/list_bench.h"
 #include "common/frame/library_frame.h"
 #include "common/list/list_loader.h"
 #include "common/workorder/work_order_list.h"
-#include "bench/common/list_bench.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "tests/support/bench_setup.h"
@@ -126,14 +126,5 @@ int main(int argc, char** argv)
     const int orders = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::printf("work order list benchmark: %d work orders, platform %s\n", orders, qPrintable(app.platformName()));
-    const bool pg = test::postgresAskedFor();
-    try {
-        run("sqlite", orders, runs);
-        if (pg)
-            run("postgresql", orders, runs);
-        return 0;
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return bench::runOnEngines([&](const char* engine) { run(engine, orders, runs); });
 }
