@@ -15,6 +15,7 @@
 // PostgreSQL it converts nothing until then); the list holds every cell as text from the start.
 // The last line therefore also gives the bare model's time with every cell's text asked for once.
 
+#include "bench/common/list_bench.h"
 #include "common/list/list_loader.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
@@ -23,19 +24,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QRandomGenerator>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QTableView>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
 
 using namespace qorv;
 
 namespace {
+
+using bench::Figures;
 
 constexpr int kCols = 12;
 const QString kQuery = QStringLiteral(
@@ -71,83 +69,9 @@ void fill(Connection& conn, int rows)
     tx.commit();
 }
 
-// Time (ms from `clock`) of the first paint event of a viewport, once armed.
-class PaintWatch : public QObject
-{
-public:
-    QElapsedTimer* clock = nullptr;
-    double paintedMs = -1;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        const bool r = QObject::eventFilter(o, e);
-        if (clock && paintedMs < 0 && e->type() == QEvent::Paint) {
-            // The paint itself runs after this filter: hand the event on now
-            // (through the view's own filter, still inside the paint), then
-            // read the clock.
-            o->removeEventFilter(this);
-            QCoreApplication::sendEvent(o, e);
-            paintedMs = clock->nsecsElapsed() / 1e6;
-            return true;
-        }
-        return r;
-    }
-};
-
-void waitPainted(const PaintWatch& watch)
-{
-    while (watch.paintedMs < 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
-
-struct Figures
-{
-    double firstPaint = 1e300;
-    double allRows = 1e300;
-    double allTexts = 1e300;
-    int rows = 0;
-    void keepBest(const Figures& f)
-    {
-        firstPaint = std::min(firstPaint, f.firstPaint);
-        allRows = std::min(allRows, f.allRows);
-        allTexts = std::min(allTexts, f.allTexts);
-        rows = f.rows;
-    }
-};
-
 Figures bare(Connection& conn)
 {
-    QTableView view;
-    view.resize(1024, 700);
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view))
-        std::printf("window not exposed\n");
-    QCoreApplication::processEvents();
-    PaintWatch watch;
-    view.viewport()->installEventFilter(&watch);
-    QSqlQueryModel model;
-    QElapsedTimer clock;
-    clock.start();
-    watch.clock = &clock;
-    model.setQuery(QSqlQuery(kQuery, conn.qtDatabase()));
-    view.setModel(&model);
-    waitPainted(watch);
-    Figures f;
-    f.firstPaint = watch.paintedMs;
-    while (model.canFetchMore())
-        model.fetchMore();
-    QCoreApplication::processEvents();
-    f.allRows = clock.nsecsElapsed() / 1e6;
-    f.rows = model.rowCount();
-    // For scale: the bare model holds its rows without turning them into texts;
-    // asking it for every cell's text once shows what that costs.
-    qsizetype chars = 0;
-    for (int r = 0; r < model.rowCount(); ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            chars += model.data(model.index(r, c)).toString().size();
-    f.allTexts = clock.nsecsElapsed() / 1e6;
-    if (chars < 0)
-        std::printf("impossible\n");
-    return f;
+    return bench::bareList(conn, kQuery, QSize(1024, 700), true);
 }
 
 // The grid as a list's layout leaves it: a title row, a hidden id column,
@@ -178,10 +102,7 @@ Figures suite(Connection& conn)
 {
     Grid grid;
     shape(grid);
-    grid.show();
-    if (!QTest::qWaitForWindowExposed(&grid))
-        std::printf("window not exposed\n");
-    QCoreApplication::processEvents();
+    bench::showExposed(grid);
     ListLoader loader(conn, grid);
     QList<ListColumn> columns;
     const QStringList fields{"ID", "Code", "Name", "Spec", "Unit", "Qty", "Price", "Amount", "Made", "Store", "Done", "Note"};
@@ -194,18 +115,7 @@ Figures suite(Connection& conn)
         std::fprintf(stderr, "load failed: %s\n", e.what());
         done = true;
     });
-    PaintWatch watch;
-    grid.viewport()->installEventFilter(&watch);
-    QElapsedTimer clock;
-    clock.start();
-    watch.clock = &clock;
-    loader.start(kQuery);
-    waitPainted(watch);
-    Figures f;
-    f.firstPaint = watch.paintedMs;
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    f.allRows = clock.nsecsElapsed() / 1e6;
+    Figures f = bench::timeLoad(grid.viewport(), [&] { loader.start(kQuery); }, [&] { return done; });
     f.rows = grid.rows() - grid.fixedRows();
     return f;
 }

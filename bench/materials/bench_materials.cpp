@@ -8,11 +8,8 @@
 // (QORV_TEST_ENGINE=postgresql or QORV_TEST_PG_HOST/PORT, as for the tests).
 // Run on the offscreen or an Xvfb platform. Optional arguments: materials
 // (100000), runs of each (3; the best run counts).
-//
-// First paint: from the start of the load until the first paint event of
-// the view's viewport has been handled. All rows in: until every row is in
-// the view (the bare model fetched to the end; the list's loader done).
 
+#include "bench/common/list_bench.h"
 #include "common/frame/library_frame.h"
 #include "libs/base/gy_material.h"
 #include "platform/db/connection.h"
@@ -22,11 +19,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QTableView>
-#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +27,8 @@
 using namespace qorv;
 
 namespace {
+
+using bench::Figures;
 
 const QString kColumns = QStringLiteral(
     "MNumber, mname, model, primaryunitname, purunitname, saleunitname, caizhi, invsortname, whname, planprice, "
@@ -72,71 +66,10 @@ void fill(Connection& c, int materials)
     tx.commit();
 }
 
-// Time (ms from `clock`) of the first paint event of a viewport, once armed.
-class PaintWatch : public QObject
-{
-public:
-    QElapsedTimer* clock = nullptr;
-    double paintedMs = -1;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        const bool r = QObject::eventFilter(o, e);
-        if (clock && paintedMs < 0 && e->type() == QEvent::Paint) {
-            // Hand the paint on now, then read the clock.
-            o->removeEventFilter(this);
-            QCoreApplication::sendEvent(o, e);
-            paintedMs = clock->nsecsElapsed() / 1e6;
-            return true;
-        }
-        return r;
-    }
-};
-
-void waitPainted(const PaintWatch& watch)
-{
-    while (watch.paintedMs < 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
-
-struct Figures
-{
-    double firstPaint = 1e300;
-    double allRows = 1e300;
-    int rows = 0;
-    void keepBest(const Figures& f)
-    {
-        firstPaint = std::min(firstPaint, f.firstPaint);
-        allRows = std::min(allRows, f.allRows);
-        rows = f.rows;
-    }
-};
-
 Figures bare(Connection& conn)
 {
-    QTableView view;
-    view.resize(13095 / 15, 9030 / 15);
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view))
-        std::printf("window not exposed\n");
-    QCoreApplication::processEvents();
-    PaintWatch watch;
-    view.viewport()->installEventFilter(&watch);
-    QSqlQueryModel model;
-    QElapsedTimer clock;
-    clock.start();
-    watch.clock = &clock;
-    model.setQuery(QSqlQuery(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Gy_V_material ORDER BY MNumber"),
-                             conn.qtDatabase()));
-    view.setModel(&model);
-    waitPainted(watch);
-    Figures f;
-    f.firstPaint = watch.paintedMs;
-    while (model.canFetchMore())
-        model.fetchMore();
-    QCoreApplication::processEvents();
-    f.allRows = clock.nsecsElapsed() / 1e6;
-    f.rows = model.rowCount();
-    return f;
+    return bench::bareList(conn, QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Gy_V_material ORDER BY MNumber"),
+                           QSize(13095 / 15, 9030 / 15));
 }
 
 // The list window as the function key opens it; the load is the one of the
@@ -145,22 +78,8 @@ Figures bare(Connection& conn)
 Figures suite(LibraryFrame& frame)
 {
     rootvale::Gy_Material list(frame);
-    list.show();
-    if (!QTest::qWaitForWindowExposed(&list))
-        std::printf("window not exposed\n");
-    QCoreApplication::processEvents();
-    PaintWatch watch;
-    list.CzxsGrid.viewport()->installEventFilter(&watch);
-    QElapsedTimer clock;
-    clock.start();
-    watch.clock = &clock;
-    list.FillList({});
-    waitPainted(watch);
-    Figures f;
-    f.firstPaint = watch.paintedMs;
-    while (list.isLoading())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    f.allRows = clock.nsecsElapsed() / 1e6;
+    bench::showExposed(list);
+    Figures f = bench::timeLoad(list.CzxsGrid.viewport(), [&] { list.FillList({}); }, [&] { return !list.isLoading(); });
     f.rows = list.rowCount();
     return f;
 }
@@ -202,14 +121,5 @@ int main(int argc, char** argv)
     const int materials = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::printf("material list benchmark: %d materials, platform %s\n", materials, qPrintable(app.platformName()));
-    const bool pg = test::postgresAskedFor();
-    try {
-        run("sqlite", materials, runs);
-        if (pg)
-            run("postgresql", materials, runs);
-        return 0;
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return bench::runOnEngines([&](const char* engine) { run(engine, materials, runs); });
 }

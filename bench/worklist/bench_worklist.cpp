@@ -10,6 +10,7 @@
 // Run on the offscreen or an Xvfb platform. Optional arguments: work orders
 // (100000), runs of each (3; the best run counts).
 
+#include "bench/common/list_bench.h"
 #include "common/frame/library_frame.h"
 #include "common/list/list_loader.h"
 #include "common/workorder/work_order_list.h"
@@ -20,12 +21,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QTableView>
 #include <QTimer>
-#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +30,8 @@
 using namespace qorv;
 
 namespace {
+
+using bench::Figures;
 
 void fill(Connection& c, int orders)
 {
@@ -59,98 +57,27 @@ void fill(Connection& c, int orders)
     tx.commit();
 }
 
-class PaintWatch : public QObject
-{
-public:
-    QElapsedTimer* clock = nullptr;
-    double paintedMs = -1;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        const bool r = QObject::eventFilter(o, e);
-        if (clock && paintedMs < 0 && e->type() == QEvent::Paint) {
-            // Hand the paint on now, then read the clock.
-            o->removeEventFilter(this);
-            QCoreApplication::sendEvent(o, e);
-            paintedMs = clock->nsecsElapsed() / 1e6;
-            return true;
-        }
-        return r;
-    }
-};
-
-void waitPainted(const PaintWatch& watch)
-{
-    while (watch.paintedMs < 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
-
-
-struct Figures
-{
-    double firstPaint = 1e300;
-    double allRows = 1e300;
-    int rows = 0;
-    void keepBest(const Figures& f)
-    {
-        firstPaint = std::min(firstPaint, f.firstPaint);
-        allRows = std::min(allRows, f.allRows);
-        rows = f.rows;
-    }
-};
-
 Figures bare(Connection& conn)
 {
-    QTableView view;
-    view.resize(1000, 600);
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view))
-        std::printf("window not exposed\n");
-    QCoreApplication::processEvents();
-    PaintWatch watch;
-    view.viewport()->installEventFilter(&watch);
-    QSqlQueryModel model;
-    QElapsedTimer clock;
-    clock.start();
-    watch.clock = &clock;
-    model.setQuery(QSqlQuery(QStringLiteral("SELECT * FROM YW_printGD ORDER BY scdh LIMIT %1").arg(kWorkOrderListLimit),
-                             conn.qtDatabase()));
-    view.setModel(&model);
-    waitPainted(watch);
-    Figures f;
-    f.firstPaint = watch.paintedMs;
-    while (model.canFetchMore())
-        model.fetchMore();
-    QCoreApplication::processEvents();
-    f.allRows = clock.nsecsElapsed() / 1e6;
-    f.rows = model.rowCount();
-    return f;
+    return bench::bareList(conn, QStringLiteral("SELECT * FROM YW_printGD ORDER BY scdh LIMIT %1").arg(kWorkOrderListLimit),
+                           QSize(1000, 600));
 }
 
 // The list window under the conditions `q` (none: every work order up to the limit).
 Figures suite(LibraryFrame& frame, const WorkOrderQuery& q)
 {
     WorkOrderList list(frame, WorkOrderListOptions::ordervale());
-    list.show();
-    if (!QTest::qWaitForWindowExposed(&list))
-        std::printf("window not exposed\n");
-    QCoreApplication::processEvents();
+    bench::showExposed(list);
     list.applyQuery(workOrderConditions(q, frame.connection().engine()));
     list.Timer1->stop();   // the tick's work is timed from here
     int rows = -1;
     QObject::connect(list.findChild<ListLoader*>(), &ListLoader::loaded, [&](int n) { rows = n; });
-    PaintWatch watch;
-    list.CzxsGrid.viewport()->installEventFilter(&watch);
-    QElapsedTimer clock;
-    clock.start();
-    watch.clock = &clock;
-    list.RunListQuery();
-    waitPainted(watch);
-    Figures f;
-    f.firstPaint = watch.paintedMs;
-    while (rows < 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    QCoreApplication::processEvents();
-    f.allRows = clock.nsecsElapsed() / 1e6;
+    Figures f = bench::timeLoad(list.CzxsGrid.viewport(), [&] { list.RunListQuery(); }, [&] {
+        if (rows < 0)
+            return false;
+        QCoreApplication::processEvents();
+        return true;
+    });
     f.rows = rows;
     return f;
 }
@@ -199,14 +126,5 @@ int main(int argc, char** argv)
     const int orders = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::printf("work order list benchmark: %d work orders, platform %s\n", orders, qPrintable(app.platformName()));
-    const bool pg = test::postgresAskedFor();
-    try {
-        run("sqlite", orders, runs);
-        if (pg)
-            run("postgresql", orders, runs);
-        return 0;
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return bench::runOnEngines([&](const char* engine) { run(engine, orders, runs); });
 }

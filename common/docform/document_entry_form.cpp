@@ -644,31 +644,21 @@ bool DocumentEntryForm::SaveDocument()
 
 void DocumentEntryForm::AuditDocument()
 {
-    if (!checkRight(options_.checkRightKey) || documentId_ == 0)
-        return;
-    DocumentResult r;
-    try {
-        r = auditDocument(documentId_);
-    } catch (const DbError& e) {
-        r = DocumentResult::failed(e.text());
-    }
-    if (!r.ok()) {
-        if (!r.message.isEmpty())
-            frame_.ShowMsg(r.message, kMsgOk, r.kind == DocumentResult::Failed ? kIconError : kIconInformation,
-                           this);
-        return;
-    }
-    changed_ = true;
-    showSaved(documentId_);
+    changeAuditState([this](qint64 id) { return auditDocument(id); });
 }
 
 void DocumentEntryForm::UnauditDocument()
+{
+    changeAuditState([this](qint64 id) { return unauditDocument(id); });
+}
+
+void DocumentEntryForm::changeAuditState(const std::function<DocumentResult(qint64)>& change)
 {
     if (!checkRight(options_.checkRightKey) || documentId_ == 0)
         return;
     DocumentResult r;
     try {
-        r = unauditDocument(documentId_);
+        r = change(documentId_);
     } catch (const DbError& e) {
         r = DocumentResult::failed(e.text());
     }

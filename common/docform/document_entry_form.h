@@ -237,6 +237,9 @@ protected:
 private:
     void buildToolbar();
     void load();
+    // Audit or unaudit of the shown document through `change`: the right checked, a refusal or
+    // failure said, the document shown again after a change.
+    void changeAuditState(const std::function<DocumentResult(qint64)>& change);
     void openByMode(const DocumentOpening& opening);
     QVector<qint64> readIds(const QString& sql, const QVariantList& values);
     bool checkRight(const QString& key);

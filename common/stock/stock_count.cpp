@@ -53,6 +53,20 @@ RecordSet lockCount(Connection &conn, qint64 id)
                               {id});
 }
 
+// Runs `act` in one transaction on the count's row, locked until the transaction ends; a count
+// that is gone is Missing.
+template <typename Act>
+CountOutcome onLockedCount(Connection &conn, qint64 id, Act act)
+{
+    return withRetry(conn, [&]() -> CountOutcome {
+        Transaction tx(conn);
+        const RecordSet row = lockCount(conn, id);
+        if (row.isEmpty())
+            return missing();
+        return act(tx, row.first());
+    });
+}
+
 // Frees the count's warehouse unless another count of it is still running (activated and not
 // posted): that count keeps the warehouse frozen until it is done.
 void releaseWarehouse(Connection &conn, const QString &warehouse, qint64 countId)
@@ -294,14 +308,10 @@ std::optional<StockCount> loadStockCount(Connection &conn, qint64 id)
 
 CountOutcome activateStockCount(Connection &conn, qint64 id, const CountContext &ctx)
 {
-    return withRetry(conn, [&]() -> CountOutcome {
-        Transaction tx(conn);
-        const RecordSet row = lockCount(conn, id);
-        if (row.isEmpty())
-            return missing();
-        if (isPosted(row.first()))
+    return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
+        if (isPosted(c))
             return refused(postedText);
-        const QString warehouse = row.first().string("WhCode").trimmed();
+        const QString warehouse = c.string("WhCode").trimmed();
         if (warehouse.isEmpty())
             return refused(QString());   // nothing to activate, nothing to say
         if (ctx.options.KF_Forbid == 1)
@@ -316,12 +326,7 @@ CountOutcome activateStockCount(Connection &conn, qint64 id, const CountContext 
 CountOutcome postStockCount(Connection &conn, qint64 id, const CountContext &ctx,
                             const std::function<void(int, int)> &progress)
 {
-    return withRetry(conn, [&]() -> CountOutcome {
-        Transaction tx(conn);
-        const RecordSet row = lockCount(conn, id);
-        if (row.isEmpty())
-            return missing();
-        const Row c = row.first();
+    return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
         // Posted once: a second workstation posting the same count finds it posted.
         if (isPosted(c))
             return refused(postedText);
@@ -404,12 +409,7 @@ CountOutcome postStockCount(Connection &conn, qint64 id, const CountContext &ctx
 
 CountOutcome undoStockCountPosting(Connection &conn, qint64 id, const CountContext &ctx)
 {
-    return withRetry(conn, [&]() -> CountOutcome {
-        Transaction tx(conn);
-        const RecordSet row = lockCount(conn, id);
-        if (row.isEmpty())
-            return missing();
-        const Row c = row.first();
+    return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
         if (!isPosted(c))
             return refused(QStringLiteral("盘点单尚未记帐,不能恢复记帐!"));
         const qint64 docs[2] = {c.toInt64("InMainId"), c.toInt64("OutMainId")};
@@ -441,18 +441,14 @@ CountOutcome undoStockCountPosting(Connection &conn, qint64 id, const CountConte
 
 CountOutcome deleteStockCount(Connection &conn, qint64 id)
 {
-    return withRetry(conn, [&]() -> CountOutcome {
-        Transaction tx(conn);
-        const RecordSet row = lockCount(conn, id);
-        if (row.isEmpty())
-            return missing();
-        if (isPosted(row.first()))
+    return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
+        if (isPosted(c))
             return refused(postedText);
-        if (isActivated(row.first()))
+        if (isActivated(c))
             return refused(activatedText);
         conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {id});
         conn.exec(QStringLiteral("DELETE FROM Kf_InventoryMain WHERE InventoryMainId = ?"), {id});
-        releaseWarehouse(conn, row.first().string("WhCode"), id);
+        releaseWarehouse(conn, c.string("WhCode"), id);
         tx.commit();
         return {};
     });

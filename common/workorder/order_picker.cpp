@@ -2,6 +2,8 @@
 
 #include "common/frame/library_frame.h"
 #include "common/layout/grid_layout.h"
+#include "common/list/date_cell.h"
+#include "common/lookup/condition_box.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -36,17 +38,6 @@ const QColor kUsedOrder(255, 192, 255);
 QString cellText(const Row &r, const char *field)
 {
     return r.isNull(field) ? QString() : r.string(field).trimmed();
-}
-
-QString dateCell(const Row &r, const char *field)
-{
-    if (r.isNull(field))
-        return QString();
-    const QDateTime d = r.dateTime(field);
-    if (!d.isValid())
-        return r.string(field).trimmed();
-    return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("yyyy-MM-dd"))
-                                   : d.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 // The day of a date box; a text that is no date refuses the query.
@@ -303,17 +294,7 @@ void OrderPicker::runKey(const QString &k)
 
 void OrderPicker::fieldLookup(int box, int kind, const QString &helpCode)
 {
-    const LookupResult r = lookups_.show(kind, helpCode, QString());
-    if (!r.code.isEmpty()) {
-        if (kind == 1) {
-            LrText[box]->setText(r.code);
-        } else {
-            LrText[box]->setText(r.name);
-            if (options_.tagCodes)
-                LrText[box]->setProperty("Tag", r.code);
-        }
-    }
-    LrText[box]->setFocus();
+    lookupIntoBox(lookups_, LrText[box], kind, helpCode, options_.tagCodes);
 }
 
 void OrderPicker::clearConditions()
@@ -384,8 +365,8 @@ void OrderPicker::fillRow(const Row &r, int row)
                  {"021", "Model"}, {"012", "jbr"}, {"013", "zdr"}, {"014", "Checker"}};
     for (const auto &t : texts)
         put(t.key, cellText(r, t.field));
-    put("002", dateCell(r, "kdrq"));
-    put("015", dateCell(r, "jhrq"));
+    put("002", listDateText(r, "kdrq"));
+    put("015", listDateText(r, "jhrq"));
     const bool urgent = !r.isNull("ifJJ") && r.toInt("ifJJ") != 0;
     put("018", urgent ? QStringLiteral("√") : QString());
     if (options_.deliveryState) {

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 namespace qorv {
 
 namespace {
@@ -360,17 +362,20 @@ WorkOrder RestartWorkOrder(Connection &conn, const QString &number, const QDate 
     return wo;
 }
 
-std::optional<WorkOrder> CopyWorkOrderInto(Connection &conn, WorkOrder &wo, const QString &source)
+namespace {
+
+// Inside one transaction that locks `wo` first: `read` reads the work order to take the parts
+// from (nothing: nothing is written), and `wo`'s stored components become its components.
+std::optional<WorkOrder> takeComponents(Connection &conn, WorkOrder &wo,
+                                        const std::function<std::optional<WorkOrder>()> &read)
 {
     const QString number = wo.header.scdh.trimmed();
     std::optional<WorkOrder> from;
     withRetry(conn, [&] {
+        from.reset();
         Transaction tx(conn);
         lockAndCheck(conn, wo);
-        // The source's header row is locked first: a save of the source (which locks it too)
-        // lands wholly before or wholly after the copy, so the copy is of one state.
-        conn.lockForUpdate(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {source.trimmed()});
-        from = LoadWorkOrder(conn, source);
+        from = read();
         if (!from)
             return;
         conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ?"), {number});
@@ -387,35 +392,32 @@ std::optional<WorkOrder> CopyWorkOrderInto(Connection &conn, WorkOrder &wo, cons
     return from;
 }
 
+} // namespace
+
+std::optional<WorkOrder> CopyWorkOrderInto(Connection &conn, WorkOrder &wo, const QString &source)
+{
+    return takeComponents(conn, wo, [&] {
+        // The source's header row is locked first: a save of the source (which locks it too)
+        // lands wholly before or wholly after the copy, so the copy is of one state.
+        conn.lockForUpdate(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {source.trimmed()});
+        return LoadWorkOrder(conn, source);
+    });
+}
+
 std::optional<WorkOrder> ImportSalesOrderInto(Connection &conn, WorkOrder &wo, const QString &order)
 {
-    const QString number = wo.header.scdh.trimmed();
     if (!conn.tableExists(QStringLiteral("YW_xsdd")))
         return std::nullopt;
-    std::optional<WorkOrder> from;
-    withRetry(conn, [&] {
-        from.reset();
-        Transaction tx(conn);
-        lockAndCheck(conn, wo);
+    return takeComponents(conn, wo, [&]() -> std::optional<WorkOrder> {
         const RecordSet head =
             conn.query(QStringLiteral("SELECT * FROM YW_xsdd WHERE scdh = ?"), {order.trimmed()}, 1);
         if (head.isEmpty())
-            return;
-        from = WorkOrder{};
-        from->header = readHeader(head.first());
-        loadParts(conn, *from, order.trimmed(), kSalesOrderTables);
-        conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ?"), {number});
-        WorkOrder copy = wo;
-        copy.components = from->components;
-        writeComponentList(conn, copy);
-        for (const WorkOrderComponent &c : copy.components)
-            if (c.record)
-                writeRecord(conn, number, c.name, *c.record);
-        tx.commit();
+            return std::nullopt;
+        WorkOrder from;
+        from.header = readHeader(head.first());
+        loadParts(conn, from, order.trimmed(), kSalesOrderTables);
+        return from;
     });
-    if (from)
-        wo.components = from->components;
-    return from;
 }
 
 std::optional<QString> WorkOrderAuditor(Connection &conn, const QString &number)

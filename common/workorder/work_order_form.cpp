@@ -191,6 +191,23 @@ QPushButton *FrmGongDan::smallButton(QWidget *parent, int left, int top)
     return b;
 }
 
+void FrmGongDan::lookupButtonAt(QWidget *parent, int box, int left, int top)
+{
+    QPushButton *b = smallButton(parent, left, top);
+    lookupButtons_.insert(box, b);
+    connect(b, &QPushButton::clicked, this, [this, box] { lookup(box); });
+}
+
+QGroupBox *FrmGongDan::blueFrame(const QString &title, int left, int top, int width, int height)
+{
+    auto *frame = new QGroupBox(title, this);
+    frame->setGeometry(px(left), px(top), px(width), px(height));
+    QPalette p = frame->palette();
+    p.setColor(QPalette::WindowText, kBlue);
+    frame->setPalette(p);
+    return frame;
+}
+
 void FrmGongDan::build()
 {
     buildStrip();
@@ -325,16 +342,8 @@ void FrmGongDan::buildStrip()
 
 void FrmGongDan::buildHeader()
 {
-    auto *frame = new QGroupBox(QStringLiteral("生产单信息"), this);
-    frame->setGeometry(px(120), px(720), px(13095), px(1605));
-    QPalette p = frame->palette();
-    p.setColor(QPalette::WindowText, kBlue);
-    frame->setPalette(p);
-    const auto withLookup = [this, frame](int i, int left, int top) {
-        auto *b = smallButton(frame, left, top);
-        lookupButtons_.insert(i, b);
-        connect(b, &QPushButton::clicked, this, [this, i] { lookup(i); });
-    };
+    QGroupBox *frame = blueFrame(QStringLiteral("生产单信息"), 120, 720, 13095, 1605);
+    const auto withLookup = [this, frame](int i, int left, int top) { lookupButtonAt(frame, i, left, top); };
     caption(frame, QStringLiteral("工单编号:"), 120, 360);
     box(0, frame, 1000, 360, 2000);
     caption(frame, QStringLiteral("客户名称:"), 3200, 360);
@@ -374,16 +383,8 @@ void FrmGongDan::buildHeader()
 
 void FrmGongDan::buildProduct()
 {
-    auto *frame = new QGroupBox(QStringLiteral("产品信息"), this);
-    frame->setGeometry(px(120), px(2400), px(13140), px(2115));
-    QPalette p = frame->palette();
-    p.setColor(QPalette::WindowText, kBlue);
-    frame->setPalette(p);
-    const auto withLookup = [this, frame](int i, int left, int top) {
-        auto *b = smallButton(frame, left, top);
-        lookupButtons_.insert(i, b);
-        connect(b, &QPushButton::clicked, this, [this, i] { lookup(i); });
-    };
+    QGroupBox *frame = blueFrame(QStringLiteral("产品信息"), 120, 2400, 13140, 2115);
+    const auto withLookup = [this, frame](int i, int left, int top) { lookupButtonAt(frame, i, left, top); };
     caption(frame, QStringLiteral("产品分类:"), 120, 240);
     box(37, frame, 1000, 240, 2700);
     withLookup(37, 3700, 240);
@@ -1173,25 +1174,7 @@ void FrmGongDan::copyFromWorkOrder()
     emptyForNew(true);
     combos_[3]->setCurrentText(QString());
     combos_[4]->setCurrentText(QString());
-    fillFromSource_ = true;
-    try {
-        wo_.header.scdh = number();
-        if (std::optional<WorkOrder> from = CopyWorkOrderInto(*conn_, wo_, source)) {
-            showHeader(from->header, true);
-            wo_.materials = from->materials;
-            wo_.steps = from->steps;
-            showComponents();
-            showLines();
-        } else {
-            frame_.ShowMsg(kMissingOrder, kMsgOk, kIconInformation, this);
-        }
-    } catch (const std::exception &e) {
-        report(e);
-    }
-    enableEditButtons(true);
-    jcbutton8->setEnabled(false);
-    setBox(33, maker());
-    setBox(32, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    fillFrom([&] { return CopyWorkOrderInto(*conn_, wo_, source); }, [](WorkOrderHeader &) {}, kMissingOrder);
 }
 
 void FrmGongDan::importSalesOrder()
@@ -1218,22 +1201,31 @@ void FrmGongDan::importSalesOrder()
     DTPicker2->setDate(QDate::currentDate());
     clearPictures();
     grids_->clear();
+    fillFrom([&] { return ImportSalesOrderInto(*conn_, wo_, order); },
+             [&](WorkOrderHeader &h) {
+                 // The work order keeps its number, its order date (today) and the typed order number.
+                 h.kdrq = QDate();
+                 h.ddbh = order;
+             },
+             QStringLiteral("可能原因：\r\n①该销售订单不存在。\r\n②该销售订单已被删除。"));
+}
+
+void FrmGongDan::fillFrom(const std::function<std::optional<WorkOrder>()> &load,
+                          const std::function<void(WorkOrderHeader &)> &adjust, const QString &missing)
+{
     fillFromSource_ = true;
     try {
         wo_.header.scdh = number();
-        if (std::optional<WorkOrder> from = ImportSalesOrderInto(*conn_, wo_, order)) {
-            // The work order keeps its number, its order date (today) and the typed order number.
+        if (std::optional<WorkOrder> from = load()) {
             WorkOrderHeader h = from->header;
-            h.kdrq = QDate();
-            h.ddbh = order;
+            adjust(h);
             showHeader(h, true);
             wo_.materials = from->materials;
             wo_.steps = from->steps;
             showComponents();
             showLines();
         } else {
-            frame_.ShowMsg(QStringLiteral("可能原因：\r\n①该销售订单不存在。\r\n②该销售订单已被删除。"), kMsgOk,
-                           kIconInformation, this);
+            frame_.ShowMsg(missing, kMsgOk, kIconInformation, this);
         }
     } catch (const std::exception &e) {
         report(e);

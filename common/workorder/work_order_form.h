@@ -31,6 +31,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -142,6 +143,14 @@ private:
     FTextBox *box(int i, QWidget *parent, int left, int top, int width, int height = 285);
     QLabel *caption(QWidget *parent, const QString &text, int left, int top, int width = 0);
     QPushButton *smallButton(QWidget *parent, int left, int top);
+    // A small "…" button at (left, top) of `parent` that opens the lookup of box `box`.
+    void lookupButtonAt(QWidget *parent, int box, int left, int top);
+    // A group box titled in blue.
+    QGroupBox *blueFrame(const QString &title, int left, int top, int width, int height);
+    // Fills the new work order from what `load` reads (its header adjusted by `adjust`), or says
+    // `missing` when it finds nothing; either way the window is then ready to be edited and saved.
+    void fillFrom(const std::function<std::optional<WorkOrder>()> &load,
+                  const std::function<void(WorkOrderHeader &)> &adjust, const QString &missing);
 
     void prepare();
     void enableEditButtons(bool on);

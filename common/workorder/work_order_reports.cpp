@@ -99,6 +99,33 @@ QString plainNumberText(double value)
     return s;
 }
 
+// Where a paper or press row of the component prints its quantities: two columns in the row's
+// unit, their sum, and the cut size; captions are the stems followed by the row's number.
+struct QuantityCaptionNames
+{
+    const char *first, *firstCaption;
+    const char *second, *secondCaption;
+    const char *unit;
+    const char *sumCaption, *cutCaption;
+};
+
+// Each quantity (as `text` writes it) and their sum when not zero, then the cut size when given.
+void quantityCaptions(StoredReport &r, const Row &p, const QString &n, QString (*text)(const Row &, const char *),
+                      const QuantityCaptionNames &c, const QString *cutSize)
+{
+    const auto at = [&n](const char *stem) { return QString::fromLatin1(stem) + n; };
+    const QString unit = QLatin1Char(' ') + columnText(p, c.unit);
+    if (columnNumber(p, c.first) != 0)
+        r.setCaption(at(c.firstCaption), text(p, c.first) + unit);
+    if (columnNumber(p, c.second) != 0)
+        r.setCaption(at(c.secondCaption), text(p, c.second) + unit);
+    const double sum = columnNumber(p, c.first) + columnNumber(p, c.second);
+    if (sum != 0)
+        r.setCaption(at(c.sumCaption), plainNumberText(sum) + unit);
+    if (cutSize)
+        r.setCaption(at(c.cutCaption), *cutSize);
+}
+
 // Two sizes joined by "*": empty when both are 0 (an empty value counts as not 0).
 QString sizeText(const Row &row, const char *length, const char *width)
 {
@@ -401,18 +428,10 @@ void fillComponent(StoredReport &r, Connection &conn, const QString &number, con
     for (int i = 0; i < papers.count(); ++i) {
         const Row p = papers.row(i);
         const QString n = QString::number(i + 1);
-        auto at = [&n](const char *stem) { return QString::fromLatin1(stem) + n; };
-        r.setCaption(at("zzmc"), columnText(p, "wlmc"));
-        r.setCaption(at("zzgg"), columnText(p, "wlgg"));
-        if (columnNumber(p, "zs") != 0)
-            r.setCaption(at("yzzs"), columnText(p, "zs") + QLatin1Char(' ') + columnText(p, "wldw"));
-        if (columnNumber(p, "jfs") != 0)
-            r.setCaption(at("jfs"), columnText(p, "jfs") + QLatin1Char(' ') + columnText(p, "wldw"));
-        const double sheets = columnNumber(p, "zs") + columnNumber(p, "jfs");
-        if (sheets != 0)
-            r.setCaption(at("jfhj"), plainNumberText(sheets) + QLatin1Char(' ') + columnText(p, "wldw"));
-        if (hasRecord)
-            r.setCaption(at("kzcc"), cutSize);
+        r.setCaption(QStringLiteral("zzmc") + n, columnText(p, "wlmc"));
+        r.setCaption(QStringLiteral("zzgg") + n, columnText(p, "wlgg"));
+        quantityCaptions(r, p, n, columnText, {"zs", "yzzs", "jfs", "jfs", "wldw", "jfhj", "kzcc"},
+                         hasRecord ? &cutSize : nullptr);
     }
 
     auto steps = [&](const QString &stepClass, int maxRows) {
@@ -427,17 +446,9 @@ void fillComponent(StoredReport &r, Connection &conn, const QString &number, con
         for (int i = 0; i < press.count(); ++i) {
             const Row p = press.row(i);
             const QString n = QString::number(i + 1);
-            auto at = [&n](const char *stem) { return QString::fromLatin1(stem) + n; };
-            if (columnNumber(p, "fhs") != 0)
-                r.setCaption(at("ysfs"), valueText(p, "fhs") + QLatin1Char(' ') + columnText(p, "dw"));
-            r.setCaption(at("ysjt"), valueText(p, "jgjx"));
-            if (columnNumber(p, "jgsl") != 0)
-                r.setCaption(at("sjzs"), valueText(p, "jgsl") + QLatin1Char(' ') + columnText(p, "dw"));
-            const double sum = columnNumber(p, "fhs") + columnNumber(p, "jgsl");
-            if (sum != 0)
-                r.setCaption(at("yshj"), plainNumberText(sum) + QLatin1Char(' ') + columnText(p, "dw"));
-            if (hasRecord)
-                r.setCaption(at("sjcc"), cutSize);
+            r.setCaption(QStringLiteral("ysjt") + n, valueText(p, "jgjx"));
+            quantityCaptions(r, p, n, valueText, {"fhs", "ysfs", "jgsl", "sjzs", "dw", "yshj", "sjcc"},
+                             hasRecord ? &cutSize : nullptr);
             if (!columnText(p, "gyyq").isEmpty()) {
                 const QString entry = valueText(p, "jgjx") + QStringLiteral(": ") + p.string("gyyq").trimmed();
                 const QString before = r.caption("gyyq");

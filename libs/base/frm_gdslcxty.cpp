@@ -1,7 +1,9 @@
 #include "libs/base/frm_gdslcxty.h"
 
 #include "common/frame/library_frame.h"
+#include "common/list/date_cell.h"
 #include "common/list/list_loader.h"
+#include "common/lookup/condition_box.h"
 #include "common/list/number_text.h"
 #include "libs/base/gy_material.h"
 #include "platform/db/connection.h"
@@ -39,18 +41,6 @@ double leadingNumber(const QString& text)
     bool ok = false;
     const double d = t.left(end).toDouble(&ok);
     return ok ? d : 0;
-}
-
-// A date as the list shows it: the day alone at midnight.
-QString dateText(const Row& r, const char* field)
-{
-    if (r.isNull(field))
-        return QString();
-    const QDateTime d = r.dateTime(field);
-    if (!d.isValid())
-        return r.string(field).trimmed();
-    return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("yyyy-MM-dd"))
-                                   : d.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 } // namespace
@@ -91,9 +81,9 @@ frmGDSLCXTY::frmGDSLCXTY(LibraryFrame& frame, QWidget* parent)
     const int deliveryCol = CzxsGrid.findColumn(QStringLiteral("015"));
     loader_->setRowFill([=](const Row& r, QStringList& cells) {
         if (dateCol >= 0)
-            cells[dateCol] = dateText(r, "kdrq");
+            cells[dateCol] = listDateText(r, "kdrq");
         if (deliveryCol >= 0)
-            cells[deliveryCol] = dateText(r, "jhrq");
+            cells[deliveryCol] = listDateText(r, "jhrq");
         if (quantityCol >= 0) {
             double sum = 0;
             for (const char* f : {"yjsl", "yjsla", "yjslb"})
@@ -224,16 +214,7 @@ void frmGDSLCXTY::runKey(const QString& k)
 
 void frmGDSLCXTY::fieldLookup(int box, int kind, const QString& helpCode)
 {
-    const LookupResult r = lookups.show(kind, helpCode, QString());
-    if (!r.code.isEmpty()) {
-        if (kind == 1) {
-            LrText[box]->setText(r.code);
-        } else {
-            LrText[box]->setText(r.name);
-            LrText[box]->setProperty("Tag", r.code);
-        }
-    }
-    LrText[box]->setFocus();
+    lookupIntoBox(lookups, LrText[box], kind, helpCode);
 }
 
 void frmGDSLCXTY::clearConditions()

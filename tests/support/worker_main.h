@@ -24,13 +24,13 @@ namespace qorv::test {
 
 inline constexpr char kWorkerFlag[] = "--worker";
 
-// The worker's exit code when this process was started as a worker, else nothing. A database
-// error the worker throws is printed and ends it with 1.
-inline std::optional<int> runAsWorker(const QCoreApplication &app,
+// The worker's exit code when this process was started as a worker (its first argument is
+// `flag`), else nothing. A database error the worker throws is printed and ends it with 1.
+inline std::optional<int> runAsWorker(const QCoreApplication &app, const char *flag,
                                       const std::function<int(const QStringList &)> &worker)
 {
     const QStringList args = app.arguments();
-    if (args.size() < 2 || args.at(1) != QLatin1String(kWorkerFlag))
+    if (args.size() < 2 || args.at(1) != QLatin1String(flag))
         return std::nullopt;
     try {
         return worker(args.mid(2));
@@ -38,6 +38,12 @@ inline std::optional<int> runAsWorker(const QCoreApplication &app,
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+}
+
+inline std::optional<int> runAsWorker(const QCoreApplication &app,
+                                      const std::function<int(const QStringList &)> &worker)
+{
+    return runAsWorker(app, kWorkerFlag, worker);
 }
 
 } // namespace qorv::test

@@ -1,13 +1,60 @@
 #pragma once
 // Rows the stock tests need: warehouses, materials and stock documents written as the
 // document forms write them.
+#include "common/stock/stock_audit.h"
+#include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
+#include "platform/db/install_settings.h"
+#include "tests/support/installation.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
 namespace qorv::test {
+
+// A fresh installation (`inst`) with the account set `name` made from the template (its database
+// in `db`), opened as the suite (`conn`); the template's procedures are registered.
+inline void openStockAccountSet(const QString &name, std::unique_ptr<Installation> &inst, QString &db,
+                                std::unique_ptr<Connection> &conn)
+{
+    registerTemplateProcedures();
+    inst = std::make_unique<Installation>();
+    inst->createSystemDatabase();
+    db = inst->createAccountSet(name);
+    conn = std::make_unique<Connection>(inst->openAsSuite(db));
+}
+
+// A worker process's connection to the account set `db` as the suite, through the installation
+// settings its parent test left in the environment.
+inline Connection openSuite(const QString &db)
+{
+    const InstallSettings settings = InstallSettings::current();
+    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
+                            settings.suitePassword, settings);
+}
+
+// The twelve accounting periods of `year`, a calendar month each.
+inline void addPeriods(Connection &c, int year)
+{
+    for (int m = 1; m <= 12; ++m) {
+        const QDate start(year, m, 1);
+        c.exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (?, ?, ?, ?)",
+               {year, m, start, start.addMonths(1).addDays(-1)});
+    }
+}
+
+// The audit of document `id` by the tests' auditor.
+inline StockAudit auditOf(qint64 id)
+{
+    StockAudit a;
+    a.documentId = id;
+    a.auditor = QStringLiteral("主管.张三");
+    return a;
+}
 
 inline void addWarehouse(Connection &c, const QString &code)
 {

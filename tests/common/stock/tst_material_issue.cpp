@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -19,15 +20,9 @@
 
 using namespace qorv;
 using test::DocLine;
+using test::openSuite;
 
 namespace {
-
-Connection openSuite(const QString &db)
-{
-    const InstallSettings settings = InstallSettings::current();
-    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
-                            settings.suitePassword, settings);
-}
 
 IssueContext context(int allow = 0, int batch = 1)
 {
@@ -113,11 +108,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        registerTemplateProcedures();
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        db_ = inst_->createAccountSet(QStringLiteral("DBISSUE"));
-        conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
+        test::openStockAccountSet(QStringLiteral("DBISSUE"), inst_, db_, conn_);
         test::addWarehouse(*conn_, "W1");
         for (int i = 1; i <= 9; ++i)
             test::addMaterial(*conn_, QStringLiteral("M%1").arg(i));
@@ -126,9 +117,7 @@ private slots:
         conn_->exec("UPDATE Gy_Material SET IsDgtMnumber = 1, DgtSupplierCode = 'S1' WHERE MNumber IN ('M5', 'M7')");
         conn_->exec("UPDATE Gy_Material SET IsDgtMnumber = 1, DgtSupplierCode = 'S2' WHERE MNumber = 'M6'");
         conn_->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '印刷车间')");
-        for (int m = 1; m <= 12; ++m)
-            conn_->exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)",
-                        {m, QDate(2026, m, 1), QDate(2026, m, 1).addMonths(1).addDays(-1)});
+        test::addPeriods(*conn_, 2026);
         conn_->exec("INSERT INTO YW_printGD (scdh) VALUES ('GD1')");
         conn_->exec("INSERT INTO YW_printGDsubWL (scdh, sx, wlbm, zs, jfs, batchnum) VALUES "
                     "('GD1', 1, 'M1', 3, 1, NULL), ('GD1', 2, 'M2', 0, 0, NULL), ('GD1', 3, 'M3', 2, 0, 'B1')");
@@ -384,14 +373,8 @@ private slots:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc > 1 && qstrcmp(argv[1], "--issue") == 0) {
-        try {
-            return issuer(app.arguments().mid(2));
-        } catch (const DbError &e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
-    }
+    if (const auto code = test::runAsWorker(app, "--issue", issuer))
+        return *code;
     TstMaterialIssue tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);

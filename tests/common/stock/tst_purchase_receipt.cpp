@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -18,15 +19,9 @@
 #include <vector>
 
 using namespace qorv;
+using test::openSuite;
 
 namespace {
-
-Connection openSuite(const QString &db)
-{
-    const InstallSettings settings = InstallSettings::current();
-    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
-                            settings.suitePassword, settings);
-}
 
 ReceiptContext context()
 {
@@ -175,11 +170,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        registerTemplateProcedures();
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        db_ = inst_->createAccountSet(QStringLiteral("DBRECEIPT"));
-        conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
+        test::openStockAccountSet(QStringLiteral("DBRECEIPT"), inst_, db_, conn_);
         test::addWarehouse(*conn_, "W1");
         conn_->exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', '供应商一')");
         conn_->exec("INSERT INTO Gy_Czygl (czybm) VALUES ('001')");
@@ -195,13 +186,7 @@ private slots:
             conn_->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, ispcgl, isbzqgl, IsAssiUnit) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?)",
                         {QString::fromLatin1(m.code), QStringLiteral("物料"), m.con1, m.con2, m.batch, m.shelf, m.assi});
-        for (int y : {2026}) {
-            for (int m = 1; m <= 12; ++m) {
-                const QDate start(y, m, 1);
-                conn_->exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (?, ?, ?, ?)",
-                            {y, m, start, start.addMonths(1).addDays(-1)});
-            }
-        }
+        test::addPeriods(*conn_, 2026);
     }
     void cleanupTestCase()
     {
@@ -612,14 +597,10 @@ private slots:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc > 1 && (qstrcmp(argv[1], "--receiver") == 0 || qstrcmp(argv[1], "--hold") == 0)) {
-        try {
-            return qstrcmp(argv[1], "--receiver") == 0 ? receiver(app.arguments().mid(2)) : holder(app.arguments().mid(2));
-        } catch (const DbError &e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
-    }
+    if (const auto code = test::runAsWorker(app, "--receiver", receiver))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--hold", holder))
+        return *code;
     TstPurchaseReceipt tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);

@@ -16,6 +16,7 @@
 #include "platform/print/print_output.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,8 @@
 
 using namespace qorv;
 using test::DocLine;
+using test::openSuite;
+using test::auditOf;
 
 namespace {
 
@@ -49,21 +52,6 @@ CountFill fillOf(const QString &warehouse, const QString &project = QString())
     f.project = project;
     f.date = QDate(2026, 3, 20);
     return f;
-}
-
-StockAudit auditOf(qint64 id)
-{
-    StockAudit a;
-    a.documentId = id;
-    a.auditor = QStringLiteral("主管.张三");
-    return a;
-}
-
-Connection openSuite(const QString &db)
-{
-    const InstallSettings settings = InstallSettings::current();
-    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
-                            settings.suitePassword, settings);
 }
 
 // "--auditor <database> <first id> <count>": audits the documents one after the other, each in
@@ -132,11 +120,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        registerTemplateProcedures();
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        db_ = inst_->createAccountSet(QStringLiteral("DBCOUNT"));
-        conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
+        test::openStockAccountSet(QStringLiteral("DBCOUNT"), inst_, db_, conn_);
         test::addWarehouse(*conn_, "W1");
         test::addWarehouse(*conn_, "W2");
         for (int i = 1; i <= 6; ++i)
@@ -144,9 +128,7 @@ private slots:
         conn_->exec("UPDATE Gy_Material SET ispcgl = 1 WHERE MNumber = 'M4'");
         conn_->exec("UPDATE Gy_Material SET planprice = 2.5 WHERE MNumber = 'M1'");
         conn_->exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode) VALUES ('A1', '一号货架', 'W2')");
-        for (int m = 1; m <= 12; ++m)
-            conn_->exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)",
-                        {m, QDate(2026, m, 1), QDate(2026, m, 1).addMonths(1).addDays(-1)});
+        test::addPeriods(*conn_, 2026);
     }
     void cleanupTestCase()
     {
@@ -431,12 +413,7 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--auditor") == 0) {
         QCoreApplication app(argc, argv);
-        try {
-            return auditor(app.arguments().mid(2));
-        } catch (const DbError &e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
+        return *test::runAsWorker(app, "--auditor", auditor);
     }
     QApplication app(argc, argv);
     TstStockCount tc;

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
 
 #include <QMap>
 #include <QProcess>
@@ -20,23 +21,10 @@
 
 using namespace qorv;
 using test::DocLine;
+using test::openSuite;
+using test::auditOf;
 
 namespace {
-
-Connection openSuite(const QString &db)
-{
-    const InstallSettings settings = InstallSettings::current();
-    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
-                            settings.suitePassword, settings);
-}
-
-StockAudit auditOf(qint64 id)
-{
-    StockAudit a;
-    a.documentId = id;
-    a.auditor = QStringLiteral("主管.张三");
-    return a;
-}
 
 // A workstation: "--auditor <database> <seed> <rounds> <first id> <documents>" audits or
 // unaudits documents picked at random; prints how often each outcome came. It never runs a
@@ -144,11 +132,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        registerTemplateProcedures();
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        db_ = inst_->createAccountSet(QStringLiteral("DBPOSTING"));
-        conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
+        test::openStockAccountSet(QStringLiteral("DBPOSTING"), inst_, db_, conn_);
         test::addWarehouse(*conn_, "W1");
         test::addWarehouse(*conn_, "W2");
         for (int i = 1; i <= 20; ++i)
@@ -354,14 +338,10 @@ private slots:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc > 1 && (qstrcmp(argv[1], "--auditor") == 0 || qstrcmp(argv[1], "--hold") == 0)) {
-        try {
-            return qstrcmp(argv[1], "--auditor") == 0 ? auditor(app.arguments().mid(2)) : holder(app.arguments().mid(2));
-        } catch (const DbError &e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
-    }
+    if (const auto code = test::runAsWorker(app, "--auditor", auditor))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--hold", holder))
+        return *code;
     TstStockPosting tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);
