@@ -663,14 +663,21 @@ void writeDocument(Connection &conn, PurchaseReceipt &doc, const ReceiptContext 
         line = i + 1;
         const PurchaseReceiptLine &l = doc.lines.at(i);
         const std::optional<QDate> expiry = parseDateText(l.expiry.trimmed());
+        // The auxiliary unit, its rates and quantity go with the line while it shows a unit
+        // name (the checks emptied them on lines that keep none): the posting keeps stock apart
+        // by the unit code and adds the auxiliary quantity, stored with the red sign.
+        const bool assi = !l.assiUnitName.trimmed().isEmpty();
         conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, "
-                                 "QuanReceipt, Price, EMoney, PlanMoney, FactReceiptQuan, InvalidDate, GradeCode) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                 "QuanReceipt, Price, EMoney, PlanMoney, FactReceiptQuan, InvalidDate, GradeCode, "
+                                 "AssiUnitCode, ConverRate1, ConverRate2, AssiReceiptQuan) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {line, h.id, l.material.trimmed(), l.areaName.trimmed().isEmpty() ? QVariant() : textOrNull(l.areaCode),
                    textOrNull(l.batch), l.quantityDue != 0 ? QVariant(sign * l.quantityDue) : QVariant(), l.price,
                    sign * l.amount, h.planShown && l.planAmount != 0 ? QVariant(sign * l.planAmount) : QVariant(),
                    sign * l.quantity, l.expiry.trimmed().isEmpty() || !expiry ? QVariant() : QVariant(*expiry),
-                   l.gradeName.isEmpty() ? QVariant() : textOrNull(l.gradeCode)});
+                   l.gradeName.isEmpty() ? QVariant() : textOrNull(l.gradeCode),
+                   assi ? textOrNull(l.assiUnitCode) : QVariant(), assi ? QVariant(l.converRate1) : QVariant(),
+                   assi ? QVariant(l.converRate2) : QVariant(), assi ? QVariant(sign * l.assiQuantity) : QVariant()});
         if (noticeId != 0) {
             const double q = ConvertPurchaseUnit(conn, l.quantity, l.material.trimmed(), 1);
             if (!notice.spread(l.material, NoticeLines::Saved, q, true))

@@ -510,11 +510,20 @@ private slots:
 
     // The road of a receipt through the window: typed, saved (F6), audited
     // (stock up), refused to change while audited, unaudited (stock back),
-    // changed and saved again. A receipt without lines is refused.
+    // changed and saved again. A receipt without lines is refused. With
+    // auxiliary units on, M1's box goes with the stored line and its stock.
+    void saveAuditUnaudit_data()
+    {
+        QTest::addColumn<bool>("assiOn");
+        QTest::newRow("auxiliary units on") << true;
+        QTest::newRow("auxiliary units off") << false;
+    }
     void saveAuditUnaudit()
     {
+        QFETCH(bool, assiOn);
         frame->stockOptions().KF_Check = 1;
-        frame->stockOptions().AssiUnit = 0;   // the stored line keeps no auxiliary unit
+        frame->stockOptions().AssiUnit = assiOn ? 1 : 0;
+        const QString assiCode = assiOn ? QStringLiteral("X") : QString();
         auto f = openForm({});
         typeBox(*f, 3, QStringLiteral("01"));
         typeBox(*f, 4, QStringLiteral("S1"));
@@ -545,6 +554,12 @@ private slots:
         QCOMPARE(conn->scalar("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 10.0);
         QCOMPARE(conn->scalar("SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 25.0);
         QCOMPARE(cell(*f, row, "009"), QStringLiteral("25"));
+        QCOMPARE(conn->scalar("SELECT COALESCE(AssiUnitCode, '') FROM Gy_InOutSub WHERE InOutMainID = ?", {id})
+                     .toString()
+                     .trimmed(),
+                 assiCode);
+        QCOMPARE(conn->scalar("SELECT COALESCE(ConverRate1, 0) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(),
+                 assiOn ? 500.0 : 0.0);
         QVERIFY(f->action("shsh")->isEnabled());
         QVERIFY(!f->action("shqs")->isEnabled());
 
@@ -555,6 +570,11 @@ private slots:
         QVERIFY(f->press(QStringLiteral("shsh")));
         QCOMPARE(f->header().text(12), QStringLiteral("张三"));
         QCOMPARE(stock(), 10.0);
+        QCOMPARE(conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1' AND WhCode = '01' "
+                              "AND AssiUnitCode = ?",
+                              {assiCode})
+                     .toDouble(),
+                 10.0);
         QVERIFY(!f->action("shsh")->isEnabled());
         QVERIFY(f->action("shqs")->isEnabled());
         {
@@ -581,6 +601,23 @@ private slots:
         QCOMPARE(conn->scalar("SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 20.0);
         QVERIFY(f->close());
         QVERIFY(frame->handOver().changed);
+
+        // Opened again from the list, the stored line shows its unit and
+        // saves again after a change.
+        auto again = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
+        QCOMPARE(cell(*again, row, "014"), assiOn ? QStringLiteral("箱") : QString());
+        QCOMPARE(again->lines().textMatrix(row, KF_FrmStockIn::AssiUnitCode), assiCode);
+        QTest::keyClick(again.get(), Qt::Key_F3);
+        QCOMPARE(again->operStatus(), QStringLiteral("3"));
+        typeCell(*again, row, "011", QStringLiteral("6"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据保存完毕!"));
+            QTest::keyClick(again.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(conn->scalar("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 6.0);
+        QVERIFY(again->close());
     }
 
     // A notice typed into box 0 fills the receipt with what it still lacks;

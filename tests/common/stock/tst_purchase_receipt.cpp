@@ -186,6 +186,10 @@ private slots:
             conn_->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, ispcgl, isbzqgl, IsAssiUnit) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?)",
                         {QString::fromLatin1(m.code), QStringLiteral("物料"), m.con1, m.con2, m.batch, m.shelf, m.assi});
+        // M3's auxiliary unit: a box of 12.
+        conn_->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
+                    "VALUES ('M3', 'BOX', ?, 12, 1, 1)",
+                    {QStringLiteral("箱")});
         test::addPeriods(*conn_, 2026);
     }
     void cleanupTestCase()
@@ -297,6 +301,88 @@ private slots:
         QCOMPARE(notice("SaveQuan", 7, 2), 0.0);
         QCOMPARE(count("Gy_InOutMain"), 0);
         QCOMPARE(count("Gy_InOutSub"), 0);
+    }
+
+    // A line's auxiliary unit, rates and quantity are stored with it while the auxiliary-unit
+    // option keeps them, come back on loading (so the loaded receipt saves again), and the
+    // audit posts stock by the unit code with the auxiliary quantity; the unaudit takes it out
+    // again. With the option off the save empties them and stock is posted without a unit.
+    void auxiliaryUnit_data()
+    {
+        QTest::addColumn<bool>("assiOn");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("option on") << true << false;
+        QTest::newRow("option on, red") << true << true;
+        QTest::newRow("option off") << false << false;
+    }
+    void auxiliaryUnit()
+    {
+        QFETCH(bool, assiOn);
+        QFETCH(bool, red);
+        const double s = red ? -1 : 1;
+        ReceiptContext ctx = context();
+        ctx.options.AssiUnit = assiOn ? 1 : 0;
+        if (red)
+            conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, AssiUnitCode, EndQuan, AssiQuan) "
+                        "VALUES ('M3', 'W1', 'BOX', 100, 8)");
+        PurchaseReceiptLine l = lineOf("M3", 24, 2);
+        l.hasAssiUnit = true;
+        l.assiUnitCode = QStringLiteral("BOX");
+        l.assiUnitName = QStringLiteral("箱");
+        l.converRate1 = 12;
+        l.converRate2 = 1;
+        l.assiQuantity = 2;
+        PurchaseReceipt doc = plainReceipt({l}, red);
+        ReceiptOutcome r = savePurchaseReceipt(*conn_, doc, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        const qint64 id = doc.header.id;
+
+        const RecordSet stored = conn_->query(
+            "SELECT AssiUnitCode, ConverRate1, ConverRate2, AssiReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
+        QCOMPARE(stored.count(), 1);
+        const Row &row = stored.first();
+        if (assiOn) {
+            QCOMPARE(row.string("AssiUnitCode").trimmed(), QStringLiteral("BOX"));
+            QCOMPARE(row.toDouble("ConverRate1"), 12.0);
+            QCOMPARE(row.toDouble("ConverRate2"), 1.0);
+            QCOMPARE(row.toDouble("AssiReceiptQuan"), s * 2);
+        } else {
+            for (const char *c : {"AssiUnitCode", "ConverRate1", "ConverRate2", "AssiReceiptQuan"})
+                QVERIFY2(row.isNull(c), c);
+        }
+
+        std::optional<PurchaseReceipt> loaded = loadPurchaseReceipt(*conn_, id, ctx.options);
+        QVERIFY(loaded);
+        const PurchaseReceiptLine &back = loaded->lines.at(0);
+        QCOMPARE(back.assiUnitCode, assiOn ? QStringLiteral("BOX") : QString());
+        QCOMPARE(back.assiUnitName, assiOn ? QStringLiteral("箱") : QString());
+        QCOMPARE(back.converRate1, assiOn ? 12.0 : 0.0);
+        QCOMPARE(back.converRate2, assiOn ? 1.0 : 0.0);
+        QCOMPARE(back.assiQuantity, assiOn ? 2.0 : 0.0);
+        // The loaded receipt, changed and saved again, passes the line checks.
+        loaded->lines[0].quantity = 36;
+        loaded->lines[0].amount = 72;
+        loaded->lines[0].assiQuantity = assiOn ? 3 : 0;
+        r = savePurchaseReceipt(*conn_, *loaded, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+
+        const auto position = [&](const char *column) {
+            return value(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Kf_NowQuan "
+                                        "WHERE MNumber = 'M3' AND WhCode = 'W1' AND AssiUnitCode = ?")
+                             .arg(QLatin1String(column)),
+                         {assiOn ? QStringLiteral("BOX") : QString()})
+                .toDouble();
+        };
+        const double quanBefore = position("EndQuan"), assiBefore = position("AssiQuan");
+        r = auditPurchaseReceipt(*conn_, id, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(position("EndQuan"), quanBefore + s * 36);
+        QCOMPARE(position("AssiQuan"), assiBefore + (assiOn ? s * 3 : 0.0));
+        QCOMPARE(stock("M3"), quanBefore + s * 36);   // no other position took any of it
+        r = unauditPurchaseReceipt(*conn_, id, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(position("EndQuan"), quanBefore);
+        QCOMPARE(position("AssiQuan"), assiBefore);
     }
 
     // What a notice line leaves to receive, in the stock unit: weighed lines by their net
