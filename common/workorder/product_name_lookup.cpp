@@ -8,9 +8,9 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/grid.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -205,6 +205,8 @@ bool frmGDYCPMCCX::search(int startRow)
                 continue;
             CzxsGrid->setRow(r);
             CzxsGrid->setCol(codeCol);
+            // The list shows its cursor: it takes the focus (which presses Left once of
+            // itself), is pressed Left, and the typing goes on in the search box.
             CzxsGrid->setFocus();
             pressLeft();
             CodeText->setFocus();
