@@ -8,9 +8,11 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/grid.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +113,7 @@ frmGDYCPMCCX::frmGDYCPMCCX(LibraryFrame &frame, const QString &customer, const Q
     connect(Command6, &QPushButton::clicked, this, &frmGDYCPMCCX::clearConditions);
     connect(Kvcommandf, &QPushButton::clicked, this, &frmGDYCPMCCX::lookUpCustomer);
     connect(CzxsGrid, &Grid::click, this, &frmGDYCPMCCX::onGridClick);
+    CzxsGrid->installEventFilter(this);
     resize(760, 520);
 }
 
@@ -202,6 +205,11 @@ bool frmGDYCPMCCX::search(int startRow)
                 continue;
             CzxsGrid->setRow(r);
             CzxsGrid->setCol(codeCol);
+            // The list shows its cursor: it takes the focus (which presses Left once of
+            // itself), is pressed Left, and the typing goes on in the search box.
+            CzxsGrid->setFocus();
+            pressLeft();
+            CodeText->setFocus();
             CzxsGrid->setTopRow(r);
             return true;
         }
@@ -285,6 +293,21 @@ void frmGDYCPMCCX::onGridClick()
         return;
     CzxsGrid->setCol(col);
     CzxsGrid->sort(col, Grid::SortStringAscending);
+}
+
+void frmGDYCPMCCX::pressLeft()
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(CzxsGrid, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(CzxsGrid, &release);
+}
+
+bool frmGDYCPMCCX::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == CzxsGrid && event->type() == QEvent::FocusIn)
+        pressLeft();
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmGDYCPMCCX::finish()

@@ -75,10 +75,13 @@ public:
 
 protected:
     void done(int r) override;
+    // The list's focus-in: a Left-arrow press goes to the list and is handled at once.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int column(const QString &key) const;
     void onGridClick();
+    void pressLeft();
     void finish();
 
     LibraryFrame &frame_;

@@ -109,7 +109,8 @@ WorkOrderActionResult DeleteWorkOrder(Connection &conn, const QString &number)
     }
 }
 
-WorkOrderActionResult AuditWorkOrder(Connection &conn, const QString &number, const QString &operatorName)
+WorkOrderActionResult AuditWorkOrder(Connection &conn, const QString &number, const QString &operatorName,
+                                     const ProductGenerationOptions &product)
 {
     const QString no = number.trimmed();
     try {
@@ -138,14 +139,12 @@ WorkOrderActionResult AuditWorkOrder(Connection &conn, const QString &number, co
     }
     WorkOrderActionResult done{true, QStringLiteral("审核完毕!"), kIconInformation, {}};
     // The product material has a transaction of its own; its failure leaves the audit done.
-    const QString failure =
-        QStringLiteral("向 [ 物料档案 ]中添加产品信息失败，请根据该工单手动添加该工单对应的产品信息! ");
     try {
-        GenerateWorkOrderProduct(conn, no);
+        GenerateWorkOrderProduct(conn, no, product);
     } catch (const DbError &e) {
-        done.productFailure = failure + e.text();
+        done.productFailure = productGenerationFailedMessage(e.text());
     } catch (const std::exception &e) {
-        done.productFailure = failure + QString::fromUtf8(e.what());
+        done.productFailure = productGenerationFailedMessage(QString::fromUtf8(e.what()));
     }
     return done;
 }

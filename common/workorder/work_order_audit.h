@@ -14,6 +14,8 @@
 // A database error rolls the whole write back and comes back as the operation's failure
 // message. The transactions run again when they meet another workstation's lock.
 
+#include "common/workorder/work_order_entry_points.h"
+
 #include <QString>
 
 #include <optional>
@@ -42,8 +44,9 @@ std::optional<QString> CanDeleteWorkOrder(Connection &conn, const QString &numbe
 WorkOrderActionResult DeleteWorkOrder(Connection &conn, const QString &number);
 
 // Audits the work order `number` under `operatorName`, marks its sales order, then makes its
-// product material (GenerateWorkOrderProduct) after the commit.
-WorkOrderActionResult AuditWorkOrder(Connection &conn, const QString &number, const QString &operatorName);
+// product material (GenerateWorkOrderProduct with `product`, the library's way) after the commit.
+WorkOrderActionResult AuditWorkOrder(Connection &conn, const QString &number, const QString &operatorName,
+                                     const ProductGenerationOptions &product = {});
 
 // Takes the audit back when no later document depends on the work order, and resets the
 // production progress of its steps.

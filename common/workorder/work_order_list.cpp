@@ -1,5 +1,6 @@
 #include "common/workorder/work_order_list.h"
 
+#include "common/controls/key_filters.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/layout/sum_row.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QToolBar>
@@ -108,6 +110,7 @@ WorkOrderListOptions WorkOrderListOptions::millvale()
     o.moneyWhenNotZero = false;
     o.balanceOnlyWhenOpen = false;
     o.extraColumns = false;
+    o.product.linkUnitPrice = false;
     o.hiddenColumns = {QStringLiteral("008"), QStringLiteral("009"), QStringLiteral("010"), QStringLiteral("011"),
                        QStringLiteral("016"), QStringLiteral("020"), QStringLiteral("023")};
     return o;
@@ -442,6 +445,10 @@ WorkOrderList::WorkOrderList(LibraryFrame &frame, const WorkOrderListOptions &op
         }
     });
     lblNum->clear();
+    // The window sees every key of its controls before they do.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
     resize(1000, 600);
 }
 
@@ -662,7 +669,8 @@ void WorkOrderList::AuditWorkOrder()
 {
     if (!currentIsDataRow())
         return;
-    const WorkOrderActionResult r = qorv::AuditWorkOrder(*conn_, currentNumber(), TextAfterLastDot(frame_.login().OperatorName));
+    const WorkOrderActionResult r = qorv::AuditWorkOrder(*conn_, currentNumber(), TextAfterLastDot(frame_.login().OperatorName),
+                                                        options_.product);
     if (!r.done) {
         message(r.message, r.icon);
         return;
@@ -681,6 +689,27 @@ void WorkOrderList::UnauditWorkOrder()
     message(r.message, r.icon);
     if (r.done)
         requestReload();
+}
+
+bool WorkOrderList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    // Only the window's own controls; a window it opens has keys of its own.
+    const auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w->window() != window())
+        return QWidget::eventFilter(watched, event);
+    const auto *k = static_cast<QKeyEvent *>(event);
+    // The apostrophe never reaches a control.
+    if (k->text().size() == 1 && KeyCodeOf(k->text().at(0)) == 39)
+        return true;
+    // Enter moves on to the next control as Tab does (the focus stays where no other control
+    // takes it) and is used up.
+    if (KeyDownCodeOf(k) == 13 && k->modifiers() == Qt::NoModifier) {
+        focusNextChild();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void WorkOrderList::closeEvent(QCloseEvent *e)

@@ -28,6 +28,7 @@
 #include "common/frame/queryable_list.h"
 #include "common/layout/grid_layout.h"
 #include "common/print/list_print.h"
+#include "common/workorder/work_order_entry_points.h"
 #include "platform/db/install_settings.h"
 
 #include <QColor>
@@ -76,6 +77,7 @@ struct WorkOrderListOptions
     bool balanceOnlyWhenOpen = true; // "010" stays empty for a balance of 0
     bool extraColumns = true;        // "016", "020" and "023" are written
     QStringList hiddenColumns;       // layout keys hidden at load
+    ProductGenerationOptions product; // how an audit makes the work order's product
     // Told the work order number of each data row the cursor moves to (the library's
     // hand-over of the current work order); none: nothing is told.
     std::function<void(const QString &number)> onCurrentOrder;
@@ -194,6 +196,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    // Sees the keys of every control of the window first: Enter moves on as Tab does, the
+    // apostrophe is never typed.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addKey(const QString &name, const QString &caption, const QString &tip, const QKeySequence &shortcut = {});

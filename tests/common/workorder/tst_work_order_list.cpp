@@ -9,11 +9,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/grid/grid.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/worker_main.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -384,6 +386,72 @@ private slots:
         QCOMPARE(told, QStringLiteral("Q03"));
         QCOMPARE(list.CzxsGrid.textMatrix(list.CzxsGrid.row(), list.CzxsGrid.findColumn("003")), QStringLiteral("东方纸业"));
         QCOMPARE(list.currentNumber(), QStringLiteral("Q03"));
+    }
+
+    // The window sees the keys of its controls first: Enter moves on instead of reaching the
+    // grid, the apostrophe never reaches it, other keys do.
+    void keysOfTheWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("reaching");   // the code the grid is told; 0: none
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << 0;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "\r" << 0;
+        QTest::newRow("apostrophe") << int(Qt::Key_Apostrophe) << "'" << 0;
+        QTest::newRow("a letter") << int(Qt::Key_A) << "a" << int('a');
+    }
+    void keysOfTheWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, reaching);
+        startFrames();
+        for (const bool production : {false, true}) {
+            WorkOrderList list(LibraryFrame::of(production ? Library::Millvale : Library::Ordervale),
+                               production ? WorkOrderListOptions::millvale() : WorkOrderListOptions::ordervale());
+            list.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list));
+            list.CzxsGrid.setFocus();
+            int told = 0;
+            connect(&list.CzxsGrid, &Grid::keyPress, &list, [&](int &k) { told = k; });
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(&list.CzxsGrid, &press);
+            QCOMPARE(told, reaching);
+        }
+    }
+
+    // An audit makes the product with the library's price: Ordervale links the unit price,
+    // Millvale leaves it blank.
+    void auditLinksTheLibrarysPrice_data()
+    {
+        QTest::addColumn<bool>("production");
+        QTest::addColumn<double>("price");
+        QTest::newRow("Ordervale") << false << 12.5;
+        QTest::newRow("Millvale") << true << 0.0;
+    }
+    void auditLinksTheLibrarysPrice()
+    {
+        QFETCH(bool, production);
+        QFETCH(double, price);
+        conn->exec("DELETE FROM YW_printGD");
+        conn->exec("DELETE FROM yw_WLtoGD");
+        insertOrder(*conn, "PR1", {{"ysdj", 12.5}, {"yjmc", production ? "生产价格品" : "业务价格品"}});
+        startFrames();
+        WorkOrderList list(LibraryFrame::of(production ? Library::Millvale : Library::Ordervale),
+                           production ? WorkOrderListOptions::millvale() : WorkOrderListOptions::ordervale());
+        list.RunListQuery();
+        list.finishLoad();
+        QVERIFY(list.selectOrder("PR1"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("审核完毕!"));
+            list.AuditWorkOrder();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        const RecordSet link = conn->query("SELECT CKPrice FROM yw_WLtoGD WHERE gdh = 'PR1'");
+        QCOMPARE(link.count(), 1);
+        QCOMPARE(link.first().toDouble("CKPrice"), price);
+        QVERIFY(UnauditWorkOrder(*conn, "PR1", "弃审员").done);
     }
 
     // The dialog: conditions as left between queries, the date check, "全清", Millvale's

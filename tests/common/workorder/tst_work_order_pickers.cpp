@@ -378,6 +378,29 @@ private slots:
         QCOMPARE(g.textMatrix(g.row(), 0), code);
     }
 
+    // The list taking the focus is pressed Left at once: the current cell moves one column
+    // left, never into the fixed columns.
+    void productNameListFocus()
+    {
+        frmGDYCPMCCX w(*frame_, QStringLiteral("星河公司"), QString());
+        QVERIFY(w.load());
+        Grid &g = *w.CzxsGrid;
+        QVERIFY(g.rows() > g.fixedRows());
+        QVERIFY(g.cols() - g.fixedCols() >= 2);
+        const struct
+        {
+            int from, to;
+        } cases[] = {{g.cols() - 1, g.cols() - 2}, {g.fixedCols(), g.fixedCols()}};
+        for (const auto &c : cases) {
+            g.setRow(g.fixedRows());
+            g.setCol(c.from);
+            QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(&g, &in);
+            QCOMPARE(g.col(), c.to);
+            QCOMPARE(g.row(), g.fixedRows());
+        }
+    }
+
     void productNameChoose()
     {
         // A start text narrows the list to names beginning with it.
