@@ -1,5 +1,6 @@
 #include "libs/warehouse/ck_public.h"
 
+#include "common/docform/kf_frm_pdd.h"
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
@@ -191,6 +192,12 @@ SectionDispatcher& ckPublicDispatcher()
         // The purchase receipt opens on the hand-over's mode ("1": a new receipt).
         d->setWindow(QStringLiteral("Kf_StockIn"), [](LibraryFrame& f) -> QWidget* {
             auto* w = new KF_FrmStockIn(f);
+            w->openFromHandOver();
+            return w;
+        });
+        // The stock count opens the same way ("1": a new count).
+        d->setWindow(QStringLiteral("Kf_PDD"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new KF_FrmPDD(f);
             w->openFromHandOver();
             return w;
         });
