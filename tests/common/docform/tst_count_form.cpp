@@ -191,6 +191,7 @@ private slots:
         frame->stockOptions() = StockOptions{};
         frame->stockOptions().KF_Forbid = 1;
         frame->stockOptions().KF_Check = 1;
+        frame->stockOptions().KF_Area = 1;
         frame->login().AmountDecimals = 2;
         frame->login().PriceDecimals = 2;
         frame->login().QuantityDecimals = 2;
@@ -314,32 +315,39 @@ private slots:
         QTest::addColumn<QStringList>("typed");     // "key=text" in typing order
         QTest::addColumn<QString>("message");       // the last step's refusal, empty for none
         QTest::addColumn<QStringList>("cells");     // "key=text" afterwards
-        QTest::newRow("unknown material") << QStringList{"001=MX"} << "此物料编码不存在!" << QStringList{"001=MX"};
+        QTest::addColumn<QString>("warehouse");
+        QTest::newRow("unknown material") << QStringList{"001=MX"} << "此物料编码不存在!" << QStringList{"001=MX"} << "";
         QTest::newRow("material by name gives its code and book quantity")
-            << QStringList{"001=铜版纸"} << "" << QStringList{"001=M1", "002=铜版纸", "004=张", "007=10"};
+            << QStringList{"001=铜版纸"} << "" << QStringList{"001=M1", "002=铜版纸", "004=张", "007=10"} << "";
         QTest::newRow("counted quantity gives the difference")
-            << QStringList{"001=M1", "008=4"} << "" << QStringList{"009=-6"};
+            << QStringList{"001=M1", "008=4"} << "" << QStringList{"009=-6"} << "";
         QTest::newRow("price gives the rounded amount")
-            << QStringList{"001=M1", "008=13.33", "011=1.25"} << "" << QStringList{"009=3.33", "013=4.16"};
+            << QStringList{"001=M1", "008=13.33", "011=1.25"} << "" << QStringList{"009=3.33", "013=4.16"} << "";
         QTest::newRow("amount gives the price back")
-            << QStringList{"001=M1", "008=13", "013=10"} << "" << QStringList{"011=3.33"};
+            << QStringList{"001=M1", "008=13", "013=10"} << "" << QStringList{"011=3.33"} << "";
         QTest::newRow("counted 0 empties price and amount")
-            << QStringList{"001=M1", "008=13", "011=2", "008=0"} << "" << QStringList{"009=-10", "011=", "013="};
+            << QStringList{"001=M1", "008=13", "011=2", "008=0"} << "" << QStringList{"009=-10", "011=", "013="} << "";
         QTest::newRow("shortage with a positive amount")
-            << QStringList{"001=M1", "008=4", "013=5"} << "数量为负值,金额不允许为正值!" << QStringList{"013=5"};
+            << QStringList{"001=M1", "008=4", "013=5"} << "数量为负值,金额不允许为正值!" << QStringList{"013=5"} << "";
         QTest::newRow("surplus with a negative amount")
-            << QStringList{"001=M1", "008=13", "013=-5"} << "数量为正值,金额不允许为负值!" << QStringList{};
+            << QStringList{"001=M1", "008=13", "013=-5"} << "数量为正值,金额不允许为负值!" << QStringList{} << "";
         QTest::newRow("negative count against a positive amount")
             << QStringList{"001=M1", "008=13", "013=5", "008=-1"} << "金额为正值,数量不允许为负值!"
-            << QStringList{"008=-1"};
+            << QStringList{"008=-1"} << "";
+        QTest::newRow("unknown storage area") << QStringList{"001=M1", "005=X9"}
+                                              << "此货区不存在或不属于本仓库或不是末级货区!" << QStringList{"005=X9"}
+                                              << "W2";
+        QTest::newRow("storage area by its code shows its name")
+            << QStringList{"001=M1", "005=A1"} << "" << QStringList{"005=一号货架"} << "W2";
     }
     void lineChecks()
     {
         QFETCH(QStringList, typed);
         QFETCH(QString, message);
         QFETCH(QStringList, cells);
+        QFETCH(QString, warehouse);
         auto f = openForm();
-        typeBox(*f, 1, QStringLiteral("W1"));
+        typeBox(*f, 1, warehouse.isEmpty() ? QStringLiteral("W1") : warehouse);
         const int row = f->lines().fixedRows();
         for (int i = 0; i < typed.size(); ++i) {
             const QStringList kv = typed.at(i).split(QLatin1Char('='));
@@ -356,6 +364,44 @@ private slots:
         f->lines().hideEditor();
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
+    // Modify opens a saved count with the warehouse fixed and the refresh
+    // offered, giving up shows it as stored; delete asks and leaves the form empty.
+    void modifyGiveUpDelete()
+    {
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("W1"));
+        pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
+        pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+        const qint64 id = f->documentId();
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(!f->header().box(1)->Enabled());
+        QVERIFY(enabled(*f, "sx"));
+        receive(9003, {{"M1", 4}});
+        const int r1 = rowOf(*f, "M1");
+        typeCell(*f, r1, QStringLiteral("008"), QStringLiteral("9"));
+        QVERIFY(f->press(QStringLiteral("sx")));   // the book quantity read again
+        QCOMPARE(cell(*f, r1, "007"), QStringLiteral("14"));
+        QCOMPARE(cell(*f, r1, "009"), QStringLiteral("-5"));
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(cell(*f, r1, "007"), QStringLiteral("10"));
+        QCOMPARE(cell(*f, r1, "008"), QString());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerCancel);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(stockCountState(*conn, id), CountState::Saved);
+        pressExpecting(*f, "sc", {QStringLiteral("请确认是否删除当前单据?")});
+        QCOMPARE(stockCountState(*conn, id), std::nullopt);
+        QCOMPARE(f->documentId(), 0);
+        QCOMPARE(f->header().text(1), QString());
+        QVERIFY(!enabled(*f, "zb"));
         QVERIFY(f->close());
     }
 
