@@ -850,6 +850,41 @@ bool KF_FrmPDD::checkCell(int row, int col)
         recalc(row, key);
     } else if (key == QLatin1String("011")) {
         recalc(row, key);
+    } else if (key == QLatin1String("014")) {
+        if (text.isEmpty()) {
+            g.setTextMatrix(row, AssiUnitCode, QString());
+            for (const char* k : {"015", "019", "016"})
+                setCell(row, QString::fromLatin1(k), QString());
+        } else {
+            const QString material = cell(row, QStringLiteral("001")).trimmed();
+            if (material.isEmpty())
+                return refuse(row, QStringLiteral("请输入物料!"), QStringLiteral("001"));
+            const RecordSet rs = connection().query(
+                QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                               "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?) ORDER BY AssiUnitCode"),
+                {material, text, text}, 1);
+            if (rs.isEmpty())
+                return refuse(row, QStringLiteral("此辅助计量单位不存在!"), QStringLiteral("014"));
+            g.setTextMatrix(row, AssiUnitCode, rs.first().string("AssiUnitCode").trimmed());
+            setCell(row, QStringLiteral("015"), rs.first().string("ConverRate1").trimmed());
+            setCell(row, QStringLiteral("019"), rs.first().string("ConverRate2").trimmed());
+            bookQuantityStep(row, QStringLiteral("unit"));
+            if (const double d = n("017") - n("016"); d != 0)
+                setCell(row, QStringLiteral("018"), numberText(d));
+        }
+    } else if (key == QLatin1String("017")) {
+        if (!text.isEmpty()) {
+            if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
+                return refuse(row, QStringLiteral("请输入辅助计量单位!"), QStringLiteral("014"));
+            if (cell(row, QStringLiteral("015")).trimmed().isEmpty())
+                return refuse(row, QStringLiteral("请输入换算率分子!"), QStringLiteral("015"));
+            if (cell(row, QStringLiteral("019")).trimmed().isEmpty())
+                return refuse(row, QStringLiteral("请输入换算率分母!"), QStringLiteral("019"));
+            setCell(row, QStringLiteral("018"), numberText(n("017") - n("016")));
+            if (const double d = n("008") - n("007"); d != 0)
+                setCell(row, QStringLiteral("009"), numberText(d));
+            recalc(row, QStringLiteral("008"));
+        }
     } else if (key == QLatin1String("013")) {
         if (n("009") < 0 && Val(text) > 0)
             return refuse(row, QStringLiteral("数量为负值,金额不允许为正值!"), QStringLiteral("013"));
@@ -875,9 +910,21 @@ bool KF_FrmPDD::checkLine(int row)
         const QString t = g.textMatrix(row, c).trimmed();
         if ((l.NotAllowEmpty == 1 && !g.colHidden(c) && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0))
             return refuse(row, l.EmptyMessage, l.ColIndex);
-        if (c == g.beginCol() && frame().stockOptions().KF_Batch == 1 && readsTrue(g.textMatrix(row, BatchFlag))
+        if (c != g.beginCol())
+            continue;
+        // The checks of the whole line come right after the first column's.
+        const StockOptions& o = frame().stockOptions();
+        if (o.KF_Batch == 1 && readsTrue(g.textMatrix(row, BatchFlag))
             && cell(row, QStringLiteral("006")).trimmed().isEmpty())
             return refuse(row, QStringLiteral("此物料是批次管理，批号不能为空！"), QStringLiteral("006"));
+        if (o.AssiUnit == 1 && Val(cell(row, QStringLiteral("017")).trimmed()) != 0) {
+            if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
+                return refuse(row, QStringLiteral("辅助计量单位不能为空!"), QStringLiteral("014"));
+            if (Val(cell(row, QStringLiteral("015")).trimmed()) == 0)
+                return refuse(row, QStringLiteral("换算率分子不能为零!"), QStringLiteral("015"));
+            if (Val(cell(row, QStringLiteral("019")).trimmed()) == 0)
+                return refuse(row, QStringLiteral("换算率分母不能为零!"), QStringLiteral("019"));
+        }
     }
     return true;
 }

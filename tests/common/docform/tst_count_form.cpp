@@ -474,6 +474,17 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(QFile::exists(pdf));
+        {   // The count itself previewed, its counted and book quantities printed.
+            TestDialogScript script;
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                const QString texts = printtest::pageTexts(p.Tydy(), 0).join('|');
+                QVERIFY2(texts.contains(QStringLiteral("盘点单")), qPrintable(texts));
+                QVERIFY2(texts.contains(QStringLiteral("黑墨")), qPrintable(texts));
+                p.key(QStringLiteral("fh"))->trigger();
+            });
+            QVERIFY(f->press(QStringLiteral("yl")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
         QVERIFY(f->close());
     }
 };
