@@ -23,6 +23,7 @@
 #include "platform/print/page_setup.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -429,9 +430,8 @@ CountContext KF_FrmPDD::context() const
     return ctx;
 }
 
-bool KF_FrmPDD::answer(const CountOutcome& r, const QString& failed, const QString& done)
+bool KF_FrmPDD::answer(const CountOutcome& r, const QString& done)
 {
-    Q_UNUSED(failed);
     if (r.ok()) {
         if (!done.isEmpty())
             frame().ShowMsg(done, kMsgOk, kIconInformation, this);
@@ -467,7 +467,7 @@ DocumentResult KF_FrmPDD::saveDocument()
     c.project = tag(ProjectBox);
     count.lines = linesFromGrid();
     const CountOutcome r = saveStockCount(connection(), count, context());
-    if (!answer(r, {}, QStringLiteral("单据保存完毕! 单据号:") + count.header.billNum.trimmed()))
+    if (!answer(r, QStringLiteral("单据保存完毕! 单据号:") + count.header.billNum.trimmed()))
         return DocumentResult::refused(QString());
     return DocumentResult::done(count.header.id);
 }
@@ -484,20 +484,24 @@ DocumentResult KF_FrmPDD::deleteDocument(qint64 id)
 
 void KF_FrmPDD::runFormKey(const QString& key)
 {
-    if (key == QLatin1String("pk"))
-        FillLinesFromStock();
-    else if (key == QLatin1String("choice"))
-        ChooseMaterials();
-    else if (key == QLatin1String("sx"))
-        RefreshBookQuantities();
-    else if (key == QLatin1String("zb"))
-        PrintCountSheet();
-    else if (key == QLatin1String("jh"))
-        ActivateCount();
-    else if (key == QLatin1String("jz"))
-        PostCount();
-    else if (key == QLatin1String("re"))
-        UndoCountPosting();
+    using Action = void (KF_FrmPDD::*)();
+    static const QHash<QString, Action> actions = {
+        {QStringLiteral("pk"), &KF_FrmPDD::FillLinesFromStock},  {QStringLiteral("choice"), &KF_FrmPDD::ChooseMaterials},
+        {QStringLiteral("sx"), &KF_FrmPDD::RefreshBookQuantities}, {QStringLiteral("zb"), &KF_FrmPDD::PrintCountSheet},
+        {QStringLiteral("jh"), &KF_FrmPDD::ActivateCount},       {QStringLiteral("jz"), &KF_FrmPDD::PostCount},
+        {QStringLiteral("re"), &KF_FrmPDD::UndoCountPosting},
+    };
+    const Action a = actions.value(key);
+    if (!a)
+        return;
+    // A database failure ends the action with its own text; what it wrote was rolled back.
+    try {
+        (this->*a)();
+    } catch (const DbError& e) {
+        QApplication::restoreOverrideCursor();
+        bar_->hide();
+        frame().ShowMsg(e.text().trimmed(), kMsgOk, kIconError, this);
+    }
 }
 
 bool KF_FrmPDD::warehouseChosen(bool byCode)
@@ -543,7 +547,7 @@ void KF_FrmPDD::FillLinesFromStock()
     } catch (const DbError&) {
         QApplication::restoreOverrideCursor();
         bar_->hide();
-        throw;
+        throw;   // shown by runFormKey
     }
     QApplication::restoreOverrideCursor();
     bar_->hide();
@@ -625,7 +629,7 @@ void KF_FrmPDD::ActivateCount()
         return;
     if (documentId() == 0 || !warehouseChosen(true))
         return;
-    if (!answer(activateStockCount(connection(), documentId(), context()), {}, {}))
+    if (!answer(activateStockCount(connection(), documentId(), context()), {}))
         return;
     showSaved(documentId());
     SetToolbarState(QStringLiteral("10"));
@@ -657,7 +661,7 @@ void KF_FrmPDD::PostCount()
     }
     QApplication::restoreOverrideCursor();
     bar_->hide();
-    if (!answer(r, {}, QStringLiteral("记帐成功!")))
+    if (!answer(r, QStringLiteral("记帐成功!")))
         return;
     setDocumentChanged();
     showSaved(documentId());
@@ -679,7 +683,7 @@ void KF_FrmPDD::UndoCountPosting()
                         kMsgOk, kIconError, this);
         return;
     }
-    if (!answer(r, {}, QStringLiteral("恢复记帐成功!")))
+    if (!answer(r, QStringLiteral("恢复记帐成功!")))
         return;
     setDocumentChanged();
     showSaved(documentId());

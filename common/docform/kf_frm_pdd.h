@@ -93,7 +93,7 @@ private:
     void putLines(const QVector<CountLine>& lines);
     CountContext context() const;
     // Shows a write's outcome; false when it was refused or failed.
-    bool answer(const CountOutcome& outcome, const QString& failed, const QString& done);
+    bool answer(const CountOutcome& outcome, const QString& done);
     void setActivation(bool offered, bool marked);
 
     QLabel* mark_ = nullptr;
