@@ -405,6 +405,59 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // A count chosen in a list shows its state in the buttons and the mark:
+    // under KF_Forbid the warehouse's freeze decides, otherwise the count's flag.
+    void shownCountState_data()
+    {
+        QTest::addColumn<int>("forbid");
+        QTest::addColumn<bool>("activate");
+        QTest::addColumn<bool>("thawed");   // the warehouse freed meanwhile
+        QTest::addColumn<bool>("mark");
+        QTest::addColumn<bool>("jh");
+        QTest::newRow("saved") << 1 << false << false << false << true;
+        QTest::newRow("activated, warehouse frozen") << 1 << true << false << true << false;
+        QTest::newRow("activated, warehouse freed meanwhile") << 1 << true << true << false << true;
+        QTest::newRow("activated without the freeze option") << 0 << true << false << true << false;
+    }
+    void shownCountState()
+    {
+        QFETCH(int, forbid);
+        QFETCH(bool, activate);
+        QFETCH(bool, thawed);
+        QFETCH(bool, mark);
+        QFETCH(bool, jh);
+        frame->stockOptions().KF_Forbid = forbid;
+        CountContext ctx;
+        ctx.options = frame->stockOptions();
+        ctx.operatorName = QStringLiteral("仓管.张三");
+        ctx.loginDate = QDate(2026, 3, 20);
+        StockCount count;
+        count.header.warehouse = QStringLiteral("W1");
+        count.header.date = QDate(2026, 3, 20);
+        CountFill fill;
+        fill.warehouse = QStringLiteral("W1");
+        fill.date = count.header.date;
+        fillCountFromStock(*conn, fill, count.lines);
+        QVERIFY(saveStockCount(*conn, count, ctx).ok());
+        if (activate)
+            QVERIFY(activateStockCount(*conn, count.header.id, ctx).ok());
+        if (thawed)
+            conn->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
+
+        auto f = openForm({.mode = QStringLiteral("2"), .id = count.header.id,
+                           .condition = QStringLiteral("a.WhCode = ?"), .values = {QStringLiteral("W1")}});
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(f->header().text(1), QStringLiteral("原料库"));
+        QCOMPARE(f->lines().usedLines(), 3);
+        QCOMPARE(f->activeMark()->isVisible(), mark);
+        QCOMPARE(enabled(*f, "jh"), jh);
+        QCOMPARE(enabled(*f, "jz"), !jh);
+        QVERIFY(!enabled(*f, "re"));
+        QVERIFY(enabled(*f, "zb"));
+        QVERIFY(f->close());
+        QVERIFY(!frame->handOver().changed);   // only shown: the list need not refresh
+    }
+
     // The chooser: checking a class checks the classes below it and lists
     // their materials in stock, all selected; what stays selected is chosen.
     // From the window it fills the lines with the chosen materials only.
