@@ -352,8 +352,11 @@ bool runReceipts(Connection &c, int receipts)
         bare = std::max(bare, bareReceipts(c, receipts));
         ok = ok && receiptsAreRight(c, receipts);
     }
-    std::printf("  purchase receipts of %d lines: receipt audit %6.1f/s  bare statements %6.1f/s  bare/suite %.2f  %s\n",
-                receiptLines, suite, bare, suite > 0 ? bare / suite : 0.0, ok ? "checked" : "WRONG");
+    // The goal: the receipt's audit takes at most 1.5 times the bare statements' time (ratio >= 0.67).
+    std::printf("  purchase receipts of %d lines: receipt audit %6.1f/s  bare statements %6.1f/s  ratio %.2f  "
+                "(time %.2f x bare)  %s\n",
+                receiptLines, suite, bare, bare > 0 ? suite / bare : 0.0, suite > 0 ? bare / suite : 0.0,
+                ok ? "checked" : "WRONG");
     return ok && suite > 0 && bare > 0;
 }
 

@@ -252,7 +252,16 @@ QSize FTextBox::sizeHint() const
 }
 
 QString FTextBox::Text() const { return edit_->text(); }
-void FTextBox::setText(const QString &text) { edit_->setText(text); }
+// As in the edit controls the suite's windows come from, the length limit binds what the user
+// types, not the text the program puts in: a computed total longer than the box's limit is shown
+// whole (and read back whole), never cut. The field's own limit widens to such a text and
+// narrows again once the text fits the box's limit.
+void FTextBox::setText(const QString &text)
+{
+    if (maxLength_ > 0 && text.size() > maxLength_)
+        edit_->setMaxLength(int(text.size()));
+    edit_->setText(text);
+}
 
 int FTextBox::SelStart() const
 {
@@ -296,7 +305,8 @@ void FTextBox::setPasswordChar(const QString &mask)
 void FTextBox::setMaxLength(int length)
 {
     maxLength_ = qMax(0, length);
-    edit_->setMaxLength(maxLength_ == 0 ? 32767 : maxLength_);
+    // A text already longer than the new limit stays whole.
+    edit_->setMaxLength(maxLength_ == 0 ? 32767 : qMax(maxLength_, int(edit_->text().size())));
 }
 
 bool FTextBox::Locked() const { return edit_->isReadOnly(); }
@@ -391,6 +401,8 @@ void FTextBox::insertCode(qint16 code)
 
 void FTextBox::onTextChanged()
 {
+    if (maxLength_ > 0 && edit_->maxLength() > maxLength_ && edit_->text().size() <= maxLength_)
+        edit_->setMaxLength(maxLength_);
     emit Change();
     if (isNumber_ && edit_->text().isEmpty()) {
         edit_->setText(QStringLiteral("0"));

@@ -127,8 +127,23 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     sums_->setObjectName(QStringLiteral("HjGrid"));
     LineGridHooks hooks;
     hooks.isEditMode = [this] { return state_ != State::Browse; };
-    hooks.checkCell = [this](int row, int col) { return checkCell(row, col); };
-    hooks.checkLine = [this](int row) { return checkLine(row); };
+    // A database error inside a check is reported and keeps the user on the cell.
+    hooks.checkCell = [this](int row, int col) {
+        try {
+            return checkCell(row, col);
+        } catch (const DbError& e) {
+            frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+            return false;
+        }
+    };
+    hooks.checkLine = [this](int row) {
+        try {
+            return checkLine(row);
+        } catch (const DbError& e) {
+            frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+            return false;
+        }
+    };
     if (options_.warehouseFirst)
         hooks.warehouse = [this] { return warehouseCode(); };
     LineGridOptions lineOptions;
@@ -138,6 +153,29 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     lines_->setObjectName(QStringLiteral("WglrGrid"));
 
     lookups_ = std::make_unique<LookupService>(frame_, this);
+    if (options_.narrowCellLookups) {
+        lines_->hooks.lookup = [this](int row, int col, const QString& typed, QString& code, QString& name) {
+            const LayoutColumn& c = lines_->layout().column(col);
+            if (c.HelpType != 1) {
+                const bool units = c.HelpCode.compare(options_.auxUnitLookup, Qt::CaseInsensitive) == 0;
+                const int materialCol = lines_->findColumn(options_.materialKey);
+                const QString value = units ? (materialCol >= 0 ? lines_->textMatrix(row, materialCol).trimmed()
+                                                                : QString())
+                                            : warehouseCode();
+                try {
+                    frame_.QueryXtHelp(c.HelpCode, units ? QStringLiteral("mnumber") : QStringLiteral("whcode"), value)
+                        .applyTo(frame_.handOver());
+                } catch (const DbError& e) {
+                    qWarning("cell lookup %s not narrowed: %s", qPrintable(c.HelpCode), qPrintable(e.text()));
+                }
+            }
+            const LookupResult r = lookups_->show(c.HelpType, c.HelpCode, typed);
+            frame_.handOver().queryOverride.clear();
+            code = r.code;
+            name = r.name;
+            return r.chosen();
+        };
+    }
     // The form sees every key first: the keyboard's buttons, the apostrophe.
     qApp->installEventFilter(this);
 }
@@ -208,6 +246,8 @@ void DocumentEntryForm::open(const DocumentOpening& opening)
     changed_ = false;
     // After the form is shown: the sums, then the first box gets the focus.
     QTimer::singleShot(1, this, [this] {
+        lines_->ensureRows();   // the grid is laid out now: blank rows down to the sums
+        lines_->placeSumGrid();
         lines_->updateSums();
         if (header_ && header_->hasBox(options_.firstBox) && header_->box(options_.firstBox)->Enabled())
             header_->box(options_.firstBox)->setFocus();
@@ -238,7 +278,13 @@ void DocumentEntryForm::load()
     header_ = std::make_unique<HeaderBoxPanel>(frame_, headerArea_, boxForm);
     header_->load(design_.textGroupCode);
     lookups_->serve(*header_);
-    header_->applyValue = [this](int box) { headerAccepted(box); };
+    header_->applyValue = [this](int box) {
+        try {
+            headerAccepted(box);
+        } catch (const DbError& e) {
+            frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+        }
+    };
 
     lines_->load(design_.gridCode);
     ShowStockColumns(conn, *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
@@ -270,6 +316,13 @@ void DocumentEntryForm::layoutWidgets()
     lines_->placeSumGrid();
 }
 
+void DocumentEntryForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    layoutWidgets();
+    lines_->ensureRows();
+}
+
 void DocumentEntryForm::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
@@ -299,6 +352,8 @@ void DocumentEntryForm::openByMode(const DocumentOpening& opening)
         for (int i = header_->boxCount() - 1; i >= 0; --i)
             if (header_->hasBox(i))
                 header_->box(i)->setEnabled(false);
+    } else {
+        openOtherMode(opening);
     }
 }
 
@@ -760,6 +815,16 @@ void DocumentEntryForm::runKey(const QString& key)
         bool& flag;
         ~Done() { flag = false; }
     } done{busy_};
+    try {
+        runCommand(key);
+    } catch (const DbError& e) {
+        // A command that met a database error reports it; the form stays as it was.
+        frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+    }
+}
+
+void DocumentEntryForm::runCommand(const QString& key)
+{
     if (key == QLatin1String("yl"))
         PrintDocument(false);
     else if (key == QLatin1String("dy"))

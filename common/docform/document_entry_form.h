@@ -81,6 +81,12 @@ struct DocumentFormOptions
     int enterLimit = 15;              // Enter moves on below this TabIndex
     bool sharedLookupButton = true;
     bool warehouseFirst = false;      // no line before the warehouse (warehouseCode())
+    // Cell lookups other than the calendar are narrowed through KF_SP_Xthelp:
+    // the auxiliary-unit lookup (auxUnitLookup) to the line's material
+    // (materialKey), every other one to the warehouse (warehouseCode()).
+    bool narrowCellLookups = false;
+    QString auxUnitLookup = QStringLiteral("KF_AssiUnitHelp");
+    QString materialKey = QStringLiteral("001");
     QString deleteQuestion = QStringLiteral("请确认是否删除当前单据?");
     QString closeQuestion = QStringLiteral("单据尚未保存,是否退出?");
     QString printQuestion = QStringLiteral("请确认是否打印当前单据?");
@@ -136,7 +142,7 @@ public:
     // The opening from the library's hand-over values (mode, id, condition).
     void openFromHandOver();
 
-    // --- the pieces ------------------------------------------------------------
+    // --- what the form is made of ---------------------------------------------
     LibraryFrame& frame() const { return frame_; }
     Connection& connection() const;
     HeaderBoxPanel& header() { return *header_; }
@@ -192,6 +198,9 @@ protected:
     // Fills the header boxes and lines of stored document `id`; false when it
     // has no rows (the lines are then emptied, the rest stays).
     virtual bool showDocument(qint64 id) = 0;
+    // An opening mode of the document's own (a document built from another,
+    // "4"); modes other than "1", "2" and "3" come here. Default: nothing.
+    virtual void openOtherMode(const DocumentOpening& opening) { Q_UNUSED(opening); }
     // Fills the header of a new document after the frame emptied it.
     virtual void fillNewDocument() {}
     // After ModifyDocument enabled the boxes: boxes the stored document keeps.
@@ -237,6 +246,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildToolbar();
@@ -250,6 +260,7 @@ private:
     void layoutWidgets();
     bool finishLineEntry();
     void runKey(const QString& key);
+    void runCommand(const QString& key);
 
     LibraryFrame& frame_;
     DocumentFormOptions options_;

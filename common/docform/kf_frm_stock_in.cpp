@@ -98,6 +98,7 @@ DocumentFormOptions KF_FrmStockIn::receiptOptions()
         "AND WhCode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) AND BillDate = ? ORDER BY InOutMainID");
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_StockIn a WHERE %1 ORDER BY a.InOutMainID");
     o.warehouseFirst = true;
+    o.narrowCellLookups = true;
     return o;
 }
 

@@ -137,6 +137,8 @@ WorkOrderFormHooks &workOrderFormHooks()
 FrmGongDan::FrmGongDan(LibraryFrame &frame, const QString &openMode, const QString &number, QWidget *parent)
     : QDialog(parent), frame_(frame), conn_(frame.sharedConnection()), openMode_(openMode.trimmed())
 {
+    if (!conn_)
+        frame_.connection();   // throws: the window cannot open without the account set
     setObjectName(QStringLiteral("frmGongDan"));
     setWindowTitle(QStringLiteral("工单管理"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -250,6 +252,32 @@ void FrmGongDan::build()
     lr_[0]->setEnabled(false);
     for (int i : {10, 11, 12, 18, 20, 21, 22})
         lr_[i]->hide();
+    applyTabOrder();
+}
+
+// The keyboard order of every control by its number; the small lookup buttons take no stop.
+void FrmGongDan::applyTabOrder()
+{
+    QVector<QPair<int, QWidget *>> order;
+    for (int i = 0; i < 56; ++i)
+        order.append({tabIndexOf(i), lr_[i]->textField()});
+    const QVector<QPair<int, QWidget *>> others = {
+        {0, Option2},          {1, Option1},          {16, combos_[9]},      {74, Text1},
+        {75, Command1},        {76, Command6},        {77, Command7},        {78, CzxsGridd},
+        {110, Command18},      {121, combos_[4]},     {122, DTPicker2},      {123, DTPicker1},
+        {135, jcbutton1},      {136, jcbutton2},      {137, jcbutton8},      {138, jcbutton3},
+        {139, jcbutton6},      {140, jcbutton7},      {142, jcbutton5},      {144, Check10},
+        {145, Check9},         {146, Check8},         {149, SSTab1},         {151, Command16},
+        {154, grids_->addStepButton()},               {155, grids_->deleteStepButton()},
+        {156, &grids_->steps()},                      {158, Command17},      {159, Command15},
+        {160, grids_->deleteMaterialButton()},        {161, grids_->addMaterialButton()},
+        {163, &grids_->materials()},                  {184, combos_[5]},     {185, combos_[6]},
+        {186, combos_[7]},     {187, combos_[8]},     {204, combos_[3]},     {227, Command20},
+        {230, Check5}};
+    order += others;
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (int k = 1; k < order.size(); ++k)
+        QWidget::setTabOrder(order[k - 1].second, order[k].second);
 }
 
 void FrmGongDan::buildStrip()

@@ -138,6 +138,7 @@ private:
     void buildPage0(QWidget *page);
     void buildPricePanel();
     void makeBoxLayout();
+    void applyTabOrder();
     FTextBox *box(int i, QWidget *parent, int left, int top, int width, int height = 285);
     QLabel *caption(QWidget *parent, const QString &text, int left, int top, int width = 0);
     QPushButton *smallButton(QWidget *parent, int left, int top);

@@ -220,10 +220,14 @@ QString workOrderListSql(const QueryConditions &c, bool invoicedOnly)
         terms << QStringLiteral("(") + c.where + QStringLiteral(")");
     if (invoicedOnly)
         terms << QStringLiteral("ifkp = '是'");
-    QString sql = QStringLiteral("SELECT * FROM YW_printGD");
+    // The columns a row shows; the pictures and the long texts of the header stay unread.
+    QString sql = QStringLiteral("SELECT scdh, kdrq, khmc, yjzl, yjmc, yjsl, yjsla, yjslb, yjdw, Model, yszj, jieqing, "
+                                 "ifJZ, ifCY, ifBY, sfzdwf, fhsl, ifJJ, ysdj, jbr, zdr, Checker, jhrq, khry, jzr, ddbh, "
+                                 "jzje FROM YW_printGD");
     if (!terms.isEmpty())
         sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-    return sql + QStringLiteral(" ORDER BY scdh");
+    // The server stops at the list's limit too, so it neither sorts nor sends the rows past it.
+    return sql + QStringLiteral(" ORDER BY scdh LIMIT %1").arg(kWorkOrderListLimit);
 }
 
 // ---------------------------------------------------------------- row fill
@@ -407,7 +411,13 @@ WorkOrderList::WorkOrderList(LibraryFrame &frame, const WorkOrderListOptions &op
         }
     });
 
+    // The columns by key, again after the clerk moved one (the layout follows the move).
     cols_ = WorkOrderListColumns::of(CzxsGrid.layout());
+    connect(&CzxsGrid, &Grid::afterMoveColumn, this, [this] { cols_ = WorkOrderListColumns::of(CzxsGrid.layout()); });
+    connect(&CzxsGrid, &Grid::rowColChange, this, [this] {
+        if (options_.onCurrentOrder && currentIsDataRow())
+            options_.onCurrentOrder(currentNumber());
+    });
     loader_ = new ListLoader(*conn_, CzxsGrid, this);
     loader_->setRowHeight(int(std::lround(CzxsGrid.layout().settings.DataRowHeight)));
     loader_->setRowFill([this](const Row &r, QStringList &cells) {

@@ -40,6 +40,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -75,6 +76,9 @@ struct WorkOrderListOptions
     bool balanceOnlyWhenOpen = true; // "010" stays empty for a balance of 0
     bool extraColumns = true;        // "016", "020" and "023" are written
     QStringList hiddenColumns;       // layout keys hidden at load
+    // Told the work order number of each data row the cursor moves to (the library's
+    // hand-over of the current work order); none: nothing is told.
+    std::function<void(const QString &number)> onCurrentOrder;
 
     static WorkOrderListOptions ordervale();
     static WorkOrderListOptions millvale();
@@ -110,8 +114,8 @@ struct WorkOrderQuery
 // opening date by whole days; a product kind without "-" adds nothing.
 QueryConditions workOrderConditions(const WorkOrderQuery &q, Engine engine);
 
-// The list's statement: every column of YW_printGD under `c`, invoiced work orders only when
-// `invoicedOnly`, in number order.
+// The list's statement: the columns of YW_printGD a row shows, under `c`, invoiced work orders
+// only when `invoicedOnly`, in number order, at most kWorkOrderListLimit rows.
 QString workOrderListSql(const QueryConditions &c, bool invoicedOnly);
 
 // The grid columns of the layout keys "001" to "023" (-1 for a key the layout lacks).

@@ -92,12 +92,13 @@ void lineGrid(Connection &conn, const char *grid, int beginCol, const QVector<Li
         const bool number = c.dataType >= 8;
         conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
                   "ColHidden, Edit_Flag, Text_Data_Type, Text_Length, ColSum_Flag, Zero_Empty_Flag, "
-                  "NotAllowEmpty_Type, EmptyMessage, ColAlignment) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  "NotAllowEmpty_Type, EmptyMessage, ColAlignment, ColFormat) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
                    QString::fromLatin1(c.field), c.width, c.width, c.hidden, c.edit, c.dataType, number ? 16 : 50,
                    c.sum, number ? 1 : 0, c.notAllowEmpty,
-                   c.emptyMessage ? QVariant(QString::fromUtf8(c.emptyMessage)) : QVariant(), number ? 7 : 0});
+                   c.emptyMessage ? QVariant(QString::fromUtf8(c.emptyMessage)) : QVariant(), number ? 7 : 0,
+                   number ? 1 : 0});   // numbers shown grouped with the login's decimals
     }
 }
 
@@ -134,8 +135,41 @@ void printLayout(Connection &conn, const char *textGroup, const char *grid, cons
     }
 }
 
+// A code lookup of the stock documents with its two-column list ("@" the
+// typed text followed by "%").
+void stockLookup(Connection &conn, const char *helpCode, const char *title, const char *sql, const char *codeTitle,
+                 const char *codeField, const char *nameTitle, const char *nameField)
+{
+    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+              "VALUES (?, ?, ?, '001', '002', 0, ?)",
+              {QString::fromLatin1(helpCode), QString::fromLatin1(helpCode), QString::fromLatin1(sql),
+               QString::fromUtf8(title)});
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) VALUES (?, '000', 0, 1, 1)",
+              {QString::fromLatin1(helpCode)});
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
+              "VALUES (?, '001', 1, ?, ?, 1500)",
+              {QString::fromLatin1(helpCode), QString::fromUtf8(codeTitle), QString::fromLatin1(codeField)});
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
+              "VALUES (?, '002', 2, ?, ?, 2500)",
+              {QString::fromLatin1(helpCode), QString::fromUtf8(nameTitle), QString::fromLatin1(nameField)});
+}
+
 void seedPurchaseReceipt(Connection &conn)
 {
+    // The line lookups are narrowed to the document's warehouse (column whcode).
+    stockLookup(conn, "KF_PurMaterialHelp", "采购物料参照",
+                "SELECT m.MNumber, m.MName, w.WhCode AS whcode FROM Gy_Material m CROSS JOIN Gy_Warehouse w "
+                "WHERE m.stopflag = 0 AND m.ispurchase = 1 AND (m.MNumber LIKE @ OR m.MName LIKE @) ORDER BY m.MNumber",
+                "物料编码", "MNumber", "物料名称", "MName");
+    stockLookup(conn, "KF_GradeHelp", "质量等级参照",
+                "SELECT g.gradecode, g.gradename, w.WhCode AS whcode FROM qc_grade g CROSS JOIN Gy_Warehouse w "
+                "WHERE g.gradecode LIKE @ OR g.gradename LIKE @ ORDER BY g.gradecode",
+                "等级编码", "gradecode", "等级名称", "gradename");
+    stockLookup(conn, "KF_InOutClassHelp", "收发类别参照",
+                "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass "
+                "WHERE InOutClassCode LIKE @ OR InOutClassName LIKE @ ORDER BY InOutClassCode",
+                "类别编码", "InOutClassCode", "类别名称", "InOutClassName");
+
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1201', ?, ?, '12', 8400, 13200, 'KF_StockIn', "
               "'KF_StockIn', 'KF_StockIn')",
@@ -151,13 +185,13 @@ void seedPurchaseReceipt(Connection &conn)
         {2, "入库单号", c3, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
         {3, "仓库", c1, row(1), w, 1, 0, 50, 1, 1,
          "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
-         "WhName", "此仓库不存在或没有此仓库的权限!"},
+         "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
         {4, "供应商", c2, row(1), w, 1, 0, 50, 0, 1,
          "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
-         "suppliercode", "suppliername", "此供应商不存在!"},
+         "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"},
         {5, "入库类别", c3, row(1), w, 1, 0, 50, 1, 1,
          "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
-         "InOutClassCode", "InOutClassName", "此收发类别不存在!"},
+         "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"},
         {6, "部门", c1, row(2), w, 1, 0, 50, 0, 1,
          "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
          "此部门不存在!", "Gy_Department_help"},
@@ -204,6 +238,12 @@ void seedPurchaseReceipt(Connection &conn)
         {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
         {"019", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
     });
+
+    // The material and grade cells open their lookups (F2, the button); the code goes into the cell.
+    conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'KF_PurMaterialHelp', HelpReturnValue = 0 "
+              "WHERE Grid_Code = 'KF_StockIn' AND ColIndex = '001'");
+    conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'KF_GradeHelp', HelpReturnValue = 0 "
+              "WHERE Grid_Code = 'KF_StockIn' AND ColIndex = '018'");
 
     printLayout(conn, "KF_StockIn", "KF_StockIn", "采购入库单", {0, 1, 2, 3, 4, 5, 6, 7, 14, 10, 11, 12},
                 {"001", "002", "003", "004", "006", "011", "008", "009", "012", "013"});

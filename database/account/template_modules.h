@@ -56,6 +56,8 @@ TemplateModule stockReceiptModule();
 TemplateModule financeModule();
 // The layouts of the work order's step and material grids.
 TemplateModule workOrderGridsModule();
+// The header columns of a work order (YW_printGD), which the sales order table keeps too.
+Table &workOrderHeaderColumns(Table &t);
 // Material fetch formulas and the formula builder's item tables.
 TemplateModule formulasModule();
 // Stock counts, the issue's direct-purchase links and the views of issue and count.

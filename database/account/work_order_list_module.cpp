@@ -1,15 +1,14 @@
 // What the work order list's delete, audit and unaudit look at beyond the work order's own
-// tables: the documents made from a work order (delivery note lines, outsourcing orders,
-// receipts, daily production records, department tasks), its profit summary rows and the sales
-// order it came from (the sales orders and the money received are the receipts' module's).
-// Each area that is built later completes its own table here.
+// tables: the documents made from a work order (delivery note lines, outsourcing orders, daily
+// production records, department tasks) and its profit summary rows. Each area that is built
+// later completes its own table here. (The receipts and the sales orders are the work order
+// products module's.)
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 
 namespace qorv::account {
 
 namespace {
-
 
 // Delivery note lines; scdh names the work order a line delivers.
 Table xsConsignBillSub()
@@ -37,7 +36,6 @@ Table ywWxgdMain()
         .primaryKey({"wxdh"})
         .index({"sgd"});
 }
-
 
 // Daily production records of the work order's steps.
 Table scglWorkRecord()

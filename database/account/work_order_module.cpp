@@ -6,14 +6,11 @@
 
 namespace qorv::account {
 
-namespace {
-
-// Work order headers: one row per saved work order. RowVersion rises with every write of the
-// work order (header, components, records, lines), so a save can tell whether the stored work
-// order is still the one its clerk opened.
-Table ywPrintGD()
+// The header columns of a work order, which a sales order keeps too: a work order imports them
+// from its sales order.
+Table &workOrderHeaderColumns(Table &t)
 {
-    return Table("YW_printGD")
+    return t
         .varchar("scdh", 30).notNull()
         .datetime("kdrq")
         .nvarchar("jbr", 50)
@@ -60,7 +57,18 @@ Table ywPrintGD()
         .smallint("jgfs")
         .smallint("sfwfpd").defaultValue(0)
         .binary("lbt")
-        .binary("kzt")
+        .binary("kzt");
+}
+
+namespace {
+
+// Work order headers: one row per saved work order. RowVersion rises with every write of the
+// work order (header, components, records, lines), so a save can tell whether the stored work
+// order is still the one its clerk opened.
+Table ywPrintGD()
+{
+    Table t("YW_printGD");
+    workOrderHeaderColumns(t)
         .nvarchar("endCheck", 50)
         .varchar("wlbh", 30)
         .floating("fhsl").defaultValue(0)
@@ -77,6 +85,7 @@ Table ywPrintGD()
         .floating("yjslb")
         .integer("RowVersion").notNull().defaultValue(0)
         .primaryKey({"scdh"});
+    return t;
 }
 
 // Component names of a work order; xhID gives their order.

@@ -107,6 +107,11 @@ SectionDispatcher& ywglDispatcher()
             execModal(customer);
         };
         hooks.newMaterial = [](LibraryFrame& f, QWidget* parent) { OpenMaterialCard(f, parent); };
+        // 订单号's button: the library's sales order picker.
+        hooks.pickSalesOrder = [](LibraryFrame& f, QWidget* parent) {
+            const std::optional<OrderPick> pick = ShowSalesOrderPicker(f, parent);
+            return pick ? pick->number : QString();
+        };
         return d;
     }();
     return *dispatcher;

@@ -79,6 +79,25 @@ private slots:
         QCOMPARE(f.box->Text(), expected);
     }
 
+    // The limit binds typing only: the program's text stands whole, and once the user has
+    // shortened it below the limit, typing stops at the limit again.
+    void limitBindsTypingNotTheProgram()
+    {
+        Fixture f;
+        f.box->setMaxLength(10);
+        f.box->setText(QStringLiteral("12345678.99"));
+        QCOMPARE(f.box->Text(), QStringLiteral("12345678.99"));
+        f.type("5");
+        QCOMPARE(f.box->Text(), QStringLiteral("12345678.99"));
+        f.box->setText(QStringLiteral("123"));
+        f.box->setSelStart(3);
+        f.type("45678901234");
+        QCOMPARE(f.box->Text(), QStringLiteral("1234567890"));
+        f.box->setText(QStringLiteral("abcdefghijkl"));
+        f.box->setMaxLength(4);
+        QCOMPARE(f.box->Text(), QStringLiteral("abcdefghijkl"));
+    }
+
     void clearingLeavesZeroSelected()
     {
         Fixture f;

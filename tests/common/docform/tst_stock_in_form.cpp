@@ -16,6 +16,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/library_frame.h"
+#include "common/lookup/lookup_service.h"
 #include "common/print/preview_window.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -222,11 +223,21 @@ private slots:
         for (const char* off : {"dy", "yl", "xz", "xg", "sc", "shsh", "shqs", "first", "last"})
             QVERIFY2(!f->action(QString::fromLatin1(off))->isEnabled(), off);
 
+        {
+            TestDialogScript script;                 // no line before the warehouse
+            script.message(QStringLiteral("请先输入仓库!"));
+            f->lines().setFocus();
+            f->lines().select(f->lines().fixedRows(), f->lines().findColumn("001"));
+            QTest::keyClick(&f->lines(), 'M');
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
         typeBox(*f, 3, QStringLiteral("01"));
         QCOMPARE(f->header().text(3), QStringLiteral("原料库"));
         QCOMPARE(f->header().tag(3), QStringLiteral("01"));
         typeBox(*f, 4, QStringLiteral("S1"));
         QCOMPARE(f->header().text(4), QStringLiteral("纸业供应商"));
+        typeBox(*f, 10, QStringLiteral("a'b"));                 // no field takes an apostrophe
+        QCOMPARE(f->header().text(10), QStringLiteral("ab"));
 
         const int row = f->lines().fixedRows();
         typeCell(*f, row, "001", QStringLiteral("M1"));
@@ -241,6 +252,21 @@ private slots:
         QCOMPARE(cell(*f, row, "009"), QStringLiteral("2500.00"));
         QCOMPARE(cell(*f, row, "016"), QStringLiteral("2.00"));
         QCOMPARE(cell(*f, row, "013"), QStringLiteral("2000.00"));   // plan price 2
+
+        // Alt+C copies the line under the cursor to the first free row.
+        f->lines().select(row, f->lines().findColumn("002"));
+        QTest::keyClick(&f->lines(), Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row + 1, "009"), QStringLiteral("2500.00"));
+        QCOMPARE(f->lines().usedLines(), 2);
+        f->lines().select(row + 1, f->lines().findColumn("002"));
+        {
+            TestDialogScript script;                 // delete asks while the row is red
+            script.message(QStringLiteral("请确认是否删除当前记录?"));
+            QVERIFY(f->press(QStringLiteral("sh")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->lines().usedLines(), 1);
 
         // Closing in the new state asks; Cancel keeps the typed line.
         {
@@ -261,6 +287,36 @@ private slots:
         QCOMPARE(f->header().text(3), QString());
         QCOMPARE(cell(*f, row, "001"), QString());
         QVERIFY(f->close());   // browsing: no question
+    }
+
+    // F2 on the material cell opens the purchasable materials; the chosen
+    // code fills the line as if typed.
+    void materialLookup()
+    {
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        LineGrid& g = f->lines();
+        const int row = g.fixedRows();
+        g.setFocus();
+        g.select(row, g.findColumn("001"));
+        {
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([](XT_TybmczFrm& l) {
+                QCOMPARE(l.CzxsGrid()->rows(), 5);   // the title row and the four purchasable materials
+                l.CodeText()->setText(QStringLiteral("M5"));
+                QTest::mouseClick(l.Command1(), Qt::LeftButton);
+            });
+            QTest::keyClick(&g, Qt::Key_F2);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QLineEdit* line = editor(g);
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("M5"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(cell(*f, row, "002"), QStringLiteral("白卡纸"));
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
     }
 
     // "红字" in the new state restarts the receipt in red; the current-stock
@@ -345,25 +401,28 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("fixAt");
         QTest::addColumn<int>("batch");            // KF_Batch
+        QTest::addColumn<bool>("red");
         QTest::newRow("material not purchasable") << QStringList{"001=M4"} << "此物料编码不存在或不具有采购属性!"
-                                                  << "001" << 0;
-        QTest::newRow("unknown material") << QStringList{"001=ZZ"} << "此物料编码不存在或不具有采购属性!" << "001" << 0;
-        QTest::newRow("quantity before material") << QStringList{"011=5"} << "请先输入物料!" << "001" << 0;
+                                                  << "001" << 0 << false;
+        QTest::newRow("unknown material") << QStringList{"001=ZZ"} << "此物料编码不存在或不具有采购属性!" << "001" << 0 << false;
+        QTest::newRow("quantity before material") << QStringList{"011=5"} << "请先输入物料!" << "001" << 0 << false;
         QTest::newRow("expiry before the bill date") << QStringList{"001=M3", "010=2026-05-19"}
-                                                     << "失效日期不能小于单据日期!" << "010" << 0;
+                                                     << "失效日期不能小于单据日期!" << "010" << 0 << false;
         QTest::newRow("expiry emptied") << QStringList{"001=M3", "010="}
-                                        << "此物料为保质期管理的物料,失效日期不能为空!" << "010" << 0;
-        QTest::newRow("unknown grade") << QStringList{"001=M1", "018=Z"} << "此质量等级不存在!" << "018" << 0;
+                                        << "此物料为保质期管理的物料,失效日期不能为空!" << "010" << 0 << false;
+        QTest::newRow("unknown grade") << QStringList{"001=M1", "018=Z"} << "此质量等级不存在!" << "018" << 0 << false;
         QTest::newRow("unknown auxiliary unit") << QStringList{"001=M1", "014=Q"} << "此辅助计量单位不存在!" << "014"
-                                                << 0;
+                                                << 0 << false;
         QTest::newRow("auxiliary quantity without rate") << QStringList{"001=M2", "016=3"} << "请输入辅助计量单位!"
-                                                         << "014" << 0;
+                                                         << "014" << 0 << false;
         QTest::newRow("batch missing when the line is left") << QStringList{"001=M2", "011=5", "down"}
-                                                             << "物料设置为批次管理,批号不能为空!" << "006" << 1;
+                                                             << "物料设置为批次管理,批号不能为空!" << "006" << 1 << false;
         QTest::newRow("grade missing when the line is left") << QStringList{"001=M5", "011=5", "down"}
-                                                             << "此物料需要等级管理，质量等级不能为空!" << "018" << 0;
+                                                             << "此物料需要等级管理，质量等级不能为空!" << "018" << 0 << false;
+        QTest::newRow("red receipt beyond the stock") << QStringList{"001=M1", "011=5"}
+                                                     << "红字入库的数量大于现存量,现存量为:0" << "011" << 0 << true;
         QTest::newRow("quantity missing when the line is left") << QStringList{"001=M1", "down"} << "实收数量不能为零!"
-                                                                << "011" << 0;
+                                                                << "011" << 0 << false;
     }
     void lineChecks()
     {
@@ -371,9 +430,12 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, fixAt);
         QFETCH(int, batch);
+        QFETCH(bool, red);
         frame->stockOptions().KF_Quan = 1;
         frame->stockOptions().KF_Batch = batch;
         auto f = openForm({});
+        if (red)
+            QTest::mouseClick(f->redOption(), Qt::LeftButton);
         typeBox(*f, 3, QStringLiteral("01"));
         const int row = f->lines().fixedRows();
         TestDialogScript script;
@@ -521,6 +583,51 @@ private slots:
         QVERIFY(frame->handOver().changed);
     }
 
+    // A notice typed into box 0 fills the receipt with what it still lacks;
+    // receiving more than is due is refused on the cell; the save adds the
+    // received quantity to the notice.
+    void fromNotice()
+    {
+        conn->exec("DELETE FROM Cg_PurReciptSub");
+        conn->exec("DELETE FROM Cg_PurReciptMain");
+        conn->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, "
+                   "Checker, ReceiptFlag, FreezeFlag) VALUES (70, '1104', 'SL70', '01', 'S1', ?, 0, 0)",
+                   {QStringLiteral("主管.李四")});
+        conn->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, "
+                   "FactReceiptQuan, Price, SaveQuan) VALUES (70, 1, 'M1', 20, 4, 1.5, 4)");
+        frame->stockOptions().AssiUnit = 0;
+        auto f = openForm({});
+        typeBox(*f, 0, QStringLiteral("SL70"));
+        QCOMPARE(f->header().tag(0), QStringLiteral("70"));
+        QCOMPARE(f->header().text(3), QStringLiteral("原料库"));
+        QCOMPARE(f->header().text(4), QStringLiteral("纸业供应商"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row, "007"), QStringLiteral("16"));   // 20 announced, 4 already received
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("实收数量不能大于应收数量!"));
+            typeCell(*f, row, "011", QStringLiteral("17"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->lines().col(), f->lines().findColumn("011"));
+        if (QLineEdit* line = editor(f->lines())) {
+            line->selectAll();
+            QTest::keyClicks(line, "16");
+            QTest::keyClick(line, Qt::Key_Return);
+        }
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("16"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据保存完毕!"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(conn->scalar("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 70").toDouble(), 20.0);
+        QCOMPARE(f->header().text(0), QStringLiteral("SL70"));
+        QVERIFY(f->close());
+    }
+
     // The list opening shows the chosen receipt; the paging keys move through
     // the list's receipts; a red receipt shows positive quantities.
     void browseAndPage()
@@ -551,6 +658,7 @@ private slots:
         QVERIFY(f->redOption()->isChecked());
         QVERIFY(!f->redOption()->isEnabled());
         QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(frame->handOver().redFlag, QStringLiteral("1"));
         QCOMPARE(cell(*f, row, "011"), QStringLiteral("5"));      // stored -5
         QCOMPARE(cell(*f, row, "009"), QStringLiteral("15"));
         QCOMPARE(cell(*f, row, "008"), QStringLiteral("3"));
@@ -560,6 +668,8 @@ private slots:
         QVERIFY(f->press(QStringLiteral("last")));
         QCOMPARE(f->documentId(), 13);
         QVERIFY(f->blueOption()->isChecked());
+        QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+        QCOMPARE(frame->handOver().redFlag, QStringLiteral("0"));
         QVERIFY(f->press(QStringLiteral("next")));               // past the last: stays
         QCOMPARE(f->documentId(), 13);
         QVERIFY(f->press(QStringLiteral("first")));
@@ -576,7 +686,7 @@ private slots:
     {
         addReceipt(21, QStringLiteral("01"), {{"M1", 0, 8, 2.5, 20}});
         addReceipt(22, QStringLiteral("01"), {{"M1", 0, 1, 1, 1}}, false, QStringLiteral("仓管.李四"));
-        auto f = openForm({.mode = QStringLiteral("2"), .id = 21});
+        auto f = openForm({.mode = QStringLiteral("2"), .id = 21, .condition = {}, .values = {}});
         QTest::keyClick(f.get(), Qt::Key_F3);
         QCOMPARE(f->operStatus(), QStringLiteral("3"));
         QVERIFY(!f->header().box(3)->Enabled());
@@ -626,7 +736,7 @@ private slots:
                    "VALUES (900, 1, 'M1', 10, 5)");
         conn->exec("UPDATE Gy_InOutMain SET ReceiptID = '900', ReceiptNum = 'RN900' WHERE InOutMainID = 32");
 
-        auto f = openForm({.mode = QStringLiteral("1")});
+        auto f = openForm({.mode = QStringLiteral("1"), .id = 0, .condition = {}, .values = {}});
         QTest::keyClick(f.get(), Qt::Key_Q, Qt::ControlModifier);   // give up: the day's first receipt
         QCOMPARE(f->documentId(), 31);
         QVERIFY(f->press(QStringLiteral("next")));
@@ -671,7 +781,7 @@ private slots:
     void viewAndPrint()
     {
         addReceipt(41, QStringLiteral("01"), {{"M1", 10, 8, 2.5, 20}, {"M3", 0, 2, 1.5, 3}});
-        auto f = openForm({.mode = QStringLiteral("3"), .id = 41});
+        auto f = openForm({.mode = QStringLiteral("3"), .id = 41, .condition = {}, .values = {}});
         for (const char* on : {"dy", "yl", "sz", "bz", "fh"})
             QVERIFY2(f->action(QString::fromLatin1(on))->isEnabled(), on);
         for (const char* off : {"xz", "xg", "sc", "bc", "fq", "shsh", "shqs", "first", "next"})
@@ -704,7 +814,8 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(QFile::exists(pdf));
-        QVERIFY(f->close());
+        QTest::keyClick(f.get(), Qt::Key_X, Qt::ControlModifier);   // exit
+        QTRY_VERIFY(!f->isVisible());
     }
 };
 

@@ -69,8 +69,9 @@ void addNotice(Connection &c, qint64 id, const QString &billCode, const QVector<
 }
 
 // A workstation: "--receiver <database> <seed> <rounds> <notice>" makes receipts from the
-// notice, each for a few units of the notice's first line, and saves, audits, unaudits or
-// deletes them at random; prints how many saves were refused for want of quantity.
+// notice, each for a few units of the notice's first line, and saves them, or audits, unaudits
+// or deletes any clerk's receipt, at random; prints how many saves were refused for want of
+// quantity and how many failed otherwise.
 int receiver(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
@@ -78,11 +79,12 @@ int receiver(const QStringList &args)
     const int rounds = args.at(2).toInt();
     const qint64 notice = args.at(3).toLongLong();
     const ReceiptContext ctx = context();
-    QVector<qint64> mine;
     int tooMuch = 0, failed = 0;
     for (int i = 0; i < rounds; ++i) {
         const int what = random.bounded(4);
-        if (what <= 1 || mine.isEmpty()) {
+        // Any clerk's receipt: another workstation may audit or delete it at the same moment.
+        const RecordSet ids = c.query(QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain"));
+        if (what <= 1 || ids.isEmpty()) {
             PurchaseReceipt doc = receiptFromNotice(c, notice, false, ctx, billDate);
             doc.lines.resize(1);
             doc.lines[0].material = QStringLiteral("M1");
@@ -92,18 +94,17 @@ int receiver(const QStringList &args)
             doc.lines[0].amount = doc.lines[0].quantity * 2;
             const ReceiptOutcome r = savePurchaseReceipt(c, doc, ctx);
             if (r.done)
-                mine << doc.header.id;
-            else if (r.message.endsWith(QStringLiteral("实收数量不能大于应收数量!")))
+                continue;
+            if (r.message.endsWith(QStringLiteral("实收数量不能大于应收数量!")))
                 ++tooMuch;
             else
                 ++failed;
         } else {
-            const qint64 id = mine.at(random.bounded(int(mine.size())));
-            if (what == 2) {
+            const qint64 id = ids.row(random.bounded(int(ids.count()))).toInt64("InOutMainID");
+            if (what == 2)
                 auditPurchaseReceipt(c, id, ctx);
-            } else if (!unauditPurchaseReceipt(c, id, ctx).done && deletePurchaseReceipt(c, id).done) {
-                mine.removeOne(id);
-            }
+            else if (!unauditPurchaseReceipt(c, id, ctx).done)
+                deletePurchaseReceipt(c, id);
         }
     }
     std::printf("%d %d\n", tooMuch, failed);
@@ -181,6 +182,8 @@ private slots:
         conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
         test::addWarehouse(*conn_, "W1");
         conn_->exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', '供应商一')");
+        conn_->exec("INSERT INTO Gy_Czygl (czybm) VALUES ('001')");
+        conn_->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')");
         // M1 batch-managed, M2 bought by the thousand, M3 kept with a shelf life and an
         // auxiliary unit.
         const struct {
@@ -352,6 +355,50 @@ private slots:
         }
     }
 
+    // A typed notice number is a source when it names an audited, unfrozen notice of the kind
+    // (a return notice also in a warehouse of the operator, with quantity that differs); a new
+    // document also asks that the notice still takes receipts.
+    void sourceNotice_data()
+    {
+        QTest::addColumn<QString>("billCode");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<bool>("newDocument");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("receipt notice") << "1104" << "" << false << true << true;
+        QTest::newRow("not audited") << "1104" << "UPDATE Cg_PurReciptMain SET Checker = ''" << false << true << false;
+        QTest::newRow("frozen") << "1104" << "UPDATE Cg_PurReciptMain SET FreezeFlag = 1" << false << true << false;
+        QTest::newRow("closed, new") << "1104" << "UPDATE Cg_PurReciptMain SET ReceiptFlag = 1" << false << true << false;
+        QTest::newRow("closed, changed") << "1104" << "UPDATE Cg_PurReciptMain SET ReceiptFlag = 1" << false << false
+                                         << true;
+        QTest::newRow("return notice for blue") << "1105" << "" << false << true << false;
+        QTest::newRow("return notice") << "1105" << "" << true << true << true;
+        QTest::newRow("receipt notice for red") << "1104" << "" << true << true << false;
+        QTest::newRow("return fully received") << "1105" << "UPDATE Cg_PurReciptSub SET FactReceiptQuan = RegularQuan"
+                                               << true << true << false;
+        QTest::newRow("return, not the operator's") << "1105" << "DELETE FROM Gy_Whlimit" << true << true << false;
+    }
+    void sourceNotice()
+    {
+        QFETCH(QString, billCode);
+        QFETCH(QString, change);
+        QFETCH(bool, red);
+        QFETCH(bool, newDocument);
+        QFETCH(bool, found);
+        addNotice(*conn_, 3, billCode, {{"M1", billCode == "1105" ? -5.0 : 5.0, 0, 1}});
+        if (!change.isEmpty())
+            conn_->exec(change);
+        const auto notice = findSourceNotice(*conn_, " SL3 ", red, newDocument, "001");
+        // The lookup of a red receipt lists the return notices the check of a red receipt takes.
+        const int listed = conn_->query(returnNoticeLookupSql(), {"001"}).count();
+        conn_->exec("DELETE FROM Gy_Whlimit");
+        conn_->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')");
+        QCOMPARE(bool(notice), found);
+        if (found)
+            QCOMPARE(notice->first, QStringLiteral("3"));
+        QCOMPARE(listed, billCode == "1105" && (found || !red) ? 1 : 0);
+    }
+
     // The save refuses before anything is written: the message, the line and the cell.
     void saveRefusals_data()
     {
@@ -370,6 +417,7 @@ private slots:
         QTest::newRow("period closed") << "closed" << "所选会计期间已经结帐,不能再填制单据!" << 0 << "";
         QTest::newRow("no calendar year") << "year" << "所选年度不正确!" << 0 << "";
         QTest::newRow("warehouse closed") << "warehouse" << "本仓库在所选会计期间已经结帐,不能再填制单据!" << 0 << "";
+        QTest::newRow("batch too long") << "long" << "单据中第  3 行分录录入数据超出允许范围!" << 3 << "";
         QTest::newRow("more than the notice lacks") << "notice" << "(第 2 行分录)-实收数量不能大于应收数量!" << 2 << "011";
     }
     void saveRefusals()
@@ -408,6 +456,10 @@ private slots:
         else if (kind == "warehouse") {
             conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Period <= 4");
             conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W1'");
+        } else if (kind == "long") {
+            doc.lines << lineOf("M1", 1, 3) << lineOf("M3", 1, 3);
+            doc.lines[1].batch = "B";
+            doc.lines[2].batch = QString(40, QLatin1Char('x'));
         } else if (kind == "notice") {
             // 4 thousand announced, 3.5 saved already: 0.5 left, 600 asked for.
             addNotice(*conn_, 9, "1104", {{"M1", 5, 0, 3}, {"M2", 4, 0, 3}});
@@ -466,8 +518,8 @@ private slots:
         QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
     }
 
-    // An audit of a receipt another clerk deleted meanwhile fails and changes nothing; with
-    // KF_Check off only the mark and the amount change.
+    // An audit, a save or a delete of a receipt another clerk deleted meanwhile fails and
+    // changes nothing; with KF_Check off the audit and unaudit change only mark and amount.
     void auditEdges()
     {
         ReceiptContext ctx = context();
@@ -483,6 +535,12 @@ private slots:
         QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain").toDouble(), 12.0);
         QVERIFY(unauditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
         QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain").toDouble(), 0.0);
+        // Written over after another clerk deleted it: the save fails and stores nothing.
+        QVERIFY(deletePurchaseReceipt(*conn_, doc.header.id).done);
+        QCOMPARE(savePurchaseReceipt(*conn_, doc, ctx).message, QStringLiteral("保存过程中出现异常,自动恢复保存前状态!"));
+        QCOMPARE(count("Gy_InOutMain"), 0);
+        QCOMPARE(deletePurchaseReceipt(*conn_, doc.header.id).message,
+                 QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!"));
     }
 
     // Eight workstations receive against one notice of 40 at once, saving, auditing,
@@ -517,6 +575,7 @@ private slots:
         const double audited = value("SELECT COALESCE(SUM(s.FactReceiptQuan), 0) FROM Gy_InOutSub s "
                                      "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID WHERE h.KFChecker <> ''")
                                    .toDouble();
+        QVERIFY(audited > 0);
         QCOMPARE(received, audited);
         QCOMPARE(stock("M1"), audited);
         QCOMPARE(value("SELECT COUNT(*) FROM kf_batch").toInt(),

@@ -363,6 +363,29 @@ private slots:
         QCOMPARE(list.lblNum->text(), QString());
     }
 
+    // A column the clerk moved keeps its content at the next reload; the library is told the
+    // work order of the row the cursor moves to.
+    void movedColumnAndCurrentOrder()
+    {
+        seedQueryOrders();
+        startFrames();
+        WorkOrderListOptions options = WorkOrderListOptions::ordervale();
+        QString told;
+        options.onCurrentOrder = [&](const QString &number) { told = number; };
+        WorkOrderList list(LibraryFrame::of(Library::Ordervale), options);
+        const int from = list.CzxsGrid.findColumn("003");
+        const int to = list.CzxsGrid.findColumn("001");
+        list.CzxsGrid.moveColumn(from, to);
+        emit list.CzxsGrid.afterMoveColumn(from, to);
+        QCOMPARE(list.CzxsGrid.findColumn("003"), to);
+        list.RunListQuery();
+        list.finishLoad();
+        QVERIFY(list.selectOrder("Q03"));
+        QCOMPARE(told, QStringLiteral("Q03"));
+        QCOMPARE(list.CzxsGrid.textMatrix(list.CzxsGrid.row(), list.CzxsGrid.findColumn("003")), QStringLiteral("东方纸业"));
+        QCOMPARE(list.currentNumber(), QStringLiteral("Q03"));
+    }
+
     // The dialog: conditions as left between queries, the date check, "全清", Millvale's
     // settlement group without "优惠".
     void queryDialog()
@@ -420,7 +443,7 @@ private slots:
         QTest::newRow("unaudit: outsourcing before receipts")
             << "unaudit"
             << QStringList{audited, "INSERT INTO yw_wxgdMain (wxdh, sgd) VALUES ('WX1', 'W1')",
-                           "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, skbz) VALUES ('SK1', 'W1', 5, 'scd')"}
+                           "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney) VALUES ('SK1', 'W1', 5)"}
             << false << "该单已存在外协单,不能弃审!";
         QTest::newRow("unaudit: product on a stock line")
             << "unaudit"
@@ -430,7 +453,7 @@ private slots:
             << false
             << "该单已被仓库使用,不能弃审!";
         QTest::newRow("unaudit: receipts") << "unaudit"
-                                           << QStringList{audited, "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, skbz) VALUES ('SK1', 'W1', 5, 'scd')"}
+                                           << QStringList{audited, "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney) VALUES ('SK1', 'W1', 5)"}
                                            << false << "该单已收款,不能弃审!";
         QTest::newRow("unaudit: daily record") << "unaudit"
                                                << QStringList{audited, "INSERT INTO scgl_WorkRecord (gdh) VALUES ('W1')"}
@@ -523,11 +546,11 @@ private slots:
         Q_UNUSED(header);
 
         // Delete takes every row of the work order with it; the product material stays.
+        // (The audits above may have linked a product already: the link is one row.)
         conn->exec("INSERT INTO Gy_Material (MNumber, MName, gdh) VALUES ('MW2', '产品', 'W2')");
-        // The audits above linked the product they made; this test links its own.
         conn->exec("DELETE FROM yw_WLtoGD WHERE gdh = 'W2'");
         conn->exec("INSERT INTO yw_WLtoGD (MNumber, gdh, CKPrice) VALUES ('MW2', 'W2', 1)");
-        conn->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, skbz) VALUES ('SK2', 'W2', 3, 'scd')");
+        conn->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney) VALUES ('SK2', 'W2', 3)");
         conn->exec("INSERT INTO yw_lrtjHZ (scdh) VALUES ('W2')");
         conn->exec("INSERT INTO JL_OtherPonderInfo (TheCode) VALUES ('W2')");
         conn->exec("INSERT INTO YW_printBJ (scdh, bjname) VALUES ('W2', '印件')");

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -291,6 +292,9 @@ private slots:
         QCOMPARE(components(*f), QStringList{"印件"});
         QCOMPARE(f->DTPicker1->date(), QDate::currentDate());
         QCOMPARE(boxText(*f, 33), QStringLiteral("张三"));
+        QVERIFY(QDateTime::fromString(boxText(*f, 32), "yyyy-MM-dd hh:mm").isValid());   // to the minute
+        for (int price : {27, 28, 29, 30, 31, 35, 36, 38, 39, 40})
+            QCOMPARE(boxText(*f, price), QString());
         QVERIFY(!f->jcbutton8->isEnabled() && f->jcbutton3->isEnabled());
         fill(*f);
 
@@ -515,6 +519,8 @@ private slots:
         QTest::newRow("product name") << 7 << 8;
         QTest::newRow("item length, a typing rule") << 16 << 17;
         QTest::newRow("customer contact: stays") << 4 << 4;
+        QTest::newRow("default warehouse, locked") << 54 << 7;
+        QTest::newRow("cut length, a typing rule") << 24 << 25;
     }
     void keyboard()
     {
@@ -621,6 +627,23 @@ private slots:
             script.message("请先保存工单，然后预览打印!");
             f->jcbutton6->click();
         }
+        // 新增 without the customer right: the refusal, then the window's own word.
+        {
+            TestDialogScript script;
+            script.message(QString()).message("没有使用此功能的权限!");
+            f->Command18->click();
+        }
+        // 保存格式 stores the material grid's widths.
+        LineGrid &m = f->grids().materials();
+        const int col = m.findColumn("004");
+        const auto stored = [this] {
+            return conn->scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'Gy_UnitConver' AND ColIndex = '004'")
+                .toInt();
+        };
+        const int before = stored();
+        m.setColWidth(col, m.colWidth(col) + 600);
+        f->Command15->click();
+        QVERIFY(stored() > before);
         f->jcbutton1->click();
         QCOMPARE(boxText(*f, 0), number);
         QCOMPARE(boxText(*f, 7), QString());

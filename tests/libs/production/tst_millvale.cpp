@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/controls/xt_calendar.h"
+#include "common/workorder/work_order_list.h"
 #include "libs/production/scgl_public.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -116,6 +117,29 @@ private slots:
         QFETCH(QStringList, rows);
         grantOnly(granted);
         test::checkKeyOpening(*this, kMillvaleClassId, key, message, rows, QStringLiteral("生产管理"));
+    }
+
+    // The production library's own work order list: modeless, its query dialog (without the
+    // discount option) modal over it; the dialog's OK loads it.
+    void workOrderListOpens()
+    {
+        grantOnly({"scgl_xjscgd"});
+        startLibrary();
+        QPointer<QWidget> list;
+        {
+            TestDialogScript script;
+            script.form<WorkOrderQueryDialog>([&](WorkOrderQueryDialog& q) {
+                list = q.parentWidget();
+                QVERIFY(q.Opt_Check[5] == nullptr);
+                q.accept();
+            });
+            millvale::SCGLPublic().Zxxymk("scgl_xjscgd");
+        }
+        QCOMPARE(logRows(), (QStringList{"001|工单查询|生产管理|进入", "001|工单查询|生产管理|完成"}));
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->objectName(), QStringLiteral("WorkOrderList"));
+        QCOMPARE(millvale::millvaleState().OrderEntryMode, QStringLiteral("0"));
+        list->close();
     }
 
     // A list key with its windows: the list modeless with the dispatch's
