@@ -198,19 +198,43 @@ void DocumentEntryForm::buildToolbar()
     toolbar_->setObjectName(QStringLiteral("Tlb_Action"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     int gap = 0;
+    bool afterGap = true;   // no gap at the start nor two in a row
+    auto addGap = [&] {
+        if (afterGap)
+            return;
+        QAction* sep = toolbar_->addSeparator();
+        sep->setObjectName(QStringLiteral("fgh%1").arg(gap++));
+        afterGap = true;
+    };
+    auto addKey = [&](const QString& key, const QString& caption, const QString& tip) {
+        const bool hidden = options_.hiddenKeys.contains(key);
+        QAction* a = hidden ? new QAction(caption, this) : toolbar_->addAction(caption);
+        a->setObjectName(key);
+        a->setData(key);
+        a->setToolTip(tip);
+        a->setVisible(!hidden);
+        connect(a, &QAction::triggered, this, [this, key] { runKey(key); });
+        actions_.insert(key, a);
+        if (!hidden)
+            afterGap = false;
+    };
     for (const ToolKey& k : kToolKeys) {
         if (!*k.key) {
-            QAction* sep = toolbar_->addSeparator();
-            sep->setObjectName(QStringLiteral("fgh%1").arg(gap++));
+            addGap();
             continue;
         }
         const QString key = QString::fromLatin1(k.key);
-        QAction* a = toolbar_->addAction(QString::fromUtf8(k.caption));
-        a->setObjectName(key);
-        a->setData(key);
-        a->setToolTip(QString::fromUtf8(k.tip));
-        connect(a, &QAction::triggered, this, [this, key] { runKey(key); });
-        actions_.insert(key, a);
+        if (key == QLatin1String("bz") && !options_.formKeys.isEmpty()) {
+            // The form's own keys stand before help and exit.
+            for (const DocumentFormOptions::FormKey& f : options_.formKeys) {
+                if (f.key.isEmpty())
+                    addGap();
+                else
+                    addKey(f.key, f.caption, f.tip);
+            }
+            addGap();
+        }
+        addKey(key, QString::fromUtf8(k.caption), QString::fromUtf8(k.tip));
     }
 }
 
@@ -385,12 +409,16 @@ void DocumentEntryForm::SetToolbarState(const QString& code)
         return;
     for (const StateButtons& s : kStateButtons)
         actions_.value(QString::fromLatin1(s.key))->setEnabled(browse ? s.browse : s.edit);
+    for (const DocumentFormOptions::FormKey& f : options_.formKeys)
+        if (!f.key.isEmpty())
+            actions_.value(f.key)->setEnabled(false);
     if (browse) {
         SetAuditButtons();
         SetHeaderBoxesEnabled(false);
     } else {
         SetHeaderBoxesEnabled(true);
     }
+    toolbarStateSet(code);
 }
 
 void DocumentEntryForm::SetAuditButtons()
@@ -827,6 +855,8 @@ void DocumentEntryForm::runCommand(const QString& key)
         frame_.PressF1();
     else if (key == QLatin1String("fh"))
         QTimer::singleShot(0, this, &QWidget::close);
+    else
+        runFormKey(key);
 }
 
 bool DocumentEntryForm::eventFilter(QObject* watched, QEvent* event)

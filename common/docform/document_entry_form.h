@@ -92,6 +92,16 @@ struct DocumentFormOptions
     QString printQuestion = QStringLiteral("请确认是否打印当前单据?");
     QString deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     QString saveFailed = QStringLiteral("单据保存过程中出现异常,程序自动恢复保存前状态!");
+    // The form's own toolbar keys, placed before help and exit (an empty key
+    // is a gap); a click runs runFormKey. Each state leaves them disabled
+    // until the form's toolbarStateSet enables them.
+    struct FormKey
+    {
+        QString key, caption, tip;
+    };
+    QVector<FormKey> formKeys;
+    // Keys of the family the form does not offer (never shown nor pressed).
+    QStringList hiddenKeys;
 };
 
 // How the form is opened.
@@ -213,6 +223,10 @@ protected:
     virtual QString printTemplate() const { return QStringLiteral("default"); }
     // The header values printed, by box index (default: every box's text).
     virtual QMap<int, QString> printValues() const;
+    // A click on one of the form's own keys (options.formKeys).
+    virtual void runFormKey(const QString& key) { Q_UNUSED(key); }
+    // After SetToolbarState set the family's keys for "10", "20" or "30".
+    virtual void toolbarStateSet(const QString& code) { Q_UNUSED(code); }
 
     // --- services for the forms ---------------------------------------------------------
     // Empties the header boxes (tag, then text, from the last box down).

@@ -1,7 +1,7 @@
 // The layouts of the stock document windows: the bill design, header boxes,
 // line grid, page setup and print layout of the purchase receipt (bill code
-// 1201) and of the material issue (1204), and the quality grades their lines
-// name.
+// 1201), of the material issue (1204) and of the stock count (1208) with its
+// material chooser's list, and the quality grades their lines name.
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -103,9 +103,10 @@ void lineGrid(Connection &conn, const char *grid, int beginCol, const QVector<Li
 }
 
 // The printed document: header fields in three columns, the line columns in
-// grid order, for both print templates.
+// grid order, for both print templates; `planKeys` print with "plan" only.
 void printLayout(Connection &conn, const char *textGroup, const char *grid, const char *title,
-                 const QVector<int> &fields, const QVector<const char *> &columns)
+                 const QVector<int> &fields, const QVector<const char *> &columns,
+                 const QVector<QByteArray> &planKeys = {"012", "013"})
 {
     for (const char *kind : {"default", "plan"}) {
         int n = 0;
@@ -124,7 +125,7 @@ void printLayout(Connection &conn, const char *textGroup, const char *grid, cons
                   {QString::fromLatin1(grid), QString::fromLatin1(kind), gridTop, QString::fromUtf8(title)});
         for (const char *key : columns) {
             // YNPrint 1 leaves a column out: the plan columns print only with the plan template.
-            const bool planOnly = QByteArray(key) == "012" || QByteArray(key) == "013";
+            const bool planOnly = planKeys.contains(QByteArray(key));
             conn.exec("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, "
                       "PrintGridLeft, PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, "
                       "PrintColWidth, YNPrint) VALUES (?, ?, ?, ?, 600, 10, 300, ?, 4200, 300, 1200, ?)",
@@ -313,12 +314,98 @@ void seedMaterialIssue(Connection &conn)
 
     printLayout(conn, "KF_MateOut", "KF_MateOut", "材料出库单", {0, 1, 2, 3, 4, 5, 6, 7, 13, 8, 9, 10},
                 {"001", "002", "003", "004", "006", "007", "011", "008", "009", "012", "013"});
+// The stock count (bill code 1208): header boxes 0 number ... 10 project, the
+// code and flag columns 1 area code, 2 batch flag, 3 shelf-life flag,
+// 4 auxiliary unit code, 6 grade code left of BeginCol 7, and the material
+// list of the count's material chooser. Area and batch show by the stock
+// options; the count keeps no auxiliary unit, so those columns stay hidden.
+void seedStockCount(Connection &conn)
+{
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1208', ?, ?, '12', 8400, 13200, 'KF_PDD', "
+              "'KF_PDD', 'KF_PDD')",
+              {QStringLiteral("盘点单"), QStringLiteral("盘点单")});
+    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('KF_PDD', ?)", {QStringLiteral("盘点单")});
+
+    const int c1 = 1100, c2 = 5300, c3 = 9500;
+    const int w = 2600;
+    auto row = [](int n) { return 1100 + n * 360; };
+    const char *classCheck =
+        "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
+    headerBoxes(conn, "KF_PDD", {
+        {0, "盘点单号", c1, row(0), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {1, "仓库", c2, row(0), w, 1, 0, 50, 1, 1, "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @",
+         "WhCode", "WhName", "此仓库不存在!"},
+        {2, "盘点日期", c3, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
+        {3, "部门", c1, row(1), w, 1, 0, 50, 0, 1,
+         "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
+         "此部门不存在!", "Gy_Department_help"},
+        {4, "盘盈入库类别", c2, row(1), w, 1, 0, 50, 0, 1, classCheck, "InOutClassCode", "InOutClassName",
+         "此收发类别不存在!"},
+        {5, "盘亏出库类别", c3, row(1), w, 1, 0, 50, 0, 1, classCheck, "InOutClassCode", "InOutClassName",
+         "此收发类别不存在!"},
+        {6, "盘点人", c1, row(2), w, 1, 0, 50, 0, 1,
+         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
+         "PersonName", "此职员不存在!"},
+        {10, "项目", c2, row(2), w, 1, 0, 50, 0, 1,
+         "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+         "此项目不存在!"},
+        {7, "备注", c3, row(2), w, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {9, "制单人", c1, row(3), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {8, "记帐人", c2, row(3), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+    });
+
+    lineGrid(conn, "KF_PDD", 7, {
+        {"001", "物料编码", "MNumber", 1200, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+        {"002", "物料名称", "MName", 1600, 0, 0, 0, 0, 0},
+        {"003", "规格型号", "Model", 1000, 0, 0, 0, 0, 0},
+        {"004", "计量单位", "PrimaryUnitName", 800, 0, 0, 0, 0, 0},
+        {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
+        {"006", "批号", "BatchNum", 1000, 1, 0, 0, 1, 0},
+        {"021", "质量等级", "GradeName", 800, 0, 0, 0, 0, 0},
+        {"007", "帐面数量", "AccQuan", 1000, 0, 9, 1, 0, 0},
+        {"008", "盘点数量", "QuanInve", 1000, 1, 9, 1, 0, 0},
+        {"009", "盈亏数量", "DiffQuan", 1000, 0, 9, 1, 0, 0},
+        {"010", "计划单价", "PlanPrice", 1000, 0, 10, 0, 0, 0},
+        {"011", "单价", "Price", 1000, 1, 10, 0, 0, 0},
+        {"012", "计划金额", "PlanMoney", 1100, 0, 8, 1, 0, 0},
+        {"013", "盈亏金额", "EMoney", 1100, 1, 8, 1, 0, 0},
+        {"014", "辅助单位", "AssiUnitName", 800, 1, 0, 0, 1, 0},
+        {"015", "换算率分子", "ConverRate1", 900, 1, 9, 0, 0, 0},
+        {"019", "换算率分母", "ConverRate2", 900, 1, 9, 0, 0, 0},
+        {"016", "辅助帐面数量", "AssiAccQuan", 1000, 0, 9, 0, 1, 0},
+        {"017", "辅助盘点数量", "AssiQuanInve", 1000, 1, 9, 0, 1, 0},
+        {"018", "辅助盈亏数量", "AssiDiffQuan", 1000, 0, 9, 0, 1, 0},
+        {"022", "失效日期", "InvalidDate", 1000, 1, 7, 0, 0, 0},
+        {"020", "盈亏原因", "Cause", 1600, 1, 0, 0, 0, 0},
+    });
+    printLayout(conn, "KF_PDD", "KF_PDD", "盘点单", {0, 1, 2, 3, 4, 5, 6, 10, 7, 9, 8},
+                {"001", "002", "003", "004", "006", "007", "008", "009", "010", "011", "012", "013", "020"},
+                {"010", "012"});
+
+    // The chooser's material list: number, name, model, unit.
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
+              "DataRowHeight) VALUES ('KF_MateChoice', '000', 0, 1, 0, 1, 300, 285)");
+    struct ListColumn
+    {
+        const char *key, *title, *field;
+        int width;
+    };
+    const ListColumn list[] = {{"001", "物料编码", "MNumber", 1200}, {"002", "物料名称", "MName", 1800},
+                               {"003", "规格型号", "Model", 1300}, {"004", "计量单位", "PrimaryUnitName", 900}};
+    int id = 1;
+    for (const ListColumn &c : list)
+        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
+                  "VALUES ('KF_MateChoice', ?, ?, ?, ?, ?, ?)",
+                  {QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title), QString::fromLatin1(c.field), c.width,
+                   c.width});
 }
 
 void seed(Connection &conn, const TemplateOptions &)
 {
     seedPurchaseReceipt(conn);
     seedMaterialIssue(conn);
+    seedStockCount(conn);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "libs/warehouse/ck_public.h"
 
 #include "common/docform/kf_frm_mate_out.h"
+#include "common/docform/kf_frm_pdd.h"
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
@@ -198,6 +199,12 @@ SectionDispatcher& ckPublicDispatcher()
         // The material issue likewise ("1": a new issue).
         d->setWindow(QStringLiteral("Kf_MaterialOut"), [](LibraryFrame& f) -> QWidget* {
             auto* w = new KF_FrmMateOut(f);
+            w->openFromHandOver();
+            return w;
+        });
+        // The stock count opens the same way ("1": a new count).
+        d->setWindow(QStringLiteral("Kf_PDD"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new KF_FrmPDD(f);
             w->openFromHandOver();
             return w;
         });

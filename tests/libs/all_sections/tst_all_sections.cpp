@@ -161,6 +161,9 @@ class TstAllSections : public QObject, public test::LibraryFixture
         WalkScript script;
         library.Zxxymk(k.key);
         QStringList shown = script.windows;
+        // What the function showed; closing a window it left open may ask the window's own
+        // question (a new document not saved), which is answered and not counted.
+        const QStringList raised = script.messages;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!before.contains(w) && w->isVisible()) {
                 shown << QString::fromLatin1(w->metaObject()->className());
@@ -177,15 +180,15 @@ class TstAllSections : public QObject, public test::LibraryFixture
         }
         if (!script.failures().isEmpty())
             return script.failures().join(QLatin1Char(' '));
-        const QString messages = script.messages.join(QLatin1String(" / "));
+        const QString messages = raised.join(QLatin1String(" / "));
 
         // Opened without any check: the not-finished message, nothing logged.
-        const bool notFinishedOnly = script.messages == QStringList{profile.notFinishedText} && shown.isEmpty();
+        const bool notFinishedOnly = raised == QStringList{profile.notFinishedText} && shown.isEmpty();
         if (notFinishedOnly && rows.isEmpty())
             return {};
 
         if (!granted) {
-            if (script.messages == QStringList{profile.refusalText} && rows.isEmpty() && shown.isEmpty())
+            if (raised == QStringList{profile.refusalText} && rows.isEmpty() && shown.isEmpty())
                 return {};
             return QStringLiteral("not refused: messages [%1], %2 log rows, windows [%3]")
                 .arg(messages)
@@ -202,13 +205,13 @@ class TstAllSections : public QObject, public test::LibraryFixture
         // makes them. Each shows its own message after the "进入" row.
         static const QStringList preconditions = {QStringLiteral("系统初始化已经完成"),
                                                   QStringLiteral("材料入库单不由仓库管理系统生成")};
-        if (shown.isEmpty() && rows.size() == 1 && script.messages.size() == 1
+        if (shown.isEmpty() && rows.size() == 1 && raised.size() == 1
             && std::any_of(preconditions.begin(), preconditions.end(),
-                           [&](const QString& p) { return script.messages.first().startsWith(p); }))
+                           [&](const QString& p) { return raised.first().startsWith(p); }))
             return {};
         if (shown.isEmpty())
             return QStringLiteral("neither a window nor the not-finished message (messages [%1])").arg(messages);
-        if (!script.messages.isEmpty())
+        if (!raised.isEmpty())
             return QStringLiteral("messages beside the windows: [%1]").arg(messages);
         // A window may check a right of its own as it opens (a document form opened on a new
         // document checks its edit right), which logs a further "进入" row; the function's own

@@ -3,6 +3,7 @@
 // rights, preconditions, messages and usage-log rows on the engine under
 // test. Windows of later parts are stood in for through the library's code.
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -175,6 +176,23 @@ private slots:
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
+            return;
+        }
+        if (key == QLatin1String("Kf_PDD")) {
+            // The stock count opens modeless on a new count (its right checked and logged
+            // again) and the function ends complete; closing it unsaved asks first.
+            created.instance->Zxxymk(key);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QWidget* count = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("KF_FrmPDD") && w->isVisible())
+                    count = w;
+            QVERIFY(count);
+            QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
+            TestDialogScript closing;
+            closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+            QVERIFY(count->close());
+            QVERIFY2(closing.finished(), qPrintable(closing.report()));
             return;
         }
         script.message(message);
