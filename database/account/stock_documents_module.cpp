@@ -314,6 +314,8 @@ void seedMaterialIssue(Connection &conn)
 
     printLayout(conn, "KF_MateOut", "KF_MateOut", "材料出库单", {0, 1, 2, 3, 4, 5, 6, 7, 13, 8, 9, 10},
                 {"001", "002", "003", "004", "006", "007", "011", "008", "009", "012", "013"});
+}
+
 // The stock count (bill code 1208): header boxes 0 number ... 10 project, the
 // code and flag columns 1 area code, 2 batch flag, 3 shelf-life flag,
 // 4 auxiliary unit code, 6 grade code left of BeginCol 7, and the material
