@@ -9,6 +9,7 @@
 #include "common/print/print_profile.h"
 #include "common/print/preview_window.h"
 #include "common/stock/input_routines.h"
+#include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -146,6 +147,8 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     };
     if (options_.warehouseFirst)
         hooks.warehouse = [this] { return warehouseCode(); };
+    if (options_.warehouseBox >= 0)
+        hooks.entering = [this] { return gridEntered(); };
     LineGridOptions lineOptions;
     lineOptions.sumGrid = sums_;
     lineOptions.warehouseFirst = options_.warehouseFirst;
@@ -169,7 +172,12 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
                     qWarning("cell lookup %s not narrowed: %s", qPrintable(c.HelpCode), qPrintable(e.text()));
                 }
             }
-            const LookupResult r = lookups_->show(c.HelpType, c.HelpCode, typed);
+            const bool batch = !options_.batchLookup.isEmpty()
+                               && c.HelpCode.trimmed().compare(options_.batchLookup, Qt::CaseInsensitive) == 0;
+            const int materialCol = lines_->findColumn(options_.materialKey);
+            const QString start =
+                batch ? (materialCol >= 0 ? lines_->textMatrix(row, materialCol).trimmed() : QString()) : typed;
+            const LookupResult r = lookups_->show(c.HelpType, c.HelpCode, start);
             frame_.handOver().queryOverride.clear();
             code = r.code;
             name = r.name;
@@ -278,6 +286,15 @@ void DocumentEntryForm::load()
     header_ = std::make_unique<HeaderBoxPanel>(frame_, headerArea_, boxForm);
     header_->load(design_.textGroupCode);
     lookups_->serve(*header_);
+    if (!options_.lookupCaller.isEmpty() && header_->lookup) {
+        auto open = header_->lookup;
+        header_->lookup = [this, open](int box, const HeaderLookup& ask, QString& code, QString& name) {
+            QString& caller = frame_.handOver().lookupCaller;
+            caller = options_.lookupCaller;
+            struct Reset { QString& c; ~Reset() { c.clear(); } } reset{caller};
+            return open(box, ask, code, name);
+        };
+    }
     header_->applyValue = [this](int box) {
         try {
             headerAccepted(box);
@@ -637,8 +654,46 @@ void DocumentEntryForm::DeleteDocument()
     reloadIdList(documentId_);
 }
 
+// The header boxes the layout marks as required, from the first box on.
+bool DocumentEntryForm::requiredBoxesFilled()
+{
+    HeaderBoxPanel& h = *header_;
+    for (int box = 0; box <= h.boxCount(); ++box) {
+        if (!h.hasBox(box))
+            continue;
+        const HeaderBoxLayout& l = h.layout().box(box);
+        const QString t = h.text(box).trimmed();
+        QString message;
+        if (l.NotAllowEmpty == 1 && t.isEmpty())
+            message = l.Name + QStringLiteral("不能为空!");
+        else if (l.NotAllowEmpty == 2 && Val(t) == 0)
+            message = l.Name + QStringLiteral("不能为零!");
+        if (message.isEmpty())
+            continue;
+        frame_.ShowMsg(message, kMsgOk, kIconError, this);
+        if (box != options_.numberBox && h.box(box)->Enabled())
+            h.box(box)->textField()->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// The line grid gets the focus: not before the warehouse box names one.
+bool DocumentEntryForm::gridEntered()
+{
+    HeaderBoxPanel& h = *header_;
+    const int box = options_.warehouseBox;
+    if (!h.hasBox(box) || !h.box(box)->Enabled() || !h.text(box).trimmed().isEmpty())
+        return true;
+    frame_.ShowMsg(h.layout().box(box).Name + QStringLiteral("不能为空!"), kMsgOk, kIconError, this);
+    h.box(box)->textField()->setFocus();
+    return false;
+}
+
 bool DocumentEntryForm::SaveDocument()
 {
+    if (options_.requiredHeaderBoxes && !requiredBoxesFilled())
+        return false;
     if (!header_->checkAll())
         return false;
     DocumentResult r;

@@ -87,6 +87,20 @@ struct DocumentFormOptions
     bool narrowCellLookups = false;
     QString auxUnitLookup = QStringLiteral("KF_AssiUnitHelp");
     QString materialKey = QStringLiteral("001");
+    // The batch lookup opens with the line's material as its start text
+    // (empty: no such lookup; every lookup opens with the editor's text).
+    QString batchLookup;
+    // The warehouse box: entering the line grid while it is enabled and
+    // empty names it ("<caption>不能为空!") and sends the focus back to it.
+    int warehouseBox = -1;
+    // At saving, before the boxes' own checks: a box the layout marks as
+    // required must hold a text (1) or a value other than zero (2). The
+    // focus goes to the failing box, except to the number box.
+    bool requiredHeaderBoxes = false;
+    int numberBox = -1;
+    // Set in the hand-over while a header box's lookup is open (the lookup
+    // windows ask who opened them); empty: nothing set.
+    QString lookupCaller;
     QString deleteQuestion = QStringLiteral("请确认是否删除当前单据?");
     QString closeQuestion = QStringLiteral("单据尚未保存,是否退出?");
     QString printQuestion = QStringLiteral("请确认是否打印当前单据?");
@@ -262,6 +276,8 @@ private:
     void emptyForm();
     void layoutWidgets();
     bool finishLineEntry();
+    bool requiredBoxesFilled();
+    bool gridEntered();
     void runKey(const QString& key);
     void runCommand(const QString& key);
 

@@ -98,6 +98,12 @@ DocumentFormOptions KF_FrmMateOut::issueOptions()
         "AND WhCode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) AND BillDate = ? ORDER BY InOutMainID");
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM Kf_V_MateOut a WHERE %1 ORDER BY a.InOutMainID");
     o.warehouseFirst = true;
+    o.narrowCellLookups = true;
+    o.batchLookup = QStringLiteral("KF_BatchHelp");
+    o.warehouseBox = WarehouseBox;
+    o.requiredHeaderBoxes = true;
+    o.numberBox = NumberBox;
+    o.lookupCaller = QStringLiteral("材料出库");
     o.makerBox = MakerBox;
     o.auditorBox = AuditorBox;
     o.firstBox = WorkOrderBox;
@@ -465,25 +471,6 @@ DocumentResult KF_FrmMateOut::answer(const IssueOutcome& r, qint64 id)
 
 DocumentResult KF_FrmMateOut::saveDocument()
 {
-    // The header boxes the layout requires.
-    HeaderBoxPanel& h = header();
-    for (int box = 0; box <= h.boxCount(); ++box) {
-        if (!h.hasBox(box))
-            continue;
-        const HeaderBoxLayout& l = h.layout().box(box);
-        const QString t = h.text(box).trimmed();
-        QString message;
-        if (l.NotAllowEmpty == 1 && t.isEmpty())
-            message = l.Name + QStringLiteral("不能为空!");
-        else if (l.NotAllowEmpty == 2 && Val(t) == 0)
-            message = l.Name + QStringLiteral("不能为零!");
-        if (message.isEmpty())
-            continue;
-        frame().ShowMsg(message, kMsgOk, kIconError, this);
-        if (box != NumberBox && h.box(box)->Enabled())
-            h.box(box)->textField()->setFocus();
-        return DocumentResult::refused(QString());
-    }
     // The layout's required cells of every line, before the document's own checks.
     LineGrid& g = lines();
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
@@ -878,8 +865,16 @@ bool KF_FrmMateOut::CheckLine(int row)
     if (!columnRule(begin))
         return false;
     const int areaCol = grid.findColumn(key("005"));
-    if (o.KF_Area == 1 && areaCol >= 0 && !grid.colHidden(areaCol) && grid.textMatrix(row, areaCol).isEmpty())
+    if (o.KF_Area == 1 && areaCol >= 0 && !grid.colHidden(areaCol) && grid.textMatrix(row, areaCol).isEmpty()) {
+        // The warehouse guard has just asked for a warehouse: back to its box
+        // without a second message.
+        if (grid.warehouseMissing()) {
+            grid.clearWarehouseMissing();
+            header().box(WarehouseBox)->textField()->setFocus();
+            return false;
+        }
         return fail(row, QStringLiteral("仓库设置为货区管理,货区不能为空!"), key("005"));
+    }
     if (o.KF_Batch == 1 && flagOn(row, BatchFlag) && cell(row, key("006")).isEmpty())
         return fail(row, QStringLiteral("物料设置为批次管理,批号不能为空!"), key("006"));
     const QString material = cell(row, key("001")).trimmed();

@@ -99,6 +99,8 @@ DocumentFormOptions KF_FrmStockIn::receiptOptions()
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_StockIn a WHERE %1 ORDER BY a.InOutMainID");
     o.warehouseFirst = true;
     o.narrowCellLookups = true;
+    o.requiredHeaderBoxes = true;
+    o.numberBox = NumberBox;
     return o;
 }
 

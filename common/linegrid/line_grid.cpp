@@ -241,8 +241,11 @@ bool LineGrid::rowNeedsSave(int row) const
 
 bool LineGrid::warehouseChosen()
 {
-    if (!lineOptions_.warehouseFirst || !lineHooks.warehouse || !lineHooks.warehouse().trimmed().isEmpty())
+    if (!lineOptions_.warehouseFirst || !lineHooks.warehouse || !lineHooks.warehouse().trimmed().isEmpty()) {
+        warehouseMissing_ = false;
         return true;
+    }
+    warehouseMissing_ = true;
     if (!askingWarehouse_) {
         askingWarehouse_ = true;
         message(lineOptions_.warehouseMissing);
@@ -309,6 +312,8 @@ void LineGrid::connectLines()
     // Focus on the grid puts the cursor on a data cell: the first data row
     // instead of a title row, BeginCol instead of a column left of it.
     connect(this, &Grid::gotFocus, this, [this] {
+        if (lineHooks.entering && !lineHooks.entering())
+            return;
         if (row() < fixedRows() && fixedRows() < rows())
             moveTo(fixedRows(), col());
         if (col() < beginCol() && beginCol() < cols())

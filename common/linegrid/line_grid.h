@@ -64,6 +64,9 @@ struct LineGridHooks
     std::function<void()> linesChanged;
     // The warehouse-first rule: the form's warehouse code (empty: none chosen yet).
     std::function<QString()> warehouse;
+    // The grid receives the focus; false: the form sent the focus elsewhere
+    // and the cursor stays where it was. Empty: always entered.
+    std::function<bool()> entering;
 };
 
 struct LineGridOptions
@@ -144,6 +147,11 @@ public:
     bool lineChecked() const { return rowSaved(); }
     void setLineChecked(bool on) { setRowSaved(on); }
 
+    // Set when the warehouse-first rule last refused an editor, cleared when
+    // it found a warehouse; the form's line check reads it and clears it.
+    bool warehouseMissing() const { return warehouseMissing_; }
+    void clearWarehouseMissing() { warehouseMissing_ = false; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool rowAllowsEdit(int row) const override;
@@ -157,6 +165,7 @@ private:
 
     LineGridOptions lineOptions_;
     bool askingWarehouse_ = false;
+    bool warehouseMissing_ = false;
 };
 
 } // namespace qorv

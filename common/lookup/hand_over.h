@@ -32,6 +32,9 @@ struct HandOver
     // Where the work order pick list's pick goes: 1 the customer feedback, 2 the lookup's
     // code and name, any other value nowhere. Set by the opener, kept between openings.
     int workOrderPickMode = 0;
+    // Who opened the header lookup now open ("材料出库": the material issue);
+    // empty otherwise.
+    QString lookupCaller;
 
     // The formula handed to the formula builder and the checked formula it
     // hands back (unchanged when the builder is cancelled).

@@ -5,6 +5,7 @@
 // messages of the cell and line checks.
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/docform/kf_frm_mate_out.h"
 #include "common/frame/library_frame.h"
+#include "common/lookup/lookup_service.h"
 #include "common/print/preview_window.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
@@ -465,6 +467,63 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(f->close());
+    }
+
+    // A new issue without a warehouse: entering the grid names the warehouse
+    // box and sends the focus back there, the cursor staying put; with the
+    // box disabled an editor asked for is refused and the line check knows it.
+    void gridWithoutWarehouse_data()
+    {
+        QTest::addColumn<bool>("boxEnabled");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("box enabled: entering the grid") << true << QStringLiteral("仓库不能为空!");
+        QTest::newRow("box disabled: F2 on a cell") << false << QStringLiteral("请先输入仓库!");
+    }
+    void gridWithoutWarehouse()
+    {
+        QFETCH(bool, boxEnabled);
+        QFETCH(QString, message);
+        auto f = openForm();
+        LineGrid& g = f->lines();
+        f->header().box(1)->setEnabled(boxEnabled);
+        g.select(g.fixedRows(), 0);   // left of the first column typed into
+        {
+            TestDialogScript script;
+            script.message(message);
+            g.setFocus();
+            if (!boxEnabled)
+                QTest::keyClick(&g, Qt::Key_F2);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(!g.isEditing());
+        if (boxEnabled) {
+            QCOMPARE(QApplication::focusWidget(), f->header().box(1)->textField());
+            QCOMPARE(g.col(), 0);
+        } else {
+            QVERIFY(g.warehouseMissing());
+        }
+        closeUnsaved(*f);
+    }
+
+    // A header box's lookup is opened with the issue named as its caller,
+    // which is emptied when the lookup closes.
+    void headerLookupCaller()
+    {
+        auto f = openForm();
+        QString during;
+        {
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([&](XT_TybmczFrm& l) {
+                during = frame->handOver().lookupCaller;
+                l.close();
+            });
+            f->header().box(3)->textField()->setFocus();
+            QTest::keyClick(f->header().box(3)->textField(), Qt::Key_F2);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(during, QStringLiteral("材料出库"));
+        QCOMPARE(frame->handOver().lookupCaller, QString());
+        closeUnsaved(*f);
     }
 
     // A warehouse being counted is refused and left empty.

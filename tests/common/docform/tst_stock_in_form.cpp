@@ -5,6 +5,7 @@
 // closing and deleting, and the printed receipt.
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -503,6 +504,41 @@ private slots:
             QCOMPARE(f->header().tag(3), warehouse);
         else
             QCOMPARE(f->header().text(3), QString());
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
+    // A box the layout requires stops the save with its caption, before the
+    // boxes' own checks and the lines, and takes the focus.
+    void requiredHeaderBoxes_data()
+    {
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<int>("emptied");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no warehouse") << QString() << -1 << QStringLiteral("仓库不能为空!");
+        QTest::newRow("class emptied") << QStringLiteral("01") << 5 << QStringLiteral("入库类别不能为空!");
+    }
+    void requiredHeaderBoxes()
+    {
+        QFETCH(QString, warehouse);
+        QFETCH(int, emptied);
+        QFETCH(QString, message);
+        auto f = openForm({});
+        if (!warehouse.isEmpty())
+            typeBox(*f, 3, warehouse);
+        if (emptied >= 0) {
+            f->header().setText(emptied, QString());
+            f->header().setTag(emptied, QString());
+        }
+        {
+            TestDialogScript script;
+            script.message(message);
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(QApplication::focusWidget(), f->header().box(emptied >= 0 ? emptied : 3)->textField());
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存"));
         f->close();
