@@ -403,11 +403,38 @@ void seedStockCount(Connection &conn)
                    c.width});
 }
 
+// The line lookups the stock documents share: the auxiliary units of the line's material
+// (narrowed by "mnumber") and the batches in stock (narrowed by the warehouse, "whcode", and
+// opened with the line's material code as start text), on the columns that name them.
+void seedSharedLineLookups(Connection &conn)
+{
+    stockLookup(conn, "KF_AssiUnitHelp", "辅助计量单位参照",
+                "SELECT u.AssiUnitName, u.AssiUnitCode, u.mnumber FROM Gy_UnitConver u "
+                "WHERE u.AssiUnitName LIKE @ OR u.AssiUnitCode LIKE @ ORDER BY u.AssiUnitCode",
+                "辅助单位", "AssiUnitName", "单位编码", "AssiUnitCode");
+    stockLookup(conn, "KF_BatchHelp", "批号参照",
+                "SELECT q.BatchNum, q.MNumber, q.WhCode AS whcode, q.EndQuan FROM Kf_NowQuan q "
+                "WHERE q.BatchNum <> '' AND q.EndQuan > 0 AND (q.MNumber LIKE @ OR q.BatchNum LIKE @) "
+                "ORDER BY q.MNumber, q.BatchNum",
+                "批号", "BatchNum", "物料编码", "MNumber");
+    const struct { const char *grid, *column, *help; } uses[] = {
+        {"KF_StockIn", "014", "KF_AssiUnitHelp"},
+        {"KF_MateOut", "006", "KF_BatchHelp"},
+        {"KF_MateOut", "014", "KF_AssiUnitHelp"},
+        {"KF_PDD", "006", "KF_BatchHelp"},
+    };
+    for (const auto &u : uses)
+        conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = ?, HelpReturnValue = 0 "
+                  "WHERE Grid_Code = ? AND ColIndex = ?",
+                  {QString::fromLatin1(u.help), QString::fromLatin1(u.grid), QString::fromLatin1(u.column)});
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     seedPurchaseReceipt(conn);
     seedMaterialIssue(conn);
     seedStockCount(conn);
+    seedSharedLineLookups(conn);
 }
 
 } // namespace

@@ -505,6 +505,51 @@ private slots:
         closeUnsaved(*f);
     }
 
+    // The batch column's lookup lists the batches in stock in the issue's warehouse, opened
+    // with the line's material as its start text; the auxiliary-unit column's those of the
+    // line's material.
+    void lineLookups_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("batches of M2 in 01") << "M2" << "006" << 2 << "B1";
+        QTest::newRow("auxiliary units of M1") << "M1" << "014" << 2 << QStringLiteral("箱");
+    }
+    void lineLookups()
+    {
+        QFETCH(QString, material);
+        QFETCH(QString, column);
+        QFETCH(int, rows);
+        QFETCH(QString, chosen);
+        addStock();
+        frame->stockOptions().KF_Batch = 1;
+        frame->stockOptions().AssiUnit = 1;
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", material);
+        LineGrid& g = f->lines();
+        g.setFocus();
+        g.select(row, g.findColumn(column));
+        int listed = -1;
+        {
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([&](XT_TybmczFrm& l) {
+                listed = l.CzxsGrid()->rows();
+                QTest::mouseClick(l.Command1(), Qt::LeftButton);
+            });
+            QTest::keyClick(&g, Qt::Key_F2);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(listed, rows);   // the title row and the one the line may take
+        QLineEdit* line = editor(g);
+        QVERIFY(line);
+        QVERIFY2(line->text().startsWith(chosen), qPrintable(line->text()));
+        closeUnsaved(*f);
+    }
+
     // A header box's lookup is opened with the issue named as its caller,
     // which is emptied when the lookup closes.
     void headerLookupCaller()
