@@ -966,4 +966,67 @@ void DocumentEntryForm::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+bool DocumentEntryForm::lineToCheck(int row)
+{
+    LineGrid& grid = *lines_;
+    if (grid.textMatrix(row, 0) != QLatin1String("*"))
+        return false;
+    // A marked line left blank at the end goes away silently.
+    if (grid.isLineEmpty(row) && row < grid.rows() - 1 && grid.textMatrix(row + 1, 0) != QLatin1String("*")) {
+        grid.runQuietly([&] {
+            grid.removeItem(row);
+            grid.ensureRows();
+        });
+        grid.updateSums();
+        return false;
+    }
+    return true;
+}
+
+bool DocumentEntryForm::columnRuleHolds(int row, int col)
+{
+    LineGrid& grid = *lines_;
+    const LayoutColumn& l = grid.layout().column(col);
+    const QString t = grid.textMatrix(row, col).trimmed();
+    if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
+        frame_.ShowMsg(l.EmptyMessage, kMsgOk, kIconError, this);
+        grid.openCellAt(row, col);
+        return false;
+    }
+    return true;
+}
+
+QString DocumentEntryForm::cell(int row, const QString& key) const
+{
+    const int c = lines_->findColumn(key);
+    return c < 0 ? QString() : lines_->textMatrix(row, c);
+}
+
+void DocumentEntryForm::setCell(int row, const QString& key, const QString& text)
+{
+    const int c = lines_->findColumn(key);
+    if (c >= 0)
+        lines_->setTextMatrix(row, c, text);
+}
+
+bool DocumentEntryForm::fail(int row, const QString& message, const QString& key)
+{
+    frame_.ShowMsg(message, kMsgOk, kIconError, this);
+    const int col = key.isEmpty() ? lines_->col() : lines_->findColumn(key);
+    if (col >= 0)
+        lines_->openCellAt(row, col);
+    return false;
+}
+
+bool DocumentEntryForm::flagTrue(const QString& text)
+{
+    const std::optional<bool> b = CBool(text.trimmed());
+    return b && *b;
+}
+
+bool DocumentEntryForm::flagOn(int row, int col) const
+{
+    return flagTrue(lines_->textMatrix(row, col));
+}
+
 } // namespace qorv

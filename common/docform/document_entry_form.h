@@ -161,6 +161,10 @@ public:
     Connection& connection() const;
     HeaderBoxPanel& header() { return *header_; }
     LineGrid& lines() { return *lines_; }
+    // Cell text by layout key (empty for a key the layout lacks); the write
+    // leaves a key the layout lacks alone.
+    QString cell(int row, const QString& key) const;
+    void setCell(int row, const QString& key, const QString& text);
     Grid& sumGrid() { return *sums_; }
     QLabel* titleLabel() const { return title_; }
     QRadioButton* redOption() const { return optRed_; }
@@ -255,6 +259,18 @@ protected:
     // Re-reads the id list and positions it on `id` (none: at its end).
     void reloadIdList(qint64 id);
     void setDocumentId(qint64 id) { documentId_ = id; }
+    // Whether line `row` is to be checked: it is marked as changed ("*") and
+    // is not a blank line at the end, which goes away silently here.
+    bool lineToCheck(int row);
+    // The column's own rule (not empty, not zero): says its message and opens
+    // the cell when broken.
+    bool columnRuleHolds(int row, int col);
+    // Says `message` and opens the line's cell of layout `key` (none: the
+    // current column); false, for the checks to return.
+    bool fail(int row, const QString& message, const QString& key = QString());
+    // A flag column reads true for "True" or a number other than 0.
+    static bool flagTrue(const QString& text);
+    bool flagOn(int row, int col) const;
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -74,12 +74,6 @@ QString flagText(bool on)
     return on ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-bool readsTrue(const QString& text)
-{
-    const std::optional<bool> b = CBool(text.trimmed());
-    return b && *b;
-}
-
 QString key(const char* k)
 {
     return QString::fromLatin1(k);
@@ -127,25 +121,6 @@ KF_FrmMateOut::KF_FrmMateOut(LibraryFrame& frame, QWidget* parent)
 }
 
 KF_FrmMateOut::~KF_FrmMateOut() = default;
-
-QString KF_FrmMateOut::cell(int row, const QString& k) const
-{
-    auto& g = const_cast<KF_FrmMateOut*>(this)->lines();
-    const int c = g.findColumn(k);
-    return c < 0 ? QString() : g.textMatrix(row, c);
-}
-
-void KF_FrmMateOut::setCell(int row, const QString& k, const QString& text)
-{
-    const int c = lines().findColumn(k);
-    if (c >= 0)
-        lines().setTextMatrix(row, c, text);
-}
-
-bool KF_FrmMateOut::flagOn(int row, int col) const
-{
-    return readsTrue(const_cast<KF_FrmMateOut*>(this)->lines().textMatrix(row, col));
-}
 
 QString KF_FrmMateOut::warehouseCode() const
 {
@@ -526,15 +501,6 @@ bool KF_FrmMateOut::checkLine(int row)
     return CheckLine(row);
 }
 
-bool KF_FrmMateOut::fail(int row, const QString& message, const QString& k)
-{
-    frame().ShowMsg(message, kMsgOk, kIconError, this);
-    const int col = k.isEmpty() ? lines().col() : lines().findColumn(k);
-    if (col >= 0)
-        lines().openCellAt(row, col);
-    return false;
-}
-
 bool KF_FrmMateOut::checkLineStock(int row, bool levels, bool withAssiUnit)
 {
     if (isRed())
@@ -664,7 +630,7 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
                 return failAt(QStringLiteral("请先输入物料!"), key("001"));
             const QString flag = grid.textMatrix(row, BatchFlag).trimmed();
             if (o.KF_Batch == 1 && !flag.isEmpty()) {
-                if (!readsTrue(flag)) {
+                if (!flagTrue(flag)) {
                     setCell(row, key("006"), QString());
                 } else {
                     if (PickBatches(connection(), material, text, 0, warehouseCode()).isEmpty())
@@ -831,38 +797,19 @@ bool KF_FrmMateOut::checkMaterial(int row, const QString& text)
         if (!cell(row, key(k)).trimmed().isEmpty() && Val(cell(row, key(k))) == 0)
             setCell(row, key(k), QString());
     const QString batchFlag = grid.textMatrix(row, BatchFlag).trimmed();
-    if (o.KF_Batch == 1 && !batchFlag.isEmpty() && !readsTrue(batchFlag))
+    if (o.KF_Batch == 1 && !batchFlag.isEmpty() && !flagTrue(batchFlag))
         setCell(row, key("006"), QString());
     return true;
 }
 
 bool KF_FrmMateOut::CheckLine(int row)
 {
+    if (!lineToCheck(row))
+        return true;
     LineGrid& grid = lines();
-    if (grid.textMatrix(row, 0) != QLatin1String("*"))
-        return true;
-    // A marked line left blank at the end goes away silently.
-    if (grid.isLineEmpty(row) && row < grid.rows() - 1 && grid.textMatrix(row + 1, 0) != QLatin1String("*")) {
-        grid.runQuietly([&] {
-            grid.removeItem(row);
-            grid.ensureRows();
-        });
-        grid.updateSums();
-        return true;
-    }
     const StockOptions& o = frame().stockOptions();
     const int begin = grid.beginCol();
-    auto columnRule = [&](int c) -> bool {
-        const LayoutColumn& l = grid.layout().column(c);
-        const QString t = grid.textMatrix(row, c).trimmed();
-        if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
-            frame().ShowMsg(l.EmptyMessage, kMsgOk, kIconError, this);
-            grid.openCellAt(row, c);
-            return false;
-        }
-        return true;
-    };
-    if (!columnRule(begin))
+    if (!columnRuleHolds(row, begin))
         return false;
     const int areaCol = grid.findColumn(key("005"));
     if (o.KF_Area == 1 && areaCol >= 0 && !grid.colHidden(areaCol) && grid.textMatrix(row, areaCol).isEmpty()) {
@@ -886,7 +833,7 @@ bool KF_FrmMateOut::CheckLine(int row)
             return fail(row, QStringLiteral("此物料需要等级管理，质量等级不能为空!"), key("020"));
     }
     for (int c = begin + 1; c <= grid.layout().lastCol(); ++c)
-        if (!columnRule(c))
+        if (!columnRuleHolds(row, c))
             return false;
     return true;
 }

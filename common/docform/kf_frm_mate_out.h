@@ -58,9 +58,6 @@ public:
     void ShowCurrentStock();
     QMenu* stockMenu() const { return stockMenu_; }
 
-    // Cell text by layout key (empty for a key the layout lacks).
-    QString cell(int row, const QString& key) const;
-    void setCell(int row, const QString& key, const QString& text);
     QString priceMode() const { return priceMode_; }
 
 protected:
@@ -79,8 +76,6 @@ protected:
     QString printTemplate() const override;
 
 private:
-    bool fail(int row, const QString& message, const QString& key = QString());
-    bool flagOn(int row, int col) const;
     bool checkMaterial(int row, const QString& text);
     // The line's prices, amounts and quantities that follow from the cell `code` just entered.
     void recompute(int row, const QString& code);

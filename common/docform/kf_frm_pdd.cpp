@@ -139,20 +139,6 @@ void KF_FrmPDD::resizeEvent(QResizeEvent* event)
     bar_->raise();
 }
 
-QString KF_FrmPDD::cell(int row, const QString& key) const
-{
-    LineGrid& g = const_cast<KF_FrmPDD*>(this)->lines();
-    const int c = g.findColumn(key);
-    return c < 0 ? QString() : g.textMatrix(row, c);
-}
-
-void KF_FrmPDD::setCell(int row, const QString& key, const QString& text)
-{
-    const int c = lines().findColumn(key);
-    if (c >= 0)
-        lines().setTextMatrix(row, c, text);
-}
-
 QString KF_FrmPDD::warehouseCode() const
 {
     return const_cast<KF_FrmPDD*>(this)->header().tag(WarehouseBox).trimmed();

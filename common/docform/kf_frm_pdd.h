@@ -57,9 +57,6 @@ public:
     void PostCount();                                   // "jz"
     void UndoCountPosting();                            // "re"
 
-    // Cell text by layout key (empty for a key the layout lacks).
-    QString cell(int row, const QString& key) const;
-    void setCell(int row, const QString& key, const QString& text);
     // The activation mark "激活" and the posting's progress bar.
     QLabel* activeMark() const { return mark_; }
     QProgressBar* progressBar() const { return bar_; }

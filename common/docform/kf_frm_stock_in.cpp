@@ -78,13 +78,6 @@ QString flagText(bool on)
     return on ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// A flag column reads true for "True" or a number other than 0.
-bool readsTrue(const QString& text)
-{
-    const std::optional<bool> b = CBool(text.trimmed());
-    return b && *b;
-}
-
 } // namespace
 
 DocumentFormOptions KF_FrmStockIn::receiptOptions()
@@ -119,24 +112,6 @@ KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, QWidget* parent)
 }
 
 KF_FrmStockIn::~KF_FrmStockIn() = default;
-
-QString KF_FrmStockIn::cell(int row, const QString& key) const
-{
-    const int c = const_cast<KF_FrmStockIn*>(this)->lines().findColumn(key);
-    return c < 0 ? QString() : const_cast<KF_FrmStockIn*>(this)->lines().textMatrix(row, c);
-}
-
-void KF_FrmStockIn::setCell(int row, const QString& key, const QString& text)
-{
-    const int c = lines().findColumn(key);
-    if (c >= 0)
-        lines().setTextMatrix(row, c, text);
-}
-
-bool KF_FrmStockIn::flagOn(int row, int col) const
-{
-    return readsTrue(const_cast<KF_FrmStockIn*>(this)->lines().textMatrix(row, col));
-}
 
 QString KF_FrmStockIn::warehouseCode() const
 {
@@ -563,15 +538,6 @@ bool KF_FrmStockIn::checkLine(int row)
     return CheckLine(row);
 }
 
-bool KF_FrmStockIn::fail(int row, const QString& message, const QString& key)
-{
-    frame().ShowMsg(message, kMsgOk, kIconError, this);
-    const int col = key.isEmpty() ? lines().col() : lines().findColumn(key);
-    if (col >= 0)
-        lines().openCellAt(row, col);
-    return false;
-}
-
 bool KF_FrmStockIn::CheckLineCell(int row, int& col)
 {
     LineGrid& grid = lines();
@@ -602,7 +568,7 @@ bool KF_FrmStockIn::CheckLineCell(int row, int& col)
         }
     } else if (key == QLatin1String("006")) {
         const QString flag = grid.textMatrix(row, BatchFlag).trimmed();
-        if (o.KF_Batch == 1 && !flag.isEmpty() && !readsTrue(flag))
+        if (o.KF_Batch == 1 && !flag.isEmpty() && !flagTrue(flag))
             setCell(row, QStringLiteral("006"), QString());
     } else if (key == QLatin1String("008") || key == QLatin1String("009")) {
         RecalcLineAmounts(key, cells, numbers);
@@ -730,10 +696,10 @@ bool KF_FrmStockIn::checkMaterial(int row, const QString& text)
         }
     }
     const QString batchFlag = grid.textMatrix(row, BatchFlag).trimmed();
-    if (o.KF_Batch == 1 && !batchFlag.isEmpty() && !readsTrue(batchFlag))
+    if (o.KF_Batch == 1 && !batchFlag.isEmpty() && !flagTrue(batchFlag))
         setCell(row, QStringLiteral("006"), QString());
     const QString shelfFlag = grid.textMatrix(row, ShelfLifeFlag).trimmed();
-    if (o.KF_Quan == 1 && !shelfFlag.isEmpty() && !readsTrue(shelfFlag))
+    if (o.KF_Quan == 1 && !shelfFlag.isEmpty() && !flagTrue(shelfFlag))
         setCell(row, QStringLiteral("010"), QString());
     for (const char* k : {"012", "013"})
         if (!cell(row, QString::fromLatin1(k)).trimmed().isEmpty() && Val(cell(row, QString::fromLatin1(k))) == 0)
@@ -785,31 +751,12 @@ bool KF_FrmStockIn::checkQuantity(int row, const QString& text)
 
 bool KF_FrmStockIn::CheckLine(int row)
 {
+    if (!lineToCheck(row))
+        return true;
     LineGrid& grid = lines();
-    if (grid.textMatrix(row, 0) != QLatin1String("*"))
-        return true;
-    // A marked line left blank at the end goes away silently.
-    if (grid.isLineEmpty(row) && row < grid.rows() - 1 && grid.textMatrix(row + 1, 0) != QLatin1String("*")) {
-        grid.runQuietly([&] {
-            grid.removeItem(row);
-            grid.ensureRows();
-        });
-        grid.updateSums();
-        return true;
-    }
     const StockOptions& o = frame().stockOptions();
     const int begin = grid.beginCol();
-    auto columnRule = [&](int c) -> bool {
-        const LayoutColumn& l = grid.layout().column(c);
-        const QString t = grid.textMatrix(row, c).trimmed();
-        if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
-            frame().ShowMsg(l.EmptyMessage, kMsgOk, kIconError, this);
-            grid.openCellAt(row, c);
-            return false;
-        }
-        return true;
-    };
-    if (!columnRule(begin))
+    if (!columnRuleHolds(row, begin))
         return false;
 
     // The rules of the line as a whole.
@@ -841,7 +788,7 @@ bool KF_FrmStockIn::CheckLine(int row)
             setCell(row, QString::fromLatin1(k), QString());
     }
     for (int c = begin + 1; c <= grid.layout().lastCol(); ++c)
-        if (!columnRule(c))
+        if (!columnRuleHolds(row, c))
             return false;
     return true;
 }

@@ -53,9 +53,6 @@ public:
     void ShowCurrentStock();
     QMenu* stockMenu() const { return stockMenu_; }
 
-    // Cell text by layout key (empty for a key the layout lacks).
-    QString cell(int row, const QString& key) const;
-    void setCell(int row, const QString& key, const QString& text);
     // The price mode of the warehouse of the document shown.
     QString priceMode() const { return priceMode_; }
 
@@ -75,10 +72,8 @@ protected:
     QString printTemplate() const override;
 
 private:
-    bool fail(int row, const QString& message, const QString& key = QString());
     bool checkMaterial(int row, const QString& text);
     bool checkQuantity(int row, const QString& text);
-    bool flagOn(int row, int col) const;
     void showPlanColumns(const QString& priceMode);
     // Fills the receipt from its source notice (lines with the quantities still open).
     void fillFromNotice(qint64 noticeId);
