@@ -122,7 +122,7 @@ FrmYJGGXZ::FrmYJGGXZ(LibraryFrame& frame, QWidget* parent)
     Frame1->setGeometry(twipsRect(1920, 600, 9500, 3495));
     CzxsGrid.setGeometry(twipsRect(45, 4200, 11370, 5415));
 
-    // Start-up: the card's layout, the list's layout, every specification,
+    // Start-up: the card's layout, the list's layout, every print format,
     // the read-only card and its two lists.
     card.load(kCode);
     if (card.layout().isEmpty())

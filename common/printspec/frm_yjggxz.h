@@ -1,7 +1,7 @@
 #pragma once
 
-// The print specification chooser " 印件规格选择" (frmYJGGXZ) of the work
-// order and the sales order: the stored specifications of GY_printVersion in
+// The print format chooser " 印件规格选择" (frmYJGGXZ) of the work
+// order and the sales order: the stored print formats of GY_printVersion in
 // code order, narrowed by cut count (开纸 .. 开) and number of ups (排版数),
 // the clicked one shown read-only in the card with its two diagrams, and the
 // chosen one's code and name handed back. It writes nothing.
@@ -9,7 +9,7 @@
 // The opener's whole use:
 //
 //   if (const std::optional<PrintSpecChoice> c = choosePrintSpecification(frame, this)) {
-//       // c->code empty: chosen while no specification was current
+//       // c->code empty: chosen while no print format was current
 //       text2->setText(c->name); tag = c->code;
 //   }
 //
@@ -52,12 +52,12 @@ class FrmYJGGXZ : public QDialog
 {
     Q_OBJECT
 public:
-    // Start-up: the card's and the list's layouts, every specification,
+    // Start-up: the card's and the list's layouts, every print format,
     // the combos' lists. Throws LayoutError or DbError.
     explicit FrmYJGGXZ(LibraryFrame& frame, QWidget* parent = nullptr);
     ~FrmYJGGXZ() override;
 
-    // Lists the specifications in code order; a cut count or number of ups
+    // Lists the print formats in code order; a cut count or number of ups
     // that is not empty narrows the list to equal values.
     void LoadSpecificationList(const QString& cutCount = QString(), const QString& ups = QString());
     // "查询": the list narrowed by Text1 and Text2; the card is emptied.

@@ -1,6 +1,6 @@
 #pragma once
 
-// One print item specification of GY_printVersion as the documents that take
+// One print format of GY_printVersion as the documents that take
 // it over read it: every value as trimmed text (a null as empty text), the
 // two diagrams as bytes, and what a document derives from it.
 //
@@ -48,7 +48,7 @@ struct PrintSpec
     QString printItemCaption() const;   // "印件尺寸：" X × Y
 };
 
-// The specification with the code (compared trimmed); nothing when none has it.
+// The print format with the code (compared trimmed); nothing when none has it.
 // Throws DbError.
 std::optional<PrintSpec> readPrintSpecification(Connection& conn, const QString& code);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The print item specification card: what the specification window of the
-// base data library and the work order's specification chooser show of one
+// The print format card: what the print format window of the
+// base data library and the work order's print format chooser show of one
 // row of GY_printVersion besides the layout boxes of text group "Gy_setGGCC":
 // the paper size and cut way combos and the two diagram frames, the cutting
 // diagram "开纸图" and the imposition diagram "联版图", each with its picture,

@@ -47,7 +47,7 @@ struct WorkOrderHeader
     double yjsl = 0;       // product quantity
     QString yjdw;          // product unit
     double yjc = 0, yjk = 0, yjg = 0;   // product length, width, height
-    QString Model;         // product specification
+    QString Model;         // product print format
     double ym = 0;         // page count
     QString ddbh;          // sales order number
     QString yjbh;          // product number
@@ -81,10 +81,10 @@ struct WorkOrderHeader
     bool operator==(const WorkOrderHeader &) const = default;
 };
 
-// A component's print specification and imposition record (YW_printGDBJ).
+// A component's print format and imposition record (YW_printGDBJ).
 struct ComponentRecord
 {
-    QString bjgg;                                    // print specification
+    QString bjgg;                                    // print format
     double bjc = 0, bjk = 0;                         // item length, width
     double zmys = 0, fmys = 0, zmzs = 0, fmzs = 0;   // colours and spot colours, front and back
     QString zbfs;                                    // plate way

@@ -1,12 +1,12 @@
 #pragma once
 
 // frmGongDan, the work order window "工单管理": one work order at a time, its header and
-// product boxes, its components with the print specification and imposition of the current
+// product boxes, its components with the print format and imposition of the current
 // one, the material and step grids, the prices and the command strip.
 //
 // The window is a configuration of the house's families: the 56 boxes are header boxes
 // (HeaderBoxPanel, their typing rules and Enter order from a layout made here), the grids are
-// WorkOrderGrids, the lookups go through LookupService, the print specification through
+// WorkOrderGrids, the lookups go through LookupService, the print format through
 // choosePrintSpecification, and everything stored goes through the work order data layer
 // (work_order.h), which keeps every write transactional. The window keeps the work order it
 // shows as a WorkOrder and moves values between it and the controls.
@@ -97,7 +97,7 @@ public:
     QListWidget *CzxsGridd = nullptr;   // the components
     QLineEdit *Text1 = nullptr;         // the component name box
     QPushButton *Command1 = nullptr, *Command6 = nullptr, *Command7 = nullptr;   // 增行 删行 编辑
-    QPushButton *Command5 = nullptr;    // choose the print specification
+    QPushButton *Command5 = nullptr;    // choose the print format
     // Lookup buttons by the box they fill (1, 2, 3, 7, 9, 13, 37, 54); null for others.
     QPushButton *lookupButton(int box) const;
     QPushButton *Command18 = nullptr;   // 新增 customer
@@ -184,7 +184,7 @@ private:
     QComboBox *combos_[10] = {};
     QHash<int, QPushButton *> lookupButtons_;
     QImage lbt_, kzt_;
-    QString specName_, specCode_;   // Text2: the last chosen print specification
+    QString specName_, specCode_;   // Text2: the last chosen print format
 
     WorkOrder wo_;
     QString openMode_;

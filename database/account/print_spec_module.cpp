@@ -1,6 +1,6 @@
 // Print production sizes: raw paper sizes, the ways a sheet is cut, the print
-// item specifications with their cutting and imposition diagrams, and the
-// stored diagram pictures the specification window offers. The pictures are
+// item print formats with their cutting and imposition diagrams, and the
+// stored diagram pictures the print format window offers. The pictures are
 // drawn here, at template time, as small PNG files (nothing in the suite
 // writes Gy_images).
 #include "database/account/template_modules.h"
@@ -16,7 +16,7 @@ namespace qorv::account {
 
 namespace {
 
-// Raw paper sizes (mm). The names are what specifications keep.
+// Raw paper sizes (mm). The names are what print formats keep.
 Table gyPrintSetZhiDu()
 {
     return Table("Gy_printSetZhiDu")
@@ -37,7 +37,7 @@ Table gyPrintSetKaiZhi()
         .smallint("item_flag").notNull().defaultValue(0);
 }
 
-// Print item specifications. The paper size and the cut way are copies of
+// Print item print formats. The paper size and the cut way are copies of
 // names of the two tables above, which cannot be deleted while named here.
 Table gyPrintVersion()
 {
@@ -229,7 +229,7 @@ void seedSizes(Connection& conn)
                   {QString::fromUtf8(c.name), c.count});
 }
 
-// The card of the specification window and of the work order's chooser:
+// The card of the print format window and of the work order's chooser:
 // boxes 4, 5 and 9 to 12 are hidden carriers (paper size and cut way names,
 // the cut count, the raw paper length and width).
 void seedSpecLayouts(Connection& conn)

@@ -42,7 +42,7 @@ TemplateModule baseDataModule();
 TemplateModule parametersModule();
 // Project classes and projects with their finance items.
 TemplateModule projectsModule();
-// Paper sizes, cut ways, print item specifications and their diagram pictures.
+// Paper sizes, cut ways, print formats and their diagram pictures.
 TemplateModule printSpecModule();
 // The areas of the section libraries.
 TemplateModule businessModule();

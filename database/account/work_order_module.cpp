@@ -98,7 +98,7 @@ Table ywPrintBJ()
         .index({"scdh"});
 }
 
-// Print specification and imposition record of a component, one per component.
+// Print format and imposition record of a component, one per component.
 Table ywPrintGDBJ()
 {
     return Table("YW_printGDBJ")

@@ -5,7 +5,7 @@
 // letter a ("8a", "8a2", not "18a" or "8b"), as large icons in the order the
 // database returns them; a double click hands the picture back and closes.
 //
-// The specification window sets PictureTarget (1 the cutting diagram, 2 the
+// The print format window sets PictureTarget (1 the cutting diagram, 2 the
 // imposition diagram) and PictureNumber before it opens the chooser; both are
 // the library's values and outlive the window.
 //

@@ -3,7 +3,7 @@
 // The paper cut settings ("开纸设置"): the ways a raw sheet is cut, each a
 // description and the number of cut sheets it gives. The rows marked as
 // system defaults come with the account set and stay as they are; a way that
-// a print specification names is not deleted or renamed.
+// a print format names is not deleted or renamed.
 
 #include "common/masterdata/list_boxes_form.h"
 
@@ -17,7 +17,7 @@ public:
 };
 
 // The raw paper sizes ("原纸规度设置"): a size name with the sheet's length and
-// width in millimetres. A size that a print specification names is not
+// width in millimetres. A size that a print format names is not
 // deleted or renamed.
 class Gy_setPaperGD : public ListBoxesForm
 {

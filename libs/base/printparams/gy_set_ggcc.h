@@ -1,7 +1,7 @@
 #pragma once
 
 // The print spec sizes window "印件规格尺寸设置" (Gy_setGGCC): the print item
-// specifications of GY_printVersion. A specification binds a print item
+// print formats of GY_printVersion. A print format binds a print item
 // size to a raw paper size and a cut way picked from their lists (their
 // length, width and cut count are copied at the moment of the pick), the
 // size of the cut sheet, the number of ups and two diagrams chosen from the

@@ -52,7 +52,7 @@ void addBaseData(Connection &c)
     c.exec("INSERT INTO Gy_Material (MNumber, MName, saleunitname, avgpurprice, stopflag) VALUES "
            "('M003', '光膜', '张', 2, 0)");
     c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U1', '本')");
-    // A print specification with its two diagrams.
+    // A print format with its two diagrams.
     QImage cut(60, 40, QImage::Format_RGB32), ups(60, 40, QImage::Format_RGB32);
     cut.fill(Qt::darkCyan);
     ups.fill(Qt::darkMagenta);
@@ -223,7 +223,7 @@ class TstWorkOrderForm : public QObject, public test::LibraryFixture
         typeInto(f, 17, QStringLiteral("285"));
         typeInto(f, 26, QStringLiteral("4"));
         f.Combo(3)->setCurrentText(QStringLiteral("单面版"));
-        // 封面 takes a stored print specification: sizes, counts, captions and both diagrams.
+        // 封面 takes a stored print format: sizes, counts, captions and both diagrams.
         {
             TestDialogScript script;
             script.form<FrmYJGGXZ>([](FrmYJGGXZ &d) {

@@ -1,6 +1,6 @@
 // The paper cut settings and the raw paper sizes, driven as a user drives
 // them on a fresh account set: adding, changing, deleting, the system-default
-// cut ways, names in use by a print specification and the refused values.
+// cut ways, names in use by a print format and the refused values.
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -217,8 +217,8 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetZhiDu WHERE zdName = 'A1'"), 1);
     }
 
-    // A paper size or cut way that a print specification names is neither
-    // deleted nor renamed; the specification keeps what it copied.
+    // A paper size or cut way that a print format names is neither
+    // deleted nor renamed; the print format keeps what it copied.
     void namesInUse()
     {
         conn->exec("INSERT INTO Gy_printSetKaiZhi (item_name, item_value) VALUES ('双8开', 8)");

@@ -1,7 +1,7 @@
-// The print item specifications on a fresh account set: the spec sizes
+// The print formats on a fresh account set: the spec sizes
 // window with its two pick lists and the diagram chooser, driven as a user
-// drives them, and the work order's specification chooser that narrows the
-// stored specifications by cut count and number of ups.
+// drives them, and the work order's print format chooser that narrows the
+// stored print formats by cut count and number of ups.
 
 #include <QAction>
 #include <QComboBox>
@@ -111,7 +111,7 @@ private slots:
         conn->exec("DELETE FROM Gy_images WHERE title IN ('18a', '8b')");
     }
 
-    // A specification added with its picks and both diagrams, changed (a
+    // A print format added with its picks and both diagrams, changed (a
     // diagram removed) and deleted.
     void addChangeDelete()
     {
@@ -302,7 +302,7 @@ private slots:
         QVERIFY(!w.Frame1->isEnabled());
     }
 
-    // A specification deleted by another workstation: opening it and saving
+    // A print format deleted by another workstation: opening it and saving
     // a change to it both say so in the window's words.
     void goneMeanwhile()
     {
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM GY_printVersion"), 0);
     }
 
-    // What a document takes over from a specification: the format text with
+    // What a document takes over from a print format: the format text with
     // the pieces per sheet, the caption lines and the diagrams.
     void specForDocuments_data()
     {
@@ -364,7 +364,7 @@ private slots:
         QVERIFY(!readPrintSpecification(*conn, QStringLiteral("P2")));
     }
 
-    // The work order's chooser: every specification in code order, narrowed by
+    // The work order's chooser: every print format in code order, narrowed by
     // cut count and ups; a clicked one in the card; the choice handed back.
     void selectionDialog()
     {
@@ -415,7 +415,7 @@ private slots:
         QVERIFY(d.spec.Image1()->hasPicture());
         QVERIFY(!d.spec.Image2()->hasPicture());
         test::shot(d, "spec_selection");
-        // A specification deleted since the list was read.
+        // A print format deleted since the list was read.
         conn->exec("DELETE FROM GY_printVersion WHERE NameID = 'D4'");
         d.CzxsGrid.select(d.CzxsGrid.fixedRows() + 3, 1);
         {
