@@ -181,6 +181,16 @@ void PgServerAdmin::handOverPhysical(const QString& physical) {
       {suiteRole()});
   for (const Row& r : routines)
     db.exec(QStringLiteral("ALTER ROUTINE %1 OWNER TO %2").arg(r.string(QStringLiteral("name")), role));
+  // Domains: the length checks of text columns.
+  const RecordSet domains = db.query(
+      QStringLiteral("SELECT t.typname FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace "
+                     "WHERE n.nspname = 'public' AND t.typtype = 'd' AND pg_get_userbyid(t.typowner) <> ? "
+                     "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_type'::regclass "
+                     "AND d.objid = t.oid AND d.deptype = 'e')"),
+      {suiteRole()});
+  for (const Row& r : domains)
+    db.exec(QStringLiteral("ALTER DOMAIN public.%1 OWNER TO %2")
+                .arg(quoteIdentifier(r.string(QStringLiteral("typname"))), role));
   tx.commit();
 }
 

@@ -591,8 +591,12 @@ std::shared_ptr<Statement> runStatement(Connection::Private &d, const QString &s
         runPrepared(d, st->query, params);
     } catch (const DbError &e) {
         // A statement PostgreSQL prepared before its table's columns changed fails for that
-        // reason alone: prepare it afresh (at once when no transaction was spoilt by it).
-        if (!cached || !e.text().contains(QLatin1String("cached plan must not change result type")))
+        // reason alone, and so does one whose parameters took the type of a column's domain
+        // that went with its table: prepare it afresh (at once when no transaction was spoilt
+        // by it).
+        if (!cached
+            || !(e.text().contains(QLatin1String("cached plan must not change result type"))
+                 || e.text().contains(QLatin1String("cache lookup failed for type"))))
             throw;
         d.prepared.remove(sql);
         if (!d.scopes.isEmpty())

@@ -353,6 +353,18 @@ bool isText(ColumnType t)
     return t == ColumnType::Char || t == ColumnType::Varchar || t == ColumnType::NVarchar || t == ColumnType::Text;
 }
 
+// A char, varchar or nvarchar column with a length: its values are checked against it.
+bool hasLengthCheck(const ColumnDef &c)
+{
+    return isText(c.type) && c.type != ColumnType::Text && c.length > 0;
+}
+
+// The PostgreSQL domain of such a column.
+QString lengthDomainName(const QString &table, const QString &column)
+{
+    return derivedName(QStringLiteral("qorv_dom"), table, {column});
+}
+
 QString literal(const QVariant &v, ColumnType type)
 {
     if (v.isNull())
@@ -461,9 +473,30 @@ QStringList tableDdl(const Table &t, bool pg)
     const bool identityIsPk = pk.size() == 1 && !identityCol.isEmpty()
         && pk.first().compare(identityCol, Qt::CaseInsensitive) == 0;
 
+    // On PostgreSQL each length-limited text column is of a domain of its own that carries the
+    // column's named length check: the server checks a domain only where a value is assigned,
+    // whereas it prepares and checks every CHECK of a table again on each update of any column.
+    // A domain left over by a table dropped without its domains is dropped first.
+    QStringList out;
+    QStringList domains;
+    if (pg) {
+        for (const ColumnDef &c : t.columns())
+            if (hasLengthCheck(c))
+                domains << ident(lengthDomainName(t.name(), c.name), pg);
+        if (!domains.isEmpty())
+            out << QStringLiteral("DROP DOMAIN IF EXISTS %1").arg(domains.join(QStringLiteral(", ")));
+        for (const ColumnDef &c : t.columns())
+            if (hasLengthCheck(c))
+                out << QStringLiteral("CREATE DOMAIN %1 AS citext CONSTRAINT %2 CHECK (char_length(VALUE) <= %3)")
+                           .arg(ident(lengthDomainName(t.name(), c.name), pg),
+                                ident(derivedName(QStringLiteral("qorv_len"), t.name(), {c.name}), pg))
+                           .arg(c.length);
+    }
+
     QStringList parts;
     for (const ColumnDef &c : t.columns()) {
-        QString def = ident(c.name, pg) + QLatin1Char(' ') + columnType(c, pg);
+        QString def = ident(c.name, pg) + QLatin1Char(' ')
+            + (pg && hasLengthCheck(c) ? ident(lengthDomainName(t.name(), c.name), pg) : columnType(c, pg));
         const bool inPk = pk.contains(c.name, Qt::CaseInsensitive);
         if (c.type != ColumnType::Identity && (c.notNull || inPk))
             def += QStringLiteral(" NOT NULL");
@@ -480,10 +513,9 @@ QStringList tableDdl(const Table &t, bool pg)
                        .arg(ident(derivedName(QStringLiteral("qorv_len"), t.name(), {c.name}), pg), ident(c.name, pg))
                        .arg(p - c.scale);
         }
-        if (isText(c.type) && c.type != ColumnType::Text && c.length > 0) {
-            def += QStringLiteral(" CONSTRAINT %1 CHECK (%2(%3) <= %4)")
-                       .arg(ident(derivedName(QStringLiteral("qorv_len"), t.name(), {c.name}), pg),
-                            pg ? QStringLiteral("char_length") : QStringLiteral("length"), ident(c.name, pg))
+        if (hasLengthCheck(c) && !pg) {
+            def += QStringLiteral(" CONSTRAINT %1 CHECK (length(%2) <= %3)")
+                       .arg(ident(derivedName(QStringLiteral("qorv_len"), t.name(), {c.name}), pg), ident(c.name, pg))
                        .arg(c.length);
         }
         parts << def;
@@ -510,7 +542,6 @@ QStringList tableDdl(const Table &t, bool pg)
                      .arg(identList(f.columns, pg), ident(f.refTable, pg),
                           identList(f.refColumns.isEmpty() ? f.columns : f.refColumns, pg), deferrable);
 
-    QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table, parts.join(QStringLiteral(",\n  ")));
     if (pg && t.fillFactorPercent())
         out.last() += QStringLiteral(" WITH (fillfactor = %1)").arg(t.fillFactorPercent());
@@ -625,10 +656,21 @@ void dropObject(Connection &conn, const QString &name)
 {
     Transaction tx(conn);
     ensureCatalogue(conn);
-    const QVariant kind = conn.scalar(QStringLiteral("SELECT kind FROM qorv_schema WHERE lower(name) = lower(?)"), {name});
-    const bool view = kind.toString() == QLatin1String("view");
+    const RecordSet entry = conn.query(QStringLiteral("SELECT kind, definition FROM qorv_schema WHERE lower(name) = lower(?)"),
+                                       {name});
+    const bool view = !entry.isEmpty() && entry.first().string(QStringLiteral("kind")) == QLatin1String("view");
     conn.exec(QStringLiteral("DROP %1 %2").arg(view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"),
                                              ident(name.trimmed(), conn.isPostgres())));
+    // The domains of its length-limited columns go with the table.
+    if (conn.isPostgres() && !view && !entry.isEmpty()) {
+        const Table t = Table::fromJson(entry.first().string(QStringLiteral("definition")));
+        QStringList domains;
+        for (const ColumnDef &c : t.columns())
+            if (hasLengthCheck(c))
+                domains << ident(lengthDomainName(t.name(), c.name), true);
+        if (!domains.isEmpty())
+            conn.exec(QStringLiteral("DROP DOMAIN IF EXISTS %1").arg(domains.join(QStringLiteral(", "))));
+    }
     conn.exec(QStringLiteral("DELETE FROM qorv_schema WHERE lower(name) = lower(?)"), {name});
     tx.commit();
 }

@@ -25,8 +25,10 @@
 //   decimal(p,s) (stored rounded to s places; a number beyond p digits fails as ValueTooLong;
 //                 SQLite does this with a CHECK and triggers), float, datetime/date (SQLite: text "yyyy-MM-dd HH:mm:ss", a date at 00:00:00),
 //   char/varchar/nvarchar(n): text compared without regard to case, at most n characters:
-//                 SQLite TEXT COLLATE NOCASE, PostgreSQL citext; both with a named CHECK on the length
-//                 so that a longer value fails as DbError::ValueTooLong (char(n) is not blank-padded),
+//                 SQLite TEXT COLLATE NOCASE with a named CHECK on the length, PostgreSQL a domain of
+//                 its own over citext carrying the same named check, so that a longer value fails as
+//                 DbError::ValueTooLong on both (char(n) is not blank-padded); the domains are
+//                 dropped with their table by dropObject,
 //   text          case-insensitive text without limit, binary (BLOB / bytea).
 // Names: tables and columns keep the case they are given in SQLite; on PostgreSQL they are folded
 // to lower case (so unquoted names in statements match in any case).

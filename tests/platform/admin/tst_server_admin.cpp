@@ -699,6 +699,14 @@ void TestServerAdmin::suiteLoginIsAPlainOwner() {
                            {suite})
                  .toInt(),
              0);
+    // Nor a domain (the length checks of text columns), which the suite's login must be able
+    // to drop with its table.
+    QCOMPARE(inside.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace "
+                                          "WHERE n.nspname = 'public' AND t.typtype = 'd' "
+                                          "AND pg_get_userbyid(t.typowner) <> ?"),
+                           {suite})
+                 .toInt(),
+             0);
     // The suite's login works with every table there, as a library does.
     Connection c = inst.openAsSuite(db);
     if (db != Installation::systemDatabaseName()) {

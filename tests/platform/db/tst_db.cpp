@@ -1237,8 +1237,28 @@ private slots:
         copy.exec("ALTER TABLE Ks_Bak ADD COLUMN Extra INT");
         QCOMPARE(copy.query(read, {0}).columns().size(), 6);
         dropObject(copy, "Ks_Bak");
-        createTable(copy, Table("Ks_Bak").varchar("Code", 6).integer("Line"));
-        QCOMPARE(copy.query(read, {0}).columns().size(), 2);
+        // On PostgreSQL the length checks' domains went with the table.
+        if (copy.isPostgres())
+            QCOMPARE(copy.scalar("SELECT COUNT(*) FROM pg_type WHERE typtype = 'd' AND typname LIKE 'qorv_dom_ks_bak_%'")
+                         .toInt(),
+                     0);
+        // A table made again holds its new length, also after a drop that left its domains behind.
+        for (int round = 0; round < 2; ++round) {
+            createTable(copy, Table("Ks_Bak").varchar("Code", 3).integer("Line"));
+            QCOMPARE(copy.query(read, {0}).columns().size(), 2);
+            copy.exec("INSERT INTO Ks_Bak (Code, Line) VALUES ('abc', 1)");
+            try {
+                copy.exec("INSERT INTO Ks_Bak (Code, Line) VALUES (?, 2)", {"abcd"});
+                QFAIL("a value too long was stored");
+            } catch (const DbError &e) {
+                QVERIFY2(e.kind() == DbError::ValueTooLong, qPrintable(e.text()));
+                QCOMPARE(e.column(), QStringLiteral("Code"));
+            }
+            if (round == 0) {
+                copy.exec("DROP TABLE Ks_Bak");
+                copy.exec("DELETE FROM qorv_schema WHERE name = 'Ks_Bak'");
+            }
+        }
         QCOMPARE(catalogue(copy).size(), entries.size() - 1);   // the view is gone, Ks_Bak is back
     }
 };
