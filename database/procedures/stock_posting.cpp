@@ -14,24 +14,10 @@ const QStringList positionColumns = {
     QStringLiteral("PrjCode"),  QStringLiteral("GradeCode"), QStringLiteral("AssiUnitCode"),
 };
 
-// The lines of one document summed by stock position. Letter case does not tell codes apart,
-// so positions are grouped by their lower-case codes, as the stock key compares them.
-const QString postLines = QStringLiteral(
-    "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
-    "Quan, AssiQuan) "
-    "SELECT h.InOutMainID, MIN(TRIM(s.MNumber)), MIN(TRIM(h.WhCode)), MIN(TRIM(COALESCE(s.MArea, ''))), "
-    "MIN(TRIM(COALESCE(s.BatchNum, ''))), MIN(TRIM(COALESCE(h.PrjCode, ''))), MIN(TRIM(COALESCE(s.GradeCode, ''))), "
-    "MIN(TRIM(COALESCE(s.AssiUnitCode, ''))), "
-    "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), "
-    "SUM(COALESCE(s.AssiReceiptQuan, 0) - COALESCE(s.AssiIssueQuan, 0)) "
-    "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
-    "WHERE h.InOutMainID = ? AND TRIM(COALESCE(h.WhCode, '')) <> '' "
-    "GROUP BY h.InOutMainID, LOWER(TRIM(s.MNumber)), LOWER(TRIM(COALESCE(s.MArea, ''))), "
-    "LOWER(TRIM(COALESCE(s.BatchNum, ''))), LOWER(TRIM(COALESCE(s.GradeCode, ''))), "
-    "LOWER(TRIM(COALESCE(s.AssiUnitCode, '')))");
-
-// The same from the lines alone, with the header's warehouse and project given.
-const QString postLinesOfHeader = QStringLiteral(
+// The lines of one document summed by stock position, with the header's warehouse and
+// project. Letter case does not tell codes apart, so positions are grouped by their lower-case
+// codes, as the stock key compares them.
+const QString movedLines = QStringLiteral(
     "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
     "Quan, AssiQuan) "
     "SELECT s.InOutMainID, MIN(TRIM(s.MNumber)), CAST(? AS VARCHAR(20)), MIN(TRIM(COALESCE(s.MArea, ''))), "
@@ -39,10 +25,12 @@ const QString postLinesOfHeader = QStringLiteral(
     "MIN(TRIM(COALESCE(s.AssiUnitCode, ''))), "
     "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), "
     "SUM(COALESCE(s.AssiReceiptQuan, 0) - COALESCE(s.AssiIssueQuan, 0)) "
-    "FROM Gy_InOutSub s WHERE s.InOutMainID = ? "
-    "GROUP BY s.InOutMainID, LOWER(TRIM(s.MNumber)), LOWER(TRIM(COALESCE(s.MArea, ''))), "
+    "FROM Gy_InOutSub s WHERE s.InOutMainID = ?");
+const QString movedGrouping = QStringLiteral(
+    " GROUP BY s.InOutMainID, LOWER(TRIM(s.MNumber)), LOWER(TRIM(COALESCE(s.MArea, ''))), "
     "LOWER(TRIM(COALESCE(s.BatchNum, ''))), LOWER(TRIM(COALESCE(s.GradeCode, ''))), "
     "LOWER(TRIM(COALESCE(s.AssiUnitCode, '')))");
+const QString postLines = movedLines + movedGrouping;
 
 // The order in which stock positions are locked, the same for every audit and unaudit: the
 // server's order of the lower-case codes.
@@ -50,16 +38,36 @@ const QString positionOrder = QStringLiteral(
     " ORDER BY LOWER(MNumber), LOWER(WhCode), LOWER(MArea), LOWER(BatchNum), LOWER(PrjCode), LOWER(GradeCode), "
     "LOWER(AssiUnitCode)");
 
+// Current stock takes a position's quantities in, adding to the row it has.
+const QString addToStock = QStringLiteral(
+    " ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
+    "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, "
+    "AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
+
 // Adds what the document posted to current stock, position by position in that order.
 const QString addPosted =
     QStringLiteral("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
                    "AssiQuan) "
                    "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan "
                    "FROM Kf_NowQuanMove WHERE InOutMainID = ?")
-    + positionOrder
-    + QStringLiteral(" ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
-                     "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, "
-                     "AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
+    + positionOrder + addToStock;
+
+const QString warehouseFlag = QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE LOWER(WhCode) = LOWER(?)");
+
+// PostgreSQL: the whole audit posting in one statement, one round trip to the server. In turn:
+// the warehouse's row under a share lock (its freeze flag), the lines summed into
+// Kf_NowQuanMove unless the warehouse is frozen, and those rows added to current stock in the
+// fixed order. The result tells the positions posted and whether the warehouse was frozen.
+const QString postInOneStatement =
+    QStringLiteral("WITH wh AS MATERIALIZED (") + warehouseFlag + QStringLiteral(" FOR SHARE), moved AS (")
+    + movedLines + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM wh WHERE FreezeFlag <> 0)") + movedGrouping
+    + QStringLiteral(" RETURNING MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan), "
+                     "stocked AS (INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+                     "AssiUnitCode, EndQuan, AssiQuan) "
+                     "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan FROM moved")
+    + positionOrder + addToStock
+    + QStringLiteral(") SELECT (SELECT COUNT(*) FROM moved) AS positions, "
+                     "(SELECT COUNT(*) FROM wh WHERE FreezeFlag <> 0) AS frozen");
 
 const QString readPosted = QStringLiteral(
     "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan "
@@ -76,46 +84,47 @@ DbError postingError(const QString &text)
 // transaction holds the database's write lock already.
 void refuseFrozenWarehouse(Connection &conn, const QString &whCode)
 {
-    const QString sql = QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE LOWER(WhCode) = LOWER(?)")
-        + (conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString());
+    const QString sql = warehouseFlag + (conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString());
     const RecordSet rs = conn.query(sql, {whCode.trimmed()});
     for (const Row &r : rs)
         if (r.value(0).toInt() != 0)
             throw DbError(DbError::Other, frozenWarehouseText);
 }
 
-int audit(Connection &conn, qint64 id, const StockDocumentHeader *header)
+// The header values a posting needs, read from the stored document.
+StockDocumentHeader storedHeader(Connection &conn, qint64 id)
 {
-    if (header && header->whCode.isEmpty())
+    const RecordSet rs = conn.query(QStringLiteral("SELECT TRIM(COALESCE(WhCode, '')) AS WhCode, "
+                                                   "TRIM(COALESCE(PrjCode, '')) AS PrjCode "
+                                                   "FROM Gy_InOutMain WHERE InOutMainID = ?"),
+                                    {id});
+    if (rs.isEmpty())
+        throw postingError(QStringLiteral("单据%1不存在!").arg(id));
+    return StockDocumentHeader{rs.first().string("WhCode"), rs.first().string("PrjCode")};
+}
+
+int audit(Connection &conn, qint64 id, const StockDocumentHeader *given)
+{
+    const StockDocumentHeader header = given ? *given : storedHeader(conn, id);
+    if (header.whCode.trimmed().isEmpty())
         throw postingError(QStringLiteral("单据%1没有仓库,不能记入现存量!").arg(id));
-    if (header) {
-        refuseFrozenWarehouse(conn, header->whCode);
-    } else {
-        const QVariant wh = conn.scalar(QStringLiteral("SELECT WhCode FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-        if (!wh.isNull())
-            refuseFrozenWarehouse(conn, wh.toString());
-    }
-    int positions = 0;
     try {
-        positions = header ? conn.exec(postLinesOfHeader, {header->whCode, header->prjCode, id})
-                           : conn.exec(postLines, {id});
+        if (conn.isPostgres()) {
+            const Row r = conn.query(postInOneStatement, {header.whCode.trimmed(), header.whCode, header.prjCode, id}).first();
+            if (r.toInt("frozen") > 0)
+                throw DbError(DbError::Other, frozenWarehouseText);
+            return r.toInt("positions");
+        }
+        refuseFrozenWarehouse(conn, header.whCode);
+        const int positions = conn.exec(postLines, {header.whCode, header.prjCode, id});
+        if (positions > 0)   // a document without lines moves nothing
+            conn.exec(addPosted, {id});
+        return positions;
     } catch (const DbError &e) {
         if (e.kind() == DbError::UniqueViolation)
             throw postingError(QStringLiteral("单据%1已记入现存量,不能重复记帐!").arg(id));
         throw;
     }
-    if (positions == 0 && header)
-        return 0;   // a document without lines moves nothing
-    if (positions == 0) {
-        const RecordSet header = conn.query(QStringLiteral("SELECT WhCode FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-        if (header.isEmpty())
-            throw postingError(QStringLiteral("单据%1不存在!").arg(id));
-        if (header.first().string("WhCode").trimmed().isEmpty())
-            throw postingError(QStringLiteral("单据%1没有仓库,不能记入现存量!").arg(id));
-        return 0;   // a document without lines moves nothing
-    }
-    conn.exec(addPosted, {id});
-    return positions;
 }
 
 int unaudit(Connection &conn, qint64 id)
@@ -139,11 +148,7 @@ int unaudit(Connection &conn, qint64 id)
             params << r.string(c);
         params << -r.toDouble("Quan") << -r.toDouble("AssiQuan");
     }
-    sql += QStringLiteral(
-        " ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
-        "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, "
-        "AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
-    conn.exec(sql, params);
+    conn.exec(sql + addToStock, params);
     return posted.count();
 }
 

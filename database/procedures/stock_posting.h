@@ -25,6 +25,10 @@
 // never wait for each other in a circle. A warehouse being counted (Gy_Warehouse.FreezeFlag set)
 // refuses the audit and the unaudit of its documents alike. Failures raise DbError: a missing document, a
 // document without a warehouse, a document already posted, wrong arguments.
+// On PostgreSQL an audit's posting (the warehouse's flag under a share lock, the movement rows,
+// current stock) is one statement, one round trip to the server; SQLite runs its three
+// statements in the caller's write transaction. Called without the header, the posting reads it
+// first and then takes the same road.
 #include "platform/db/procedures.h"
 
 namespace qorv {

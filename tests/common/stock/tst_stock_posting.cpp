@@ -196,21 +196,33 @@ private slots:
     void refusals_data()
     {
         QTest::addColumn<QVariantList>("args");
-        QTest::newRow("no such document") << QVariantList{99, 0, 0};
-        QTest::newRow("no warehouse") << QVariantList{5, 0, 0};
-        QTest::newRow("id not a number") << QVariantList{"x1", 0, 0};
-        QTest::newRow("direction 2") << QVariantList{1, 2, 0};
-        QTest::newRow("family 3") << QVariantList{1, 0, 3};
-        QTest::newRow("two arguments") << QVariantList{1, 0};
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such document") << QVariantList{99, 0, 0} << "单据99不存在!";
+        QTest::newRow("no warehouse") << QVariantList{5, 0, 0} << "单据5没有仓库,不能记入现存量!";
+        QTest::newRow("posted already") << QVariantList{1, 0, 0} << "单据1已记入现存量,不能重复记帐!";
+        QTest::newRow("id not a number") << QVariantList{"x1", 0, 0} << "单据号“x1”不正确!";
+        QTest::newRow("direction 2") << QVariantList{1, 2, 0} << "the direction must be 0 or 1";
+        QTest::newRow("family 3") << QVariantList{1, 0, 3} << "the document family must be 0 or 1";
+        QTest::newRow("two arguments") << QVariantList{1, 0} << "takes 3 arguments";
     }
     void refusals()
     {
         QFETCH(QVariantList, args);
+        QFETCH(QString, message);
         test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 10}});
         conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker) VALUES (5, '1201', '')");
         conn_->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (5, 1, 'M1', 1)");
-        QVERIFY_THROWS_EXCEPTION(DbError, conn_->callProcedure("KF_SP_EndQuanNew", args));
-        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
+        const bool postedAlready = QByteArray(QTest::currentDataTag()) == "posted already";
+        if (postedAlready)
+            postStockDocument(*conn_, 1, StockPosting::Audit);
+        try {
+            conn_->callProcedure("KF_SP_EndQuanNew", args);
+            QFAIL("the posting was not refused");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains(message), qPrintable(e.text()));
+        }
+        QCOMPARE(conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(), postedAlready ? 10.0 : 0.0);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuanMove").toInt(), postedAlready ? 1 : 0);
     }
 
     // The audit path: the stored state decides, the option KF_Check decides whether stock is
