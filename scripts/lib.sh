@@ -74,9 +74,9 @@ pg_bindir() {
   ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1
 }
 
-# A free TCP port on loopback, from 55432 up.
+# A free TCP port on loopback, from the given one (else 55432) up.
 free_port() {
-  local p=55432
+  local p=${1:-55432}
   while (exec 3<>/dev/tcp/127.0.0.1/$p) 2>/dev/null; do p=$((p + 1)); done
   echo $p
 }
@@ -101,9 +101,18 @@ start_test_pg() {
   "${run[@]}" "$bin/initdb" -D "$QORV_PG_DIR/data" -U postgres -E UTF8 --locale=C.UTF-8 \
       --auth-local=trust --auth-host=scram-sha-256 --pwfile="$QORV_PG_DIR/pw" >"$QORV_PG_DIR/initdb.log" 2>&1 \
     || { cat "$QORV_PG_DIR/initdb.log" >&2; return 1; }
-  "${run[@]}" "$bin/pg_ctl" -D "$QORV_PG_DIR/data" -l "$QORV_PG_DIR/server.log" -w \
-      -o "-c listen_addresses=127.0.0.1 -p $port -k $QORV_PG_DIR -c max_connections=300 -c fsync=off" start >/dev/null \
-    || { cat "$QORV_PG_DIR/server.log" >&2; return 1; }
+  # A port nobody answers on may still be bound (a program that does not listen, or one that
+  # took it a moment ago): then the next free one is tried.
+  local tries=0
+  until "${run[@]}" "$bin/pg_ctl" -D "$QORV_PG_DIR/data" -l "$QORV_PG_DIR/server.log" -w \
+      -o "-c listen_addresses=127.0.0.1 -p $port -k $QORV_PG_DIR -c max_connections=300 -c fsync=off" start >/dev/null; do
+    tries=$((tries + 1))
+    if [ $tries -ge 20 ] || ! grep -q 'could not bind\|already in use' "$QORV_PG_DIR/server.log"; then
+      cat "$QORV_PG_DIR/server.log" >&2
+      return 1
+    fi
+    port=$(free_port $((port + 1)))
+  done
   export QORV_TEST_ENGINE=postgresql
   export QORV_TEST_PG_HOST=127.0.0.1
   export QORV_TEST_PG_PORT=$port
