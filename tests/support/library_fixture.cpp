@@ -15,6 +15,13 @@ void LibraryFixture::openAccountSet(const QString& name, const DatabaseBuilder& 
     conn = std::make_unique<Connection>(inst->openAsSuite(db));
 }
 
+void LibraryFixture::openAccountSetAs(const QString& name, const QString& operatorName, const QString& roleName)
+{
+    loginName = roleName + QLatin1Char('.') + operatorName;
+    openAccountSet(name);
+    addOperator(QStringLiteral("001"), operatorName, QStringLiteral("01"), roleName);
+}
+
 void LibraryFixture::closeAccountSet()
 {
     conn.reset();
@@ -50,6 +57,11 @@ void LibraryFixture::saveLogin(const QString& operatorCode, const QString& role,
     v.XtYear = QStringLiteral("2026");
     v.ServerName = inst->server();
     QVERIFY(v.save());
+}
+
+void LibraryFixture::clearLog()
+{
+    conn->exec(QStringLiteral("DELETE FROM System_Log"));
 }
 
 void LibraryFixture::grantOnly(const QStringList& keys, const QString& role)

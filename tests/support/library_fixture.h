@@ -6,8 +6,8 @@
 //
 // A test class derives from it next to QObject and uses the members directly:
 //   class TstLedgervale : public QObject, public test::LibraryFixture
-//   initTestCase():  openAccountSet("DBLEDGER"); addOperator("001", "赵六", "01", "会计");
-//   init():          saveLogin();  // as loginName, operator 001 in role 01
+//   initTestCase():  openAccountSetAs("DBLEDGER", "赵六", "会计");  // operator 001 in role 01
+//   init():          saveLogin(); clearLog();  // as loginName, operator 001 in role 01
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +32,9 @@ protected:
     // The system database, the account set (extra runs on it as with
     // Installation::createAccountSet) and the suite's connection to it.
     void openAccountSet(const QString& name, const DatabaseBuilder& extra = {});
+    // openAccountSet, then operator 001 named operatorName in a new role 01
+    // named roleName; the login values carry "roleName.operatorName".
+    void openAccountSetAs(const QString& name, const QString& operatorName, const QString& roleName);
     // Drops the connection and the installation (cleanupTestCase).
     void closeAccountSet();
     // A role and an operator in it, password "pw"; an empty roleName adds
@@ -47,10 +50,13 @@ protected:
     void saveLogin(const QString& operatorCode = QStringLiteral("001"), const QString& role = QStringLiteral("01"),
                    const QString& date = QStringLiteral("2026-05-20"));
 
+    // Empties System_Log, so that a test reads only the rows it wrote.
+    void clearLog();
+
+public:
     // Role keeps only these rights.
     void grantOnly(const QStringList& keys, const QString& role = QStringLiteral("01"));
 
-public:
     // System_Log in the order written, one "userid|WorkList|SystemName|State" a row.
     QStringList logRows() const;
 };

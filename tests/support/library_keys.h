@@ -33,4 +33,26 @@ inline void checkKeyOpening(const LibraryFixture& fixture, const QString& classI
     }
 }
 
+// The columns of a table of key openings: the key, the rights role 01 keeps,
+// the message expected (none when empty) and the System_Log rows.
+inline void addKeyOpeningColumns()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("granted");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("rows");
+}
+
+// The running row of that table: role 01 keeps only its rights, then the key
+// is opened as checkKeyOpening opens it.
+inline void checkKeyOpeningRow(LibraryFixture& fixture, const QString& classId, const QString& title)
+{
+    QFETCH(QString, key);
+    QFETCH(QStringList, granted);
+    QFETCH(QString, message);
+    QFETCH(QStringList, rows);
+    fixture.grantOnly(granted);
+    checkKeyOpening(fixture, classId, key, message, rows, title);
+}
+
 } // namespace qorv::test

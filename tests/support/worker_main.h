@@ -13,12 +13,18 @@
 
 #include "platform/db/db_error.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
+#include <QProcess>
 #include <QStringList>
+#include <QTest>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace qorv::test {
 
@@ -44,6 +50,41 @@ inline std::optional<int> runAsWorker(const QCoreApplication &app,
                                       const std::function<int(const QStringList &)> &worker)
 {
     return runAsWorker(app, kWorkerFlag, worker);
+}
+
+// Starts a copy of this program for each list of arguments, all at once, runs
+// `whileRunning` (when given) once they have started, then waits up to `ms` for
+// each to end, in order. False, with the running test failed, unless every copy
+// starts and ends normally with exit code 0 (its standard error is the
+// message). `outputs` gets the standard output of each, in the order of
+// `arguments`.
+inline bool runWorkers(const QList<QStringList> &arguments, int ms, QList<QByteArray> &outputs,
+                       const std::function<void()> &whileRunning = {})
+{
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (const QStringList &args : arguments) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QCoreApplication::applicationFilePath(), args);
+        if (!QTest::qVerify(p->waitForStarted(), "p->waitForStarted()", "", __FILE__, __LINE__))
+            return false;
+        workers.push_back(std::move(p));
+    }
+    if (whileRunning) {
+        whileRunning();
+        if (QTest::currentTestFailed())
+            return false;
+    }
+    outputs.clear();
+    for (auto &p : workers) {
+        if (!QTest::qVerify(p->waitForFinished(ms), "p->waitForFinished(ms)", "", __FILE__, __LINE__))
+            return false;
+        if (!QTest::qVerify(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                            "p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0",
+                            p->readAllStandardError().constData(), __FILE__, __LINE__))
+            return false;
+        outputs << p->readAllStandardOutput();
+    }
+    return true;
 }
 
 } // namespace qorv::test

@@ -31,10 +31,13 @@
 #include "platform/print/print_output.h"
 #include "tests/common/print/print_test_util.h"
 #include "tests/common/stock/stock_fixture.h"
+#include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 
 using namespace qorv;
+using test::cell;
+using test::typeBox;
 
 namespace {
 
@@ -74,51 +77,22 @@ class TstCountForm : public QObject, public test::LibraryFixture
 
     std::unique_ptr<KF_FrmPDD> openForm(const DocumentOpening& opening = {})
     {
-        auto form = std::make_unique<KF_FrmPDD>(*frame);
-        form->resize(1100, 600);
-        form->open(opening);
-        form->show();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            QTest::qFail("the window did not become active", __FILE__, __LINE__);
-        return form;
+        return test::openEntryForm<KF_FrmPDD>(*frame, 1100, 600, opening);
     }
 
-    static QLineEdit* editor(Grid& g)
-    {
-        QWidget* w = g.editWindow();
-        if (!w)
-            return nullptr;
-        if (auto* line = qobject_cast<QLineEdit*>(w))
-            return line;
-        return w->findChild<QLineEdit*>();
-    }
-
-    // Types `text` into the cell (row, key) and presses Enter.
+    // Retypes the cell (row, key) with `text` and presses Enter.
     static void typeCell(KF_FrmPDD& f, int row, const QString& key, const QString& text)
     {
         LineGrid& g = f.lines();
         g.setFocus();
         g.select(row, g.findColumn(key));
-        QTest::keyClick(&g, Qt::Key_Space);
-        if (QLineEdit* line = editor(g)) {
-            line->selectAll();
-            QTest::keyClick(line, Qt::Key_Backspace);
+        if (QLineEdit* line = test::openEmptied(g)) {
             for (const QChar ch : text) {   // a name's characters come as typed text
                 QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
                 QApplication::sendEvent(line, &press);
             }
             QTest::keyClick(line, Qt::Key_Return);
         }
-    }
-
-    static void typeBox(KF_FrmPDD& f, int box, const QString& text)
-    {
-        QLineEdit* field = f.header().box(box)->textField();
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Tab);
     }
 
     // Runs `key` with the messages it is expected to show, in order.
@@ -130,8 +104,6 @@ class TstCountForm : public QObject, public test::LibraryFixture
         QVERIFY2(f.press(QString::fromLatin1(key)), key);
         QVERIFY2(script.finished(), qPrintable(script.report()));
     }
-
-    static QString cell(KF_FrmPDD& f, int row, const char* key) { return f.cell(row, QString::fromLatin1(key)); }
 
     // The row of material `m` among the lines.
     static int rowOf(KF_FrmPDD& f, const char* m)
@@ -149,9 +121,7 @@ private slots:
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         registerTemplateProcedures();
-        loginName = QStringLiteral("仓管.张三");
-        openAccountSet(QStringLiteral("DBCOUNTFORM"));
-        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("仓管"));
+        openAccountSetAs(QStringLiteral("DBCOUNTFORM"), QStringLiteral("张三"), QStringLiteral("仓管"));
         for (const char* key : {"Kf_PDD", "Kf_PDD_edit", "Kf_PDD_chalk"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
@@ -185,16 +155,10 @@ private slots:
 
     void init()
     {
-        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Stockvale));
-        QString error;
-        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
-        frame->stockOptions() = StockOptions{};
+        test::startStockFrame(frame);
         frame->stockOptions().KF_Forbid = 1;
         frame->stockOptions().KF_Check = 1;
         frame->stockOptions().KF_Area = 1;
-        frame->login().AmountDecimals = 2;
-        frame->login().PriceDecimals = 2;
-        frame->login().QuantityDecimals = 2;
         for (const char* t : {"Kf_InventorySub", "Kf_InventoryMain", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub",
                               "Gy_InOutMain"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));

@@ -24,10 +24,14 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/common/print/print_test_util.h"
 #include "tests/common/stock/stock_fixture.h"
+#include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 
 using namespace qorv;
+using test::cell;
+using test::typeBox;
+using test::typeCell;
 
 namespace {
 
@@ -102,48 +106,9 @@ class TstMateOutForm : public QObject, public test::LibraryFixture
 
     std::unique_ptr<KF_FrmMateOut> openForm(const DocumentOpening& opening = {})
     {
-        auto form = std::make_unique<KF_FrmMateOut>(*frame);
-        form->resize(1000, 560);
-        form->open(opening);
-        form->show();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            QTest::qFail("the window did not become active", __FILE__, __LINE__);
-        return form;
+        return test::openEntryForm<KF_FrmMateOut>(*frame, 1000, 560, opening);
     }
 
-    static QLineEdit* editor(Grid& g)
-    {
-        QWidget* w = g.editWindow();
-        if (!w)
-            return nullptr;
-        if (auto* line = qobject_cast<QLineEdit*>(w))
-            return line;
-        return w->findChild<QLineEdit*>();
-    }
-
-    // Types `text` into the cell (row, key) and presses Enter.
-    static void typeCell(KF_FrmMateOut& f, int row, const QString& key, const QString& text)
-    {
-        LineGrid& g = f.lines();
-        g.setFocus();
-        g.select(row, g.findColumn(key));
-        for (const QChar ch : text) {
-            QLineEdit* line = editor(g);
-            QTest::keyClick(line ? static_cast<QWidget*>(line) : &g, ch.toLatin1());
-        }
-        QLineEdit* line = editor(g);
-        QTest::keyClick(line ? static_cast<QWidget*>(line) : &g, Qt::Key_Return);
-    }
-    static void typeBox(KF_FrmMateOut& f, int box, const QString& text)
-    {
-        QLineEdit* field = f.header().box(box)->textField();
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Tab);
-    }
-    static QString cell(KF_FrmMateOut& f, int row, const char* key) { return f.cell(row, QString::fromLatin1(key)); }
     static void closeUnsaved(KF_FrmMateOut& f)
     {
         TestDialogScript closing;
@@ -163,9 +128,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        loginName = QStringLiteral("仓管.张三");
-        openAccountSet(QStringLiteral("DBMATEOUT"));
-        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("仓管"));
+        openAccountSetAs(QStringLiteral("DBMATEOUT"), QStringLiteral("张三"), QStringLiteral("仓管"));
         for (const char* key : {"Kf_MaterialOut", "Kf_MaterialOut_edit", "Kf_MaterialOut_check"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
@@ -179,14 +142,8 @@ private slots:
     }
     void init()
     {
-        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Stockvale));
-        QString error;
-        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
-        frame->stockOptions() = StockOptions{};
+        test::startStockFrame(frame);
         frame->stockOptions().KF_Check = 1;
-        frame->login().AmountDecimals = 2;
-        frame->login().PriceDecimals = 2;
-        frame->login().QuantityDecimals = 2;
         addStock();
     }
 
@@ -544,7 +501,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QCOMPARE(listed, rows);   // the title row and the one the line may take
-        QLineEdit* line = editor(g);
+        QLineEdit* line = test::cellEditor(g);
         QVERIFY(line);
         QVERIFY2(line->text().startsWith(chosen), qPrintable(line->text()));
         closeUnsaved(*f);

@@ -24,10 +24,14 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
 #include "tests/common/print/print_test_util.h"
+#include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 
 using namespace qorv;
+using test::cell;
+using test::typeBox;
+using test::typeCell;
 
 namespace {
 
@@ -116,55 +120,7 @@ class TstStockInForm : public QObject, public test::LibraryFixture
 
     std::unique_ptr<KF_FrmStockIn> openForm(const DocumentOpening& opening)
     {
-        auto form = std::make_unique<KF_FrmStockIn>(*frame);
-        form->resize(900, 560);
-        form->open(opening);
-        form->show();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            QTest::qFail("the window did not become active", __FILE__, __LINE__);
-        return form;
-    }
-
-    static QLineEdit* editor(Grid& g)
-    {
-        QWidget* w = g.editWindow();
-        if (!w)
-            return nullptr;
-        if (auto* line = qobject_cast<QLineEdit*>(w))
-            return line;
-        return w->findChild<QLineEdit*>();
-    }
-
-    // Types `text` into the cell (row, key) and presses Enter.
-    static void typeCell(KF_FrmStockIn& f, int row, const char* key, const QString& text)
-    {
-        LineGrid& g = f.lines();
-        g.setFocus();
-        g.select(row, g.findColumn(QString::fromLatin1(key)));
-        if (text.isEmpty()) {   // emptied: the editor opens on the text, which is deleted
-            QTest::keyClick(&g, Qt::Key_Space);
-            if (QLineEdit* line = editor(g)) {
-                line->selectAll();
-                QTest::keyClick(line, Qt::Key_Backspace);
-            }
-        }
-        for (const QChar ch : text) {
-            QLineEdit* line = editor(g);
-            QTest::keyClick(line ? static_cast<QWidget*>(line) : &g, ch.toLatin1());
-        }
-        QLineEdit* line = editor(g);
-        QTest::keyClick(line ? static_cast<QWidget*>(line) : &g, Qt::Key_Return);
-    }
-
-    // Types into a header box and leaves it; the box's check runs.
-    static void typeBox(KF_FrmStockIn& f, int box, const QString& text)
-    {
-        QLineEdit* field = f.header().box(box)->textField();
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Tab);
+        return test::openEntryForm<KF_FrmStockIn>(*frame, 900, 560, opening);
     }
 
     static void setCellQuietly(KF_FrmStockIn& f, int row, const char* key, const QString& text)
@@ -172,15 +128,11 @@ class TstStockInForm : public QObject, public test::LibraryFixture
         f.setCell(row, QString::fromLatin1(key), text);
     }
 
-    static QString cell(KF_FrmStockIn& f, int row, const char* key) { return f.cell(row, QString::fromLatin1(key)); }
-
 private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        loginName = QStringLiteral("仓管.张三");
-        openAccountSet(QStringLiteral("DBSTOCKIN"));
-        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("仓管"));
+        openAccountSetAs(QStringLiteral("DBSTOCKIN"), QStringLiteral("张三"), QStringLiteral("仓管"));
         for (const char* key : {"Kf_StockIn", "Kf_StockIn_edit", "Kf_StockIn_check"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
@@ -195,14 +147,8 @@ private slots:
 
     void init()
     {
-        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Stockvale));
-        QString error;
-        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
-        frame->stockOptions() = StockOptions{};
+        test::startStockFrame(frame);
         frame->stockOptions().AssiUnit = 1;
-        frame->login().AmountDecimals = 2;
-        frame->login().PriceDecimals = 2;
-        frame->login().QuantityDecimals = 2;
         clearReceipts();
     }
 
@@ -310,7 +256,7 @@ private slots:
             QTest::keyClick(&g, Qt::Key_F2);
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QLineEdit* line = editor(g);
+        QLineEdit* line = test::cellEditor(g);
         QVERIFY(line);
         QCOMPARE(line->text(), QStringLiteral("M5"));
         QTest::keyClick(line, Qt::Key_Return);
@@ -684,7 +630,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QCOMPARE(f->lines().col(), f->lines().findColumn("011"));
-        if (QLineEdit* line = editor(f->lines())) {
+        if (QLineEdit* line = test::cellEditor(f->lines())) {
             line->selectAll();
             QTest::keyClicks(line, "16");
             QTest::keyClick(line, Qt::Key_Return);

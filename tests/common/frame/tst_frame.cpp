@@ -107,9 +107,7 @@ class TstFrame : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        loginName = QStringLiteral("会计.张三");
-        openAccountSet(QStringLiteral("DBFRAME"));
-        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("会计"));
+        openAccountSetAs(QStringLiteral("DBFRAME"), QStringLiteral("张三"), QStringLiteral("会计"));
         // Right keys are stored in another letter case than the function keys.
         test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("gy_department"));
         test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("GY_CURRATE"));
@@ -125,7 +123,7 @@ private slots:
     void init()
     {
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-03-15"));
-        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        clearLog();
     }
 
     // The start-up fills the login record from the login values, the period

@@ -10,6 +10,7 @@
 #include "common/layout/column_settings.h"
 #include "common/layout/grid_layout.h"
 #include "platform/dialogs/dialog_test.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
@@ -113,22 +114,18 @@ QStringList layoutKeys(const GridLayout &layout)
 
 } // namespace
 
-class TstGridLayout : public QObject
+class TstGridLayout : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
-    QString db_;
     std::unique_ptr<Connection> conn_;
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        db_ = inst_->createAccountSet(QStringLiteral("DBLAYOUT"));
-        conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
+        makeAccountSet(QStringLiteral("DBLAYOUT"));
+        conn_ = std::make_unique<Connection>(open());
     }
     void cleanupTestCase()
     {

@@ -17,6 +17,7 @@
 #include "platform/compat/dates.h"
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
@@ -91,21 +92,18 @@ HeaderBoxOptions options()
 
 } // namespace
 
-class TstHeaderBoxes : public QObject
+class TstHeaderBoxes : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
     std::unique_ptr<Connection> conn_;
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        const QString db = inst_->createAccountSet(QStringLiteral("DBHEAD"));
-        conn_ = std::make_unique<Connection>(inst_->openAsSuite(db));
+        makeAccountSet(QStringLiteral("DBHEAD"));
+        conn_ = std::make_unique<Connection>(open());
         createTable(*conn_, Table("t_dept").varchar("code", 20).nvarchar("name", 50));
         conn_->exec("INSERT INTO t_dept (code, name) VALUES ('01', '销售部'), ('O''1', 'O''Brien')");
         addHeaderGroup(*conn_);

@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/grid/grid.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
 #include <QPointer>
@@ -122,21 +123,16 @@ struct ListWindow
 
 } // namespace
 
-class TstListLoader : public QObject
+class TstListLoader : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
-    QString db_;
-    Connection open() { return inst_->openAsSuite(db_); }
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        db_ = inst_->createAccountSet(QStringLiteral("DBLIST"));
+        makeAccountSet(QStringLiteral("DBLIST"));
         Connection c = open();
         addFixture(c);
     }

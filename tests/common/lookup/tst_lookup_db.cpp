@@ -7,6 +7,7 @@
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
 #include <QAction>
@@ -54,21 +55,16 @@ QStringList codesOf(const Grid &g)
 
 } // namespace
 
-class TstLookupDb : public QObject
+class TstLookupDb : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
-    QString db_;
-    Connection open() { return inst_->openAsSuite(db_); }
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        db_ = inst_->createAccountSet(QStringLiteral("DBLOOKUP"));
+        makeAccountSet(QStringLiteral("DBLOOKUP"));
         Connection c = open();
         addLookupFixture(c);
     }

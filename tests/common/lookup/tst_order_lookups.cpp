@@ -7,6 +7,7 @@
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
 #include <QLineEdit>
@@ -58,20 +59,18 @@ QStringList column(const Grid &g, int col)
 
 } // namespace
 
-class TstOrderLookups : public QObject
+class TstOrderLookups : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
     std::unique_ptr<Connection> conn_;
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        conn_ = std::make_unique<Connection>(inst_->openAsSuite(inst_->createAccountSet(QStringLiteral("DBORDERLK"))));
+        makeAccountSet(QStringLiteral("DBORDERLK"));
+        conn_ = std::make_unique<Connection>(open());
         addFixture(*conn_);
     }
     void cleanupTestCase()

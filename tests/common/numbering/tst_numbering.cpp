@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 #include "platform/db/schema.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -77,12 +78,10 @@ int worker(const QStringList &args)
 
 } // namespace
 
-class TstNumbering : public QObject
+class TstNumbering : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
-    QString db_;
     std::unique_ptr<Connection> conn_;
 
     int counter(const QString &code)
@@ -94,10 +93,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        db_ = inst_->createAccountSet(QStringLiteral("DBNUMBER"));
-        conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
+        makeAccountSet(QStringLiteral("DBNUMBER"));
+        conn_ = std::make_unique<Connection>(open());
         createTable(*conn_, Table("nm_orders").varchar("TheCode", 20).notNull());
         createTable(*conn_, Table("nm_bills").integer("id").notNull().varchar("number", 20).notNull());
     }

@@ -22,6 +22,7 @@
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "print_test_util.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
@@ -108,22 +109,17 @@ BillPrintRequest billRequest(const Grid& g)
 
 } // namespace
 
-class TstPrintDb : public QObject {
+class TstPrintDb : public QObject, public test::AccountSetFixture {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
-    QString db_;
 
-    Connection open() { return inst_->openAsSuite(db_); }
 
 private slots:
     void initTestCase()
     {
         overrideInstalledPrinters({QStringLiteral("测试打印机")});
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        db_ = inst_->createAccountSet(QStringLiteral("DBPRINT"));
+        makeAccountSet(QStringLiteral("DBPRINT"));
     }
     void cleanupTestCase()
     {

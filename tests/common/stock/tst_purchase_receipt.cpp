@@ -622,19 +622,15 @@ private slots:
     {
         addNotice(*conn_, 11, "1104", {{"M1", 40, 0, 2}});
         const int processes = 8, rounds = 40;
-        std::vector<std::unique_ptr<QProcess>> workers;
-        for (int i = 0; i < processes; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->start(QCoreApplication::applicationFilePath(),
-                     {"--receiver", db_, QString::number(100 + i), QString::number(rounds), "11"});
-            QVERIFY(p->waitForStarted());
-            workers.push_back(std::move(p));
-        }
+        QList<QStringList> workers;
+        for (int i = 0; i < processes; ++i)
+            workers << QStringList{"--receiver", db_, QString::number(100 + i), QString::number(rounds), "11"};
+        QList<QByteArray> outputs;
+        if (!test::runWorkers(workers, 600000, outputs))
+            return;
         int refusedForQuantity = 0;
-        for (auto &p : workers) {
-            QVERIFY(p->waitForFinished(600000));
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
-            const QList<QByteArray> counts = p->readAllStandardOutput().trimmed().split(' ');
+        for (const QByteArray &output : outputs) {
+            const QList<QByteArray> counts = output.trimmed().split(' ');
             QCOMPARE(counts.size(), 2);
             refusedForQuantity += counts.at(0).toInt();
             QCOMPARE(counts.at(1).toInt(), 0);

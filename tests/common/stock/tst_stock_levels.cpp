@@ -6,6 +6,7 @@
 #include "database/procedures/maker_role.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
 #include <QtTest>
@@ -16,11 +17,10 @@ using namespace qorv;
 
 using Sources = QVector<QPair<double, double>>;   // (total, issued) of each source line
 
-class TstStockRoutines : public QObject
+class TstStockRoutines : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
     std::unique_ptr<Connection> conn_;
 
     void putStock(const QString &material, const QString &area, const QString &batch, const QString &project,
@@ -75,9 +75,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        conn_ = std::make_unique<Connection>(inst_->openAsSuite(inst_->createAccountSet(QStringLiteral("DBSTOCK"))));
+        makeAccountSet(QStringLiteral("DBSTOCK"));
+        conn_ = std::make_unique<Connection>(open());
         test::addWarehouse(*conn_, "W1");
         test::addWarehouse(*conn_, "W2");
         test::addMaterial(*conn_, "M1", 0);

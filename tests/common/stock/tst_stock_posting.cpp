@@ -300,20 +300,16 @@ private slots:
             }
             test::addDocument(*conn_, d, issue ? "1204" : "1201", "W1", lines);
         }
-        std::vector<std::unique_ptr<QProcess>> workers;
-        for (int i = 0; i < processes; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->start(QCoreApplication::applicationFilePath(),
-                     {"--auditor", db_, QString::number(1000 * materials + i), QString::number(rounds), "1",
-                      QString::number(documents)});
-            QVERIFY(p->waitForStarted());
-            workers.push_back(std::move(p));
-        }
+        QList<QStringList> workers;
+        for (int i = 0; i < processes; ++i)
+            workers << QStringList{"--auditor", db_, QString::number(1000 * materials + i), QString::number(rounds), "1",
+                                   QString::number(documents)};
+        QList<QByteArray> outputs;
+        if (!test::runWorkers(workers, 600000, outputs))
+            return;
         int done = 0;
-        for (auto &p : workers) {
-            QVERIFY(p->waitForFinished(600000));
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
-            const QList<QByteArray> counts = p->readAllStandardOutput().trimmed().split(' ');
+        for (const QByteArray &output : outputs) {
+            const QList<QByteArray> counts = output.trimmed().split(' ');
             QCOMPARE(counts.size(), 4);
             done += counts.at(0).toInt();
             QCOMPARE(counts.at(3).toInt(), 0);

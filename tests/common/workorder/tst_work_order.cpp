@@ -5,6 +5,7 @@
 #include "common/workorder/work_order.h"
 #include "common/workorder/work_order_lines.h"
 #include "platform/db/connection.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -199,12 +200,10 @@ GridLayout layoutOf(const QStringList &keys, const QHash<QString, int> &rules = 
 
 } // namespace
 
-class TstWorkOrder : public QObject
+class TstWorkOrder : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
-    QString db_;
     std::unique_ptr<Connection> conn_;
 
     int count(const QString &sql, const QVariantList &params = {})
@@ -234,10 +233,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        db_ = inst_->createAccountSet(QStringLiteral("DBWORKORDER"));
-        conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
+        makeAccountSet(QStringLiteral("DBWORKORDER"));
+        conn_ = std::make_unique<Connection>(open());
     }
     void cleanupTestCase()
     {
@@ -422,7 +419,7 @@ private slots:
     void twoClerksSaveOneWorkOrder()
     {
         const WorkOrder wo = savedWorkOrder();
-        Connection other = inst_->openAsSuite(db_);
+        Connection other = open();
         WorkOrder a = *LoadWorkOrder(*conn_, wo.header.scdh);
         WorkOrder b = *LoadWorkOrder(other, wo.header.scdh);
         a.header.khmc = QStringLiteral("甲");

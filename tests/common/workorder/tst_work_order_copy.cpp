@@ -3,6 +3,7 @@
 // work order while others keep saving it, and every copy is of one stored state.
 #include "common/workorder/work_order.h"
 #include "platform/db/connection.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -85,12 +86,10 @@ int worker(const QStringList &args)
 
 } // namespace
 
-class TstWorkOrderCopy : public QObject
+class TstWorkOrderCopy : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
-    QString db_;
     std::unique_ptr<Connection> conn_;
 
     int count(const char *sql, const QString &number)
@@ -122,10 +121,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        db_ = inst_->createAccountSet(QStringLiteral("DBWOCOPY"));
-        conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
+        makeAccountSet(QStringLiteral("DBWOCOPY"));
+        conn_ = std::make_unique<Connection>(open());
     }
     void cleanupTestCase()
     {

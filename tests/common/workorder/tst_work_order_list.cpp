@@ -203,9 +203,7 @@ class TstWorkOrderList : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        loginName = QStringLiteral("业务.张三");
-        openAccountSet(QStringLiteral("DBWOLIST"));
-        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("业务"));
+        openAccountSetAs(QStringLiteral("DBWOLIST"), QStringLiteral("张三"), QStringLiteral("业务"));
         grantOnly({"ywgl_gdsh", "ywgl_gdqs", "ywgl_gdsc", "ywgl_gdcx", "scgl_scdsh", "scgl_gdDelt", "scgl_gdSelect"});
     }
     void cleanupTestCase() { closeAccountSet(); }

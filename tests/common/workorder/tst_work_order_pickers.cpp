@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
 #include <QApplication>
@@ -42,12 +43,10 @@ struct Order
 
 } // namespace
 
-class TstWorkOrderPickers : public QObject
+class TstWorkOrderPickers : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
-    QString db_;
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<LibraryFrame> frame_;
 
@@ -78,10 +77,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        db_ = inst_->createAccountSet(QStringLiteral("DBWOPICKERS"));
-        conn_ = std::make_shared<Connection>(inst_->openAsSuite(db_));
+        makeAccountSet(QStringLiteral("DBWOPICKERS"));
+        conn_ = std::make_shared<Connection>(open());
         frame_ = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Ordervale));
         frame_->setConnection(conn_);
         frame_->login().AmountDecimals = 2;

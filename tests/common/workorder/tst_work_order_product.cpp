@@ -7,6 +7,7 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -67,12 +68,10 @@ struct Product
 
 Q_DECLARE_METATYPE(Product)
 
-class TstWorkOrderProduct : public QObject
+class TstWorkOrderProduct : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
-    QString db_;
     std::unique_ptr<Connection> conn_;
     int serial_ = 0;
 
@@ -94,10 +93,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        db_ = inst_->createAccountSet(QStringLiteral("DBWOPRODUCT"));
-        conn_ = std::make_unique<Connection>(inst_->openAsSuite(db_));
+        makeAccountSet(QStringLiteral("DBWOPRODUCT"));
+        conn_ = std::make_unique<Connection>(open());
         conn_->exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0291', '测试画册')");
         conn_->exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0391', '非产品类')");
         conn_->exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U91', '测试本')");

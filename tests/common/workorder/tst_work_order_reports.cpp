@@ -10,6 +10,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_document.h"
 #include "tests/common/print/print_test_util.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
 #include <QApplication>
@@ -188,21 +189,18 @@ QString orderProblem(const QString &text, const QStringList &inOrder)
 
 } // namespace
 
-class TstWorkOrderReports : public QObject
+class TstWorkOrderReports : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
     std::shared_ptr<Connection> conn_;
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        inst_ = std::make_unique<test::Installation>();
-        inst_->createSystemDatabase();
-        const QString db = inst_->createAccountSet(QStringLiteral("DBWOREPORTS"));
-        conn_ = std::make_shared<Connection>(inst_->openAsSuite(db));
+        makeAccountSet(QStringLiteral("DBWOREPORTS"));
+        conn_ = std::make_shared<Connection>(open());
         fixture(*conn_);
         LibraryFrame::of(Library::Ordervale).setConnection(conn_);
     }

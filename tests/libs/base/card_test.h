@@ -12,11 +12,14 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
+#include "libs/base/public_common.h"
+#include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/library_fixture.h"
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace qorv::test {
 
@@ -58,6 +61,50 @@ inline void shot(QWidget& w, const QString& name)
     QTest::qWait(100);   // the window lays itself out first
     w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
+
+// Opens `key` through Rootvale's public dispatcher as the shell does; fails
+// the running test unless a Window comes up (titled `title` when one is
+// given). The window is left with its return key.
+template <class Window>
+void checkOpenedByDispatch(const QString& key, const QString& title = QString())
+{
+    QString error;
+    QVERIFY2(rootvale::rootvaleFrame().InitLibrary(&error), qPrintable(error));
+    bool opened = false;
+    TestDialogScript script;
+    script.form<Window>([&](Window& d) {
+        opened = title.isNull() || d.windowTitle() == title;
+        d.key("fh")->trigger();
+    });
+    rootvale::PublicCommon().Zxxymk(key);
+    QVERIFY(opened);
+}
+
+// A Window (made of `windowArgs`) on which a second workstation runs `sql`
+// with `params` on its own connection between the window's duplicate test
+// and its insert.
+template <class Window>
+class Racing : public Window
+{
+public:
+    template <class... Args>
+    Racing(Connection& other, QString sql, QVariantList params, Args&&... windowArgs)
+        : Window(std::forward<Args>(windowArgs)...), other_(other), sql_(std::move(sql)), params_(std::move(params))
+    {
+    }
+
+protected:
+    void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override
+    {
+        other_.exec(sql_, params_);
+        Window::writtenValues(adding, values);
+    }
+
+private:
+    Connection& other_;
+    QString sql_;
+    QVariantList params_;
+};
 
 // What a test of a base-data window stands on: an account set with operator
 // 001 张三 in role 01 会计 holding `rights`, the login values stored and

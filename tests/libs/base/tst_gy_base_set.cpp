@@ -28,28 +28,6 @@ const BaseSetSettings& settlement()
     return *findBaseSet(QStringLiteral("Gy_Settlement"));
 }
 
-// A second workstation saves a row between this window's duplicate tests
-// and its insert.
-class RacingBaseSet : public Gy_BaseSet
-{
-public:
-    RacingBaseSet(LibraryFrame& frame, Connection& other, QString code, QString name)
-        : Gy_BaseSet(frame, settlement()), other_(other), code_(std::move(code)), name_(std::move(name))
-    {
-    }
-
-protected:
-    void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override
-    {
-        other_.exec(QStringLiteral("INSERT INTO Gy_Settlement (SSCode, SSName) VALUES (?, ?)"), {code_, name_});
-        Gy_BaseSet::writtenValues(adding, values);
-    }
-
-private:
-    Connection& other_;
-    QString code_, name_;
-};
-
 // Types code (when the box is open) and name and presses Save; `expect` is
 // the message the save must show (none when empty).
 void save(Gy_BaseSet& w, const QString& code, const QString& name, const QString& expect)
@@ -215,7 +193,9 @@ private slots:
         QFETCH(QString, otherName);
         QFETCH(QString, message);
         Connection other = inst->openAsSuite(db);
-        RacingBaseSet w(*frame, other, otherCode, otherName);
+        // A second workstation saves a row between this window's duplicate tests and its insert.
+        test::Racing<Gy_BaseSet> w(other, QStringLiteral("INSERT INTO Gy_Settlement (SSCode, SSName) VALUES (?, ?)"),
+                                   {otherCode, otherName}, *frame, settlement());
         w.key("zj")->trigger();
         save(w, "02", "我的方式", message);
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Settlement"), 1);

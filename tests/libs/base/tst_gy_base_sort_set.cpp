@@ -33,27 +33,6 @@ const BaseSortSetSettings& settingsOf(const char* key)
     return *findBaseSortSet(QString::fromLatin1(key));
 }
 
-// A second workstation acts between this window's checks and its write.
-class RacingSortSet : public Gy_BaseSortSet
-{
-public:
-    RacingSortSet(LibraryFrame& frame, Connection& other, QString sql)
-        : Gy_BaseSortSet(frame, settingsOf("Gy_SupplierSort")), other_(other), sql_(std::move(sql))
-    {
-    }
-
-protected:
-    void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override
-    {
-        other_.exec(sql_);
-        Gy_BaseSortSet::writtenValues(adding, values);
-    }
-
-private:
-    Connection& other_;
-    QString sql_;
-};
-
 void save(Gy_BaseSortSet& w, const QString& code, const QString& name, const QString& expect)
 {
     if (w.card.box(0)->Enabled())
@@ -379,7 +358,8 @@ private slots:
         QFETCH(int, rows);
         addSupplierClass("01", "纸张供应商", "", 1);
         Connection other = inst->openAsSuite(db);
-        RacingSortSet w(*frame, other, otherSql);
+        // A second workstation acts between this window's checks and its write.
+        test::Racing<Gy_BaseSortSet> w(other, otherSql, {}, *frame, settingsOf("Gy_SupplierSort"));
         w.key("zj")->trigger();
         save(w, code, QStringLiteral("我的分类"), message);
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_SupplierSort"), rows);

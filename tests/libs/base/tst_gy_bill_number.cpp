@@ -465,16 +465,7 @@ private slots:
 
     void openedByDispatch()
     {
-        QString error;
-        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
-        bool opened = false;
-        TestDialogScript script;
-        script.form<Gy_BillNumber>([&](Gy_BillNumber& d) {
-            opened = true;
-            d.key("fh")->trigger();
-        });
-        PublicCommon().Zxxymk(QStringLiteral("Gy_BillNumber"));
-        QVERIFY(opened);
+        test::checkOpenedByDispatch<Gy_BillNumber>(QStringLiteral("Gy_BillNumber"));
     }
 };
 

@@ -264,16 +264,7 @@ private slots:
 
     void openedByDispatch()
     {
-        QString error;
-        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
-        bool opened = false;
-        TestDialogScript script;
-        script.form<Gy_CodeScheme>([&](Gy_CodeScheme& d) {
-            opened = true;
-            d.key("fh")->trigger();
-        });
-        PublicCommon().Zxxymk(QStringLiteral("Gy_CodeScheme"));
-        QVERIFY(opened);
+        test::checkOpenedByDispatch<Gy_CodeScheme>(QStringLiteral("Gy_CodeScheme"));
     }
 };
 

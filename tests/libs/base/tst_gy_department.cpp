@@ -32,24 +32,6 @@ using namespace qorv::rootvale;
 
 namespace {
 
-// A second workstation saves the same code between this window's duplicate
-// test and its insert.
-class RacingDepartment : public Gy_Department
-{
-public:
-    RacingDepartment(LibraryFrame& frame, Connection& other) : Gy_Department(frame), other_(other) {}
-
-protected:
-    void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override
-    {
-        other_.exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('02', '别人的部门')"));
-        Gy_Department::writtenValues(adding, values);
-    }
-
-private:
-    Connection& other_;
-};
-
 void type(Gy_Department& w, int box, const QString& text)
 {
     test::typeInCard(w, box, text);
@@ -242,7 +224,10 @@ private slots:
     void codeSavedMeanwhile()
     {
         Connection other = inst->openAsSuite(db);
-        RacingDepartment w(*frame, other);
+        // A second workstation saves the same code between this window's duplicate test and its insert.
+        test::Racing<Gy_Department> w(
+            other, QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('02', '别人的部门')"), {},
+            *frame);
         w.key("zj")->trigger();
         save(w, "02", "我的部门", QStringLiteral("部门编码重复!"));
         QCOMPARE(conn->scalar("SELECT DeptName FROM Gy_Department WHERE DeptCode = '02'").toString(),
@@ -382,16 +367,7 @@ private slots:
     // Rootvale's key opens the window.
     void openedByDispatch()
     {
-        QString error;
-        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
-        bool opened = false;
-        TestDialogScript script;
-        script.form<Gy_Department>([&](Gy_Department& d) {
-            opened = true;
-            d.key("fh")->trigger();
-        });
-        PublicCommon().Zxxymk(QStringLiteral("Gy_Department"));
-        QVERIFY(opened);
+        test::checkOpenedByDispatch<Gy_Department>(QStringLiteral("Gy_Department"));
     }
 };
 

@@ -22,24 +22,6 @@ using namespace qorv::rootvale;
 
 namespace {
 
-// Another user saves the same code between this window's duplicate test and its insert.
-class RacingCurrency : public Gy_ForeignCurrency
-{
-public:
-    RacingCurrency(LibraryFrame& frame, Connection& other) : Gy_ForeignCurrency(frame), other_(other) {}
-
-protected:
-    void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override
-    {
-        other_.exec(QStringLiteral("INSERT INTO Gy_ForeignCurrency (ForeignCurrCode, ForeignCurrName) "
-                                   "VALUES ('USD', '别人的美元')"));
-        Gy_ForeignCurrency::writtenValues(adding, values);
-    }
-
-private:
-    Connection& other_;
-};
-
 void type(Gy_ForeignCurrency& w, int box, const QString& text)
 {
     test::typeInCard(w, box, text);
@@ -238,7 +220,11 @@ private slots:
     void codeSavedMeanwhile()
     {
         Connection other = inst->openAsSuite(db);
-        RacingCurrency w(*frame, other);
+        // Another user saves the same code between this window's duplicate test and its insert.
+        test::Racing<Gy_ForeignCurrency> w(other,
+                                           QStringLiteral("INSERT INTO Gy_ForeignCurrency (ForeignCurrCode, "
+                                                          "ForeignCurrName) VALUES ('USD', '别人的美元')"),
+                                           {}, *frame);
         w.key("zj")->trigger();
         save(w, {"USD", QStringLiteral("我的美元")}, QStringLiteral("币种编码重复!"));
         QCOMPARE(conn->scalar("SELECT ForeignCurrName FROM Gy_ForeignCurrency WHERE ForeignCurrCode = 'USD'").toString(),
@@ -270,16 +256,7 @@ private slots:
 
     void openedByDispatch()
     {
-        QString error;
-        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
-        bool opened = false;
-        TestDialogScript script;
-        script.form<Gy_ForeignCurrency>([&](Gy_ForeignCurrency& d) {
-            opened = true;
-            d.key("fh")->trigger();
-        });
-        PublicCommon().Zxxymk(QStringLiteral("Gy_ForeignCurrency"));
-        QVERIFY(opened);
+        test::checkOpenedByDispatch<Gy_ForeignCurrency>(QStringLiteral("Gy_ForeignCurrency"));
     }
 };
 

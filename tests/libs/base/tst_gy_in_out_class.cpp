@@ -121,16 +121,7 @@ private slots:
 
     void openedByDispatch()
     {
-        QString error;
-        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
-        bool opened = false;
-        TestDialogScript script;
-        script.form<Gy_InOutClass>([&](Gy_InOutClass& d) {
-            opened = true;
-            d.key("fh")->trigger();
-        });
-        PublicCommon().Zxxymk(QStringLiteral("Gy_InOutClass"));
-        QVERIFY(opened);
+        test::checkOpenedByDispatch<Gy_InOutClass>(QStringLiteral("Gy_InOutClass"));
     }
 };
 

@@ -379,24 +379,20 @@ private slots:
             const QString number = QStringLiteral("R%1").arg(round);
             const QString go = dir.filePath(QStringLiteral("go%1").arg(round));
             const QStringList names{QStringLiteral("甲纸%1").arg(round), QStringLiteral("乙种纸张%1").arg(round)};
-            std::vector<std::unique_ptr<QProcess>> workers;
-            for (const QString& name : names) {
-                auto p = std::make_unique<QProcess>();
-                p->start(QCoreApplication::applicationFilePath(), {"--worker", number, name, go});
-                QVERIFY(p->waitForStarted());
-                workers.push_back(std::move(p));
-            }
-            QTest::qWait(1500);   // both cards open and filled in
-            QFile goFile(go);
-            QVERIFY(goFile.open(QIODevice::WriteOnly));
-            goFile.close();
+            QList<QStringList> workers;
+            for (const QString& name : names)
+                workers << QStringList{"--worker", number, name, go};
+            QList<QByteArray> outputs;
+            if (!test::runWorkers(workers, 120000, outputs, [&] {
+                    QTest::qWait(1500);   // both cards open and filled in
+                    QFile goFile(go);
+                    QVERIFY(goFile.open(QIODevice::WriteOnly));
+                    goFile.close();
+                }))
+                return;
             QStringList outcomes;
-            for (auto& p : workers) {
-                QVERIFY(p->waitForFinished(120000));
-                QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
-                         p->readAllStandardError().constData());
-                outcomes << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-            }
+            for (const QByteArray& output : outputs)
+                outcomes << QString::fromUtf8(output).trimmed();
             QStringList sorted = outcomes;
             sorted.sort();
             QCOMPARE(sorted, (QStringList{QStringLiteral("保存成功!"), QStringLiteral("物料编码重复!")}));

@@ -223,16 +223,7 @@ private slots:
 
     void openedByDispatch()
     {
-        QString error;
-        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
-        bool opened = false;
-        TestDialogScript script;
-        script.form<Gy_Person>([&](Gy_Person& d) {
-            opened = true;
-            d.key("fh")->trigger();
-        });
-        PublicCommon().Zxxymk(QStringLiteral("Gy_Person"));
-        QVERIFY(opened);
+        test::checkOpenedByDispatch<Gy_Person>(QStringLiteral("Gy_Person"));
     }
 };
 

@@ -668,24 +668,20 @@ private slots:
         for (int round = 0; round < 4; ++round) {
             const QString code = QStringLiteral("R%1").arg(round);
             const QString go = dir.filePath(QStringLiteral("go%1").arg(round));
-            std::vector<std::unique_ptr<QProcess>> workers;
-            for (const QString& name : {QStringLiteral("甲%1").arg(round), QStringLiteral("乙%1").arg(round)}) {
-                auto p = std::make_unique<QProcess>();
-                p->start(QCoreApplication::applicationFilePath(), {"--worker", code, name, go});
-                QVERIFY(p->waitForStarted());
-                workers.push_back(std::move(p));
-            }
-            QTest::qWait(1500);          // both windows open and typed in
-            QFile goFile(go);
-            QVERIFY(goFile.open(QIODevice::WriteOnly));
-            goFile.close();
+            QList<QStringList> workers;
+            for (const QString& name : {QStringLiteral("甲%1").arg(round), QStringLiteral("乙%1").arg(round)})
+                workers << QStringList{"--worker", code, name, go};
+            QList<QByteArray> outputs;
+            if (!test::runWorkers(workers, 120000, outputs, [&] {
+                    QTest::qWait(1500);          // both windows open and typed in
+                    QFile goFile(go);
+                    QVERIFY(goFile.open(QIODevice::WriteOnly));
+                    goFile.close();
+                }))
+                return;
             QStringList outcomes;
-            for (auto& p : workers) {
-                QVERIFY(p->waitForFinished(120000));
-                QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
-                         p->readAllStandardError().constData());
-                outcomes << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-            }
+            for (const QByteArray& output : outputs)
+                outcomes << QString::fromUtf8(output).trimmed();
             outcomes.sort();
             QCOMPARE(outcomes, (QStringList{QStringLiteral("供应商编码重复!"), QStringLiteral("保存完毕!")}));
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Gy_Supplier WHERE suppliercode = '%1'").arg(code)), 1);
@@ -734,16 +730,7 @@ private slots:
 
     void openedByDispatch()
     {
-        QString error;
-        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
-        bool opened = false;
-        TestDialogScript script;
-        script.form<Gy_Supplier>([&](Gy_Supplier& d) {
-            opened = d.windowTitle() == QStringLiteral("供应商设置");
-            d.key("fh")->trigger();
-        });
-        PublicCommon().Zxxymk(QStringLiteral("Gy_Supplier"));
-        QVERIFY(opened);
+        test::checkOpenedByDispatch<Gy_Supplier>(QStringLiteral("Gy_Supplier"), QStringLiteral("供应商设置"));
     }
 };
 

@@ -310,16 +310,7 @@ private slots:
 
     void openedByDispatch()
     {
-        QString error;
-        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
-        bool opened = false;
-        TestDialogScript script;
-        script.form<Gy_TransferCompany>([&](Gy_TransferCompany& d) {
-            opened = d.windowTitle() == QStringLiteral("承运单位设置");
-            d.key("fh")->trigger();
-        });
-        PublicCommon().Zxxymk(QStringLiteral("Gy_TransferCompany"));
-        QVERIFY(opened);
+        test::checkOpenedByDispatch<Gy_TransferCompany>(QStringLiteral("Gy_TransferCompany"), QStringLiteral("承运单位设置"));
     }
 };
 

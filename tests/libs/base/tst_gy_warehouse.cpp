@@ -182,16 +182,7 @@ private slots:
 
     void openedByDispatch()
     {
-        QString error;
-        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
-        bool opened = false;
-        TestDialogScript script;
-        script.form<Gy_Warehouse>([&](Gy_Warehouse& d) {
-            opened = true;
-            d.key("fh")->trigger();
-        });
-        PublicCommon().Zxxymk(QStringLiteral("Gy_Warehouse"));
-        QVERIFY(opened);
+        test::checkOpenedByDispatch<Gy_Warehouse>(QStringLiteral("Gy_Warehouse"));
     }
 };
 

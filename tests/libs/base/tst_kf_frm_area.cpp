@@ -30,25 +30,6 @@ using namespace qorv::rootvale;
 
 namespace {
 
-// A second workstation saves the same code between this window's duplicate
-// test and its insert.
-class RacingArea : public KF_FrmArea
-{
-public:
-    RacingArea(LibraryFrame& frame, Connection& other) : KF_FrmArea(frame), other_(other) {}
-
-protected:
-    void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override
-    {
-        other_.exec(QStringLiteral("INSERT INTO KF_MArea (MArea, MAreaName, WhCode, ParentCode, CodeLevel, EndFlag) "
-                                   "VALUES ('05', '别人的货区', '02', '', 1, 1)"));
-        KF_FrmArea::writtenValues(adding, values);
-    }
-
-private:
-    Connection& other_;
-};
-
 void type(KF_FrmArea& w, int box, const QString& text)
 {
     test::typeInCard(w, box, text);
@@ -390,7 +371,11 @@ private slots:
     void codeSavedMeanwhile()
     {
         Connection other = inst->openAsSuite(db);
-        RacingArea w(*frame, other);
+        // A second workstation saves the same code between this window's duplicate test and its insert.
+        test::Racing<KF_FrmArea> w(other,
+                                   QStringLiteral("INSERT INTO KF_MArea (MArea, MAreaName, WhCode, ParentCode, "
+                                                  "CodeLevel, EndFlag) VALUES ('05', '别人的货区', '02', '', 1, 1)"),
+                                   {}, *frame);
         w.key("zj")->trigger();
         save(w, "05", QStringLiteral("我的货区"), QStringLiteral("纸张库"), QStringLiteral("货区编码重复!"));
         QCOMPARE(value("SELECT MAreaName FROM KF_MArea WHERE MArea = '05'"), QStringLiteral("别人的货区"));
@@ -492,16 +477,7 @@ private slots:
     // Rootvale's key opens the window.
     void openedByDispatch()
     {
-        QString error;
-        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
-        bool opened = false;
-        TestDialogScript script;
-        script.form<KF_FrmArea>([&](KF_FrmArea& d) {
-            opened = true;
-            d.key("fh")->trigger();
-        });
-        PublicCommon().Zxxymk(QStringLiteral("Gy_Area"));
-        QVERIFY(opened);
+        test::checkOpenedByDispatch<KF_FrmArea>(QStringLiteral("Gy_Area"));
     }
 };
 

@@ -49,9 +49,7 @@ class TstRootvale : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        loginName = QStringLiteral("会计.张三");
-        openAccountSet(QStringLiteral("DBROOT"));
-        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("会计"));
+        openAccountSetAs(QStringLiteral("DBROOT"), QStringLiteral("张三"), QStringLiteral("会计"));
         for (const char* key : {"Gy_CurRate", "Gy_Material", "Gy_Customer", "gy_httk"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         conn->exec(QStringLiteral("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms) VALUES ('339901', '33', "
@@ -63,7 +61,7 @@ private slots:
     void init()
     {
         saveLogin(QStringLiteral("001"));
-        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        clearLog();
     }
 
     // What each kind of key does: rows written and the message shown.

@@ -66,9 +66,7 @@ class TstLedgervale : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        loginName = QStringLiteral("会计.赵六");
-        openAccountSet(QStringLiteral("DBLEDGER"));
-        addOperator(QStringLiteral("001"), QStringLiteral("赵六"), QStringLiteral("01"), QStringLiteral("会计"));
+        openAccountSetAs(QStringLiteral("DBLEDGER"), QStringLiteral("赵六"), QStringLiteral("会计"));
     }
 
     void cleanupTestCase() { closeAccountSet(); }
@@ -76,17 +74,14 @@ private slots:
     void init()
     {
         saveLogin();
-        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        clearLog();
     }
 
     // What the plugin does with each kind of key: the right it checks, the
     // rows it writes and the message it shows.
     void keys_data()
     {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QStringList>("granted");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QStringList>("rows");
+        test::addKeyOpeningColumns();
         const QString notFinished = QStringLiteral("此项功能有待完善!");
         const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
         QTest::newRow("granted, windows not built") << "CWGL_gdjs" << QStringList{"CWGL_gdjs"} << notFinished
@@ -109,15 +104,7 @@ private slots:
             << "cwgl_gdjs" << QStringList{"CWGL_gdjs"} << "" << QStringList{"001|工单结算|财务管理|完成"};
         QTest::newRow("blanks") << "  " << QStringList{"CWGL_gdjs"} << "" << QStringList{};
     }
-    void keys()
-    {
-        QFETCH(QString, key);
-        QFETCH(QStringList, granted);
-        QFETCH(QString, message);
-        QFETCH(QStringList, rows);
-        grantOnly(granted);
-        test::checkKeyOpening(*this, kLedgervaleClassId, key, message, rows, QStringLiteral("财务管理"));
-    }
+    void keys() { test::checkKeyOpeningRow(*this, kLedgervaleClassId, QStringLiteral("财务管理")); }
 
     // The receivables list stays open without waiting, its condition dialog
     // holds the call, "完成" follows the dialog; the commission standard is

@@ -72,9 +72,7 @@ class TstMillvale : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        loginName = QStringLiteral("计划员.王五");
-        openAccountSet(QStringLiteral("DBMILL"));
-        addOperator(QStringLiteral("001"), QStringLiteral("王五"), QStringLiteral("01"), QStringLiteral("计划员"));
+        openAccountSetAs(QStringLiteral("DBMILL"), QStringLiteral("王五"), QStringLiteral("计划员"));
     }
 
     void cleanupTestCase() { closeAccountSet(); }
@@ -82,17 +80,14 @@ private slots:
     void init()
     {
         saveLogin();
-        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        clearLog();
     }
 
     // What the plugin does with each kind of key: the rights it checks, the
     // rows it writes and the message it shows.
     void keys_data()
     {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QStringList>("granted");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QStringList>("rows");
+        test::addKeyOpeningColumns();
         const QString notFinished = QStringLiteral("此项系统功能有待完善!");
         const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
         QTest::newRow("granted, windows not built") << "scgl_scdd" << QStringList{"scgl_scdd"} << notFinished
@@ -109,15 +104,7 @@ private slots:
             << " scgl_scdd" << QStringList{"scgl_scdd"} << "" << QStringList{"001|生产计划|生产管理|完成"};
         QTest::newRow("blanks") << "   " << QStringList{"scgl_scdd"} << "" << QStringList{};
     }
-    void keys()
-    {
-        QFETCH(QString, key);
-        QFETCH(QStringList, granted);
-        QFETCH(QString, message);
-        QFETCH(QStringList, rows);
-        grantOnly(granted);
-        test::checkKeyOpening(*this, kMillvaleClassId, key, message, rows, QStringLiteral("生产管理"));
-    }
+    void keys() { test::checkKeyOpeningRow(*this, kMillvaleClassId, QStringLiteral("生产管理")); }
 
     // The production library's own work order list: modeless, its query dialog (without the
     // discount option) modal over it; the dialog's OK loads it.

@@ -85,9 +85,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        loginName = QStringLiteral("采购.王五");
-        openAccountSet(QStringLiteral("DBBUY"));
-        addOperator(QStringLiteral("001"), QStringLiteral("王五"), QStringLiteral("01"), QStringLiteral("采购"));
+        openAccountSetAs(QStringLiteral("DBBUY"), QStringLiteral("王五"), QStringLiteral("采购"));
     }
 
     void cleanupTestCase() { closeAccountSet(); }
@@ -95,7 +93,7 @@ private slots:
     void init()
     {
         saveLogin();
-        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        clearLog();
         conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction"));
     }
 

@@ -109,9 +109,7 @@ class TstStockvale : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        loginName = QStringLiteral("仓管.张三");
-        openAccountSet(QStringLiteral("DBSTOCK"));
-        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("仓管"));
+        openAccountSetAs(QStringLiteral("DBSTOCK"), QStringLiteral("张三"), QStringLiteral("仓管"));
         test::Installation::addRole(*conn, QStringLiteral("02"), QStringLiteral("保管"));
         // Role 01 holds every rights key of the table; role 02 only function
         // keys whose entry is checked under another key.
@@ -130,7 +128,7 @@ private slots:
         closePeriods(4);
         setOption("KFInit", QStringLiteral("0"));
         setOption("Chhs_ClrkdKfsc", QStringLiteral("1"));
-        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        clearLog();
     }
 
     // Every key of the table passes its rights check under its rights key,

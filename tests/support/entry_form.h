@@ -1,0 +1,111 @@
+#pragma once
+
+// What the tests of the stock document windows do as the clerk: start the
+// Stockvale frame a window stands on, open the window, type into its header
+// boxes and line cells and read a cell back. Header only; for tests that link
+// common_docform, Qt6::Widgets and Qt6::Test.
+//
+//   init():   test::startStockFrame(frame); frame->stockOptions().KF_Check = 1;
+//   a test:   auto f = test::openEntryForm<KF_FrmMateOut>(*frame, 1000, 560);
+//             test::typeBox(*f, 1, "01"); test::typeCell(*f, row, "001", "M1");
+
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "common/controls/ftextbox.h"
+#include "common/docform/document_entry_form.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/library_profile.h"
+
+namespace qorv::test {
+
+// A new Stockvale frame started from the login values saved, with no stock
+// option set and two decimals for amounts, prices and quantities; fails the
+// running test when the library does not start.
+inline void startStockFrame(std::unique_ptr<LibraryFrame>& frame)
+{
+    frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Stockvale));
+    QString error;
+    QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+    frame->stockOptions() = StockOptions{};
+    frame->login().AmountDecimals = 2;
+    frame->login().PriceDecimals = 2;
+    frame->login().QuantityDecimals = 2;
+}
+
+// The window `Form` of `frame`, width by height, opened by `opening`, shown and
+// active; fails the running test when it does not become active.
+template <class Form>
+std::unique_ptr<Form> openEntryForm(LibraryFrame& frame, int width, int height, const DocumentOpening& opening = {})
+{
+    auto form = std::make_unique<Form>(frame);
+    form->resize(width, height);
+    form->open(opening);
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        QTest::qFail("the window did not become active", __FILE__, __LINE__);
+    return form;
+}
+
+// The line editor of the cell being edited, none while no cell is.
+inline QLineEdit* cellEditor(Grid& g)
+{
+    QWidget* w = g.editWindow();
+    if (!w)
+        return nullptr;
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        return line;
+    return w->findChild<QLineEdit*>();
+}
+
+// Opens the editor of the selected cell with Space and deletes the text it
+// opens on; the editor, none when the cell opens none.
+inline QLineEdit* openEmptied(Grid& g)
+{
+    QTest::keyClick(&g, Qt::Key_Space);
+    QLineEdit* line = cellEditor(g);
+    if (line) {
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+    }
+    return line;
+}
+
+// Types `text` into the cell (row, key) key by key and presses Enter; an empty
+// text empties the cell.
+inline void typeCell(DocumentEntryForm& f, int row, const QString& key, const QString& text)
+{
+    LineGrid& g = f.lines();
+    g.setFocus();
+    g.select(row, g.findColumn(key));
+    if (text.isEmpty())
+        openEmptied(g);
+    for (const QChar ch : text) {
+        QLineEdit* line = cellEditor(g);
+        QTest::keyClick(line ? static_cast<QWidget*>(line) : &g, ch.toLatin1());
+    }
+    QLineEdit* line = cellEditor(g);
+    QTest::keyClick(line ? static_cast<QWidget*>(line) : &g, Qt::Key_Return);
+}
+
+// Types into header box `box` and leaves it with Tab; the box's check runs.
+inline void typeBox(DocumentEntryForm& f, int box, const QString& text)
+{
+    QLineEdit* field = f.header().box(box)->textField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
+inline QString cell(DocumentEntryForm& f, int row, const char* key)
+{
+    return f.cell(row, QString::fromLatin1(key));
+}
+
+} // namespace qorv::test
