@@ -3,6 +3,7 @@
 // stored diagram pictures the print format window offers. The pictures are
 // drawn here, at template time, as small PNG files (nothing in the suite
 // writes Gy_images).
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -252,15 +253,21 @@ void seedSpecLayouts(Connection& conn)
         {10, "原纸宽", 0, 23, 6, 10, 0},        {11, "开纸描述", 0, 24, 0, 50, 1},
         {12, "备用", 0, 25, 0, 50, 0},
     };
-    for (const auto& b : boxes)
-        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, Visible, TabIndex, TextLeft, "
-                  "TextTop, TextWidth, TextHeight, text_data_type, text_length, text_int_length, text_deci_length, "
-                  "NotAllowEmpty_Type) VALUES ('Gy_setGGCC', ?, ?, ?, ?, 1440, ?, 1815, 301, ?, ?, ?, ?, ?)",
-                  {b.index, QString::fromUtf8(b.name), b.top > 0 ? 1 : 0, b.tabIndex, b.top, b.dataType, b.length,
-                   b.dataType == 6 ? 6 : 0, b.dataType == 6 ? 2 : 0, b.notAllowEmpty});
+    for (const auto& b : boxes) {
+        TextBox box;
+        box.index = b.index;
+        box.caption = QString::fromUtf8(b.name);
+        box.visible = b.top > 0 ? 1 : 0;
+        box.tabIndex = b.tabIndex;
+        box.left = 1440, box.top = b.top, box.width = 1815, box.height = 301;
+        box.dataType = b.dataType;
+        box.length = b.length;
+        box.intLength = b.dataType == 6 ? 6 : 0;
+        box.deciLength = b.dataType == 6 ? 2 : 0;
+        box.notAllowEmpty = b.notAllowEmpty;
+        textBox(conn, QStringLiteral("Gy_setGGCC"), box);
+    }
 
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight, "
-              "SelectRow_Flag, explorerbar) VALUES ('Gy_setGGCC', '000', 0, 1, 1, 300, 285, 1, 1)");
     const struct
     {
         const char* key;
@@ -277,13 +284,14 @@ void seedSpecLayouts(Connection& conn)
         {"011", "X向尺寸", "YinZhangXSize", 800, false},   {"012", "开纸描述", "VersionStr", 1200, false},
         {"013", "应用于", "VerApply", 1500, false},
     };
-    int id = 1;
+    QVector<ListColumn> list;
     for (const auto& c : columns)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
-                  "ColAlignment) VALUES ('Gy_setGGCC', ?, ?, ?, ?, ?, ?, ?)",
-                  {QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title), QString::fromLatin1(c.field), c.width,
-                   c.width, c.number ? 7 : 0});
-    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('Gy_setGGCC', ?)", {QStringLiteral("印件规格尺寸设置")});
+        list.append({c.key, c.title, c.field, c.width, c.number ? kAlignRight : 0});
+    GridSettings settings;
+    settings.selectRow = 1;
+    settings.explorerbar = 1;
+    listGrid(conn, QStringLiteral("Gy_setGGCC"), list, settings);
+    pageSetup(conn, "Gy_setGGCC", "印件规格尺寸设置");
 }
 
 void seed(Connection& conn, const TemplateOptions&)

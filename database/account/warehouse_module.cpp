@@ -1,5 +1,6 @@
 // The warehouse's tables, views and seed rows: stock levels, batches, stock documents
 // and their lines, settlements and period closing.
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 
@@ -286,8 +287,10 @@ QVector<ViewDef> views()
 // accounting item lookup (code, name, quantity mark, unit).
 void seedWarehouseFrameLayouts(Connection &conn)
 {
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
-              "DataRowHeight) VALUES ('cwzz_item', '000', 0, 0, 0, 1, 300, 285)");
+    const QString grid = QStringLiteral("cwzz_item");
+    GridSettings settings;
+    settings.beginCol = 0;
+    gridSettings(conn, grid, settings);
     const struct {
         const char *key;
         const char *title;
@@ -296,11 +299,17 @@ void seedWarehouseFrameLayouts(Connection &conn)
     } cols[] = {{"001", "项目编码", "ItemCode", 1500}, {"002", "项目名称", "ItemName", 2500},
                 {"003", "数量核算", "QuantityFlag", 900}, {"004", "计量单位", "Measure", 900}};
     int id = 0;
-    for (const auto &c : cols)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, ColAlignment) "
-                  "VALUES ('cwzz_item', ?, ?, ?, ?, ?, 1)",
-                  {QString::fromLatin1(c.key), ++id, QString::fromUtf8(c.title), QString::fromLatin1(c.field),
-                   c.width});
+    // The columns carry no default widths.
+    for (const auto &c : cols) {
+        GridColumn column;
+        column.key = QString::fromLatin1(c.key);
+        column.id = ++id;
+        column.title = QString::fromUtf8(c.title);
+        column.field = QString::fromLatin1(c.field);
+        column.width = c.width;
+        column.alignment = kAlignLeft;
+        gridColumn(conn, grid, column);
+    }
 }
 
 void seed(Connection &conn, const TemplateOptions &)
