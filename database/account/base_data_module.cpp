@@ -1122,27 +1122,13 @@ struct RecordColumn
 // lines, and a question before a line is deleted.
 void recordGrid(Connection &conn, const char *grid, int beginCol, const QVector<RecordColumn> &columns)
 {
-    GridSettings settings;
-    settings.beginCol = beginCol;
-    settings.keepDataRows = 10;
-    settings.assistantRows = 1;
-    settings.deleteRowAsk = 1;
-    gridSettings(conn, QString::fromLatin1(grid), settings);
-    int id = 1;
-    for (const RecordColumn &c : columns) {
-        GridColumn column;
-        column.key = QString::fromLatin1(c.key);
-        column.id = id++;
-        column.title = QString::fromUtf8(c.title);
-        column.field = QString::fromLatin1(c.field);
-        column.width = column.defaultWidth = c.width;
-        column.edit = 1;
-        column.dataType = 0;
-        column.length = c.length;
-        column.notAllowEmpty = c.emptyMessage ? 1 : 0;
-        column.emptyMessage = utf8OrNull(c.emptyMessage);
-        gridColumn(conn, QString::fromLatin1(grid), column);
-    }
+    const QString code = QString::fromLatin1(grid);
+    gridSettings(conn, code, {.beginCol = beginCol, .assistantRows = 1, .keepDataRows = 10, .deleteRowAsk = 1});
+    gridColumns(conn, code, columns, [](const RecordColumn &c) {
+        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .defaultWidth = c.width,
+                          .dataType = 0, .length = c.length, .edit = 1, .notAllowEmpty = c.emptyMessage ? 1 : 0,
+                          .emptyMessage = utf8OrNull(c.emptyMessage)};
+    });
 }
 
 // The follow-up windows of a customer: products, visits and changes.
@@ -1177,13 +1163,8 @@ void seedCustomerFollowUps(Connection &conn)
 // columns the class editors share.
 void seedCustomerCategoryEditors(Connection &conn)
 {
-    GridColumn outsourced;
-    outsourced.key = QStringLiteral("005");
-    outsourced.id = 5;
-    outsourced.title = QStringLiteral("外协");
-    outsourced.field = QStringLiteral("ifWX");
-    outsourced.width = outsourced.defaultWidth = 700;
-    gridColumn(conn, QStringLiteral("Gy_CusSortSet"), outsourced);
+    gridColumn(conn, QStringLiteral("Gy_CusSortSet"),
+               {.key = "005", .id = 5, .title = "外协", .field = "ifWX", .width = 700, .defaultWidth = 700});
 }
 
 // A box of an entry panel with what it may hold and how it is looked up and

@@ -65,14 +65,9 @@ void seed(Connection &conn, const TemplateOptions &)
     // material code (typed or looked up), its name and the formula (typed or
     // built in the formula builder). Three free lines below the used ones.
     const QString grid = QStringLiteral("Gy_MaterialFormula");
-    GridSettings settings;
-    settings.beginCol = 2;
-    settings.dataRowHeight = 300;
-    settings.keepDataRows = 15;
-    settings.assistantRows = 2;
-    settings.saveHelpWidth = 1;
-    settings.deleteRowAsk = 1;
-    gridSettings(conn, grid, settings);
+    gridSettings(conn, grid,
+                 {.beginCol = 2, .dataRowHeight = 300, .assistantRows = 2, .keepDataRows = 15, .saveHelpWidth = 1,
+                  .deleteRowAsk = 1});
     const struct {
         const char *key;
         const char *title;
@@ -84,22 +79,13 @@ void seed(Connection &conn, const TemplateOptions &)
     } columns[] = {{"001", "物料编码", "Mnumber", 1600, 1, 1, 30},
                    {"002", "物料名称", "MName", 2600, 0, 0, 100},
                    {"003", "取数公式", "FormulaStr", 7000, 1, 1, 1000}};
-    int id = 1;
-    for (const auto &c : columns) {
-        GridColumn column;
-        column.key = QString::fromLatin1(c.key);
-        column.id = id++;
-        column.title = QString::fromUtf8(c.title);
-        column.field = QString::fromLatin1(c.field);
-        column.width = column.defaultWidth = c.width;
-        column.edit = c.edit;
-        column.helpFlag = c.help;
-        if (c.help && QByteArray(c.key) == "001")
-            column.helpCode = QStringLiteral("Gy_MaterialFormula_help");
-        column.dataType = 0;
-        column.length = c.length;
-        gridColumn(conn, grid, column);
-    }
+    // Typed text; the code column opens the material lookup.
+    gridColumns(conn, grid, columns, [](const auto &c) {
+        const bool code = c.help && QByteArray(c.key) == "001";
+        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .defaultWidth = c.width,
+                          .dataType = 0, .length = c.length, .edit = c.edit, .helpFlag = c.help,
+                          .helpCode = code ? QVariant(QStringLiteral("Gy_MaterialFormula_help")) : QVariant()};
+    });
 
     // The material lookup of the code column: materials in use.
     codeLookup(conn, "Gy_MaterialFormula_help", "物料参照",

@@ -38,11 +38,7 @@ void gridSettings(Connection &conn, const QString &grid, const GridSettings &s)
 
 GridSettings rowSelectSettings(int beginCol)
 {
-    GridSettings s;
-    s.beginCol = beginCol;
-    s.selectRow = 1;
-    s.colWidth = 0;
-    return s;
+    return {.beginCol = beginCol, .selectRow = 1, .colWidth = 0};
 }
 
 void gridColumn(Connection &conn, const QString &grid, const GridColumn &c)
@@ -60,17 +56,10 @@ void listGrid(Connection &conn, const QString &grid, const QVector<ListColumn> &
               const GridSettings &settings, int alignment)
 {
     gridSettings(conn, grid, settings);
-    int id = 1;
-    for (const ListColumn &c : columns) {
-        GridColumn row;
-        row.key = QString::fromLatin1(c.key);
-        row.id = id++;
-        row.title = QString::fromUtf8(c.title);
-        row.field = latin1OrNull(c.field);
-        row.width = row.defaultWidth = c.width;
-        row.alignment = c.alignment >= 0 ? c.alignment : alignment;
-        gridColumn(conn, grid, row);
-    }
+    gridColumns(conn, grid, columns, [alignment](const ListColumn &c) {
+        return GridColumn{.key = c.key, .title = c.title, .field = latin1OrNull(c.field), .width = c.width,
+                          .defaultWidth = c.width, .alignment = c.alignment >= 0 ? c.alignment : alignment};
+    });
 }
 
 void lookupRow(Connection &conn, const QString &helpCode, const QString &grid, const QString &sql,

@@ -6,8 +6,10 @@
 // (Xt_BillTextPrint). Each writer names its table's columns once; a module
 // hands over only the values of its rows. A member left alone writes what the
 // table's own default would, so a row comes out the same whether a module
-// names a column or not. Every value reaches the statement as a bound
-// parameter; the writers run inside the template's transaction.
+// names a column or not; every member has an initializer, so a row written
+// with designated initializers names only what it sets. Every value reaches
+// the statement as a bound parameter; the writers run inside the template's
+// transaction.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -27,7 +29,7 @@ QVariant utf8OrNull(const char *text);
 struct TextBox
 {
     int index = 0;
-    QVariant caption;            // text_name
+    QVariant caption{};          // text_name
     int visible = 1;
     int enabled = 1;
     int tabIndex = 0;
@@ -38,13 +40,13 @@ struct TextBox
     int notAllowEmpty = 0;       // 1 must be filled, 2 must not be zero
     int helpFlag = 0;
     int helpType = 0;            // 0 a code lookup, 1 the calendar
-    QVariant helpCode;
+    QVariant helpCode{};
     int helpManual = 0;          // Help_ManuFlag: the form opens the lookup itself
     int judgeType = 0;
-    QVariant judgeBase;          // the check query ("@" the typed text)
+    QVariant judgeBase{};        // the check query ("@" the typed text)
     int judgeTime = 0;
-    QVariant errorMessage;
-    QVariant codeField, nameField;
+    QVariant errorMessage{};
+    QVariant codeField{}, nameField{};
     int showCodeName = 0;        // 1: the box shows the name and keeps the code
 };
 
@@ -65,7 +67,7 @@ struct GridSettings
     int showSum = 0;
     int explorerbar = 0;
     int selectRow = 0;
-    QVariant colWidth;
+    QVariant colWidth{};
 };
 
 void gridSettings(Connection &conn, const QString &grid, const GridSettings &settings);
@@ -77,11 +79,11 @@ GridSettings rowSelectSettings(int beginCol = 0);
 // One column row of a grid layout. Defaults are the columns' defaults.
 struct GridColumn
 {
-    QString key;                 // ColIndex
+    QString key{};               // ColIndex
     int id = 0;                  // ColId: the column's place
-    QVariant title;
-    QVariant field;              // FieldsName
-    QVariant width, defaultWidth;
+    QVariant title{};
+    QVariant field{};            // FieldsName
+    QVariant width{}, defaultWidth{};
     int hidden = 0;
     int alignment = 0;
     int format = 0;              // 1: numbers grouped with the login's decimals
@@ -90,16 +92,29 @@ struct GridColumn
     int edit = 0;
     int helpFlag = 0;
     int helpType = 0;
-    QVariant helpCode;
+    QVariant helpCode{};
     int helpReturnValue = 0;
     int sum = 0;
     int zeroEmpty = 0;
     int boolean = 0;
     int notAllowEmpty = 0;
-    QVariant emptyMessage;
+    QVariant emptyMessage{};
 };
 
 void gridColumn(Connection &conn, const QString &grid, const GridColumn &column);
+
+// The columns of a grid layout from a module's own rows: `toColumn` makes a
+// row's column; the columns take their places (ColId) from 1 in row order.
+template <typename Rows, typename ToColumn>
+void gridColumns(Connection &conn, const QString &grid, const Rows &rows, ToColumn toColumn)
+{
+    int id = 1;
+    for (const auto &row : rows) {
+        GridColumn column = toColumn(row);
+        column.id = id++;
+        gridColumn(conn, grid, column);
+    }
+}
 
 // Alignments of grid columns.
 inline constexpr int kAlignLeft = 1;

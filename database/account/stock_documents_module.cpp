@@ -94,34 +94,17 @@ struct LineColumn
 void lineGrid(Connection &conn, const char *grid, int beginCol, const QVector<LineColumn> &columns)
 {
     const QString code = QString::fromLatin1(grid);
-    GridSettings settings;
-    settings.beginCol = beginCol;
-    settings.assistantRows = 1;
-    settings.saveHelpWidth = 1;
-    settings.deleteRowAsk = 1;
-    settings.showSum = 1;
-    gridSettings(conn, code, settings);
-    int id = 1;
-    for (const LineColumn &c : columns) {
+    gridSettings(conn, code,
+                 {.beginCol = beginCol, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
+    // Numbers stand right, shown grouped with the login's decimals and empty when zero.
+    gridColumns(conn, code, columns, [](const LineColumn &c) {
         const bool number = c.dataType >= 8;
-        GridColumn column;
-        column.key = QString::fromLatin1(c.key);
-        column.id = id++;
-        column.title = QString::fromUtf8(c.title);
-        column.field = QString::fromLatin1(c.field);
-        column.width = column.defaultWidth = c.width;
-        column.hidden = c.hidden;
-        column.edit = c.edit;
-        column.dataType = c.dataType;
-        column.length = number ? 16 : 50;
-        column.sum = c.sum;
-        column.zeroEmpty = number ? 1 : 0;
-        column.notAllowEmpty = c.notAllowEmpty;
-        column.emptyMessage = utf8OrNull(c.emptyMessage);
-        column.alignment = number ? kAlignRight : 0;
-        column.format = number ? 1 : 0;   // numbers shown grouped with the login's decimals
-        gridColumn(conn, code, column);
-    }
+        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .defaultWidth = c.width,
+                          .hidden = c.hidden, .alignment = number ? kAlignRight : 0, .format = number,
+                          .dataType = c.dataType, .length = number ? 16 : 50, .edit = c.edit, .sum = c.sum,
+                          .zeroEmpty = number, .notAllowEmpty = c.notAllowEmpty,
+                          .emptyMessage = utf8OrNull(c.emptyMessage)};
+    });
 }
 
 // The printed document: header fields in three columns, the line columns in
@@ -164,23 +147,9 @@ void stockLookup(Connection &conn, const char *helpCode, const char *title, cons
     const QString code = QString::fromLatin1(helpCode);
     lookupRow(conn, code, code, QString::fromLatin1(sql), QString::fromUtf8(title));
     // The list's settings row leaves the row heights unset; its columns carry no default widths.
-    GridSettings settings;
-    settings.fixRowHeight = settings.dataRowHeight = QVariant();
-    gridSettings(conn, code, settings);
-    const struct {
-        const char *key, *title, *field;
-        int width;
-    } columns[] = {{"001", codeTitle, codeField, 1500}, {"002", nameTitle, nameField, 2500}};
-    int id = 1;
-    for (const auto &c : columns) {
-        GridColumn column;
-        column.key = QString::fromLatin1(c.key);
-        column.id = id++;
-        column.title = QString::fromUtf8(c.title);
-        column.field = QString::fromLatin1(c.field);
-        column.width = c.width;
-        gridColumn(conn, code, column);
-    }
+    gridSettings(conn, code, {.fixRowHeight = QVariant(), .dataRowHeight = QVariant()});
+    gridColumn(conn, code, {.key = "001", .id = 1, .title = codeTitle, .field = codeField, .width = 1500});
+    gridColumn(conn, code, {.key = "002", .id = 2, .title = nameTitle, .field = nameField, .width = 2500});
 }
 
 void seedPurchaseReceipt(Connection &conn)

@@ -288,9 +288,7 @@ QVector<ViewDef> views()
 void seedWarehouseFrameLayouts(Connection &conn)
 {
     const QString grid = QStringLiteral("cwzz_item");
-    GridSettings settings;
-    settings.beginCol = 0;
-    gridSettings(conn, grid, settings);
+    gridSettings(conn, grid, {.beginCol = 0});
     const struct {
         const char *key;
         const char *title;
@@ -298,18 +296,10 @@ void seedWarehouseFrameLayouts(Connection &conn)
         int width;
     } cols[] = {{"001", "项目编码", "ItemCode", 1500}, {"002", "项目名称", "ItemName", 2500},
                 {"003", "数量核算", "QuantityFlag", 900}, {"004", "计量单位", "Measure", 900}};
-    int id = 0;
     // The columns carry no default widths.
-    for (const auto &c : cols) {
-        GridColumn column;
-        column.key = QString::fromLatin1(c.key);
-        column.id = ++id;
-        column.title = QString::fromUtf8(c.title);
-        column.field = QString::fromLatin1(c.field);
-        column.width = c.width;
-        column.alignment = kAlignLeft;
-        gridColumn(conn, grid, column);
-    }
+    gridColumns(conn, grid, cols, [](const auto &c) {
+        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .alignment = kAlignLeft};
+    });
 }
 
 void seed(Connection &conn, const TemplateOptions &)

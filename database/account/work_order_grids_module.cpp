@@ -27,29 +27,16 @@ struct LineColumn
 void lineGrid(Connection &conn, const char *grid, const QVector<LineColumn> &columns)
 {
     const QString code = QString::fromLatin1(grid);
-    GridSettings settings;
-    settings.deleteRowAsk = 1;
-    gridSettings(conn, code, settings);
-    int id = 1;
-    for (const LineColumn &c : columns) {
-        GridColumn column;
-        column.key = QString::fromLatin1(c.key);
-        column.id = id++;
-        column.title = QString::fromUtf8(c.title);
-        column.field = QString::fromLatin1(c.field);
-        column.width = column.defaultWidth = c.width;
-        column.edit = c.edit;
-        column.dataType = c.dataType;
-        column.length = c.dataType >= 8 ? 16 : 100;
-        column.boolean = c.boolean;
-        column.zeroEmpty = c.zeroEmpty;
-        column.notAllowEmpty = c.notEmpty;
-        column.helpFlag = c.help ? 1 : 0;
-        column.helpCode = latin1OrNull(c.help);
-        column.alignment = c.dataType >= 8 ? kAlignRight : 0;   // numbers right-aligned
-        column.emptyMessage = utf8OrNull(c.emptyMessage);
-        gridColumn(conn, code, column);
-    }
+    gridSettings(conn, code, {.deleteRowAsk = 1});
+    // Numbers stand right.
+    gridColumns(conn, code, columns, [](const LineColumn &c) {
+        const bool number = c.dataType >= 8;
+        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .defaultWidth = c.width,
+                          .alignment = number ? kAlignRight : 0, .dataType = c.dataType, .length = number ? 16 : 100,
+                          .edit = c.edit, .helpFlag = c.help ? 1 : 0, .helpCode = latin1OrNull(c.help),
+                          .zeroEmpty = c.zeroEmpty, .boolean = c.boolean, .notAllowEmpty = c.notEmpty,
+                          .emptyMessage = utf8OrNull(c.emptyMessage)};
+    });
 }
 
 QVector<Table> tables()
