@@ -699,37 +699,6 @@ void seedCodeSchemes(Connection &conn)
                    QString::fromLatin1(r.scheme)});
 }
 
-// One box of a card: its caption, place in the card (twips), data type,
-// length and whether it must be filled.
-struct CardBox
-{
-    int index;
-    const char *caption;
-    int left, top, width;
-    int tabIndex;
-    int length;
-    int notAllowEmpty = 0;
-    int judgeType = 0;
-    int judgeTime = 0;
-};
-
-void cardBoxes(Connection &conn, const char *group, const QVector<CardBox> &boxes)
-{
-    for (const CardBox &b : boxes) {
-        TextBox box;
-        box.index = b.index;
-        box.caption = QString::fromUtf8(b.caption);
-        box.tabIndex = b.tabIndex;
-        box.left = b.left, box.top = b.top, box.width = b.width, box.height = 300;
-        box.dataType = 0;
-        box.length = b.length;
-        box.notAllowEmpty = b.notAllowEmpty;
-        box.judgeType = b.judgeType;
-        box.judgeTime = b.judgeTime;
-        textBox(conn, QString::fromLatin1(group), box);
-    }
-}
-
 // The department window: its card (box 0 the code, tested by the scheme
 // "Gy_Depar"), its list, the department properties and the six sections of
 // the allocation window.
@@ -769,22 +738,10 @@ void seedDepartmentLookup(Connection &conn)
 // shows the name and keeps the code.
 void departmentBox(Connection &conn, const char *group, int index, int left, int top, int tabIndex)
 {
-    TextBox box;
-    box.index = index;
-    box.caption = QStringLiteral("所属部门");
-    box.tabIndex = tabIndex;
-    box.left = left, box.top = top, box.width = 1800, box.height = 300;
-    box.dataType = 0;
-    box.length = 50;
-    box.helpFlag = 1;
-    box.helpCode = QStringLiteral("Gy_Department_help");
-    box.judgeType = 1;
-    box.judgeBase = QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @");
-    box.errorMessage = QStringLiteral("部门不存在,请重新输入!");
-    box.codeField = QStringLiteral("DeptCode");
-    box.nameField = QStringLiteral("DeptName");
-    box.showCodeName = 1;
-    textBox(conn, QString::fromLatin1(group), box);
+    cardBoxes(conn, group,
+              {{index, "所属部门", left, top, 1800, tabIndex, 50, 0, 1, 0, 0, "Gy_Department_help",
+                "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+                "部门不存在,请重新输入!", "DeptCode", "DeptName"}});
 }
 
 // The warehouse window: card, list, attributes.
@@ -824,19 +781,10 @@ void seedAreas(Connection &conn)
     cardBoxes(conn, "Gy_MArea",
               {{0, "货区编码", 1080, 300, 1800, 1, 20, 1, 3, 2},
                {1, "货区名称", 4080, 300, 2400, 2, 50, 1}});
-    TextBox warehouse;
-    warehouse.index = 2;
-    warehouse.caption = QStringLiteral("所属仓库");
-    warehouse.tabIndex = 3;
-    warehouse.left = 1080, warehouse.top = 720, warehouse.width = 1800, warehouse.height = 300;
-    warehouse.dataType = 0;
-    warehouse.length = 50;
-    warehouse.notAllowEmpty = 1;
-    warehouse.helpFlag = 1;
-    warehouse.helpManual = 1;
-    warehouse.helpCode = QStringLiteral("Gy_Area_WhHelp");
-    warehouse.showCodeName = 1;
-    textBox(conn, QStringLiteral("Gy_MArea"), warehouse);
+    textBox(conn, QStringLiteral("Gy_MArea"),
+            {.index = 2, .caption = "所属仓库", .tabIndex = 3, .left = 1080, .top = 720, .width = 1800, .height = 300,
+             .dataType = 0, .length = 50, .notAllowEmpty = 1, .helpFlag = 1, .helpCode = "Gy_Area_WhHelp",
+             .helpManual = 1, .showCodeName = 1});
     listGrid(conn, "Gy_MArea",
                 {{"001", "货区编码", "MArea", 1400}, {"002", "货区名称", "MAreaName", 2000},
                  {"003", "所属仓库", "WhName", 1800}, {"004", "级次", "CodeLevel", 600},
@@ -972,18 +920,10 @@ void seedMaterialCard(Connection &conn)
         {60, "统计检验指标", 0, 50}, {61, "标准发气量", 6, 12},   {62, "保质期限(年)", 3, 3},
         {63, "保质期限(月)", 3, 3},  {64, "保质期限(日)", 3, 4},
     };
-    for (const MaterialBox &b : boxes) {
-        TextBox box;
-        box.index = b.index;
-        box.caption = QString::fromUtf8(b.caption);
-        box.tabIndex = b.index + 1;
-        box.width = 1800, box.height = 300;
-        box.dataType = b.dataType;
-        box.length = b.length;
-        box.notAllowEmpty = b.notAllowEmpty;
-        box.judgeTime = 1;
-        textBox(conn, QStringLiteral("Gy_material"), box);
-    }
+    for (const MaterialBox &b : boxes)
+        textBox(conn, QStringLiteral("Gy_material"),
+                {.index = b.index, .caption = b.caption, .tabIndex = b.index + 1, .width = 1800, .height = 300,
+                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty, .judgeTime = 1});
     const char *unitJudge = "SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = @ OR UnitName = @";
     for (int unitBox : {3, 4, 7, 46})
         materialCodeBox(conn, unitBox, "Gy_material_unit", unitJudge, "UnitCode", "UnitName", "计量单位不存在!");
@@ -1193,26 +1133,13 @@ void entryBoxes(Connection &conn, const char *group, const QVector<EntryBox> &bo
 {
     for (const EntryBox &b : boxes) {
         const bool lookup = b.lookup != nullptr;
-        TextBox box;
-        box.index = b.index;
-        box.caption = QString::fromUtf8(b.caption);
-        box.visible = b.visible ? 1 : 0;
-        box.tabIndex = b.tabIndex;
-        box.left = b.left, box.top = b.top, box.width = b.width, box.height = 300;
-        box.dataType = b.dataType;
-        box.length = b.length;
-        box.notAllowEmpty = b.notAllowEmpty;
-        box.helpFlag = (lookup || b.date) ? 1 : 0;
-        box.helpType = b.date ? 1 : 0;
-        box.helpCode = utf8OrNull(b.lookup);
-        box.showCodeName = lookup ? 1 : 0;
-        box.judgeType = lookup ? 1 : (b.date ? 2 : 0);
-        box.judgeBase = utf8OrNull(b.check);
-        box.judgeTime = 2;
-        box.errorMessage = utf8OrNull(b.error);
-        box.codeField = utf8OrNull(b.codeField);
-        box.nameField = utf8OrNull(b.nameField);
-        textBox(conn, QString::fromLatin1(group), box);
+        textBox(conn, QString::fromLatin1(group),
+                {.index = b.index, .caption = b.caption, .visible = b.visible, .tabIndex = b.tabIndex,
+                 .left = b.left, .top = b.top, .width = b.width, .height = 300, .dataType = b.dataType,
+                 .length = b.length, .notAllowEmpty = b.notAllowEmpty, .helpFlag = lookup || b.date,
+                 .helpType = b.date, .helpCode = utf8OrNull(b.lookup), .judgeType = lookup ? 1 : (b.date ? 2 : 0),
+                 .judgeBase = utf8OrNull(b.check), .judgeTime = 2, .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = lookup});
     }
 }
 
@@ -1423,26 +1350,13 @@ void customerBoxes(Connection &conn, const char *group, const QVector<CustomerBo
             nameField = QString::fromLatin1(b.nameColumn);
             errorMessage = QString::fromUtf8(b.errorMessage);
         }
-        TextBox box;
-        box.index = b.index;
-        box.caption = QString::fromUtf8(b.caption);
-        box.tabIndex = b.tabIndex;
-        box.dataType = b.dataType;
-        box.length = b.length;
-        box.intLength = b.intLength;
-        box.deciLength = b.deciLength;
-        box.notAllowEmpty = b.notAllowEmpty;
-        box.helpFlag = (coded || b.date) ? 1 : 0;
-        box.helpType = b.date ? 1 : 0;
-        box.helpCode = latin1OrNull(b.helpCode);
-        box.helpManual = 1;
-        box.judgeType = b.checkTable ? 1 : (b.date ? 2 : 0);
-        box.judgeBase = judgeBase;
-        box.errorMessage = errorMessage;
-        box.codeField = codeField;
-        box.nameField = nameField;
-        box.showCodeName = coded ? 1 : 0;
-        textBox(conn, QString::fromLatin1(group), box);
+        textBox(conn, QString::fromLatin1(group),
+                {.index = b.index, .caption = b.caption, .tabIndex = b.tabIndex, .dataType = b.dataType,
+                 .length = b.length, .intLength = b.intLength, .deciLength = b.deciLength,
+                 .notAllowEmpty = b.notAllowEmpty, .helpFlag = coded || b.date, .helpType = b.date,
+                 .helpCode = latin1OrNull(b.helpCode), .helpManual = 1,
+                 .judgeType = b.checkTable ? 1 : (b.date ? 2 : 0), .judgeBase = judgeBase, .errorMessage = errorMessage,
+                 .codeField = codeField, .nameField = nameField, .showCodeName = coded});
     }
 }
 
@@ -1576,24 +1490,11 @@ void seedCustomers(Connection &conn)
 void codedQueryBox(Connection &conn, int index, const char *caption, int top, int tabIndex, const char *helpCode,
                    const QString &check, const char *codeField, const char *nameField, const char *error)
 {
-    TextBox box;
-    box.index = index;
-    box.caption = QString::fromUtf8(caption);
-    box.tabIndex = tabIndex;
-    box.left = 1320, box.top = top, box.width = 2700, box.height = 300;
-    box.dataType = 0;
-    box.length = 50;
-    box.helpFlag = 1;
-    box.helpManual = 1;
-    box.helpCode = QString::fromLatin1(helpCode);
-    box.judgeType = 1;
-    box.judgeBase = check;
-    box.judgeTime = 2;
-    box.errorMessage = QString::fromUtf8(error);
-    box.codeField = QString::fromLatin1(codeField);
-    box.nameField = QString::fromLatin1(nameField);
-    box.showCodeName = 1;
-    textBox(conn, QStringLiteral("Gy_MaterialQuery"), box);
+    textBox(conn, QStringLiteral("Gy_MaterialQuery"),
+            {.index = index, .caption = caption, .tabIndex = tabIndex, .left = 1320, .top = top, .width = 2700,
+             .height = 300, .dataType = 0, .length = 50, .helpFlag = 1, .helpCode = helpCode, .helpManual = 1,
+             .judgeType = 1, .judgeBase = check, .judgeTime = 2, .errorMessage = error, .codeField = codeField,
+             .nameField = nameField, .showCodeName = 1});
 }
 
 // The material list: its grid and page setup, the boxes of its query dialog

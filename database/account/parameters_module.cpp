@@ -66,30 +66,18 @@ struct Box
 
 void boxes(Connection &conn, const char *group, const QVector<Box> &list)
 {
-    for (const Box &b : list) {
-        TextBox box;
-        box.index = b.index;
-        box.caption = QString::fromUtf8(b.name);
-        box.visible = b.visible ? 1 : 0;
-        box.tabIndex = b.tabIndex;
-        box.left = b.left, box.top = b.top, box.width = b.width, box.height = 300;
-        box.dataType = b.dataType;
-        box.length = b.length;
-        box.notAllowEmpty = b.notAllowEmpty;
-        box.helpFlag = b.helpCode ? 1 : 0;
-        box.helpCode = latin1OrNull(b.helpCode);
-        box.showCodeName = b.showCodeName;
-        box.judgeTime = 2;
-        textBox(conn, QString::fromLatin1(group), box);
-    }
+    for (const Box &b : list)
+        textBox(conn, QString::fromLatin1(group),
+                {.index = b.index, .caption = b.name, .visible = b.visible, .tabIndex = b.tabIndex, .left = b.left,
+                 .top = b.top, .width = b.width, .height = 300, .dataType = b.dataType, .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty, .helpFlag = b.helpCode != nullptr,
+                 .helpCode = latin1OrNull(b.helpCode), .judgeTime = 2, .showCodeName = b.showCodeName});
 }
 
 // The parameter lists select whole rows; text columns stand left, numbers right.
 GridSettings listSettings()
 {
-    GridSettings s;
-    s.selectRow = 1;
-    return s;
+    return {.selectRow = 1};
 }
 
 // A list without fields: the windows fill their columns by place.

@@ -253,20 +253,13 @@ void seedSpecLayouts(Connection& conn)
         {10, "原纸宽", 0, 23, 6, 10, 0},        {11, "开纸描述", 0, 24, 0, 50, 1},
         {12, "备用", 0, 25, 0, 50, 0},
     };
-    for (const auto& b : boxes) {
-        TextBox box;
-        box.index = b.index;
-        box.caption = QString::fromUtf8(b.name);
-        box.visible = b.top > 0 ? 1 : 0;
-        box.tabIndex = b.tabIndex;
-        box.left = 1440, box.top = b.top, box.width = 1815, box.height = 301;
-        box.dataType = b.dataType;
-        box.length = b.length;
-        box.intLength = b.dataType == 6 ? 6 : 0;
-        box.deciLength = b.dataType == 6 ? 2 : 0;
-        box.notAllowEmpty = b.notAllowEmpty;
-        textBox(conn, QStringLiteral("Gy_setGGCC"), box);
-    }
+    // Numbers (data type 6) take six whole and two decimal places.
+    for (const auto& b : boxes)
+        textBox(conn, QStringLiteral("Gy_setGGCC"),
+                {.index = b.index, .caption = b.name, .visible = b.top > 0, .tabIndex = b.tabIndex, .left = 1440,
+                 .top = b.top, .width = 1815, .height = 301, .dataType = b.dataType, .length = b.length,
+                 .intLength = b.dataType == 6 ? 6 : 0, .deciLength = b.dataType == 6 ? 2 : 0,
+                 .notAllowEmpty = b.notAllowEmpty});
 
     const struct
     {
@@ -287,10 +280,7 @@ void seedSpecLayouts(Connection& conn)
     QVector<ListColumn> list;
     for (const auto& c : columns)
         list.append({c.key, c.title, c.field, c.width, c.number ? kAlignRight : 0});
-    GridSettings settings;
-    settings.selectRow = 1;
-    settings.explorerbar = 1;
-    listGrid(conn, QStringLiteral("Gy_setGGCC"), list, settings);
+    listGrid(conn, QStringLiteral("Gy_setGGCC"), list, {.explorerbar = 1, .selectRow = 1});
     pageSetup(conn, "Gy_setGGCC", "印件规格尺寸设置");
 }
 

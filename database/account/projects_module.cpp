@@ -67,51 +67,10 @@ QVector<ViewDef> views()
     };
 }
 
-// One entry box of a window's text group.
-struct Box
-{
-    int index;
-    const char *caption;
-    int left, top, width;
-    int tabIndex;
-    int length;
-    int notAllowEmpty = 0;
-    int judgeType = 0;
-    int judgeTime = 0;
-    // A lookup (help_type 0 a code list, 1 the calendar) and the check of a
-    // typed value; the box shows the name and keeps the code (show_code_name 1).
-    int helpType = -1;
-    const char *helpCode = "";
-    const char *judgeBase = "";
-    const char *errorMessage = "";
-    const char *codeField = "";
-    const char *nameField = "";
-};
-
 // The project windows keep empty texts, not NULL, in the lookup columns of a box without one.
-void boxes(Connection &conn, const char *group, const QVector<Box> &rows)
+void boxes(Connection &conn, const char *group, const QVector<CardBox> &rows)
 {
-    for (const Box &b : rows) {
-        TextBox box;
-        box.index = b.index;
-        box.caption = QString::fromUtf8(b.caption);
-        box.tabIndex = b.tabIndex;
-        box.left = b.left, box.top = b.top, box.width = b.width, box.height = 300;
-        box.dataType = 0;
-        box.length = b.length;
-        box.notAllowEmpty = b.notAllowEmpty;
-        box.judgeType = b.judgeType;
-        box.judgeTime = b.judgeTime;
-        box.helpFlag = b.helpType >= 0 ? 1 : 0;
-        box.helpType = b.helpType >= 0 ? b.helpType : 0;
-        box.helpCode = QString::fromLatin1(b.helpCode);
-        box.judgeBase = QString::fromUtf8(b.judgeBase);
-        box.errorMessage = QString::fromUtf8(b.errorMessage);
-        box.codeField = QString::fromLatin1(b.codeField);
-        box.nameField = QString::fromLatin1(b.nameField);
-        box.showCodeName = *b.codeField ? 1 : 0;
-        textBox(conn, QString::fromLatin1(group), box);
-    }
+    cardBoxes(conn, QString::fromLatin1(group), rows, QString::fromLatin1(""));
 }
 
 // The class window: code (first level of the scheme), name, remark.

@@ -75,20 +75,12 @@ void seed(Connection &conn, const TemplateOptions &)
     // The buyer box of the buyer dialog: a staff member looked up or typed by
     // code or name (any text: names are Chinese); the box shows the name and
     // keeps the code in its tag.
-    TextBox buyer;
-    buyer.caption = QStringLiteral("采购员");
-    buyer.dataType = 0;
-    buyer.length = 20;
-    buyer.helpFlag = 1;
-    buyer.helpCode = QStringLiteral("Cg_PersonHelp");
-    buyer.helpManual = 1;
-    buyer.judgeType = 1;
-    buyer.judgeBase = QStringLiteral("SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @");
-    buyer.errorMessage = QStringLiteral("采购员不存在,请重新输入!");
-    buyer.codeField = QStringLiteral("PersonCode");
-    buyer.nameField = QStringLiteral("PersonName");
-    buyer.showCodeName = 1;
-    textBox(conn, QStringLiteral("Cg_PlanExecMan"), buyer);
+    textBox(conn, QStringLiteral("Cg_PlanExecMan"),
+            {.caption = "采购员", .dataType = 0, .length = 20, .helpFlag = 1, .helpCode = "Cg_PersonHelp",
+             .helpManual = 1, .judgeType = 1,
+             .judgeBase = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+             .errorMessage = "采购员不存在,请重新输入!", .codeField = "PersonCode", .nameField = "PersonName",
+             .showCodeName = 1});
 
     // The staff lookup of the buyer box, with its list layout.
     const QString help = QStringLiteral("Cg_PersonHelp");
@@ -97,10 +89,8 @@ void seed(Connection &conn, const TemplateOptions &)
                              "PersonName LIKE @ ORDER BY PersonCode"),
               QStringLiteral("采购员参照"));
     // The list's settings row leaves the row heights unset.
-    GridSettings settings;
-    settings.fixRowHeight = settings.dataRowHeight = QVariant();
     listGrid(conn, help, {{"001", "采购员编码", "PersonCode", 1800}, {"002", "采购员名称", "PersonName", 1800}},
-             settings);
+             {.fixRowHeight = QVariant(), .dataRowHeight = QVariant()});
 }
 
 } // namespace

@@ -27,6 +27,19 @@ void textBox(Connection &conn, const QString &group, const TextBox &b)
                b.showCodeName});
 }
 
+void cardBoxes(Connection &conn, const QString &group, const QVector<CardBox> &boxes, const QVariant &noText)
+{
+    auto text = [&noText](const char *s) { return s ? QVariant(QString::fromUtf8(s)) : noText; };
+    for (const CardBox &b : boxes)
+        textBox(conn, group,
+                {.index = b.index, .caption = b.caption, .tabIndex = b.tabIndex, .left = b.left, .top = b.top,
+                 .width = b.width, .height = 300, .dataType = 0, .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty, .helpFlag = b.helpType >= 0, .helpType = qMax(b.helpType, 0),
+                 .helpCode = text(b.helpCode), .judgeType = b.judgeType, .judgeBase = text(b.judgeBase),
+                 .judgeTime = b.judgeTime, .errorMessage = text(b.errorMessage), .codeField = text(b.codeField),
+                 .nameField = text(b.nameField), .showCodeName = b.codeField && *b.codeField});
+}
+
 void gridSettings(Connection &conn, const QString &grid, const GridSettings &s)
 {
     conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "

@@ -52,6 +52,32 @@ struct TextBox
 
 void textBox(Connection &conn, const QString &group, const TextBox &box);
 
+// A box of a card window, 300 twips high, any text (data type 0): its place
+// (twips), tab order, length, whether it must be filled, how and when it is
+// judged, and a lookup with the check of a typed value; a box whose lookup
+// names its code field shows the name and keeps the code.
+struct CardBox
+{
+    int index;
+    const char *caption;
+    int left, top, width;
+    int tabIndex;
+    int length;
+    int notAllowEmpty = 0;
+    int judgeType = 0;
+    int judgeTime = 0;
+    int helpType = -1;           // -1 none, 0 a code lookup, 1 the calendar
+    const char *helpCode = nullptr;
+    const char *judgeBase = nullptr;
+    const char *errorMessage = nullptr;
+    const char *codeField = nullptr;
+    const char *nameField = nullptr;
+};
+
+// `noText` is what an unset text of a box writes: NULL, or an empty text
+// where a window keeps those.
+void cardBoxes(Connection &conn, const QString &group, const QVector<CardBox> &boxes, const QVariant &noText = {});
+
 // The settings row ("000") of a grid layout. Defaults are those most
 // layouts of the template use: one title row 300 twips high, data rows of 285.
 struct GridSettings

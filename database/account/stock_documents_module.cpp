@@ -52,27 +52,14 @@ struct HeaderBox
 void headerBoxes(Connection &conn, const char *group, const QVector<HeaderBox> &boxes)
 {
     int tab = 0;
-    for (const HeaderBox &b : boxes) {
-        TextBox box;
-        box.index = b.index;
-        box.caption = QString::fromUtf8(b.caption);
-        box.enabled = b.enabled;
-        box.tabIndex = tab++;
-        box.left = b.left, box.top = b.top, box.width = b.width, box.height = 300;
-        box.dataType = b.dataType;
-        box.length = b.length;
-        box.notAllowEmpty = b.notAllowEmpty;
-        box.helpFlag = (b.lookup || b.judgeType == 2) ? 1 : 0;
-        box.helpType = b.judgeType == 2 ? 1 : 0;
-        box.helpCode = utf8OrNull(b.lookup);
-        box.judgeType = b.judgeType;
-        box.judgeBase = utf8OrNull(b.check);
-        box.errorMessage = utf8OrNull(b.error);
-        box.codeField = utf8OrNull(b.codeField);
-        box.nameField = utf8OrNull(b.nameField);
-        box.showCodeName = 1;
-        textBox(conn, QString::fromLatin1(group), box);
-    }
+    for (const HeaderBox &b : boxes)
+        textBox(conn, QString::fromLatin1(group),
+                {.index = b.index, .caption = b.caption, .enabled = b.enabled, .tabIndex = tab++, .left = b.left,
+                 .top = b.top, .width = b.width, .height = 300, .dataType = b.dataType, .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty, .helpFlag = b.lookup || b.judgeType == 2,
+                 .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup), .judgeType = b.judgeType,
+                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
 }
 
 struct LineColumn

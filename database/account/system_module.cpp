@@ -221,15 +221,10 @@ void seedRightsLayouts(Connection &conn)
         {"OpAcc_BS_Operator", 2, "密码", 0, 0},  {"OpAcc_BS_Operator", 3, "验证", 0, 0},
         {"OpAcc_BS_Operator", 5, "描述", 100, 0},
     };
-    for (const auto &b : boxes) {
-        TextBox box;
-        box.index = b.index;
-        box.caption = QString::fromUtf8(b.name);
-        box.tabIndex = b.index;
-        box.length = b.length;
-        box.notAllowEmpty = b.required;
-        textBox(conn, QString::fromLatin1(b.group), box);
-    }
+    for (const auto &b : boxes)
+        textBox(conn, QString::fromLatin1(b.group),
+                {.index = b.index, .caption = b.name, .tabIndex = b.index, .length = b.length,
+                 .notAllowEmpty = b.required});
 
     // The rights query: column 0 (before BeginCol, hidden) keeps the function
     // codes, "001" shows the captions; the role columns follow at run time.

@@ -82,11 +82,8 @@ void gridRows(Connection &conn, const char *grid, int beginCol, const QVector<Li
 {
     if (hasGrid(conn, QString::fromLatin1(grid)))
         return;
-    GridSettings settings;
-    settings.beginCol = beginCol;
-    settings.explorerbar = 1;
-    settings.selectRow = 1;
-    listGrid(conn, QString::fromLatin1(grid), columns, settings, kAlignLeft);
+    listGrid(conn, QString::fromLatin1(grid), columns, {.beginCol = beginCol, .explorerbar = 1, .selectRow = 1},
+             kAlignLeft);
 }
 
 void seed(Connection &conn, const TemplateOptions &)
