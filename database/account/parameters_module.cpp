@@ -74,16 +74,11 @@ void boxes(Connection &conn, const char *group, const QVector<Box> &list)
                  .helpCode = latin1OrNull(b.helpCode), .judgeTime = 2, .showCodeName = b.showCodeName});
 }
 
-// The parameter lists select whole rows; text columns stand left, numbers right.
-GridSettings listSettings()
-{
-    return {.selectRow = 1};
-}
-
-// A list without fields: the windows fill their columns by place.
+// The parameter lists select whole rows; text columns stand left, numbers right. A list without
+// fields: the windows fill their columns by place.
 void columns(Connection &conn, const char *grid, const QVector<ListColumn> &list)
 {
-    listGrid(conn, QString::fromLatin1(grid), list, listSettings(), kAlignLeft);
+    listGrid(conn, QString::fromLatin1(grid), list, {.selectRow = 1}, kAlignLeft);
 }
 
 // A code lookup over code ("001") and name ("002"), unless the template has it already.
@@ -93,7 +88,7 @@ void lookup(Connection &conn, const char *helpCode, const char *caption, const c
     if (hasLookup(conn, QString::fromLatin1(helpCode)))
         return;
     codeLookup(conn, helpCode, caption, QString::fromUtf8(sql), codeTitle, codeField, nameTitle, nameField,
-               listSettings(), kAlignLeft);
+               {.selectRow = 1}, kAlignLeft);
 }
 
 void seed(Connection &conn, const TemplateOptions &)
@@ -116,10 +111,8 @@ void seed(Connection &conn, const TemplateOptions &)
            {1, "印件名称", 1200, 660, 2400, 1, 0, 30, 1},
            {2, "备注", 4920, 660, 3000, 3, 0, 100}});
     columns(conn, "Gy_yjxl",
-            {{"001", "印件编码", nullptr, 1400},
-             {"002", "印件名称", nullptr, 2400},
-             {"003", "印件大类", nullptr, 1200},
-             {"004", "备注", nullptr, 3000}});
+            {{"001", "印件编码", nullptr, 1400}, {"002", "印件名称", nullptr, 2400},
+             {"003", "印件大类", nullptr, 1200}, {"004", "备注", nullptr, 3000}});
     pageSetupOnce(conn, "Gy_yjxl", "印件种类设置");
 
     // Processes. Unit, department and machine type come from their lookups:
@@ -143,15 +136,10 @@ void seed(Connection &conn, const TemplateOptions &)
            {5, "所属部门", 1200, 1500, 1800, 22, 0, 20, 0, true, "Gy_Department_help"},
            {6, "加工机型", 4440, 240, 1500, 24, 0, 20, 0, true, "Gy_jiagongjixingHelp"}});
     columns(conn, "Gy_printProcessSet",
-            {{"001", "工序编码", nullptr, 1200},
-             {"002", "工序名称", nullptr, 1800},
-             {"003", "工序类别", nullptr, 1100},
-             {"004", "计价方式", nullptr, 900, kAlignRight},
-             {"005", "单位工资", nullptr, 1000, kAlignRight},
-             {"006", "单位", nullptr, 800},
-             {"007", "说明", nullptr, 1500},
-             {"008", "所属部门", nullptr, 1100},
-             {"009", "加工机型", nullptr, 1100}});
+            {{"001", "工序编码", nullptr, 1200}, {"002", "工序名称", nullptr, 1800},
+             {"003", "工序类别", nullptr, 1100}, {"004", "计价方式", nullptr, 900, kAlignRight},
+             {"005", "单位工资", nullptr, 1000, kAlignRight}, {"006", "单位", nullptr, 800},
+             {"007", "说明", nullptr, 1500}, {"008", "所属部门", nullptr, 1100}, {"009", "加工机型", nullptr, 1100}});
     pageSetupOnce(conn, "Gy_gxsz", "工序信息");
 }
 

@@ -261,26 +261,17 @@ void seedSpecLayouts(Connection& conn)
                  .intLength = b.dataType == 6 ? 6 : 0, .deciLength = b.dataType == 6 ? 2 : 0,
                  .notAllowEmpty = b.notAllowEmpty});
 
-    const struct
-    {
-        const char* key;
-        const char* title;
-        const char* field;
-        int width;
-        bool number;
-    } columns[] = {
-        {"001", "编码", "NameID", 900, false},           {"002", "规格名称", "YinJianVerName", 1800, false},
-        {"003", "印件长X", "YinJianSizeX", 900, true},    {"004", "印件宽Y", "YinJianSizeY", 900, true},
-        {"005", "纸度", "ZhiDuVersion", 900, false},       {"006", "开数", "YinZhangVersion", 700, true},
-        {"007", "开纸长X", "YinZhangSizeX", 900, true},   {"008", "开纸宽Y", "YinZhangSizeY", 900, true},
-        {"009", "排版联数", "YinZhangLianShu", 900, true}, {"010", "X向个数", "YinZhangXGeshu", 800, true},
-        {"011", "X向尺寸", "YinZhangXSize", 800, false},   {"012", "开纸描述", "VersionStr", 1200, false},
-        {"013", "应用于", "VerApply", 1500, false},
-    };
-    QVector<ListColumn> list;
-    for (const auto& c : columns)
-        list.append({c.key, c.title, c.field, c.width, c.number ? kAlignRight : 0});
-    listGrid(conn, QStringLiteral("Gy_setGGCC"), list, {.explorerbar = 1, .selectRow = 1});
+    // Numbers stand right.
+    const int right = kAlignRight;
+    listGrid(conn, QStringLiteral("Gy_setGGCC"),
+             {{"001", "编码", "NameID", 900},                 {"002", "规格名称", "YinJianVerName", 1800},
+              {"003", "印件长X", "YinJianSizeX", 900, right},    {"004", "印件宽Y", "YinJianSizeY", 900, right},
+              {"005", "纸度", "ZhiDuVersion", 900},             {"006", "开数", "YinZhangVersion", 700, right},
+              {"007", "开纸长X", "YinZhangSizeX", 900, right},   {"008", "开纸宽Y", "YinZhangSizeY", 900, right},
+              {"009", "排版联数", "YinZhangLianShu", 900, right}, {"010", "X向个数", "YinZhangXGeshu", 800, right},
+              {"011", "X向尺寸", "YinZhangXSize", 800},         {"012", "开纸描述", "VersionStr", 1200},
+              {"013", "应用于", "VerApply", 1500}},
+             {.explorerbar = 1, .selectRow = 1});
     pageSetup(conn, "Gy_setGGCC", "印件规格尺寸设置");
 }
 

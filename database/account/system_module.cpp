@@ -190,17 +190,12 @@ void seedRightsLayouts(Connection &conn)
         const char *code;
         QVector<ListColumn> cols;
     } grids[] = {
-        {"OpAcc_BS_Group",
-         {{"001", "编码", nullptr, 1200}, {"002", "名称", nullptr, 2400}, {"003", "描述", nullptr, 4000}}},
+        {"OpAcc_BS_Group", {{"001", "编码", nullptr, 1200}, {"002", "名称", nullptr, 2400}, {"003", "描述", nullptr, 4000}}},
         {"OpAcc_BS_Role",
-         {{"001", "编码", nullptr, 1200},
-          {"002", "名称", nullptr, 2400},
-          {"003", "描述", nullptr, 3000},
+         {{"001", "编码", nullptr, 1200}, {"002", "名称", nullptr, 2400}, {"003", "描述", nullptr, 3000},
           {"004", "部门", nullptr, 2000}}},
         {"OpAcc_BS_Operator",
-         {{"001", "编码", nullptr, 1200},
-          {"002", "名称", nullptr, 2000},
-          {"003", "角色", nullptr, 2000},
+         {{"001", "编码", nullptr, 1200}, {"002", "名称", nullptr, 2000}, {"003", "角色", nullptr, 2000},
           {"004", "描述", nullptr, 3500}}},
     };
     for (const auto &g : grids)
