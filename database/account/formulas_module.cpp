@@ -68,24 +68,14 @@ void seed(Connection &conn, const TemplateOptions &)
     gridSettings(conn, grid,
                  {.beginCol = 2, .dataRowHeight = 300, .assistantRows = 2, .keepDataRows = 15, .saveHelpWidth = 1,
                   .deleteRowAsk = 1});
-    const struct {
-        const char *key;
-        const char *title;
-        const char *field;
-        int width;
-        int edit;
-        int help;
-        int length;
-    } columns[] = {{"001", "物料编码", "Mnumber", 1600, 1, 1, 30},
-                   {"002", "物料名称", "MName", 2600, 0, 0, 100},
-                   {"003", "取数公式", "FormulaStr", 7000, 1, 1, 1000}};
-    // Typed text; the code column opens the material lookup.
-    gridColumns(conn, grid, columns, [](const auto &c) {
-        const bool code = c.help && QByteArray(c.key) == "001";
-        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .defaultWidth = c.width,
-                          .dataType = 0, .length = c.length, .edit = c.edit, .helpFlag = c.help,
-                          .helpCode = code ? QVariant(QStringLiteral("Gy_MaterialFormula_help")) : QVariant()};
-    });
+    // Typed text; the code column opens the material lookup, the formula column the formula builder.
+    gridColumns(conn, grid,
+                {{.key = "001", .title = "物料编码", .field = "Mnumber", .width = 1600, .defaultWidth = 1600,
+                  .dataType = 0, .length = 30, .edit = 1, .helpFlag = 1, .helpCode = "Gy_MaterialFormula_help"},
+                 {.key = "002", .title = "物料名称", .field = "MName", .width = 2600, .defaultWidth = 2600,
+                  .dataType = 0, .length = 100},
+                 {.key = "003", .title = "取数公式", .field = "FormulaStr", .width = 7000, .defaultWidth = 7000,
+                  .dataType = 0, .length = 1000, .edit = 1, .helpFlag = 1}});
 
     // The material lookup of the code column: materials in use.
     codeLookup(conn, "Gy_MaterialFormula_help", "物料参照",

@@ -142,6 +142,12 @@ void gridColumns(Connection &conn, const QString &grid, const Rows &rows, ToColu
     }
 }
 
+// The same for columns written as GridColumn values.
+inline void gridColumns(Connection &conn, const QString &grid, const QVector<GridColumn> &columns)
+{
+    gridColumns(conn, grid, columns, [](const GridColumn &c) { return c; });
+}
+
 // Alignments of grid columns.
 inline constexpr int kAlignLeft = 1;
 inline constexpr int kAlignRight = 7;

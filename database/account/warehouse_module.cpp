@@ -289,15 +289,10 @@ void seedWarehouseFrameLayouts(Connection &conn)
 {
     const QString grid = QStringLiteral("cwzz_item");
     gridSettings(conn, grid, {.beginCol = 0});
-    const struct {
-        const char *key;
-        const char *title;
-        const char *field;
-        int width;
-    } cols[] = {{"001", "项目编码", "ItemCode", 1500}, {"002", "项目名称", "ItemName", 2500},
-                {"003", "数量核算", "QuantityFlag", 900}, {"004", "计量单位", "Measure", 900}};
+    const QVector<ListColumn> cols = {{"001", "项目编码", "ItemCode", 1500}, {"002", "项目名称", "ItemName", 2500},
+                                      {"003", "数量核算", "QuantityFlag", 900}, {"004", "计量单位", "Measure", 900}};
     // The columns carry no default widths.
-    gridColumns(conn, grid, cols, [](const auto &c) {
+    gridColumns(conn, grid, cols, [](const ListColumn &c) {
         return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .alignment = kAlignLeft};
     });
 }
