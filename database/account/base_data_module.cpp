@@ -1,6 +1,7 @@
 // Base data the libraries share: materials, warehouses, areas, departments, people,
 // customers, suppliers, projects and units. One function per table, in the order of their names,
 // so that each area adds its tables without touching another's.
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -698,67 +699,6 @@ void seedCodeSchemes(Connection &conn)
                    QString::fromLatin1(r.scheme)});
 }
 
-void comboItems(Connection &conn, const char *combo, const char *comboName, const QStringList &items)
-{
-    for (int i = 0; i < items.size(); ++i)
-        conn.exec("INSERT INTO xt_combolist (combo_code, item_index, item_content, combo_name, System_Code) "
-                  "VALUES (?, ?, ?, ?, '33')",
-                  {QString::fromLatin1(combo), QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), items[i],
-                   QString::fromUtf8(comboName)});
-}
-
-// One box of a card: its caption, place in the card (twips), data type,
-// length and whether it must be filled.
-struct CardBox
-{
-    int index;
-    const char *caption;
-    int left, top, width;
-    int tabIndex;
-    int length;
-    int notAllowEmpty = 0;
-    int judgeType = 0;
-    int judgeTime = 0;
-};
-
-void cardBoxes(Connection &conn, const char *group, const QVector<CardBox> &boxes)
-{
-    for (const CardBox &b : boxes)
-        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
-                  "TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, judge_type, Judge_Time) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, 300, 0, ?, ?, ?, ?)",
-                  {QString::fromLatin1(group), b.index, QString::fromUtf8(b.caption), b.tabIndex, b.left, b.top,
-                   b.width, b.length, b.notAllowEmpty, b.judgeType, b.judgeTime});
-}
-
-// One list column: key, title, field and width (twips).
-struct ListColumn
-{
-    const char *key;
-    const char *title;
-    const char *field;
-    int width;
-};
-
-void listColumns(Connection &conn, const char *grid, const QVector<ListColumn> &columns)
-{
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight) "
-              "VALUES (?, '000', 0, 1, 1, 300, 285)",
-              {QString::fromLatin1(grid)});
-    int id = 1;
-    for (const ListColumn &c : columns)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
-                   QString::fromLatin1(c.field), c.width, c.width});
-}
-
-void pageSetup(Connection &conn, const char *reportCode, const char *title)
-{
-    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES (?, ?)",
-              {QString::fromLatin1(reportCode), QString::fromUtf8(title)});
-}
-
 // The department window: its card (box 0 the code, tested by the scheme
 // "Gy_Depar"), its list, the department properties and the six sections of
 // the allocation window.
@@ -769,7 +709,7 @@ void seedDepartments(Connection &conn)
                {1, "部门名称", 4080, 300, 2400, 5, 50, 1},
                {2, "负责人", 1080, 720, 1800, 6, 30},
                {3, "电话", 4080, 720, 2400, 7, 30}});
-    listColumns(conn, "Gy_Department",
+    listGrid(conn, "Gy_Department",
                 {{"001", "部门编码", "DeptCode", 1200}, {"002", "部门名称", "DeptName", 2000},
                  {"003", "级次", "CodeLevel", 600}, {"004", "部门属性", "DeptProp", 1200},
                  {"005", "负责人", "Principal", 1000}, {"006", "电话", "Telephone", 1400},
@@ -788,26 +728,20 @@ void seedDepartments(Connection &conn)
 // The department lookup of the cards that name a department, with its list.
 void seedDepartmentLookup(Connection &conn)
 {
-    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
-              "VALUES ('Gy_Department_help', 'Gy_Department_help', ?, '001', '002', 0, ?)",
-              {QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode LIKE @ OR DeptName LIKE @ "
+    codeLookup(conn, "Gy_Department_help", "部门参照",
+               QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode LIKE @ OR DeptName LIKE @ "
                               "ORDER BY DeptCode"),
-               QStringLiteral("部门参照")});
-    listColumns(conn, "Gy_Department_help", {{"001", "部门编码", "DeptCode", 1500}, {"002", "部门名称", "DeptName", 2500}});
+               "部门编码", "DeptCode", "部门名称", "DeptName");
 }
 
 // A card box that takes a department by lookup or typed code or name; it
 // shows the name and keeps the code.
 void departmentBox(Connection &conn, const char *group, int index, int left, int top, int tabIndex)
 {
-    conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
-              "TextWidth, TextHeight, text_data_type, text_length, help_flag, help_type, help_code, judge_type, "
-              "judge_base, Judge_Time, error_message, text_field_code, text_field_name, show_code_name) "
-              "VALUES (?, ?, ?, ?, ?, ?, 1800, 300, 0, 50, 1, 0, 'Gy_Department_help', 1, ?, 0, ?, 'DeptCode', "
-              "'DeptName', 1)",
-              {QString::fromLatin1(group), index, QStringLiteral("所属部门"), tabIndex, left, top,
-               QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @"),
-               QStringLiteral("部门不存在,请重新输入!")});
+    cardBoxes(conn, group,
+              {{index, "所属部门", left, top, 1800, tabIndex, 50, 0, 1, 0, 0, "Gy_Department_help",
+                "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+                "部门不存在,请重新输入!", "DeptCode", "DeptName"}});
 }
 
 // The warehouse window: card, list, attributes.
@@ -824,7 +758,7 @@ void seedWarehouses(Connection &conn)
                {8, "备注", 1080, 2820, 5400, 12, 200}});
     departmentBox(conn, "Gy_Warehouse", 3, 4080, 720, 4);
     conn.exec("UPDATE Xt_text_input SET text_data_type = 8 WHERE Text_Group_Code = 'Gy_Warehouse' AND text_index = 7");
-    listColumns(conn, "Gy_Warehouse",
+    listGrid(conn, "Gy_Warehouse",
                 {{"001", "仓库编码", "WhCode", 1200}, {"002", "仓库名称", "WhName", 2000},
                  {"003", "仓库前缀", "Whprofix", 900}, {"004", "所属部门", "Deptname", 1500},
                  {"005", "仓库地址", "whaddress", 2000}, {"006", "计价方式", "pricemode", 900},
@@ -847,23 +781,20 @@ void seedAreas(Connection &conn)
     cardBoxes(conn, "Gy_MArea",
               {{0, "货区编码", 1080, 300, 1800, 1, 20, 1, 3, 2},
                {1, "货区名称", 4080, 300, 2400, 2, 50, 1}});
-    conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
-              "TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, help_flag, Help_ManuFlag, "
-              "help_type, help_code, show_code_name) "
-              "VALUES ('Gy_MArea', 2, ?, 3, 1080, 720, 1800, 300, 0, 50, 1, 1, 1, 0, 'Gy_Area_WhHelp', 1)",
-              {QStringLiteral("所属仓库")});
-    listColumns(conn, "Gy_MArea",
+    textBox(conn, QStringLiteral("Gy_MArea"),
+            {.index = 2, .caption = "所属仓库", .tabIndex = 3, .left = 1080, .top = 720, .width = 1800, .height = 300,
+             .dataType = 0, .length = 50, .notAllowEmpty = 1, .helpFlag = 1, .helpCode = "Gy_Area_WhHelp",
+             .helpManual = 1, .showCodeName = 1});
+    listGrid(conn, "Gy_MArea",
                 {{"001", "货区编码", "MArea", 1400}, {"002", "货区名称", "MAreaName", 2000},
                  {"003", "所属仓库", "WhName", 1800}, {"004", "级次", "CodeLevel", 600},
                  {"005", "末级", "EndFlag", 600}, {"006", "仓库编码", "WhCode", 1200}});
     pageSetup(conn, "Gy_MArea", "货区设置");
-    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
-              "VALUES ('Gy_Area_WhHelp', 'Gy_Area_WhHelp', ?, '001', '002', 0, ?)",
-              {QStringLiteral("SELECT w.WhCode, w.WhName, l.czybm FROM Gy_Warehouse w "
+    codeLookup(conn, "Gy_Area_WhHelp", "仓库参照",
+               QStringLiteral("SELECT w.WhCode, w.WhName, l.czybm FROM Gy_Warehouse w "
                               "JOIN Gy_Whlimit l ON l.whcode = w.WhCode "
                               "WHERE w.ishqgl = 1 AND (w.WhCode LIKE @ OR w.WhName LIKE @)"),
-               QStringLiteral("仓库参照")});
-    listColumns(conn, "Gy_Area_WhHelp", {{"001", "仓库编码", "WhCode", 1500}, {"002", "仓库名称", "WhName", 2500}});
+               "仓库编码", "WhCode", "仓库名称", "WhName");
 }
 
 // The staff window: code, name, department (looked up, kept as code) and the
@@ -878,7 +809,7 @@ void seedStaff(Connection &conn)
     departmentBox(conn, "Gy_Person", 2, 6900, 480, 3);
     conn.exec("UPDATE Xt_text_input SET text_name = ? WHERE Text_Group_Code = 'Gy_Person' AND text_index = 2",
               {QStringLiteral("部门名称")});
-    listColumns(conn, "Gy_Person",
+    listGrid(conn, "Gy_Person",
                 {{"001", "职员编号", "PersonCode", 1500}, {"002", "职员名称", "PersonName", 2000},
                  {"003", "部门名称", "DeptName", 2000}, {"004", "职员属性", "PersonProp", 1500}});
     pageSetup(conn, "Gy_Person", "职员设置");
@@ -887,7 +818,7 @@ void seedStaff(Connection &conn)
 // The coding scheme editor's grid: only the scheme column is edited.
 void seedCodeSchemeEditor(Connection &conn)
 {
-    listColumns(conn, "Gy_CodeScheme",
+    listGrid(conn, "Gy_CodeScheme",
                 {{"001", "编码对象", "ItemCode", 1600}, {"002", "名称", "itemname", 2000},
                  {"003", "最大级数", "maxlevel", 1000}, {"004", "最大长度", "maxlength", 1000},
                  {"005", "编码方案", "codescheme", 1600}});
@@ -901,7 +832,7 @@ void seedInOutClasses(Connection &conn)
 {
     cardBoxes(conn, "Gy_InOutClass",
               {{0, "收发类别编码", 1440, 300, 1800, 2, 20, 1}, {1, "收发类别名称", 4800, 300, 2400, 3, 50, 1}});
-    listColumns(conn, "Gy_InOutClass",
+    listGrid(conn, "Gy_InOutClass",
                 {{"001", "收发类别编码", "InOutClassCode", 1500}, {"002", "收发类别名称", "InOutClassName", 2500},
                  {"003", "收发标志", "inoutflag", 1000}});
     pageSetup(conn, "Gy_InOutClass", "收发类别设置");
@@ -914,18 +845,6 @@ void seedInOutClasses(Connection &conn)
     for (const auto &r : rows)
         conn.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName, inoutflag) VALUES (?, ?, ?)",
                   {QString::fromLatin1(r.code), QString::fromUtf8(r.name), r.flag});
-}
-
-// A code lookup: its query ("@" the typed text followed by "%") and its list
-// of code ("001") and name ("002").
-void codeLookup(Connection &conn, const char *helpCode, const char *title, const QString &sql, const char *codeTitle,
-                const char *codeField, const char *nameTitle, const char *nameField)
-{
-    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
-              "VALUES (?, ?, ?, '001', '002', 0, ?)",
-              {QString::fromLatin1(helpCode), QString::fromLatin1(helpCode), sql, QString::fromUtf8(title)});
-    listColumns(conn, helpCode,
-                {{"001", codeTitle, codeField, 1500}, {"002", nameTitle, nameField, 2500}});
 }
 
 // One box of the material card: caption, data type, length and whether it
@@ -1002,10 +921,9 @@ void seedMaterialCard(Connection &conn)
         {63, "保质期限(月)", 3, 3},  {64, "保质期限(日)", 3, 4},
     };
     for (const MaterialBox &b : boxes)
-        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
-                  "TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, judge_type, Judge_Time, "
-                  "Visible, Enabled) VALUES ('Gy_material', ?, ?, ?, 0, 0, 1800, 300, ?, ?, ?, 0, 1, 1, 1)",
-                  {b.index, QString::fromUtf8(b.caption), b.index + 1, b.dataType, b.length, b.notAllowEmpty});
+        textBox(conn, QStringLiteral("Gy_material"),
+                {.index = b.index, .caption = b.caption, .tabIndex = b.index + 1, .width = 1800, .height = 300,
+                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty, .judgeTime = 1});
     const char *unitJudge = "SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = @ OR UnitName = @";
     for (int unitBox : {3, 4, 7, 46})
         materialCodeBox(conn, unitBox, "Gy_material_unit", unitJudge, "UnitCode", "UnitName", "计量单位不存在!");
@@ -1033,7 +951,7 @@ void seedMaterialCard(Connection &conn)
 
     // The auxiliary units: unit code (looked up, fills its name), the two
     // rates, the default mark (a double click) and the packing material.
-    listColumns(conn, "gy_UnitConverWL",
+    listGrid(conn, "gy_UnitConverWL",
                 {{"001", "物料编码", "mnumber", 1200}, {"002", "物料名称", "mname", 1500},
                  {"003", "规格型号", "model", 1200}, {"004", "主单位", "primaryunitname", 800},
                  {"005", "辅单位编码", "assiUnitcode", 1200}, {"006", "辅单位名称", "assiUnitname", 1200},
@@ -1080,7 +998,7 @@ void seedCodeLists(Connection &conn)
         const QByteArray name = QByteArray(r.label) + "名称";
         cardBoxes(conn, r.key,
                   {{0, code.constData(), 2235, 210, 1800, 2, 20, 1}, {1, name.constData(), 2235, 600, 3345, 3, 30, 1}});
-        listColumns(conn, r.key, {{"001", code.constData(), r.codeField, 1500}, {"002", name.constData(), r.nameField, 3000}});
+        listGrid(conn, r.key, {{"001", code.constData(), r.codeField, 1500}, {"002", name.constData(), r.nameField, 3000}});
         pageSetup(conn, r.key, r.title);
     }
 }
@@ -1110,7 +1028,7 @@ void seedClassEditors(Connection &conn)
         const QByteArray name = QByteArray(r.label) + "名称";
         cardBoxes(conn, r.textGroup,
                   {{0, code.constData(), 2235, 210, 1800, 2, 20, 1, 3, 2}, {1, name.constData(), 2235, 600, 3345, 3, 50, 1}});
-        listColumns(conn, r.grid,
+        listGrid(conn, r.grid,
                     {{"001", code.constData(), r.codeField, 1500}, {"002", name.constData(), r.nameField, 2500},
                      {"003", "级次", "CodeLevel", 700}, {"004", "末级", "EndFlag", 700}});
     }
@@ -1144,17 +1062,13 @@ struct RecordColumn
 // lines, and a question before a line is deleted.
 void recordGrid(Connection &conn, const char *grid, int beginCol, const QVector<RecordColumn> &columns)
 {
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight, "
-              "KeepDataRows, AssistantRows, DeleteRowAsk_Flag) VALUES (?, '000', 0, ?, 1, 300, 285, 10, 1, 1)",
-              {QString::fromLatin1(grid), beginCol});
-    int id = 1;
-    for (const RecordColumn &c : columns)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
-                  "Edit_Flag, Text_Data_Type, Text_Length, NotAllowEmpty_Type, EmptyMessage) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, 1, 0, ?, ?, ?)",
-                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
-                   QString::fromLatin1(c.field), c.width, c.width, c.length, c.emptyMessage ? 1 : 0,
-                   c.emptyMessage ? QVariant(QString::fromUtf8(c.emptyMessage)) : QVariant()});
+    const QString code = QString::fromLatin1(grid);
+    gridSettings(conn, code, {.beginCol = beginCol, .assistantRows = 1, .keepDataRows = 10, .deleteRowAsk = 1});
+    gridColumns(conn, code, columns, [](const RecordColumn &c) {
+        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .defaultWidth = c.width,
+                          .dataType = 0, .length = c.length, .edit = 1, .notAllowEmpty = c.emptyMessage ? 1 : 0,
+                          .emptyMessage = utf8OrNull(c.emptyMessage)};
+    });
 }
 
 // The follow-up windows of a customer: products, visits and changes.
@@ -1189,9 +1103,8 @@ void seedCustomerFollowUps(Connection &conn)
 // columns the class editors share.
 void seedCustomerCategoryEditors(Connection &conn)
 {
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
-              "VALUES ('Gy_CusSortSet', '005', 5, ?, 'ifWX', 700, 700)",
-              {QStringLiteral("外协")});
+    gridColumn(conn, QStringLiteral("Gy_CusSortSet"),
+               {.key = "005", .id = 5, .title = "外协", .field = "ifWX", .width = 700, .defaultWidth = 700});
 }
 
 // A box of an entry panel with what it may hold and how it is looked up and
@@ -1218,17 +1131,15 @@ struct EntryBox
 
 void entryBoxes(Connection &conn, const char *group, const QVector<EntryBox> &boxes)
 {
-    auto text = [](const char *s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
     for (const EntryBox &b : boxes) {
         const bool lookup = b.lookup != nullptr;
-        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
-                  "TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, help_flag, help_type, "
-                  "help_code, show_code_name, judge_type, judge_base, Judge_Time, error_message, text_field_code, "
-                  "text_field_name, Visible) VALUES (?, ?, ?, ?, ?, ?, ?, 300, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2, ?, ?, ?, ?)",
-                  {QString::fromLatin1(group), b.index, QString::fromUtf8(b.caption), b.tabIndex, b.left, b.top,
-                   b.width, b.dataType, b.length, b.notAllowEmpty, (lookup || b.date) ? 1 : 0, b.date ? 1 : 0,
-                   text(b.lookup), lookup ? 1 : 0, lookup ? 1 : (b.date ? 2 : 0), text(b.check), text(b.error),
-                   text(b.codeField), text(b.nameField), b.visible ? 1 : 0});
+        textBox(conn, QString::fromLatin1(group),
+                {.index = b.index, .caption = b.caption, .visible = b.visible, .tabIndex = b.tabIndex,
+                 .left = b.left, .top = b.top, .width = b.width, .height = 300, .dataType = b.dataType,
+                 .length = b.length, .notAllowEmpty = b.notAllowEmpty, .helpFlag = lookup || b.date,
+                 .helpType = b.date, .helpCode = utf8OrNull(b.lookup), .judgeType = lookup ? 1 : (b.date ? 2 : 0),
+                 .judgeBase = utf8OrNull(b.check), .judgeTime = 2, .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = lookup});
     }
 }
 
@@ -1252,7 +1163,7 @@ void seedCarriers(Connection &conn)
                 {2, "地址", 1500, 660, 6360, 2, 200},
                 {3, "电话", 1500, 1080, 1800, 3, 50},
                 {4, "联系人", 4860, 1080, 1800, 4, 50}});
-    listColumns(conn, "Gy_TransferCompany",
+    listGrid(conn, "Gy_TransferCompany",
                 {{"001", "承运单位编码", "TranCompanyCode", 1400}, {"002", "承运单位名称", "TranCompanyName", 2600},
                  {"003", "地址", "address", 2800}, {"004", "电话", "phone", 1400}, {"005", "联系人", "person", 1000},
                  {"006", "停用标志", "stopflag", 900}});
@@ -1323,7 +1234,7 @@ void seedSuppliers(Connection &conn)
                 {30, "供方质量体系建立情况", r, top(16), w, 33, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
                 {31, "供方出厂检验情况", l, top(17), w, 34, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
                 {32, "供应产品名称", r, top(17), w, 35, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false}});
-    listColumns(conn, "Gy_Supplier",
+    listGrid(conn, "Gy_Supplier",
                 {{"001", "供应商编码", "suppliercode", 1300}, {"002", "供应商名称", "supplierName", 2600},
                  {"003", "简称", "supplierforshort", 1200}, {"004", "供应商分类", "suppliersortname", 1400},
                  {"005", "地区", "areaname", 1000}, {"006", "行业", "tradename", 1000},
@@ -1366,7 +1277,7 @@ void seedCurrencyWindow(Connection &conn)
               "WHERE Text_Group_Code = 'Gy_ForeignCurrency' AND text_index IN (2, 3)");
     conn.exec("UPDATE Xt_text_input SET text_data_type = 6 "
               "WHERE Text_Group_Code = 'Gy_ForeignCurrency' AND text_index = 4");
-    listColumns(conn, "Gy_ForeignCurrency",
+    listGrid(conn, "Gy_ForeignCurrency",
                 {{"001", "币种编码", "ForeignCurrCode", 1200}, {"002", "币种名称", "ForeignCurrName", 1600},
                  {"003", "折算方式", "ConVertFlag", 2000}, {"004", "记帐汇率", "AccRate", 1200},
                  {"005", "调整汇率", "AdjustRate", 1200}, {"006", "小数位数", "IDec", 900},
@@ -1381,7 +1292,7 @@ void seedCurrencyWindow(Connection &conn)
 // are typed; the code length must not be 0.
 void seedNumberingRulesWindow(Connection &conn)
 {
-    listColumns(conn, "Gy_BillNumber",
+    listGrid(conn, "Gy_BillNumber",
                 {{"001", "单据类型", "BillType", 900}, {"002", "单据编码", "BillCode", 900},
                  {"003", "单据名称", "BillName", 1800}, {"004", "编码方式", "BillCodeMode", 2300},
                  {"005", "前缀", "Profix", 900}, {"006", "代码长度", "CodeLen", 900},
@@ -1439,15 +1350,13 @@ void customerBoxes(Connection &conn, const char *group, const QVector<CustomerBo
             nameField = QString::fromLatin1(b.nameColumn);
             errorMessage = QString::fromUtf8(b.errorMessage);
         }
-        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, text_data_type, "
-                  "text_length, text_int_length, text_deci_length, NotAllowEmpty_Type, help_flag, help_type, "
-                  "help_code, Help_ManuFlag, judge_type, judge_base, Judge_Time, error_message, text_field_code, "
-                  "text_field_name, show_code_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 0, ?, ?, ?, ?)",
-                  {QString::fromLatin1(group), b.index, QString::fromUtf8(b.caption), b.tabIndex, b.dataType,
-                   b.length, b.intLength, b.deciLength, b.notAllowEmpty, (coded || b.date) ? 1 : 0,
-                   b.date ? 1 : 0, coded ? QVariant(QString::fromLatin1(b.helpCode)) : QVariant(),
-                   b.checkTable ? 1 : (b.date ? 2 : 0), judgeBase, errorMessage, codeField, nameField,
-                   coded ? 1 : 0});
+        textBox(conn, QString::fromLatin1(group),
+                {.index = b.index, .caption = b.caption, .tabIndex = b.tabIndex, .dataType = b.dataType,
+                 .length = b.length, .intLength = b.intLength, .deciLength = b.deciLength,
+                 .notAllowEmpty = b.notAllowEmpty, .helpFlag = coded || b.date, .helpType = b.date,
+                 .helpCode = latin1OrNull(b.helpCode), .helpManual = 1,
+                 .judgeType = b.checkTable ? 1 : (b.date ? 2 : 0), .judgeBase = judgeBase, .errorMessage = errorMessage,
+                 .codeField = codeField, .nameField = nameField, .showCodeName = coded});
     }
 }
 
@@ -1533,7 +1442,7 @@ void seedCustomers(Connection &conn)
     CustomerBox from = date(6, "发展日期", 7), to = date(7, "至", 8);
     customerBoxes(conn, "Gy_CustomerQuery", {qName, qArea, qTrade, qDept, qPerson, qSort, from, to});
 
-    listColumns(conn, "Gy_Customer",
+    listGrid(conn, "Gy_Customer",
                 {{"001", "客户编码", "CusCode", 1200}, {"002", "客户名称", "CusName", 2400},
                  {"003", "客户分类", "CusSortName", 1200}, {"004", "所属地区", "Areaname", 1200},
                  {"005", "所属行业", "Tradename", 1200}, {"006", "公司地址", "Address", 2400},
@@ -1567,29 +1476,12 @@ void seedCustomers(Connection &conn)
     } printed[] = {{0, 1200, 1800}, {1, 1200, 6600}, {2, 1600, 1800}, {3, 1600, 6600},
                    {4, 2000, 1800}, {5, 2000, 6600}, {48, 2400, 1800}, {49, 2400, 6600}};
     for (const auto &p : printed)
-        conn.exec("INSERT INTO Xt_BillTextPrint (text_group_code, text_index, PrintTextCode, PrintTop, PrintLeft, "
-                  "Printwidth, PrintLabelLeft, YNPrint) VALUES ('Gy_Customer', ?, 'default', ?, ?, 3000, ?, 1)",
-                  {p.index, p.top, p.left, p.left - 1300});
+        printedBox(conn, QStringLiteral("Gy_Customer"), p.index, QStringLiteral("default"), p.top, p.left, 3000,
+                   p.left - 1300);
 
     pageSetup(conn, "Gy_Customer", "客户档案");
     pageSetup(conn, "Gy_CustomerList", "客户档案列表");
     pageSetup(conn, "Gy_Linkman", "联系方式");
-}
-
-// A lookup definition with its list, unless the template has it already
-// (several windows name the same lookup).
-void lookupOnce(Connection &conn, const char *helpCode, const char *caption, const QString &sql,
-                const QVector<ListColumn> &columns)
-{
-    if (conn.scalar("SELECT COUNT(*) FROM xt_tyhelp WHERE help_code = ?", {QString::fromLatin1(helpCode)}).toInt() > 0)
-        return;
-    // The list's layout code is the lookup's own ("gy_person" would meet the staff window's "Gy_Person").
-    const QByteArray grid = QByteArray(helpCode) + "_help";
-    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
-              "VALUES (?, ?, ?, '001', '002', 0, ?)",
-              {QString::fromLatin1(helpCode), QString::fromLatin1(grid), sql, QString::fromUtf8(caption)});
-    if (conn.scalar("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = ?", {QString::fromLatin1(grid)}).toInt() == 0)
-        listColumns(conn, grid.constData(), columns);
 }
 
 // A box of the material query that takes a coded thing by lookup or by its
@@ -1598,19 +1490,18 @@ void lookupOnce(Connection &conn, const char *helpCode, const char *caption, con
 void codedQueryBox(Connection &conn, int index, const char *caption, int top, int tabIndex, const char *helpCode,
                    const QString &check, const char *codeField, const char *nameField, const char *error)
 {
-    conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
-              "TextWidth, TextHeight, text_data_type, text_length, help_flag, Help_ManuFlag, help_type, help_code, "
-              "judge_type, judge_base, Judge_Time, error_message, text_field_code, text_field_name, show_code_name) "
-              "VALUES ('Gy_MaterialQuery', ?, ?, ?, 1320, ?, 2700, 300, 0, 50, 1, 1, 0, ?, 1, ?, 2, ?, ?, ?, 1)",
-              {index, QString::fromUtf8(caption), tabIndex, top, QString::fromLatin1(helpCode), check,
-               QString::fromUtf8(error), QString::fromLatin1(codeField), QString::fromLatin1(nameField)});
+    textBox(conn, QStringLiteral("Gy_MaterialQuery"),
+            {.index = index, .caption = caption, .tabIndex = tabIndex, .left = 1320, .top = top, .width = 2700,
+             .height = 300, .dataType = 0, .length = 50, .helpFlag = 1, .helpCode = helpCode, .helpManual = 1,
+             .judgeType = 1, .judgeBase = check, .judgeTime = 2, .errorMessage = error, .codeField = codeField,
+             .nameField = nameField, .showCodeName = 1});
 }
 
 // The material list: its grid and page setup, the boxes of its query dialog
 // with their lookups, and the work-order lookup of the material card.
 void seedMaterialList(Connection &conn)
 {
-    listColumns(conn, "Gy_material",
+    listGrid(conn, "Gy_material",
                 {{"001", "物料编码", "MNumber", 1400}, {"002", "物料名称", "MName", 2200},
                  {"003", "规格型号", "model", 1600}, {"004", "主计量单位", "primaryunitname", 1000},
                  {"005", "采购单位", "purunitname", 1000}, {"006", "销售单位", "saleunitname", 1000},
@@ -1665,9 +1556,9 @@ void seedMaterialList(Connection &conn)
     // The work-order list the material card's work-order lookup shows. The
     // lookup hides the grid places 7 to 12, 17 and 18, so the columns it
     // leaves empty stand there.
-    if (conn.scalar("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = 'Gy_gdcxList'").toInt() > 0)
+    if (hasGrid(conn, QStringLiteral("Gy_gdcxList")))
         return;
-    listColumns(conn, "Gy_gdcxList",
+    listGrid(conn, "Gy_gdcxList",
                 {{"001", "工单编号", "scdh", 1300}, {"002", "开单日期", "kdrq", 1500},
                  {"003", "客户名称", "khmc", 2000}, {"004", "印件种类", "yjzl", 1000},
                  {"005", "印件名称", "yjmc", 2000}, {"006", "数量", "yjsl", 900},

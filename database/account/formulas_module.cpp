@@ -4,6 +4,7 @@
 //
 // The item tables ship empty: their rows belong to the finance and costing
 // data of the account set.
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -63,52 +64,31 @@ void seed(Connection &conn, const TemplateOptions &)
     // The formula grid: column 0 the in-use mark, column 1 the MID, then the
     // material code (typed or looked up), its name and the formula (typed or
     // built in the formula builder). Three free lines below the used ones.
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight, "
-              "KeepDataRows, AssistantRows, SaveHelpWidth_Flag, DeleteRowAsk_Flag) "
-              "VALUES ('Gy_MaterialFormula', '000', 0, 2, 1, 300, 300, 15, 2, 1, 1)");
-    const struct {
-        const char *key;
-        const char *title;
-        const char *field;
-        int width;
-        int edit;
-        int help;
-        int length;
-    } columns[] = {{"001", "物料编码", "Mnumber", 1600, 1, 1, 30},
-                   {"002", "物料名称", "MName", 2600, 0, 0, 100},
-                   {"003", "取数公式", "FormulaStr", 7000, 1, 1, 1000}};
-    int id = 1;
-    for (const auto &c : columns)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
-                  "Edit_Flag, Help_Flag, Help_Type, Help_Code, Text_Data_Type, Text_Length) "
-                  "VALUES ('Gy_MaterialFormula', ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?)",
-                  {QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title), QString::fromLatin1(c.field),
-                   c.width, c.width, c.edit, c.help,
-                   c.help && QByteArray(c.key) == "001" ? QVariant(QStringLiteral("Gy_MaterialFormula_help"))
-                                                        : QVariant(),
-                   c.length});
+    const QString grid = QStringLiteral("Gy_MaterialFormula");
+    gridSettings(conn, grid,
+                 {.beginCol = 2, .dataRowHeight = 300, .assistantRows = 2, .keepDataRows = 15, .saveHelpWidth = 1,
+                  .deleteRowAsk = 1});
+    // Typed text; the code column opens the material lookup, the formula column the formula builder.
+    gridColumns(conn, grid,
+                {{.key = "001", .title = "物料编码", .field = "Mnumber", .width = 1600, .defaultWidth = 1600,
+                  .dataType = 0, .length = 30, .edit = 1, .helpFlag = 1, .helpCode = "Gy_MaterialFormula_help"},
+                 {.key = "002", .title = "物料名称", .field = "MName", .width = 2600, .defaultWidth = 2600,
+                  .dataType = 0, .length = 100},
+                 {.key = "003", .title = "取数公式", .field = "FormulaStr", .width = 7000, .defaultWidth = 7000,
+                  .dataType = 0, .length = 1000, .edit = 1, .helpFlag = 1}});
 
     // The material lookup of the code column: materials in use.
-    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
-              "VALUES ('Gy_MaterialFormula_help', 'Gy_MaterialFormula_help', ?, '001', '002', 0, ?)",
-              {QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE stopflag = 0 AND (MNumber LIKE @ OR "
+    codeLookup(conn, "Gy_MaterialFormula_help", "物料参照",
+               QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE stopflag = 0 AND (MNumber LIKE @ OR "
                               "MName LIKE @) ORDER BY MNumber"),
-               QStringLiteral("物料参照")});
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight) "
-              "VALUES ('Gy_MaterialFormula_help', '000', 0, 1, 1, 300, 285)");
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
-              "VALUES ('Gy_MaterialFormula_help', '001', 1, ?, 'MNumber', 1500, 1500)",
-              {QStringLiteral("物料编码")});
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
-              "VALUES ('Gy_MaterialFormula_help', '002', 2, ?, 'MName', 2500, 2500)",
-              {QStringLiteral("物料名称")});
+               "物料编码", "MNumber", "物料名称", "MName");
 
     // A line needs its material.
     conn.exec("UPDATE xt_grid SET NotAllowEmpty_Type = 1, EmptyMessage = ? WHERE Grid_Code = 'Gy_MaterialFormula' "
               "AND ColIndex = '001'",
               {QStringLiteral("物料编码不能为空!")});
 
-    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('Gy_MaterialFormula', ?)", {QStringLiteral("物料取数公式设定")});
+    pageSetup(conn, "Gy_MaterialFormula", "物料取数公式设定");
 }
 
 } // namespace

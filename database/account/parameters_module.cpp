@@ -1,6 +1,7 @@
 // Print production parameters: machine types, packing requirements, product
 // kinds, processes and the contract clause text, with the card and list
 // layouts, page setups and lookups of the windows that keep them.
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 
@@ -66,57 +67,28 @@ struct Box
 void boxes(Connection &conn, const char *group, const QVector<Box> &list)
 {
     for (const Box &b : list)
-        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, Visible, TabIndex, TextLeft, "
-                  "TextTop, TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, help_flag, "
-                  "help_type, help_code, show_code_name, judge_type, Judge_Time) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 300, ?, ?, ?, ?, 0, ?, ?, 0, 2)",
-                  {QString::fromLatin1(group), b.index, QString::fromUtf8(b.name), b.visible ? 1 : 0, b.tabIndex,
-                   b.left, b.top, b.width, b.dataType, b.length, b.notAllowEmpty, b.helpCode ? 1 : 0,
-                   b.helpCode ? QVariant(QString::fromLatin1(b.helpCode)) : QVariant(), b.showCodeName});
+        textBox(conn, QString::fromLatin1(group),
+                {.index = b.index, .caption = b.name, .visible = b.visible, .tabIndex = b.tabIndex, .left = b.left,
+                 .top = b.top, .width = b.width, .height = 300, .dataType = b.dataType, .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty, .helpFlag = b.helpCode != nullptr,
+                 .helpCode = latin1OrNull(b.helpCode), .judgeTime = 2, .showCodeName = b.showCodeName});
 }
 
-// One list column: key, title, width (twips), right-aligned (numbers), and
-// the field it shows (lookup lists fill their columns by field).
-struct Column
+// The parameter lists select whole rows; text columns stand left, numbers right. A list without
+// fields: the windows fill their columns by place.
+void columns(Connection &conn, const char *grid, const QVector<ListColumn> &list)
 {
-    const char *key;
-    const char *title;
-    int width;
-    bool number = false;
-    const char *field = nullptr;
-};
-
-void columns(Connection &conn, const char *grid, const QVector<Column> &list)
-{
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight, "
-              "SelectRow_Flag) VALUES (?, '000', 0, 1, 1, 300, 285, 1)",
-              {QString::fromLatin1(grid)});
-    int id = 1;
-    for (const Column &c : list)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
-                  "ColAlignment) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
-                   c.field ? QVariant(QString::fromLatin1(c.field)) : QVariant(), c.width, c.width, c.number ? 7 : 1});
-}
-
-void pageSetup(Connection &conn, const char *report, const char *title)
-{
-    if (conn.scalar("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = ?", {QString::fromLatin1(report)}).toInt() == 0)
-        conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES (?, ?)",
-                  {QString::fromLatin1(report), QString::fromUtf8(title)});
+    listGrid(conn, QString::fromLatin1(grid), list, {.selectRow = 1}, kAlignLeft);
 }
 
 // A code lookup over code ("001") and name ("002"), unless the template has it already.
 void lookup(Connection &conn, const char *helpCode, const char *caption, const char *sql, const char *codeTitle,
             const char *codeField, const char *nameTitle, const char *nameField)
 {
-    if (conn.scalar("SELECT COUNT(*) FROM xt_tyhelp WHERE help_code = ?", {QString::fromLatin1(helpCode)}).toInt() > 0)
+    if (hasLookup(conn, QString::fromLatin1(helpCode)))
         return;
-    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
-              "VALUES (?, ?, ?, '001', '002', 0, ?)",
-              {QString::fromLatin1(helpCode), QString::fromLatin1(helpCode), QString::fromUtf8(sql),
-               QString::fromUtf8(caption)});
-    columns(conn, helpCode, {{"001", codeTitle, 1500, false, codeField}, {"002", nameTitle, 2500, false, nameField}});
+    codeLookup(conn, helpCode, caption, QString::fromUtf8(sql), codeTitle, codeField, nameTitle, nameField,
+               {.selectRow = 1}, kAlignLeft);
 }
 
 void seed(Connection &conn, const TemplateOptions &)
@@ -124,14 +96,14 @@ void seed(Connection &conn, const TemplateOptions &)
     // Machine types.
     boxes(conn, "Gy_jiagongjixing",
           {{0, "加工机型编码", 1560, 240, 1800, 0, 0, 20}, {1, "加工机型名称", 1560, 660, 3000, 1, 0, 30}});
-    columns(conn, "Gy_jiagongjixing", {{"001", "加工机型编码", 1600}, {"002", "加工机型名称", 3000}});
-    pageSetup(conn, "Gy_jiagongjixing", "加工机型");
+    columns(conn, "Gy_jiagongjixing", {{"001", "加工机型编码", nullptr, 1600}, {"002", "加工机型名称", nullptr, 3000}});
+    pageSetupOnce(conn, "Gy_jiagongjixing", "加工机型");
 
     // Packing requirements.
     boxes(conn, "Gy_baozhuangfangshi",
           {{0, "包装要求编码", 1560, 240, 1800, 0, 0, 20}, {1, "包装要求", 1560, 660, 4200, 1, 0, 50}});
-    columns(conn, "GY_baozhuangfs", {{"001", "包装要求编码", 1600}, {"002", "包装要求", 4000}});
-    pageSetup(conn, "Gy_baozhuangfs", "包装要求");
+    columns(conn, "GY_baozhuangfs", {{"001", "包装要求编码", nullptr, 1600}, {"002", "包装要求", nullptr, 4000}});
+    pageSetupOnce(conn, "Gy_baozhuangfs", "包装要求");
 
     // Product kinds: code, name and remark; the major class is the window's own list.
     boxes(conn, "Gy_yjxl",
@@ -139,8 +111,9 @@ void seed(Connection &conn, const TemplateOptions &)
            {1, "印件名称", 1200, 660, 2400, 1, 0, 30, 1},
            {2, "备注", 4920, 660, 3000, 3, 0, 100}});
     columns(conn, "Gy_yjxl",
-            {{"001", "印件编码", 1400}, {"002", "印件名称", 2400}, {"003", "印件大类", 1200}, {"004", "备注", 3000}});
-    pageSetup(conn, "Gy_yjxl", "印件种类设置");
+            {{"001", "印件编码", nullptr, 1400}, {"002", "印件名称", nullptr, 2400},
+             {"003", "印件大类", nullptr, 1200}, {"004", "备注", nullptr, 3000}});
+    pageSetupOnce(conn, "Gy_yjxl", "印件种类设置");
 
     // Processes. Unit, department and machine type come from their lookups:
     // the unit as its name, department and machine type as their codes.
@@ -163,10 +136,11 @@ void seed(Connection &conn, const TemplateOptions &)
            {5, "所属部门", 1200, 1500, 1800, 22, 0, 20, 0, true, "Gy_Department_help"},
            {6, "加工机型", 4440, 240, 1500, 24, 0, 20, 0, true, "Gy_jiagongjixingHelp"}});
     columns(conn, "Gy_printProcessSet",
-            {{"001", "工序编码", 1200}, {"002", "工序名称", 1800}, {"003", "工序类别", 1100},
-             {"004", "计价方式", 900, true}, {"005", "单位工资", 1000, true}, {"006", "单位", 800},
-             {"007", "说明", 1500}, {"008", "所属部门", 1100}, {"009", "加工机型", 1100}});
-    pageSetup(conn, "Gy_gxsz", "工序信息");
+            {{"001", "工序编码", nullptr, 1200}, {"002", "工序名称", nullptr, 1800},
+             {"003", "工序类别", nullptr, 1100}, {"004", "计价方式", nullptr, 900, kAlignRight},
+             {"005", "单位工资", nullptr, 1000, kAlignRight}, {"006", "单位", nullptr, 800},
+             {"007", "说明", nullptr, 1500}, {"008", "所属部门", nullptr, 1100}, {"009", "加工机型", nullptr, 1100}});
+    pageSetupOnce(conn, "Gy_gxsz", "工序信息");
 }
 
 } // namespace

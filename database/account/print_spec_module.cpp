@@ -3,6 +3,7 @@
 // stored diagram pictures the print format window offers. The pictures are
 // drawn here, at template time, as small PNG files (nothing in the suite
 // writes Gy_images).
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -252,38 +253,26 @@ void seedSpecLayouts(Connection& conn)
         {10, "原纸宽", 0, 23, 6, 10, 0},        {11, "开纸描述", 0, 24, 0, 50, 1},
         {12, "备用", 0, 25, 0, 50, 0},
     };
+    // Numbers (data type 6) take six whole and two decimal places.
     for (const auto& b : boxes)
-        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, Visible, TabIndex, TextLeft, "
-                  "TextTop, TextWidth, TextHeight, text_data_type, text_length, text_int_length, text_deci_length, "
-                  "NotAllowEmpty_Type) VALUES ('Gy_setGGCC', ?, ?, ?, ?, 1440, ?, 1815, 301, ?, ?, ?, ?, ?)",
-                  {b.index, QString::fromUtf8(b.name), b.top > 0 ? 1 : 0, b.tabIndex, b.top, b.dataType, b.length,
-                   b.dataType == 6 ? 6 : 0, b.dataType == 6 ? 2 : 0, b.notAllowEmpty});
+        textBox(conn, QStringLiteral("Gy_setGGCC"),
+                {.index = b.index, .caption = b.name, .visible = b.top > 0, .tabIndex = b.tabIndex, .left = 1440,
+                 .top = b.top, .width = 1815, .height = 301, .dataType = b.dataType, .length = b.length,
+                 .intLength = b.dataType == 6 ? 6 : 0, .deciLength = b.dataType == 6 ? 2 : 0,
+                 .notAllowEmpty = b.notAllowEmpty});
 
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight, "
-              "SelectRow_Flag, explorerbar) VALUES ('Gy_setGGCC', '000', 0, 1, 1, 300, 285, 1, 1)");
-    const struct
-    {
-        const char* key;
-        const char* title;
-        const char* field;
-        int width;
-        bool number;
-    } columns[] = {
-        {"001", "编码", "NameID", 900, false},           {"002", "规格名称", "YinJianVerName", 1800, false},
-        {"003", "印件长X", "YinJianSizeX", 900, true},    {"004", "印件宽Y", "YinJianSizeY", 900, true},
-        {"005", "纸度", "ZhiDuVersion", 900, false},       {"006", "开数", "YinZhangVersion", 700, true},
-        {"007", "开纸长X", "YinZhangSizeX", 900, true},   {"008", "开纸宽Y", "YinZhangSizeY", 900, true},
-        {"009", "排版联数", "YinZhangLianShu", 900, true}, {"010", "X向个数", "YinZhangXGeshu", 800, true},
-        {"011", "X向尺寸", "YinZhangXSize", 800, false},   {"012", "开纸描述", "VersionStr", 1200, false},
-        {"013", "应用于", "VerApply", 1500, false},
-    };
-    int id = 1;
-    for (const auto& c : columns)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
-                  "ColAlignment) VALUES ('Gy_setGGCC', ?, ?, ?, ?, ?, ?, ?)",
-                  {QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title), QString::fromLatin1(c.field), c.width,
-                   c.width, c.number ? 7 : 0});
-    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('Gy_setGGCC', ?)", {QStringLiteral("印件规格尺寸设置")});
+    // Numbers stand right.
+    const int right = kAlignRight;
+    listGrid(conn, QStringLiteral("Gy_setGGCC"),
+             {{"001", "编码", "NameID", 900},                 {"002", "规格名称", "YinJianVerName", 1800},
+              {"003", "印件长X", "YinJianSizeX", 900, right},    {"004", "印件宽Y", "YinJianSizeY", 900, right},
+              {"005", "纸度", "ZhiDuVersion", 900},             {"006", "开数", "YinZhangVersion", 700, right},
+              {"007", "开纸长X", "YinZhangSizeX", 900, right},   {"008", "开纸宽Y", "YinZhangSizeY", 900, right},
+              {"009", "排版联数", "YinZhangLianShu", 900, right}, {"010", "X向个数", "YinZhangXGeshu", 800, right},
+              {"011", "X向尺寸", "YinZhangXSize", 800},         {"012", "开纸描述", "VersionStr", 1200},
+              {"013", "应用于", "VerApply", 1500}},
+             {.explorerbar = 1, .selectRow = 1});
+    pageSetup(conn, "Gy_setGGCC", "印件规格尺寸设置");
 }
 
 void seed(Connection& conn, const TemplateOptions&)

@@ -1,6 +1,7 @@
 // Projects and their classes: the class table, the project tree (each project
 // mirrored as a finance item of item class "001" in cwzz_item), the project
 // view, and the layouts, lookups and page setups of the two windows.
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -66,66 +67,10 @@ QVector<ViewDef> views()
     };
 }
 
-// One entry box of a window's text group.
-struct Box
+// The project windows keep empty texts, not NULL, in the lookup columns of a box without one.
+void boxes(Connection &conn, const char *group, const QVector<CardBox> &rows)
 {
-    int index;
-    const char *caption;
-    int left, top, width;
-    int tabIndex;
-    int length;
-    int notAllowEmpty = 0;
-    int judgeType = 0;
-    int judgeTime = 0;
-    // A lookup (help_type 0 a code list, 1 the calendar) and the check of a
-    // typed value; the box shows the name and keeps the code (show_code_name 1).
-    int helpType = -1;
-    const char *helpCode = "";
-    const char *judgeBase = "";
-    const char *errorMessage = "";
-    const char *codeField = "";
-    const char *nameField = "";
-};
-
-void boxes(Connection &conn, const char *group, const QVector<Box> &rows)
-{
-    for (const Box &b : rows)
-        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, TextLeft, TextTop, "
-                  "TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, judge_type, Judge_Time, "
-                  "help_flag, help_type, help_code, judge_base, error_message, text_field_code, text_field_name, "
-                  "show_code_name) VALUES (?, ?, ?, ?, ?, ?, ?, 300, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {QString::fromLatin1(group), b.index, QString::fromUtf8(b.caption), b.tabIndex, b.left, b.top,
-                   b.width, b.length, b.notAllowEmpty, b.judgeType, b.judgeTime, b.helpType >= 0 ? 1 : 0,
-                   b.helpType >= 0 ? b.helpType : 0, QString::fromLatin1(b.helpCode), QString::fromUtf8(b.judgeBase),
-                   QString::fromUtf8(b.errorMessage), QString::fromLatin1(b.codeField),
-                   QString::fromLatin1(b.nameField), *b.codeField ? 1 : 0});
-}
-
-struct Column
-{
-    const char *key;
-    const char *title;
-    const char *field;
-    int width;
-};
-
-void grid(Connection &conn, const char *code, const QVector<Column> &columns)
-{
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight) "
-              "VALUES (?, '000', 0, 1, 1, 300, 285)",
-              {QString::fromLatin1(code)});
-    int id = 1;
-    for (const Column &c : columns)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                  {QString::fromLatin1(code), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
-                   QString::fromLatin1(c.field), c.width, c.width});
-}
-
-void pageSetup(Connection &conn, const char *reportCode, const char *title)
-{
-    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES (?, ?)",
-              {QString::fromLatin1(reportCode), QString::fromUtf8(title)});
+    cardBoxes(conn, QString::fromLatin1(group), rows, QString::fromLatin1(""));
 }
 
 // The class window: code (first level of the scheme), name, remark.
@@ -135,16 +80,14 @@ void seedClassWindow(Connection &conn)
           {{0, "项目类别编码", 1455, 210, 2520, 4, 20, 1},
            {1, "项目类别名称", 1455, 560, 2520, 5, 50, 1},
            {2, "备注", 1440, 900, 2520, 3, 100}});
-    grid(conn, "Cwzz_xmmlsz",
+    listGrid(conn, "Cwzz_xmmlsz",
          {{"001", "项目类别编码", "PrjSortCode", 1600}, {"002", "项目类别名称", "PrjSortName", 2600},
           {"003", "备注", "Remark", 3600}});
     pageSetup(conn, "Cwzz_xmmlsz", "项目类别设置");
-    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
-              "VALUES ('Gy_ProjectSort_help', 'Gy_ProjectSort_help', ?, '001', '002', 0, ?)",
-              {QStringLiteral("SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort "
+    codeLookup(conn, "Gy_ProjectSort_help", "项目类别参照",
+               QStringLiteral("SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort "
                               "WHERE PrjSortCode LIKE @ OR PrjSortName LIKE @ ORDER BY PrjSortCode"),
-               QStringLiteral("项目类别参照")});
-    grid(conn, "Gy_ProjectSort_help", {{"001", "类别编码", "PrjSortCode", 1500}, {"002", "类别名称", "PrjSortName", 2500}});
+               "类别编码", "PrjSortCode", "类别名称", "PrjSortName");
 }
 
 // The project window: box 0 the code (checked by the scheme at save), the
@@ -165,7 +108,7 @@ void seedProjectWindow(Connection &conn)
            {7, "项目描述", 8445, 270, 2000, 15, 200},
            {8, "项目类型", 1125, 1340, 2000, 11, 50, 0, 1, 0, 0, "Gy_ProjectSort_help", cls,
             "项目类别不存在,请重新输入!", "PrjSortCode", "PrjSortName"}});
-    grid(conn, "GY_xmmxsz",
+    listGrid(conn, "GY_xmmxsz",
          {{"001", "项目编码", "PrjCode", 1300}, {"002", "项目名称", "PrjName", 2000},
           {"003", "所属部门", "Deptname", 1400}, {"004", "实际开始", "FactStartDate", 1100},
           {"005", "实际结束", "FactEndDate", 1100}, {"006", "计划开始", "PlanStartDate", 1100},

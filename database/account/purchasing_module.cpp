@@ -1,4 +1,5 @@
 // The purchasing library's own tables, views, procedures' tables and seed rows.
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 
@@ -74,33 +75,22 @@ void seed(Connection &conn, const TemplateOptions &)
     // The buyer box of the buyer dialog: a staff member looked up or typed by
     // code or name (any text: names are Chinese); the box shows the name and
     // keeps the code in its tag.
-    conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, text_data_type, "
-              "text_length, help_flag, help_type, help_code, Help_ManuFlag, judge_type, judge_base, Judge_Time, "
-              "error_message, text_field_code, text_field_name, show_code_name) "
-              "VALUES ('Cg_PlanExecMan', 0, ?, 0, 0, 20, 1, 0, 'Cg_PersonHelp', 1, 1, ?, 0, ?, 'PersonCode', "
-              "'PersonName', 1)",
-              {QStringLiteral("采购员"),
-               QStringLiteral("SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @"),
-               QStringLiteral("采购员不存在,请重新输入!")});
+    textBox(conn, QStringLiteral("Cg_PlanExecMan"),
+            {.caption = "采购员", .dataType = 0, .length = 20, .helpFlag = 1, .helpCode = "Cg_PersonHelp",
+             .helpManual = 1, .judgeType = 1,
+             .judgeBase = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+             .errorMessage = "采购员不存在,请重新输入!", .codeField = "PersonCode", .nameField = "PersonName",
+             .showCodeName = 1});
 
     // The staff lookup of the buyer box, with its list layout.
-    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, "
-              "help_name) VALUES ('Cg_PersonHelp', 'Cg_PersonHelp', ?, '001', '002', 0, ?)",
-              {QStringLiteral("SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode LIKE @ OR "
-                              "PersonName LIKE @ ORDER BY PersonCode"),
-               QStringLiteral("采购员参照")});
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) "
-              "VALUES ('Cg_PersonHelp', '000', 0, 1, 1)");
-    const struct {
-        const char *index;
-        int id;
-        const char *title;
-        const char *field;
-    } columns[] = {{"001", 1, "采购员编码", "PersonCode"}, {"002", 2, "采购员名称", "PersonName"}};
-    for (const auto &c : columns)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
-                  "VALUES ('Cg_PersonHelp', ?, ?, ?, ?, 1800, 1800)",
-                  {QString::fromLatin1(c.index), c.id, QString::fromUtf8(c.title), QString::fromLatin1(c.field)});
+    const QString help = QStringLiteral("Cg_PersonHelp");
+    lookupRow(conn, help, help,
+              QStringLiteral("SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode LIKE @ OR "
+                             "PersonName LIKE @ ORDER BY PersonCode"),
+              QStringLiteral("采购员参照"));
+    // The list's settings row leaves the row heights unset.
+    listGrid(conn, help, {{"001", "采购员编码", "PersonCode", 1800}, {"002", "采购员名称", "PersonName", 1800}},
+             {.fixRowHeight = QVariant(), .dataRowHeight = QVariant()});
 }
 
 } // namespace

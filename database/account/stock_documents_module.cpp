@@ -2,6 +2,7 @@
 // line grid, page setup and print layout of the purchase receipt (bill code
 // 1201), of the material issue (1204) and of the stock count (1208) with its
 // material chooser's list, and the quality grades their lines name.
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -50,19 +51,15 @@ struct HeaderBox
 // the code in its tag; boxes are checked when left and again at save.
 void headerBoxes(Connection &conn, const char *group, const QVector<HeaderBox> &boxes)
 {
-    auto text = [](const char *s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
     int tab = 0;
-    for (const HeaderBox &b : boxes) {
-        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, Visible, Enabled, TabIndex, "
-                  "TextLeft, TextTop, TextWidth, TextHeight, text_data_type, text_length, NotAllowEmpty_Type, "
-                  "help_flag, help_type, help_code, judge_type, judge_base, Judge_Time, error_message, "
-                  "text_field_code, text_field_name, show_code_name) "
-                  "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, 300, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 1)",
-                  {QString::fromLatin1(group), b.index, QString::fromUtf8(b.caption), b.enabled, tab++, b.left,
-                   b.top, b.width, b.dataType, b.length, b.notAllowEmpty,
-                   (b.lookup || b.judgeType == 2) ? 1 : 0, b.judgeType == 2 ? 1 : 0, text(b.lookup), b.judgeType,
-                   text(b.check), text(b.error), text(b.codeField), text(b.nameField)});
-    }
+    for (const HeaderBox &b : boxes)
+        textBox(conn, QString::fromLatin1(group),
+                {.index = b.index, .caption = b.caption, .enabled = b.enabled, .tabIndex = tab++, .left = b.left,
+                 .top = b.top, .width = b.width, .height = 300, .dataType = b.dataType, .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty, .helpFlag = b.lookup || b.judgeType == 2,
+                 .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup), .judgeType = b.judgeType,
+                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
 }
 
 struct LineColumn
@@ -83,23 +80,18 @@ struct LineColumn
 // with spare rows, the sum strip and the delete question.
 void lineGrid(Connection &conn, const char *grid, int beginCol, const QVector<LineColumn> &columns)
 {
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
-              "DataRowHeight, AssistantRows, KeepDataRows, SaveHelpWidth_Flag, DeleteRowAsk_Flag, ShowSumGrid_Flag) "
-              "VALUES (?, '000', 0, ?, 0, 1, 300, 285, 1, 0, 1, 1, 1)",
-              {QString::fromLatin1(grid), beginCol});
-    int id = 1;
-    for (const LineColumn &c : columns) {
+    const QString code = QString::fromLatin1(grid);
+    gridSettings(conn, code,
+                 {.beginCol = beginCol, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
+    // Numbers stand right, shown grouped with the login's decimals and empty when zero.
+    gridColumns(conn, code, columns, [](const LineColumn &c) {
         const bool number = c.dataType >= 8;
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
-                  "ColHidden, Edit_Flag, Text_Data_Type, Text_Length, ColSum_Flag, Zero_Empty_Flag, "
-                  "NotAllowEmpty_Type, EmptyMessage, ColAlignment, ColFormat) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
-                   QString::fromLatin1(c.field), c.width, c.width, c.hidden, c.edit, c.dataType, number ? 16 : 50,
-                   c.sum, number ? 1 : 0, c.notAllowEmpty,
-                   c.emptyMessage ? QVariant(QString::fromUtf8(c.emptyMessage)) : QVariant(), number ? 7 : 0,
-                   number ? 1 : 0});   // numbers shown grouped with the login's decimals
-    }
+        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .defaultWidth = c.width,
+                          .hidden = c.hidden, .alignment = number ? kAlignRight : 0, .format = number,
+                          .dataType = c.dataType, .length = number ? 16 : 50, .edit = c.edit, .sum = c.sum,
+                          .zeroEmpty = number, .notAllowEmpty = c.notAllowEmpty,
+                          .emptyMessage = utf8OrNull(c.emptyMessage)};
+    });
 }
 
 // The printed document: header fields in three columns, the line columns in
@@ -113,9 +105,8 @@ void printLayout(Connection &conn, const char *textGroup, const char *grid, cons
         for (int index : fields) {
             const int left = 1500 + (n % 3) * 3600;
             const int top = 1100 + (n / 3) * 330;
-            conn.exec("INSERT INTO Xt_BillTextPrint (text_group_code, text_index, PrintTextCode, PrintTop, PrintLeft, "
-                      "Printwidth, PrintLabelLeft, YNPrint) VALUES (?, ?, ?, ?, ?, 2200, ?, 1)",
-                      {QString::fromLatin1(textGroup), index, QString::fromLatin1(kind), top, left, left - 1100});
+            printedBox(conn, QString::fromLatin1(textGroup), index, QString::fromLatin1(kind), top, left, 2200,
+                       left - 1100);
             ++n;
         }
         const int gridTop = 1100 + ((n + 2) / 3) * 330 + 200;
@@ -140,18 +131,12 @@ void printLayout(Connection &conn, const char *textGroup, const char *grid, cons
 void stockLookup(Connection &conn, const char *helpCode, const char *title, const char *sql, const char *codeTitle,
                  const char *codeField, const char *nameTitle, const char *nameField)
 {
-    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
-              "VALUES (?, ?, ?, '001', '002', 0, ?)",
-              {QString::fromLatin1(helpCode), QString::fromLatin1(helpCode), QString::fromLatin1(sql),
-               QString::fromUtf8(title)});
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) VALUES (?, '000', 0, 1, 1)",
-              {QString::fromLatin1(helpCode)});
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
-              "VALUES (?, '001', 1, ?, ?, 1500)",
-              {QString::fromLatin1(helpCode), QString::fromUtf8(codeTitle), QString::fromLatin1(codeField)});
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
-              "VALUES (?, '002', 2, ?, ?, 2500)",
-              {QString::fromLatin1(helpCode), QString::fromUtf8(nameTitle), QString::fromLatin1(nameField)});
+    const QString code = QString::fromLatin1(helpCode);
+    lookupRow(conn, code, code, QString::fromLatin1(sql), QString::fromUtf8(title));
+    // The list's settings row leaves the row heights unset; its columns carry no default widths.
+    gridSettings(conn, code, {.fixRowHeight = QVariant(), .dataRowHeight = QVariant()});
+    gridColumn(conn, code, {.key = "001", .id = 1, .title = codeTitle, .field = codeField, .width = 1500});
+    gridColumn(conn, code, {.key = "002", .id = 2, .title = nameTitle, .field = nameField, .width = 2500});
 }
 
 void seedPurchaseReceipt(Connection &conn)
@@ -174,7 +159,7 @@ void seedPurchaseReceipt(Connection &conn)
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1201', ?, ?, '12', 8400, 13200, 'KF_StockIn', "
               "'KF_StockIn', 'KF_StockIn')",
               {QStringLiteral("采购入库单"), QStringLiteral("采购入库单")});
-    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('KF_StockIn', ?)", {QStringLiteral("采购入库单")});
+    pageSetup(conn, "KF_StockIn", "采购入库单");
 
     const int c1 = 1100, c2 = 5300, c3 = 9500;   // box columns (twips)
     const int w = 2600;
@@ -255,7 +240,7 @@ void seedMaterialIssue(Connection &conn)
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1204', ?, ?, '12', 8400, 13200, 'KF_MateOut', "
               "'KF_MateOut', 'KF_MateOut')",
               {QStringLiteral("材料出库单"), QStringLiteral("材料出库单")});
-    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('KF_MateOut', ?)", {QStringLiteral("材料出库单")});
+    pageSetup(conn, "KF_MateOut", "材料出库单");
 
     const int c1 = 1100, c2 = 5300, c3 = 9500;   // box columns (twips)
     const int w = 2600;
@@ -327,7 +312,7 @@ void seedStockCount(Connection &conn)
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1208', ?, ?, '12', 8400, 13200, 'KF_PDD', "
               "'KF_PDD', 'KF_PDD')",
               {QStringLiteral("盘点单"), QStringLiteral("盘点单")});
-    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('KF_PDD', ?)", {QStringLiteral("盘点单")});
+    pageSetup(conn, "KF_PDD", "盘点单");
 
     const int c1 = 1100, c2 = 5300, c3 = 9500;
     const int w = 2600;
@@ -386,21 +371,9 @@ void seedStockCount(Connection &conn)
                 {"010", "012"});
 
     // The chooser's material list: number, name, model, unit.
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
-              "DataRowHeight) VALUES ('KF_MateChoice', '000', 0, 1, 0, 1, 300, 285)");
-    struct ListColumn
-    {
-        const char *key, *title, *field;
-        int width;
-    };
-    const ListColumn list[] = {{"001", "物料编码", "MNumber", 1200}, {"002", "物料名称", "MName", 1800},
-                               {"003", "规格型号", "Model", 1300}, {"004", "计量单位", "PrimaryUnitName", 900}};
-    int id = 1;
-    for (const ListColumn &c : list)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth) "
-                  "VALUES ('KF_MateChoice', ?, ?, ?, ?, ?, ?)",
-                  {QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title), QString::fromLatin1(c.field), c.width,
-                   c.width});
+    listGrid(conn, QStringLiteral("KF_MateChoice"),
+             {{"001", "物料编码", "MNumber", 1200}, {"002", "物料名称", "MName", 1800},
+              {"003", "规格型号", "Model", 1300}, {"004", "计量单位", "PrimaryUnitName", 900}});
 }
 
 // The line lookups the stock documents share: the auxiliary units of the line's material

@@ -5,6 +5,7 @@
 // calendar ships empty: the account-set parameters dialog proposes and
 // writes it.
 #include "database/account/function_tree.h"
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 
@@ -185,32 +186,20 @@ QVector<Table> tables()
 // settings row and one row per column, found by the windows by ColIndex.
 void seedRightsLayouts(Connection &conn)
 {
-    struct Col {
-        const char *key;
-        const char *title;
-        int width;
-    };
     const struct {
         const char *code;
-        QVector<Col> cols;
+        QVector<ListColumn> cols;
     } grids[] = {
-        {"OpAcc_BS_Group", {{"001", "编码", 1200}, {"002", "名称", 2400}, {"003", "描述", 4000}}},
-        {"OpAcc_BS_Role", {{"001", "编码", 1200}, {"002", "名称", 2400}, {"003", "描述", 3000}, {"004", "部门", 2000}}},
+        {"OpAcc_BS_Group", {{"001", "编码", nullptr, 1200}, {"002", "名称", nullptr, 2400}, {"003", "描述", nullptr, 4000}}},
+        {"OpAcc_BS_Role",
+         {{"001", "编码", nullptr, 1200}, {"002", "名称", nullptr, 2400}, {"003", "描述", nullptr, 3000},
+          {"004", "部门", nullptr, 2000}}},
         {"OpAcc_BS_Operator",
-         {{"001", "编码", 1200}, {"002", "名称", 2000}, {"003", "角色", 2000}, {"004", "描述", 3500}}},
+         {{"001", "编码", nullptr, 1200}, {"002", "名称", nullptr, 2000}, {"003", "角色", nullptr, 2000},
+          {"004", "描述", nullptr, 3500}}},
     };
-    for (const auto &g : grids) {
-        const QString code = QString::fromLatin1(g.code);
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, GridType, BeginCol, FixCols, FixRows, "
-                  "FixRowHeight, DataRowHeight, explorerbar, SelectRow_Flag, ColWidth) "
-                  "VALUES (?, '000', 0, 0, 0, 0, 1, 300, 285, 0, 1, 0)",
-                  {code});
-        int id = 0;
-        for (const Col &c : g.cols)
-            conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColWidth, DefaultColWidth, "
-                      "ColAlignment) VALUES (?, ?, ?, ?, ?, ?, 1)",
-                      {code, QString::fromLatin1(c.key), ++id, QString::fromUtf8(c.title), c.width, c.width});
-    }
+    for (const auto &g : grids)
+        listGrid(conn, QString::fromLatin1(g.code), g.cols, rowSelectSettings(), kAlignLeft);
     // The boxes of the three windows: code and name must be filled; the
     // operator's role is chosen from a list of the roles (no box row).
     const struct {
@@ -228,18 +217,14 @@ void seedRightsLayouts(Connection &conn)
         {"OpAcc_BS_Operator", 5, "描述", 100, 0},
     };
     for (const auto &b : boxes)
-        conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, TabIndex, text_data_type, "
-                  "text_length, NotAllowEmpty_Type) VALUES (?, ?, ?, ?, 1, ?, ?)",
-                  {QString::fromLatin1(b.group), b.index, QString::fromUtf8(b.name), b.index, b.length, b.required});
+        textBox(conn, QString::fromLatin1(b.group),
+                {.index = b.index, .caption = b.name, .tabIndex = b.index, .length = b.length,
+                 .notAllowEmpty = b.required});
 
     // The rights query: column 0 (before BeginCol, hidden) keeps the function
     // codes, "001" shows the captions; the role columns follow at run time.
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, GridType, BeginCol, FixCols, FixRows, "
-              "FixRowHeight, DataRowHeight, explorerbar, SelectRow_Flag, ColWidth) "
-              "VALUES ('Gy_QsQuery', '000', 0, 0, 1, 0, 1, 300, 285, 0, 1, 0)");
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColWidth, DefaultColWidth, ColAlignment) "
-              "VALUES ('Gy_QsQuery', '001', 1, ?, 4000, 4000, 1)",
-              {QStringLiteral("功能名称")});
+    listGrid(conn, QStringLiteral("Gy_QsQuery"), {{"001", "功能名称", nullptr, 4000}}, rowSelectSettings(1),
+             kAlignLeft);
 }
 
 void seed(Connection &conn, const TemplateOptions &)

@@ -1,5 +1,6 @@
 // The warehouse's tables, views and seed rows: stock levels, batches, stock documents
 // and their lines, settlements and period closing.
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 
@@ -286,21 +287,14 @@ QVector<ViewDef> views()
 // accounting item lookup (code, name, quantity mark, unit).
 void seedWarehouseFrameLayouts(Connection &conn)
 {
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
-              "DataRowHeight) VALUES ('cwzz_item', '000', 0, 0, 0, 1, 300, 285)");
-    const struct {
-        const char *key;
-        const char *title;
-        const char *field;
-        int width;
-    } cols[] = {{"001", "项目编码", "ItemCode", 1500}, {"002", "项目名称", "ItemName", 2500},
-                {"003", "数量核算", "QuantityFlag", 900}, {"004", "计量单位", "Measure", 900}};
-    int id = 0;
-    for (const auto &c : cols)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, ColAlignment) "
-                  "VALUES ('cwzz_item', ?, ?, ?, ?, ?, 1)",
-                  {QString::fromLatin1(c.key), ++id, QString::fromUtf8(c.title), QString::fromLatin1(c.field),
-                   c.width});
+    const QString grid = QStringLiteral("cwzz_item");
+    gridSettings(conn, grid, {.beginCol = 0});
+    const QVector<ListColumn> cols = {{"001", "项目编码", "ItemCode", 1500}, {"002", "项目名称", "ItemName", 2500},
+                                      {"003", "数量核算", "QuantityFlag", 900}, {"004", "计量单位", "Measure", 900}};
+    // The columns carry no default widths.
+    gridColumns(conn, grid, cols, [](const ListColumn &c) {
+        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .alignment = kAlignLeft};
+    });
 }
 
 void seed(Connection &conn, const TemplateOptions &)

@@ -1,4 +1,5 @@
 // The layouts of the work order's step grid and material grid.
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -7,7 +8,7 @@ namespace qorv::account {
 
 namespace {
 
-struct GridColumn
+struct LineColumn
 {
     const char *key;
     const char *title;
@@ -23,24 +24,19 @@ struct GridColumn
 };
 
 // One title row, the line marker in the hidden column 0, no spare rows.
-void lineGrid(Connection &conn, const char *grid, const QVector<GridColumn> &columns)
+void lineGrid(Connection &conn, const char *grid, const QVector<LineColumn> &columns)
 {
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
-              "DataRowHeight, AssistantRows, KeepDataRows, DeleteRowAsk_Flag, ShowSumGrid_Flag) "
-              "VALUES (?, '000', 0, 1, 0, 1, 300, 285, 0, 0, 1, 0)",
-              {QString::fromLatin1(grid)});
-    int id = 1;
-    for (const GridColumn &c : columns)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
-                  "Edit_Flag, Text_Data_Type, Text_Length, BooleanFlag, Zero_Empty_Flag, NotAllowEmpty_Type, "
-                  "Help_Flag, Help_Type, Help_Code, HelpReturnValue, ColAlignment, EmptyMessage) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?, ?)",
-                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
-                   QString::fromLatin1(c.field), c.width, c.width, c.edit, c.dataType,
-                   c.dataType >= 8 ? 16 : 100, c.boolean, c.zeroEmpty, c.notEmpty, c.help ? 1 : 0,
-                   c.help ? QVariant(QString::fromLatin1(c.help)) : QVariant(),
-                   c.dataType >= 8 ? 7 : 0,   // numbers right-aligned
-                   c.emptyMessage ? QVariant(QString::fromUtf8(c.emptyMessage)) : QVariant()});
+    const QString code = QString::fromLatin1(grid);
+    gridSettings(conn, code, {.deleteRowAsk = 1});
+    // Numbers stand right.
+    gridColumns(conn, code, columns, [](const LineColumn &c) {
+        const bool number = c.dataType >= 8;
+        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .defaultWidth = c.width,
+                          .alignment = number ? kAlignRight : 0, .dataType = c.dataType, .length = number ? 16 : 100,
+                          .edit = c.edit, .helpFlag = c.help ? 1 : 0, .helpCode = latin1OrNull(c.help),
+                          .zeroEmpty = c.zeroEmpty, .boolean = c.boolean, .notAllowEmpty = c.notEmpty,
+                          .emptyMessage = utf8OrNull(c.emptyMessage)};
+    });
 }
 
 QVector<Table> tables()

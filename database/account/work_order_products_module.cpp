@@ -2,6 +2,7 @@
 // commission bands of a collection period, the sales orders a work order imports, the view of
 // work orders with their product materials, and the layouts of the product name lookup and the
 // sales order picker.
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -76,40 +77,22 @@ QVector<ViewDef> views()
                             "JOIN Gy_Material m ON m.MNumber = l.MNumber")}};
 }
 
-struct Column
-{
-    const char *key;
-    const char *title;
-    const char *field;
-    int width;
-};
-
 // A list layout: the settings row, then the columns from grid column `beginCol`.
-void gridRows(Connection &conn, const char *grid, int beginCol, const QVector<Column> &columns)
+void gridRows(Connection &conn, const char *grid, int beginCol, const QVector<ListColumn> &columns)
 {
-    if (conn.scalar("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = ?", {QString::fromLatin1(grid)}).toInt() > 0)
+    if (hasGrid(conn, QString::fromLatin1(grid)))
         return;
-    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
-              "DataRowHeight, explorerbar, SelectRow_Flag) VALUES (?, '000', 0, ?, 0, 1, 300, 285, 1, 1)",
-              {QString::fromLatin1(grid), beginCol});
-    int id = 1;
-    for (const Column &c : columns)
-        conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
-                  "ColAlignment) VALUES (?, ?, ?, ?, ?, ?, ?, 1)",
-                  {QString::fromLatin1(grid), QString::fromLatin1(c.key), id++, QString::fromUtf8(c.title),
-                   QString::fromLatin1(c.field), c.width, c.width});
+    listGrid(conn, QString::fromLatin1(grid), columns, {.beginCol = beginCol, .explorerbar = 1, .selectRow = 1},
+             kAlignLeft);
 }
 
 void seed(Connection &conn, const TemplateOptions &)
 {
     // The product name lookup reads its definition for the layout and the columns handed back;
     // its query is its own.
-    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
-              "VALUES (?, ?, ?, ?, ?, 0, ?)",
-              {QStringLiteral("ywgl_MateriaCZ"), QStringLiteral("ywgl_MateriaCZ"),
-               QStringLiteral("SELECT MNumber, MName, model, yjzl, PrimaryUnitName FROM yw_v_GDtoWL "
-                              "WHERE MName LIKE @"),
-               QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("产品名称查询")});
+    lookupRow(conn, QStringLiteral("ywgl_MateriaCZ"), QStringLiteral("ywgl_MateriaCZ"),
+              QStringLiteral("SELECT MNumber, MName, model, yjzl, PrimaryUnitName FROM yw_v_GDtoWL WHERE MName LIKE @"),
+              QStringLiteral("产品名称查询"));
     gridRows(conn, "ywgl_MateriaCZ", 0,
              {{"001", "产品编码", "MNumber", 1500},
               {"002", "产品名称", "MName", 2800},

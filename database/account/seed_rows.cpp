@@ -1,0 +1,148 @@
+#include "database/account/seed_rows.h"
+
+#include "platform/db/connection.h"
+
+namespace qorv::account {
+
+QVariant latin1OrNull(const char *text)
+{
+    return text ? QVariant(QString::fromLatin1(text)) : QVariant();
+}
+
+QVariant utf8OrNull(const char *text)
+{
+    return text ? QVariant(QString::fromUtf8(text)) : QVariant();
+}
+
+void textBox(Connection &conn, const QString &group, const TextBox &b)
+{
+    conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, Visible, Enabled, TabIndex, "
+              "TextLeft, TextTop, TextWidth, TextHeight, text_data_type, text_length, text_int_length, "
+              "text_deci_length, NotAllowEmpty_Type, help_flag, help_type, help_code, Help_ManuFlag, judge_type, "
+              "judge_base, Judge_Time, error_message, text_field_code, text_field_name, show_code_name) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {group, b.index, b.caption, b.visible, b.enabled, b.tabIndex, b.left, b.top, b.width, b.height,
+               b.dataType, b.length, b.intLength, b.deciLength, b.notAllowEmpty, b.helpFlag, b.helpType, b.helpCode,
+               b.helpManual, b.judgeType, b.judgeBase, b.judgeTime, b.errorMessage, b.codeField, b.nameField,
+               b.showCodeName});
+}
+
+void cardBoxes(Connection &conn, const QString &group, const QVector<CardBox> &boxes, const QVariant &noText)
+{
+    auto text = [&noText](const char *s) { return s ? QVariant(QString::fromUtf8(s)) : noText; };
+    for (const CardBox &b : boxes)
+        textBox(conn, group,
+                {.index = b.index, .caption = b.caption, .tabIndex = b.tabIndex, .left = b.left, .top = b.top,
+                 .width = b.width, .height = 300, .dataType = 0, .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty, .helpFlag = b.helpType >= 0, .helpType = qMax(b.helpType, 0),
+                 .helpCode = text(b.helpCode), .judgeType = b.judgeType, .judgeBase = text(b.judgeBase),
+                 .judgeTime = b.judgeTime, .errorMessage = text(b.errorMessage), .codeField = text(b.codeField),
+                 .nameField = text(b.nameField), .showCodeName = b.codeField && *b.codeField});
+}
+
+void gridSettings(Connection &conn, const QString &grid, const GridSettings &s)
+{
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
+              "DataRowHeight, AssistantRows, KeepDataRows, SaveHelpWidth_Flag, DeleteRowAsk_Flag, ShowSumGrid_Flag, "
+              "explorerbar, SelectRow_Flag, ColWidth) VALUES (?, '000', 0, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {grid, s.beginCol, s.fixCols, s.fixRowHeight, s.dataRowHeight, s.assistantRows, s.keepDataRows,
+               s.saveHelpWidth, s.deleteRowAsk, s.showSum, s.explorerbar, s.selectRow, s.colWidth});
+}
+
+GridSettings rowSelectSettings(int beginCol)
+{
+    return {.beginCol = beginCol, .selectRow = 1, .colWidth = 0};
+}
+
+void gridColumn(Connection &conn, const QString &grid, const GridColumn &c)
+{
+    conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
+              "ColHidden, ColAlignment, ColFormat, Text_Data_Type, Text_Length, Edit_Flag, Help_Flag, Help_Type, "
+              "Help_Code, HelpReturnValue, ColSum_Flag, Zero_Empty_Flag, BooleanFlag, NotAllowEmpty_Type, "
+              "EmptyMessage) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {grid, c.key, c.id, c.title, c.field, c.width, c.defaultWidth, c.hidden, c.alignment, c.format,
+               c.dataType, c.length, c.edit, c.helpFlag, c.helpType, c.helpCode, c.helpReturnValue, c.sum,
+               c.zeroEmpty, c.boolean, c.notAllowEmpty, c.emptyMessage});
+}
+
+void listGrid(Connection &conn, const QString &grid, const QVector<ListColumn> &columns,
+              const GridSettings &settings, int alignment)
+{
+    gridSettings(conn, grid, settings);
+    gridColumns(conn, grid, columns, [alignment](const ListColumn &c) {
+        return GridColumn{.key = c.key, .title = c.title, .field = latin1OrNull(c.field), .width = c.width,
+                          .defaultWidth = c.width, .alignment = c.alignment >= 0 ? c.alignment : alignment};
+    });
+}
+
+void lookupRow(Connection &conn, const QString &helpCode, const QString &grid, const QString &sql,
+               const QString &caption)
+{
+    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+              "VALUES (?, ?, ?, '001', '002', 0, ?)",
+              {helpCode, grid, sql, caption});
+}
+
+bool hasLookup(Connection &conn, const QString &helpCode)
+{
+    return conn.scalar("SELECT COUNT(*) FROM xt_tyhelp WHERE help_code = ?", {helpCode}).toInt() > 0;
+}
+
+bool hasGrid(Connection &conn, const QString &grid)
+{
+    return conn.scalar("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = ?", {grid}).toInt() > 0;
+}
+
+void codeLookup(Connection &conn, const char *helpCode, const char *caption, const QString &sql,
+                const char *codeTitle, const char *codeField, const char *nameTitle, const char *nameField,
+                const GridSettings &settings, int alignment)
+{
+    const QString code = QString::fromLatin1(helpCode);
+    lookupRow(conn, code, code, sql, QString::fromUtf8(caption));
+    listGrid(conn, code, {{"001", codeTitle, codeField, 1500}, {"002", nameTitle, nameField, 2500}}, settings,
+             alignment);
+}
+
+void lookupOnce(Connection &conn, const char *helpCode, const char *caption, const QString &sql,
+                const QVector<ListColumn> &columns)
+{
+    const QString code = QString::fromLatin1(helpCode);
+    if (hasLookup(conn, code))
+        return;
+    // The list's layout code is the lookup's own ("gy_person" would meet the staff window's "Gy_Person").
+    const QString grid = code + QStringLiteral("_help");
+    lookupRow(conn, code, grid, sql, QString::fromUtf8(caption));
+    if (!hasGrid(conn, grid))
+        listGrid(conn, grid, columns);
+}
+
+void comboItems(Connection &conn, const char *combo, const char *comboName, const QStringList &items)
+{
+    for (int i = 0; i < items.size(); ++i)
+        conn.exec("INSERT INTO xt_combolist (combo_code, item_index, item_content, combo_name, System_Code) "
+                  "VALUES (?, ?, ?, ?, '33')",
+                  {QString::fromLatin1(combo), QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), items[i],
+                   QString::fromUtf8(comboName)});
+}
+
+void pageSetup(Connection &conn, const char *report, const char *title)
+{
+    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES (?, ?)",
+              {QString::fromLatin1(report), QString::fromUtf8(title)});
+}
+
+void pageSetupOnce(Connection &conn, const char *report, const char *title)
+{
+    if (conn.scalar("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = ?", {QString::fromLatin1(report)}).toInt() == 0)
+        pageSetup(conn, report, title);
+}
+
+void printedBox(Connection &conn, const QString &group, int index, const QString &printType, int top, int left,
+                int width, int labelLeft)
+{
+    conn.exec("INSERT INTO Xt_BillTextPrint (text_group_code, text_index, PrintTextCode, PrintTop, PrintLeft, "
+              "Printwidth, PrintLabelLeft, YNPrint) VALUES (?, ?, ?, ?, ?, ?, ?, 1)",
+              {group, index, printType, top, left, width, labelLeft});
+}
+
+} // namespace qorv::account

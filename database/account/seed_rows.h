@@ -1,0 +1,202 @@
+#pragma once
+
+// Writers of the layout rows the template modules seed: header boxes
+// (Xt_text_input), grid layouts (xt_grid), lookups (xt_tyhelp), combo items
+// (xt_combolist), page setups (Xt_Dybbcs) and printed header fields
+// (Xt_BillTextPrint). Each writer names its table's columns once; a module
+// hands over only the values of its rows. A member left alone writes what the
+// table's own default would, so a row comes out the same whether a module
+// names a column or not; every member has an initializer, so a row written
+// with designated initializers names only what it sets. Every value reaches
+// the statement as a bound parameter; the writers run inside the template's
+// transaction.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace qorv {
+class Connection;
+}
+
+namespace qorv::account {
+
+// A text for a nullable column: null stays NULL, "" stays an empty text.
+QVariant latin1OrNull(const char *text);
+QVariant utf8OrNull(const char *text);
+
+// One header box of a text group. Defaults are the columns' defaults.
+struct TextBox
+{
+    int index = 0;
+    QVariant caption{};          // text_name
+    int visible = 1;
+    int enabled = 1;
+    int tabIndex = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+    int dataType = 1;            // text_data_type
+    int length = 0;
+    int intLength = 0, deciLength = 0;
+    int notAllowEmpty = 0;       // 1 must be filled, 2 must not be zero
+    int helpFlag = 0;
+    int helpType = 0;            // 0 a code lookup, 1 the calendar
+    QVariant helpCode{};
+    int helpManual = 0;          // Help_ManuFlag: the form opens the lookup itself
+    int judgeType = 0;
+    QVariant judgeBase{};        // the check query ("@" the typed text)
+    int judgeTime = 0;
+    QVariant errorMessage{};
+    QVariant codeField{}, nameField{};
+    int showCodeName = 0;        // 1: the box shows the name and keeps the code
+};
+
+void textBox(Connection &conn, const QString &group, const TextBox &box);
+
+// A box of a card window, 300 twips high, any text (data type 0): its place
+// (twips), tab order, length, whether it must be filled, how and when it is
+// judged, and a lookup with the check of a typed value; a box whose lookup
+// names its code field shows the name and keeps the code.
+struct CardBox
+{
+    int index;
+    const char *caption;
+    int left, top, width;
+    int tabIndex;
+    int length;
+    int notAllowEmpty = 0;
+    int judgeType = 0;
+    int judgeTime = 0;
+    int helpType = -1;           // -1 none, 0 a code lookup, 1 the calendar
+    const char *helpCode = nullptr;
+    const char *judgeBase = nullptr;
+    const char *errorMessage = nullptr;
+    const char *codeField = nullptr;
+    const char *nameField = nullptr;
+};
+
+// `noText` is what an unset text of a box writes: NULL, or an empty text
+// where a window keeps those.
+void cardBoxes(Connection &conn, const QString &group, const QVector<CardBox> &boxes, const QVariant &noText = {});
+
+// The settings row ("000") of a grid layout. Defaults are those most
+// layouts of the template use: one title row 300 twips high, data rows of 285.
+struct GridSettings
+{
+    int beginCol = 1;
+    int fixCols = 0;
+    QVariant fixRowHeight = 300;
+    QVariant dataRowHeight = 285;
+    int assistantRows = 0;
+    int keepDataRows = 0;
+    int saveHelpWidth = 0;
+    int deleteRowAsk = 0;
+    int showSum = 0;
+    int explorerbar = 0;
+    int selectRow = 0;
+    QVariant colWidth{};
+};
+
+void gridSettings(Connection &conn, const QString &grid, const GridSettings &settings);
+
+// A list that selects whole rows, its columns from grid column `beginCol`
+// (the pickers and the rights windows); its settings row is 0 wide.
+GridSettings rowSelectSettings(int beginCol = 0);
+
+// One column row of a grid layout. Defaults are the columns' defaults.
+struct GridColumn
+{
+    QString key{};               // ColIndex
+    int id = 0;                  // ColId: the column's place
+    QVariant title{};
+    QVariant field{};            // FieldsName
+    QVariant width{}, defaultWidth{};
+    int hidden = 0;
+    int alignment = 0;
+    int format = 0;              // 1: numbers grouped with the login's decimals
+    int dataType = 1;
+    int length = 0;
+    int edit = 0;
+    int helpFlag = 0;
+    int helpType = 0;
+    QVariant helpCode{};
+    int helpReturnValue = 0;
+    int sum = 0;
+    int zeroEmpty = 0;
+    int boolean = 0;
+    int notAllowEmpty = 0;
+    QVariant emptyMessage{};
+};
+
+void gridColumn(Connection &conn, const QString &grid, const GridColumn &column);
+
+// The columns of a grid layout from a module's own rows: `toColumn` makes a
+// row's column; the columns take their places (ColId) from 1 in row order.
+template <typename Rows, typename ToColumn>
+void gridColumns(Connection &conn, const QString &grid, const Rows &rows, ToColumn toColumn)
+{
+    int id = 1;
+    for (const auto &row : rows) {
+        GridColumn column = toColumn(row);
+        column.id = id++;
+        gridColumn(conn, grid, column);
+    }
+}
+
+// The same for columns written as GridColumn values.
+inline void gridColumns(Connection &conn, const QString &grid, const QVector<GridColumn> &columns)
+{
+    gridColumns(conn, grid, columns, [](const GridColumn &c) { return c; });
+}
+
+// Alignments of grid columns.
+inline constexpr int kAlignLeft = 1;
+inline constexpr int kAlignRight = 7;
+
+// One column of a plain list: key, title, field (null: none) and width
+// (twips), shown at that width from the start.
+struct ListColumn
+{
+    const char *key;
+    const char *title;
+    const char *field;
+    int width;
+    int alignment = -1;          // -1: the list's own
+};
+
+// A plain list: the settings row, then its columns numbered from 1.
+void listGrid(Connection &conn, const QString &grid, const QVector<ListColumn> &columns,
+              const GridSettings &settings = {}, int alignment = 0);
+
+// A lookup definition; the list hands back its columns "001" (code) and "002" (name).
+void lookupRow(Connection &conn, const QString &helpCode, const QString &grid, const QString &sql,
+               const QString &caption);
+
+bool hasLookup(Connection &conn, const QString &helpCode);
+bool hasGrid(Connection &conn, const QString &grid);
+
+// A code lookup whose list layout has its own code: the definition, and its
+// two-column list of code (1500 twips) and name (2500).
+void codeLookup(Connection &conn, const char *helpCode, const char *caption, const QString &sql,
+                const char *codeTitle, const char *codeField, const char *nameTitle, const char *nameField,
+                const GridSettings &settings = {}, int alignment = 0);
+
+// A lookup definition with its list "<code>_help", unless the template has it
+// already (several windows name the same lookup); the list is written only
+// where no other window wrote it first.
+void lookupOnce(Connection &conn, const char *helpCode, const char *caption, const QString &sql,
+                const QVector<ListColumn> &columns);
+
+// The items of a drop-down list, numbered "00", "01", ... in the given order.
+void comboItems(Connection &conn, const char *combo, const char *comboName, const QStringList &items);
+
+// The page setup of a report; the rest of its row keeps the table's defaults.
+void pageSetup(Connection &conn, const char *report, const char *title);
+// The same, unless the report has its page setup already.
+void pageSetupOnce(Connection &conn, const char *report, const char *title);
+
+// A printed header field of a print type ("default", "plan" ...): its place,
+// width and where its label starts. Printed (YNPrint 1).
+void printedBox(Connection &conn, const QString &group, int index, const QString &printType, int top, int left,
+                int width, int labelLeft);
+
+} // namespace qorv::account
