@@ -507,10 +507,19 @@ private slots:
         closeUnsaved(*f);
     }
 
-    // A header box's lookup is opened with the issue named as its caller,
-    // which is emptied when the lookup closes.
+    // The code boxes open their lookups on F2 (warehouse, department,
+    // category), each with the issue named as its caller, which is emptied
+    // when the lookup closes.
+    void headerLookupCaller_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::newRow("warehouse") << 1;
+        QTest::newRow("department") << 3;
+        QTest::newRow("issue category") << 5;
+    }
     void headerLookupCaller()
     {
+        QFETCH(int, box);
         auto f = openForm();
         QString during;
         {
@@ -519,8 +528,8 @@ private slots:
                 during = frame->handOver().lookupCaller;
                 l.close();
             });
-            f->header().box(3)->textField()->setFocus();
-            QTest::keyClick(f->header().box(3)->textField(), Qt::Key_F2);
+            f->header().box(box)->textField()->setFocus();
+            QTest::keyClick(f->header().box(box)->textField(), Qt::Key_F2);
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QCOMPARE(during, QStringLiteral("材料出库"));
