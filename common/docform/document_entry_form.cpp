@@ -9,6 +9,8 @@
 #include "common/print/print_profile.h"
 #include "common/print/preview_window.h"
 #include "common/stock/input_routines.h"
+#include "common/stock/line_stock.h"
+#include "common/stock/stock_level.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -21,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolBar>
@@ -147,7 +150,7 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     };
     if (options_.warehouseFirst)
         hooks.warehouse = [this] { return warehouseCode(); };
-    if (options_.warehouseBox >= 0)
+    if (options_.warehouseBeforeGrid)
         hooks.entering = [this] { return gridEntered(); };
     LineGridOptions lineOptions;
     lineOptions.sumGrid = sums_;
@@ -183,6 +186,16 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
             name = r.name;
             return r.chosen();
         };
+    }
+    if (options_.currentStockMenu) {
+        stockMenu_ = new QMenu(QStringLiteral("库存管理系统"), this);
+        stockMenu_->setObjectName(QStringLiteral("mnuSys"));
+        QAction* nowQuan = stockMenu_->addAction(QStringLiteral("查询现存量"));
+        nowQuan->setObjectName(QStringLiteral("mnuNowQuan"));
+        connect(nowQuan, &QAction::triggered, this, &DocumentEntryForm::ShowCurrentStock);
+        lines_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(lines_, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& at) { stockMenu_->popup(lines_->mapToGlobal(at)); });
     }
     // The form sees every key first: the keyboard's buttons, the apostrophe.
     qApp->installEventFilter(this);
@@ -801,6 +814,16 @@ void DocumentEntryForm::ShowLastDocument()
 
 // ------------------------------------------------------------------ print
 
+QString DocumentEntryForm::warehouseCode() const
+{
+    return options_.warehouseBox >= 0 && header_ ? header_->tag(options_.warehouseBox).trimmed() : QString();
+}
+
+QString DocumentEntryForm::printTemplate() const
+{
+    return stockPrintTemplate(priceMode_);
+}
+
 QMap<int, QString> DocumentEntryForm::printValues() const
 {
     QMap<int, QString> values;
@@ -1027,6 +1050,68 @@ bool DocumentEntryForm::flagTrue(const QString& text)
 bool DocumentEntryForm::flagOn(int row, int col) const
 {
     return flagTrue(lines_->textMatrix(row, col));
+}
+
+// ------------------------------------------------------------------ stock of a line
+
+bool DocumentEntryForm::lineStock(int row, double quantity, double& stock, bool withAssiUnit)
+{
+    const LineGrid& grid = *lines_;
+    const StockOptions& o = frame_.stockOptions();
+    LineStockKey k{warehouseCode(),
+                   cell(row, QStringLiteral("001")).trimmed(),
+                   grid.textMatrix(row, options_.areaCodeCol).trimmed(),
+                   cell(row, QStringLiteral("006")).trimmed(),
+                   withAssiUnit ? grid.textMatrix(row, options_.assiUnitCodeCol).trimmed() : QString(),
+                   grid.textMatrix(row, options_.gradeCodeCol).trimmed(),
+                   header_->tag(options_.projectBox).trimmed()};
+    stock = 0;
+    return GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, quantity, documentId_, stock);
+}
+
+void DocumentEntryForm::warnStockLevel(int row, double quantity, int direction, qint64 documentId)
+{
+    const StockOptions& o = frame_.stockOptions();
+    if (o.KF_Alart != 1)
+        return;
+    StockLevelQuery s;
+    s.byWarehouse = o.KF_HLFlag;
+    s.warehouse = warehouseCode();
+    s.material = cell(row, QStringLiteral("001")).trimmed();
+    s.area = lines_->textMatrix(row, options_.areaCodeCol).trimmed();
+    s.quantity = quantity;
+    s.direction = direction;
+    s.documentId = documentId;
+    CheckStockLevel(connection(), s, [this](const QString& t) { frame_.ShowMsg(t, kMsgOk, kIconError, this); });
+}
+
+void DocumentEntryForm::ShowCurrentStock()
+{
+    LineGrid& grid = *lines_;
+    const int row = grid.row();
+    const QString wh = warehouseCode();
+    const QString material = cell(row, QStringLiteral("001")).trimmed();
+    const QString materialName = cell(row, QStringLiteral("002")).trimmed();
+    const QString area = grid.textMatrix(row, options_.areaCodeCol).trimmed();
+    const QString batch = cell(row, QStringLiteral("006")).trimmed();
+    QString prefix;
+    if (!wh.isEmpty())
+        prefix += QStringLiteral("仓库:") + header_->text(options_.warehouseBox).trimmed() + QStringLiteral(",");
+    if (!area.isEmpty())
+        prefix += QStringLiteral("货区:") + cell(row, QStringLiteral("005")).trimmed() + QStringLiteral(",");
+    if (!batch.isEmpty())
+        prefix += QStringLiteral("批次:") + batch + QStringLiteral(",");
+    if (!materialName.isEmpty())
+        prefix += QStringLiteral("物料:") + materialName + QStringLiteral(",");
+    QString message;
+    if (wh.isEmpty() || material.isEmpty()) {
+        message = QStringLiteral("输入信息不全,无法统计现存量!");
+    } else {
+        double stock = 0;
+        lineStock(row, 0, stock);
+        message = prefix + QStringLiteral("现存量为:") + numberText(stock);
+    }
+    frame_.ShowMsg(message, kMsgOk, kIconInformation, this);
 }
 
 } // namespace qorv

@@ -53,6 +53,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QRadioButton;
 class QToolBar;
 
@@ -90,9 +91,23 @@ struct DocumentFormOptions
     // The batch lookup opens with the line's material as its start text
     // (empty: no such lookup; every lookup opens with the editor's text).
     QString batchLookup;
-    // The warehouse box: entering the line grid while it is enabled and
-    // empty names it ("<caption>不能为空!") and sends the focus back to it.
+    // The warehouse box: its tag is the code of the document's warehouse
+    // (warehouseCode(); none: no warehouse).
     int warehouseBox = -1;
+    // Entering the line grid while the warehouse box is enabled and empty
+    // names it ("<caption>不能为空!") and sends the focus back to it.
+    bool warehouseBeforeGrid = false;
+    // The project box: its tag is the project of the lines' stock.
+    int projectBox = -1;
+    // The lines' code columns at fixed grid positions (left of BeginCol):
+    // the storage area, the auxiliary unit and the quality grade of a line's
+    // stock position.
+    int areaCodeCol = -1;
+    int assiUnitCodeCol = -1;
+    int gradeCodeCol = -1;
+    // The line grid's context menu "库存管理系统" with "查询现存量"
+    // (ShowCurrentStock).
+    bool currentStockMenu = false;
     // At saving, before the boxes' own checks: a box the layout marks as
     // required must hold a text (1) or a value other than zero (2). The
     // focus goes to the failing box, except to the number box.
@@ -181,6 +196,9 @@ public:
     qint64 documentId() const { return documentId_; }
     bool isRed() const;
     bool documentChanged() const { return changed_; }
+    // The price mode of the warehouse of the document shown (it picks the
+    // print template).
+    QString priceMode() const { return priceMode_; }
     // The documents to page through and the one shown among them.
     const QVector<qint64>& idList() const { return ids_; }
     int idPosition() const { return pos_; }
@@ -207,6 +225,11 @@ public:
     void SetToolbarState(const QString& code);
     void SetAuditButtons();
     void SetHeaderBoxesEnabled(bool enabled);
+
+    // The current stock of the line under the cursor ("查询现存量"), and the
+    // context menu offering it (null without the currentStockMenu option).
+    void ShowCurrentStock();
+    QMenu* stockMenu() const { return stockMenu_; }
 
     // The preview window of the last print (tests write its pages to PDF).
     std::function<void(DY_Tybbyldy&)> beforePreview;
@@ -236,9 +259,10 @@ protected:
     virtual bool checkLine(int row) { Q_UNUSED(row); return true; }
     // After a header box's value was accepted.
     virtual void headerAccepted(int box) { Q_UNUSED(box); }
-    // The warehouse of the lines (warehouseFirst), the print template.
-    virtual QString warehouseCode() const { return {}; }
-    virtual QString printTemplate() const { return QStringLiteral("default"); }
+    // The warehouse of the lines (the warehouse box's tag), the print
+    // template (that of the price mode).
+    virtual QString warehouseCode() const;
+    virtual QString printTemplate() const;
     // The header values printed, by box index (default: every box's text).
     virtual QMap<int, QString> printValues() const;
     // A click on one of the form's own keys (options.formKeys).
@@ -259,6 +283,7 @@ protected:
     // Re-reads the id list and positions it on `id` (none: at its end).
     void reloadIdList(qint64 id);
     void setDocumentId(qint64 id) { documentId_ = id; }
+    void setPriceMode(const QString& mode) { priceMode_ = mode; }
     // Whether line `row` is to be checked: it is marked as changed ("*") and
     // is not a blank line at the end, which goes away silently here.
     bool lineToCheck(int row);
@@ -271,6 +296,15 @@ protected:
     // A flag column reads true for "True" or a number other than 0.
     static bool flagTrue(const QString& text);
     bool flagOn(int row, int col) const;
+
+    // --- stock of a line (the code column options) -------------------------------------
+    // The stock of line `row`'s position in the warehouse (its material,
+    // area, batch, auxiliary unit unless left out, grade, and the project),
+    // into `stock`; true when it covers `quantity`.
+    bool lineStock(int row, double quantity, double& stock, bool withAssiUnit = true);
+    // The stock-level warnings of line `row` moving `quantity` (direction 1:
+    // into stock), when the stock options ask for them.
+    void warnStockLevel(int row, double quantity, int direction, qint64 documentId);
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -308,6 +342,7 @@ private:
     QToolBar* toolbar_ = nullptr;
     QHash<QString, QAction*> actions_;
     QLabel* title_ = nullptr;
+    QMenu* stockMenu_ = nullptr;
     QRadioButton* optRed_ = nullptr;
     QRadioButton* optBlue_ = nullptr;
     QWidget* headerArea_ = nullptr;
@@ -315,6 +350,7 @@ private:
     State state_ = State::Browse;
     QString openMode_;
     qint64 documentId_ = 0;
+    QString priceMode_;
     bool changed_ = false;
     QVector<qint64> ids_;
     int pos_ = 0;                     // index into ids_; ids_.size(): at the end

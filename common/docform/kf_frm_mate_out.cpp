@@ -5,12 +5,9 @@
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/numbering/numbering.h"
-#include "common/print/bill_print.h"
 #include "common/stock/batch_sources.h"
 #include "common/stock/input_routines.h"
-#include "common/stock/line_stock.h"
 #include "common/stock/material_issue.h"
-#include "common/stock/stock_level.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -19,7 +16,6 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QLabel>
-#include <QMenu>
 
 namespace qorv {
 
@@ -95,6 +91,7 @@ DocumentFormOptions KF_FrmMateOut::issueOptions()
     o.narrowCellLookups = true;
     o.batchLookup = QStringLiteral("KF_BatchHelp");
     o.warehouseBox = WarehouseBox;
+    o.warehouseBeforeGrid = true;
     o.requiredHeaderBoxes = true;
     o.numberBox = NumberBox;
     o.lookupCaller = QStringLiteral("材料出库");
@@ -103,6 +100,11 @@ DocumentFormOptions KF_FrmMateOut::issueOptions()
     o.firstBox = WorkOrderBox;
     o.enterLimit = 16;
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.projectBox = ProjectBox;
+    o.areaCodeCol = AreaCode;
+    o.assiUnitCodeCol = AssiUnitCode;
+    o.gradeCodeCol = GradeCode;
+    o.currentStockMenu = true;
     return o;
 }
 
@@ -110,27 +112,9 @@ KF_FrmMateOut::KF_FrmMateOut(LibraryFrame& frame, QWidget* parent)
     : DocumentEntryForm(frame, issueOptions(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmMateOut"));
-    stockMenu_ = new QMenu(QStringLiteral("库存管理系统"), this);
-    stockMenu_->setObjectName(QStringLiteral("mnuSys"));
-    QAction* nowQuan = stockMenu_->addAction(QStringLiteral("查询现存量"));
-    nowQuan->setObjectName(QStringLiteral("mnuNowQuan"));
-    connect(nowQuan, &QAction::triggered, this, &KF_FrmMateOut::ShowCurrentStock);
-    lines().setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&lines(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { stockMenu_->popup(lines().mapToGlobal(at)); });
 }
 
 KF_FrmMateOut::~KF_FrmMateOut() = default;
-
-QString KF_FrmMateOut::warehouseCode() const
-{
-    return const_cast<KF_FrmMateOut*>(this)->header().tag(WarehouseBox).trimmed();
-}
-
-QString KF_FrmMateOut::printTemplate() const
-{
-    return stockPrintTemplate(priceMode_);
-}
 
 // ------------------------------------------------------------------ showing a stored issue
 
@@ -165,7 +149,7 @@ bool KF_FrmMateOut::showDocument(qint64 id)
     if (h.hasBox(ProjectBox))
         h.setTag(ProjectBox, project);
     lastWarehouse_ = first.string("WhCode").trimmed();
-    priceMode_ = first.string("PriceMode").trimmed();
+    setPriceMode(first.string("PriceMode").trimmed());
 
     const bool red = first.toInt("RedBlueFlag") != 0;
     frame().handOver().redFlag = red ? QStringLiteral("1") : QStringLiteral("0");
@@ -283,7 +267,7 @@ void KF_FrmMateOut::warehouseAccepted()
         QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
     bool withoutAreas = true;
     if (!rs.isEmpty()) {
-        priceMode_ = rs.first().string("pricemode").trimmed();
+        setPriceMode(rs.first().string("pricemode").trimmed());
         if (rs.first().toBool("FreezeFlag")) {
             frame().ShowMsg(QStringLiteral("此仓库处理盘点状态，不能录入单据！"), kMsgOk, kIconError, this);
             h.setTag(WarehouseBox, QString());
@@ -505,30 +489,15 @@ bool KF_FrmMateOut::checkLineStock(int row, bool levels, bool withAssiUnit)
 {
     if (isRed())
         return true;
-    LineGrid& grid = lines();
     const StockOptions& o = frame().stockOptions();
     const double q = Val(cell(row, key("011")).trimmed());
-    const QString material = cell(row, key("001")).trimmed();
-    LineStockKey k{warehouseCode(), material, grid.textMatrix(row, AreaCode).trimmed(),
-                   cell(row, key("006")).trimmed(),
-                   withAssiUnit ? grid.textMatrix(row, AssiUnitCode).trimmed() : QString(),
-                   grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
     double stock = 0;
-    if (!GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, q, documentId(), stock)) {
+    if (!lineStock(row, q, stock, withAssiUnit)) {
         if ((o.KF_Batch == 1 && flagOn(row, BatchFlag)) || o.KF_Allow != 1)
             return fail(row, QStringLiteral("您要出库的数量大于现存量,现存量为:") + numberText(stock), key("011"));
     }
-    if (levels && o.KF_Alart == 1) {
-        StockLevelQuery s;
-        s.byWarehouse = o.KF_HLFlag;
-        s.warehouse = warehouseCode();
-        s.material = material;
-        s.area = grid.textMatrix(row, AreaCode).trimmed();
-        s.quantity = q;
-        s.direction = 0;
-        s.documentId = documentId();
-        CheckStockLevel(connection(), s, [this](const QString& t) { frame().ShowMsg(t, kMsgOk, kIconError, this); });
-    }
+    if (levels)
+        warnStockLevel(row, q, 0, documentId());
     return true;
 }
 
@@ -836,40 +805,6 @@ bool KF_FrmMateOut::CheckLine(int row)
         if (!columnRuleHolds(row, c))
             return false;
     return true;
-}
-
-// ------------------------------------------------------------------ current stock
-
-void KF_FrmMateOut::ShowCurrentStock()
-{
-    LineGrid& grid = lines();
-    const int row = grid.row();
-    const QString wh = warehouseCode();
-    const QString material = cell(row, key("001")).trimmed();
-    const QString materialName = cell(row, key("002")).trimmed();
-    const QString area = grid.textMatrix(row, AreaCode).trimmed();
-    const QString batch = cell(row, key("006")).trimmed();
-    QString prefix;
-    if (!wh.isEmpty())
-        prefix += QStringLiteral("仓库:") + header().text(WarehouseBox).trimmed() + QStringLiteral(",");
-    if (!area.isEmpty())
-        prefix += QStringLiteral("货区:") + cell(row, key("005")).trimmed() + QStringLiteral(",");
-    if (!batch.isEmpty())
-        prefix += QStringLiteral("批次:") + batch + QStringLiteral(",");
-    if (!materialName.isEmpty())
-        prefix += QStringLiteral("物料:") + materialName + QStringLiteral(",");
-    QString message;
-    if (wh.isEmpty() || material.isEmpty()) {
-        message = QStringLiteral("输入信息不全,无法统计现存量!");
-    } else {
-        const StockOptions& o = frame().stockOptions();
-        LineStockKey k{wh, material, area, batch, grid.textMatrix(row, AssiUnitCode).trimmed(),
-                       grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
-        double stock = 0;
-        GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, 0, documentId(), stock);
-        message = prefix + QStringLiteral("现存量为:") + numberText(stock);
-    }
-    frame().ShowMsg(message, kMsgOk, kIconInformation, this);
 }
 
 } // namespace qorv

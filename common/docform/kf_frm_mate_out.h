@@ -24,8 +24,6 @@
 
 #include "common/docform/document_entry_form.h"
 
-class QMenu;
-
 namespace qorv {
 struct IssueContext;
 struct IssueOutcome;
@@ -54,11 +52,6 @@ public:
     bool CheckLine(int row);
     // Replaces the lines by the materials of the work order in box 0.
     void FillLinesFromWorkOrder();
-    // The current stock of the line under the cursor ("查询现存量").
-    void ShowCurrentStock();
-    QMenu* stockMenu() const { return stockMenu_; }
-
-    QString priceMode() const { return priceMode_; }
 
 protected:
     bool showDocument(qint64 id) override;
@@ -72,8 +65,6 @@ protected:
     bool checkCell(int row, int col) override;
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
-    QString warehouseCode() const override;
-    QString printTemplate() const override;
 
 private:
     bool checkMaterial(int row, const QString& text);
@@ -87,8 +78,6 @@ private:
     IssueContext context();
     DocumentResult answer(const IssueOutcome& outcome, qint64 id);
 
-    QMenu* stockMenu_ = nullptr;
-    QString priceMode_;
     QString lastWarehouse_;      // the warehouse the lines' storage areas belong to
 };
 

@@ -5,7 +5,6 @@
 #include "common/docform/line_amounts.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
-#include "common/print/bill_print.h"
 #include "common/print/page_setup_store.h"
 #include "common/print/preview_window.h"
 #include "common/print/print_profile.h"
@@ -93,6 +92,7 @@ DocumentFormOptions KF_FrmPDD::countOptions()
     o.firstBox = WarehouseBox;
     o.enterLimit = 9;
     o.warehouseFirst = true;
+    o.warehouseBox = WarehouseBox;
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
     o.formKeys = {{QStringLiteral("pk"), QStringLiteral("盘库"), {}},
                   {QStringLiteral("choice"), QStringLiteral("选择"), {}},
@@ -139,20 +139,10 @@ void KF_FrmPDD::resizeEvent(QResizeEvent* event)
     bar_->raise();
 }
 
-QString KF_FrmPDD::warehouseCode() const
-{
-    return const_cast<KF_FrmPDD*>(this)->header().tag(WarehouseBox).trimmed();
-}
-
-QString KF_FrmPDD::printTemplate() const
-{
-    return stockPrintTemplate(priceMode_);
-}
-
 // Plan price and plan amount show for a warehouse of the plan price method.
 void KF_FrmPDD::showPriceColumns()
 {
-    const bool plan = priceMode_ == kPlanPriceMode;
+    const bool plan = priceMode() == kPlanPriceMode;
     for (const char* key : {"010", "012"}) {
         const int c = lines().findColumn(QString::fromLatin1(key));
         if (c >= 0)
@@ -184,7 +174,7 @@ bool KF_FrmPDD::showDocument(qint64 id)
     HeaderBoxPanel& h = header();
     const Row first = rs.first();
     const StockOptions& o = frame().stockOptions();
-    priceMode_ = first.string("PriceMode").trimmed();
+    setPriceMode(first.string("PriceMode").trimmed());
     const int areaCol = grid.findColumn(QStringLiteral("005"));
     if (areaCol >= 0)
         grid.setColHidden(areaCol, !(o.KF_Area == 1 && first.toBool("ishqgl")));
@@ -285,7 +275,7 @@ void KF_FrmPDD::fillNewDocument()
     if (h.hasBox(MakerBox))
         h.setText(MakerBox, TextAfterLastDot(frame().login().OperatorName));
     setActivation(false, false);
-    priceMode_.clear();
+    setPriceMode({});
     linesWarehouse_.clear();
     showPriceColumns();
 }
@@ -321,7 +311,7 @@ void KF_FrmPDD::headerAccepted(int box)
         QStringLiteral("SELECT pricemode, ishqgl FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
     const int areaCol = grid.findColumn(QStringLiteral("005"));
     if (!rs.isEmpty()) {
-        priceMode_ = rs.first().string("pricemode").trimmed();
+        setPriceMode(rs.first().string("pricemode").trimmed());
         if (areaCol >= 0)
             grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && rs.first().toBool("ishqgl")));
         showPriceColumns();
@@ -758,7 +748,7 @@ bool KF_FrmPDD::checkMaterial(int row, const QString& text)
         setCell(row, QStringLiteral("004"), m.string("primaryunitname").trimmed());
         g.setTextMatrix(row, BatchFlag, m.isNull("ispcgl") ? QString() : flagText(m.toBool("ispcgl")));
         g.setTextMatrix(row, ShelfLifeFlag, m.isNull("isbzqgl") ? QString() : flagText(m.toBool("isbzqgl")));
-        if (priceMode_ == kPlanPriceMode && m.toDouble("planprice") != 0)
+        if (priceMode() == kPlanPriceMode && m.toDouble("planprice") != 0)
             setCell(row, QStringLiteral("010"), numberText(m.toDouble("planprice")));
         bookQuantityStep(row, QStringLiteral("material"));
         if (frame().stockOptions().KF_Quan == 1 && m.toBool("isbzqgl")) {

@@ -5,11 +5,8 @@
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/numbering/numbering.h"
-#include "common/print/bill_print.h"
 #include "common/stock/input_routines.h"
-#include "common/stock/line_stock.h"
 #include "common/stock/purchase_receipt.h"
-#include "common/stock/stock_level.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -21,7 +18,6 @@
 
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QMenu>
 
 namespace qorv {
 
@@ -94,6 +90,12 @@ DocumentFormOptions KF_FrmStockIn::receiptOptions()
     o.narrowCellLookups = true;
     o.requiredHeaderBoxes = true;
     o.numberBox = NumberBox;
+    o.warehouseBox = WarehouseBox;
+    o.projectBox = ProjectBox;
+    o.areaCodeCol = AreaCode;
+    o.assiUnitCodeCol = AssiUnitCode;
+    o.gradeCodeCol = GradeCode;
+    o.currentStockMenu = true;
     return o;
 }
 
@@ -101,27 +103,9 @@ KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, QWidget* parent)
     : DocumentEntryForm(frame, receiptOptions(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmStockIn"));
-    stockMenu_ = new QMenu(QStringLiteral("库存管理系统"), this);
-    stockMenu_->setObjectName(QStringLiteral("mnuSys"));
-    QAction* nowQuan = stockMenu_->addAction(QStringLiteral("查询现存量"));
-    nowQuan->setObjectName(QStringLiteral("mnuNowQuan"));
-    connect(nowQuan, &QAction::triggered, this, &KF_FrmStockIn::ShowCurrentStock);
-    lines().setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&lines(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { stockMenu_->popup(lines().mapToGlobal(at)); });
 }
 
 KF_FrmStockIn::~KF_FrmStockIn() = default;
-
-QString KF_FrmStockIn::warehouseCode() const
-{
-    return const_cast<KF_FrmStockIn*>(this)->header().tag(WarehouseBox).trimmed();
-}
-
-QString KF_FrmStockIn::printTemplate() const
-{
-    return stockPrintTemplate(priceMode_);
-}
 
 void KF_FrmStockIn::showPlanColumns(const QString& priceMode)
 {
@@ -208,8 +192,8 @@ bool KF_FrmStockIn::showDocument(qint64 id)
             if (areas)
                 grid.setTextMatrix(row, areaCol, r.string("MAreaName").trimmed());
         }
-        priceMode_ = r.string("PriceMode").trimmed();
-        showPlanColumns(priceMode_);
+        setPriceMode(r.string("PriceMode").trimmed());
+        showPlanColumns(priceMode());
         grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
     }
     return true;
@@ -231,7 +215,7 @@ void KF_FrmStockIn::fillNewDocument()
         h.setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
     if (h.hasBox(PosterBox))
         h.setText(PosterBox, QString());
-    priceMode_.clear();
+    setPriceMode({});
 }
 
 void KF_FrmStockIn::lockBoxesForModify()
@@ -296,14 +280,14 @@ void KF_FrmStockIn::headerAccepted(int box)
             return;
         }
         noGoodsArea_ = !rs.first().toBool("ishqgl");
-        priceMode_ = rs.first().string("pricemode").trimmed();
+        setPriceMode(rs.first().string("pricemode").trimmed());
     }
     LineGrid& grid = lines();
     const int areaCol = grid.findColumn(QStringLiteral("005"));
     if (areaCol >= 0)
         grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && !noGoodsArea_));
-    showPlanColumns(priceMode_);
-    if (priceMode_ == kPlanPriceMode) {
+    showPlanColumns(priceMode());
+    if (priceMode() == kPlanPriceMode) {
         // The lines take the plan prices of their materials.
         for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
             const QString material = cell(row, QStringLiteral("001")).trimmed();
@@ -367,7 +351,7 @@ PurchaseReceipt KF_FrmStockIn::receiptFromForm()
     d.operBillNum = text(15);
     d.oldBillNum = text(16);
     d.red = isRed();
-    d.priceMode = priceMode_;
+    d.priceMode = priceMode();
     const int areaCol = g.findColumn(QStringLiteral("005"));
     d.areaShown = areaCol >= 0 && !g.colHidden(areaCol);
     const int planCol = g.findColumn(QStringLiteral("012"));
@@ -464,7 +448,7 @@ void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
     put(ProjectBox, d.prjName, d.prjCode);
     if (h.hasBox(NumberBox))
         h.setText(NumberBox, d.billNum);
-    priceMode_ = d.priceMode;
+    setPriceMode(d.priceMode);
     LineGrid& g = lines();
     g.hideEditor();
     g.clearLines();
@@ -495,7 +479,7 @@ void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
     const int areaCol = g.findColumn(QStringLiteral("005"));
     if (areaCol >= 0)
         g.setColHidden(areaCol, !d.areaShown);
-    showPlanColumns(priceMode_);
+    showPlanColumns(priceMode());
     g.placeSumGrid();
     g.updateSums();
 }
@@ -709,19 +693,14 @@ bool KF_FrmStockIn::checkMaterial(int row, const QString& text)
 
 bool KF_FrmStockIn::checkQuantity(int row, const QString& text)
 {
-    LineGrid& grid = lines();
     const StockOptions& o = frame().stockOptions();
     const double q = Val(text);
     const QString material = cell(row, QStringLiteral("001")).trimmed();
     if (material.isEmpty())
         return fail(row, QStringLiteral("请先输入物料!"), QStringLiteral("001"));
     if (isRed()) {
-        LineStockKey k{warehouseCode(), material, grid.textMatrix(row, AreaCode).trimmed(),
-                       cell(row, QStringLiteral("006")).trimmed(), grid.textMatrix(row, AssiUnitCode).trimmed(),
-                       grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
         double stock = 0;
-        const bool covered = GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, q, documentId(), stock);
-        if (!covered) {
+        if (!lineStock(row, q, stock)) {
             const bool batch = o.KF_Batch == 1 && flagOn(row, BatchFlag);
             if (batch || o.KF_Allow != 1)
                 return fail(row, QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock),
@@ -731,17 +710,7 @@ bool KF_FrmStockIn::checkQuantity(int row, const QString& text)
     const QString due = cell(row, QStringLiteral("007")).trimmed();
     if (!due.isEmpty() && q > Val(due))
         return fail(row, QStringLiteral("实收数量不能大于应收数量!"), QStringLiteral("011"));
-    if (o.KF_Alart == 1) {
-        StockLevelQuery s;
-        s.byWarehouse = o.KF_HLFlag;
-        s.warehouse = warehouseCode();
-        s.material = material;
-        s.area = grid.textMatrix(row, AreaCode).trimmed();
-        s.quantity = isRed() ? 0 - q : q;
-        s.direction = 1;
-        s.documentId = 0;
-        CheckStockLevel(connection(), s, [this](const QString& t) { frame().ShowMsg(t, kMsgOk, kIconError, this); });
-    }
+    warnStockLevel(row, isRed() ? 0 - q : q, 1, 0);
     RecalcLineAmounts(QStringLiteral("011"),
                       {[&](const QString& k) { return cell(row, k); },
                        [&](const QString& k, const QString& t) { setCell(row, k, t); }},
@@ -791,42 +760,6 @@ bool KF_FrmStockIn::CheckLine(int row)
         if (!columnRuleHolds(row, c))
             return false;
     return true;
-}
-
-// ------------------------------------------------------------------ current stock
-
-void KF_FrmStockIn::ShowCurrentStock()
-{
-    LineGrid& grid = lines();
-    const int row = grid.row();
-    const QString wh = warehouseCode();
-    const QString whName = header().text(WarehouseBox).trimmed();
-    const QString material = cell(row, QStringLiteral("001")).trimmed();
-    const QString materialName = cell(row, QStringLiteral("002")).trimmed();
-    const QString area = grid.textMatrix(row, AreaCode).trimmed();
-    const QString areaName = cell(row, QStringLiteral("005")).trimmed();
-    const QString batch = cell(row, QStringLiteral("006")).trimmed();
-    QString prefix;
-    if (!wh.isEmpty())
-        prefix += QStringLiteral("仓库:") + whName + QStringLiteral(",");
-    if (!area.isEmpty())
-        prefix += QStringLiteral("货区:") + areaName + QStringLiteral(",");
-    if (!batch.isEmpty())
-        prefix += QStringLiteral("批次:") + batch + QStringLiteral(",");
-    if (!materialName.isEmpty())
-        prefix += QStringLiteral("物料:") + materialName + QStringLiteral(",");
-    QString message;
-    if (wh.isEmpty() || material.isEmpty()) {
-        message = QStringLiteral("输入信息不全,无法统计现存量!");
-    } else {
-        const StockOptions& o = frame().stockOptions();
-        LineStockKey k{wh, material, area, batch, grid.textMatrix(row, AssiUnitCode).trimmed(),
-                       grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
-        double stock = 0;
-        GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, 0, documentId(), stock);
-        message = prefix + QStringLiteral("现存量为:") + numberText(stock);
-    }
-    frame().ShowMsg(message, kMsgOk, kIconInformation, this);
 }
 
 } // namespace qorv
