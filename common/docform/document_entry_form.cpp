@@ -15,6 +15,7 @@
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
@@ -490,6 +491,7 @@ void DocumentEntryForm::setTitleColor(bool red)
 
 void DocumentEntryForm::setRedShown(bool red)
 {
+    frame_.handOver().redFlag = red ? QStringLiteral("1") : QStringLiteral("0");
     const QSignalBlocker b1(optRed_), b2(optBlue_);
     optRed_->setChecked(red);
     optBlue_->setChecked(!red);
@@ -1047,9 +1049,72 @@ bool DocumentEntryForm::flagTrue(const QString& text)
     return b && *b;
 }
 
+QString DocumentEntryForm::flagText(bool on)
+{
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
+
 bool DocumentEntryForm::flagOn(int row, int col) const
 {
     return flagTrue(lines_->textMatrix(row, col));
+}
+
+// ------------------------------------------------------------------ a stored document shown
+
+void DocumentEntryForm::showHeaderFields(const Row& stored, std::span<const StoredHeaderField> fields)
+{
+    HeaderBoxPanel& h = *header_;
+    for (const StoredHeaderField& f : fields) {
+        if (f.kind == StoredHeaderField::Date && stored.isNull(f.text))
+            continue;
+        QString text;
+        switch (f.kind) {
+        case StoredHeaderField::Text: text = stored.string(f.text).trimmed(); break;
+        case StoredHeaderField::Date: text = stored.date(f.text).toString(QStringLiteral("yyyy-MM-dd")); break;
+        case StoredHeaderField::Person: text = TextAfterLastDot(stored.string(f.text).trimmed()); break;
+        }
+        if (!h.hasBox(f.box))
+            continue;
+        h.setText(f.box, text);
+        if (f.tag)
+            h.setTag(f.box, stored.string(f.tag).trimmed());
+    }
+}
+
+int DocumentEntryForm::appendStoredLine(const Row& stored, std::span<const StoredCodeField> codes,
+                                        std::span<const StoredLineField> fields, bool red)
+{
+    LineGrid& grid = *lines_;
+    const StockOptions& o = frame_.stockOptions();
+    const int row = grid.appendEmptyRow();
+    grid.setTextMatrix(row, 0, QStringLiteral("*"));
+    for (const StoredCodeField& f : codes)
+        grid.setTextMatrix(row, f.col, f.flag ? flagText(stored.toBool(f.column)) : stored.string(f.column).trimmed());
+    for (const StoredLineField& f : fields) {
+        QString text;
+        if (f.shown == StoredLineField::Always) {
+            text = stored.string(f.column).trimmed();
+        } else {
+            const double v = stored.toDouble(f.column);
+            if (v != 0)
+                text = numberText(f.shown == StoredLineField::Signed && red ? 0 - v : v);
+        }
+        setCell(row, QString::fromLatin1(f.key), text);
+    }
+    if (stored.toBool("Ispcgl") && o.KF_Batch == 1)
+        setCell(row, QStringLiteral("006"), stored.string("BatchNum").trimmed());
+    if (stored.toBool("Isbzqgl") && o.KF_Quan == 1 && !stored.isNull("InvalidDate"))
+        setCell(row, QStringLiteral("010"), stored.date("InvalidDate").toString(QStringLiteral("yyyy-MM-dd")));
+    // The area column follows the last line, as the stored document was entered.
+    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    const bool areas = o.KF_Area == 1 && stored.toBool("ishqgl");
+    if (areaCol >= 0) {
+        grid.setColHidden(areaCol, !areas);
+        if (areas)
+            grid.setTextMatrix(row, areaCol, stored.string("MAreaName").trimmed());
+    }
+    grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
+    return row;
 }
 
 // ------------------------------------------------------------------ stock of a line

@@ -50,6 +50,7 @@
 #include <QVector>
 
 #include <memory>
+#include <span>
 
 class QAction;
 class QLabel;
@@ -63,6 +64,7 @@ class Connection;
 class DY_Tybbyldy;
 class LibraryFrame;
 class LookupService;
+class Row;
 
 // What a document form chooses of the frame.
 struct DocumentFormOptions
@@ -154,6 +156,37 @@ struct DocumentResult
     static DocumentResult refused(const QString& m) { return {Refused, m, 0}; }
     static DocumentResult failed(const QString& m = {}) { return {Failed, m, 0}; }
     bool ok() const { return kind == Done; }
+};
+
+// A header box filled from a stored document's row: the text of column
+// `text` (a date as yyyy-MM-dd, left alone when NULL; a person as the name
+// after the last dot) and the code of column `tag` in the box's tag.
+struct StoredHeaderField
+{
+    enum Kind { Text, Date, Person };
+    int box;
+    const char* text;
+    const char* tag = nullptr;
+    Kind kind = Text;
+};
+
+// A code column of a stored line at its fixed grid position: the column's
+// text, or "True"/"False" for a flag.
+struct StoredCodeField
+{
+    int col;
+    const char* column;
+    bool flag = false;
+};
+
+// A line cell of layout `key` filled from a stored line's `column`: always
+// its text, or its number when not 0 (Signed: negated on a red document).
+struct StoredLineField
+{
+    enum Shown { Always, NotZero, Signed };
+    const char* key;
+    const char* column;
+    Shown shown;
 };
 
 class DocumentEntryForm : public QDialog
@@ -276,7 +309,8 @@ protected:
     // Empties the lines: the grid as high as it is shown, the cursor on the
     // first data row at BeginCol, the sums recomputed.
     void clearLines();
-    // Writes the red/blue choice of a shown document (no new document starts).
+    // Writes the red/blue choice of a shown document (no new document
+    // starts) and the hand-over's red flag.
     void setRedShown(bool red);
     void setTitleColor(bool red);
     void setDocumentChanged() { changed_ = true; }
@@ -293,9 +327,21 @@ protected:
     // Says `message` and opens the line's cell of layout `key` (none: the
     // current column); false, for the checks to return.
     bool fail(int row, const QString& message, const QString& key = QString());
-    // A flag column reads true for "True" or a number other than 0.
+    // A flag column reads true for "True" or a number other than 0, and is
+    // written "True" or "False".
     static bool flagTrue(const QString& text);
+    static QString flagText(bool on);
     bool flagOn(int row, int col) const;
+
+    // --- a stored document shown ---------------------------------------------------------
+    // Fills the header boxes the layout has from the stored document's row.
+    void showHeaderFields(const Row& stored, std::span<const StoredHeaderField> fields);
+    // Appends a line marked "*" from a stored stock line: its code columns
+    // and cells, the batch (batch-managed material, batches kept), the expiry
+    // date (shelf-life material, expiry kept), the storage area column shown
+    // as the line's warehouse keeps areas, and the layout's row height.
+    int appendStoredLine(const Row& stored, std::span<const StoredCodeField> codes,
+                         std::span<const StoredLineField> fields, bool red);
 
     // --- stock of a line (the code column options) -------------------------------------
     // The stock of line `row`'s position in the warehouse (its material,

@@ -29,46 +29,36 @@ enum Box {
 };
 
 // Which view column fills which header box; code boxes keep the code in their tag.
-struct HeaderField
-{
-    int box;
-    const char* text;
-    const char* tag;
-};
-
-const HeaderField kHeaderFields[] = {
-    {WorkOrderBox, "IssueNum", nullptr},  {WarehouseBox, "WhName", "WhCode"},
-    {NumberBox, "BillNum", nullptr},      {DeptBox, "DeptName", "DeptCode"},
+const StoredHeaderField kHeaderFields[] = {
+    {WorkOrderBox, "IssueNum"},           {WarehouseBox, "WhName", "WhCode"},
+    {NumberBox, "BillNum"},               {DeptBox, "DeptName", "DeptCode"},
     {ClassBox, "InOutClassName", "InOutClassCode"}, {UseBox, "IssueUseName", "IssueUse"},
-    {PersonBox, "PersonName", "PersonCode"}, {RemarkBox, "Remark", nullptr},
-    {RequestBox, "ApplyIOMainCode", nullptr}, {OldNumberBox, "OldBillNum", nullptr},
+    {PersonBox, "PersonName", "PersonCode"}, {RemarkBox, "Remark"},
+    {RequestBox, "ApplyIOMainCode"},      {OldNumberBox, "OldBillNum"},
+    {DateBox, "BillDate", nullptr, StoredHeaderField::Date},
+    {MakerBox, "Maker", nullptr, StoredHeaderField::Person},
+    {AuditorBox, "KFChecker", nullptr, StoredHeaderField::Person},
+    {PosterBox, "ChalkitupMan", nullptr, StoredHeaderField::Person},
 };
 
-// Line columns shown from the view.
-enum class Shown { Always, NotZero, NotZeroSigned };
-
-struct LineField
-{
-    const char* key;
-    const char* column;
-    Shown shown;
+// Code columns and line columns shown from the view.
+const StoredCodeField kCodeFields[] = {
+    {KF_FrmMateOut::AreaCode, "MArea"},           {KF_FrmMateOut::BatchFlag, "Ispcgl", true},
+    {KF_FrmMateOut::ShelfLifeFlag, "Isbzqgl", true}, {KF_FrmMateOut::AssiUnitCode, "AssiUnitCode"},
+    {KF_FrmMateOut::LineProject, "ProjectCode"},  {KF_FrmMateOut::CostObject, "CostObjectCode"},
+    {KF_FrmMateOut::AssiUnitFlag, "IsAssiUnit", true}, {KF_FrmMateOut::GradeCode, "GradeCode"},
 };
 
-const LineField kLineFields[] = {
-    {"001", "MNumber", Shown::Always},           {"002", "MName", Shown::Always},
-    {"003", "Model", Shown::Always},             {"004", "PrimaryUnitName", Shown::Always},
-    {"014", "AssiUnitName", Shown::Always},      {"021", "OutGasQuan", Shown::NotZero},
-    {"007", "QuanIssue", Shown::NotZeroSigned},  {"008", "Price", Shown::NotZero},
-    {"009", "IssueMoney", Shown::NotZeroSigned}, {"011", "factIssueQuan", Shown::NotZeroSigned},
-    {"016", "Assiissuequan", Shown::NotZeroSigned}, {"015", "ConverRate1", Shown::NotZero},
-    {"017", "ConverRate2", Shown::NotZero},      {"012", "PlanPrice", Shown::NotZero},
-    {"013", "PlanMoney", Shown::NotZeroSigned},
+const StoredLineField kLineFields[] = {
+    {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"014", "AssiUnitName", StoredLineField::Always},    {"021", "OutGasQuan", StoredLineField::NotZero},
+    {"007", "QuanIssue", StoredLineField::Signed},       {"008", "Price", StoredLineField::NotZero},
+    {"009", "IssueMoney", StoredLineField::Signed},      {"011", "factIssueQuan", StoredLineField::Signed},
+    {"016", "Assiissuequan", StoredLineField::Signed},   {"015", "ConverRate1", StoredLineField::NotZero},
+    {"017", "ConverRate2", StoredLineField::NotZero},    {"012", "PlanPrice", StoredLineField::NotZero},
+    {"013", "PlanMoney", StoredLineField::Signed},
 };
-
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
 
 QString key(const char* k)
 {
@@ -130,73 +120,26 @@ bool KF_FrmMateOut::showDocument(qint64 id)
 
     HeaderBoxPanel& h = header();
     const Row first = rs.first();
-    auto put = [&](int box, const QString& text) {
-        if (h.hasBox(box))
-            h.setText(box, text);
-    };
-    for (const HeaderField& f : kHeaderFields) {
-        put(f.box, first.string(f.text).trimmed());
-        if (f.tag && h.hasBox(f.box))
-            h.setTag(f.box, first.string(f.tag).trimmed());
-    }
-    if (!first.isNull("BillDate"))
-        put(DateBox, first.date("BillDate").toString(QStringLiteral("yyyy-MM-dd")));
-    put(MakerBox, TextAfterLastDot(first.string("Maker").trimmed()));
-    put(AuditorBox, TextAfterLastDot(first.string("KFChecker").trimmed()));
-    put(PosterBox, TextAfterLastDot(first.string("ChalkitupMan").trimmed()));
+    showHeaderFields(first, kHeaderFields);
     const QString project = first.string("PrjCode").trimmed();
-    put(ProjectBox, project.isEmpty() ? QString() : first.string("PrjName").trimmed());
-    if (h.hasBox(ProjectBox))
+    if (h.hasBox(ProjectBox)) {
+        h.setText(ProjectBox, project.isEmpty() ? QString() : first.string("PrjName").trimmed());
         h.setTag(ProjectBox, project);
+    }
     lastWarehouse_ = first.string("WhCode").trimmed();
     setPriceMode(first.string("PriceMode").trimmed());
 
     const bool red = first.toInt("RedBlueFlag") != 0;
-    frame().handOver().redFlag = red ? QStringLiteral("1") : QStringLiteral("0");
     setRedShown(red);
 
-    const StockOptions& o = frame().stockOptions();
-    const int areaCol = grid.findColumn(key("005"));
     for (const Row& r : rs) {
-        const int row = grid.appendEmptyRow();
-        grid.setTextMatrix(row, 0, QStringLiteral("*"));
-        grid.setTextMatrix(row, AreaCode, r.string("MArea").trimmed());
-        grid.setTextMatrix(row, BatchFlag, flagText(r.toBool("Ispcgl")));
-        grid.setTextMatrix(row, ShelfLifeFlag, flagText(r.toBool("Isbzqgl")));
-        grid.setTextMatrix(row, AssiUnitCode, r.string("AssiUnitCode").trimmed());
-        grid.setTextMatrix(row, LineProject, r.string("ProjectCode").trimmed());
-        grid.setTextMatrix(row, CostObject, r.string("CostObjectCode").trimmed());
-        grid.setTextMatrix(row, AssiUnitFlag, flagText(r.toBool("IsAssiUnit")));
-        grid.setTextMatrix(row, GradeCode, r.string("GradeCode").trimmed());
-        for (const LineField& f : kLineFields) {
-            QString text;
-            if (f.shown == Shown::Always) {
-                text = r.string(f.column).trimmed();
-            } else {
-                const double v = r.toDouble(f.column);
-                if (v != 0)
-                    text = numberText(f.shown == Shown::NotZeroSigned && red ? 0 - v : v);
-            }
-            setCell(row, key(f.key), text);
-        }
+        const int row = appendStoredLine(r, kCodeFields, kLineFields, red);
         const QString grade = r.string("GradeCode").trimmed();
         if (!grade.isEmpty()) {
             const RecordSet g =
                 conn.query(QStringLiteral("SELECT gradename FROM qc_grade WHERE gradecode = ?"), {grade}, 1);
             setCell(row, key("020"), g.isEmpty() ? grade : g.first().string("gradename").trimmed());
         }
-        if (r.toBool("Ispcgl") && o.KF_Batch == 1)
-            setCell(row, key("006"), r.string("BatchNum").trimmed());
-        if (r.toBool("Isbzqgl") && o.KF_Quan == 1 && !r.isNull("InvalidDate"))
-            setCell(row, key("010"), r.date("InvalidDate").toString(QStringLiteral("yyyy-MM-dd")));
-        // The area column follows the last line, as the stored issue was entered.
-        const bool areas = o.KF_Area == 1 && r.toBool("ishqgl");
-        if (areaCol >= 0) {
-            grid.setColHidden(areaCol, !areas);
-            if (areas)
-                grid.setTextMatrix(row, areaCol, r.string("MAreaName").trimmed());
-        }
-        grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
     }
     return true;
 }

@@ -41,24 +41,15 @@ enum Box {
 };
 
 // Which view column fills which header box; code boxes keep the code in their tag.
-struct HeaderField
-{
-    int box;
-    const char* text;
-    const char* tag;
-};
-
-const HeaderField kHeaderFields[] = {
-    {NumberBox, "BillNum", nullptr},       {WarehouseBox, "WhName", "WhCode"},
+const StoredHeaderField kHeaderFields[] = {
+    {NumberBox, "BillNum"},                {WarehouseBox, "WhName", "WhCode"},
     {DeptBox, "DeptName", "DeptCode"},     {InClassBox, "InClassName", "InClass"},
     {OutClassBox, "OutClassName", "OutClass"}, {PersonBox, "PersonName", "PersonCode"},
-    {RemarkBox, "remark", nullptr},        {ProjectBox, "PrjName", "PrjCode"},
+    {RemarkBox, "remark"},                 {ProjectBox, "PrjName", "PrjCode"},
+    {DateBox, "BillDate", nullptr, StoredHeaderField::Date},
+    {MakerBox, "maker", nullptr, StoredHeaderField::Person},
+    {PosterBox, "ChalkitupMan", nullptr, StoredHeaderField::Person},
 };
-
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
 
 bool readsTrue(const QString& text)
 {
@@ -171,7 +162,6 @@ bool KF_FrmPDD::showDocument(qint64 id)
         setActivation(false, false);
         return false;
     }
-    HeaderBoxPanel& h = header();
     const Row first = rs.first();
     const StockOptions& o = frame().stockOptions();
     setPriceMode(first.string("PriceMode").trimmed());
@@ -191,19 +181,7 @@ bool KF_FrmPDD::showDocument(qint64 id)
         setActivation(!active, active);
     }
 
-    auto put = [&](int box, const QString& text) {
-        if (h.hasBox(box))
-            h.setText(box, text);
-    };
-    for (const HeaderField& f : kHeaderFields) {
-        put(f.box, first.string(f.text).trimmed());
-        if (f.tag && h.hasBox(f.box))
-            h.setTag(f.box, first.string(f.tag).trimmed());
-    }
-    if (!first.isNull("BillDate"))
-        put(DateBox, first.date("BillDate").toString(QStringLiteral("yyyy-MM-dd")));
-    put(MakerBox, TextAfterLastDot(first.string("maker").trimmed()));
-    put(PosterBox, TextAfterLastDot(first.string("ChalkitupMan").trimmed()));
+    showHeaderFields(first, kHeaderFields);
     linesWarehouse_ = first.string("WhCode").trimmed();
 
     for (const Row& r : rs) {

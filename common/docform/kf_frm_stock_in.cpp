@@ -32,47 +32,36 @@ enum Box {
 };
 
 // Which view column fills which header box; code boxes keep the code in their tag.
-struct HeaderField
-{
-    int box;
-    const char* text;
-    const char* tag;
-};
-
-const HeaderField kHeaderFields[] = {
-    {0, "ReceiptNum", "ReceiptID"},           {2, "BillNum", nullptr},
+const StoredHeaderField kHeaderFields[] = {
+    {0, "ReceiptNum", "ReceiptID"},           {2, "BillNum"},
     {3, "WhName", "WhCode"},                  {4, "SupplierName", "SupplierCode"},
     {5, "InOutClassName", "InOutClassCode"},  {6, "DeptName", "DeptCode"},
     {7, "PersonName", "PersonCode"},          {8, "TransferWayName", "TransferWayCode"},
-    {9, "TranCompanyName", "TranCompanyCode"}, {10, "Remark", nullptr},
-    {14, "PrjName", "PrjCode"},               {15, "OperbillNum", nullptr},
-    {16, "OldBillNum", nullptr},
+    {9, "TranCompanyName", "TranCompanyCode"}, {10, "Remark"},
+    {14, "PrjName", "PrjCode"},               {15, "OperbillNum"},
+    {16, "OldBillNum"},
+    {DateBox, "BillDate", nullptr, StoredHeaderField::Date},
+    {MakerBox, "Maker", nullptr, StoredHeaderField::Person},
+    {AuditorBox, "KFChecker", nullptr, StoredHeaderField::Person},
+    {PosterBox, "ChalkitupMan", nullptr, StoredHeaderField::Person},
 };
 
-// Line columns shown from the view: what is written, and when.
-enum class Shown { Always, NotZero, NotZeroSigned };
-
-struct LineField
-{
-    const char* key;
-    const char* column;
-    Shown shown;
+// Code columns and line columns shown from the view: what is written, and when.
+const StoredCodeField kCodeFields[] = {
+    {KF_FrmStockIn::AreaCode, "MArea"},           {KF_FrmStockIn::BatchFlag, "Ispcgl", true},
+    {KF_FrmStockIn::ShelfLifeFlag, "Isbzqgl", true}, {KF_FrmStockIn::AssiUnitCode, "AssiUnitCode"},
+    {KF_FrmStockIn::AssiUnitFlag, "IsAssiUnit", true}, {KF_FrmStockIn::GradeCode, "GradeCode"},
 };
 
-const LineField kLineFields[] = {
-    {"001", "MNumber", Shown::Always},       {"002", "MName", Shown::Always},
-    {"003", "Model", Shown::Always},         {"004", "PrimaryUnitName", Shown::Always},
-    {"007", "QuanReceipt", Shown::NotZeroSigned}, {"008", "Price", Shown::NotZero},
-    {"009", "EMoney", Shown::NotZeroSigned}, {"012", "PlanPrice", Shown::NotZero},
-    {"014", "AssiUnitName", Shown::Always},  {"015", "ConverRate1", Shown::NotZero},
-    {"016", "AssiReceiptQuan", Shown::NotZeroSigned}, {"017", "ConverRate2", Shown::NotZero},
-    {"018", "GradeName", Shown::Always},     {"019", "OutGasQuan", Shown::NotZero},
+const StoredLineField kLineFields[] = {
+    {"001", "MNumber", StoredLineField::Always},       {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},         {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"007", "QuanReceipt", StoredLineField::Signed},   {"008", "Price", StoredLineField::NotZero},
+    {"009", "EMoney", StoredLineField::Signed},        {"012", "PlanPrice", StoredLineField::NotZero},
+    {"014", "AssiUnitName", StoredLineField::Always},  {"015", "ConverRate1", StoredLineField::NotZero},
+    {"016", "AssiReceiptQuan", StoredLineField::Signed}, {"017", "ConverRate2", StoredLineField::NotZero},
+    {"018", "GradeName", StoredLineField::Always},     {"019", "OutGasQuan", StoredLineField::NotZero},
 };
-
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
 
 } // namespace
 
@@ -128,57 +117,13 @@ bool KF_FrmStockIn::showDocument(qint64 id)
     if (rs.isEmpty())
         return false;
 
-    HeaderBoxPanel& h = header();
     const Row first = rs.first();
-    auto put = [&](int box, const QString& text) {
-        if (h.hasBox(box))
-            h.setText(box, text);
-    };
-    auto putTag = [&](int box, const QString& tag) {
-        if (h.hasBox(box))
-            h.setTag(box, tag);
-    };
-    for (const HeaderField& f : kHeaderFields) {
-        put(f.box, first.string(f.text).trimmed());
-        if (f.tag)
-            putTag(f.box, first.string(f.tag).trimmed());
-    }
-    if (!first.isNull("BillDate"))
-        put(DateBox, first.date("BillDate").toString(QStringLiteral("yyyy-MM-dd")));
-    put(MakerBox, TextAfterLastDot(first.string("Maker").trimmed()));
-    put(AuditorBox, TextAfterLastDot(first.string("KFChecker").trimmed()));
-    put(PosterBox, TextAfterLastDot(first.string("ChalkitupMan").trimmed()));
-
+    showHeaderFields(first, kHeaderFields);
     const bool red = first.toInt("RedBlueFlag") != 0;
-    frame().handOver().redFlag = red ? QStringLiteral("1") : QStringLiteral("0");
     setRedShown(red);
 
-    const StockOptions& o = frame().stockOptions();
-    const int areaCol = grid.findColumn(QStringLiteral("005"));
     for (const Row& r : rs) {
-        const int row = grid.appendEmptyRow();
-        grid.setTextMatrix(row, 0, QStringLiteral("*"));
-        grid.setTextMatrix(row, AreaCode, r.string("MArea").trimmed());
-        grid.setTextMatrix(row, BatchFlag, flagText(r.toBool("Ispcgl")));
-        grid.setTextMatrix(row, ShelfLifeFlag, flagText(r.toBool("Isbzqgl")));
-        grid.setTextMatrix(row, AssiUnitCode, r.string("AssiUnitCode").trimmed());
-        grid.setTextMatrix(row, AssiUnitFlag, flagText(r.toBool("IsAssiUnit")));
-        grid.setTextMatrix(row, GradeCode, r.string("GradeCode").trimmed());
-        for (const LineField& f : kLineFields) {
-            QString text;
-            if (f.shown == Shown::Always) {
-                text = r.string(f.column).trimmed();
-            } else {
-                const double v = r.toDouble(f.column);
-                if (v != 0)
-                    text = numberText(f.shown == Shown::NotZeroSigned && red ? 0 - v : v);
-            }
-            setCell(row, QString::fromLatin1(f.key), text);
-        }
-        if (r.toBool("Ispcgl") && o.KF_Batch == 1)
-            setCell(row, QStringLiteral("006"), r.string("BatchNum").trimmed());
-        if (r.toBool("Isbzqgl") && o.KF_Quan == 1 && !r.isNull("InvalidDate"))
-            setCell(row, QStringLiteral("010"), r.date("InvalidDate").toString(QStringLiteral("yyyy-MM-dd")));
+        const int row = appendStoredLine(r, kCodeFields, kLineFields, red);
         // The received quantity decides the plan amount.
         const double received = r.toDouble("FactReceiptQuan");
         if (received != 0) {
@@ -186,15 +131,8 @@ bool KF_FrmStockIn::showDocument(qint64 id)
             const double plan = r.toDouble("PlanMoney");
             setCell(row, QStringLiteral("013"), plan != 0 ? numberText(red ? 0 - plan : plan) : QString());
         }
-        const bool areas = o.KF_Area == 1 && r.toBool("ishqgl");
-        if (areaCol >= 0) {
-            grid.setColHidden(areaCol, !areas);
-            if (areas)
-                grid.setTextMatrix(row, areaCol, r.string("MAreaName").trimmed());
-        }
         setPriceMode(r.string("PriceMode").trimmed());
         showPlanColumns(priceMode());
-        grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
     }
     return true;
 }
