@@ -321,15 +321,8 @@ MaterialIssue KF_FrmMateOut::issueFromForm()
         l.gradeName = str("020");
         l.batch = cell(row, key("006"));
         l.requested = num("007");
-        l.price = num("008");
-        l.amount = num("009");
+        readAmounts(row, l);
         l.expiry = parseDateText(str("010")).value_or(QDate());
-        l.quantity = num("011");
-        l.planPrice = num("012");
-        l.planMoney = num("013");
-        l.rate1 = num("015");
-        l.assiQuantity = num("016");
-        l.rate2 = num("017");
         l.outGas = num("021");
         l.materialName = str("002");
         doc.lines.append(l);
@@ -444,9 +437,8 @@ bool KF_FrmMateOut::checkLineStock(int row, bool levels, bool withAssiUnit)
     return true;
 }
 
-void KF_FrmMateOut::recompute(int row, const QString& code)
+void KF_FrmMateOut::readAmounts(int row, IssueLine& l)
 {
-    IssueLine l;
     auto num = [&](const char* k) { return Val(cell(row, key(k)).trimmed()); };
     l.price = num("008");
     l.amount = num("009");
@@ -456,6 +448,12 @@ void KF_FrmMateOut::recompute(int row, const QString& code)
     l.rate1 = num("015");
     l.assiQuantity = num("016");
     l.rate2 = num("017");
+}
+
+void KF_FrmMateOut::recompute(int row, const QString& code)
+{
+    IssueLine l;
+    readAmounts(row, l);
     const IssueLine before = l;
     RecomputeIssueLine(l, code);
     // What changed is written in its column's pattern; a value come out 0 empties its cell.

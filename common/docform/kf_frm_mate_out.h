@@ -26,6 +26,7 @@
 
 namespace qorv {
 struct IssueContext;
+struct IssueLine;
 struct IssueOutcome;
 struct MaterialIssue;
 }
@@ -68,7 +69,9 @@ protected:
 
 private:
     bool checkMaterial(int row, const QString& text);
-    // The line's prices, amounts and quantities that follow from the cell `code` just entered.
+    // The line's prices, amounts and quantities as an issue line holds them,
+    // and those that follow from the cell `code` just entered.
+    void readAmounts(int row, IssueLine& l);
     void recompute(int row, const QString& code);
     // The stock of the line against its issued quantity (blue issues only);
     // `levels` adds the stock-level warnings, `withAssiUnit` the line's unit.
