@@ -11,6 +11,8 @@
 #include "common/stock/input_routines.h"
 #include "common/stock/line_stock.h"
 #include "common/stock/stock_level.h"
+#include "common/docform/line_amounts.h"
+#include "common/stock/unit_conversions.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -1119,16 +1121,79 @@ int DocumentEntryForm::appendStoredLine(const Row& stored, std::span<const Store
 
 // ------------------------------------------------------------------ stock of a line
 
+void DocumentEntryForm::fillLineMaterial(int row, const Row& m, const QDate& documentDate)
+{
+    LineGrid& grid = *lines_;
+    const DocumentFormOptions::StockColumns& c = options_.stockColumns;
+    const StockOptions& o = frame_.stockOptions();
+    Connection& conn = connection();
+    const QString material = m.string("MNumber").trimmed();
+    if (o.AssiUnit == 1) {
+        const RecordSet u = conn.query(
+            QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                           "WHERE mnumber = ? AND DefaultFlag = 1"),
+            {material}, 1);
+        if (!u.isEmpty()) {
+            setCell(row, QStringLiteral("014"), u.first().string("AssiUnitName").trimmed());
+            grid.setTextMatrix(row, c.assiUnitCode, u.first().string("AssiUnitCode").trimmed());
+            setCell(row, QStringLiteral("015"), u.first().string("ConverRate1").trimmed());
+            setCell(row, QStringLiteral("017"), u.first().string("ConverRate2").trimmed());
+        }
+    }
+    grid.setTextMatrix(row, c.assiUnitFlag, flagText(m.toBool("IsAssiUnit")));
+    grid.setTextMatrix(row, c.batchFlag, flagText(m.toBool("ispcgl")));
+    grid.setTextMatrix(row, c.shelfLifeFlag, flagText(m.toBool("isbzqgl")));
+    setCell(row, QStringLiteral("001"), material);
+    setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
+    setCell(row, QStringLiteral("003"), m.string("model").trimmed());
+    setCell(row, QStringLiteral("004"), m.string("primaryunitname").trimmed());
+    const double planPrice = m.toDouble("planprice");
+    setCell(row, QStringLiteral("012"), numberText(planPrice));
+    const QString quantity = cell(row, QStringLiteral("011")).trimmed();
+    if (!quantity.isEmpty())
+        setCell(row, QStringLiteral("013"), amountText(planPrice * Val(quantity), frame_.numbers().AmountDecimals));
+    if (o.KF_Quan == 1 && m.toBool("isbzqgl")) {
+        QDate start = documentDate;
+        setCell(row, QStringLiteral("010"), GetExpiryDate(conn, material, start).toString(QStringLiteral("yyyy-MM-dd")));
+    } else {
+        setCell(row, QStringLiteral("010"), QString());
+    }
+}
+
+std::optional<CellRefusal> DocumentEntryForm::takeAssiUnit(int row, const QString& text)
+{
+    LineGrid& grid = *lines_;
+    if (text.isEmpty()) {
+        grid.setTextMatrix(row, options_.stockColumns.assiUnitCode, QString());
+        for (const char* k : {"015", "017", "016"})
+            setCell(row, QString::fromLatin1(k), QString());
+        return std::nullopt;
+    }
+    const QString material = cell(row, QStringLiteral("001")).trimmed();
+    if (material.isEmpty())
+        return CellRefusal{QStringLiteral("请输入物料!"), QStringLiteral("001")};
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                       "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
+        {material, text, text}, 1);
+    if (rs.isEmpty())
+        return CellRefusal{QStringLiteral("此辅助计量单位不存在!"), QStringLiteral("014")};
+    grid.setTextMatrix(row, options_.stockColumns.assiUnitCode, rs.first().string("AssiUnitCode").trimmed());
+    setCell(row, QStringLiteral("015"), rs.first().string("ConverRate1").trimmed());
+    setCell(row, QStringLiteral("017"), rs.first().string("ConverRate2").trimmed());
+    return std::nullopt;
+}
+
 bool DocumentEntryForm::lineStock(int row, double quantity, double& stock, bool withAssiUnit)
 {
     const LineGrid& grid = *lines_;
     const StockOptions& o = frame_.stockOptions();
     LineStockKey k{warehouseCode(),
                    cell(row, QStringLiteral("001")).trimmed(),
-                   grid.textMatrix(row, options_.areaCodeCol).trimmed(),
+                   grid.textMatrix(row, options_.stockColumns.areaCode).trimmed(),
                    cell(row, QStringLiteral("006")).trimmed(),
-                   withAssiUnit ? grid.textMatrix(row, options_.assiUnitCodeCol).trimmed() : QString(),
-                   grid.textMatrix(row, options_.gradeCodeCol).trimmed(),
+                   withAssiUnit ? grid.textMatrix(row, options_.stockColumns.assiUnitCode).trimmed() : QString(),
+                   grid.textMatrix(row, options_.stockColumns.gradeCode).trimmed(),
                    header_->tag(options_.projectBox).trimmed()};
     stock = 0;
     return GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, quantity, documentId_, stock);
@@ -1143,7 +1208,7 @@ void DocumentEntryForm::warnStockLevel(int row, double quantity, int direction, 
     s.byWarehouse = o.KF_HLFlag;
     s.warehouse = warehouseCode();
     s.material = cell(row, QStringLiteral("001")).trimmed();
-    s.area = lines_->textMatrix(row, options_.areaCodeCol).trimmed();
+    s.area = lines_->textMatrix(row, options_.stockColumns.areaCode).trimmed();
     s.quantity = quantity;
     s.direction = direction;
     s.documentId = documentId;
@@ -1157,7 +1222,7 @@ void DocumentEntryForm::ShowCurrentStock()
     const QString wh = warehouseCode();
     const QString material = cell(row, QStringLiteral("001")).trimmed();
     const QString materialName = cell(row, QStringLiteral("002")).trimmed();
-    const QString area = grid.textMatrix(row, options_.areaCodeCol).trimmed();
+    const QString area = grid.textMatrix(row, options_.stockColumns.areaCode).trimmed();
     const QString batch = cell(row, QStringLiteral("006")).trimmed();
     QString prefix;
     if (!wh.isEmpty())

@@ -50,6 +50,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 #include <span>
 
 class QAction;
@@ -101,12 +102,19 @@ struct DocumentFormOptions
     bool warehouseBeforeGrid = false;
     // The project box: its tag is the project of the lines' stock.
     int projectBox = -1;
-    // The lines' code columns at fixed grid positions (left of BeginCol):
-    // the storage area, the auxiliary unit and the quality grade of a line's
-    // stock position.
-    int areaCodeCol = -1;
-    int assiUnitCodeCol = -1;
-    int gradeCodeCol = -1;
+    // The lines' code and flag columns at fixed grid positions (left of
+    // BeginCol): the storage area, the material's batch, shelf-life and
+    // auxiliary-unit flags, the auxiliary unit and the quality grade.
+    struct StockColumns
+    {
+        int areaCode = -1;
+        int batchFlag = -1;
+        int shelfLifeFlag = -1;
+        int assiUnitCode = -1;
+        int assiUnitFlag = -1;
+        int gradeCode = -1;
+    };
+    StockColumns stockColumns;
     // The line grid's context menu "库存管理系统" with "查询现存量"
     // (ShowCurrentStock).
     bool currentStockMenu = false;
@@ -187,6 +195,13 @@ struct StoredLineField
     const char* key;
     const char* column;
     Shown shown;
+};
+
+// A line cell refused: the message and the layout key of the cell to correct.
+struct CellRefusal
+{
+    QString message;
+    QString key;
 };
 
 class DocumentEntryForm : public QDialog
@@ -343,7 +358,18 @@ protected:
     int appendStoredLine(const Row& stored, std::span<const StoredCodeField> codes,
                          std::span<const StoredLineField> fields, bool red);
 
-    // --- stock of a line (the code column options) -------------------------------------
+    // --- stock of a line (the stock column options) ------------------------------------
+    // Writes material `m` (MNumber, MName, model, primaryunitname, ispcgl,
+    // isbzqgl, planprice, IsAssiUnit of Gy_Material) into line `row`: its
+    // default auxiliary unit with its rates (units kept), its flags, code,
+    // name, model and unit, the plan price and the plan amount of the
+    // quantity "011", and the expiry date from `documentDate` (shelf life
+    // kept, else none).
+    void fillLineMaterial(int row, const Row& m, const QDate& documentDate);
+    // Cell "014" of line `row` takes the auxiliary unit `text` of the line's
+    // material: its code and rates "015", "017"; empty clears them and the
+    // auxiliary quantity "016". Nothing when taken, else the refusal.
+    std::optional<CellRefusal> takeAssiUnit(int row, const QString& text);
     // The stock of line `row`'s position in the warehouse (its material,
     // area, batch, auxiliary unit unless left out, grade, and the project),
     // into `stock`; true when it covers `quantity`.

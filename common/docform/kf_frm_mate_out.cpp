@@ -91,9 +91,7 @@ DocumentFormOptions KF_FrmMateOut::issueOptions()
     o.enterLimit = 16;
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
     o.projectBox = ProjectBox;
-    o.areaCodeCol = AreaCode;
-    o.assiUnitCodeCol = AssiUnitCode;
-    o.gradeCodeCol = GradeCode;
+    o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
     o.currentStockMenu = true;
     return o;
 }
@@ -583,24 +581,10 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
             recompute(row, key("011"));
         }
     } else if (code == QLatin1String("014")) {
-        if (text.isEmpty()) {
-            grid.setTextMatrix(row, AssiUnitCode, QString());
-            for (const char* k : {"015", "017", "016"})
-                setCell(row, key(k), QString());
-        } else {
-            if (material.isEmpty())
-                return failAt(QStringLiteral("请输入物料!"), key("001"));
-            const RecordSet rs = connection().query(
-                QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                               "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
-                {material, text, text}, 1);
-            if (rs.isEmpty())
-                return failAt(QStringLiteral("此辅助计量单位不存在!"), key("014"));
-            grid.setTextMatrix(row, AssiUnitCode, rs.first().string("AssiUnitCode").trimmed());
-            setCell(row, key("015"), rs.first().string("ConverRate1").trimmed());
-            setCell(row, key("017"), rs.first().string("ConverRate2").trimmed());
+        if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text))
+            return failAt(refused->message, refused->key);
+        if (!text.isEmpty())
             recompute(row, code);
-        }
     } else if (code == QLatin1String("015") || code == QLatin1String("017")) {
         if (!text.isEmpty()) {
             recompute(row, code);
@@ -660,48 +644,18 @@ bool KF_FrmMateOut::checkMaterial(int row, const QString& text)
             setCell(row, key(k), QString());
         grid.setTextMatrix(row, AssiUnitCode, QString());
     } else {
-        Connection& conn = connection();
-        const RecordSet rs = conn.query(
+        const RecordSet rs = connection().query(
             QStringLiteral("SELECT MNumber, MName, model, primaryunitname, ispcgl, isbzqgl, planprice, IsAssiUnit, "
                            "avgpurprice FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
             {text, text}, 1);
         if (rs.isEmpty())
             return false;
         const Row m = rs.first();
-        const QString material = m.string("MNumber").trimmed();
-        if (o.AssiUnit == 1) {
-            const RecordSet u = conn.query(
-                QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                               "WHERE mnumber = ? AND DefaultFlag = 1"),
-                {material}, 1);
-            if (!u.isEmpty()) {
-                setCell(row, key("014"), u.first().string("AssiUnitName").trimmed());
-                grid.setTextMatrix(row, AssiUnitCode, u.first().string("AssiUnitCode").trimmed());
-                setCell(row, key("015"), u.first().string("ConverRate1").trimmed());
-                setCell(row, key("017"), u.first().string("ConverRate2").trimmed());
-            }
-        }
-        grid.setTextMatrix(row, BatchFlag, flagText(m.toBool("ispcgl")));
-        grid.setTextMatrix(row, ShelfLifeFlag, flagText(m.toBool("isbzqgl")));
-        grid.setTextMatrix(row, AssiUnitFlag, flagText(m.toBool("IsAssiUnit")));
-        setCell(row, key("001"), material);
-        setCell(row, key("002"), m.string("MName").trimmed());
-        setCell(row, key("003"), m.string("model").trimmed());
-        setCell(row, key("004"), m.string("primaryunitname").trimmed());
-        const double planPrice = m.toDouble("planprice");
-        setCell(row, key("012"), numberText(planPrice));
+        fillLineMaterial(row, m, parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate));
+        // The issue's price starts as the material's average purchase price.
         const double average = m.toDouble("avgpurprice");
         if (average != 0)
             setCell(row, key("008"), numberText(average));
-        const QString issued = cell(row, key("011")).trimmed();
-        if (!issued.isEmpty())
-            setCell(row, key("013"), amountText(planPrice * Val(issued), frame().numbers().AmountDecimals));
-        if (o.KF_Quan == 1 && m.toBool("isbzqgl")) {
-            QDate start = parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate);
-            setCell(row, key("010"), GetExpiryDate(connection(), material, start).toString(QStringLiteral("yyyy-MM-dd")));
-        } else {
-            setCell(row, key("010"), QString());
-        }
     }
     for (const char* k : {"012", "013"})
         if (!cell(row, key(k)).trimmed().isEmpty() && Val(cell(row, key(k))) == 0)

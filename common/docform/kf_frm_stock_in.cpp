@@ -81,9 +81,7 @@ DocumentFormOptions KF_FrmStockIn::receiptOptions()
     o.numberBox = NumberBox;
     o.warehouseBox = WarehouseBox;
     o.projectBox = ProjectBox;
-    o.areaCodeCol = AreaCode;
-    o.assiUnitCodeCol = AssiUnitCode;
-    o.gradeCodeCol = GradeCode;
+    o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
     o.currentStockMenu = true;
     return o;
 }
@@ -514,25 +512,10 @@ bool KF_FrmStockIn::CheckLineCell(int row, int& col)
         if (!text.isEmpty() && !checkQuantity(row, text))
             return false;
     } else if (key == QLatin1String("014")) {
-        if (text.isEmpty()) {
-            grid.setTextMatrix(row, AssiUnitCode, QString());
-            for (const char* k : {"015", "017", "016"})
-                setCell(row, QString::fromLatin1(k), QString());
-        } else {
-            const QString material = cell(row, QStringLiteral("001")).trimmed();
-            if (material.isEmpty())
-                return failAt(QStringLiteral("请输入物料!"), QStringLiteral("001"));
-            const RecordSet rs = connection().query(
-                QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                               "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
-                {material, text, text}, 1);
-            if (rs.isEmpty())
-                return failAt(QStringLiteral("此辅助计量单位不存在!"), QStringLiteral("014"));
-            grid.setTextMatrix(row, AssiUnitCode, rs.first().string("AssiUnitCode").trimmed());
-            setCell(row, QStringLiteral("015"), rs.first().string("ConverRate1").trimmed());
-            setCell(row, QStringLiteral("017"), rs.first().string("ConverRate2").trimmed());
+        if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text))
+            return failAt(refused->message, refused->key);
+        if (!text.isEmpty())
             RecalcLineAmounts(key, cells, numbers);
-        }
     } else if (key == QLatin1String("015") || key == QLatin1String("017")) {
         if (!text.isEmpty())
             RecalcLineAmounts(key, cells, numbers);
@@ -576,46 +559,14 @@ bool KF_FrmStockIn::checkMaterial(int row, const QString& text)
         grid.setTextMatrix(row, AssiUnitCode, QString());
         grid.setTextMatrix(row, AssiUnitFlag, QString());
     } else {
-        Connection& conn = connection();
-        const RecordSet rs = conn.query(
+        const RecordSet rs = connection().query(
             QStringLiteral("SELECT MNumber, MName, model, primaryunitname, ispcgl, isbzqgl, planprice, IsAssiUnit "
                            "FROM Gy_Material WHERE stopflag = 0 AND ispurchase = 1 AND (MNumber = ? OR MName = ?)"),
             {text, text}, 1);
         if (rs.isEmpty())
             return false;
-        const Row m = rs.first();
-        const QString material = m.string("MNumber").trimmed();
-        if (frame().stockOptions().AssiUnit == 1) {
-            const RecordSet u = conn.query(
-                QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                               "WHERE mnumber = ? AND DefaultFlag = 1"),
-                {material}, 1);
-            if (!u.isEmpty()) {
-                setCell(row, QStringLiteral("014"), u.first().string("AssiUnitName").trimmed());
-                grid.setTextMatrix(row, AssiUnitCode, u.first().string("AssiUnitCode").trimmed());
-                setCell(row, QStringLiteral("015"), u.first().string("ConverRate1").trimmed());
-                setCell(row, QStringLiteral("017"), u.first().string("ConverRate2").trimmed());
-            }
-        }
-        grid.setTextMatrix(row, AssiUnitFlag, flagText(m.toBool("IsAssiUnit")));
-        grid.setTextMatrix(row, BatchFlag, flagText(m.toBool("ispcgl")));
-        grid.setTextMatrix(row, ShelfLifeFlag, flagText(m.toBool("isbzqgl")));
-        setCell(row, QStringLiteral("001"), material);
-        setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
-        setCell(row, QStringLiteral("003"), m.string("model").trimmed());
-        setCell(row, QStringLiteral("004"), m.string("primaryunitname").trimmed());
-        const double planPrice = m.toDouble("planprice");
-        setCell(row, QStringLiteral("012"), numberText(planPrice));
-        const QString received = cell(row, QStringLiteral("011")).trimmed();
-        if (!received.isEmpty())
-            setCell(row, QStringLiteral("013"), amountText(planPrice * Val(received), frame().numbers().AmountDecimals));
-        if (o.KF_Quan == 1 && m.toBool("isbzqgl")) {
-            QDate start = parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate);
-            setCell(row, QStringLiteral("010"),
-                    GetExpiryDate(conn, material, start).toString(QStringLiteral("yyyy-MM-dd")));
-        } else {
-            setCell(row, QStringLiteral("010"), QString());
-        }
+        fillLineMaterial(row, rs.first(),
+                         parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate));
     }
     const QString batchFlag = grid.textMatrix(row, BatchFlag).trimmed();
     if (o.KF_Batch == 1 && !batchFlag.isEmpty() && !flagTrue(batchFlag))
