@@ -1051,6 +1051,16 @@ bool DocumentEntryForm::flagTrue(const QString& text)
     return b && *b;
 }
 
+bool DocumentEntryForm::cellAccepted(int row, int col)
+{
+    LineGrid& grid = *lines_;
+    if (grid.layout().column(col).ZeroEmpty && !grid.textMatrix(row, col).trimmed().isEmpty()
+        && Val(grid.textMatrix(row, col).trimmed()) == 0)
+        grid.setTextMatrix(row, col, QString());
+    grid.updateSums();
+    return true;
+}
+
 QString DocumentEntryForm::flagText(bool on)
 {
     return on ? QStringLiteral("True") : QStringLiteral("False");
@@ -1181,6 +1191,38 @@ std::optional<CellRefusal> DocumentEntryForm::takeAssiUnit(int row, const QStrin
     grid.setTextMatrix(row, options_.stockColumns.assiUnitCode, rs.first().string("AssiUnitCode").trimmed());
     setCell(row, QStringLiteral("015"), rs.first().string("ConverRate1").trimmed());
     setCell(row, QStringLiteral("017"), rs.first().string("ConverRate2").trimmed());
+    return std::nullopt;
+}
+
+std::optional<CellRefusal> DocumentEntryForm::unitRatesMissing(int row, const QString& rate2Key)
+{
+    if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
+        return CellRefusal{QStringLiteral("请输入辅助计量单位!"), QStringLiteral("014")};
+    if (cell(row, QStringLiteral("015")).trimmed().isEmpty())
+        return CellRefusal{QStringLiteral("请输入换算率分子!"), QStringLiteral("015")};
+    if (cell(row, rate2Key).trimmed().isEmpty())
+        return CellRefusal{QStringLiteral("请输入换算率分母!"), rate2Key};
+    return std::nullopt;
+}
+
+std::optional<CellRefusal> DocumentEntryForm::unitRatesInvalid(int row, const QString& rate2Key)
+{
+    if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
+        return CellRefusal{QStringLiteral("辅助计量单位不能为空!"), QStringLiteral("014")};
+    if (Val(cell(row, QStringLiteral("015")).trimmed()) == 0)
+        return CellRefusal{QStringLiteral("换算率分子不能为零!"), QStringLiteral("015")};
+    if (Val(cell(row, rate2Key).trimmed()) == 0)
+        return CellRefusal{QStringLiteral("换算率分母不能为零!"), rate2Key};
+    return std::nullopt;
+}
+
+std::optional<CellRefusal> DocumentEntryForm::takeArea(int row, const QString& text)
+{
+    QString code, name;
+    if (FindGoodsArea(connection(), warehouseCode(), text, code, name))
+        return CellRefusal{QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), QStringLiteral("005")};
+    setCell(row, QStringLiteral("005"), name.trimmed());
+    lines_->setTextMatrix(row, options_.stockColumns.areaCode, code.trimmed());
     return std::nullopt;
 }
 

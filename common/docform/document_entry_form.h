@@ -342,6 +342,9 @@ protected:
     // Says `message` and opens the line's cell of layout `key` (none: the
     // current column); false, for the checks to return.
     bool fail(int row, const QString& message, const QString& key = QString());
+    // A cell's value accepted: a 0 in a column that shows zeros empty is
+    // emptied, and the sums follow; true, for the checks to return.
+    bool cellAccepted(int row, int col);
     // A flag column reads true for "True" or a number other than 0, and is
     // written "True" or "False".
     static bool flagTrue(const QString& text);
@@ -370,6 +373,16 @@ protected:
     // material: its code and rates "015", "017"; empty clears them and the
     // auxiliary quantity "016". Nothing when taken, else the refusal.
     std::optional<CellRefusal> takeAssiUnit(int row, const QString& text);
+    // An auxiliary quantity typed needs the line's auxiliary unit "014" and
+    // both rates ("015" and `rate2Key`): the first one missing is refused.
+    std::optional<CellRefusal> unitRatesMissing(int row, const QString& rate2Key);
+    // A line that keeps an auxiliary unit needs the unit "014" and rates
+    // ("015" and `rate2Key`) other than zero: the first one failing is refused.
+    std::optional<CellRefusal> unitRatesInvalid(int row, const QString& rate2Key);
+    // Cell "005" of line `row` takes the storage area `text` (code or name)
+    // of the warehouse: its name, and its code in the area code column; a
+    // storage area not found is refused.
+    std::optional<CellRefusal> takeArea(int row, const QString& text);
     // The stock of line `row`'s position in the warehouse (its material,
     // area, batch, auxiliary unit unless left out, grade, and the project),
     // into `stock`; true when it covers `quantity`.

@@ -521,11 +521,8 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
         if (used && !text.isEmpty()) {
             if (material.isEmpty())
                 return failAt(QStringLiteral("请先输入物料!"), key("001"));
-            QString areaCode, name;
-            if (FindGoodsArea(connection(), warehouseCode(), text, areaCode, name))
-                return failAt(QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), key("005"));
-            setCell(row, key("005"), name.trimmed());
-            grid.setTextMatrix(row, AreaCode, areaCode.trimmed());
+            if (const std::optional<CellRefusal> refused = takeArea(row, text))
+                return failAt(refused->message, refused->key);
             const bool batchHeld = o.KF_Batch == 1 && flagOn(row, BatchFlag) && cell(row, key("006")).trimmed().isEmpty();
             if (quantity() != 0 && !batchHeld && !checkLineStock(row, true, false)) {
                 col = grid.findColumn(key("011"));
@@ -595,12 +592,8 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
         }
     } else if (code == QLatin1String("016")) {
         if (!text.isEmpty()) {
-            if (cell(row, key("014")).trimmed().isEmpty())
-                return failAt(QStringLiteral("请输入辅助计量单位!"), key("014"));
-            if (cell(row, key("015")).trimmed().isEmpty())
-                return failAt(QStringLiteral("请输入换算率分子!"), key("015"));
-            if (cell(row, key("017")).trimmed().isEmpty())
-                return failAt(QStringLiteral("请输入换算率分母!"), key("017"));
+            if (const std::optional<CellRefusal> refused = unitRatesMissing(row, key("017")))
+                return failAt(refused->message, refused->key);
             if (Val(text) != 0) {
                 recompute(row, key("016"));
                 recompute(row, key("011"));
@@ -627,12 +620,7 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
             return false;
         }
     }
-    // Accepted: a 0 in a column that shows zeros empty is emptied, and the sums follow.
-    if (grid.layout().column(col).ZeroEmpty && !grid.textMatrix(row, col).trimmed().isEmpty()
-        && Val(grid.textMatrix(row, col).trimmed()) == 0)
-        grid.setTextMatrix(row, col, QString());
-    grid.updateSums();
-    return true;
+    return cellAccepted(row, col);
 }
 
 bool KF_FrmMateOut::checkMaterial(int row, const QString& text)

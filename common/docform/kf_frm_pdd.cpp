@@ -84,6 +84,7 @@ DocumentFormOptions KF_FrmPDD::countOptions()
     o.enterLimit = 9;
     o.warehouseFirst = true;
     o.warehouseBox = WarehouseBox;
+    o.stockColumns.areaCode = AreaCode;
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
     o.formKeys = {{QStringLiteral("pk"), QStringLiteral("盘库"), {}},
                   {QStringLiteral("choice"), QStringLiteral("选择"), {}},
@@ -765,11 +766,8 @@ bool KF_FrmPDD::checkCell(int row, int col)
             return false;
     } else if (key == QLatin1String("005")) {
         if (!text.isEmpty()) {
-            QString code, name;
-            if (FindGoodsArea(connection(), warehouseCode(), text, code, name))
-                return refuse(row, QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), QStringLiteral("005"));
-            setCell(row, QStringLiteral("005"), name.trimmed());
-            g.setTextMatrix(row, AreaCode, code.trimmed());
+            if (const std::optional<CellRefusal> refused = takeArea(row, text))
+                return refuse(row, refused->message, refused->key);
         } else {
             g.setTextMatrix(row, AreaCode, QString());
         }
@@ -832,12 +830,8 @@ bool KF_FrmPDD::checkCell(int row, int col)
         }
     } else if (key == QLatin1String("017")) {
         if (!text.isEmpty()) {
-            if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
-                return refuse(row, QStringLiteral("请输入辅助计量单位!"), QStringLiteral("014"));
-            if (cell(row, QStringLiteral("015")).trimmed().isEmpty())
-                return refuse(row, QStringLiteral("请输入换算率分子!"), QStringLiteral("015"));
-            if (cell(row, QStringLiteral("019")).trimmed().isEmpty())
-                return refuse(row, QStringLiteral("请输入换算率分母!"), QStringLiteral("019"));
+            if (const std::optional<CellRefusal> refused = unitRatesMissing(row, QStringLiteral("019")))
+                return refuse(row, refused->message, refused->key);
             setCell(row, QStringLiteral("018"), numberText(n("017") - n("016")));
             if (const double d = n("008") - n("007"); d != 0)
                 setCell(row, QStringLiteral("009"), numberText(d));
@@ -850,12 +844,7 @@ bool KF_FrmPDD::checkCell(int row, int col)
             return refuse(row, QStringLiteral("数量为正值,金额不允许为负值!"), QStringLiteral("013"));
         recalc(row, key);
     }
-    // Accepted: a 0 in a column that shows zeros empty is emptied, and the sums follow.
-    if (g.layout().column(col).ZeroEmpty && !g.textMatrix(row, col).trimmed().isEmpty()
-        && Val(g.textMatrix(row, col).trimmed()) == 0)
-        g.setTextMatrix(row, col, QString());
-    g.updateSums();
-    return true;
+    return cellAccepted(row, col);
 }
 
 bool KF_FrmPDD::checkLine(int row)
@@ -876,12 +865,8 @@ bool KF_FrmPDD::checkLine(int row)
             && cell(row, QStringLiteral("006")).trimmed().isEmpty())
             return refuse(row, QStringLiteral("此物料是批次管理，批号不能为空！"), QStringLiteral("006"));
         if (o.AssiUnit == 1 && Val(cell(row, QStringLiteral("017")).trimmed()) != 0) {
-            if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
-                return refuse(row, QStringLiteral("辅助计量单位不能为空!"), QStringLiteral("014"));
-            if (Val(cell(row, QStringLiteral("015")).trimmed()) == 0)
-                return refuse(row, QStringLiteral("换算率分子不能为零!"), QStringLiteral("015"));
-            if (Val(cell(row, QStringLiteral("019")).trimmed()) == 0)
-                return refuse(row, QStringLiteral("换算率分母不能为零!"), QStringLiteral("019"));
+            if (const std::optional<CellRefusal> refused = unitRatesInvalid(row, QStringLiteral("019")))
+                return refuse(row, refused->message, refused->key);
         }
     }
     return true;

@@ -480,11 +480,8 @@ bool KF_FrmStockIn::CheckLineCell(int row, int& col)
             return failAt(QStringLiteral("此物料编码不存在或不具有采购属性!"));
     } else if (key == QLatin1String("005")) {
         if (!text.isEmpty()) {
-            QString code, name;
-            if (FindGoodsArea(connection(), warehouseCode(), text, code, name))
-                return failAt(QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), QStringLiteral("005"));
-            setCell(row, QStringLiteral("005"), name.trimmed());
-            grid.setTextMatrix(row, AreaCode, code.trimmed());
+            if (const std::optional<CellRefusal> refused = takeArea(row, text))
+                return failAt(refused->message, refused->key);
         }
     } else if (key == QLatin1String("006")) {
         const QString flag = grid.textMatrix(row, BatchFlag).trimmed();
@@ -521,12 +518,8 @@ bool KF_FrmStockIn::CheckLineCell(int row, int& col)
             RecalcLineAmounts(key, cells, numbers);
     } else if (key == QLatin1String("016")) {
         if (!text.isEmpty()) {
-            if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
-                return failAt(QStringLiteral("请输入辅助计量单位!"), QStringLiteral("014"));
-            if (cell(row, QStringLiteral("015")).trimmed().isEmpty())
-                return failAt(QStringLiteral("请输入换算率分子!"), QStringLiteral("015"));
-            if (cell(row, QStringLiteral("017")).trimmed().isEmpty())
-                return failAt(QStringLiteral("请输入换算率分母!"), QStringLiteral("017"));
+            if (const std::optional<CellRefusal> refused = unitRatesMissing(row, QStringLiteral("017")))
+                return failAt(refused->message, refused->key);
             RecalcLineAmounts(QStringLiteral("016"), cells, numbers);
             RecalcLineAmounts(QStringLiteral("011"), cells, numbers);
         }
@@ -541,12 +534,7 @@ bool KF_FrmStockIn::CheckLineCell(int row, int& col)
         setCell(row, QStringLiteral("018"), rs.first().string("gradename").trimmed());
         grid.setTextMatrix(row, GradeCode, rs.first().string("gradecode").trimmed());
     }
-    // Accepted: a 0 in a column that shows zeros empty is emptied, and the sums follow.
-    if (grid.layout().column(col).ZeroEmpty && !grid.textMatrix(row, col).trimmed().isEmpty()
-        && Val(grid.textMatrix(row, col).trimmed()) == 0)
-        grid.setTextMatrix(row, col, QString());
-    grid.updateSums();
-    return true;
+    return cellAccepted(row, col);
 }
 
 bool KF_FrmStockIn::checkMaterial(int row, const QString& text)
@@ -635,12 +623,8 @@ bool KF_FrmStockIn::CheckLine(int row)
             return fail(row, QStringLiteral("此物料需要等级管理，质量等级不能为空!"), QStringLiteral("018"));
     }
     if (o.AssiUnit == 1 && flagOn(row, AssiUnitFlag)) {
-        if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
-            return fail(row, QStringLiteral("辅助计量单位不能为空!"), QStringLiteral("014"));
-        if (Val(cell(row, QStringLiteral("015")).trimmed()) == 0)
-            return fail(row, QStringLiteral("换算率分子不能为零!"), QStringLiteral("015"));
-        if (Val(cell(row, QStringLiteral("017")).trimmed()) == 0)
-            return fail(row, QStringLiteral("换算率分母不能为零!"), QStringLiteral("017"));
+        if (const std::optional<CellRefusal> refused = unitRatesInvalid(row, QStringLiteral("017")))
+            return fail(row, refused->message, refused->key);
     } else {
         for (const char* k : {"014", "015", "016", "017"})
             setCell(row, QString::fromLatin1(k), QString());
