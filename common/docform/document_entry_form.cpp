@@ -4,6 +4,7 @@
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/lookup/lookup_service.h"
+#include "common/numbering/numbering.h"
 #include "common/print/bill_print.h"
 #include "common/print/page_setup_dialog.h"
 #include "common/print/print_profile.h"
@@ -1130,6 +1131,35 @@ int DocumentEntryForm::appendStoredLine(const Row& stored, std::span<const Store
 }
 
 // ------------------------------------------------------------------ stock of a line
+
+WarehouseRecord DocumentEntryForm::acceptWarehouse()
+{
+    WarehouseRecord w;
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
+    if (rs.isEmpty())
+        return w;
+    w.found = true;
+    w.frozen = rs.first().toBool("FreezeFlag");
+    w.areas = rs.first().toBool("ishqgl");
+    w.priceMode = rs.first().string("pricemode").trimmed();
+    if (w.frozen) {
+        HeaderBoxPanel& h = *header_;
+        const int box = options_.warehouseBox;
+        frame_.ShowMsg(QStringLiteral("此仓库处理盘点状态，不能录入单据！"), kMsgOk, kIconError, this);
+        h.setTag(box, QString());
+        h.setText(box, QString());
+        h.box(box)->textField()->setFocus();
+    }
+    return w;
+}
+
+void DocumentEntryForm::showNextNumber()
+{
+    if (header_->hasBox(options_.numberBox))
+        header_->setText(options_.numberBox, NextBillNumber(connection(), options_.billCode, false, frame_.login().AccYear,
+                                                            frame_.login().Period, warehouseCode()));
+}
 
 void DocumentEntryForm::fillLineMaterial(int row, const Row& m, const QDate& documentDate)
 {

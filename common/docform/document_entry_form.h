@@ -197,6 +197,15 @@ struct StoredLineField
     Shown shown;
 };
 
+// The document's warehouse as Gy_Warehouse keeps it (found: it has a row).
+struct WarehouseRecord
+{
+    bool found = false;
+    bool frozen = false;             // being counted
+    bool areas = false;              // keeps storage areas
+    QString priceMode;
+};
+
 // A line cell refused: the message and the layout key of the cell to correct.
 struct CellRefusal
 {
@@ -360,6 +369,15 @@ protected:
     // as the line's warehouse keeps areas, and the layout's row height.
     int appendStoredLine(const Row& stored, std::span<const StoredCodeField> codes,
                          std::span<const StoredLineField> fields, bool red);
+
+    // --- the warehouse box -------------------------------------------------------------
+    // Reads the warehouse just accepted in the warehouse box. A warehouse
+    // being counted takes no documents: that is said, the box is emptied and
+    // given the focus.
+    WarehouseRecord acceptWarehouse();
+    // The number the save would take in the warehouse, shown in the number
+    // box without taking it.
+    void showNextNumber();
 
     // --- stock of a line (the stock column options) ------------------------------------
     // Writes material `m` (MNumber, MName, model, primaryunitname, ispcgl,

@@ -200,24 +200,15 @@ void KF_FrmMateOut::headerAccepted(int box)
 
 void KF_FrmMateOut::warehouseAccepted()
 {
-    HeaderBoxPanel& h = header();
-    Connection& conn = connection();
     LineGrid& grid = lines();
     const int areaCol = grid.findColumn(key("005"));
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
-    bool withoutAreas = true;
-    if (!rs.isEmpty()) {
-        setPriceMode(rs.first().string("pricemode").trimmed());
-        if (rs.first().toBool("FreezeFlag")) {
-            frame().ShowMsg(QStringLiteral("此仓库处理盘点状态，不能录入单据！"), kMsgOk, kIconError, this);
-            h.setTag(WarehouseBox, QString());
-            h.setText(WarehouseBox, QString());
-            h.box(WarehouseBox)->textField()->setFocus();
-            return;
-        }
-        withoutAreas = !rs.first().toBool("ishqgl");
-    }
+    const WarehouseRecord w = acceptWarehouse();
+    // The price mode follows even a warehouse being counted.
+    if (w.found)
+        setPriceMode(w.priceMode);
+    if (w.frozen)
+        return;
+    const bool withoutAreas = !w.areas;
     // Another warehouse: the lines stay, their storage areas were the old warehouse's.
     if (warehouseCode() != lastWarehouse_ && areaCol >= 0) {
         for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
@@ -230,10 +221,7 @@ void KF_FrmMateOut::warehouseAccepted()
         grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && !withoutAreas));
     grid.placeSumGrid();
     grid.updateSums();
-    // The number the save would take, shown without taking it.
-    if (h.hasBox(NumberBox))
-        h.setText(NumberBox, NextBillNumber(conn, issueBillCode, false, frame().login().AccYear,
-                                            frame().login().Period, warehouseCode()));
+    showNextNumber();
 }
 
 void KF_FrmMateOut::FillLinesFromWorkOrder()

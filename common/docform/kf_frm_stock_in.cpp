@@ -4,7 +4,6 @@
 #include "common/docform/line_amounts.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
-#include "common/numbering/numbering.h"
 #include "common/stock/input_routines.h"
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/unit_conversions.h"
@@ -204,19 +203,12 @@ void KF_FrmStockIn::headerAccepted(int box)
             h.setText(NumberBox, QString());
         return;
     }
-    Connection& conn = connection();
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
-    if (!rs.isEmpty()) {
-        if (rs.first().toBool("FreezeFlag")) {
-            frame().ShowMsg(QStringLiteral("此仓库处理盘点状态，不能录入单据！"), kMsgOk, kIconError, this);
-            h.setTag(WarehouseBox, QString());
-            h.setText(WarehouseBox, QString());
-            h.box(WarehouseBox)->textField()->setFocus();
-            return;
-        }
-        noGoodsArea_ = !rs.first().toBool("ishqgl");
-        setPriceMode(rs.first().string("pricemode").trimmed());
+    const WarehouseRecord w = acceptWarehouse();
+    if (w.frozen)
+        return;
+    if (w.found) {
+        noGoodsArea_ = !w.areas;
+        setPriceMode(w.priceMode);
     }
     LineGrid& grid = lines();
     const int areaCol = grid.findColumn(QStringLiteral("005"));
@@ -229,8 +221,8 @@ void KF_FrmStockIn::headerAccepted(int box)
             const QString material = cell(row, QStringLiteral("001")).trimmed();
             if (material.isEmpty())
                 continue;
-            const RecordSet m =
-                conn.query(QStringLiteral("SELECT planprice FROM Gy_Material WHERE MNumber = ?"), {material}, 1);
+            const RecordSet m = connection().query(
+                QStringLiteral("SELECT planprice FROM Gy_Material WHERE MNumber = ?"), {material}, 1);
             if (m.isEmpty())
                 continue;
             const double plan = m.first().toDouble("planprice");
@@ -243,10 +235,7 @@ void KF_FrmStockIn::headerAccepted(int box)
     }
     grid.placeSumGrid();
     grid.updateSums();
-    // The number the save would take, shown without taking it.
-    if (h.hasBox(NumberBox))
-        h.setText(NumberBox, NextBillNumber(conn, QStringLiteral("1201"), false, frame().login().AccYear,
-                                            frame().login().Period, warehouseCode()));
+    showNextNumber();
 }
 
 // ------------------------------------------------------------------ the stored receipt
