@@ -1256,6 +1256,31 @@ std::optional<CellRefusal> DocumentEntryForm::takeArea(int row, const QString& t
     return std::nullopt;
 }
 
+std::optional<CellRefusal> DocumentEntryForm::takeGrade(int row, const QString& text, const QString& gradeKey)
+{
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ?"), {text, text},
+        1);
+    if (rs.isEmpty())
+        return CellRefusal{QStringLiteral("此质量等级不存在!"), gradeKey};
+    setCell(row, gradeKey, rs.first().string("gradename").trimmed());
+    lines_->setTextMatrix(row, options_.stockColumns.gradeCode, rs.first().string("gradecode").trimmed());
+    return std::nullopt;
+}
+
+std::optional<CellRefusal> DocumentEntryForm::gradeMissing(int row, const QString& gradeKey)
+{
+    const QString material = cell(row, QStringLiteral("001")).trimmed();
+    if (material.isEmpty())
+        return std::nullopt;
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT IsGrade FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
+        {material, material}, 1);
+    if (!rs.isEmpty() && Val(rs.first().string("IsGrade").trimmed()) != 0 && cell(row, gradeKey).isEmpty())
+        return CellRefusal{QStringLiteral("此物料需要等级管理，质量等级不能为空!"), gradeKey};
+    return std::nullopt;
+}
+
 bool DocumentEntryForm::lineStock(int row, double quantity, double& stock, bool withAssiUnit)
 {
     const LineGrid& grid = *lines_;

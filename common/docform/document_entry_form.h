@@ -401,6 +401,12 @@ protected:
     // of the warehouse: its name, and its code in the area code column; a
     // storage area not found is refused.
     std::optional<CellRefusal> takeArea(int row, const QString& text);
+    // Cell `gradeKey` of line `row` takes the quality grade `text` (code or
+    // name): its name, and its code in the grade code column; a grade not
+    // found is refused.
+    std::optional<CellRefusal> takeGrade(int row, const QString& text, const QString& gradeKey);
+    // The line of a material kept by grade needs its grade in cell `gradeKey`.
+    std::optional<CellRefusal> gradeMissing(int row, const QString& gradeKey);
     // The stock of line `row`'s position in the warehouse (its material,
     // area, batch, auxiliary unit unless left out, grade, and the project),
     // into `stock`; true when it covers `quantity`.

@@ -596,13 +596,8 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
     } else if (code == QLatin1String("020")) {
         if (text.isEmpty())
             return true;   // the grade code stays; nothing to add up
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ?"),
-            {text, text}, 1);
-        if (rs.isEmpty())
-            return failAt(QStringLiteral("此质量等级不存在!"), key("020"));
-        setCell(row, key("020"), rs.first().string("gradename").trimmed());
-        grid.setTextMatrix(row, GradeCode, rs.first().string("gradecode").trimmed());
+        if (const std::optional<CellRefusal> refused = takeGrade(row, text, key("020")))
+            return failAt(refused->message, refused->key);
         if (quantity() != 0 && !checkLineStock(row, true)) {
             col = grid.findColumn(key("011"));
             return false;
@@ -664,14 +659,8 @@ bool KF_FrmMateOut::CheckLine(int row)
     }
     if (o.KF_Batch == 1 && flagOn(row, BatchFlag) && cell(row, key("006")).isEmpty())
         return fail(row, QStringLiteral("物料设置为批次管理,批号不能为空!"), key("006"));
-    const QString material = cell(row, key("001")).trimmed();
-    if (!material.isEmpty()) {
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT IsGrade FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
-            {material, material}, 1);
-        if (!rs.isEmpty() && Val(rs.first().string("IsGrade").trimmed()) != 0 && cell(row, key("020")).isEmpty())
-            return fail(row, QStringLiteral("此物料需要等级管理，质量等级不能为空!"), key("020"));
-    }
+    if (const std::optional<CellRefusal> refused = gradeMissing(row, key("020")))
+        return fail(row, refused->message, refused->key);
     for (int c = begin + 1; c <= grid.layout().lastCol(); ++c)
         if (!columnRuleHolds(row, c))
             return false;

@@ -515,13 +515,9 @@ bool KF_FrmStockIn::CheckLineCell(int row, int& col)
     } else if (key == QLatin1String("018")) {
         if (text.isEmpty())
             return true;
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ?"),
-            {text, text}, 1);
-        if (rs.isEmpty())
-            return failAt(QStringLiteral("此质量等级不存在!"));
-        setCell(row, QStringLiteral("018"), rs.first().string("gradename").trimmed());
-        grid.setTextMatrix(row, GradeCode, rs.first().string("gradecode").trimmed());
+        // The refused grade is corrected in the cell left.
+        if (const std::optional<CellRefusal> refused = takeGrade(row, text, QStringLiteral("018")))
+            return failAt(refused->message);
     }
     return cellAccepted(row, col);
 }
@@ -602,15 +598,8 @@ bool KF_FrmStockIn::CheckLine(int row)
         return fail(row, QStringLiteral("物料设置为批次管理,批号不能为空!"), QStringLiteral("006"));
     if (o.KF_Quan == 1 && flagOn(row, ShelfLifeFlag) && cell(row, QStringLiteral("010")).isEmpty())
         return fail(row, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), QStringLiteral("010"));
-    const QString material = cell(row, QStringLiteral("001")).trimmed();
-    if (!material.isEmpty()) {
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT IsGrade FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
-            {material, material}, 1);
-        if (!rs.isEmpty() && Val(rs.first().string("IsGrade").trimmed()) != 0
-            && cell(row, QStringLiteral("018")).isEmpty())
-            return fail(row, QStringLiteral("此物料需要等级管理，质量等级不能为空!"), QStringLiteral("018"));
-    }
+    if (const std::optional<CellRefusal> refused = gradeMissing(row, QStringLiteral("018")))
+        return fail(row, refused->message, refused->key);
     if (o.AssiUnit == 1 && flagOn(row, AssiUnitFlag)) {
         if (const std::optional<CellRefusal> refused = unitRatesInvalid(row, QStringLiteral("017")))
             return fail(row, refused->message, refused->key);
