@@ -67,6 +67,12 @@ class LibraryFrame;
 class LookupService;
 class Row;
 
+// The entry opening of a warehouse's receipt or issue (Gy_InOutMain): the
+// documents of the bill code and the login date in the operator's warehouses.
+inline const QString inOutEntryIdQuery = QStringLiteral(
+    "SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = ? "
+    "AND WhCode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) AND BillDate = ? ORDER BY InOutMainID");
+
 // What a document form chooses of the frame.
 struct DocumentFormOptions
 {

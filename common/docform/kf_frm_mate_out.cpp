@@ -73,9 +73,7 @@ DocumentFormOptions KF_FrmMateOut::issueOptions()
     o.billCode = issueBillCode;
     o.editRightKey = QStringLiteral("Kf_MaterialOut_edit");
     o.checkRightKey = QStringLiteral("Kf_MaterialOut_check");
-    o.entryIdQuery = QStringLiteral(
-        "SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = ? "
-        "AND WhCode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) AND BillDate = ? ORDER BY InOutMainID");
+    o.entryIdQuery = inOutEntryIdQuery;
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM Kf_V_MateOut a WHERE %1 ORDER BY a.InOutMainID");
     o.warehouseFirst = true;
     o.narrowCellLookups = true;

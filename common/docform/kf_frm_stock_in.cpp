@@ -70,9 +70,7 @@ DocumentFormOptions KF_FrmStockIn::receiptOptions()
     o.billCode = QStringLiteral("1201");
     o.editRightKey = QStringLiteral("Kf_StockIn_edit");
     o.checkRightKey = QStringLiteral("Kf_StockIn_check");
-    o.entryIdQuery = QStringLiteral(
-        "SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = ? "
-        "AND WhCode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) AND BillDate = ? ORDER BY InOutMainID");
+    o.entryIdQuery = inOutEntryIdQuery;
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_StockIn a WHERE %1 ORDER BY a.InOutMainID");
     o.warehouseFirst = true;
     o.narrowCellLookups = true;
