@@ -498,6 +498,13 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
         return fail(row, message, at);
     };
     auto quantity = [&] { return Val(cell(row, key("011")).trimmed()); };
+    // The stock short of the issued quantity sends the editor to that quantity.
+    auto stockCovers = [&](bool levels, bool withAssiUnit = true) {
+        if (checkLineStock(row, levels, withAssiUnit))
+            return true;
+        col = grid.findColumn(key("011"));
+        return false;
+    };
     const QString material = cell(row, key("001")).trimmed();
 
     if (code == QLatin1String("001")) {
@@ -510,10 +517,8 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
             if (const std::optional<CellRefusal> refused = takeArea(row, text))
                 return failAt(refused->message, refused->key);
             const bool batchHeld = o.KF_Batch == 1 && flagOn(row, BatchFlag) && cell(row, key("006")).trimmed().isEmpty();
-            if (quantity() != 0 && !batchHeld && !checkLineStock(row, true, false)) {
-                col = grid.findColumn(key("011"));
+            if (quantity() != 0 && !batchHeld && !stockCovers(true, false))
                 return false;
-            }
         }
     } else if (code == QLatin1String("006")) {
         if (used && !text.isEmpty()) {
@@ -533,10 +538,8 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
                 }
             }
             const bool areaHeld = o.KF_Area == 1 && cell(row, key("005")).trimmed().isEmpty();
-            if (quantity() != 0 && !areaHeld && !checkLineStock(row, true)) {
-                col = grid.findColumn(key("011"));
+            if (quantity() != 0 && !areaHeld && !stockCovers(true))
                 return false;
-            }
         }
     } else if (code == QLatin1String("008") || code == QLatin1String("009")) {
         recompute(row, code);
@@ -557,10 +560,8 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
             const double requested = Val(cell(row, key("007")).trimmed());
             if (requested != 0 && Val(text) - requested > 0 && o.KF_Exceed != 1)
                 return failAt(QStringLiteral("实发数量大于请领数量,不允许超限额领料!"), key("011"));
-            if (!checkLineStock(row, true)) {
-                col = grid.findColumn(key("011"));
+            if (!stockCovers(true))
                 return false;
-            }
             recompute(row, key("011"));
         }
     } else if (code == QLatin1String("014")) {
@@ -571,10 +572,8 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
     } else if (code == QLatin1String("015") || code == QLatin1String("017")) {
         if (!text.isEmpty()) {
             recompute(row, code);
-            if (!checkLineStock(row, false)) {
-                col = grid.findColumn(key("011"));
+            if (!stockCovers(false))
                 return false;
-            }
         }
     } else if (code == QLatin1String("016")) {
         if (!text.isEmpty()) {
@@ -583,10 +582,8 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
             if (Val(text) != 0) {
                 recompute(row, key("016"));
                 recompute(row, key("011"));
-                if (!checkLineStock(row, false)) {
-                    col = grid.findColumn(key("011"));
+                if (!stockCovers(false))
                     return false;
-                }
             } else {
                 setCell(row, key("011"), QStringLiteral("0"));
             }
@@ -596,10 +593,8 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
             return true;   // the grade code stays; nothing to add up
         if (const std::optional<CellRefusal> refused = takeGrade(row, text, key("020")))
             return failAt(refused->message, refused->key);
-        if (quantity() != 0 && !checkLineStock(row, true)) {
-            col = grid.findColumn(key("011"));
+        if (quantity() != 0 && !stockCovers(true))
             return false;
-        }
     }
     return cellAccepted(row, col);
 }
