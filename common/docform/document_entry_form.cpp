@@ -4,15 +4,21 @@
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/lookup/lookup_service.h"
+#include "common/numbering/numbering.h"
 #include "common/print/bill_print.h"
 #include "common/print/page_setup_dialog.h"
 #include "common/print/print_profile.h"
 #include "common/print/preview_window.h"
 #include "common/stock/input_routines.h"
+#include "common/stock/line_stock.h"
+#include "common/stock/stock_level.h"
+#include "common/docform/line_amounts.h"
+#include "common/stock/unit_conversions.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
@@ -21,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolBar>
@@ -147,7 +154,7 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     };
     if (options_.warehouseFirst)
         hooks.warehouse = [this] { return warehouseCode(); };
-    if (options_.warehouseBox >= 0)
+    if (options_.warehouseBeforeGrid)
         hooks.entering = [this] { return gridEntered(); };
     LineGridOptions lineOptions;
     lineOptions.sumGrid = sums_;
@@ -183,6 +190,16 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
             name = r.name;
             return r.chosen();
         };
+    }
+    if (options_.currentStockMenu) {
+        stockMenu_ = new QMenu(QStringLiteral("库存管理系统"), this);
+        stockMenu_->setObjectName(QStringLiteral("mnuSys"));
+        QAction* nowQuan = stockMenu_->addAction(QStringLiteral("查询现存量"));
+        nowQuan->setObjectName(QStringLiteral("mnuNowQuan"));
+        connect(nowQuan, &QAction::triggered, this, &DocumentEntryForm::ShowCurrentStock);
+        lines_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(lines_, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& at) { stockMenu_->popup(lines_->mapToGlobal(at)); });
     }
     // The form sees every key first: the keyboard's buttons, the apostrophe.
     qApp->installEventFilter(this);
@@ -477,6 +494,7 @@ void DocumentEntryForm::setTitleColor(bool red)
 
 void DocumentEntryForm::setRedShown(bool red)
 {
+    frame_.handOver().redFlag = red ? QStringLiteral("1") : QStringLiteral("0");
     const QSignalBlocker b1(optRed_), b2(optBlue_);
     optRed_->setChecked(red);
     optBlue_->setChecked(!red);
@@ -801,6 +819,16 @@ void DocumentEntryForm::ShowLastDocument()
 
 // ------------------------------------------------------------------ print
 
+QString DocumentEntryForm::warehouseCode() const
+{
+    return options_.warehouseBox >= 0 && header_ ? header_->tag(options_.warehouseBox).trimmed() : QString();
+}
+
+QString DocumentEntryForm::printTemplate() const
+{
+    return stockPrintTemplate(priceMode_);
+}
+
 QMap<int, QString> DocumentEntryForm::printValues() const
 {
     QMap<int, QString> values;
@@ -1024,9 +1052,293 @@ bool DocumentEntryForm::flagTrue(const QString& text)
     return b && *b;
 }
 
+bool DocumentEntryForm::cellAccepted(int row, int col)
+{
+    LineGrid& grid = *lines_;
+    if (grid.layout().column(col).ZeroEmpty && !grid.textMatrix(row, col).trimmed().isEmpty()
+        && Val(grid.textMatrix(row, col).trimmed()) == 0)
+        grid.setTextMatrix(row, col, QString());
+    grid.updateSums();
+    return true;
+}
+
+QString DocumentEntryForm::flagText(bool on)
+{
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
+
 bool DocumentEntryForm::flagOn(int row, int col) const
 {
     return flagTrue(lines_->textMatrix(row, col));
+}
+
+// ------------------------------------------------------------------ a stored document shown
+
+void DocumentEntryForm::showHeaderFields(const Row& stored, std::span<const StoredHeaderField> fields)
+{
+    HeaderBoxPanel& h = *header_;
+    for (const StoredHeaderField& f : fields) {
+        if (f.kind == StoredHeaderField::Date && stored.isNull(f.text))
+            continue;
+        QString text;
+        switch (f.kind) {
+        case StoredHeaderField::Text: text = stored.string(f.text).trimmed(); break;
+        case StoredHeaderField::Date: text = stored.date(f.text).toString(QStringLiteral("yyyy-MM-dd")); break;
+        case StoredHeaderField::Person: text = TextAfterLastDot(stored.string(f.text).trimmed()); break;
+        }
+        if (!h.hasBox(f.box))
+            continue;
+        h.setText(f.box, text);
+        if (f.tag)
+            h.setTag(f.box, stored.string(f.tag).trimmed());
+    }
+}
+
+int DocumentEntryForm::appendStoredLine(const Row& stored, std::span<const StoredCodeField> codes,
+                                        std::span<const StoredLineField> fields, bool red)
+{
+    LineGrid& grid = *lines_;
+    const StockOptions& o = frame_.stockOptions();
+    const int row = grid.appendEmptyRow();
+    grid.setTextMatrix(row, 0, QStringLiteral("*"));
+    for (const StoredCodeField& f : codes)
+        grid.setTextMatrix(row, f.col, f.flag ? flagText(stored.toBool(f.column)) : stored.string(f.column).trimmed());
+    for (const StoredLineField& f : fields) {
+        QString text;
+        if (f.shown == StoredLineField::Always) {
+            text = stored.string(f.column).trimmed();
+        } else {
+            const double v = stored.toDouble(f.column);
+            if (v != 0)
+                text = numberText(f.shown == StoredLineField::Signed && red ? 0 - v : v);
+        }
+        setCell(row, QString::fromLatin1(f.key), text);
+    }
+    if (stored.toBool("Ispcgl") && o.KF_Batch == 1)
+        setCell(row, QStringLiteral("006"), stored.string("BatchNum").trimmed());
+    if (stored.toBool("Isbzqgl") && o.KF_Quan == 1 && !stored.isNull("InvalidDate"))
+        setCell(row, QStringLiteral("010"), stored.date("InvalidDate").toString(QStringLiteral("yyyy-MM-dd")));
+    // The area column follows the last line, as the stored document was entered.
+    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    const bool areas = o.KF_Area == 1 && stored.toBool("ishqgl");
+    if (areaCol >= 0) {
+        grid.setColHidden(areaCol, !areas);
+        if (areas)
+            grid.setTextMatrix(row, areaCol, stored.string("MAreaName").trimmed());
+    }
+    grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
+    return row;
+}
+
+// ------------------------------------------------------------------ stock of a line
+
+WarehouseRecord DocumentEntryForm::acceptWarehouse()
+{
+    WarehouseRecord w;
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
+    if (rs.isEmpty())
+        return w;
+    w.found = true;
+    w.frozen = rs.first().toBool("FreezeFlag");
+    w.areas = rs.first().toBool("ishqgl");
+    w.priceMode = rs.first().string("pricemode").trimmed();
+    if (w.frozen) {
+        HeaderBoxPanel& h = *header_;
+        const int box = options_.warehouseBox;
+        frame_.ShowMsg(QStringLiteral("此仓库处理盘点状态，不能录入单据！"), kMsgOk, kIconError, this);
+        h.setTag(box, QString());
+        h.setText(box, QString());
+        h.box(box)->textField()->setFocus();
+    }
+    return w;
+}
+
+void DocumentEntryForm::showNextNumber()
+{
+    if (header_->hasBox(options_.numberBox))
+        header_->setText(options_.numberBox, NextBillNumber(connection(), options_.billCode, false, frame_.login().AccYear,
+                                                            frame_.login().Period, warehouseCode()));
+}
+
+void DocumentEntryForm::fillLineMaterial(int row, const Row& m, const QDate& documentDate)
+{
+    LineGrid& grid = *lines_;
+    const DocumentFormOptions::StockColumns& c = options_.stockColumns;
+    const StockOptions& o = frame_.stockOptions();
+    Connection& conn = connection();
+    const QString material = m.string("MNumber").trimmed();
+    if (o.AssiUnit == 1) {
+        const RecordSet u = conn.query(
+            QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                           "WHERE mnumber = ? AND DefaultFlag = 1"),
+            {material}, 1);
+        if (!u.isEmpty()) {
+            setCell(row, QStringLiteral("014"), u.first().string("AssiUnitName").trimmed());
+            grid.setTextMatrix(row, c.assiUnitCode, u.first().string("AssiUnitCode").trimmed());
+            setCell(row, QStringLiteral("015"), u.first().string("ConverRate1").trimmed());
+            setCell(row, QStringLiteral("017"), u.first().string("ConverRate2").trimmed());
+        }
+    }
+    grid.setTextMatrix(row, c.assiUnitFlag, flagText(m.toBool("IsAssiUnit")));
+    grid.setTextMatrix(row, c.batchFlag, flagText(m.toBool("ispcgl")));
+    grid.setTextMatrix(row, c.shelfLifeFlag, flagText(m.toBool("isbzqgl")));
+    setCell(row, QStringLiteral("001"), material);
+    setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
+    setCell(row, QStringLiteral("003"), m.string("model").trimmed());
+    setCell(row, QStringLiteral("004"), m.string("primaryunitname").trimmed());
+    const double planPrice = m.toDouble("planprice");
+    setCell(row, QStringLiteral("012"), numberText(planPrice));
+    const QString quantity = cell(row, QStringLiteral("011")).trimmed();
+    if (!quantity.isEmpty())
+        setCell(row, QStringLiteral("013"), amountText(planPrice * Val(quantity), frame_.numbers().AmountDecimals));
+    if (o.KF_Quan == 1 && m.toBool("isbzqgl")) {
+        QDate start = documentDate;
+        setCell(row, QStringLiteral("010"), GetExpiryDate(conn, material, start).toString(QStringLiteral("yyyy-MM-dd")));
+    } else {
+        setCell(row, QStringLiteral("010"), QString());
+    }
+}
+
+std::optional<CellRefusal> DocumentEntryForm::takeAssiUnit(int row, const QString& text)
+{
+    LineGrid& grid = *lines_;
+    if (text.isEmpty()) {
+        grid.setTextMatrix(row, options_.stockColumns.assiUnitCode, QString());
+        for (const char* k : {"015", "017", "016"})
+            setCell(row, QString::fromLatin1(k), QString());
+        return std::nullopt;
+    }
+    const QString material = cell(row, QStringLiteral("001")).trimmed();
+    if (material.isEmpty())
+        return CellRefusal{QStringLiteral("请输入物料!"), QStringLiteral("001")};
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                       "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
+        {material, text, text}, 1);
+    if (rs.isEmpty())
+        return CellRefusal{QStringLiteral("此辅助计量单位不存在!"), QStringLiteral("014")};
+    grid.setTextMatrix(row, options_.stockColumns.assiUnitCode, rs.first().string("AssiUnitCode").trimmed());
+    setCell(row, QStringLiteral("015"), rs.first().string("ConverRate1").trimmed());
+    setCell(row, QStringLiteral("017"), rs.first().string("ConverRate2").trimmed());
+    return std::nullopt;
+}
+
+std::optional<CellRefusal> DocumentEntryForm::unitRatesMissing(int row, const QString& rate2Key)
+{
+    if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
+        return CellRefusal{QStringLiteral("请输入辅助计量单位!"), QStringLiteral("014")};
+    if (cell(row, QStringLiteral("015")).trimmed().isEmpty())
+        return CellRefusal{QStringLiteral("请输入换算率分子!"), QStringLiteral("015")};
+    if (cell(row, rate2Key).trimmed().isEmpty())
+        return CellRefusal{QStringLiteral("请输入换算率分母!"), rate2Key};
+    return std::nullopt;
+}
+
+std::optional<CellRefusal> DocumentEntryForm::unitRatesInvalid(int row, const QString& rate2Key)
+{
+    if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
+        return CellRefusal{QStringLiteral("辅助计量单位不能为空!"), QStringLiteral("014")};
+    if (Val(cell(row, QStringLiteral("015")).trimmed()) == 0)
+        return CellRefusal{QStringLiteral("换算率分子不能为零!"), QStringLiteral("015")};
+    if (Val(cell(row, rate2Key).trimmed()) == 0)
+        return CellRefusal{QStringLiteral("换算率分母不能为零!"), rate2Key};
+    return std::nullopt;
+}
+
+std::optional<CellRefusal> DocumentEntryForm::takeArea(int row, const QString& text)
+{
+    QString code, name;
+    if (FindGoodsArea(connection(), warehouseCode(), text, code, name))
+        return CellRefusal{QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), QStringLiteral("005")};
+    setCell(row, QStringLiteral("005"), name.trimmed());
+    lines_->setTextMatrix(row, options_.stockColumns.areaCode, code.trimmed());
+    return std::nullopt;
+}
+
+std::optional<CellRefusal> DocumentEntryForm::takeGrade(int row, const QString& text, const QString& gradeKey)
+{
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ?"), {text, text},
+        1);
+    if (rs.isEmpty())
+        return CellRefusal{QStringLiteral("此质量等级不存在!"), gradeKey};
+    setCell(row, gradeKey, rs.first().string("gradename").trimmed());
+    lines_->setTextMatrix(row, options_.stockColumns.gradeCode, rs.first().string("gradecode").trimmed());
+    return std::nullopt;
+}
+
+std::optional<CellRefusal> DocumentEntryForm::gradeMissing(int row, const QString& gradeKey)
+{
+    const QString material = cell(row, QStringLiteral("001")).trimmed();
+    if (material.isEmpty())
+        return std::nullopt;
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT IsGrade FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
+        {material, material}, 1);
+    if (!rs.isEmpty() && Val(rs.first().string("IsGrade").trimmed()) != 0 && cell(row, gradeKey).isEmpty())
+        return CellRefusal{QStringLiteral("此物料需要等级管理，质量等级不能为空!"), gradeKey};
+    return std::nullopt;
+}
+
+bool DocumentEntryForm::lineStock(int row, double quantity, double& stock, bool withAssiUnit)
+{
+    const LineGrid& grid = *lines_;
+    const StockOptions& o = frame_.stockOptions();
+    LineStockKey k{warehouseCode(),
+                   cell(row, QStringLiteral("001")).trimmed(),
+                   grid.textMatrix(row, options_.stockColumns.areaCode).trimmed(),
+                   cell(row, QStringLiteral("006")).trimmed(),
+                   withAssiUnit ? grid.textMatrix(row, options_.stockColumns.assiUnitCode).trimmed() : QString(),
+                   grid.textMatrix(row, options_.stockColumns.gradeCode).trimmed(),
+                   header_->tag(options_.projectBox).trimmed()};
+    stock = 0;
+    return GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, quantity, documentId_, stock);
+}
+
+void DocumentEntryForm::warnStockLevel(int row, double quantity, int direction, qint64 documentId)
+{
+    const StockOptions& o = frame_.stockOptions();
+    if (o.KF_Alart != 1)
+        return;
+    StockLevelQuery s;
+    s.byWarehouse = o.KF_HLFlag;
+    s.warehouse = warehouseCode();
+    s.material = cell(row, QStringLiteral("001")).trimmed();
+    s.area = lines_->textMatrix(row, options_.stockColumns.areaCode).trimmed();
+    s.quantity = quantity;
+    s.direction = direction;
+    s.documentId = documentId;
+    CheckStockLevel(connection(), s, [this](const QString& t) { frame_.ShowMsg(t, kMsgOk, kIconError, this); });
+}
+
+void DocumentEntryForm::ShowCurrentStock()
+{
+    LineGrid& grid = *lines_;
+    const int row = grid.row();
+    const QString wh = warehouseCode();
+    const QString material = cell(row, QStringLiteral("001")).trimmed();
+    const QString materialName = cell(row, QStringLiteral("002")).trimmed();
+    const QString area = grid.textMatrix(row, options_.stockColumns.areaCode).trimmed();
+    const QString batch = cell(row, QStringLiteral("006")).trimmed();
+    QString prefix;
+    if (!wh.isEmpty())
+        prefix += QStringLiteral("仓库:") + header_->text(options_.warehouseBox).trimmed() + QStringLiteral(",");
+    if (!area.isEmpty())
+        prefix += QStringLiteral("货区:") + cell(row, QStringLiteral("005")).trimmed() + QStringLiteral(",");
+    if (!batch.isEmpty())
+        prefix += QStringLiteral("批次:") + batch + QStringLiteral(",");
+    if (!materialName.isEmpty())
+        prefix += QStringLiteral("物料:") + materialName + QStringLiteral(",");
+    QString message;
+    if (wh.isEmpty() || material.isEmpty()) {
+        message = QStringLiteral("输入信息不全,无法统计现存量!");
+    } else {
+        double stock = 0;
+        lineStock(row, 0, stock);
+        message = prefix + QStringLiteral("现存量为:") + numberText(stock);
+    }
+    frame_.ShowMsg(message, kMsgOk, kIconInformation, this);
 }
 
 } // namespace qorv

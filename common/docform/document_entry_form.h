@@ -50,9 +50,12 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
+#include <span>
 
 class QAction;
 class QLabel;
+class QMenu;
 class QRadioButton;
 class QToolBar;
 
@@ -62,6 +65,13 @@ class Connection;
 class DY_Tybbyldy;
 class LibraryFrame;
 class LookupService;
+class Row;
+
+// The entry opening of a warehouse's receipt or issue (Gy_InOutMain): the
+// documents of the bill code and the login date in the operator's warehouses.
+inline const QString inOutEntryIdQuery = QStringLiteral(
+    "SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = ? "
+    "AND WhCode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) AND BillDate = ? ORDER BY InOutMainID");
 
 // What a document form chooses of the frame.
 struct DocumentFormOptions
@@ -90,9 +100,30 @@ struct DocumentFormOptions
     // The batch lookup opens with the line's material as its start text
     // (empty: no such lookup; every lookup opens with the editor's text).
     QString batchLookup;
-    // The warehouse box: entering the line grid while it is enabled and
-    // empty names it ("<caption>不能为空!") and sends the focus back to it.
+    // The warehouse box: its tag is the code of the document's warehouse
+    // (warehouseCode(); none: no warehouse).
     int warehouseBox = -1;
+    // Entering the line grid while the warehouse box is enabled and empty
+    // names it ("<caption>不能为空!") and sends the focus back to it.
+    bool warehouseBeforeGrid = false;
+    // The project box: its tag is the project of the lines' stock.
+    int projectBox = -1;
+    // The lines' code and flag columns at fixed grid positions (left of
+    // BeginCol): the storage area, the material's batch, shelf-life and
+    // auxiliary-unit flags, the auxiliary unit and the quality grade.
+    struct StockColumns
+    {
+        int areaCode = -1;
+        int batchFlag = -1;
+        int shelfLifeFlag = -1;
+        int assiUnitCode = -1;
+        int assiUnitFlag = -1;
+        int gradeCode = -1;
+    };
+    StockColumns stockColumns;
+    // The line grid's context menu "库存管理系统" with "查询现存量"
+    // (ShowCurrentStock).
+    bool currentStockMenu = false;
     // At saving, before the boxes' own checks: a box the layout marks as
     // required must hold a text (1) or a value other than zero (2). The
     // focus goes to the failing box, except to the number box.
@@ -141,6 +172,53 @@ struct DocumentResult
     bool ok() const { return kind == Done; }
 };
 
+// A header box filled from a stored document's row: the text of column
+// `text` (a date as yyyy-MM-dd, left alone when NULL; a person as the name
+// after the last dot) and the code of column `tag` in the box's tag.
+struct StoredHeaderField
+{
+    enum Kind { Text, Date, Person };
+    int box;
+    const char* text;
+    const char* tag = nullptr;
+    Kind kind = Text;
+};
+
+// A code column of a stored line at its fixed grid position: the column's
+// text, or "True"/"False" for a flag.
+struct StoredCodeField
+{
+    int col;
+    const char* column;
+    bool flag = false;
+};
+
+// A line cell of layout `key` filled from a stored line's `column`: always
+// its text, or its number when not 0 (Signed: negated on a red document).
+struct StoredLineField
+{
+    enum Shown { Always, NotZero, Signed };
+    const char* key;
+    const char* column;
+    Shown shown;
+};
+
+// The document's warehouse as Gy_Warehouse keeps it (found: it has a row).
+struct WarehouseRecord
+{
+    bool found = false;
+    bool frozen = false;             // being counted
+    bool areas = false;              // keeps storage areas
+    QString priceMode;
+};
+
+// A line cell refused: the message and the layout key of the cell to correct.
+struct CellRefusal
+{
+    QString message;
+    QString key;
+};
+
 class DocumentEntryForm : public QDialog
 {
     Q_OBJECT
@@ -181,6 +259,9 @@ public:
     qint64 documentId() const { return documentId_; }
     bool isRed() const;
     bool documentChanged() const { return changed_; }
+    // The price mode of the warehouse of the document shown (it picks the
+    // print template).
+    QString priceMode() const { return priceMode_; }
     // The documents to page through and the one shown among them.
     const QVector<qint64>& idList() const { return ids_; }
     int idPosition() const { return pos_; }
@@ -207,6 +288,11 @@ public:
     void SetToolbarState(const QString& code);
     void SetAuditButtons();
     void SetHeaderBoxesEnabled(bool enabled);
+
+    // The current stock of the line under the cursor ("查询现存量"), and the
+    // context menu offering it (null without the currentStockMenu option).
+    void ShowCurrentStock();
+    QMenu* stockMenu() const { return stockMenu_; }
 
     // The preview window of the last print (tests write its pages to PDF).
     std::function<void(DY_Tybbyldy&)> beforePreview;
@@ -236,9 +322,10 @@ protected:
     virtual bool checkLine(int row) { Q_UNUSED(row); return true; }
     // After a header box's value was accepted.
     virtual void headerAccepted(int box) { Q_UNUSED(box); }
-    // The warehouse of the lines (warehouseFirst), the print template.
-    virtual QString warehouseCode() const { return {}; }
-    virtual QString printTemplate() const { return QStringLiteral("default"); }
+    // The warehouse of the lines (the warehouse box's tag), the print
+    // template (that of the price mode).
+    virtual QString warehouseCode() const;
+    virtual QString printTemplate() const;
     // The header values printed, by box index (default: every box's text).
     virtual QMap<int, QString> printValues() const;
     // A click on one of the form's own keys (options.formKeys).
@@ -252,13 +339,15 @@ protected:
     // Empties the lines: the grid as high as it is shown, the cursor on the
     // first data row at BeginCol, the sums recomputed.
     void clearLines();
-    // Writes the red/blue choice of a shown document (no new document starts).
+    // Writes the red/blue choice of a shown document (no new document
+    // starts) and the hand-over's red flag.
     void setRedShown(bool red);
     void setTitleColor(bool red);
     void setDocumentChanged() { changed_ = true; }
     // Re-reads the id list and positions it on `id` (none: at its end).
     void reloadIdList(qint64 id);
     void setDocumentId(qint64 id) { documentId_ = id; }
+    void setPriceMode(const QString& mode) { priceMode_ = mode; }
     // Whether line `row` is to be checked: it is marked as changed ("*") and
     // is not a blank line at the end, which goes away silently here.
     bool lineToCheck(int row);
@@ -268,9 +357,69 @@ protected:
     // Says `message` and opens the line's cell of layout `key` (none: the
     // current column); false, for the checks to return.
     bool fail(int row, const QString& message, const QString& key = QString());
-    // A flag column reads true for "True" or a number other than 0.
+    // A cell's value accepted: a 0 in a column that shows zeros empty is
+    // emptied, and the sums follow; true, for the checks to return.
+    bool cellAccepted(int row, int col);
+    // A flag column reads true for "True" or a number other than 0, and is
+    // written "True" or "False".
     static bool flagTrue(const QString& text);
+    static QString flagText(bool on);
     bool flagOn(int row, int col) const;
+
+    // --- a stored document shown ---------------------------------------------------------
+    // Fills the header boxes the layout has from the stored document's row.
+    void showHeaderFields(const Row& stored, std::span<const StoredHeaderField> fields);
+    // Appends a line marked "*" from a stored stock line: its code columns
+    // and cells, the batch (batch-managed material, batches kept), the expiry
+    // date (shelf-life material, expiry kept), the storage area column shown
+    // as the line's warehouse keeps areas, and the layout's row height.
+    int appendStoredLine(const Row& stored, std::span<const StoredCodeField> codes,
+                         std::span<const StoredLineField> fields, bool red);
+
+    // --- the warehouse box -------------------------------------------------------------
+    // Reads the warehouse just accepted in the warehouse box. A warehouse
+    // being counted takes no documents: that is said, the box is emptied and
+    // given the focus.
+    WarehouseRecord acceptWarehouse();
+    // The number the save would take in the warehouse, shown in the number
+    // box without taking it.
+    void showNextNumber();
+
+    // --- stock of a line (the stock column options) ------------------------------------
+    // Writes material `m` (MNumber, MName, model, primaryunitname, ispcgl,
+    // isbzqgl, planprice, IsAssiUnit of Gy_Material) into line `row`: its
+    // default auxiliary unit with its rates (units kept), its flags, code,
+    // name, model and unit, the plan price and the plan amount of the
+    // quantity "011", and the expiry date from `documentDate` (shelf life
+    // kept, else none).
+    void fillLineMaterial(int row, const Row& m, const QDate& documentDate);
+    // Cell "014" of line `row` takes the auxiliary unit `text` of the line's
+    // material: its code and rates "015", "017"; empty clears them and the
+    // auxiliary quantity "016". Nothing when taken, else the refusal.
+    std::optional<CellRefusal> takeAssiUnit(int row, const QString& text);
+    // An auxiliary quantity typed needs the line's auxiliary unit "014" and
+    // both rates ("015" and `rate2Key`): the first one missing is refused.
+    std::optional<CellRefusal> unitRatesMissing(int row, const QString& rate2Key);
+    // A line that keeps an auxiliary unit needs the unit "014" and rates
+    // ("015" and `rate2Key`) other than zero: the first one failing is refused.
+    std::optional<CellRefusal> unitRatesInvalid(int row, const QString& rate2Key);
+    // Cell "005" of line `row` takes the storage area `text` (code or name)
+    // of the warehouse: its name, and its code in the area code column; a
+    // storage area not found is refused.
+    std::optional<CellRefusal> takeArea(int row, const QString& text);
+    // Cell `gradeKey` of line `row` takes the quality grade `text` (code or
+    // name): its name, and its code in the grade code column; a grade not
+    // found is refused.
+    std::optional<CellRefusal> takeGrade(int row, const QString& text, const QString& gradeKey);
+    // The line of a material kept by grade needs its grade in cell `gradeKey`.
+    std::optional<CellRefusal> gradeMissing(int row, const QString& gradeKey);
+    // The stock of line `row`'s position in the warehouse (its material,
+    // area, batch, auxiliary unit unless left out, grade, and the project),
+    // into `stock`; true when it covers `quantity`.
+    bool lineStock(int row, double quantity, double& stock, bool withAssiUnit = true);
+    // The stock-level warnings of line `row` moving `quantity` (direction 1:
+    // into stock), when the stock options ask for them.
+    void warnStockLevel(int row, double quantity, int direction, qint64 documentId);
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -308,6 +457,7 @@ private:
     QToolBar* toolbar_ = nullptr;
     QHash<QString, QAction*> actions_;
     QLabel* title_ = nullptr;
+    QMenu* stockMenu_ = nullptr;
     QRadioButton* optRed_ = nullptr;
     QRadioButton* optBlue_ = nullptr;
     QWidget* headerArea_ = nullptr;
@@ -315,6 +465,7 @@ private:
     State state_ = State::Browse;
     QString openMode_;
     qint64 documentId_ = 0;
+    QString priceMode_;
     bool changed_ = false;
     QVector<qint64> ids_;
     int pos_ = 0;                     // index into ids_; ids_.size(): at the end

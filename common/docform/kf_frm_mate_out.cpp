@@ -5,12 +5,9 @@
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/numbering/numbering.h"
-#include "common/print/bill_print.h"
 #include "common/stock/batch_sources.h"
 #include "common/stock/input_routines.h"
-#include "common/stock/line_stock.h"
 #include "common/stock/material_issue.h"
-#include "common/stock/stock_level.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -19,7 +16,6 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QLabel>
-#include <QMenu>
 
 namespace qorv {
 
@@ -33,46 +29,36 @@ enum Box {
 };
 
 // Which view column fills which header box; code boxes keep the code in their tag.
-struct HeaderField
-{
-    int box;
-    const char* text;
-    const char* tag;
-};
-
-const HeaderField kHeaderFields[] = {
-    {WorkOrderBox, "IssueNum", nullptr},  {WarehouseBox, "WhName", "WhCode"},
-    {NumberBox, "BillNum", nullptr},      {DeptBox, "DeptName", "DeptCode"},
+const StoredHeaderField kHeaderFields[] = {
+    {WorkOrderBox, "IssueNum"},           {WarehouseBox, "WhName", "WhCode"},
+    {NumberBox, "BillNum"},               {DeptBox, "DeptName", "DeptCode"},
     {ClassBox, "InOutClassName", "InOutClassCode"}, {UseBox, "IssueUseName", "IssueUse"},
-    {PersonBox, "PersonName", "PersonCode"}, {RemarkBox, "Remark", nullptr},
-    {RequestBox, "ApplyIOMainCode", nullptr}, {OldNumberBox, "OldBillNum", nullptr},
+    {PersonBox, "PersonName", "PersonCode"}, {RemarkBox, "Remark"},
+    {RequestBox, "ApplyIOMainCode"},      {OldNumberBox, "OldBillNum"},
+    {DateBox, "BillDate", nullptr, StoredHeaderField::Date},
+    {MakerBox, "Maker", nullptr, StoredHeaderField::Person},
+    {AuditorBox, "KFChecker", nullptr, StoredHeaderField::Person},
+    {PosterBox, "ChalkitupMan", nullptr, StoredHeaderField::Person},
 };
 
-// Line columns shown from the view.
-enum class Shown { Always, NotZero, NotZeroSigned };
-
-struct LineField
-{
-    const char* key;
-    const char* column;
-    Shown shown;
+// Code columns and line columns shown from the view.
+const StoredCodeField kCodeFields[] = {
+    {KF_FrmMateOut::AreaCode, "MArea"},           {KF_FrmMateOut::BatchFlag, "Ispcgl", true},
+    {KF_FrmMateOut::ShelfLifeFlag, "Isbzqgl", true}, {KF_FrmMateOut::AssiUnitCode, "AssiUnitCode"},
+    {KF_FrmMateOut::LineProject, "ProjectCode"},  {KF_FrmMateOut::CostObject, "CostObjectCode"},
+    {KF_FrmMateOut::AssiUnitFlag, "IsAssiUnit", true}, {KF_FrmMateOut::GradeCode, "GradeCode"},
 };
 
-const LineField kLineFields[] = {
-    {"001", "MNumber", Shown::Always},           {"002", "MName", Shown::Always},
-    {"003", "Model", Shown::Always},             {"004", "PrimaryUnitName", Shown::Always},
-    {"014", "AssiUnitName", Shown::Always},      {"021", "OutGasQuan", Shown::NotZero},
-    {"007", "QuanIssue", Shown::NotZeroSigned},  {"008", "Price", Shown::NotZero},
-    {"009", "IssueMoney", Shown::NotZeroSigned}, {"011", "factIssueQuan", Shown::NotZeroSigned},
-    {"016", "Assiissuequan", Shown::NotZeroSigned}, {"015", "ConverRate1", Shown::NotZero},
-    {"017", "ConverRate2", Shown::NotZero},      {"012", "PlanPrice", Shown::NotZero},
-    {"013", "PlanMoney", Shown::NotZeroSigned},
+const StoredLineField kLineFields[] = {
+    {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"014", "AssiUnitName", StoredLineField::Always},    {"021", "OutGasQuan", StoredLineField::NotZero},
+    {"007", "QuanIssue", StoredLineField::Signed},       {"008", "Price", StoredLineField::NotZero},
+    {"009", "IssueMoney", StoredLineField::Signed},      {"011", "factIssueQuan", StoredLineField::Signed},
+    {"016", "Assiissuequan", StoredLineField::Signed},   {"015", "ConverRate1", StoredLineField::NotZero},
+    {"017", "ConverRate2", StoredLineField::NotZero},    {"012", "PlanPrice", StoredLineField::NotZero},
+    {"013", "PlanMoney", StoredLineField::Signed},
 };
-
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
 
 QString key(const char* k)
 {
@@ -87,14 +73,13 @@ DocumentFormOptions KF_FrmMateOut::issueOptions()
     o.billCode = issueBillCode;
     o.editRightKey = QStringLiteral("Kf_MaterialOut_edit");
     o.checkRightKey = QStringLiteral("Kf_MaterialOut_check");
-    o.entryIdQuery = QStringLiteral(
-        "SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = ? "
-        "AND WhCode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) AND BillDate = ? ORDER BY InOutMainID");
+    o.entryIdQuery = inOutEntryIdQuery;
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM Kf_V_MateOut a WHERE %1 ORDER BY a.InOutMainID");
     o.warehouseFirst = true;
     o.narrowCellLookups = true;
     o.batchLookup = QStringLiteral("KF_BatchHelp");
     o.warehouseBox = WarehouseBox;
+    o.warehouseBeforeGrid = true;
     o.requiredHeaderBoxes = true;
     o.numberBox = NumberBox;
     o.lookupCaller = QStringLiteral("材料出库");
@@ -103,6 +88,9 @@ DocumentFormOptions KF_FrmMateOut::issueOptions()
     o.firstBox = WorkOrderBox;
     o.enterLimit = 16;
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.projectBox = ProjectBox;
+    o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
+    o.currentStockMenu = true;
     return o;
 }
 
@@ -110,27 +98,9 @@ KF_FrmMateOut::KF_FrmMateOut(LibraryFrame& frame, QWidget* parent)
     : DocumentEntryForm(frame, issueOptions(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmMateOut"));
-    stockMenu_ = new QMenu(QStringLiteral("库存管理系统"), this);
-    stockMenu_->setObjectName(QStringLiteral("mnuSys"));
-    QAction* nowQuan = stockMenu_->addAction(QStringLiteral("查询现存量"));
-    nowQuan->setObjectName(QStringLiteral("mnuNowQuan"));
-    connect(nowQuan, &QAction::triggered, this, &KF_FrmMateOut::ShowCurrentStock);
-    lines().setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&lines(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { stockMenu_->popup(lines().mapToGlobal(at)); });
 }
 
 KF_FrmMateOut::~KF_FrmMateOut() = default;
-
-QString KF_FrmMateOut::warehouseCode() const
-{
-    return const_cast<KF_FrmMateOut*>(this)->header().tag(WarehouseBox).trimmed();
-}
-
-QString KF_FrmMateOut::printTemplate() const
-{
-    return stockPrintTemplate(priceMode_);
-}
 
 // ------------------------------------------------------------------ showing a stored issue
 
@@ -146,73 +116,26 @@ bool KF_FrmMateOut::showDocument(qint64 id)
 
     HeaderBoxPanel& h = header();
     const Row first = rs.first();
-    auto put = [&](int box, const QString& text) {
-        if (h.hasBox(box))
-            h.setText(box, text);
-    };
-    for (const HeaderField& f : kHeaderFields) {
-        put(f.box, first.string(f.text).trimmed());
-        if (f.tag && h.hasBox(f.box))
-            h.setTag(f.box, first.string(f.tag).trimmed());
-    }
-    if (!first.isNull("BillDate"))
-        put(DateBox, first.date("BillDate").toString(QStringLiteral("yyyy-MM-dd")));
-    put(MakerBox, TextAfterLastDot(first.string("Maker").trimmed()));
-    put(AuditorBox, TextAfterLastDot(first.string("KFChecker").trimmed()));
-    put(PosterBox, TextAfterLastDot(first.string("ChalkitupMan").trimmed()));
+    showHeaderFields(first, kHeaderFields);
     const QString project = first.string("PrjCode").trimmed();
-    put(ProjectBox, project.isEmpty() ? QString() : first.string("PrjName").trimmed());
-    if (h.hasBox(ProjectBox))
+    if (h.hasBox(ProjectBox)) {
+        h.setText(ProjectBox, project.isEmpty() ? QString() : first.string("PrjName").trimmed());
         h.setTag(ProjectBox, project);
+    }
     lastWarehouse_ = first.string("WhCode").trimmed();
-    priceMode_ = first.string("PriceMode").trimmed();
+    setPriceMode(first.string("PriceMode").trimmed());
 
     const bool red = first.toInt("RedBlueFlag") != 0;
-    frame().handOver().redFlag = red ? QStringLiteral("1") : QStringLiteral("0");
     setRedShown(red);
 
-    const StockOptions& o = frame().stockOptions();
-    const int areaCol = grid.findColumn(key("005"));
     for (const Row& r : rs) {
-        const int row = grid.appendEmptyRow();
-        grid.setTextMatrix(row, 0, QStringLiteral("*"));
-        grid.setTextMatrix(row, AreaCode, r.string("MArea").trimmed());
-        grid.setTextMatrix(row, BatchFlag, flagText(r.toBool("Ispcgl")));
-        grid.setTextMatrix(row, ShelfLifeFlag, flagText(r.toBool("Isbzqgl")));
-        grid.setTextMatrix(row, AssiUnitCode, r.string("AssiUnitCode").trimmed());
-        grid.setTextMatrix(row, LineProject, r.string("ProjectCode").trimmed());
-        grid.setTextMatrix(row, CostObject, r.string("CostObjectCode").trimmed());
-        grid.setTextMatrix(row, AssiUnitFlag, flagText(r.toBool("IsAssiUnit")));
-        grid.setTextMatrix(row, GradeCode, r.string("GradeCode").trimmed());
-        for (const LineField& f : kLineFields) {
-            QString text;
-            if (f.shown == Shown::Always) {
-                text = r.string(f.column).trimmed();
-            } else {
-                const double v = r.toDouble(f.column);
-                if (v != 0)
-                    text = numberText(f.shown == Shown::NotZeroSigned && red ? 0 - v : v);
-            }
-            setCell(row, key(f.key), text);
-        }
+        const int row = appendStoredLine(r, kCodeFields, kLineFields, red);
         const QString grade = r.string("GradeCode").trimmed();
         if (!grade.isEmpty()) {
             const RecordSet g =
                 conn.query(QStringLiteral("SELECT gradename FROM qc_grade WHERE gradecode = ?"), {grade}, 1);
             setCell(row, key("020"), g.isEmpty() ? grade : g.first().string("gradename").trimmed());
         }
-        if (r.toBool("Ispcgl") && o.KF_Batch == 1)
-            setCell(row, key("006"), r.string("BatchNum").trimmed());
-        if (r.toBool("Isbzqgl") && o.KF_Quan == 1 && !r.isNull("InvalidDate"))
-            setCell(row, key("010"), r.date("InvalidDate").toString(QStringLiteral("yyyy-MM-dd")));
-        // The area column follows the last line, as the stored issue was entered.
-        const bool areas = o.KF_Area == 1 && r.toBool("ishqgl");
-        if (areaCol >= 0) {
-            grid.setColHidden(areaCol, !areas);
-            if (areas)
-                grid.setTextMatrix(row, areaCol, r.string("MAreaName").trimmed());
-        }
-        grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
     }
     return true;
 }
@@ -275,24 +198,15 @@ void KF_FrmMateOut::headerAccepted(int box)
 
 void KF_FrmMateOut::warehouseAccepted()
 {
-    HeaderBoxPanel& h = header();
-    Connection& conn = connection();
     LineGrid& grid = lines();
     const int areaCol = grid.findColumn(key("005"));
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
-    bool withoutAreas = true;
-    if (!rs.isEmpty()) {
-        priceMode_ = rs.first().string("pricemode").trimmed();
-        if (rs.first().toBool("FreezeFlag")) {
-            frame().ShowMsg(QStringLiteral("此仓库处理盘点状态，不能录入单据！"), kMsgOk, kIconError, this);
-            h.setTag(WarehouseBox, QString());
-            h.setText(WarehouseBox, QString());
-            h.box(WarehouseBox)->textField()->setFocus();
-            return;
-        }
-        withoutAreas = !rs.first().toBool("ishqgl");
-    }
+    const WarehouseRecord w = acceptWarehouse();
+    // The price mode follows even a warehouse being counted.
+    if (w.found)
+        setPriceMode(w.priceMode);
+    if (w.frozen)
+        return;
+    const bool withoutAreas = !w.areas;
     // Another warehouse: the lines stay, their storage areas were the old warehouse's.
     if (warehouseCode() != lastWarehouse_ && areaCol >= 0) {
         for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
@@ -305,10 +219,7 @@ void KF_FrmMateOut::warehouseAccepted()
         grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && !withoutAreas));
     grid.placeSumGrid();
     grid.updateSums();
-    // The number the save would take, shown without taking it.
-    if (h.hasBox(NumberBox))
-        h.setText(NumberBox, NextBillNumber(conn, issueBillCode, false, frame().login().AccYear,
-                                            frame().login().Period, warehouseCode()));
+    showNextNumber();
 }
 
 void KF_FrmMateOut::FillLinesFromWorkOrder()
@@ -394,15 +305,8 @@ MaterialIssue KF_FrmMateOut::issueFromForm()
         l.gradeName = str("020");
         l.batch = cell(row, key("006"));
         l.requested = num("007");
-        l.price = num("008");
-        l.amount = num("009");
+        readAmounts(row, l);
         l.expiry = parseDateText(str("010")).value_or(QDate());
-        l.quantity = num("011");
-        l.planPrice = num("012");
-        l.planMoney = num("013");
-        l.rate1 = num("015");
-        l.assiQuantity = num("016");
-        l.rate2 = num("017");
         l.outGas = num("021");
         l.materialName = str("002");
         doc.lines.append(l);
@@ -505,36 +409,20 @@ bool KF_FrmMateOut::checkLineStock(int row, bool levels, bool withAssiUnit)
 {
     if (isRed())
         return true;
-    LineGrid& grid = lines();
     const StockOptions& o = frame().stockOptions();
     const double q = Val(cell(row, key("011")).trimmed());
-    const QString material = cell(row, key("001")).trimmed();
-    LineStockKey k{warehouseCode(), material, grid.textMatrix(row, AreaCode).trimmed(),
-                   cell(row, key("006")).trimmed(),
-                   withAssiUnit ? grid.textMatrix(row, AssiUnitCode).trimmed() : QString(),
-                   grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
     double stock = 0;
-    if (!GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, q, documentId(), stock)) {
+    if (!lineStock(row, q, stock, withAssiUnit)) {
         if ((o.KF_Batch == 1 && flagOn(row, BatchFlag)) || o.KF_Allow != 1)
             return fail(row, QStringLiteral("您要出库的数量大于现存量,现存量为:") + numberText(stock), key("011"));
     }
-    if (levels && o.KF_Alart == 1) {
-        StockLevelQuery s;
-        s.byWarehouse = o.KF_HLFlag;
-        s.warehouse = warehouseCode();
-        s.material = material;
-        s.area = grid.textMatrix(row, AreaCode).trimmed();
-        s.quantity = q;
-        s.direction = 0;
-        s.documentId = documentId();
-        CheckStockLevel(connection(), s, [this](const QString& t) { frame().ShowMsg(t, kMsgOk, kIconError, this); });
-    }
+    if (levels)
+        warnStockLevel(row, q, 0, documentId());
     return true;
 }
 
-void KF_FrmMateOut::recompute(int row, const QString& code)
+void KF_FrmMateOut::readAmounts(int row, IssueLine& l)
 {
-    IssueLine l;
     auto num = [&](const char* k) { return Val(cell(row, key(k)).trimmed()); };
     l.price = num("008");
     l.amount = num("009");
@@ -544,6 +432,12 @@ void KF_FrmMateOut::recompute(int row, const QString& code)
     l.rate1 = num("015");
     l.assiQuantity = num("016");
     l.rate2 = num("017");
+}
+
+void KF_FrmMateOut::recompute(int row, const QString& code)
+{
+    IssueLine l;
+    readAmounts(row, l);
     const IssueLine before = l;
     RecomputeIssueLine(l, code);
     // What changed is written in its column's pattern; a value come out 0 empties its cell.
@@ -604,6 +498,13 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
         return fail(row, message, at);
     };
     auto quantity = [&] { return Val(cell(row, key("011")).trimmed()); };
+    // The stock short of the issued quantity sends the editor to that quantity.
+    auto stockCovers = [&](bool levels, bool withAssiUnit = true) {
+        if (checkLineStock(row, levels, withAssiUnit))
+            return true;
+        col = grid.findColumn(key("011"));
+        return false;
+    };
     const QString material = cell(row, key("001")).trimmed();
 
     if (code == QLatin1String("001")) {
@@ -613,16 +514,11 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
         if (used && !text.isEmpty()) {
             if (material.isEmpty())
                 return failAt(QStringLiteral("请先输入物料!"), key("001"));
-            QString areaCode, name;
-            if (FindGoodsArea(connection(), warehouseCode(), text, areaCode, name))
-                return failAt(QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), key("005"));
-            setCell(row, key("005"), name.trimmed());
-            grid.setTextMatrix(row, AreaCode, areaCode.trimmed());
+            if (const std::optional<CellRefusal> refused = takeArea(row, text))
+                return failAt(refused->message, refused->key);
             const bool batchHeld = o.KF_Batch == 1 && flagOn(row, BatchFlag) && cell(row, key("006")).trimmed().isEmpty();
-            if (quantity() != 0 && !batchHeld && !checkLineStock(row, true, false)) {
-                col = grid.findColumn(key("011"));
+            if (quantity() != 0 && !batchHeld && !stockCovers(true, false))
                 return false;
-            }
         }
     } else if (code == QLatin1String("006")) {
         if (used && !text.isEmpty()) {
@@ -642,10 +538,8 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
                 }
             }
             const bool areaHeld = o.KF_Area == 1 && cell(row, key("005")).trimmed().isEmpty();
-            if (quantity() != 0 && !areaHeld && !checkLineStock(row, true)) {
-                col = grid.findColumn(key("011"));
+            if (quantity() != 0 && !areaHeld && !stockCovers(true))
                 return false;
-            }
         }
     } else if (code == QLatin1String("008") || code == QLatin1String("009")) {
         recompute(row, code);
@@ -666,54 +560,30 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
             const double requested = Val(cell(row, key("007")).trimmed());
             if (requested != 0 && Val(text) - requested > 0 && o.KF_Exceed != 1)
                 return failAt(QStringLiteral("实发数量大于请领数量,不允许超限额领料!"), key("011"));
-            if (!checkLineStock(row, true)) {
-                col = grid.findColumn(key("011"));
+            if (!stockCovers(true))
                 return false;
-            }
             recompute(row, key("011"));
         }
     } else if (code == QLatin1String("014")) {
-        if (text.isEmpty()) {
-            grid.setTextMatrix(row, AssiUnitCode, QString());
-            for (const char* k : {"015", "017", "016"})
-                setCell(row, key(k), QString());
-        } else {
-            if (material.isEmpty())
-                return failAt(QStringLiteral("请输入物料!"), key("001"));
-            const RecordSet rs = connection().query(
-                QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                               "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
-                {material, text, text}, 1);
-            if (rs.isEmpty())
-                return failAt(QStringLiteral("此辅助计量单位不存在!"), key("014"));
-            grid.setTextMatrix(row, AssiUnitCode, rs.first().string("AssiUnitCode").trimmed());
-            setCell(row, key("015"), rs.first().string("ConverRate1").trimmed());
-            setCell(row, key("017"), rs.first().string("ConverRate2").trimmed());
+        if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text))
+            return failAt(refused->message, refused->key);
+        if (!text.isEmpty())
             recompute(row, code);
-        }
     } else if (code == QLatin1String("015") || code == QLatin1String("017")) {
         if (!text.isEmpty()) {
             recompute(row, code);
-            if (!checkLineStock(row, false)) {
-                col = grid.findColumn(key("011"));
+            if (!stockCovers(false))
                 return false;
-            }
         }
     } else if (code == QLatin1String("016")) {
         if (!text.isEmpty()) {
-            if (cell(row, key("014")).trimmed().isEmpty())
-                return failAt(QStringLiteral("请输入辅助计量单位!"), key("014"));
-            if (cell(row, key("015")).trimmed().isEmpty())
-                return failAt(QStringLiteral("请输入换算率分子!"), key("015"));
-            if (cell(row, key("017")).trimmed().isEmpty())
-                return failAt(QStringLiteral("请输入换算率分母!"), key("017"));
+            if (const std::optional<CellRefusal> refused = unitRatesMissing(row, key("017")))
+                return failAt(refused->message, refused->key);
             if (Val(text) != 0) {
                 recompute(row, key("016"));
                 recompute(row, key("011"));
-                if (!checkLineStock(row, false)) {
-                    col = grid.findColumn(key("011"));
+                if (!stockCovers(false))
                     return false;
-                }
             } else {
                 setCell(row, key("011"), QStringLiteral("0"));
             }
@@ -721,24 +591,12 @@ bool KF_FrmMateOut::ApplyCellEdit(int row, int& col)
     } else if (code == QLatin1String("020")) {
         if (text.isEmpty())
             return true;   // the grade code stays; nothing to add up
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ?"),
-            {text, text}, 1);
-        if (rs.isEmpty())
-            return failAt(QStringLiteral("此质量等级不存在!"), key("020"));
-        setCell(row, key("020"), rs.first().string("gradename").trimmed());
-        grid.setTextMatrix(row, GradeCode, rs.first().string("gradecode").trimmed());
-        if (quantity() != 0 && !checkLineStock(row, true)) {
-            col = grid.findColumn(key("011"));
+        if (const std::optional<CellRefusal> refused = takeGrade(row, text, key("020")))
+            return failAt(refused->message, refused->key);
+        if (quantity() != 0 && !stockCovers(true))
             return false;
-        }
     }
-    // Accepted: a 0 in a column that shows zeros empty is emptied, and the sums follow.
-    if (grid.layout().column(col).ZeroEmpty && !grid.textMatrix(row, col).trimmed().isEmpty()
-        && Val(grid.textMatrix(row, col).trimmed()) == 0)
-        grid.setTextMatrix(row, col, QString());
-    grid.updateSums();
-    return true;
+    return cellAccepted(row, col);
 }
 
 bool KF_FrmMateOut::checkMaterial(int row, const QString& text)
@@ -750,48 +608,18 @@ bool KF_FrmMateOut::checkMaterial(int row, const QString& text)
             setCell(row, key(k), QString());
         grid.setTextMatrix(row, AssiUnitCode, QString());
     } else {
-        Connection& conn = connection();
-        const RecordSet rs = conn.query(
+        const RecordSet rs = connection().query(
             QStringLiteral("SELECT MNumber, MName, model, primaryunitname, ispcgl, isbzqgl, planprice, IsAssiUnit, "
                            "avgpurprice FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
             {text, text}, 1);
         if (rs.isEmpty())
             return false;
         const Row m = rs.first();
-        const QString material = m.string("MNumber").trimmed();
-        if (o.AssiUnit == 1) {
-            const RecordSet u = conn.query(
-                QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                               "WHERE mnumber = ? AND DefaultFlag = 1"),
-                {material}, 1);
-            if (!u.isEmpty()) {
-                setCell(row, key("014"), u.first().string("AssiUnitName").trimmed());
-                grid.setTextMatrix(row, AssiUnitCode, u.first().string("AssiUnitCode").trimmed());
-                setCell(row, key("015"), u.first().string("ConverRate1").trimmed());
-                setCell(row, key("017"), u.first().string("ConverRate2").trimmed());
-            }
-        }
-        grid.setTextMatrix(row, BatchFlag, flagText(m.toBool("ispcgl")));
-        grid.setTextMatrix(row, ShelfLifeFlag, flagText(m.toBool("isbzqgl")));
-        grid.setTextMatrix(row, AssiUnitFlag, flagText(m.toBool("IsAssiUnit")));
-        setCell(row, key("001"), material);
-        setCell(row, key("002"), m.string("MName").trimmed());
-        setCell(row, key("003"), m.string("model").trimmed());
-        setCell(row, key("004"), m.string("primaryunitname").trimmed());
-        const double planPrice = m.toDouble("planprice");
-        setCell(row, key("012"), numberText(planPrice));
+        fillLineMaterial(row, m, parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate));
+        // The issue's price starts as the material's average purchase price.
         const double average = m.toDouble("avgpurprice");
         if (average != 0)
             setCell(row, key("008"), numberText(average));
-        const QString issued = cell(row, key("011")).trimmed();
-        if (!issued.isEmpty())
-            setCell(row, key("013"), amountText(planPrice * Val(issued), frame().numbers().AmountDecimals));
-        if (o.KF_Quan == 1 && m.toBool("isbzqgl")) {
-            QDate start = parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate);
-            setCell(row, key("010"), GetExpiryDate(connection(), material, start).toString(QStringLiteral("yyyy-MM-dd")));
-        } else {
-            setCell(row, key("010"), QString());
-        }
     }
     for (const char* k : {"012", "013"})
         if (!cell(row, key(k)).trimmed().isEmpty() && Val(cell(row, key(k))) == 0)
@@ -824,52 +652,12 @@ bool KF_FrmMateOut::CheckLine(int row)
     }
     if (o.KF_Batch == 1 && flagOn(row, BatchFlag) && cell(row, key("006")).isEmpty())
         return fail(row, QStringLiteral("物料设置为批次管理,批号不能为空!"), key("006"));
-    const QString material = cell(row, key("001")).trimmed();
-    if (!material.isEmpty()) {
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT IsGrade FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
-            {material, material}, 1);
-        if (!rs.isEmpty() && Val(rs.first().string("IsGrade").trimmed()) != 0 && cell(row, key("020")).isEmpty())
-            return fail(row, QStringLiteral("此物料需要等级管理，质量等级不能为空!"), key("020"));
-    }
+    if (const std::optional<CellRefusal> refused = gradeMissing(row, key("020")))
+        return fail(row, refused->message, refused->key);
     for (int c = begin + 1; c <= grid.layout().lastCol(); ++c)
         if (!columnRuleHolds(row, c))
             return false;
     return true;
-}
-
-// ------------------------------------------------------------------ current stock
-
-void KF_FrmMateOut::ShowCurrentStock()
-{
-    LineGrid& grid = lines();
-    const int row = grid.row();
-    const QString wh = warehouseCode();
-    const QString material = cell(row, key("001")).trimmed();
-    const QString materialName = cell(row, key("002")).trimmed();
-    const QString area = grid.textMatrix(row, AreaCode).trimmed();
-    const QString batch = cell(row, key("006")).trimmed();
-    QString prefix;
-    if (!wh.isEmpty())
-        prefix += QStringLiteral("仓库:") + header().text(WarehouseBox).trimmed() + QStringLiteral(",");
-    if (!area.isEmpty())
-        prefix += QStringLiteral("货区:") + cell(row, key("005")).trimmed() + QStringLiteral(",");
-    if (!batch.isEmpty())
-        prefix += QStringLiteral("批次:") + batch + QStringLiteral(",");
-    if (!materialName.isEmpty())
-        prefix += QStringLiteral("物料:") + materialName + QStringLiteral(",");
-    QString message;
-    if (wh.isEmpty() || material.isEmpty()) {
-        message = QStringLiteral("输入信息不全,无法统计现存量!");
-    } else {
-        const StockOptions& o = frame().stockOptions();
-        LineStockKey k{wh, material, area, batch, grid.textMatrix(row, AssiUnitCode).trimmed(),
-                       grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
-        double stock = 0;
-        GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, 0, documentId(), stock);
-        message = prefix + QStringLiteral("现存量为:") + numberText(stock);
-    }
-    frame().ShowMsg(message, kMsgOk, kIconInformation, this);
 }
 
 } // namespace qorv

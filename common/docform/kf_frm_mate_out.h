@@ -24,10 +24,9 @@
 
 #include "common/docform/document_entry_form.h"
 
-class QMenu;
-
 namespace qorv {
 struct IssueContext;
+struct IssueLine;
 struct IssueOutcome;
 struct MaterialIssue;
 }
@@ -54,11 +53,6 @@ public:
     bool CheckLine(int row);
     // Replaces the lines by the materials of the work order in box 0.
     void FillLinesFromWorkOrder();
-    // The current stock of the line under the cursor ("查询现存量").
-    void ShowCurrentStock();
-    QMenu* stockMenu() const { return stockMenu_; }
-
-    QString priceMode() const { return priceMode_; }
 
 protected:
     bool showDocument(qint64 id) override;
@@ -72,12 +66,12 @@ protected:
     bool checkCell(int row, int col) override;
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
-    QString warehouseCode() const override;
-    QString printTemplate() const override;
 
 private:
     bool checkMaterial(int row, const QString& text);
-    // The line's prices, amounts and quantities that follow from the cell `code` just entered.
+    // The line's prices, amounts and quantities as an issue line holds them,
+    // and those that follow from the cell `code` just entered.
+    void readAmounts(int row, IssueLine& l);
     void recompute(int row, const QString& code);
     // The stock of the line against its issued quantity (blue issues only);
     // `levels` adds the stock-level warnings, `withAssiUnit` the line's unit.
@@ -87,8 +81,6 @@ private:
     IssueContext context();
     DocumentResult answer(const IssueOutcome& outcome, qint64 id);
 
-    QMenu* stockMenu_ = nullptr;
-    QString priceMode_;
     QString lastWarehouse_;      // the warehouse the lines' storage areas belong to
 };
 

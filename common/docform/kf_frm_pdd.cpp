@@ -5,7 +5,6 @@
 #include "common/docform/line_amounts.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
-#include "common/print/bill_print.h"
 #include "common/print/page_setup_store.h"
 #include "common/print/preview_window.h"
 #include "common/print/print_profile.h"
@@ -42,24 +41,15 @@ enum Box {
 };
 
 // Which view column fills which header box; code boxes keep the code in their tag.
-struct HeaderField
-{
-    int box;
-    const char* text;
-    const char* tag;
-};
-
-const HeaderField kHeaderFields[] = {
-    {NumberBox, "BillNum", nullptr},       {WarehouseBox, "WhName", "WhCode"},
+const StoredHeaderField kHeaderFields[] = {
+    {NumberBox, "BillNum"},                {WarehouseBox, "WhName", "WhCode"},
     {DeptBox, "DeptName", "DeptCode"},     {InClassBox, "InClassName", "InClass"},
     {OutClassBox, "OutClassName", "OutClass"}, {PersonBox, "PersonName", "PersonCode"},
-    {RemarkBox, "remark", nullptr},        {ProjectBox, "PrjName", "PrjCode"},
+    {RemarkBox, "remark"},                 {ProjectBox, "PrjName", "PrjCode"},
+    {DateBox, "BillDate", nullptr, StoredHeaderField::Date},
+    {MakerBox, "maker", nullptr, StoredHeaderField::Person},
+    {PosterBox, "ChalkitupMan", nullptr, StoredHeaderField::Person},
 };
-
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
 
 bool readsTrue(const QString& text)
 {
@@ -93,6 +83,8 @@ DocumentFormOptions KF_FrmPDD::countOptions()
     o.firstBox = WarehouseBox;
     o.enterLimit = 9;
     o.warehouseFirst = true;
+    o.warehouseBox = WarehouseBox;
+    o.stockColumns.areaCode = AreaCode;
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
     o.formKeys = {{QStringLiteral("pk"), QStringLiteral("盘库"), {}},
                   {QStringLiteral("choice"), QStringLiteral("选择"), {}},
@@ -139,20 +131,10 @@ void KF_FrmPDD::resizeEvent(QResizeEvent* event)
     bar_->raise();
 }
 
-QString KF_FrmPDD::warehouseCode() const
-{
-    return const_cast<KF_FrmPDD*>(this)->header().tag(WarehouseBox).trimmed();
-}
-
-QString KF_FrmPDD::printTemplate() const
-{
-    return stockPrintTemplate(priceMode_);
-}
-
 // Plan price and plan amount show for a warehouse of the plan price method.
 void KF_FrmPDD::showPriceColumns()
 {
-    const bool plan = priceMode_ == kPlanPriceMode;
+    const bool plan = priceMode() == kPlanPriceMode;
     for (const char* key : {"010", "012"}) {
         const int c = lines().findColumn(QString::fromLatin1(key));
         if (c >= 0)
@@ -181,10 +163,9 @@ bool KF_FrmPDD::showDocument(qint64 id)
         setActivation(false, false);
         return false;
     }
-    HeaderBoxPanel& h = header();
     const Row first = rs.first();
     const StockOptions& o = frame().stockOptions();
-    priceMode_ = first.string("PriceMode").trimmed();
+    setPriceMode(first.string("PriceMode").trimmed());
     const int areaCol = grid.findColumn(QStringLiteral("005"));
     if (areaCol >= 0)
         grid.setColHidden(areaCol, !(o.KF_Area == 1 && first.toBool("ishqgl")));
@@ -201,19 +182,7 @@ bool KF_FrmPDD::showDocument(qint64 id)
         setActivation(!active, active);
     }
 
-    auto put = [&](int box, const QString& text) {
-        if (h.hasBox(box))
-            h.setText(box, text);
-    };
-    for (const HeaderField& f : kHeaderFields) {
-        put(f.box, first.string(f.text).trimmed());
-        if (f.tag && h.hasBox(f.box))
-            h.setTag(f.box, first.string(f.tag).trimmed());
-    }
-    if (!first.isNull("BillDate"))
-        put(DateBox, first.date("BillDate").toString(QStringLiteral("yyyy-MM-dd")));
-    put(MakerBox, TextAfterLastDot(first.string("maker").trimmed()));
-    put(PosterBox, TextAfterLastDot(first.string("ChalkitupMan").trimmed()));
+    showHeaderFields(first, kHeaderFields);
     linesWarehouse_ = first.string("WhCode").trimmed();
 
     for (const Row& r : rs) {
@@ -285,7 +254,7 @@ void KF_FrmPDD::fillNewDocument()
     if (h.hasBox(MakerBox))
         h.setText(MakerBox, TextAfterLastDot(frame().login().OperatorName));
     setActivation(false, false);
-    priceMode_.clear();
+    setPriceMode({});
     linesWarehouse_.clear();
     showPriceColumns();
 }
@@ -321,7 +290,7 @@ void KF_FrmPDD::headerAccepted(int box)
         QStringLiteral("SELECT pricemode, ishqgl FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
     const int areaCol = grid.findColumn(QStringLiteral("005"));
     if (!rs.isEmpty()) {
-        priceMode_ = rs.first().string("pricemode").trimmed();
+        setPriceMode(rs.first().string("pricemode").trimmed());
         if (areaCol >= 0)
             grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && rs.first().toBool("ishqgl")));
         showPriceColumns();
@@ -758,7 +727,7 @@ bool KF_FrmPDD::checkMaterial(int row, const QString& text)
         setCell(row, QStringLiteral("004"), m.string("primaryunitname").trimmed());
         g.setTextMatrix(row, BatchFlag, m.isNull("ispcgl") ? QString() : flagText(m.toBool("ispcgl")));
         g.setTextMatrix(row, ShelfLifeFlag, m.isNull("isbzqgl") ? QString() : flagText(m.toBool("isbzqgl")));
-        if (priceMode_ == kPlanPriceMode && m.toDouble("planprice") != 0)
+        if (priceMode() == kPlanPriceMode && m.toDouble("planprice") != 0)
             setCell(row, QStringLiteral("010"), numberText(m.toDouble("planprice")));
         bookQuantityStep(row, QStringLiteral("material"));
         if (frame().stockOptions().KF_Quan == 1 && m.toBool("isbzqgl")) {
@@ -797,11 +766,8 @@ bool KF_FrmPDD::checkCell(int row, int col)
             return false;
     } else if (key == QLatin1String("005")) {
         if (!text.isEmpty()) {
-            QString code, name;
-            if (FindGoodsArea(connection(), warehouseCode(), text, code, name))
-                return refuse(row, QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), QStringLiteral("005"));
-            setCell(row, QStringLiteral("005"), name.trimmed());
-            g.setTextMatrix(row, AreaCode, code.trimmed());
+            if (const std::optional<CellRefusal> refused = takeArea(row, text))
+                return refuse(row, refused->message, refused->key);
         } else {
             g.setTextMatrix(row, AreaCode, QString());
         }
@@ -864,12 +830,8 @@ bool KF_FrmPDD::checkCell(int row, int col)
         }
     } else if (key == QLatin1String("017")) {
         if (!text.isEmpty()) {
-            if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
-                return refuse(row, QStringLiteral("请输入辅助计量单位!"), QStringLiteral("014"));
-            if (cell(row, QStringLiteral("015")).trimmed().isEmpty())
-                return refuse(row, QStringLiteral("请输入换算率分子!"), QStringLiteral("015"));
-            if (cell(row, QStringLiteral("019")).trimmed().isEmpty())
-                return refuse(row, QStringLiteral("请输入换算率分母!"), QStringLiteral("019"));
+            if (const std::optional<CellRefusal> refused = unitRatesMissing(row, QStringLiteral("019")))
+                return refuse(row, refused->message, refused->key);
             setCell(row, QStringLiteral("018"), numberText(n("017") - n("016")));
             if (const double d = n("008") - n("007"); d != 0)
                 setCell(row, QStringLiteral("009"), numberText(d));
@@ -882,12 +844,7 @@ bool KF_FrmPDD::checkCell(int row, int col)
             return refuse(row, QStringLiteral("数量为正值,金额不允许为负值!"), QStringLiteral("013"));
         recalc(row, key);
     }
-    // Accepted: a 0 in a column that shows zeros empty is emptied, and the sums follow.
-    if (g.layout().column(col).ZeroEmpty && !g.textMatrix(row, col).trimmed().isEmpty()
-        && Val(g.textMatrix(row, col).trimmed()) == 0)
-        g.setTextMatrix(row, col, QString());
-    g.updateSums();
-    return true;
+    return cellAccepted(row, col);
 }
 
 bool KF_FrmPDD::checkLine(int row)
@@ -908,12 +865,8 @@ bool KF_FrmPDD::checkLine(int row)
             && cell(row, QStringLiteral("006")).trimmed().isEmpty())
             return refuse(row, QStringLiteral("此物料是批次管理，批号不能为空！"), QStringLiteral("006"));
         if (o.AssiUnit == 1 && Val(cell(row, QStringLiteral("017")).trimmed()) != 0) {
-            if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
-                return refuse(row, QStringLiteral("辅助计量单位不能为空!"), QStringLiteral("014"));
-            if (Val(cell(row, QStringLiteral("015")).trimmed()) == 0)
-                return refuse(row, QStringLiteral("换算率分子不能为零!"), QStringLiteral("015"));
-            if (Val(cell(row, QStringLiteral("019")).trimmed()) == 0)
-                return refuse(row, QStringLiteral("换算率分母不能为零!"), QStringLiteral("019"));
+            if (const std::optional<CellRefusal> refused = unitRatesInvalid(row, QStringLiteral("019")))
+                return refuse(row, refused->message, refused->key);
         }
     }
     return true;

@@ -60,7 +60,6 @@ public:
     // The activation mark "激活" and the posting's progress bar.
     QLabel* activeMark() const { return mark_; }
     QProgressBar* progressBar() const { return bar_; }
-    QString priceMode() const { return priceMode_; }
 
 protected:
     bool showDocument(qint64 id) override;
@@ -72,8 +71,6 @@ protected:
     bool checkCell(int row, int col) override;
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
-    QString warehouseCode() const override;
-    QString printTemplate() const override;
     void runFormKey(const QString& key) override;
     void toolbarStateSet(const QString& code) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -95,7 +92,6 @@ private:
 
     QLabel* mark_ = nullptr;
     QProgressBar* bar_ = nullptr;
-    QString priceMode_;
     QString linesWarehouse_;      // the warehouse the lines were read for
     bool activationOffered_ = false;
 };

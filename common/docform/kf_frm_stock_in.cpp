@@ -4,12 +4,8 @@
 #include "common/docform/line_amounts.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
-#include "common/numbering/numbering.h"
-#include "common/print/bill_print.h"
 #include "common/stock/input_routines.h"
-#include "common/stock/line_stock.h"
 #include "common/stock/purchase_receipt.h"
-#include "common/stock/stock_level.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -21,7 +17,6 @@
 
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QMenu>
 
 namespace qorv {
 
@@ -36,47 +31,36 @@ enum Box {
 };
 
 // Which view column fills which header box; code boxes keep the code in their tag.
-struct HeaderField
-{
-    int box;
-    const char* text;
-    const char* tag;
-};
-
-const HeaderField kHeaderFields[] = {
-    {0, "ReceiptNum", "ReceiptID"},           {2, "BillNum", nullptr},
+const StoredHeaderField kHeaderFields[] = {
+    {0, "ReceiptNum", "ReceiptID"},           {2, "BillNum"},
     {3, "WhName", "WhCode"},                  {4, "SupplierName", "SupplierCode"},
     {5, "InOutClassName", "InOutClassCode"},  {6, "DeptName", "DeptCode"},
     {7, "PersonName", "PersonCode"},          {8, "TransferWayName", "TransferWayCode"},
-    {9, "TranCompanyName", "TranCompanyCode"}, {10, "Remark", nullptr},
-    {14, "PrjName", "PrjCode"},               {15, "OperbillNum", nullptr},
-    {16, "OldBillNum", nullptr},
+    {9, "TranCompanyName", "TranCompanyCode"}, {10, "Remark"},
+    {14, "PrjName", "PrjCode"},               {15, "OperbillNum"},
+    {16, "OldBillNum"},
+    {DateBox, "BillDate", nullptr, StoredHeaderField::Date},
+    {MakerBox, "Maker", nullptr, StoredHeaderField::Person},
+    {AuditorBox, "KFChecker", nullptr, StoredHeaderField::Person},
+    {PosterBox, "ChalkitupMan", nullptr, StoredHeaderField::Person},
 };
 
-// Line columns shown from the view: what is written, and when.
-enum class Shown { Always, NotZero, NotZeroSigned };
-
-struct LineField
-{
-    const char* key;
-    const char* column;
-    Shown shown;
+// Code columns and line columns shown from the view: what is written, and when.
+const StoredCodeField kCodeFields[] = {
+    {KF_FrmStockIn::AreaCode, "MArea"},           {KF_FrmStockIn::BatchFlag, "Ispcgl", true},
+    {KF_FrmStockIn::ShelfLifeFlag, "Isbzqgl", true}, {KF_FrmStockIn::AssiUnitCode, "AssiUnitCode"},
+    {KF_FrmStockIn::AssiUnitFlag, "IsAssiUnit", true}, {KF_FrmStockIn::GradeCode, "GradeCode"},
 };
 
-const LineField kLineFields[] = {
-    {"001", "MNumber", Shown::Always},       {"002", "MName", Shown::Always},
-    {"003", "Model", Shown::Always},         {"004", "PrimaryUnitName", Shown::Always},
-    {"007", "QuanReceipt", Shown::NotZeroSigned}, {"008", "Price", Shown::NotZero},
-    {"009", "EMoney", Shown::NotZeroSigned}, {"012", "PlanPrice", Shown::NotZero},
-    {"014", "AssiUnitName", Shown::Always},  {"015", "ConverRate1", Shown::NotZero},
-    {"016", "AssiReceiptQuan", Shown::NotZeroSigned}, {"017", "ConverRate2", Shown::NotZero},
-    {"018", "GradeName", Shown::Always},     {"019", "OutGasQuan", Shown::NotZero},
+const StoredLineField kLineFields[] = {
+    {"001", "MNumber", StoredLineField::Always},       {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},         {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"007", "QuanReceipt", StoredLineField::Signed},   {"008", "Price", StoredLineField::NotZero},
+    {"009", "EMoney", StoredLineField::Signed},        {"012", "PlanPrice", StoredLineField::NotZero},
+    {"014", "AssiUnitName", StoredLineField::Always},  {"015", "ConverRate1", StoredLineField::NotZero},
+    {"016", "AssiReceiptQuan", StoredLineField::Signed}, {"017", "ConverRate2", StoredLineField::NotZero},
+    {"018", "GradeName", StoredLineField::Always},     {"019", "OutGasQuan", StoredLineField::NotZero},
 };
-
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
 
 } // namespace
 
@@ -86,14 +70,16 @@ DocumentFormOptions KF_FrmStockIn::receiptOptions()
     o.billCode = QStringLiteral("1201");
     o.editRightKey = QStringLiteral("Kf_StockIn_edit");
     o.checkRightKey = QStringLiteral("Kf_StockIn_check");
-    o.entryIdQuery = QStringLiteral(
-        "SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = ? "
-        "AND WhCode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) AND BillDate = ? ORDER BY InOutMainID");
+    o.entryIdQuery = inOutEntryIdQuery;
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_StockIn a WHERE %1 ORDER BY a.InOutMainID");
     o.warehouseFirst = true;
     o.narrowCellLookups = true;
     o.requiredHeaderBoxes = true;
     o.numberBox = NumberBox;
+    o.warehouseBox = WarehouseBox;
+    o.projectBox = ProjectBox;
+    o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
+    o.currentStockMenu = true;
     return o;
 }
 
@@ -101,27 +87,9 @@ KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, QWidget* parent)
     : DocumentEntryForm(frame, receiptOptions(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmStockIn"));
-    stockMenu_ = new QMenu(QStringLiteral("库存管理系统"), this);
-    stockMenu_->setObjectName(QStringLiteral("mnuSys"));
-    QAction* nowQuan = stockMenu_->addAction(QStringLiteral("查询现存量"));
-    nowQuan->setObjectName(QStringLiteral("mnuNowQuan"));
-    connect(nowQuan, &QAction::triggered, this, &KF_FrmStockIn::ShowCurrentStock);
-    lines().setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&lines(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { stockMenu_->popup(lines().mapToGlobal(at)); });
 }
 
 KF_FrmStockIn::~KF_FrmStockIn() = default;
-
-QString KF_FrmStockIn::warehouseCode() const
-{
-    return const_cast<KF_FrmStockIn*>(this)->header().tag(WarehouseBox).trimmed();
-}
-
-QString KF_FrmStockIn::printTemplate() const
-{
-    return stockPrintTemplate(priceMode_);
-}
 
 void KF_FrmStockIn::showPlanColumns(const QString& priceMode)
 {
@@ -144,57 +112,13 @@ bool KF_FrmStockIn::showDocument(qint64 id)
     if (rs.isEmpty())
         return false;
 
-    HeaderBoxPanel& h = header();
     const Row first = rs.first();
-    auto put = [&](int box, const QString& text) {
-        if (h.hasBox(box))
-            h.setText(box, text);
-    };
-    auto putTag = [&](int box, const QString& tag) {
-        if (h.hasBox(box))
-            h.setTag(box, tag);
-    };
-    for (const HeaderField& f : kHeaderFields) {
-        put(f.box, first.string(f.text).trimmed());
-        if (f.tag)
-            putTag(f.box, first.string(f.tag).trimmed());
-    }
-    if (!first.isNull("BillDate"))
-        put(DateBox, first.date("BillDate").toString(QStringLiteral("yyyy-MM-dd")));
-    put(MakerBox, TextAfterLastDot(first.string("Maker").trimmed()));
-    put(AuditorBox, TextAfterLastDot(first.string("KFChecker").trimmed()));
-    put(PosterBox, TextAfterLastDot(first.string("ChalkitupMan").trimmed()));
-
+    showHeaderFields(first, kHeaderFields);
     const bool red = first.toInt("RedBlueFlag") != 0;
-    frame().handOver().redFlag = red ? QStringLiteral("1") : QStringLiteral("0");
     setRedShown(red);
 
-    const StockOptions& o = frame().stockOptions();
-    const int areaCol = grid.findColumn(QStringLiteral("005"));
     for (const Row& r : rs) {
-        const int row = grid.appendEmptyRow();
-        grid.setTextMatrix(row, 0, QStringLiteral("*"));
-        grid.setTextMatrix(row, AreaCode, r.string("MArea").trimmed());
-        grid.setTextMatrix(row, BatchFlag, flagText(r.toBool("Ispcgl")));
-        grid.setTextMatrix(row, ShelfLifeFlag, flagText(r.toBool("Isbzqgl")));
-        grid.setTextMatrix(row, AssiUnitCode, r.string("AssiUnitCode").trimmed());
-        grid.setTextMatrix(row, AssiUnitFlag, flagText(r.toBool("IsAssiUnit")));
-        grid.setTextMatrix(row, GradeCode, r.string("GradeCode").trimmed());
-        for (const LineField& f : kLineFields) {
-            QString text;
-            if (f.shown == Shown::Always) {
-                text = r.string(f.column).trimmed();
-            } else {
-                const double v = r.toDouble(f.column);
-                if (v != 0)
-                    text = numberText(f.shown == Shown::NotZeroSigned && red ? 0 - v : v);
-            }
-            setCell(row, QString::fromLatin1(f.key), text);
-        }
-        if (r.toBool("Ispcgl") && o.KF_Batch == 1)
-            setCell(row, QStringLiteral("006"), r.string("BatchNum").trimmed());
-        if (r.toBool("Isbzqgl") && o.KF_Quan == 1 && !r.isNull("InvalidDate"))
-            setCell(row, QStringLiteral("010"), r.date("InvalidDate").toString(QStringLiteral("yyyy-MM-dd")));
+        const int row = appendStoredLine(r, kCodeFields, kLineFields, red);
         // The received quantity decides the plan amount.
         const double received = r.toDouble("FactReceiptQuan");
         if (received != 0) {
@@ -202,15 +126,8 @@ bool KF_FrmStockIn::showDocument(qint64 id)
             const double plan = r.toDouble("PlanMoney");
             setCell(row, QStringLiteral("013"), plan != 0 ? numberText(red ? 0 - plan : plan) : QString());
         }
-        const bool areas = o.KF_Area == 1 && r.toBool("ishqgl");
-        if (areaCol >= 0) {
-            grid.setColHidden(areaCol, !areas);
-            if (areas)
-                grid.setTextMatrix(row, areaCol, r.string("MAreaName").trimmed());
-        }
-        priceMode_ = r.string("PriceMode").trimmed();
-        showPlanColumns(priceMode_);
-        grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
+        setPriceMode(r.string("PriceMode").trimmed());
+        showPlanColumns(priceMode());
     }
     return true;
 }
@@ -231,7 +148,7 @@ void KF_FrmStockIn::fillNewDocument()
         h.setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
     if (h.hasBox(PosterBox))
         h.setText(PosterBox, QString());
-    priceMode_.clear();
+    setPriceMode({});
 }
 
 void KF_FrmStockIn::lockBoxesForModify()
@@ -284,33 +201,26 @@ void KF_FrmStockIn::headerAccepted(int box)
             h.setText(NumberBox, QString());
         return;
     }
-    Connection& conn = connection();
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
-    if (!rs.isEmpty()) {
-        if (rs.first().toBool("FreezeFlag")) {
-            frame().ShowMsg(QStringLiteral("此仓库处理盘点状态，不能录入单据！"), kMsgOk, kIconError, this);
-            h.setTag(WarehouseBox, QString());
-            h.setText(WarehouseBox, QString());
-            h.box(WarehouseBox)->textField()->setFocus();
-            return;
-        }
-        noGoodsArea_ = !rs.first().toBool("ishqgl");
-        priceMode_ = rs.first().string("pricemode").trimmed();
+    const WarehouseRecord w = acceptWarehouse();
+    if (w.frozen)
+        return;
+    if (w.found) {
+        noGoodsArea_ = !w.areas;
+        setPriceMode(w.priceMode);
     }
     LineGrid& grid = lines();
     const int areaCol = grid.findColumn(QStringLiteral("005"));
     if (areaCol >= 0)
         grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && !noGoodsArea_));
-    showPlanColumns(priceMode_);
-    if (priceMode_ == kPlanPriceMode) {
+    showPlanColumns(priceMode());
+    if (priceMode() == kPlanPriceMode) {
         // The lines take the plan prices of their materials.
         for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
             const QString material = cell(row, QStringLiteral("001")).trimmed();
             if (material.isEmpty())
                 continue;
-            const RecordSet m =
-                conn.query(QStringLiteral("SELECT planprice FROM Gy_Material WHERE MNumber = ?"), {material}, 1);
+            const RecordSet m = connection().query(
+                QStringLiteral("SELECT planprice FROM Gy_Material WHERE MNumber = ?"), {material}, 1);
             if (m.isEmpty())
                 continue;
             const double plan = m.first().toDouble("planprice");
@@ -323,10 +233,7 @@ void KF_FrmStockIn::headerAccepted(int box)
     }
     grid.placeSumGrid();
     grid.updateSums();
-    // The number the save would take, shown without taking it.
-    if (h.hasBox(NumberBox))
-        h.setText(NumberBox, NextBillNumber(conn, QStringLiteral("1201"), false, frame().login().AccYear,
-                                            frame().login().Period, warehouseCode()));
+    showNextNumber();
 }
 
 // ------------------------------------------------------------------ the stored receipt
@@ -367,7 +274,7 @@ PurchaseReceipt KF_FrmStockIn::receiptFromForm()
     d.operBillNum = text(15);
     d.oldBillNum = text(16);
     d.red = isRed();
-    d.priceMode = priceMode_;
+    d.priceMode = priceMode();
     const int areaCol = g.findColumn(QStringLiteral("005"));
     d.areaShown = areaCol >= 0 && !g.colHidden(areaCol);
     const int planCol = g.findColumn(QStringLiteral("012"));
@@ -464,7 +371,7 @@ void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
     put(ProjectBox, d.prjName, d.prjCode);
     if (h.hasBox(NumberBox))
         h.setText(NumberBox, d.billNum);
-    priceMode_ = d.priceMode;
+    setPriceMode(d.priceMode);
     LineGrid& g = lines();
     g.hideEditor();
     g.clearLines();
@@ -495,7 +402,7 @@ void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
     const int areaCol = g.findColumn(QStringLiteral("005"));
     if (areaCol >= 0)
         g.setColHidden(areaCol, !d.areaShown);
-    showPlanColumns(priceMode_);
+    showPlanColumns(priceMode());
     g.placeSumGrid();
     g.updateSums();
 }
@@ -560,11 +467,8 @@ bool KF_FrmStockIn::CheckLineCell(int row, int& col)
             return failAt(QStringLiteral("此物料编码不存在或不具有采购属性!"));
     } else if (key == QLatin1String("005")) {
         if (!text.isEmpty()) {
-            QString code, name;
-            if (FindGoodsArea(connection(), warehouseCode(), text, code, name))
-                return failAt(QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), QStringLiteral("005"));
-            setCell(row, QStringLiteral("005"), name.trimmed());
-            grid.setTextMatrix(row, AreaCode, code.trimmed());
+            if (const std::optional<CellRefusal> refused = takeArea(row, text))
+                return failAt(refused->message, refused->key);
         }
     } else if (key == QLatin1String("006")) {
         const QString flag = grid.textMatrix(row, BatchFlag).trimmed();
@@ -592,56 +496,28 @@ bool KF_FrmStockIn::CheckLineCell(int row, int& col)
         if (!text.isEmpty() && !checkQuantity(row, text))
             return false;
     } else if (key == QLatin1String("014")) {
-        if (text.isEmpty()) {
-            grid.setTextMatrix(row, AssiUnitCode, QString());
-            for (const char* k : {"015", "017", "016"})
-                setCell(row, QString::fromLatin1(k), QString());
-        } else {
-            const QString material = cell(row, QStringLiteral("001")).trimmed();
-            if (material.isEmpty())
-                return failAt(QStringLiteral("请输入物料!"), QStringLiteral("001"));
-            const RecordSet rs = connection().query(
-                QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                               "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
-                {material, text, text}, 1);
-            if (rs.isEmpty())
-                return failAt(QStringLiteral("此辅助计量单位不存在!"), QStringLiteral("014"));
-            grid.setTextMatrix(row, AssiUnitCode, rs.first().string("AssiUnitCode").trimmed());
-            setCell(row, QStringLiteral("015"), rs.first().string("ConverRate1").trimmed());
-            setCell(row, QStringLiteral("017"), rs.first().string("ConverRate2").trimmed());
+        if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text))
+            return failAt(refused->message, refused->key);
+        if (!text.isEmpty())
             RecalcLineAmounts(key, cells, numbers);
-        }
     } else if (key == QLatin1String("015") || key == QLatin1String("017")) {
         if (!text.isEmpty())
             RecalcLineAmounts(key, cells, numbers);
     } else if (key == QLatin1String("016")) {
         if (!text.isEmpty()) {
-            if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
-                return failAt(QStringLiteral("请输入辅助计量单位!"), QStringLiteral("014"));
-            if (cell(row, QStringLiteral("015")).trimmed().isEmpty())
-                return failAt(QStringLiteral("请输入换算率分子!"), QStringLiteral("015"));
-            if (cell(row, QStringLiteral("017")).trimmed().isEmpty())
-                return failAt(QStringLiteral("请输入换算率分母!"), QStringLiteral("017"));
+            if (const std::optional<CellRefusal> refused = unitRatesMissing(row, QStringLiteral("017")))
+                return failAt(refused->message, refused->key);
             RecalcLineAmounts(QStringLiteral("016"), cells, numbers);
             RecalcLineAmounts(QStringLiteral("011"), cells, numbers);
         }
     } else if (key == QLatin1String("018")) {
         if (text.isEmpty())
             return true;
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ?"),
-            {text, text}, 1);
-        if (rs.isEmpty())
-            return failAt(QStringLiteral("此质量等级不存在!"));
-        setCell(row, QStringLiteral("018"), rs.first().string("gradename").trimmed());
-        grid.setTextMatrix(row, GradeCode, rs.first().string("gradecode").trimmed());
+        // The refused grade is corrected in the cell left.
+        if (const std::optional<CellRefusal> refused = takeGrade(row, text, QStringLiteral("018")))
+            return failAt(refused->message);
     }
-    // Accepted: a 0 in a column that shows zeros empty is emptied, and the sums follow.
-    if (grid.layout().column(col).ZeroEmpty && !grid.textMatrix(row, col).trimmed().isEmpty()
-        && Val(grid.textMatrix(row, col).trimmed()) == 0)
-        grid.setTextMatrix(row, col, QString());
-    grid.updateSums();
-    return true;
+    return cellAccepted(row, col);
 }
 
 bool KF_FrmStockIn::checkMaterial(int row, const QString& text)
@@ -654,46 +530,14 @@ bool KF_FrmStockIn::checkMaterial(int row, const QString& text)
         grid.setTextMatrix(row, AssiUnitCode, QString());
         grid.setTextMatrix(row, AssiUnitFlag, QString());
     } else {
-        Connection& conn = connection();
-        const RecordSet rs = conn.query(
+        const RecordSet rs = connection().query(
             QStringLiteral("SELECT MNumber, MName, model, primaryunitname, ispcgl, isbzqgl, planprice, IsAssiUnit "
                            "FROM Gy_Material WHERE stopflag = 0 AND ispurchase = 1 AND (MNumber = ? OR MName = ?)"),
             {text, text}, 1);
         if (rs.isEmpty())
             return false;
-        const Row m = rs.first();
-        const QString material = m.string("MNumber").trimmed();
-        if (frame().stockOptions().AssiUnit == 1) {
-            const RecordSet u = conn.query(
-                QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                               "WHERE mnumber = ? AND DefaultFlag = 1"),
-                {material}, 1);
-            if (!u.isEmpty()) {
-                setCell(row, QStringLiteral("014"), u.first().string("AssiUnitName").trimmed());
-                grid.setTextMatrix(row, AssiUnitCode, u.first().string("AssiUnitCode").trimmed());
-                setCell(row, QStringLiteral("015"), u.first().string("ConverRate1").trimmed());
-                setCell(row, QStringLiteral("017"), u.first().string("ConverRate2").trimmed());
-            }
-        }
-        grid.setTextMatrix(row, AssiUnitFlag, flagText(m.toBool("IsAssiUnit")));
-        grid.setTextMatrix(row, BatchFlag, flagText(m.toBool("ispcgl")));
-        grid.setTextMatrix(row, ShelfLifeFlag, flagText(m.toBool("isbzqgl")));
-        setCell(row, QStringLiteral("001"), material);
-        setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
-        setCell(row, QStringLiteral("003"), m.string("model").trimmed());
-        setCell(row, QStringLiteral("004"), m.string("primaryunitname").trimmed());
-        const double planPrice = m.toDouble("planprice");
-        setCell(row, QStringLiteral("012"), numberText(planPrice));
-        const QString received = cell(row, QStringLiteral("011")).trimmed();
-        if (!received.isEmpty())
-            setCell(row, QStringLiteral("013"), amountText(planPrice * Val(received), frame().numbers().AmountDecimals));
-        if (o.KF_Quan == 1 && m.toBool("isbzqgl")) {
-            QDate start = parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate);
-            setCell(row, QStringLiteral("010"),
-                    GetExpiryDate(conn, material, start).toString(QStringLiteral("yyyy-MM-dd")));
-        } else {
-            setCell(row, QStringLiteral("010"), QString());
-        }
+        fillLineMaterial(row, rs.first(),
+                         parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate));
     }
     const QString batchFlag = grid.textMatrix(row, BatchFlag).trimmed();
     if (o.KF_Batch == 1 && !batchFlag.isEmpty() && !flagTrue(batchFlag))
@@ -709,19 +553,14 @@ bool KF_FrmStockIn::checkMaterial(int row, const QString& text)
 
 bool KF_FrmStockIn::checkQuantity(int row, const QString& text)
 {
-    LineGrid& grid = lines();
     const StockOptions& o = frame().stockOptions();
     const double q = Val(text);
     const QString material = cell(row, QStringLiteral("001")).trimmed();
     if (material.isEmpty())
         return fail(row, QStringLiteral("请先输入物料!"), QStringLiteral("001"));
     if (isRed()) {
-        LineStockKey k{warehouseCode(), material, grid.textMatrix(row, AreaCode).trimmed(),
-                       cell(row, QStringLiteral("006")).trimmed(), grid.textMatrix(row, AssiUnitCode).trimmed(),
-                       grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
         double stock = 0;
-        const bool covered = GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, q, documentId(), stock);
-        if (!covered) {
+        if (!lineStock(row, q, stock)) {
             const bool batch = o.KF_Batch == 1 && flagOn(row, BatchFlag);
             if (batch || o.KF_Allow != 1)
                 return fail(row, QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock),
@@ -731,17 +570,7 @@ bool KF_FrmStockIn::checkQuantity(int row, const QString& text)
     const QString due = cell(row, QStringLiteral("007")).trimmed();
     if (!due.isEmpty() && q > Val(due))
         return fail(row, QStringLiteral("实收数量不能大于应收数量!"), QStringLiteral("011"));
-    if (o.KF_Alart == 1) {
-        StockLevelQuery s;
-        s.byWarehouse = o.KF_HLFlag;
-        s.warehouse = warehouseCode();
-        s.material = material;
-        s.area = grid.textMatrix(row, AreaCode).trimmed();
-        s.quantity = isRed() ? 0 - q : q;
-        s.direction = 1;
-        s.documentId = 0;
-        CheckStockLevel(connection(), s, [this](const QString& t) { frame().ShowMsg(t, kMsgOk, kIconError, this); });
-    }
+    warnStockLevel(row, isRed() ? 0 - q : q, 1, 0);
     RecalcLineAmounts(QStringLiteral("011"),
                       {[&](const QString& k) { return cell(row, k); },
                        [&](const QString& k, const QString& t) { setCell(row, k, t); }},
@@ -767,22 +596,11 @@ bool KF_FrmStockIn::CheckLine(int row)
         return fail(row, QStringLiteral("物料设置为批次管理,批号不能为空!"), QStringLiteral("006"));
     if (o.KF_Quan == 1 && flagOn(row, ShelfLifeFlag) && cell(row, QStringLiteral("010")).isEmpty())
         return fail(row, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), QStringLiteral("010"));
-    const QString material = cell(row, QStringLiteral("001")).trimmed();
-    if (!material.isEmpty()) {
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT IsGrade FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
-            {material, material}, 1);
-        if (!rs.isEmpty() && Val(rs.first().string("IsGrade").trimmed()) != 0
-            && cell(row, QStringLiteral("018")).isEmpty())
-            return fail(row, QStringLiteral("此物料需要等级管理，质量等级不能为空!"), QStringLiteral("018"));
-    }
+    if (const std::optional<CellRefusal> refused = gradeMissing(row, QStringLiteral("018")))
+        return fail(row, refused->message, refused->key);
     if (o.AssiUnit == 1 && flagOn(row, AssiUnitFlag)) {
-        if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
-            return fail(row, QStringLiteral("辅助计量单位不能为空!"), QStringLiteral("014"));
-        if (Val(cell(row, QStringLiteral("015")).trimmed()) == 0)
-            return fail(row, QStringLiteral("换算率分子不能为零!"), QStringLiteral("015"));
-        if (Val(cell(row, QStringLiteral("017")).trimmed()) == 0)
-            return fail(row, QStringLiteral("换算率分母不能为零!"), QStringLiteral("017"));
+        if (const std::optional<CellRefusal> refused = unitRatesInvalid(row, QStringLiteral("017")))
+            return fail(row, refused->message, refused->key);
     } else {
         for (const char* k : {"014", "015", "016", "017"})
             setCell(row, QString::fromLatin1(k), QString());
@@ -791,42 +609,6 @@ bool KF_FrmStockIn::CheckLine(int row)
         if (!columnRuleHolds(row, c))
             return false;
     return true;
-}
-
-// ------------------------------------------------------------------ current stock
-
-void KF_FrmStockIn::ShowCurrentStock()
-{
-    LineGrid& grid = lines();
-    const int row = grid.row();
-    const QString wh = warehouseCode();
-    const QString whName = header().text(WarehouseBox).trimmed();
-    const QString material = cell(row, QStringLiteral("001")).trimmed();
-    const QString materialName = cell(row, QStringLiteral("002")).trimmed();
-    const QString area = grid.textMatrix(row, AreaCode).trimmed();
-    const QString areaName = cell(row, QStringLiteral("005")).trimmed();
-    const QString batch = cell(row, QStringLiteral("006")).trimmed();
-    QString prefix;
-    if (!wh.isEmpty())
-        prefix += QStringLiteral("仓库:") + whName + QStringLiteral(",");
-    if (!area.isEmpty())
-        prefix += QStringLiteral("货区:") + areaName + QStringLiteral(",");
-    if (!batch.isEmpty())
-        prefix += QStringLiteral("批次:") + batch + QStringLiteral(",");
-    if (!materialName.isEmpty())
-        prefix += QStringLiteral("物料:") + materialName + QStringLiteral(",");
-    QString message;
-    if (wh.isEmpty() || material.isEmpty()) {
-        message = QStringLiteral("输入信息不全,无法统计现存量!");
-    } else {
-        const StockOptions& o = frame().stockOptions();
-        LineStockKey k{wh, material, area, batch, grid.textMatrix(row, AssiUnitCode).trimmed(),
-                       grid.textMatrix(row, GradeCode).trimmed(), header().tag(ProjectBox).trimmed()};
-        double stock = 0;
-        GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, 0, documentId(), stock);
-        message = prefix + QStringLiteral("现存量为:") + numberText(stock);
-    }
-    frame().ShowMsg(message, kMsgOk, kIconInformation, this);
 }
 
 } // namespace qorv

@@ -23,8 +23,6 @@
 
 #include "common/docform/document_entry_form.h"
 
-class QMenu;
-
 namespace qorv {
 struct PurchaseReceipt;
 struct ReceiptContext;
@@ -49,12 +47,6 @@ public:
     // The cell and line checks (run by the grid when a cell or a line is left).
     bool CheckLineCell(int row, int& col);
     bool CheckLine(int row);
-    // The current stock of the line under the cursor ("查询现存量").
-    void ShowCurrentStock();
-    QMenu* stockMenu() const { return stockMenu_; }
-
-    // The price mode of the warehouse of the document shown.
-    QString priceMode() const { return priceMode_; }
 
 protected:
     bool showDocument(qint64 id) override;
@@ -68,8 +60,6 @@ protected:
     bool checkCell(int row, int col) override;
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
-    QString warehouseCode() const override;
-    QString printTemplate() const override;
 
 private:
     bool checkMaterial(int row, const QString& text);
@@ -83,8 +73,6 @@ private:
     // Shows the layer's message; a refused line gets the cell to correct.
     DocumentResult answer(const ReceiptOutcome& outcome, qint64 id);
 
-    QMenu* stockMenu_ = nullptr;
-    QString priceMode_;
     bool noGoodsArea_ = true;    // the warehouse accepted last keeps no goods areas
 };
 

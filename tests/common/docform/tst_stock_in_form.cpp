@@ -362,6 +362,16 @@ private slots:
                                                 << 0 << false;
         QTest::newRow("auxiliary quantity without rate") << QStringList{"001=M2", "016=3"} << "请输入辅助计量单位!"
                                                          << "014" << 0 << false;
+        QTest::newRow("auxiliary quantity without numerator") << QStringList{"001=M1", "015=", "016=3"}
+                                                              << "请输入换算率分子!" << "015" << 0 << false;
+        QTest::newRow("auxiliary quantity without denominator") << QStringList{"001=M1", "017=", "016=3"}
+                                                                << "请输入换算率分母!" << "017" << 0 << false;
+        QTest::newRow("auxiliary unit missing when the line is left") << QStringList{"001=M1", "011=5", "014=", "down"}
+                                                                      << "辅助计量单位不能为空!" << "014" << 0 << false;
+        QTest::newRow("numerator zero when the line is left") << QStringList{"001=M1", "011=5", "015=0", "down"}
+                                                              << "换算率分子不能为零!" << "015" << 0 << false;
+        QTest::newRow("denominator zero when the line is left") << QStringList{"001=M1", "011=5", "017=0", "down"}
+                                                                << "换算率分母不能为零!" << "017" << 0 << false;
         QTest::newRow("batch missing when the line is left") << QStringList{"001=M2", "011=5", "down"}
                                                              << "物料设置为批次管理,批号不能为空!" << "006" << 1 << false;
         QTest::newRow("grade missing when the line is left") << QStringList{"001=M5", "011=5", "down"}
