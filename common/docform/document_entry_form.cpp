@@ -333,7 +333,7 @@ void DocumentEntryForm::layoutWidgets()
     // The header area reaches down to the lowest box.
     int bottom = twipsToPixels(800) + title_->height();
     if (header_) {
-        for (int i = 0; i < header_->boxCount(); ++i)
+        for (int i = 0; i <= header_->boxCount(); ++i)
             if (header_->hasBox(i))
                 bottom = std::max(bottom, header_->box(i)->geometry().bottom());
     }
@@ -383,7 +383,7 @@ void DocumentEntryForm::openByMode(const DocumentOpening& opening)
             actions_.value(QString::fromLatin1(k))->setEnabled(false);
         showSaved(opening.id);
         state_ = State::Browse;
-        for (int i = header_->boxCount() - 1; i >= 0; --i)
+        for (int i = header_->boxCount(); i >= 0; --i)
             if (header_->hasBox(i))
                 header_->box(i)->setEnabled(false);
     } else {
@@ -469,7 +469,7 @@ void DocumentEntryForm::SetHeaderBoxesEnabled(bool enabled)
 {
     if (!header_)
         return;
-    for (int i = header_->boxCount() - 1; i >= 0; --i) {
+    for (int i = header_->boxCount(); i >= 0; --i) {
         if (!header_->hasBox(i))
             continue;
         header_->box(i)->setEnabled(enabled && header_->layout().box(i).Enabled);
@@ -510,7 +510,7 @@ void DocumentEntryForm::switchColour(bool red)
         return;
     const QColor colour = red ? kRed : kBlack;
     setTitleColor(red);
-    for (int i = 0; i < header_->boxCount(); ++i) {
+    for (int i = 0; i <= header_->boxCount(); ++i) {
         if (!header_->hasBox(i))
             continue;
         QLineEdit* field = header_->box(i)->textField();
@@ -526,7 +526,7 @@ void DocumentEntryForm::switchColour(bool red)
 
 void DocumentEntryForm::clearHeader()
 {
-    for (int i = header_->boxCount() - 1; i >= 0; --i) {
+    for (int i = header_->boxCount(); i >= 0; --i) {
         if (!header_->hasBox(i))
             continue;
         header_->setTag(i, QString());
@@ -832,7 +832,7 @@ QString DocumentEntryForm::printTemplate() const
 QMap<int, QString> DocumentEntryForm::printValues() const
 {
     QMap<int, QString> values;
-    for (int i = 0; i < header_->boxCount(); ++i)
+    for (int i = 0; i <= header_->boxCount(); ++i)
         if (header_->hasBox(i))
             values.insert(i, header_->text(i));
     return values;

@@ -130,6 +130,7 @@ public:
     void build(const TextLayout &layout, Connection *conn);
 
     const TextLayout &layout() const { return layout_; }
+    // The highest box index: boxes run from 0 to boxCount() inclusive.
     int boxCount() const { return layout_.boxCount; }
     bool hasBox(int i) const { return layout_.hasBox(i) && box(i) != nullptr; }
     FTextBox *box(int i) const;

@@ -186,10 +186,16 @@ private slots:
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
         typeBox(*f, 5, QStringLiteral("21"));
         QCOMPARE(f->header().text(5), QStringLiteral("生产领料"));
+        typeBox(*f, 14, QStringLiteral("OLD-1"));   // the highest box of the layout
         save(*f, QStringLiteral("单据保存完毕! 单据号:"));
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         const qint64 id = f->documentId();
         QVERIFY(id != 0);
+        // Browsing, no box takes typing, the highest one included.
+        for (int b = 0; b <= f->header().boxCount(); ++b)
+            QVERIFY2(!f->header().hasBox(b) || !f->header().box(b)->Enabled(), qPrintable(QString::number(b)));
+        QCOMPARE(conn->scalar("SELECT OldBillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QStringLiteral("OLD-1"));
         QCOMPARE(conn->scalar("SELECT IssueNum FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
                  QStringLiteral("GD1"));
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 2);
@@ -232,7 +238,10 @@ private slots:
         }
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
         QCOMPARE(f->documentId(), 0);
-        QVERIFY(f->close());
+        // A new issue starts with every box empty, the highest one included.
+        QVERIFY(f->press(QStringLiteral("xz")));
+        QCOMPARE(f->header().text(14), QString());
+        closeUnsaved(*f);
     }
 
     // An issue to a department typed into the boxes and cells: saved and
