@@ -20,6 +20,7 @@
 #include "common/docform/document_entry_form.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
+#include "tests/support/typing.h"
 
 namespace qorv::test {
 
@@ -55,12 +56,7 @@ std::unique_ptr<Form> openEntryForm(LibraryFrame& frame, int width, int height, 
 // The line editor of the cell being edited, none while no cell is.
 inline QLineEdit* cellEditor(Grid& g)
 {
-    QWidget* w = g.editWindow();
-    if (!w)
-        return nullptr;
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        return line;
-    return w->findChild<QLineEdit*>();
+    return editorBox(g.editWindow());
 }
 
 // Opens the editor of the selected cell with Space and deletes the text it

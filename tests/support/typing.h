@@ -23,6 +23,17 @@ inline void type(QLineEdit* box, const QString& text)
         box->insert(text);
 }
 
+// The text box of a grid's open cell editor: the editor itself or the box
+// inside it; none while no cell is edited (`editWindow` null).
+inline QLineEdit* editorBox(QWidget* editWindow)
+{
+    if (!editWindow)
+        return nullptr;
+    if (auto* line = qobject_cast<QLineEdit*>(editWindow))
+        return line;
+    return editWindow->findChild<QLineEdit*>();
+}
+
 // A left click on w; fails the running test when there is no w.
 inline void click(QWidget* w)
 {

@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 
@@ -17,12 +18,7 @@ namespace {
 
 QLineEdit* textEditor(CellEditorGrid& g)
 {
-    QWidget* w = g.editWindow();
-    if (!w)
-        return nullptr;
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        return line;
-    return w->findChild<QLineEdit*>();
+    return test::editorBox(g.editWindow());
 }
 
 } // namespace

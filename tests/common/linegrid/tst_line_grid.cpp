@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 
@@ -89,15 +90,7 @@ class TstLineGrid : public QObject, public test::BaseWindowFixture
     }
 
     // The open editor's text box, or null.
-    static QLineEdit *editor(Grid &g)
-    {
-        QWidget *w = g.editWindow();
-        if (!w)
-            return nullptr;
-        if (auto *line = qobject_cast<QLineEdit *>(w))
-            return line;
-        return w->findChild<QLineEdit *>();
-    }
+    static QLineEdit *editor(Grid &g) { return test::editorBox(g.editWindow()); }
     // Keys go to the open editor, else to the grid, as the focus would take them.
     static QWidget *focus(Grid &g)
     {

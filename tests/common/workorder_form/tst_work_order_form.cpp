@@ -87,9 +87,7 @@ QWidget *cellFocus(Grid &g)
     QWidget *w = g.editWindow();
     if (!w)
         return &g;
-    if (auto *line = qobject_cast<QLineEdit *>(w))
-        return line;
-    QLineEdit *line = w->findChild<QLineEdit *>();
+    QLineEdit *line = test::editorBox(w);
     return line ? static_cast<QWidget *>(line) : w;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 
@@ -53,15 +54,7 @@ class TstWorkOrderGrids : public QObject, public test::LibraryFixture
     QString quantity = QStringLiteral("1000"), pages = QStringLiteral("3"), plates = QStringLiteral("2"),
             cut = QStringLiteral("8");
 
-    static QLineEdit *editor(Grid &g)
-    {
-        QWidget *w = g.editWindow();
-        if (!w)
-            return nullptr;
-        if (auto *line = qobject_cast<QLineEdit *>(w))
-            return line;
-        return w->findChild<QLineEdit *>();
-    }
+    static QLineEdit *editor(Grid &g) { return test::editorBox(g.editWindow()); }
     static QWidget *focus(Grid &g)
     {
         QLineEdit *line = editor(g);

@@ -28,6 +28,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 
@@ -35,12 +36,7 @@ namespace {
 
 QLineEdit* editor(CustomerSubRecordForm& w)
 {
-    QWidget* e = w.WglrGrid.editWindow();
-    if (!e)
-        return nullptr;
-    if (auto* line = qobject_cast<QLineEdit*>(e))
-        return line;
-    return e->findChild<QLineEdit*>();
+    return test::editorBox(w.WglrGrid.editWindow());
 }
 
 // Types into the open editor: plain characters as key presses, others as an

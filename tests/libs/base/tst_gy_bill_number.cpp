@@ -23,6 +23,7 @@
 #include "platform/print/print_output.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 using namespace qorv::rootvale;
@@ -46,12 +47,7 @@ QString cell(Gy_BillNumber& f, const QString& billCode, const char* key)
 
 QLineEdit* textEditor(Gy_BillNumber& f)
 {
-    QWidget* w = f.WglrGrid.editWindow();
-    if (!w)
-        return nullptr;
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        return line;
-    return w->findChild<QLineEdit*>();
+    return test::editorBox(f.WglrGrid.editWindow());
 }
 
 QComboBox* listEditor(Gy_BillNumber& f)

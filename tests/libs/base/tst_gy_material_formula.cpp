@@ -23,6 +23,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 using namespace qorv::rootvale;
@@ -31,12 +32,7 @@ namespace {
 
 QLineEdit* editorLine(Gy_MaterialFormula& f)
 {
-    QWidget* w = f.WglrGrid.editWindow();
-    if (!w)
-        return nullptr;
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        return line;
-    return w->findChild<QLineEdit*>();
+    return test::editorBox(f.WglrGrid.editWindow());
 }
 
 void typeKeys(QWidget* w, const QString& text)

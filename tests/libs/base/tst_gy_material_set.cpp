@@ -33,6 +33,7 @@
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
+#include "tests/support/typing.h"
 
 #include <cstdio>
 
@@ -481,9 +482,7 @@ private slots:
         g->select(r1, w.unitColumn(QStringLiteral("005")));
         QTest::keyClicks(g, QStringLiteral("0"));
         QVERIFY(g->isEditing());
-        QLineEdit* e = g->editWindow()->findChild<QLineEdit*>();
-        if (!e)
-            e = qobject_cast<QLineEdit*>(g->editWindow());
+        QLineEdit* e = test::editorBox(g->editWindow());
         QVERIFY(e);
         QTest::keyClick(e, '2');
         {
