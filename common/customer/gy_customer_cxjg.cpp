@@ -251,18 +251,27 @@ void Gy_CustomerCxjg::refreshQuestion()
     LoadList();
 }
 
-void Gy_CustomerCxjg::OpenCustomerCard(bool fromButton)
+std::optional<QString> Gy_CustomerCxjg::storedCurrentCode(bool sayWhenEmpty)
 {
     if (dataRows() <= 0) {
-        if (fromButton)
+        if (sayWhenEmpty)
             message(QStringLiteral("没有客户资料!"), kIconInformation);
-        return;
+        return std::nullopt;
     }
     const QString code = currentCode();
     if (!customerExists(*conn_, code)) {
         message(QStringLiteral("可能原因: ① 此客户不存在! ② 请选择客户!"), kIconInformation);
-        return;
+        return std::nullopt;
     }
+    return code;
+}
+
+void Gy_CustomerCxjg::OpenCustomerCard(bool fromButton)
+{
+    const std::optional<QString> stored = storedCurrentCode(fromButton);
+    if (!stored)
+        return;
+    const QString code = *stored;
     Gy_Customer card(frame_, {QStringLiteral("2"), code, ListCondition}, this);
     execModal(card);
     if (card.changed())
@@ -304,15 +313,10 @@ void Gy_CustomerCxjg::DeleteCustomer()
 
 void Gy_CustomerCxjg::OpenRecords(const QString& key)
 {
-    if (dataRows() <= 0) {
-        message(QStringLiteral("没有客户资料!"), kIconInformation);
+    const std::optional<QString> stored = storedCurrentCode(true);
+    if (!stored)
         return;
-    }
-    const QString code = currentCode();
-    if (!customerExists(*conn_, code)) {
-        message(QStringLiteral("可能原因: ① 此客户不存在! ② 请选择客户!"), kIconInformation);
-        return;
-    }
+    const QString code = *stored;
     const QString name = lineName(std::max(CxbbGrid.row(), CxbbGrid.fixedRows()));
     const QString title = QStringLiteral("客户编码:") + code + QStringLiteral("    客户名称:") + name;
     if (key == QLatin1String("lx")) {

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -77,6 +78,9 @@ private:
     void addKey(const QString& name, const QString& caption, const QString& tip, const QKeySequence& shortcut = {});
     bool editRight(bool fromKeyboard);
     void refreshQuestion();
+    // The current line's code when that customer is stored; otherwise none,
+    // the user told why (of an empty list only when sayWhenEmpty).
+    std::optional<QString> storedCurrentCode(bool sayWhenEmpty);
     QString lineCode(int row) const;
     QString lineName(int row) const;
     int message(const QString& text, int icon, int kind = 0);

@@ -48,6 +48,21 @@ RecordSet layoutRows(Connection &conn, const QString &gridCode)
                       {gridCode.trimmed()});
 }
 
+// Calls fn(row, grid column, first grid column of the layout) for each column row of the
+// layout (the rows after the first) that a grid column matches, in the stored order.
+template <typename Fn>
+void forEachMatchedColumn(const RecordSet &rs, const Grid &grid, Fn fn)
+{
+    const int beginCol = qMax(0, rs.first().toInt("BeginCol"));
+    QSet<int> taken;
+    for (int k = 1; k < rs.count(); ++k) {
+        const Row r = rs.row(k);
+        const int c = matchingColumn(grid, beginCol, r, taken);
+        if (c >= 0)
+            fn(r, c, beginCol);
+    }
+}
+
 } // namespace
 
 void SaveLookupColumns(Connection &conn, const Grid &grid, const QString &gridCode)
@@ -57,17 +72,11 @@ void SaveLookupColumns(Connection &conn, const Grid &grid, const QString &gridCo
         const RecordSet rs = layoutRows(conn, gridCode);
         if (rs.isEmpty())
             return;
-        const int beginCol = qMax(0, rs.first().toInt("BeginCol"));
-        QSet<int> taken;
-        for (int k = 1; k < rs.count(); ++k) {
-            const Row r = rs.row(k);
-            const int c = matchingColumn(grid, beginCol, r, taken);
-            if (c < 0)
-                continue;
+        forEachMatchedColumn(rs, grid, [&](const Row &r, int c, int beginCol) {
             // Rows are written by their key (ColId is what changes).
             conn.tryExec(QStringLiteral("UPDATE xt_grid SET ColId = ?, ColWidth = ? WHERE Grid_Code = ? AND ColIndex = ?"),
                          {c - beginCol + 1, grid.colWidth(c), gridCode.trimmed(), r.string("ColIndex")});
-        }
+        });
         tx.commit();
     } catch (const std::exception &) {
         // The widths are a convenience: a failure leaves the stored ones.
@@ -80,14 +89,8 @@ void RestoreLookupWidths(Connection &conn, Grid &grid, const QString &gridCode)
     {
         Transaction tx(conn);
         const RecordSet rs = layoutRows(conn, gridCode);
-        if (!rs.isEmpty()) {
-            const int beginCol = qMax(0, rs.first().toInt("BeginCol"));
-            QSet<int> taken;
-            for (int k = 1; k < rs.count(); ++k) {
-                const Row r = rs.row(k);
-                const int c = matchingColumn(grid, beginCol, r, taken);
-                if (c < 0)
-                    continue;
+        if (!rs.isEmpty())
+            forEachMatchedColumn(rs, grid, [&](const Row &r, int c, int) {
                 if (r.isNull("DefaultColWidth"))
                     throw DbError(DbError::Other,
                                   QStringLiteral("Column %1 of %2 has no default width.").arg(r.string("ColIndex"), gridCode));
@@ -95,8 +98,7 @@ void RestoreLookupWidths(Connection &conn, Grid &grid, const QString &gridCode)
                 conn.exec(QStringLiteral("UPDATE xt_grid SET ColWidth = ? WHERE Grid_Code = ? AND ColIndex = ?"),
                           {width, gridCode.trimmed(), r.string("ColIndex")});
                 widths.append({c, width});
-            }
-        }
+            });
         tx.commit();
     }
     // The grid follows once the table has them all.

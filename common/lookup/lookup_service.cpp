@@ -429,9 +429,8 @@ void XT_TybmczFrm::restoreWidths()
     }
 }
 
-void XT_TybmczFrm::narrowBySearchText()
+void XT_TybmczFrm::refillShowingLoadError()
 {
-    m_narrowWords = m_codeText->text().trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     m_grid->setRedraw(false);
     try {
         FillLookupGrid();
@@ -441,6 +440,12 @@ void XT_TybmczFrm::narrowBySearchText()
         return;
     }
     m_grid->setRedraw(true);
+}
+
+void XT_TybmczFrm::narrowBySearchText()
+{
+    m_narrowWords = m_codeText->text().trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    refillShowingLoadError();
 }
 
 void XT_TybmczFrm::showEvent(QShowEvent *event)
@@ -487,15 +492,7 @@ void XT_TybmczFrm::onToolbar(const QString &key)
         toolbarAction(key)->setText(m_showAll ? QStringLiteral("部分显示") : QStringLiteral("全部显示"));
     }
     // "bj", "cx", "sx" and the "显示所有组合" box refill the list.
-    m_grid->setRedraw(false);
-    try {
-        FillLookupGrid();
-    } catch (const std::exception &) {
-        m_grid->setRedraw(true);
-        ShowMsg(m_profile.messageTitle, m_profile.loadError, kMsgOk, kIconInformation, this);
-        return;
-    }
-    m_grid->setRedraw(true);
+    refillShowingLoadError();
 }
 
 // ------------------------------------------------------------------ LookupService

@@ -161,6 +161,8 @@ protected:
 private:
     void onToolbar(const QString &key);
     void onGridClick();
+    // Refills the list without painting in between; a failed fill shows the load error.
+    void refillShowingLoadError();
     void putRecords(const RecordSet &rs);
     void putRecordsByPosition(const RecordSet &rs);
     BoundQuery listQuery() const;

@@ -172,17 +172,22 @@ void putDigits(char16_t *out, int value, int width)
     }
 }
 
+// Writes "yyyy-MM-dd" into the 10 characters at out.
+void putDate(char16_t *out, const QDate &d)
+{
+    putDigits(out, d.year(), 4);
+    out[4] = u'-';
+    putDigits(out + 5, d.month(), 2);
+    out[7] = u'-';
+    putDigits(out + 8, d.day(), 2);
+}
+
 QString dateText(const QDate &d)
 {
     if (!d.isValid() || d.year() < 0 || d.year() > 9999)
         return d.toString(QStringLiteral("yyyy-MM-dd"));
     QString s(10, Qt::Uninitialized);
-    auto *p = reinterpret_cast<char16_t *>(s.data());
-    putDigits(p, d.year(), 4);
-    p[4] = u'-';
-    putDigits(p + 5, d.month(), 2);
-    p[7] = u'-';
-    putDigits(p + 8, d.day(), 2);
+    putDate(reinterpret_cast<char16_t *>(s.data()), d);
     return s;
 }
 
@@ -195,11 +200,7 @@ QString dateTimeText(const QDateTime &dt)
     const QTime t = dt.time();
     QString s(19, Qt::Uninitialized);
     auto *p = reinterpret_cast<char16_t *>(s.data());
-    putDigits(p, d.year(), 4);
-    p[4] = u'-';
-    putDigits(p + 5, d.month(), 2);
-    p[7] = u'-';
-    putDigits(p + 8, d.day(), 2);
+    putDate(p, d);
     p[10] = u' ';
     putDigits(p + 11, t.hour(), 2);
     p[13] = u':';
@@ -226,29 +227,27 @@ QString Row::string(int column) const { return variantToText(value(column)); }
 
 QString Row::string(QAnyStringView name) const { return string(m_set->requireColumn(name)); }
 
-int Row::toInt(QAnyStringView name) const
+namespace {
+
+// A field as a whole number: null is 0; a value the integer conversion
+// refuses (a real, a text with a fraction) is cut down from its double.
+template <typename T>
+T wholeNumber(const QVariant &v, T (QVariant::*convert)(bool *) const)
 {
-    const QVariant v = value(name);
     if (v.isNull())
         return 0;
     bool ok = false;
-    const int i = v.toInt(&ok);
+    const T i = (v.*convert)(&ok);
     if (ok)
         return i;
-    return int(v.toDouble());
+    return T(v.toDouble());
 }
 
-qint64 Row::toInt64(QAnyStringView name) const
-{
-    const QVariant v = value(name);
-    if (v.isNull())
-        return 0;
-    bool ok = false;
-    const qint64 i = v.toLongLong(&ok);
-    if (ok)
-        return i;
-    return qint64(v.toDouble());
-}
+} // namespace
+
+int Row::toInt(QAnyStringView name) const { return wholeNumber(value(name), &QVariant::toInt); }
+
+qint64 Row::toInt64(QAnyStringView name) const { return wholeNumber<qint64>(value(name), &QVariant::toLongLong); }
 
 double Row::toDouble(QAnyStringView name) const
 {

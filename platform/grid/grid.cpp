@@ -114,6 +114,17 @@ Qt::Alignment qtAlignment(int code, bool number)
     return h[code / 3] | v[code % 3];
 }
 
+// Scrolls the bar the least that shows the span [start, end) of the
+// scrolled area in a view `view` pixels long; a span longer than the view
+// shows its start.
+void scrollSpanIntoView(QScrollBar* bar, int start, int end, int view)
+{
+    if (start < bar->value())
+        bar->setValue(start);
+    else if (end > bar->value() + view)
+        bar->setValue(std::min(start, end - view));
+}
+
 } // namespace
 
 class GridModel : public QAbstractTableModel
@@ -338,6 +349,33 @@ public:
     {
         if (redraw)
             q->viewport()->update();
+    }
+
+    // Moves the far corner of the selection to (r, c), the current cell staying.
+    void extendSelection(int r, int c)
+    {
+        rowSel = r;
+        colSel = c;
+        repaint();
+        emit q->selChange();
+    }
+
+    // A cell's own back or fore colour; invalid when it has none.
+    QColor cellColor(int r, int c, QColor CellStyle::*which) const
+    {
+        if (!validCell(r, c))
+            return QColor();
+        const CellStyle* s = rows[size_t(r)].style(c);
+        return s ? s->*which : QColor();
+    }
+
+    // Gives every cell of a range, clipped to the grid, its own back or fore colour.
+    void setRangeColor(int row1, int col1, int row2, int col2, QColor CellStyle::*which, const QColor& colour)
+    {
+        for (int r = std::max(0, std::min(row1, row2)); r <= std::min(rowCount() - 1, std::max(row1, row2)); ++r)
+            for (int k = std::max(0, std::min(col1, col2)); k <= std::min(colCount() - 1, std::max(col1, col2)); ++k)
+                rows[size_t(r)].styleFor(k).*which = colour;
+        repaint();
     }
 
     int fixedWidth() const
@@ -1565,26 +1603,12 @@ void Grid::showCell(int row, int col)
 {
     d->updateScrollBars();
     const QSize vp = viewport()->size();
-    if (row >= d->fixedRows && row < rows()) {
-        const int top = d->rowPos[size_t(row)] - d->fixedHeight();
-        const int bottom = d->rowPos[size_t(row) + 1] - d->fixedHeight();
-        const int viewH = vp.height() - d->fixedHeight();
-        QScrollBar* v = verticalScrollBar();
-        if (top < v->value())
-            v->setValue(top);
-        else if (bottom > v->value() + viewH)
-            v->setValue(std::min(top, bottom - viewH));
-    }
-    if (col >= d->fixedCols && col < cols()) {
-        const int left = d->colPos[size_t(col)] - d->fixedWidth();
-        const int right = d->colPos[size_t(col) + 1] - d->fixedWidth();
-        const int viewW = vp.width() - d->fixedWidth();
-        QScrollBar* h = horizontalScrollBar();
-        if (left < h->value())
-            h->setValue(left);
-        else if (right > h->value() + viewW)
-            h->setValue(std::min(left, right - viewW));
-    }
+    if (row >= d->fixedRows && row < rows())
+        scrollSpanIntoView(verticalScrollBar(), d->rowPos[size_t(row)] - d->fixedHeight(),
+                           d->rowPos[size_t(row) + 1] - d->fixedHeight(), vp.height() - d->fixedHeight());
+    if (col >= d->fixedCols && col < cols())
+        scrollSpanIntoView(horizontalScrollBar(), d->colPos[size_t(col)] - d->fixedWidth(),
+                           d->colPos[size_t(col) + 1] - d->fixedWidth(), vp.width() - d->fixedWidth());
 }
 
 int Grid::rowAt(const QPoint& pos) const
@@ -1763,10 +1787,7 @@ QORV_GRID_COLOR(gridColor, setGridColor, gridColor)
 
 QColor Grid::cellBackColor(int row, int col) const
 {
-    if (!d->validCell(row, col))
-        return QColor();
-    const CellStyle* s = d->rows[size_t(row)].style(col);
-    return s ? s->back : QColor();
+    return d->cellColor(row, col, &CellStyle::back);
 }
 
 void Grid::setCellBackColor(int row, int col, const QColor& c)
@@ -1776,10 +1797,7 @@ void Grid::setCellBackColor(int row, int col, const QColor& c)
 
 QColor Grid::cellForeColor(int row, int col) const
 {
-    if (!d->validCell(row, col))
-        return QColor();
-    const CellStyle* s = d->rows[size_t(row)].style(col);
-    return s ? s->fore : QColor();
+    return d->cellColor(row, col, &CellStyle::fore);
 }
 
 void Grid::setCellForeColor(int row, int col, const QColor& c)
@@ -1789,18 +1807,12 @@ void Grid::setCellForeColor(int row, int col, const QColor& c)
 
 void Grid::setRangeBackColor(int row1, int col1, int row2, int col2, const QColor& c)
 {
-    for (int r = std::max(0, std::min(row1, row2)); r <= std::min(rows() - 1, std::max(row1, row2)); ++r)
-        for (int k = std::max(0, std::min(col1, col2)); k <= std::min(cols() - 1, std::max(col1, col2)); ++k)
-            d->rows[size_t(r)].styleFor(k).back = c;
-    d->repaint();
+    d->setRangeColor(row1, col1, row2, col2, &CellStyle::back, c);
 }
 
 void Grid::setRangeForeColor(int row1, int col1, int row2, int col2, const QColor& c)
 {
-    for (int r = std::max(0, std::min(row1, row2)); r <= std::min(rows() - 1, std::max(row1, row2)); ++r)
-        for (int k = std::max(0, std::min(col1, col2)); k <= std::min(cols() - 1, std::max(col1, col2)); ++k)
-            d->rows[size_t(r)].styleFor(k).fore = c;
-    d->repaint();
+    d->setRangeColor(row1, col1, row2, col2, &CellStyle::fore, c);
 }
 
 QString Grid::fontName() const { return font().family(); }
@@ -2541,10 +2553,7 @@ bool Grid::viewportEvent(QEvent* event)
                     }
                 }
                 if ((mods & Qt::ShiftModifier) && d->row >= 0 && d->selectionMode != SelectionListBox) {
-                    d->rowSel = r;
-                    d->colSel = c;
-                    d->repaint();
-                    emit selChange();
+                    d->extendSelection(r, c);
                 } else {
                     select(r, c);
                     d->repaint();
@@ -2593,12 +2602,8 @@ bool Grid::viewportEvent(QEvent* event)
             }
             case Drag::Select:
                 if ((me->buttons() & Qt::LeftButton) && r >= d->fixedRows && c >= d->fixedCols
-                    && d->selectionMode != SelectionListBox && (r != d->rowSel || c != d->colSel)) {
-                    d->rowSel = r;
-                    d->colSel = c;
-                    d->repaint();
-                    emit selChange();
-                }
+                    && d->selectionMode != SelectionListBox && (r != d->rowSel || c != d->colSel))
+                    d->extendSelection(r, c);
                 break;
             case Drag::None:
                 if (colBorder() >= 0)
@@ -2702,14 +2707,10 @@ void Grid::keyPressEvent(QKeyEvent* event)
         default: nav = false; break;
         }
         if (nav) {
-            if (shift && d->selectionMode != SelectionListBox) {
-                d->rowSel = r;
-                d->colSel = c;
-                d->repaint();
-                emit selChange();
-            } else {
+            if (shift && d->selectionMode != SelectionListBox)
+                d->extendSelection(r, c);
+            else
                 select(r, c);
-            }
             showCell(shift ? d->rowSel : d->row, shift ? d->colSel : d->col);
             event->accept();
             return;

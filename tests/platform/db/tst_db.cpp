@@ -403,6 +403,36 @@ private slots:
         QCOMPARE(r.toInt("c"), 1);
     }
 
+    // Whole numbers read from a text field: what the integer reading refuses
+    // is cut down from its double; null and non-numbers read as 0.
+    void wholeNumbersFromText_data()
+    {
+        QTest::addColumn<QVariant>("stored"); // invalid: the field left null
+        QTest::addColumn<bool>("fitsInt");
+        QTest::addColumn<qint64>("whole");
+        QTest::newRow("whole") << QVariant("12") << true << qint64(12);
+        QTest::newRow("fraction cut") << QVariant("3.9") << true << qint64(3);
+        QTest::newRow("negative fraction cut toward zero") << QVariant("-2.5") << true << qint64(-2);
+        QTest::newRow("beyond int") << QVariant("5000000000") << false << qint64(5000000000);
+        QTest::newRow("not a number") << QVariant("abc") << true << qint64(0);
+        QTest::newRow("null") << QVariant() << true << qint64(0);
+    }
+
+    void wholeNumbersFromText()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, fitsInt);
+        QFETCH(qint64, whole);
+        if (stored.isValid())
+            conn->exec("INSERT INTO Gy_Person (rybm, bz) VALUES (?, ?)", {"w1", stored});
+        else
+            conn->exec("INSERT INTO Gy_Person (rybm) VALUES (?)", {"w1"});
+        const Row r = conn->query("SELECT bz FROM Gy_Person WHERE rybm = ?", {"w1"}).first();
+        QCOMPARE(r.toInt64("bz"), whole);
+        if (fitsInt)
+            QCOMPARE(r.toInt("bz"), int(whole));
+    }
+
     void readersDoNotWaitForAWriter()
     {
         // Two workstations: one writes in a transaction, the other reads the committed state meanwhile.

@@ -198,6 +198,79 @@ private slots:
         g.grab();
     }
 
+    // Each step shows a cell; the grid scrolls the least on either axis, and
+    // a column wider than the view shows its left edge.
+    void showCellScrollsTheLeast()
+    {
+        Fixture f(200);
+        Grid& g = f.grid;
+        for (int c = 1; c < 6; ++c)
+            g.setColWidth(c, 3000);
+        g.setColWidth(3, 20000);
+        struct Step
+        {
+            int row, col;
+            int topRow, bottomRow, leftCol, rightCol; // -1: not checked
+        };
+        const Step steps[] = {
+            {150, 1, -1, 150, 1, -1}, // down: the row comes in at the bottom
+            {40, 1, 40, -1, 1, -1},   // up: the row comes in at the top
+            {40, 5, 40, -1, -1, 5},   // right: the column comes in at the right
+            {40, 2, 40, -1, 2, -1},   // left: the column comes in at the left
+            {40, 3, 40, -1, 3, -1},   // wider than the view: its left edge
+            {40, 3, 40, -1, 3, -1},   // already shown: no move
+        };
+        for (const Step& s : steps) {
+            g.showCell(s.row, s.col);
+            const QByteArray at = QByteArray::number(s.row) + ',' + QByteArray::number(s.col);
+            if (s.topRow >= 0)
+                QVERIFY2(g.topRow() == s.topRow, at);
+            if (s.bottomRow >= 0)
+                QVERIFY2(g.bottomRow() == s.bottomRow, at);
+            if (s.leftCol >= 0)
+                QVERIFY2(g.leftCol() == s.leftCol, at);
+            if (s.rightCol >= 0)
+                QVERIFY2(g.rightCol() == s.rightCol, at);
+        }
+    }
+
+    // A range's corners may come in either order and reach past the grid;
+    // back and fore colours are kept apart.
+    void rangeColoursClipToTheGrid_data()
+    {
+        QTest::addColumn<bool>("fore");
+        QTest::addColumn<QRect>("range"); // x, y: first corner's col, row; right, bottom: the other's
+        QTest::addColumn<QRect>("coloured"); // the cells that take the colour
+        QTest::newRow("back, corners reversed") << false << QRect(QPoint(3, 2), QPoint(1, 1))
+            << QRect(QPoint(1, 1), QPoint(3, 2));
+        QTest::newRow("fore, past every edge") << true << QRect(QPoint(-5, 2), QPoint(9, 99))
+            << QRect(QPoint(0, 2), QPoint(3, 3));
+        QTest::newRow("back, one cell") << false << QRect(QPoint(2, 3), QPoint(2, 3))
+            << QRect(QPoint(2, 3), QPoint(2, 3));
+        QTest::newRow("fore, wholly outside") << true << QRect(QPoint(5, 5), QPoint(7, 7)) << QRect();
+    }
+
+    void rangeColoursClipToTheGrid()
+    {
+        QFETCH(bool, fore);
+        QFETCH(QRect, range);
+        QFETCH(QRect, coloured);
+        Grid g;
+        g.setCols(4);
+        g.setRows(4);
+        const QColor red(200, 0, 0);
+        if (fore)
+            g.setRangeForeColor(range.top(), range.left(), range.bottom(), range.right(), red);
+        else
+            g.setRangeBackColor(range.top(), range.left(), range.bottom(), range.right(), red);
+        for (int r = -1; r <= 4; ++r)
+            for (int c = -1; c <= 4; ++c) {
+                const QColor want = coloured.contains(c, r) ? red : QColor();
+                QCOMPARE(fore ? g.cellForeColor(r, c) : g.cellBackColor(r, c), want);
+                QCOMPARE(fore ? g.cellBackColor(r, c) : g.cellForeColor(r, c), QColor());
+            }
+    }
+
     void cellTextsSurviveShapeChanges()
     {
         Grid g;
