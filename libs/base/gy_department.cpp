@@ -4,6 +4,7 @@
 #include "common/frame/library_frame.h"
 #include "common/lookup/combo_list.h"
 #include "common/masterdata/hierarchical_code.h"
+#include "libs/base/window_keys.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -260,18 +261,9 @@ Gy_DeptAllot::Gy_DeptAllot(LibraryFrame& frame, QWidget* parent)
     setWindowTitle(QStringLiteral("部门分配"));
     auto* top = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    const struct {
-        const char* key;
-        const char* caption;
-        const char* tip;
-    } keys[] = {{"bc", "保存", "点击或按F6保存记录"}, {"sx", "刷新", ""}, {"bz", "帮助", "点击或按F1帮助"},
-                {"tc", "退出", "点击或按Ctrl+X退出"}};
-    for (const auto& k : keys) {
-        QAction* a = bar->addAction(QString::fromUtf8(k.caption));
-        a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(QString::fromUtf8(k.tip));
-        keys_ << a;
-    }
+    addToolKeys(bar, {{"bc", "保存", "点击或按F6保存记录"}, {"sx", "刷新"}, {"bz", "帮助", "点击或按F1帮助"},
+                      {"tc", "退出", "点击或按Ctrl+X退出"}});
+    keys_ = bar->actions();
     top->addWidget(bar);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("系统名称:"), this));
@@ -294,11 +286,7 @@ Gy_DeptAllot::Gy_DeptAllot(LibraryFrame& frame, QWidget* parent)
     connect(key(QStringLiteral("tc")), &QAction::triggered, this, [this] { close(); });
     auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(f6, &QShortcut::activated, this, [this] { save(); });
-    auto* cx = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_X), this);
-    connect(cx, &QShortcut::activated, this, [this] {
-        if (QAction* a = key(QStringLiteral("tc")); a->isVisible() && a->isEnabled())
-            close();
-    });
+    addKeyShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_X), key(QStringLiteral("tc")), [this] { close(); });
     connect(TreeView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int) { checkChanged(i); });
 }
 
