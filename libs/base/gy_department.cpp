@@ -4,6 +4,7 @@
 #include "common/frame/library_frame.h"
 #include "common/lookup/combo_list.h"
 #include "common/masterdata/hierarchical_code.h"
+#include "libs/base/code_schemes.h"
 #include "libs/base/window_keys.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -75,18 +76,15 @@ Gy_Department::Gy_Department(LibraryFrame& frame, QWidget* parent)
     CodeTree::followExpansion(TreeView);
 
     // The property combo and the scheme below the boxes.
-    auto place = [this](QWidget* w, int left, int top, int width) {
-        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
-    };
     auto* label2 = new QLabel(QStringLiteral("部门属性:"), cardArea);
-    place(label2, 120, 1140, 900);
+    placeOnCard(label2, 120, 1140, 900);
     Combo1 = new QComboBox(cardArea);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    place(Combo1, 1080, 1140, 1800);
+    placeOnCard(Combo1, 1080, 1140, 1800);
     auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
-    place(label1, 3120, 1140, 900);
+    placeOnCard(label1, 3120, 1140, 900);
     Lbl_codescheme = new QLabel(cardArea);
-    place(Lbl_codescheme, 4080, 1140, 2400);
+    placeOnCard(Lbl_codescheme, 4080, 1140, 2400);
 
     card.codingSchemeCheck = [this](int box, const QString& text) { return box != 0 || checkCode(text); };
     connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
@@ -108,10 +106,7 @@ Gy_Department::Gy_Department(LibraryFrame& frame, QWidget* parent)
 
 void Gy_Department::Text_CodScheme()
 {
-    const std::optional<QString> s = ReadCodeScheme(db(), QStringLiteral("Gy_Depar"));
-    if (!s)
-        throw DbError(DbError::Other, QStringLiteral("Gy_CodeScheme has no row \"Gy_Depar\""));
-    scheme_ = *s;
+    scheme_ = RequireCodeScheme(db(), QStringLiteral("Gy_Depar"));
     Lbl_codescheme->setText(schemeStars(scheme_));
 }
 
@@ -150,14 +145,10 @@ RecordSet Gy_Department::listRecords()
 
 bool Gy_Department::checkCode(const QString& text)
 {
-    const CodeCheck c = CheckHierarchicalCode(text, scheme_, [this](const QString& p) { return findCodeRow(p) >= 0; });
+    const CodeCheck c = checkListedCode(text, scheme_);
     newParentCode_ = c.parent;
-    if (!c.ok) {
-        message(c.message, 1);
-        if (card.hasBox(0))
-            card.box(0)->textField()->setFocus();
+    if (!c.ok)
         return false;
-    }
     newCodeLevel_ = c.level;
     return true;
 }

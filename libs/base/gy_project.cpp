@@ -3,6 +3,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/masterdata/hierarchical_code.h"
+#include "libs/base/code_schemes.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -118,10 +119,7 @@ Gy_Project::Gy_Project(LibraryFrame& frame, QWidget* parent) : MasterDataForm(fr
 
 void Gy_Project::ShowCodeScheme()
 {
-    const std::optional<QString> s = ReadCodeScheme(db(), QStringLiteral("cwzz_item"));
-    if (!s)
-        throw DbError(DbError::Other, QStringLiteral("Gy_CodeScheme has no row \"cwzz_item\""));
-    scheme_ = *s;
+    scheme_ = RequireCodeScheme(db(), QStringLiteral("cwzz_item"));
     Lbl_codescheme->setText(schemeStars(scheme_));
 }
 
@@ -129,13 +127,10 @@ bool Gy_Project::checkCode(const QString& text)
 {
     // The parent is looked for in the list; a parent added meanwhile by
     // another clerk is found after "刷新".
-    const CodeCheck c = CheckHierarchicalCode(text, scheme_, [this](const QString& p) { return findCodeRow(p) >= 0; });
+    const CodeCheck c = checkListedCode(text, scheme_);
     if (!c.ok) {
         if (c.message == noParentText())
             parentCode_.clear();
-        message(c.message, 1);
-        if (card.hasBox(0))
-            card.box(0)->textField()->setFocus();
         return false;
     }
     codeLevel_ = c.level;
