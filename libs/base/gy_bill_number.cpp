@@ -219,15 +219,8 @@ void Gy_BillNumber::PrintNumberingGrid(bool preview)
 
 void Gy_BillNumber::runKey(const QString& k)
 {
-    if (k == QLatin1String("ymsz"))
-        printer_.showPageSetup();
-    else if (k == QLatin1String("dy") || k == QLatin1String("yl")) {
-        if (FinishEditAndSave())
-            PrintNumberingGrid(k == QLatin1String("yl"));
-    } else if (k == QLatin1String("bz"))
-        frame_.PressF1();
-    else if (k == QLatin1String("fh"))
-        close();
+    runGridWindowKey(k, this, frame_, printer_, [this] { return FinishEditAndSave(); },
+                     [this](bool preview) { PrintNumberingGrid(preview); });
 }
 
 void Gy_BillNumber::keyPressEvent(QKeyEvent* e)

@@ -209,19 +209,12 @@ bool Gy_CodeScheme::CommitAndSaveCurrent()
 
 void Gy_CodeScheme::runKey(const QString& k)
 {
-    if (k == QLatin1String("ymsz"))
-        printer_.showPageSetup();
-    else if (k == QLatin1String("dy") || k == QLatin1String("yl")) {
-        if (!CommitAndSaveCurrent())
-            return;
-        if (k == QLatin1String("dy"))
-            printer_.print(WglrGrid, windowTitle());
-        else
+    runGridWindowKey(k, this, frame_, printer_, [this] { return CommitAndSaveCurrent(); }, [this](bool preview) {
+        if (preview)
             printer_.preview(WglrGrid, windowTitle());
-    } else if (k == QLatin1String("bz"))
-        frame_.PressF1();
-    else if (k == QLatin1String("fh"))
-        close();
+        else
+            printer_.print(WglrGrid, windowTitle());
+    });
 }
 
 void Gy_CodeScheme::closeEvent(QCloseEvent* e)

@@ -448,18 +448,11 @@ void Gy_MaterialFormula::PrintFormulaList(bool preview)
 
 void Gy_MaterialFormula::runKey(const QString& k)
 {
-    if (k == QLatin1String("ymsz")) {
-        printer_.showPageSetup();
-    } else if (k == QLatin1String("dy") || k == QLatin1String("yl")) {
-        if (FinishEditing())
-            PrintFormulaList(k == QLatin1String("yl"));
-    } else if (k == QLatin1String("sh")) {
+    if (k == QLatin1String("sh"))
         DeleteFormulaLine();
-    } else if (k == QLatin1String("bz")) {
-        frame_.PressF1();
-    } else if (k == QLatin1String("fh")) {
-        close();
-    }
+    else
+        runGridWindowKey(k, this, frame_, printer_, [this] { return FinishEditing(); },
+                         [this](bool preview) { PrintFormulaList(preview); });
 }
 
 bool Gy_MaterialFormula::eventFilter(QObject* watched, QEvent* event)

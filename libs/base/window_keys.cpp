@@ -1,6 +1,8 @@
 #include "libs/base/window_keys.h"
 
+#include "common/frame/library_frame.h"
 #include "common/layout/grid_layout.h"
+#include "common/print/list_print.h"
 #include "platform/db/db_error.h"
 
 #include <QAction>
@@ -62,6 +64,24 @@ bool closesAfterSave(QCloseEvent* e, bool saved, const LayoutGrid& grid)
         return false;
     }
     storeColumnWidths(grid);
+    return true;
+}
+
+bool runGridWindowKey(const QString& key, QWidget* window, LibraryFrame& frame, ListPrinter& printer,
+                      const std::function<bool()>& save, const std::function<void(bool preview)>& print)
+{
+    if (key == QLatin1String("ymsz")) {
+        printer.showPageSetup();
+    } else if (key == QLatin1String("dy") || key == QLatin1String("yl")) {
+        if (save())
+            print(key == QLatin1String("yl"));
+    } else if (key == QLatin1String("bz")) {
+        frame.PressF1();
+    } else if (key == QLatin1String("fh")) {
+        window->close();
+    } else {
+        return false;
+    }
     return true;
 }
 

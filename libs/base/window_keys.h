@@ -25,6 +25,8 @@ class QWidget;
 
 namespace qorv {
 class LayoutGrid;
+class LibraryFrame;
+class ListPrinter;
 } // namespace qorv
 
 namespace qorv::rootvale {
@@ -57,6 +59,13 @@ void storeColumnWidths(const LayoutGrid& grid);
 // close is refused (the window stays open on the offending cell); otherwise
 // the column widths are stored. True when the window closes.
 bool closesAfterSave(QCloseEvent* e, bool saved, const LayoutGrid& grid);
+
+// The keys of a grid window that saves its lines before printing: "ymsz"
+// the page setup, "dy" and "yl" print or preview (print(true) previews) once
+// `save` has stored the lines, "bz" the help, "fh" closes the window. False
+// for any other key.
+bool runGridWindowKey(const QString& key, QWidget* window, LibraryFrame& frame, ListPrinter& printer,
+                      const std::function<bool()>& save, const std::function<void(bool preview)>& print);
 
 // The keys an in-place editing window leaves alone: Esc belongs to the
 // editor (it never closes the window past the save) and the apostrophe is
