@@ -15,7 +15,6 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
-#include "common/print/preview_window.h"
 #include "libs/base/gy_code_scheme.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"
@@ -157,17 +156,7 @@ private slots:
         Gy_CodeScheme f(*frame);
         f.show();
         QVERIFY(typeScheme(f, "Gy_Depar", "223"));
-        {
-            TestDialogScript script;
-            QString caption;
-            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
-                caption = p.windowTitle();
-                p.key(QStringLiteral("fh"))->trigger();
-            });
-            f.key("yl")->trigger();
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-            QCOMPARE(caption, QStringLiteral("报表预览_系统分级编码方案设置"));
-        }
+        QCOMPARE(test::closePreview([&] { f.key("yl")->trigger(); }), QStringLiteral("报表预览_系统分级编码方案设置"));
         QCOMPARE(stored("Gy_Depar"), QStringLiteral("223"));
         QLineEdit* editor = editorOn(f, rowOf(f, "KF_MArea"), f.WglrGrid.findColumn("005"));
         QVERIFY(editor);
