@@ -228,13 +228,10 @@ void ClassTreeForm::fillCardFromRecord(const Row& record)
 
 bool ClassTreeForm::checkCode(const QString& text)
 {
-    const CodeCheck c = CheckHierarchicalCode(text, scheme_, [this](const QString& p) { return findCodeRow(p) >= 0; });
+    const CodeCheck c = checkListedCode(text, scheme_, true);
     if (!c.ok) {
         if (c.message == noParentText())
             pendingParent_.clear();
-        message(c.message, 1);
-        if (card.hasBox(0) && card.box(0)->Enabled())
-            card.box(0)->textField()->setFocus();
         return false;
     }
     pendingParent_ = c.parent;

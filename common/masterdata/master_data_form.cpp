@@ -2,6 +2,7 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
+#include "common/masterdata/hierarchical_code.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -343,6 +344,17 @@ int MasterDataForm::findCodeRow(const QString& code) const
     return -1;
 }
 
+CodeCheck MasterDataForm::checkListedCode(const QString& text, const QString& scheme, bool enabledBoxOnly)
+{
+    const CodeCheck c = CheckHierarchicalCode(text, scheme, [this](const QString& p) { return findCodeRow(p) >= 0; });
+    if (!c.ok) {
+        message(c.message, 1);
+        if (card.hasBox(0) && (!enabledBoxOnly || card.box(0)->Enabled()))
+            card.box(0)->textField()->setFocus();
+    }
+    return c;
+}
+
 void MasterDataForm::LoadList()
 {
     CzxsGrid.setRedraw(false);
@@ -553,6 +565,11 @@ void MasterDataForm::CancelEdit()
     SetBrowseMode();
     if (s_.clearCardOnCancel && card.hasBox(0))
         card.box(0)->setEnabled(true);
+}
+
+void MasterDataForm::placeOnCard(QWidget* w, int left, int top, int width)
+{
+    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
 }
 
 void MasterDataForm::setBoxCaption(int box, const QString& text)

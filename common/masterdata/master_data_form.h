@@ -70,6 +70,7 @@ namespace qorv {
 
 class Connection;
 class LibraryFrame;
+struct CodeCheck;
 class RecordSet;
 class Row;
 
@@ -225,6 +226,11 @@ public:
     bool isDataRow(int row) const;
     // The list row whose code cell equals code, or -1.
     int findCodeRow(const QString& code) const;
+    // The test of a typed hierarchical code against `scheme`, its parent
+    // looked for in the list. A refused code is said (an error message) and
+    // the code box takes the focus; with `enabledBoxOnly` only while the box
+    // is enabled.
+    CodeCheck checkListedCode(const QString& text, const QString& scheme, bool enabledBoxOnly = false);
     // Runs a toolbar key as its click does.
     virtual void runKey(const QString& key);
 
@@ -297,6 +303,9 @@ protected:
     void guarded(const std::function<void()>& action);
     // A box's caption, sized to its text and ending just left of the box.
     void setBoxCaption(int box, const QString& text);
+    // Places a control of the card at twips (left, top), `width` twips wide
+    // and one box (300 twips) high.
+    static void placeOnCard(QWidget* w, int left, int top, int width);
     // Shows a message in the library's box: icon 1 error, 4 information.
     int message(const QString& text, int icon = 1, int kind = 0);
     // True when others refer to the record (the window's probe queries).

@@ -6,6 +6,7 @@
 #include "common/lookup/condition_box.h"
 #include "common/list/number_text.h"
 #include "libs/base/gy_material.h"
+#include "libs/base/window_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
@@ -103,21 +104,15 @@ void frmGDSLCXTY::buildWindow()
     SzToolbar = new QToolBar(this);
     SzToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     top->addWidget(SzToolbar);
-    const struct
-    {
-        const char* key;
-        const char* caption;
-    } keys[] = {{"ymsz", "设置"}, {"dy", "打印"}, {"yl", "预览"}, {"zj", "确定"}, {"xg", "修改"},
-                {"sc", "删除"},   {"sh", "审核"}, {"qs", "弃审"}, {"jqjs", "结算"}, {"cx", "查询"},
-                {"sx", "刷新"},   {"bz", "帮助"}, {"fh", "退出"}};
+    addToolKeys(SzToolbar,
+                {{"ymsz", "设置"}, {"dy", "打印"}, {"yl", "预览"}, {"zj", "确定"}, {"xg", "修改"},
+                 {"sc", "删除"},   {"sh", "审核"}, {"qs", "弃审"}, {"jqjs", "结算"}, {"cx", "查询"},
+                 {"sx", "刷新"},   {"bz", "帮助"}, {"fh", "退出"}},
+                this, [this](const QString& name) { guarded([this, name] { runKey(name); }); });
     // Only "确定", "查询" and "退出" act here; the others are not shown.
-    for (const auto& k : keys) {
-        auto* a = new QAction(QString::fromUtf8(k.caption), SzToolbar);
-        const QString name = QString::fromLatin1(k.key);
-        a->setObjectName(name);
+    for (QAction* a : SzToolbar->actions()) {
+        const QString name = a->objectName();
         a->setVisible(name == QLatin1String("zj") || name == QLatin1String("cx") || name == QLatin1String("fh"));
-        SzToolbar->addAction(a);
-        connect(a, &QAction::triggered, this, [this, name] { guarded([this, name] { runKey(name); }); });
     }
 
     auto* frameBox = new QGroupBox(QStringLiteral("查询条件"), this);
@@ -183,10 +178,7 @@ void frmGDSLCXTY::guarded(const std::function<void()>& action)
 
 QAction* frmGDSLCXTY::key(const QString& name) const
 {
-    for (QAction* a : SzToolbar->actions())
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return toolKey(SzToolbar, name);
 }
 
 bool frmGDSLCXTY::isDataRow(int row) const
@@ -282,11 +274,7 @@ void frmGDSLCXTY::leave()
     loader_->cancel();
     frame_.handOver().code.clear();
     frame_.handOver().name.clear();
-    try {
-        CzxsGrid.saveColWidths();
-    } catch (const DbError&) {
-        // widths are a convenience; leaving goes on
-    }
+    storeColumnWidths(CzxsGrid);
     // The next showing starts afresh.
     for (QLineEdit* e : LrText) {
         e->clear();

@@ -1,5 +1,7 @@
 #include "libs/base/gy_bill_number.h"
 
+#include "libs/base/window_keys.h"
+
 #include "common/frame/library_frame.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -62,22 +64,13 @@ Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
 
     Tlb_Action = new QToolBar(this);
     Tlb_Action->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct {
-        const char* key;
-        const char* caption;
-        const char* tip;
-    } keys[] = {{"ymsz", "设置", ""},
-                {"dy", "打印", "点击或按Ctrl+P打印"},
-                {"yl", "预览", ""},
-                {"bz", "帮助", "点击或按F1帮助"},
-                {"fh", "退出", "点击或按Ctrl+X退出"}};
-    for (const auto& k : keys) {
-        QAction* a = Tlb_Action->addAction(QString::fromUtf8(k.caption));
-        a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(QString::fromUtf8(k.tip));
-        const QString name = a->objectName();
-        connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
-    }
+    addToolKeys(Tlb_Action,
+                {{"ymsz", "设置"},
+                 {"dy", "打印", "点击或按Ctrl+P打印"},
+                 {"yl", "预览"},
+                 {"bz", "帮助", "点击或按F1帮助"},
+                 {"fh", "退出", "点击或按Ctrl+X退出"}},
+                this, [this](const QString& k) { runKey(k); });
     top->addWidget(Tlb_Action);
 
     auto* picTitle = new QWidget(this);
@@ -103,12 +96,7 @@ Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
         if (key(QStringLiteral("dy"))->isEnabled())
             PrintNumberingGrid(false);
     });
-    auto* ctrlX = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_X), this);
-    connect(ctrlX, &QShortcut::activated, this, [this] {
-        QAction* fh = key(QStringLiteral("fh"));
-        if (fh->isVisible() && fh->isEnabled())
-            close();
-    });
+    addKeyShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_X), key(QStringLiteral("fh")), [this] { close(); });
 
     WglrGrid.hooks.rowEditable = [this](int row) { return RowIsEditable(row); };
     WglrGrid.hooks.checkCell = [this](int row, int col, QString& text) { return CheckNumberingCell(row, col, text); };
@@ -120,10 +108,7 @@ Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
 
 QAction* Gy_BillNumber::key(const QString& name) const
 {
-    for (QAction* a : Tlb_Action->actions())
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return toolKey(Tlb_Action, name);
 }
 
 int Gy_BillNumber::message(const QString& text, int icon)
@@ -234,37 +219,21 @@ void Gy_BillNumber::PrintNumberingGrid(bool preview)
 
 void Gy_BillNumber::runKey(const QString& k)
 {
-    if (k == QLatin1String("ymsz"))
-        printer_.showPageSetup();
-    else if (k == QLatin1String("dy") || k == QLatin1String("yl")) {
-        if (FinishEditAndSave())
-            PrintNumberingGrid(k == QLatin1String("yl"));
-    } else if (k == QLatin1String("bz"))
-        frame_.PressF1();
-    else if (k == QLatin1String("fh"))
-        close();
+    runGridWindowKey(k, this, frame_, printer_, [this] { return FinishEditAndSave(); },
+                     [this](bool preview) { PrintNumberingGrid(preview); });
 }
 
 void Gy_BillNumber::keyPressEvent(QKeyEvent* e)
 {
-    // Esc belongs to the editor; it never closes the window past the save.
-    if (e->key() == Qt::Key_Escape || e->text() == QLatin1String("'"))
+    if (isEditorOnlyKey(e))
         return;
     QDialog::keyPressEvent(e);
 }
 
 void Gy_BillNumber::closeEvent(QCloseEvent* e)
 {
-    if (!FinishEditAndSave()) {
-        e->ignore();                      // stays open on the offending cell
-        return;
-    }
-    try {
-        WglrGrid.saveColWidths();
-    } catch (const DbError&) {
-        // widths are a convenience; closing goes on
-    }
-    QDialog::closeEvent(e);
+    if (closesAfterSave(e, FinishEditAndSave(), WglrGrid))
+        QDialog::closeEvent(e);
 }
 
 } // namespace qorv::rootvale

@@ -2,6 +2,7 @@
 
 #include "common/frame/library_frame.h"
 #include "common/masterdata/hierarchical_code.h"
+#include "libs/base/window_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -28,24 +29,10 @@ Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
     auto* top = new QVBoxLayout(this);
     Tlb_Action = new QToolBar(this);
     Tlb_Action->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct {
-        const char* key;
-        const char* caption;
-        const char* tip;
-    } keys[] = {{"ymsz", "设置", "打印页面设置"}, {"dy", "打印", "点击或按Ctrl+P打印"}, {"yl", "预览", ""},
-                {nullptr, nullptr, nullptr},
-                {"bz", "帮助", "点击或按F1帮助"}, {"fh", "退出", "点击或按Ctrl+X退出"}};
-    for (const auto& k : keys) {
-        if (!k.key) {
-            Tlb_Action->addSeparator();
-            continue;
-        }
-        QAction* a = Tlb_Action->addAction(QString::fromUtf8(k.caption));
-        a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(QString::fromUtf8(k.tip));
-        const QString name = a->objectName();
-        connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
-    }
+    addToolKeys(Tlb_Action,
+                {{"ymsz", "设置", "打印页面设置"}, {"dy", "打印", "点击或按Ctrl+P打印"}, {"yl", "预览"}, {},
+                 {"bz", "帮助", "点击或按F1帮助"}, {"fh", "退出", "点击或按Ctrl+X退出"}},
+                this, [this](const QString& k) { runKey(k); });
     top->addWidget(Tlb_Action);
     auto* title = new QLabel(QStringLiteral("系统分级编码方案设置"), this);
     title->setObjectName(QStringLiteral("tsLabel"));
@@ -109,10 +96,7 @@ Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
 
 QAction* Gy_CodeScheme::key(const QString& name) const
 {
-    for (QAction* a : Tlb_Action->actions())
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return toolKey(Tlb_Action, name);
 }
 
 void Gy_CodeScheme::LoadSchemes()
@@ -225,33 +209,18 @@ bool Gy_CodeScheme::CommitAndSaveCurrent()
 
 void Gy_CodeScheme::runKey(const QString& k)
 {
-    if (k == QLatin1String("ymsz"))
-        printer_.showPageSetup();
-    else if (k == QLatin1String("dy") || k == QLatin1String("yl")) {
-        if (!CommitAndSaveCurrent())
-            return;
-        if (k == QLatin1String("dy"))
-            printer_.print(WglrGrid, windowTitle());
-        else
+    runGridWindowKey(k, this, frame_, printer_, [this] { return CommitAndSaveCurrent(); }, [this](bool preview) {
+        if (preview)
             printer_.preview(WglrGrid, windowTitle());
-    } else if (k == QLatin1String("bz"))
-        frame_.PressF1();
-    else if (k == QLatin1String("fh"))
-        close();
+        else
+            printer_.print(WglrGrid, windowTitle());
+    });
 }
 
 void Gy_CodeScheme::closeEvent(QCloseEvent* e)
 {
-    if (!CommitAndSaveCurrent()) {
-        e->ignore();                                         // stays open on the offending cell
-        return;
-    }
-    try {
-        WglrGrid.saveColWidths();
-    } catch (const DbError&) {
-        // widths are a convenience; closing goes on
-    }
-    QDialog::closeEvent(e);
+    if (closesAfterSave(e, CommitAndSaveCurrent(), WglrGrid))
+        QDialog::closeEvent(e);
 }
 
 } // namespace qorv::rootvale

@@ -4,6 +4,8 @@
 #include "common/frame/library_frame.h"
 #include "common/lookup/combo_list.h"
 #include "common/masterdata/hierarchical_code.h"
+#include "libs/base/code_schemes.h"
+#include "libs/base/window_keys.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -74,18 +76,15 @@ Gy_Department::Gy_Department(LibraryFrame& frame, QWidget* parent)
     CodeTree::followExpansion(TreeView);
 
     // The property combo and the scheme below the boxes.
-    auto place = [this](QWidget* w, int left, int top, int width) {
-        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
-    };
     auto* label2 = new QLabel(QStringLiteral("部门属性:"), cardArea);
-    place(label2, 120, 1140, 900);
+    placeOnCard(label2, 120, 1140, 900);
     Combo1 = new QComboBox(cardArea);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    place(Combo1, 1080, 1140, 1800);
+    placeOnCard(Combo1, 1080, 1140, 1800);
     auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
-    place(label1, 3120, 1140, 900);
+    placeOnCard(label1, 3120, 1140, 900);
     Lbl_codescheme = new QLabel(cardArea);
-    place(Lbl_codescheme, 4080, 1140, 2400);
+    placeOnCard(Lbl_codescheme, 4080, 1140, 2400);
 
     card.codingSchemeCheck = [this](int box, const QString& text) { return box != 0 || checkCode(text); };
     connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
@@ -107,10 +106,7 @@ Gy_Department::Gy_Department(LibraryFrame& frame, QWidget* parent)
 
 void Gy_Department::Text_CodScheme()
 {
-    const std::optional<QString> s = ReadCodeScheme(db(), QStringLiteral("Gy_Depar"));
-    if (!s)
-        throw DbError(DbError::Other, QStringLiteral("Gy_CodeScheme has no row \"Gy_Depar\""));
-    scheme_ = *s;
+    scheme_ = RequireCodeScheme(db(), QStringLiteral("Gy_Depar"));
     Lbl_codescheme->setText(schemeStars(scheme_));
 }
 
@@ -149,14 +145,10 @@ RecordSet Gy_Department::listRecords()
 
 bool Gy_Department::checkCode(const QString& text)
 {
-    const CodeCheck c = CheckHierarchicalCode(text, scheme_, [this](const QString& p) { return findCodeRow(p) >= 0; });
+    const CodeCheck c = checkListedCode(text, scheme_);
     newParentCode_ = c.parent;
-    if (!c.ok) {
-        message(c.message, 1);
-        if (card.hasBox(0))
-            card.box(0)->textField()->setFocus();
+    if (!c.ok)
         return false;
-    }
     newCodeLevel_ = c.level;
     return true;
 }
@@ -260,18 +252,9 @@ Gy_DeptAllot::Gy_DeptAllot(LibraryFrame& frame, QWidget* parent)
     setWindowTitle(QStringLiteral("部门分配"));
     auto* top = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    const struct {
-        const char* key;
-        const char* caption;
-        const char* tip;
-    } keys[] = {{"bc", "保存", "点击或按F6保存记录"}, {"sx", "刷新", ""}, {"bz", "帮助", "点击或按F1帮助"},
-                {"tc", "退出", "点击或按Ctrl+X退出"}};
-    for (const auto& k : keys) {
-        QAction* a = bar->addAction(QString::fromUtf8(k.caption));
-        a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(QString::fromUtf8(k.tip));
-        keys_ << a;
-    }
+    addToolKeys(bar, {{"bc", "保存", "点击或按F6保存记录"}, {"sx", "刷新"}, {"bz", "帮助", "点击或按F1帮助"},
+                      {"tc", "退出", "点击或按Ctrl+X退出"}});
+    keys_ = bar->actions();
     top->addWidget(bar);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("系统名称:"), this));
@@ -294,11 +277,7 @@ Gy_DeptAllot::Gy_DeptAllot(LibraryFrame& frame, QWidget* parent)
     connect(key(QStringLiteral("tc")), &QAction::triggered, this, [this] { close(); });
     auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(f6, &QShortcut::activated, this, [this] { save(); });
-    auto* cx = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_X), this);
-    connect(cx, &QShortcut::activated, this, [this] {
-        if (QAction* a = key(QStringLiteral("tc")); a->isVisible() && a->isEnabled())
-            close();
-    });
+    addKeyShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_X), key(QStringLiteral("tc")), [this] { close(); });
     connect(TreeView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int) { checkChanged(i); });
 }
 

@@ -55,14 +55,11 @@ Gy_ForeignCurrency::Gy_ForeignCurrency(LibraryFrame& frame, QWidget* parent)
     setWindowTitle(QStringLiteral("币种设置"));
     listFrame->setTitle(QStringLiteral("币种列表"));
     labHJ->hide();                                   // the window shows no record count
-    auto place = [](QWidget* w, int left, int top, int width) {
-        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
-    };
-    place(new QLabel(QStringLiteral("折算方式:"), cardArea), 3960, 1140, 1000);
+    placeOnCard(new QLabel(QStringLiteral("折算方式:"), cardArea), 3960, 1140, 1000);
     ComboZsfs = new QComboBox(cardArea);
     ComboZsfs->setObjectName(QStringLiteral("ComboZsfs"));
     ComboZsfs->addItems(kDirections);
-    place(ComboZsfs, 5040, 1140, 2400);
+    placeOnCard(ComboZsfs, 5040, 1140, 2400);
     load();
     ComboZsfs->setCurrentIndex(0);
 }

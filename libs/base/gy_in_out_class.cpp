@@ -1,5 +1,6 @@
 #include "libs/base/gy_in_out_class.h"
 
+#include "libs/base/printparams/parameter_form.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 
@@ -19,18 +20,11 @@ MasterDataSettings classSettings()
     s.reportTitle = QStringLiteral("收 发 类 别 设 置");
     s.editRightKey = QStringLiteral("Gy_InOutClass_Edit");
     s.lastTabIndex = 10;
-    s.table = QStringLiteral("Gy_InOutClass");
-    s.codeColumn = QStringLiteral("InOutClassCode");
-    s.nameColumn = QStringLiteral("InOutClassName");
-    s.listSql = QStringLiteral("SELECT * FROM Gy_InOutClass ORDER BY InOutClassCode");
-    s.recordSql = QStringLiteral("SELECT * FROM Gy_InOutClass WHERE InOutClassCode = ?");
-    s.listColumns = {{"001", "InOutClassCode"}, {"002", "InOutClassName"}};
-    s.cardFields = {{0, "InOutClassCode"}, {1, "InOutClassName"}};
+    useClassTable(s, QStringLiteral("Gy_InOutClass"));
     s.codeMessage = QStringLiteral("收发类别编码重复!");
     s.nameMessage = QStringLiteral("收发类别名称重复!");
     s.inUseMessage = QStringLiteral("此收发类别已被使用,不能删除!");
     s.deleteErrorMessage = QStringLiteral("系统出现异常,此收发类别不能被删除!");
-    s.inUseProbe = true;
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "common/frame/library_frame.h"
 #include "common/list/list_loader.h"
 #include "libs/base/gy_material_query.h"
+#include "libs/base/window_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -106,28 +107,12 @@ void Gy_Material::buildWindow()
     SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
     SzToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     top->addWidget(SzToolbar);
-    const struct
-    {
-        const char* key;
-        const char* caption;
-        const char* tip;
-    } keys[] = {{"ymsz", "设置", ""}, {"dy", "打印", "点击或按Ctrl+P打印"}, {"yl", "预览", ""}, {nullptr, nullptr, nullptr},
-                {"zj", "增加", "点击或按F5增加"}, {"xg", "修改", "点击或按F3修改"}, {"sc", "删除", "点击或按Ctrl+D删除"},
-                {nullptr, nullptr, nullptr}, {"cx", "查询", "点击或按Ctrl+F查询"}, {"sx", "刷新", ""},
-                {nullptr, nullptr, nullptr}, {"bz", "帮助", "点击或按F1帮助"}, {"fh", "退出", "点击或按Ctrl+X退出"}};
-    for (const auto& k : keys) {
-        if (!k.key) {
-            SzToolbar->addSeparator();
-            continue;
-        }
-        auto* a = new QAction(QString::fromUtf8(k.caption), SzToolbar);
-        const QString name = QString::fromLatin1(k.key);
-        a->setObjectName(name);
-        if (*k.tip)
-            a->setToolTip(QString::fromUtf8(k.tip));
-        SzToolbar->addAction(a);
-        connect(a, &QAction::triggered, this, [this, name] { guarded([this, name] { runKey(name); }); });
-    }
+    addToolKeys(SzToolbar,
+                {{"ymsz", "设置"}, {"dy", "打印", "点击或按Ctrl+P打印"}, {"yl", "预览"}, {},
+                 {"zj", "增加", "点击或按F5增加"}, {"xg", "修改", "点击或按F3修改"}, {"sc", "删除", "点击或按Ctrl+D删除"},
+                 {}, {"cx", "查询", "点击或按Ctrl+F查询"}, {"sx", "刷新"},
+                 {}, {"bz", "帮助", "点击或按F1帮助"}, {"fh", "退出", "点击或按Ctrl+X退出"}},
+                this, [this](const QString& name) { guarded([this, name] { runKey(name); }); });
 
     Pic_Title = new QWidget(this);
     Pic_Title->setObjectName(QStringLiteral("Pic_Title"));
@@ -267,10 +252,7 @@ int Gy_Material::message(const QString& text, int icon, int kind)
 
 QAction* Gy_Material::key(const QString& name) const
 {
-    for (QAction* a : SzToolbar->actions())
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return toolKey(SzToolbar, name);
 }
 
 Gy_MaterialQuery* Gy_Material::queryWindow() const
@@ -524,11 +506,7 @@ void Gy_Material::keyPressEvent(QKeyEvent* e)
 void Gy_Material::closeEvent(QCloseEvent* e)
 {
     loader_->cancel();
-    try {
-        CzxsGrid.saveColWidths();
-    } catch (const DbError&) {
-        // widths are a convenience; closing goes on
-    }
+    storeColumnWidths(CzxsGrid);
     Label1->clear();
     QWidget::closeEvent(e);
 }

@@ -3,6 +3,7 @@
 #include "common/frame/library_frame.h"
 #include "common/lookup/formula.h"
 #include "libs/base/jc_frm_formula_gen.h"
+#include "libs/base/window_keys.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -44,26 +45,16 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
     Tlb_Action = new QToolBar(this);
     Tlb_Action->setObjectName(QStringLiteral("Tlb_Action"));
     Tlb_Action->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct {
-        const char* key;
-        const char* caption;
-        const char* tip;
-        bool separatorAfter;
-    } keys[] = {{"ymsz", "设置", "打印页面设置", false},
-                {"dy", "打印", "点击或按Ctrl+P打印", false},
-                {"yl", "预览", "", true},
-                {"sh", "删行", "点击或按DELETE删行", true},
-                {"bz", "帮助", "点击或按F1帮助", false},
-                {"fh", "退出", "点击或按Ctrl+X退出", false}};
-    for (const auto& k : keys) {
-        QAction* a = Tlb_Action->addAction(QString::fromUtf8(k.caption));
-        a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(QString::fromUtf8(k.tip));
-        const QString name = a->objectName();
-        connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
-        if (k.separatorAfter)
-            Tlb_Action->addSeparator();
-    }
+    addToolKeys(Tlb_Action,
+                {{"ymsz", "设置", "打印页面设置"},
+                 {"dy", "打印", "点击或按Ctrl+P打印"},
+                 {"yl", "预览"},
+                 {},
+                 {"sh", "删行", "点击或按DELETE删行"},
+                 {},
+                 {"bz", "帮助", "点击或按F1帮助"},
+                 {"fh", "退出", "点击或按Ctrl+X退出"}},
+                this, [this](const QString& k) { runKey(k); });
     top->addWidget(Tlb_Action);
 
     auto* picTitle = new QWidget(this);
@@ -86,18 +77,9 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
     resize(twipsToPixels(12075), twipsToPixels(8475));
 
     // Ctrl+P prints the grid as it stands; Ctrl+X closes the window.
-    auto* ctrlP = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
-    connect(ctrlP, &QShortcut::activated, this, [this] {
-        QAction* dy = key(QStringLiteral("dy"));
-        if (dy->isVisible() && dy->isEnabled())
-            PrintFormulaList(false);
-    });
-    auto* ctrlX = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_X), this);
-    connect(ctrlX, &QShortcut::activated, this, [this] {
-        QAction* fh = key(QStringLiteral("fh"));
-        if (fh->isVisible() && fh->isEnabled())
-            close();
-    });
+    addKeyShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_P), key(QStringLiteral("dy")),
+                   [this] { PrintFormulaList(false); });
+    addKeyShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_X), key(QStringLiteral("fh")), [this] { close(); });
 
     WglrGrid.hooks.checkCell = [this](int row, int col, QString& text) { return CheckCell(row, col, text); };
     WglrGrid.hooks.saveRow = [this](int row) { return SaveFormulaRow(row); };
@@ -160,10 +142,7 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
 
 QAction* Gy_MaterialFormula::key(const QString& name) const
 {
-    for (QAction* a : Tlb_Action->actions())
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return toolKey(Tlb_Action, name);
 }
 
 int Gy_MaterialFormula::message(const QString& text, int kind, int icon)
@@ -469,18 +448,11 @@ void Gy_MaterialFormula::PrintFormulaList(bool preview)
 
 void Gy_MaterialFormula::runKey(const QString& k)
 {
-    if (k == QLatin1String("ymsz")) {
-        printer_.showPageSetup();
-    } else if (k == QLatin1String("dy") || k == QLatin1String("yl")) {
-        if (FinishEditing())
-            PrintFormulaList(k == QLatin1String("yl"));
-    } else if (k == QLatin1String("sh")) {
+    if (k == QLatin1String("sh"))
         DeleteFormulaLine();
-    } else if (k == QLatin1String("bz")) {
-        frame_.PressF1();
-    } else if (k == QLatin1String("fh")) {
-        close();
-    }
+    else
+        runGridWindowKey(k, this, frame_, printer_, [this] { return FinishEditing(); },
+                         [this](bool preview) { PrintFormulaList(preview); });
 }
 
 bool Gy_MaterialFormula::eventFilter(QObject* watched, QEvent* event)
@@ -495,24 +467,15 @@ bool Gy_MaterialFormula::eventFilter(QObject* watched, QEvent* event)
 
 void Gy_MaterialFormula::keyPressEvent(QKeyEvent* e)
 {
-    // Esc belongs to the editor; the apostrophe is never typed anywhere.
-    if (e->key() == Qt::Key_Escape || e->text() == QLatin1String("'"))
+    if (isEditorOnlyKey(e))
         return;
     QDialog::keyPressEvent(e);
 }
 
 void Gy_MaterialFormula::closeEvent(QCloseEvent* e)
 {
-    if (!FinishEditing()) {
-        e->ignore();   // stays open on the offending cell
-        return;
-    }
-    try {
-        WglrGrid.saveColWidths();
-    } catch (const DbError&) {
-        // widths are a convenience; closing goes on
-    }
-    QDialog::closeEvent(e);
+    if (closesAfterSave(e, FinishEditing(), WglrGrid))
+        QDialog::closeEvent(e);
 }
 
 } // namespace qorv::rootvale

@@ -3,6 +3,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/masterdata/hierarchical_code.h"
+#include "libs/base/code_schemes.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -82,20 +83,17 @@ Gy_Project::Gy_Project(LibraryFrame& frame, QWidget* parent) : MasterDataForm(fr
     setWindowTitle(QStringLiteral("项目设置"));
     listFrame->setTitle(QStringLiteral("项目列表"));
 
-    auto place = [](QWidget* w, int left, int top, int width) {
-        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
-    };
     Chk_StopFlag = new QCheckBox(QStringLiteral("停用标志"), cardArea);
     Chk_StopFlag->setObjectName(QStringLiteral("Chk_StopFlag"));
-    place(Chk_StopFlag, 7560, 670, 1400);
+    placeOnCard(Chk_StopFlag, 7560, 670, 1400);
     chk_IsFinish = new QCheckBox(QStringLiteral("完工标识"), cardArea);
     chk_IsFinish->setObjectName(QStringLiteral("chk_IsFinish"));
-    place(chk_IsFinish, 9120, 670, 1400);
+    placeOnCard(chk_IsFinish, 9120, 670, 1400);
     auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
-    place(label1, 7560, 1020, 1000);
+    placeOnCard(label1, 7560, 1020, 1000);
     Lbl_codescheme = new QLabel(cardArea);
     Lbl_codescheme->setObjectName(QStringLiteral("Lbl_codescheme"));
-    place(Lbl_codescheme, 8580, 1020, 2400);
+    placeOnCard(Lbl_codescheme, 8580, 1020, 2400);
     Lab_ClassCode = new QLabel(this);
     Lab_ClassCode->hide();
     Lab_ClassName = new QLabel(this);
@@ -118,10 +116,7 @@ Gy_Project::Gy_Project(LibraryFrame& frame, QWidget* parent) : MasterDataForm(fr
 
 void Gy_Project::ShowCodeScheme()
 {
-    const std::optional<QString> s = ReadCodeScheme(db(), QStringLiteral("cwzz_item"));
-    if (!s)
-        throw DbError(DbError::Other, QStringLiteral("Gy_CodeScheme has no row \"cwzz_item\""));
-    scheme_ = *s;
+    scheme_ = RequireCodeScheme(db(), QStringLiteral("cwzz_item"));
     Lbl_codescheme->setText(schemeStars(scheme_));
 }
 
@@ -129,13 +124,10 @@ bool Gy_Project::checkCode(const QString& text)
 {
     // The parent is looked for in the list; a parent added meanwhile by
     // another clerk is found after "刷新".
-    const CodeCheck c = CheckHierarchicalCode(text, scheme_, [this](const QString& p) { return findCodeRow(p) >= 0; });
+    const CodeCheck c = checkListedCode(text, scheme_);
     if (!c.ok) {
         if (c.message == noParentText())
             parentCode_.clear();
-        message(c.message, 1);
-        if (card.hasBox(0))
-            card.box(0)->textField()->setFocus();
         return false;
     }
     codeLevel_ = c.level;

@@ -3,6 +3,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/masterdata/hierarchical_code.h"
+#include "libs/base/code_schemes.h"
 #include "libs/base/gy_project.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -52,17 +53,14 @@ Gy_ProjectSort::Gy_ProjectSort(LibraryFrame& frame, QWidget* parent) : MasterDat
     addKey(QStringLiteral("mlsz"), QStringLiteral("项目"), QString(), QStringLiteral("sx"));
     ownKeys_ << QStringLiteral("mlsz");
 
-    auto place = [](QWidget* w, int left, int top, int width) {
-        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
-    };
     CheckIsTax = new QCheckBox(QStringLiteral("计税标识"), cardArea);
     CheckIsTax->setObjectName(QStringLiteral("CheckIsTax"));
-    place(CheckIsTax, 4800, 960, 1500);
+    placeOnCard(CheckIsTax, 4800, 960, 1500);
     auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
-    place(label1, 4800, 600, 900);
+    placeOnCard(label1, 4800, 600, 900);
     Lbl_codescheme = new QLabel(cardArea);
     Lbl_codescheme->setObjectName(QStringLiteral("Lbl_codescheme"));
-    place(Lbl_codescheme, 5640, 600, 2400);
+    placeOnCard(Lbl_codescheme, 5640, 600, 2400);
 
     // Ctrl+A adds as "zj" does: the right first, then only while "zj" is usable.
     auto* ctrlA = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), this);
@@ -83,10 +81,7 @@ Gy_ProjectSort::Gy_ProjectSort(LibraryFrame& frame, QWidget* parent) : MasterDat
 
 void Gy_ProjectSort::ShowCodeScheme()
 {
-    const std::optional<QString> s = ReadCodeScheme(db(), QStringLiteral("cwzz_item"));
-    if (!s)
-        throw DbError(DbError::Other, QStringLiteral("Gy_CodeScheme has no row \"cwzz_item\""));
-    const QString stars = schemeStars(*s);
+    const QString stars = schemeStars(RequireCodeScheme(db(), QStringLiteral("cwzz_item")));
     Lbl_codescheme->setText(stars);
     // The stars before the first blank, or all of them with one level.
     const qsizetype blank = stars.indexOf(QLatin1Char(' '));

@@ -75,18 +75,15 @@ Gy_Warehouse::Gy_Warehouse(LibraryFrame& frame, QWidget* parent)
     addKey(QStringLiteral("PersonLimit"), QStringLiteral("人员权限"), QString(), QStringLiteral("first"));
     ownKeys_ << QStringLiteral("Limit") << QStringLiteral("PersonLimit");
 
-    auto place = [](QWidget* w, int left, int top, int width) {
-        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
-    };
-    place(new QLabel(QStringLiteral("属性:"), cardArea), 3360, 1980, 700);
+    placeOnCard(new QLabel(QStringLiteral("属性:"), cardArea), 3360, 1980, 700);
     Lrcomb0 = new QComboBox(cardArea);
     Lrcomb0->setEditable(true);
     Lrcomb0->setObjectName(QStringLiteral("Lrcomb0"));
-    place(Lrcomb0, 4080, 1980, 2400);
+    placeOnCard(Lrcomb0, 4080, 1980, 2400);
     LrCheck1 = new QCheckBox(QStringLiteral("货区管理"), cardArea);
-    place(LrCheck1, 1080, 2400, 1500);
+    placeOnCard(LrCheck1, 1080, 2400, 1500);
     LrCheck2 = new QCheckBox(QStringLiteral("储备预警"), cardArea);
-    place(LrCheck2, 4080, 2400, 1500);
+    placeOnCard(LrCheck2, 4080, 2400, 1500);
     lblMsg->setText(QStringLiteral("说明：此仓库已使用，只能修改部分属性!"));
 
     load();

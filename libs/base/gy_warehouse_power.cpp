@@ -2,6 +2,7 @@
 
 #include "common/frame/library_frame.h"
 #include "libs/base/gy_warehouse.h"
+#include "libs/base/window_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -237,20 +238,10 @@ Gy_WarehousePersonPower::Gy_WarehousePersonPower(LibraryFrame& frame, QWidget* p
     SzToolbar = new QToolBar(this);
     SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
     SzToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct {
-        const char* key;
-        const char* caption;
-        const char* tip;
-    } keys[] = {{"bc", "保存", "点击按钮或按F6保存当前记录"},
-                {"sx", "刷新", ""},
-                {"bz", "帮助", "点击或按F1帮助"},
-                {"tc", "退出", "点击或按Ctrl+X退出"}};
-    for (const auto& k : keys) {
-        QAction* a = SzToolbar->addAction(QString::fromUtf8(k.caption));
-        a->setObjectName(QString::fromLatin1(k.key));
-        if (*k.tip)
-            a->setToolTip(QString::fromUtf8(k.tip));
-    }
+    addToolKeys(SzToolbar, {{"bc", "保存", "点击按钮或按F6保存当前记录"},
+                            {"sx", "刷新"},
+                            {"bz", "帮助", "点击或按F1帮助"},
+                            {"tc", "退出", "点击或按Ctrl+X退出"}});
     top->addWidget(SzToolbar);
     auto* row = new QHBoxLayout;
     Label1 = new QLabel(QStringLiteral("操作员:"), this);
@@ -280,11 +271,7 @@ Gy_WarehousePersonPower::Gy_WarehousePersonPower(LibraryFrame& frame, QWidget* p
     };
     shortcut(QKeySequence(Qt::Key_F6), [this] { SaveOperatorWarehouses(); });
     shortcut(QKeySequence(Qt::Key_F1), [this] { frame_.PressF1(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_X), [this] {
-        QAction* a = key(QStringLiteral("tc"));
-        if (a->isVisible() && a->isEnabled())
-            close();
-    });
+    addKeyShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_X), key(QStringLiteral("tc")), [this] { close(); });
     connect(Cmb_Person, &QComboBox::activated, this, [this](int) { ShowOperatorWarehouses(); });
     Cmb_Person->installEventFilter(this);
     Cmb_Person->lineEdit()->installEventFilter(this);
@@ -297,10 +284,7 @@ Gy_WarehousePersonPower::Gy_WarehousePersonPower(LibraryFrame& frame, QWidget* p
 
 QAction* Gy_WarehousePersonPower::key(const QString& name) const
 {
-    for (QAction* a : SzToolbar->actions())
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return toolKey(SzToolbar, name);
 }
 
 QTreeWidgetItem* Gy_WarehousePersonPower::node(const QString& key) const

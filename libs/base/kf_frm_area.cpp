@@ -156,15 +156,12 @@ KF_FrmArea::KF_FrmArea(LibraryFrame& frame, QWidget* parent)
     body->setStretchFactor(1, 1);
     tree_ = AreaTree(TreeView);
 
-    auto place = [](QWidget* w, int left, int top, int width) {
-        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
-    };
     auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
     label1->setObjectName(QStringLiteral("Label1"));
-    place(label1, 120, 1140, 900);
+    placeOnCard(label1, 120, 1140, 900);
     Lbl_codescheme = new QLabel(cardArea);
     Lbl_codescheme->setObjectName(QStringLiteral("Lbl_codescheme"));
-    place(Lbl_codescheme, 1080, 1140, 2400);
+    placeOnCard(Lbl_codescheme, 1080, 1140, 2400);
     Kvcommand1_2 = new QPushButton(QStringLiteral("..."), cardArea);
     Kvcommand1_2->setObjectName(QStringLiteral("Kvcommand1_2"));
     Kvcommand1_2->setFocusPolicy(Qt::NoFocus);
@@ -415,13 +412,10 @@ void KF_FrmArea::CancelEdit()
 
 bool KF_FrmArea::checkCode(const QString& text)
 {
-    const CodeCheck c = CheckHierarchicalCode(text, AreaScheme, [this](const QString& p) { return findCodeRow(p) >= 0; });
+    const CodeCheck c = checkListedCode(text, AreaScheme);
     NewParentCode = c.parent;
     if (!c.ok) {
         NewParentCode.clear();
-        message(c.message, 1);
-        if (card.hasBox(0))
-            card.box(0)->textField()->setFocus();
         return false;
     }
     NewCodeLevel = c.level;

@@ -15,16 +15,9 @@ MasterDataSettings packingSettings()
     s.reportCode = QStringLiteral("Gy_baozhuangfs");
     s.reportTitle = QStringLiteral("包 装 要 求");
     s.editRightKey = QStringLiteral("Gy_baozhuangEdit");
-    s.table = QStringLiteral("GY_baozhuangFS");
-    s.codeColumn = QStringLiteral("InOutClassCode");
-    s.nameColumn = QStringLiteral("InOutClassName");
-    s.listSql = QStringLiteral("SELECT * FROM GY_baozhuangFS ORDER BY InOutClassCode");
-    s.recordSql = QStringLiteral("SELECT * FROM GY_baozhuangFS WHERE InOutClassCode = ?");
-    s.listColumns = {{"001", "InOutClassCode"}, {"002", "InOutClassName"}};
-    s.cardFields = {{0, "InOutClassCode"}, {1, "InOutClassName"}};
+    useClassTable(s, QStringLiteral("GY_baozhuangFS"));
     s.requiredBoxes = {0, 1};
     s.checkBoxesOnSave = false;
-    s.inUseProbe = true;
     s.codeMessage = QStringLiteral("包装要求编码重复!");
     s.nameMessage = QStringLiteral("包装要求重复!");
     s.inUseMessage = QStringLiteral("此包装要求已被使用,不能删除!");

@@ -12,15 +12,8 @@ MasterDataSettings machineTypeSettings()
     s.formKey = QStringLiteral("Gy_jiagongjixing");
     s.reportTitle = QStringLiteral("加 工 机 型");
     s.editRightKey = QStringLiteral("Gy_DiffSort_Edit");
-    s.table = QStringLiteral("GY_jiagongjixing");
-    s.codeColumn = QStringLiteral("InOutClassCode");
-    s.nameColumn = QStringLiteral("InOutClassName");
-    s.listSql = QStringLiteral("SELECT * FROM GY_jiagongjixing ORDER BY InOutClassCode");
-    s.recordSql = QStringLiteral("SELECT * FROM GY_jiagongjixing WHERE InOutClassCode = ?");
-    s.listColumns = {{"001", "InOutClassCode"}, {"002", "InOutClassName"}};
-    s.cardFields = {{0, "InOutClassCode"}, {1, "InOutClassName"}};
+    useClassTable(s, QStringLiteral("GY_jiagongjixing"));
     s.requiredBoxes = {0, 1};
-    s.inUseProbe = true;
     s.codeMessage = QStringLiteral("加工机型编码重复!");
     s.nameMessage = QStringLiteral("加工机型名称重复!");
     s.inUseMessage = QStringLiteral("此加工机型已被使用,不能删除!");

@@ -76,19 +76,16 @@ GY_makeProcess::GY_makeProcess(LibraryFrame& frame, QWidget* parent) : MasterDat
 {
     setWindowTitle(QStringLiteral("工序设置"));
     listFrame->setTitle(QStringLiteral("工序列表"));
-    auto place = [](QWidget* w, int left, int top, int width) {
-        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
-    };
     auto* classLabel = new QLabel(QStringLiteral("工序类别:"), cardArea);
     classLabel->setObjectName(QStringLiteral("TsLabel_class"));
     classLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(classLabel, 60, 660, 1080);
+    placeOnCard(classLabel, 60, 660, 1080);
     Combo1 = new ChoiceCombo(processClasses(), cardArea);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    place(Combo1, 1200, 660, 1800);
+    placeOnCard(Combo1, 1200, 660, 1800);
     Label2 = new QLabel(QStringLiteral("单位工资 是指[ 元/单位 ],用于计算工人工资"), cardArea);
     Label2->setObjectName(QStringLiteral("Label2"));
-    place(Label2, 3720, 1500, 4200);
+    placeOnCard(Label2, 3720, 1500, 4200);
     LrCheck0 = new QCheckBox(QStringLiteral("停用标志"), cardArea);
     LrCheck0->setObjectName(QStringLiteral("LrCheck_0"));
     LrCheck0->hide();

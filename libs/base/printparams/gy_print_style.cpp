@@ -77,19 +77,16 @@ GY_printStyle::GY_printStyle(LibraryFrame& frame, const BaseSetSettings& p, QWid
 {
     setWindowTitle(p.caption.isEmpty() ? QStringLiteral("印件种类设置") : p.caption);
     listFrame->setTitle(QStringLiteral("印件种类列表"));
-    auto place = [](QWidget* w, int left, int top, int width) {
-        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
-    };
     auto* classLabel = new QLabel(QStringLiteral("印件大类:"), cardArea);
     classLabel->setObjectName(QStringLiteral("TsLabel_3"));
     classLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(classLabel, 3720, 240, 1140);
+    placeOnCard(classLabel, 3720, 240, 1140);
     Combo1 = new ChoiceCombo(majorClasses(), cardArea);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    place(Combo1, 4920, 240, 1800);
+    placeOnCard(Combo1, 4920, 240, 1800);
     auto* hint = new QLabel(QStringLiteral("(请选择不要修改)"), cardArea);
     hint->setObjectName(QStringLiteral("Label1"));
-    place(hint, 4920, 1020, 3000);
+    placeOnCard(hint, 4920, 1020, 3000);
     load();
     recaption(card.label(0), p.str_Label + QStringLiteral("编码:"));
     recaption(card.label(1), p.str_Label + QStringLiteral("名称:"));

@@ -17,6 +17,18 @@ MasterDataSettings parameterSettings()
     return s;
 }
 
+void useClassTable(MasterDataSettings& s, const QString& table)
+{
+    s.table = table;
+    s.codeColumn = QStringLiteral("InOutClassCode");
+    s.nameColumn = QStringLiteral("InOutClassName");
+    s.listSql = QStringLiteral("SELECT * FROM %1 ORDER BY InOutClassCode").arg(table);
+    s.recordSql = QStringLiteral("SELECT * FROM %1 WHERE InOutClassCode = ?").arg(table);
+    s.listColumns = {{"001", "InOutClassCode"}, {"002", "InOutClassName"}};
+    s.cardFields = {{0, "InOutClassCode"}, {1, "InOutClassName"}};
+    s.inUseProbe = true;
+}
+
 FlaggedParameterForm::FlaggedParameterForm(LibraryFrame& frame, MasterDataSettings settings, QWidget* parent)
     : MasterDataForm(frame, std::move(settings), parent)
 {

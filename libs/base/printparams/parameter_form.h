@@ -20,6 +20,13 @@ namespace qorv::rootvale {
 
 MasterDataSettings parameterSettings();
 
+// The table options of a window over a table laid out like Gy_InOutClass
+// (the receipt and issue classes, machine types, packing requirements): code
+// InOutClassCode and name InOutClassName in list columns "001" and "002" and
+// card boxes 0 and 1, the list in code order, and the trial-delete probe
+// telling whether others refer to a record.
+void useClassTable(MasterDataSettings& s, const QString& table);
+
 // A code-and-name parameter window (machine types, packing requirements):
 // the master-data form with its trial-delete probe and the flag group
 // "收发标志:" that the probe enables or disables. The group is never shown

@@ -12,6 +12,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
+#include "common/print/preview_window.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -22,6 +23,20 @@
 #include <utility>
 
 namespace qorv::test {
+
+// Runs `press` (a window's preview key), closes the preview window it opens
+// and gives that window's caption; empty when no preview opened.
+inline QString closePreview(const std::function<void()>& press)
+{
+    TestDialogScript script;
+    QString caption;
+    script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+        caption = p.windowTitle();
+        p.key(QStringLiteral("fh"))->trigger();
+    });
+    press();
+    return script.finished() ? caption : QString();
+}
 
 // Clears card box `box` of window `w` and types `text`: plain characters as
 // key presses, others as an input method sends them (the key carries only the text).

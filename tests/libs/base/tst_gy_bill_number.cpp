@@ -318,17 +318,7 @@ private slots:
         goTo(f, "T1", "005");
         QTest::keyClick(&f.WglrGrid, 'Q');                             // the editor is open on "Q"
         QVERIFY(f.WglrGrid.isEditing());
-        {
-            TestDialogScript script;
-            QString caption;
-            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
-                caption = p.windowTitle();
-                p.key(QStringLiteral("fh"))->trigger();
-            });
-            f.key("yl")->trigger();
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-            QCOMPARE(caption, QStringLiteral("报表预览_单据设置"));
-        }
+        QCOMPARE(test::closePreview([&] { f.key("yl")->trigger(); }), QStringLiteral("报表预览_单据设置"));
         QCOMPARE(stored("T1").first().string("Profix"), QStringLiteral("Q"));
         QCOMPARE(cell(f, "T1", "005"), QStringLiteral("Q"));
 

@@ -148,6 +148,32 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_CodeScheme"), 10);   // rows are never added
     }
 
+    // "yl" writes the changed row before the preview under the window's
+    // title; a refused row previews nothing; "fh" closes the window.
+    void previewSavesFirstAndCloseKey()
+    {
+        conn->exec("UPDATE Gy_CodeScheme SET codescheme = '222' WHERE ItemCode IN ('Gy_Depar', 'KF_MArea')");
+        Gy_CodeScheme f(*frame);
+        f.show();
+        QVERIFY(typeScheme(f, "Gy_Depar", "223"));
+        QCOMPARE(test::closePreview([&] { f.key("yl")->trigger(); }), QStringLiteral("报表预览_系统分级编码方案设置"));
+        QCOMPARE(stored("Gy_Depar"), QStringLiteral("223"));
+        QLineEdit* editor = editorOn(f, rowOf(f, "KF_MArea"), f.WglrGrid.findColumn("005"));
+        QVERIFY(editor);
+        retype(editor, "22211");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("编码方案的级数不能大于最大级数!"));
+            f.key("yl")->trigger();                          // no preview follows
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(f.WglrGrid.isEditing());
+        f.WglrGrid.finishEditing(true);
+        QCOMPARE(stored("KF_MArea"), QStringLiteral("222"));
+        f.key("fh")->trigger();
+        QVERIFY(!f.isVisible());
+    }
+
     // Enter moves to the next editable cell: on the grid without opening an
     // editor, in the editor once the value passed its test (the row left is
     // written); on the last row it wraps to that row's first editable cell.

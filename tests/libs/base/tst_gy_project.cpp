@@ -12,11 +12,13 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "libs/base/gy_project_sort.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
@@ -618,6 +621,26 @@ private slots:
         }
         QCOMPARE(flags("Gy_Project"), QStringLiteral("01:1"));
         QCOMPARE(flags("cwzz_item"), QStringLiteral("01:1"));
+    }
+
+    // Neither window opens without the scheme row of cwzz_item; the error
+    // names the missing row.
+    void noSchemeRow()
+    {
+        conn->exec(QStringLiteral("UPDATE Gy_CodeScheme SET ItemCode = 'cwzz_itemX' WHERE ItemCode = 'cwzz_item'"));
+        const auto restore = qScopeGuard([this] {
+            conn->exec(QStringLiteral("UPDATE Gy_CodeScheme SET ItemCode = 'cwzz_item' WHERE ItemCode = 'cwzz_itemX'"));
+        });
+        const std::function<void()> opens[] = {[this] { Gy_ProjectSort w(*frame); }, [this] { Gy_Project w(*frame); }};
+        for (const auto& open : opens) {
+            QString error;
+            try {
+                open();
+            } catch (const DbError& e) {
+                error = e.text();
+            }
+            QCOMPARE(error, QStringLiteral("Gy_CodeScheme has no row \"cwzz_item\""));
+        }
     }
 
     // Both windows open through the library's function keys.

@@ -1,0 +1,18 @@
+#include "libs/base/code_schemes.h"
+
+#include "common/masterdata/hierarchical_code.h"
+#include "platform/db/db_error.h"
+
+#include <optional>
+
+namespace qorv::rootvale {
+
+QString RequireCodeScheme(Connection& conn, const QString& kind)
+{
+    const std::optional<QString> s = ReadCodeScheme(conn, kind);
+    if (!s)
+        throw DbError(DbError::Other, QStringLiteral("Gy_CodeScheme has no row \"%1\"").arg(kind));
+    return *s;
+}
+
+} // namespace qorv::rootvale
