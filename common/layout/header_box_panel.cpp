@@ -376,6 +376,10 @@ void HeaderBoxPanel::openLookup(int i)
     const HeaderBoxLayout &l = layout_.box(i);
     if (!hasBox(i) || !l.HelpFlag || !lookup)
         return;
+    // A box that takes no typing (a document browsed, a locked field) takes no
+    // choice either: its button stays inert.
+    if (!box(i)->Enabled())
+        return;
     lookupActive_ = true;
     QString code, name;
     const bool chosen = lookup(i, {l.HelpType, l.HelpCode, text(i).trimmed()}, code, name);

@@ -191,9 +191,13 @@ private slots:
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         const qint64 id = f->documentId();
         QVERIFY(id != 0);
-        // Browsing, no box takes typing, the highest one included.
+        // Browsing, no box takes typing, the highest one included, nor a choice
+        // from its lookup button (no lookup opens).
         for (int b = 0; b <= f->header().boxCount(); ++b)
             QVERIFY2(!f->header().hasBox(b) || !f->header().box(b)->Enabled(), qPrintable(QString::number(b)));
+        QVERIFY(f->header().lookupButton(5));
+        QTest::mouseClick(f->header().lookupButton(5), Qt::LeftButton);
+        QCOMPARE(f->header().text(5), QStringLiteral("生产领料"));
         QCOMPARE(conn->scalar("SELECT OldBillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
                  QStringLiteral("OLD-1"));
         QCOMPARE(conn->scalar("SELECT IssueNum FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
