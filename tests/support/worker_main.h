@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QStringList>
@@ -85,6 +86,26 @@ inline bool runWorkers(const QList<QStringList> &arguments, int ms, QList<QByteA
         outputs << p->readAllStandardOutput();
     }
     return true;
+}
+
+// Workstations racing to save: starts a copy of this program for each list of
+// arguments, gives their windows 1.5 s to open and be filled in, then writes
+// the file `go` they wait for, so that they save at once. `outcomes` gets the
+// trimmed standard output of each, in the order of `arguments`. False, with the
+// running test failed, as runWorkers.
+inline bool raceWorkers(const QList<QStringList> &arguments, const QString &go, QStringList &outcomes)
+{
+    QList<QByteArray> outputs;
+    const bool ran = runWorkers(arguments, 120000, outputs, [&] {
+        QTest::qWait(1500);
+        QFile goFile(go);
+        QVERIFY(goFile.open(QIODevice::WriteOnly));
+        goFile.close();
+    });
+    outcomes.clear();
+    for (const QByteArray &output : outputs)
+        outcomes << QString::fromUtf8(output).trimmed();
+    return ran;
 }
 
 } // namespace qorv::test

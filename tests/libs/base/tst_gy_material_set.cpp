@@ -383,17 +383,9 @@ private slots:
             QList<QStringList> workers;
             for (const QString& name : names)
                 workers << QStringList{"--worker", number, name, go};
-            QList<QByteArray> outputs;
-            if (!test::runWorkers(workers, 120000, outputs, [&] {
-                    QTest::qWait(1500);   // both cards open and filled in
-                    QFile goFile(go);
-                    QVERIFY(goFile.open(QIODevice::WriteOnly));
-                    goFile.close();
-                }))
-                return;
             QStringList outcomes;
-            for (const QByteArray& output : outputs)
-                outcomes << QString::fromUtf8(output).trimmed();
+            if (!test::raceWorkers(workers, go, outcomes))
+                return;
             QStringList sorted = outcomes;
             sorted.sort();
             QCOMPARE(sorted, (QStringList{QStringLiteral("保存成功!"), QStringLiteral("物料编码重复!")}));

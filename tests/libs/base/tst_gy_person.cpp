@@ -195,24 +195,15 @@ private slots:
         const int each = 5;
         QTemporaryDir dir;
         const QString go = dir.filePath(QStringLiteral("go"));
-        std::vector<std::unique_ptr<QProcess>> workers;
-        for (const QString& prefix : prefixes) {
-            auto p = std::make_unique<QProcess>();
-            p->start(QCoreApplication::applicationFilePath(), {"--worker", prefix, QString::number(each), go});
-            QVERIFY(p->waitForStarted());
-            workers.push_back(std::move(p));
-        }
-        QTest::qWait(1500);   // every window open
-        QFile goFile(go);
-        QVERIFY(goFile.open(QIODevice::WriteOnly));
-        goFile.close();
+        QList<QStringList> workers;
+        for (const QString& prefix : prefixes)
+            workers << QStringList{"--worker", prefix, QString::number(each), go};
+        QStringList outcomes;
+        if (!test::raceWorkers(workers, go, outcomes))
+            return;
         const QString saved = QStringList(each, QStringLiteral("保存完毕!")).join(QLatin1Char('|'));
-        for (auto& p : workers) {
-            QVERIFY(p->waitForFinished(120000));
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
-                     p->readAllStandardError().constData());
-            QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), saved);
-        }
+        for (const QString& outcome : outcomes)
+            QCOMPARE(outcome, saved);
         const int added = int(prefixes.size()) * each;
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Person"), added);
         QCOMPARE(count("SELECT COUNT(*) FROM Rs_BasicInfo WHERE EmpNo IN (SELECT PersonCode FROM Gy_Person)"), added);

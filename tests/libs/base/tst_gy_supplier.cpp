@@ -671,17 +671,9 @@ private slots:
             QList<QStringList> workers;
             for (const QString& name : {QStringLiteral("甲%1").arg(round), QStringLiteral("乙%1").arg(round)})
                 workers << QStringList{"--worker", code, name, go};
-            QList<QByteArray> outputs;
-            if (!test::runWorkers(workers, 120000, outputs, [&] {
-                    QTest::qWait(1500);          // both windows open and typed in
-                    QFile goFile(go);
-                    QVERIFY(goFile.open(QIODevice::WriteOnly));
-                    goFile.close();
-                }))
-                return;
             QStringList outcomes;
-            for (const QByteArray& output : outputs)
-                outcomes << QString::fromUtf8(output).trimmed();
+            if (!test::raceWorkers(workers, go, outcomes))
+                return;
             outcomes.sort();
             QCOMPARE(outcomes, (QStringList{QStringLiteral("供应商编码重复!"), QStringLiteral("保存完毕!")}));
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Gy_Supplier WHERE suppliercode = '%1'").arg(code)), 1);
