@@ -666,6 +666,8 @@ bool DiscardUnsavedWorkOrder(Connection &conn, const QString &number)
         conn.exec(QStringLiteral("DELETE FROM JL_OtherPonderInfo WHERE TheCode = ?"), {no});
         conn.exec(QStringLiteral("DELETE FROM YW_printBJ WHERE scdh = ?"), {no});
         conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ?"), {no});
+        // The next new work order takes the number again when no later one was handed out.
+        GiveBackMonthlyNumber(conn, QStringLiteral("SCD"), QStringLiteral("JL_OtherPonderInfo"), no);
         tx.commit();
         return true;
     });
