@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <exception>
@@ -159,6 +160,12 @@ QString numberBoxText(double value);
 // The product class code of a class name: the InvSortCode of the first material class under "02"
 // whose name equals `name`; empty when there is none.
 QString ProductClassCode(Connection &conn, const QString &name);
+
+// The base data the work order window chooses from that does not exist yet, as messages that
+// say which and where to make it: customers (box 3), product classes, that is material classes
+// whose code starts "02" (box 37), units (box 9). Only the boxes in `boxes` are looked at (all
+// three when empty); the messages come in that order.
+QStringList MissingWorkOrderBaseData(Connection &conn, const QVector<int> &boxes = {});
 
 // The work order of `number` (trimmed) with its components in xhID order (each with its record),
 // materials and steps; none when no header row exists ("可能原因：..." is the caller's message).
