@@ -181,6 +181,26 @@ QString ReserveMonthlyNumber(Connection &conn, const QString &prefix, const QStr
     return number;
 }
 
+bool GiveBackMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &number)
+{
+    checkObjectName(table, QStringLiteral("table"));
+    const QString no = number.trimmed();
+    if (!no.startsWith(prefix) || no.size() < prefix.size() + 6 + 4)
+        return false;
+    const QString month = no.mid(prefix.size(), 6);
+    bool monthOk = false, serialOk = false;
+    month.toInt(&monthOk);
+    const qint64 serial = no.mid(prefix.size() + 6).toLongLong(&serialOk);
+    if (!monthOk || !serialOk || serial < 1)
+        return false;
+    // The counter holds the next serial to hand out: it moves back only while no later number was
+    // taken, tested and written in one statement.
+    return conn.exec(QStringLiteral("UPDATE Gy_MonthlyCounter SET NowNumber = ? WHERE RegisterName = ? AND "
+                                    "Prefix = ? AND YearMonth = ? AND NowNumber = ?"),
+                     {serial, table, prefix, month, serial + 1})
+           > 0;
+}
+
 QString NextProductNumber(Connection &conn, const QDate &date)
 {
     return NextMonthlyNumber(conn, QString(), QStringLiteral("Gy_Material"), QStringLiteral("MNumber"),

@@ -86,8 +86,9 @@ QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString
 // A number of a document that numbers itself by month and reserves each number in a register
 // table at once (work orders in JL_OtherPonderInfo): `prefix`, the month of `date` as yyyymm and a
 // serial of at least four digits. The serial comes from the month's counter in Gy_MonthlyCounter
-// (register table, prefix, month), which only ever advances: a number is never handed out twice,
-// also when its register row (the highest of the month, say) was deleted since. A month without a
+// (register table, prefix, month), which advances with every number: a number is not handed out
+// again when its register row (the highest of the month, say) was deleted since, unless it was
+// given back with GiveBackMonthlyNumber. A month without a
 // counter starts above the highest number of that month already in the register; a number that
 // is in the register already is passed over. The register row (`column` only; the other columns
 // take their defaults) is inserted before the number is returned. Runs in the caller's
@@ -97,6 +98,14 @@ QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString
 //   });
 QString ReserveMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
                              const QDate &date);
+
+// Gives a number of ReserveMonthlyNumber back to its month's counter when it is still the last
+// one handed out, so that the next reservation of the month hands it out again: one conditional
+// update of the counter (it moves back only while it stands right above `number`), safe against
+// a reservation running at the same moment. The register row is the caller's to delete, in the
+// same transaction. True when the number was given back; false when a later number was handed
+// out since or `number` is no number of `prefix`. Runs in the caller's transaction.
+bool GiveBackMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &number);
 
 // The number of a product material made for a work order: yyyymm of `date` and a four-digit
 // serial, one above the month's highest MNumber among the materials that carry a work order

@@ -321,6 +321,30 @@ std::optional<WorkOrder> LoadWorkOrder(Connection &conn, const QString &number)
     return wo;
 }
 
+QStringList MissingWorkOrderBaseData(Connection &conn, const QVector<int> &boxes)
+{
+    struct Need
+    {
+        int box;
+        const char *sql;
+        const char *message;
+    };
+    static const Need needs[] = {
+        {3, "SELECT 1 FROM Gy_Customer", "还没有客户: 请先在 客户档案 中建立客户(或用本窗口客户名称旁的\"新增\")。"},
+        {37, "SELECT 1 FROM Kf_InvSort WHERE InvSortCode LIKE '02%'",
+         "还没有产品分类: 请先在 物料分类设置 中建立编码以\"02\"开头的分类。"},
+        {9, "SELECT 1 FROM Gy_UnitSet", "还没有计量单位: 请先在 计量单位设置 中建立产品的单位。"},
+    };
+    QStringList missing;
+    for (const Need &n : needs) {
+        if (!boxes.isEmpty() && !boxes.contains(n.box))
+            continue;
+        if (conn.query(QString::fromUtf8(n.sql), {}, 1).isEmpty())
+            missing << QString::fromUtf8(n.message);
+    }
+    return missing;
+}
+
 QString ReserveWorkOrderNumber(Connection &conn, const QDate &today)
 {
     return withRetry(conn, [&] {
@@ -666,6 +690,8 @@ bool DiscardUnsavedWorkOrder(Connection &conn, const QString &number)
         conn.exec(QStringLiteral("DELETE FROM JL_OtherPonderInfo WHERE TheCode = ?"), {no});
         conn.exec(QStringLiteral("DELETE FROM YW_printBJ WHERE scdh = ?"), {no});
         conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ?"), {no});
+        // The next new work order takes the number again when no later one was handed out.
+        GiveBackMonthlyNumber(conn, QStringLiteral("SCD"), QStringLiteral("JL_OtherPonderInfo"), no);
         tx.commit();
         return true;
     });

@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <exception>
@@ -160,6 +161,12 @@ QString numberBoxText(double value);
 // whose name equals `name`; empty when there is none.
 QString ProductClassCode(Connection &conn, const QString &name);
 
+// The base data the work order window chooses from that does not exist yet, as messages that
+// say which and where to make it: customers (box 3), product classes, that is material classes
+// whose code starts "02" (box 37), units (box 9). Only the boxes in `boxes` are looked at (all
+// three when empty); the messages come in that order.
+QStringList MissingWorkOrderBaseData(Connection &conn, const QVector<int> &boxes = {});
+
 // The work order of `number` (trimmed) with its components in xhID order (each with its record),
 // materials and steps; none when no header row exists ("可能原因：..." is the caller's message).
 std::optional<WorkOrder> LoadWorkOrder(Connection &conn, const QString &number);
@@ -169,8 +176,8 @@ std::optional<ComponentRecord> LoadComponentRecord(Connection &conn, const QStri
 
 // The next work order number, "SCD" + yyyymm of `today` (the workstation's date) + a serial of
 // at least four digits, reserved at once in JL_OtherPonderInfo. Taken from the monthly counter,
-// so two clerks never receive the same number, and a number whose reservation was deleted is not
-// handed out again. Runs in a transaction of its own, repeated when it meets another
+// so two clerks never receive the same number; a number whose reservation was deleted is not
+// handed out again unless DiscardUnsavedWorkOrder gave it back. Runs in a transaction of its own, repeated when it meets another
 // workstation's; a database error reaches the caller as DbError.
 QString ReserveWorkOrderNumber(Connection &conn, const QDate &today);
 
@@ -283,8 +290,9 @@ struct WorkOrderSaveResult
 WorkOrderSaveResult SaveWorkOrder(Connection &conn, WorkOrder &wo, const QString &current);
 
 // Closing the window on a work order never saved: when no header row of `number` exists, its
-// reservation, component list and records are deleted. False when a header exists (nothing
-// deleted).
+// reservation, component list and records are deleted, and the number is given back to the
+// month's counter when no later number was handed out since (the next new work order then shows
+// it again). False when a header exists (nothing deleted).
 bool DiscardUnsavedWorkOrder(Connection &conn, const QString &number);
 
 // The product material of a work order (yw_WLtoGD): replaces the work order's link rows with one

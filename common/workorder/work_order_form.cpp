@@ -1,6 +1,7 @@
 #include "common/workorder/work_order_form.h"
 
 #include "common/controls/ftextbox.h"
+#include "common/customer/gy_customer.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/layout/header_box_panel.h"
@@ -10,6 +11,7 @@
 #include "common/lookup/picture_field.h"
 #include "common/printspec/frm_yjggxz.h"
 #include "common/printspec/print_spec.h"
+#include "common/workorder/order_picker.h"
 #include "common/workorder/work_order_entry_points.h"
 #include "common/workorder/work_order_grids.h"
 #include "common/workorder/work_order_lines.h"
@@ -144,7 +146,11 @@ FrmGongDan::FrmGongDan(LibraryFrame &frame, const QString &openMode, const QStri
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(13305), px(10065));
     paint(this);
-    boxes_ = std::make_unique<HeaderBoxPanel>(this, HeaderBoxOptions::of(frame_, {.placeBoxes = false, .enterLimit = 42}));
+    // The boxes' typing rules are key filters only: a text being typed that is no number yet (a
+    // quantity begun with ".") stays as typed.
+    HeaderBoxOptions boxOptions = HeaderBoxOptions::of(frame_, {.placeBoxes = false, .enterLimit = 42});
+    boxOptions.clean.clearNonNumbers = false;
+    boxes_ = std::make_unique<HeaderBoxPanel>(this, boxOptions);
     lookups_ = std::make_unique<LookupService>(frame_, this);
     build();
     billId_ = openMode_ == QLatin1String("2") ? number.trimmed() : QString();
@@ -622,6 +628,11 @@ void FrmGongDan::prepare()
         boxes_->setText(32, wo_.header.zdrq);
         jcbutton8->setEnabled(false);
         showComponents();
+        // A new installation may lack what the boxes are chosen from: say which before typing.
+        const QStringList missing = MissingWorkOrderBaseData(*conn_);
+        if (!missing.isEmpty())
+            frame_.ShowMsg(QStringLiteral("工单要用的基础资料还没有建立:\r\n") + missing.join(QStringLiteral("\r\n")),
+                           kMsgOk, kIconInformation, this);
     } else if (openMode_ == QLatin1String("2")) {
         DTPicker1->setDate(QDate::currentDate());
         DTPicker2->setDate(QDate::currentDate());
@@ -689,6 +700,9 @@ QString FrmGongDan::maker() const
 
 void FrmGongDan::setBox(int i, const QString &text)
 {
+    // A write that leaves the text as it was is no change: nothing is recalculated.
+    if (boxes_->text(i) == text)
+        return;
     boxes_->setText(i, text);
     onBoxChanged(i);
 }
@@ -1340,6 +1354,13 @@ void FrmGongDan::lookup(int box)
                                               {54, QStringLiteral("Gy_wh_help_nonehq")}};
     try {
         if (codes.contains(box)) {
+            // An empty list helps nobody: say what is missing and where it is made.
+            if (const QStringList missing = MissingWorkOrderBaseData(*conn_, {box}); !missing.isEmpty()) {
+                frame_.ShowMsg(missing.first(), kMsgOk, kIconInformation, this);
+                if (lr_[box])
+                    lr_[box]->setFocus();
+                return;
+            }
             const LookupResult r = lookups_->show(0, codes.value(box), QString());
             if (r.chosen()) {
                 setBox(box, r.name.trimmed());
@@ -1360,20 +1381,20 @@ void FrmGongDan::lookup(int box)
                     setBox(6, c.string("desaddress").trimmed());
                 }
             }
-        } else if (box == 2) {
-            frame_.handOver().code.clear();
-            frame_.handOver().name.clear();
-            if (frame_.ownLookupWindow() && frame_.ownLookupWindow()(QString(), frame_.handOver())
-                && !frame_.handOver().code.isEmpty())
-                setBox(2, frame_.handOver().code);
-        } else if (box == 13) {
-            if (workOrderFormHooks().pickSalesOrder) {
-                const QString chosen = workOrderFormHooks().pickSalesOrder(frame_, this);
-                if (!chosen.isEmpty())
-                    setBox(13, chosen);
-            } else {
-                frame_.ShowMsg(frame_.profile().notFinishedText, kMsgOk, frame_.profile().notFinishedIcon, this);
+        } else if (box == 2 || box == 13) {
+            // 被调用单号: the work order pick list; 订单号: the sales order picker. Either hands back
+            // the chosen number whatever the library's lookups are set to.
+            HandOver &h = frame_.handOver();
+            h.code.clear();
+            h.name.clear();
+            const std::optional<OrderPick> p =
+                box == 2 ? ShowWorkOrderPickList(frame_, this) : ShowSalesOrderPicker(frame_, this);
+            if (p) {
+                h.code = p->number;
+                h.name = p->product;
             }
+            if (!h.code.isEmpty())
+                setBox(box, h.code);
         } else if (box == 7) {
             if (boxes_->text(3).isEmpty()) {
                 frame_.ShowMsg(QStringLiteral("客户名称不能为空!"), kMsgOk, kIconError, this);
@@ -1401,14 +1422,16 @@ void FrmGongDan::newCustomer()
         frame_.ShowMsg(QStringLiteral("没有使用此功能的权限!"), kMsgOk, kIconInformation, this);
         return;
     }
-    if (workOrderFormHooks().newCustomer)
-        workOrderFormHooks().newCustomer(frame_, this);
+    Gy_Customer card(frame_, {QStringLiteral("1"), QString(), {}}, this);
+    execModal(card);
 }
 
 void FrmGongDan::newMaterial()
 {
     if (workOrderFormHooks().newMaterial)
         workOrderFormHooks().newMaterial(frame_, this);
+    else
+        frame_.ShowMsg(frame_.profile().notFinishedText, kMsgOk, frame_.profile().notFinishedIcon, this);
 }
 
 void FrmGongDan::choosePrintSpec()

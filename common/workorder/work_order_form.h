@@ -48,14 +48,13 @@ class LibraryFrame;
 class LookupService;
 class WorkOrderGrids;
 
-// What the window opens that lives in a library of its own: the business library sets these
-// once (the customer card, the material card, the sales order picker).
+// The window's buttons open what the house keeps in common/ (the customer card, the work order
+// pick list, the sales order picker) for whichever library opened it. The material card of
+// 新增纸张 still lives in the base data library's folder: the library that can reach it sets
+// this once; without it the button says the function is not finished.
 struct WorkOrderFormHooks
 {
-    std::function<void(LibraryFrame &, QWidget *parent)> newCustomer;
     std::function<void(LibraryFrame &, QWidget *parent)> newMaterial;
-    // The chosen sales order number; empty when none was chosen.
-    std::function<QString(LibraryFrame &, QWidget *parent)> pickSalesOrder;
 };
 WorkOrderFormHooks &workOrderFormHooks();
 
@@ -123,7 +122,8 @@ public:
     void lookup(int box);       // the button beside a box
     void newCustomer();         // 新增
     void newMaterial();         // 新增纸张
-    // Writes a box as the program does; the price calculation runs as for typing.
+    // Writes a box as the program does; when its text changes, the price calculation runs as for
+    // typing (a write of the same text runs nothing).
     void setBox(int i, const QString &text);
 
 protected:

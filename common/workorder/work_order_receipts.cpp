@@ -1,6 +1,7 @@
 #include "common/workorder/work_order_receipts.h"
 
 #include "common/numbering/numbering.h"
+#include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
@@ -122,7 +123,9 @@ ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, const
         }
         r.days = days >= 0 ? days : 0;
         r.rate = CommissionRate(conn, days);
-        r.commission = Round(amount * r.rate, amountDecimals);
+        // The commission is the amount's format with the amount decimals: halves go away from
+        // zero (12.50 at 1 % is 0.13), not to the even digit.
+        r.commission = roundByFormat(amount * r.rate, amountDecimals);
         r.receiptId = NextMonthlyNumber(conn, kPrefix, kTable, kColumn, today);
         conn.exec(QStringLiteral("INSERT INTO YW_receiveMeony (receiveID, gdh, account, Ymoney, Dmoney, Fdate, Sman, "
                                  "skbz, hkzq, tcbl, tc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -74,7 +74,7 @@ QString overReceivableMessage();
 // amount and this amount above the amount receivable (equal is allowed; both as stored when
 // the work order holds its receivable, else as shown); stores the row with its collection
 // days counted from the work order's delivery date (0 when the receipt is earlier, or the work
-// order has no delivery date), the band's rate and the commission rounded to `amountDecimals`;
+// order has no delivery date), the band's rate and the commission rounded to `amountDecimals` (halves away from zero);
 // then sets jieqing and bfjq. `today` gives the number's month. Database errors are DbError,
 // with nothing written.
 ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, const QDate &today, int amountDecimals);

@@ -96,22 +96,12 @@ SectionDispatcher& ywglDispatcher()
         // Lookups of kind 2 (the delivery note's work order cells) open the work order pick list.
         ordervaleFrame().setOwnLookupWindow(
             [](const QString&, HandOver& handOver) { return WorkOrderPickLookup(ordervaleFrame(), handOver); });
-        // The work order window: a new work order from the function key; its quick-add
-        // buttons open the customer card and the material card of this library.
+        // The work order window: a new work order from the function key; its 新增纸张 opens the
+        // material card of this library (the other buttons are the window's own).
         d->setWindow(QStringLiteral("ywgl_printGD"), [](LibraryFrame& f) -> QWidget* {
             return new FrmGongDan(f, f.handOver().openMode, f.handOver().openId);
         });
-        WorkOrderFormHooks& hooks = workOrderFormHooks();
-        hooks.newCustomer = [](LibraryFrame& f, QWidget* parent) {
-            Gy_Customer customer(f, {QStringLiteral("1"), QString(), {}}, parent);
-            execModal(customer);
-        };
-        hooks.newMaterial = [](LibraryFrame& f, QWidget* parent) { OpenMaterialCard(f, parent); };
-        // 订单号's button: the library's sales order picker.
-        hooks.pickSalesOrder = [](LibraryFrame& f, QWidget* parent) {
-            const std::optional<OrderPick> pick = ShowSalesOrderPicker(f, parent);
-            return pick ? pick->number : QString();
-        };
+        workOrderFormHooks().newMaterial = [](LibraryFrame& f, QWidget* parent) { OpenMaterialCard(f, parent); };
         return d;
     }();
     return *dispatcher;

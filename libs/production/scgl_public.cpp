@@ -1,4 +1,5 @@
 #include "libs/production/scgl_public.h"
+#include "libs/production/frm_scrbxzbj.h"
 #include "libs/production/work_order_windows.h"
 
 #include "common/lookup/lookup_service.h"
@@ -69,6 +70,8 @@ SectionDispatcher& scglDispatcher()
             }
         });
         d->setList<frmGDSelecta, frmGDCXTJa>(QStringLiteral("scgl_xjscgd"));
+        // Lookups of kind 2 (header boxes and grid cells) open the component chooser.
+        UseComponentChooser(millvaleFrame());
         return d;
     }();
     return *dispatcher;
@@ -87,6 +90,10 @@ void LoadMrpOptions(LibraryFrame& frame)
 void ShowProductionHelp(LibraryFrame& frame, int kind, const QString& helpCode, const QString& startText,
                         QWidget* parent)
 {
+    if (kind == 2) {
+        ChooseWorkOrderComponent(frame, frame.handOver(), parent);
+        return;
+    }
     LookupService(frame, parent).ShowHelpForm(kind, helpCode, startText);
 }
 

@@ -16,10 +16,10 @@
 //
 // The production forms open their lookups through ShowProductionHelp: kind 0
 // the code lookup, 1 the calendar (the production build, with its time
-// picker), 2 the library's own chooser (the daily record's component chooser,
-// given with frame.setOwnLookupWindow once it is built); the answer comes
-// back in the frame's hand-over values (code, name), empty when nothing was
-// chosen.
+// picker), 2 the library's own chooser (the daily record's component chooser
+// frmSCRBXZBJ, which the dispatcher also gives the frame as its own lookup
+// window, so header boxes of lookup kind 2 open it); the answer comes back in
+// the frame's hand-over values (code, name), empty when nothing was chosen.
 
 #include "common/frame/function_table.h"
 #include "platform/plugins/section_library.h"
@@ -53,6 +53,9 @@ struct MillvaleState
     // "2" the work order in CurrentOrderNo (or the production plan's view).
     QString OrderEntryMode;
     QString CurrentOrderNo;
+    // The work order whose components the component chooser lists (the daily production
+    // record sets it before its kind-2 lookup).
+    QString PartPickerWorkOrder;
     // The production option Mrp_ProType, trimmed; read by the start-up only.
     QString ProductionType;
 };
@@ -68,7 +71,8 @@ SectionDispatcher& scglDispatcher();
 void LoadMrpOptions(LibraryFrame& frame);
 
 // The lookups of the production forms: kind 0 the code lookup on `helpCode`,
-// 1 the calendar, 2 the library's own chooser, any other kind nothing. The
+// 1 the calendar, 2 the component chooser of PartPickerWorkOrder, any other
+// kind nothing. The
 // hand-over's code and name hold the answer afterwards, both empty when
 // nothing was chosen.
 void ShowProductionHelp(LibraryFrame& frame, int kind, const QString& helpCode, const QString& startText,

@@ -44,6 +44,26 @@ int worker(const QStringList &args)
             out << ReserveWorkOrderNumber(c, QDate(2031, 3, 5)) << '\n';
         return 0;
     }
+    if (args.size() == 3 && args.at(0) == QLatin1String("newclose")) {
+        // Each round: two new work orders, the second closed unsaved (its number given back
+        // when no later one was taken), the first saved. Prints "saved <number>" per round.
+        Connection c = openDatabase(args.at(1));
+        for (int i = 0, n = args.at(2).toInt(); i < n; ++i) {
+            WorkOrder kept = NewWorkOrder(c, QDate(2031, 4, 5), QStringLiteral("甲"));
+            const WorkOrder closed = NewWorkOrder(c, QDate(2031, 4, 5), QStringLiteral("甲"));
+            if (!DiscardUnsavedWorkOrder(c, closed.header.scdh))
+                return 4;
+            kept.header.khmc = QStringLiteral("并发客户");
+            const WorkOrderSaveResult r = SaveWorkOrder(c, kept, kept.components.first().name);
+            if (!r.ok) {
+                out << "refused " << r.message << '\n';
+                return 5;
+            }
+            out << "saved " << kept.header.scdh << '\n';
+            out.flush();
+        }
+        return 0;
+    }
     if (args.size() == 4 && args.at(0) == QLatin1String("save")) {
         Connection c = openDatabase(args.at(1));
         std::optional<WorkOrder> wo = LoadWorkOrder(c, args.at(2));
@@ -295,6 +315,39 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM JL_OtherPonderInfo WHERE TheCode LIKE 'SCD203103%'"), processes * each);
     }
 
+    // Workstations opening new work orders and closing some unsaved at once: numbers given back
+    // are taken again, and no two work orders are ever stored under one number.
+    void numbersGivenBackByEightProcesses()
+    {
+        const int processes = 8, rounds = 10;
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int i = 0; i < processes; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QCoreApplication::applicationFilePath(), {"--worker", "newclose", db_, QString::number(rounds)});
+            QVERIFY(p->waitForStarted());
+            workers.push_back(std::move(p));
+        }
+        QStringList saved;
+        for (auto &p : workers) {
+            QVERIFY(p->waitForFinished(600000));
+            const QByteArray out = p->readAllStandardOutput();
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     (out + p->readAllStandardError()).constData());
+            for (const QByteArray &line : out.split('\n'))
+                if (line.startsWith("saved "))
+                    saved << QString::fromLatin1(line.mid(6).trimmed());
+        }
+        QCOMPARE(saved.size(), processes * rounds);
+        QCOMPARE(QSet<QString>(saved.begin(), saved.end()).size(), saved.size());
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_printGD WHERE scdh LIKE 'SCD203104%'"), processes * rounds);
+        QCOMPARE(count("SELECT COUNT(DISTINCT scdh) FROM YW_printGD WHERE scdh LIKE 'SCD203104%'"), processes * rounds);
+        // Each stored work order keeps its reservation; the numbers closed unsaved keep none.
+        QCOMPARE(count("SELECT COUNT(*) FROM JL_OtherPonderInfo WHERE TheCode LIKE 'SCD203104%'"), processes * rounds);
+        QCOMPARE(count("SELECT COUNT(*) FROM JL_OtherPonderInfo r WHERE r.TheCode LIKE 'SCD203104%' AND NOT EXISTS "
+                       "(SELECT 1 FROM YW_printGD h WHERE h.scdh = r.TheCode)"),
+                 0);
+    }
+
     void newWorkOrderAndDiscard()
     {
         const WorkOrder wo = NewWorkOrder(*conn_, QDate(2030, 5, 2), QStringLiteral(" 张三 "));
@@ -309,8 +362,21 @@ private slots:
         for (const char *table : {"YW_printBJ", "YW_printGDBJ"})
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE scdh = ?").arg(table), {wo.header.scdh}), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM JL_OtherPonderInfo WHERE TheCode = ?", {wo.header.scdh}), 0);
-        // The number given back is not handed out again.
-        QVERIFY(NewWorkOrder(*conn_, QDate(2030, 5, 2), "x").header.scdh > wo.header.scdh);
+        // No later number was handed out: the next new work order takes the number again.
+        const WorkOrder again = NewWorkOrder(*conn_, QDate(2030, 5, 2), "x");
+        QCOMPARE(again.header.scdh, wo.header.scdh);
+        // A later number was handed out since: the number closed unsaved stays a gap.
+        const WorkOrder later = NewWorkOrder(*conn_, QDate(2030, 5, 2), "x");
+        QVERIFY(DiscardUnsavedWorkOrder(*conn_, again.header.scdh));
+        QVERIFY(NewWorkOrder(*conn_, QDate(2030, 5, 2), "x").header.scdh > later.header.scdh);
+        // The last of several closed unsaved in the order they were taken goes back, and then the
+        // one before it.
+        const WorkOrder first = NewWorkOrder(*conn_, QDate(2030, 6, 2), "x");
+        const WorkOrder second = NewWorkOrder(*conn_, QDate(2030, 6, 2), "x");
+        QVERIFY(DiscardUnsavedWorkOrder(*conn_, second.header.scdh));
+        QVERIFY(DiscardUnsavedWorkOrder(*conn_, first.header.scdh));
+        QCOMPARE(NewWorkOrder(*conn_, QDate(2030, 6, 2), "x").header.scdh, first.header.scdh);
+        QCOMPARE(NewWorkOrder(*conn_, QDate(2030, 6, 2), "x").header.scdh, second.header.scdh);
         // A saved work order is not discarded.
         const WorkOrder saved = savedWorkOrder();
         QVERIFY(!DiscardUnsavedWorkOrder(*conn_, saved.header.scdh));

@@ -366,6 +366,37 @@ private slots:
         QCOMPARE(undated.days, 0);
     }
 
+    // The commission is rounded at the amount decimals with halves away from zero, on both sides
+    // of zero.
+    void commissionRounding_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("commission");
+        QTest::newRow("12.50 at 1 %") << "12.50" << 0.01 << 2 << 0.13;
+        QTest::newRow("-12.50 at 1 %") << "-12.50" << 0.01 << 2 << -0.13;
+        QTest::newRow("2.5 at 5 %") << "2.5" << 0.05 << 2 << 0.13;
+        QTest::newRow("50 at 5 %, no decimals") << "50" << 0.05 << 0 << 3.0;
+        QTest::newRow("12.40 at 1 %") << "12.40" << 0.01 << 2 << 0.12;
+    }
+    void commissionRounding()
+    {
+        QFETCH(QString, amount);
+        QFETCH(double, rate);
+        QFETCH(int, decimals);
+        QFETCH(double, commission);
+        conn_->exec("DELETE FROM yw_yjkhbz");
+        conn_->exec("INSERT INTO yw_yjkhbz (downNum, topNum, tcbl) VALUES (0, 100, ?)", {rate});
+        const QString no = workOrder({"提成画册", "测试画册", "测试本", "", "测试客户", 1}, QDate(2031, 8, 1), 1000);
+        const ReceiptSaveResult r =
+            SaveReceipt(*conn_, {no, QDate(2031, 8, 3), "", amount, "1000", "0"}, QDate(2031, 8, 30), decimals);
+        QVERIFY(r.saved());
+        QCOMPARE(r.commission, commission);
+        QCOMPARE(conn_->scalar("SELECT tc FROM YW_receiveMeony WHERE receiveID = ?", {r.receiptId}).toDouble(),
+                 commission);
+    }
+
     // Clerks taking receipts at once: distinct numbers, never above the receivable, the header
     // in step with the receipts.
     void receiptsFromSeveralProcesses()

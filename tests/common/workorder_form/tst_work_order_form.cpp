@@ -13,15 +13,18 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include "common/controls/ftextbox.h"
+#include "common/customer/gy_customer.h"
 #include "common/frame/library_frame.h"
 #include "common/layout/header_box_panel.h"
 #include "common/linegrid/line_grid.h"
 #include "common/lookup/lookup_service.h"
 #include "common/printspec/frm_yjggxz.h"
+#include "common/workorder/order_picker.h"
 #include "common/workorder/work_order_form.h"
 #include "common/workorder/work_order_grids.h"
 #include "platform/db/connection.h"
@@ -610,6 +613,149 @@ private slots:
         QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ?", number), 1);
     }
 
+    // The quantity box takes the point its key filter lets through, also as the first character.
+    void quantityTakesPoint()
+    {
+        auto f = open("1");
+        f->Option2->click();   // the unit price is typed, the total follows
+        typeInto(*f, 29, QStringLiteral("10"));
+        typeInto(*f, 8, QStringLiteral(".5"));
+        QCOMPARE(boxText(*f, 8), QStringLiteral(".5"));
+        QCOMPARE(boxText(*f, 31), QStringLiteral("5.00"));
+        typeInto(*f, 8, QStringLiteral("2.5"));
+        QCOMPARE(boxText(*f, 31), QStringLiteral("25.00"));
+        f->close();
+    }
+
+    // A program write that leaves a box's text as it was recalculates nothing: a new work order
+    // started over keeps its empty total, and a stored work order whose total was typed over its
+    // fees shows its total and unit price as stored.
+    void writesOfTheSameText()
+    {
+        {
+            auto f = open("1");
+            f->jcbutton1->click();
+            QCOMPARE(boxText(*f, 31), QString());
+            QCOMPARE(boxText(*f, 29), QString());
+            f->close();
+        }
+        WorkOrder wo = NewWorkOrder(*conn, QDate::currentDate(), QStringLiteral("张三"));
+        wo.header.yjsl = 1000;
+        wo.header.sjf = 100;
+        wo.header.yszj = 120;
+        wo.header.ysdj = 0.12;
+        wo.header.jgfs = 1;
+        QVERIFY(SaveWorkOrder(*conn, wo, wo.components.first().name).ok);
+        auto g = open("2", wo.header.scdh);
+        QCOMPARE(boxText(*g, 35), QStringLiteral("100"));
+        QCOMPARE(boxText(*g, 31), QStringLiteral("120"));
+        QCOMPARE(boxText(*g, 29), QStringLiteral("0.120"));
+        g->close();
+    }
+
+    // The buttons beside 被调用单号 and 订单号 and the customer's 新增 work alike in the window
+    // of both libraries: each opens its picker or card and fills its box.
+    void buttonsOfBothLibraries_data()
+    {
+        QTest::addColumn<int>("library");
+        QTest::newRow("Ordervale") << int(Library::Ordervale);
+        QTest::newRow("Millvale") << int(Library::Millvale);
+    }
+    void buttonsOfBothLibraries()
+    {
+        QFETCH(int, library);
+        const Library lib = Library(library);
+        std::unique_ptr<LibraryFrame> own;
+        LibraryFrame *lf = frame.get();
+        if (lib != Library::Ordervale) {
+            own = std::make_unique<LibraryFrame>(LibraryProfile::of(lib));
+            QString error;
+            QVERIFY2(own->InitLibrary(&error), qPrintable(error));
+            lf = own.get();
+        } else {
+            // As the business library sets itself up: its kind-2 lookups (the delivery note's
+            // cells) open the pick list, which hands its pick on only in the delivery note's mode.
+            frame->setOwnLookupWindow(
+                [this](const QString &, HandOver &h) { return WorkOrderPickLookup(*frame, h); });
+        }
+        const QString tag = QString::number(library);
+        // An audited work order to copy from and an audited sales order to import.
+        WorkOrder source = NewWorkOrder(*conn, QDate::currentDate(), QStringLiteral("张三"));
+        source.header.yjmc = QStringLiteral("旧画册") + tag;
+        QVERIFY(SaveWorkOrder(*conn, source, source.components.first().name).ok);
+        conn->exec("UPDATE YW_printGD SET Checker = '审核人' WHERE scdh = ?", {source.header.scdh});
+        const QString order = QStringLiteral("XSDD20390100") + tag.rightJustified(2, QLatin1Char('0'));
+        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc, yjmc, yjsl, Checker) VALUES (?, ?, '华光书局', '宣传册', 10, "
+                   "'审核人')",
+                   {order, QDateTime(QDate::currentDate(), QTime(0, 0))});
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit"), QStringLiteral("ywgl_Customer_Edit")});
+
+        auto f = std::make_unique<FrmGongDan>(*lf, QStringLiteral("1"), QString());
+        f->show();
+        const auto pickRow = [](const QString &title, const QString &number) {
+            return [title, number](OrderPicker &p) {
+                QCOMPARE(p.windowTitle(), title);
+                p.clearConditions();
+                p.runKey(QStringLiteral("cx"));
+                const int row = p.CzxsGrid->findRow(number, p.CzxsGrid->findColumn(QStringLiteral("001")));
+                QVERIFY(row >= p.CzxsGrid->fixedRows());
+                p.CzxsGrid->setRow(row);
+                QVERIFY(p.pick());
+            };
+        };
+        {
+            TestDialogScript script;
+            script.form<OrderPicker>(pickRow(QStringLiteral("工程单查询"), source.header.scdh));
+            f->lookupButton(2)->click();
+        }
+        QCOMPARE(boxText(*f, 2), source.header.scdh);
+        {
+            TestDialogScript script;
+            script.form<OrderPicker>(pickRow(QStringLiteral("选择销售订单"), order));
+            f->lookupButton(13)->click();
+        }
+        QCOMPARE(boxText(*f, 13), order);
+        {
+            TestDialogScript script;
+            script.form<Gy_Customer>([](Gy_Customer &card) { card.reject(); });
+            f->Command18->click();
+        }
+        // The picture of the window with the two numbers chosen.
+        QDir().mkpath(QStringLiteral("/work/notes/screens"));
+        f->grab().save(QStringLiteral("/work/notes/screens/work_order_buttons_%1.png")
+                           .arg(lib == Library::Ordervale ? QStringLiteral("ordervale") : QStringLiteral("millvale")));
+        f->close();
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit")});
+        if (lib == Library::Ordervale)
+            frame->setOwnLookupWindow({});
+    }
+
+    // Where the boxes' base data is missing, the window says which: once when a new work order
+    // opens, and at the button of the box that needs it instead of an empty list.
+    void missingBaseData()
+    {
+        conn->exec("UPDATE Kf_InvSort SET InvSortCode = '0901' WHERE InvSortCode = '0201'");
+        const QString classes = QStringLiteral("还没有产品分类: 请先在 物料分类设置 中建立编码以\"02\"开头的分类。");
+        std::unique_ptr<FrmGongDan> f;
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("工单要用的基础资料还没有建立:\r\n") + classes);
+            f = std::make_unique<FrmGongDan>(*frame, QStringLiteral("1"), QString());
+        }
+        f->show();
+        {
+            TestDialogScript script;
+            script.message(classes);
+            f->lookupButton(37)->click();
+        }
+        QCOMPARE(boxText(*f, 37), QString());
+        f->close();
+        conn->exec("UPDATE Kf_InvSort SET InvSortCode = '0201' WHERE InvSortCode = '0901'");
+        // Nothing missing: no message.
+        const QStringList none = MissingWorkOrderBaseData(*conn);
+        QVERIFY2(none.isEmpty(), qPrintable(none.join('|')));
+    }
+
     // 新工单 keeps an unsaved number and starts over; closing a never-saved work order removes
     // its reservation and component rows; prints need a stored work order.
     void newAndClosing()
@@ -651,6 +797,12 @@ private slots:
         QCOMPARE(count(*conn, "SELECT COUNT(*) FROM JL_OtherPonderInfo WHERE TheCode = ?", number), 0);
         QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ?", number), 0);
         QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printGDBJ WHERE scdh = ?", number), 0);
+        // No later number was taken meanwhile: the next new work order shows the number again.
+        {
+            auto next = open("1");
+            QCOMPARE(boxText(*next, 0), number);
+            next->close();
+        }
 
         // 新工单 on a shown work order reserves a new number.
         auto shown = open("2", saved);

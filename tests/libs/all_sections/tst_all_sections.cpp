@@ -235,14 +235,19 @@ private slots:
         loginName = QStringLiteral("操作员.张三");
         // An account set ready for daily work, so that what a library checks
         // before a window (an open period, a finished warehouse
-        // initialisation) lets the walk through: a calendar of the login's
-        // year and the initialisation marked done.
+        // initialisation, the base data of a new work order) lets the walk
+        // through: a calendar of the login's year, the initialisation marked
+        // done, a customer, a product class and a unit.
         openAccountSet(QStringLiteral("DBWALK"), [](Connection& c) {
             addCalendar(c, 2026);
             // The warehouse's and purchasing's months before the login's (2026-05) are closed, so
             // the login date lies in their current period.
             c.exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = 1, CgJzbz = 1 WHERE KjYear = 2026 AND Period < 5"));
             c.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFInit'"));
+            // What a new work order is chosen from (else its window first names what is missing).
+            c.exec(QStringLiteral("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C01', '华光书局')"));
+            c.exec(QStringLiteral("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0201', '书刊')"));
+            c.exec(QStringLiteral("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U1', '本')"));
         });
         addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("操作员"));
     }

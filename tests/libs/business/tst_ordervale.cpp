@@ -137,6 +137,11 @@ private slots:
         for (const Row& r : conn->query(
                  QStringLiteral("SELECT gnsy FROM Xt_xtgnb WHERE gnbm LIKE '46%' AND gnsy <> '' ORDER BY gnbm")))
             test::Installation::grantRight(*conn, QStringLiteral("01"), r.string("gnsy"));
+        // What the work order window chooses from (without it a new work order first says what
+        // is missing).
+        conn->exec(QStringLiteral("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C01', '华光书局')"));
+        conn->exec(QStringLiteral("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0201', '书刊')"));
+        conn->exec(QStringLiteral("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U1', '本')"));
     }
 
     void cleanupTestCase() { closeAccountSet(); }

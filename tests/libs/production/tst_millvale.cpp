@@ -11,8 +11,11 @@
 #include <memory>
 
 #include "common/controls/xt_calendar.h"
+#include "common/lookup/lookup_service.h"
 #include "common/workorder/work_order_list.h"
+#include "libs/production/frm_scrbxzbj.h"
 #include "libs/production/scgl_public.h"
+#include "platform/grid/grid.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
@@ -253,7 +256,7 @@ private slots:
         }
         QCOMPARE(frame.handOver().code, QStringLiteral("2026-03-08"));
 
-        for (int kind : {2, 3}) {
+        for (int kind : {3, -1}) {
             frame.handOver().code = QStringLiteral("old");
             frame.handOver().name = QStringLiteral("old");
             TestDialogScript script;   // nothing may open
@@ -261,6 +264,82 @@ private slots:
             QVERIFY(frame.handOver().code.isEmpty());
             QVERIFY(frame.handOver().name.isEmpty());
         }
+    }
+
+    // The component chooser "生产日报选择部件" of kind-2 lookups: the components of the work order
+    // in PartPickerWorkOrder, in the database's order and trimmed; 确定 and a double click hand
+    // the current one back as code and name, 取消 and an empty row nothing.
+    void componentChooser_data()
+    {
+        QTest::addColumn<QString>("workOrder");
+        QTest::addColumn<int>("row");        // the data row made current (0: the first)
+        QTest::addColumn<QString>("action"); // "ok", "double", "cancel"
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("chosen");
+        const QStringList three{"封面", "内文", "内文"};
+        QTest::newRow("ok on the second") << "SCD2026050001" << 1 << "ok" << three << "内文";
+        QTest::newRow("double click on the first") << "SCD2026050001" << 0 << "double" << three << "封面";
+        QTest::newRow("cancel after moving") << "SCD2026050001" << 2 << "cancel" << three << "";
+        QTest::newRow("no components: the empty row") << "SCD2026059999" << 0 << "ok" << QStringList{""} << "";
+        QTest::newRow("no work order") << "" << 0 << "ok" << QStringList{""} << "";
+    }
+    void componentChooser()
+    {
+        QFETCH(QString, workOrder);
+        QFETCH(int, row);
+        QFETCH(QString, action);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, chosen);
+        startLibrary();
+        conn->exec(QStringLiteral("DELETE FROM YW_printBJ"));
+        for (const char* name : {" 封面 ", "内文", "内文"})
+            conn->exec(QStringLiteral("INSERT INTO YW_printBJ (scdh, bjname) VALUES ('SCD2026050001', ?)"),
+                       {QString::fromUtf8(name)});
+        conn->exec(QStringLiteral("INSERT INTO YW_printBJ (scdh, bjname) VALUES ('SCD2026050002', '其他')"));
+        LibraryFrame& frame = millvale::millvaleFrame();
+        millvale::millvaleState().PartPickerWorkOrder = workOrder;
+        frame.handOver().code = QStringLiteral("old");
+        frame.handOver().name = QStringLiteral("old");
+        {
+            TestDialogScript script;
+            script.form<millvale::frmSCRBXZBJ>([&](millvale::frmSCRBXZBJ& d) {
+                QCOMPARE(d.windowTitle(), QStringLiteral("生产日报选择部件"));
+                Grid& g = *d.CzxsGrid;
+                QCOMPARE(g.textMatrix(0, 0), QStringLiteral("部件"));
+                QStringList shown;
+                for (int r = g.fixedRows(); r < g.rows(); ++r)
+                    shown << g.textMatrix(r, 0);
+                QCOMPARE(shown, listed);
+                g.setRow(g.fixedRows() + row);
+                if (action == QLatin1String("ok"))
+                    d.Command1->click();
+                else if (action == QLatin1String("cancel"))
+                    d.Command2->click();
+                else
+                    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(g.fixedRows() + row, 0).center());
+            });
+            millvale::ShowProductionHelp(frame, 2, QString(), QString());
+        }
+        QCOMPARE(frame.handOver().code, chosen);
+        QCOMPARE(frame.handOver().name, chosen);
+    }
+
+    // The library's own lookup window is the component chooser: a header box whose lookup kind is
+    // 2 opens it through the frame.
+    void componentChooserForHeaderBoxes()
+    {
+        startLibrary();
+        millvale::scglDispatcher();
+        LibraryFrame& frame = millvale::millvaleFrame();
+        QVERIFY(frame.ownLookupWindow());
+        conn->exec(QStringLiteral("DELETE FROM YW_printBJ"));
+        conn->exec(QStringLiteral("INSERT INTO YW_printBJ (scdh, bjname) VALUES ('SCD2026050003', '插页')"));
+        millvale::millvaleState().PartPickerWorkOrder = QStringLiteral("SCD2026050003");
+        TestDialogScript script;
+        script.form<millvale::frmSCRBXZBJ>([](millvale::frmSCRBXZBJ& d) { d.pick(); });
+        const LookupResult r = LookupService(frame).show(2, QString(), QString());
+        QCOMPARE(r.code, QStringLiteral("插页"));
+        QCOMPARE(r.name, QStringLiteral("插页"));
     }
 };
 
