@@ -8,10 +8,14 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <utility>
 
 namespace qorv {
 
@@ -43,6 +47,7 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
         }
         editRow_ = row;
         editCol_ = col;
+        editorLeft_ = false;
         textBeforeEdit_ = textMatrix(row, col).trimmed();
     });
 
@@ -86,7 +91,7 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
         // A check box leaves no editor open: its cell is checked at once.
         if (toggled)
             checkChangedCell();
-        if (options.saveAfterCommit)
+        if (options.saveAfterCommit || (options.saveWhenEditorLeft && editorLeft_))
             scheduleSave();
     });
 
@@ -293,7 +298,9 @@ void CellEditorGrid::scheduleSave()
     // Once the event that committed has ended (a key move has moved the cursor).
     QTimer::singleShot(0, this, [this] {
         saveScheduled_ = false;
-        if (!rowSaved_ && savedAtCommit_ != commits_ && !isEditing() && options.saveAfterCommit)
+        const bool left = std::exchange(editorLeft_, false);
+        if (!rowSaved_ && savedAtCommit_ != commits_ && !isEditing()
+            && (options.saveAfterCommit || (options.saveWhenEditorLeft && left)))
             saveChangedRow();
     });
 }
@@ -414,12 +421,56 @@ void CellEditorGrid::wireEditor(QLineEdit* line)
     });
 }
 
+bool CellEditorGrid::focusMayEnter()
+{
+    return true;
+}
+
+void CellEditorGrid::focusInEvent(QFocusEvent* event)
+{
+    LayoutGrid::focusInEvent(event);
+    if (!options.focusEntersData || !focusMayEnter())
+        return;
+    // Both moves at once: a title row or a fixed column alone is no cell to stand on.
+    int r = row();
+    int c = col();
+    if (r < fixedRows() && fixedRows() < rows())
+        r = fixedRows();
+    if (c < beginCol() && beginCol() < cols())
+        c = beginCol();
+    if (r != row() || c != col())
+        moveQuietly(r, c);
+}
+
+void CellEditorGrid::focusOutEvent(QFocusEvent* event)
+{
+    LayoutGrid::focusOutEvent(event);
+    if (!options.focusLeavesToCorner || selecting_ || isEditing())
+        return;
+    // Only a move of the focus inside the window: a message box or another
+    // window taking it leaves the cursor where it is.
+    QWidget* now = QApplication::focusWidget();
+    if (!now || now == this || isAncestorOf(now) || now->window() != window())
+        return;
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    if (row() != 0 || col() != 0)
+        selectCorner();
+}
+
 bool CellEditorGrid::eventFilter(QObject* watched, QEvent* event)
 {
     QWidget* editor = editWindow();
     auto* w = qobject_cast<QWidget*>(watched);
     if (!editor || !w || !(w == editor || editor->isAncestorOf(w)))
         return LayoutGrid::eventFilter(watched, event);
+
+    if (event->type() == QEvent::FocusOut) {
+        // The focus gone to a control outside the grid: the commit that
+        // follows is the editor's own leaving.
+        QWidget* now = QApplication::focusWidget();
+        editorLeft_ = now && now != this && !isAncestorOf(now) && now->window() == window();
+    }
 
     QLineEdit* line = lineOf(editor);
     if (line && line != wired_)

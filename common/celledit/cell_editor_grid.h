@@ -24,6 +24,12 @@
 // under an open editor. A row the form locks (rowEditable) opens nothing and Enter
 // does not even move on it.
 //
+// Focus: the grid taking the focus puts the cursor on a data cell (the first
+// data row, BeginCol); the grid losing it to another control of its window
+// with no editor open puts the cursor on the fixed corner (0, 0), so that no
+// data cell stays marked and the changed row left is saved (options
+// focusEntersData, focusLeavesToCorner).
+//
 // Saving: a commit whose trimmed text differs from the cell's text before the
 // edit marks the row unsaved. The form's saveRow runs when the cursor leaves
 // that row (a refusal keeps the cursor in the row), right after the commit
@@ -91,6 +97,18 @@ public:
         bool cleanEditorText = false;
         // The grid does not scroll away under an open editor: a scroll is put back.
         bool keepScrollWhileEditing = true;
+        // The grid taking the focus puts the cursor on a data cell: the first
+        // data row instead of a title row, then BeginCol instead of a column
+        // left of it (moves that neither check nor save).
+        bool focusEntersData = true;
+        // The grid losing the focus to another control of its window, with no
+        // editor open and no move of the code under way, makes the fixed
+        // corner (0, 0) current: no data cell stays marked, and the move
+        // checks the cell and saves the row left as any move does.
+        bool focusLeavesToCorner = true;
+        // A commit made because the editor lost the focus to a control outside
+        // the grid saves the changed row, also without saveAfterCommit.
+        bool saveWhenEditorLeft = false;
     };
 
     CellEditorGrid(LibraryFrame& frame, QWidget* parent = nullptr);
@@ -162,6 +180,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // May the focus rule put the cursor on a data cell now? (default: yes; a
+    // line grid asks its form, which may have sent the focus elsewhere)
+    virtual bool focusMayEnter();
     // May the row be edited now? (the hook; a line grid adds its edit mode)
     virtual bool rowAllowsEdit(int row) const;
     // Does leaving `row` run the row hook? (default: the row holds a change)
@@ -193,6 +216,7 @@ private:
     int savedAtCommit_ = 0;       // the commit count when a save was last tried
     bool saveScheduled_ = false;
     bool scrollingBack_ = false;  // the scroll of an open editor is being put back
+    bool editorLeft_ = false;     // the editor lost the focus outside the grid: its commit saves
 };
 
 } // namespace qorv

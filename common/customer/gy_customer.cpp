@@ -4,6 +4,7 @@
 #include "common/customer/customer_file.h"
 #include "common/frame/library_frame.h"
 #include "common/lookup/combo_list.h"
+#include "common/masterdata/record_steps.h"
 #include "common/print/bill_print.h"
 #include "common/print/preview_window.h"
 #include "platform/compat/dates.h"
@@ -479,28 +480,14 @@ void Gy_Customer::positionOn(const QString& code)
 
 void Gy_Customer::Navigate(const QString& which)
 {
-    if (NavigationCodes.isEmpty())
+    const std::optional<RecordStepKey> key = recordStepKey(which);
+    if (!key || NavigationCodes.isEmpty())
         return;
-    const int last = int(NavigationCodes.size()) - 1;
-    if (which == QLatin1String("first")) {
-        navPos_ = 0;
-        Lab_BillId = NavigationCodes.first();
-    } else if (which == QLatin1String("last")) {
-        navPos_ = last;
-        Lab_BillId = NavigationCodes.last();
-    } else if (which == QLatin1String("prev")) {
-        if (--navPos_ < 0)
-            navPos_ = 0;   // back on the first code, the customer shown again
-        else
-            Lab_BillId = NavigationCodes.at(navPos_);
-    } else if (which == QLatin1String("next")) {
-        if (++navPos_ > last)
-            navPos_ = last;   // back on the last code, the customer shown again
-        else
-            Lab_BillId = NavigationCodes.at(navPos_);
-    } else {
-        return;
-    }
+    // Past an end the position stays on it and the customer is shown again.
+    const RecordStep step = stepRecord(*key, navPos_, int(NavigationCodes.size()));
+    navPos_ = step.position;
+    if (step.moved)
+        Lab_BillId = NavigationCodes.at(navPos_);
     LoadCustomer();
 }
 

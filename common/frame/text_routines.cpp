@@ -139,4 +139,16 @@ double RoundUp(double value)
     return std::ceil(written);
 }
 
+QString likeLiteral(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('!') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
+            out += QLatin1Char('!');
+        out += ch;
+    }
+    return out;
+}
+
 } // namespace qorv

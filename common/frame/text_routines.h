@@ -38,6 +38,10 @@ QString AmountInWords(double amount);
 // a "0" before a bare point: 0.25 gives "0.25", 12.5 "12.5", 3 "3".
 QString NumberText(double value);
 
+// The text matched as it stands in a LIKE pattern with the escape character
+// '!': "!", "%" and "_" lose their pattern meaning.
+QString likeLiteral(const QString& text);
+
 // A number with a fraction raised to the next whole number: 2.3 gives 3,
 // 7.0001 gives 8, -2.3 gives -2; a whole number (also one whose fraction is
 // lost in 15 significant digits) stays as it is.

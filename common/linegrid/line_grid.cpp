@@ -29,6 +29,8 @@ LineGrid::LineGrid(LibraryFrame &frame, LineGridOptions options, LineGridHooks h
     // Lines are checked as a whole when their row is left, not after each cell.
     CellEditorGrid::options.saveAfterCommit = false;
     CellEditorGrid::options.cleanEditorText = true;
+    // A document's grid keeps its cursor when the focus goes elsewhere.
+    CellEditorGrid::options.focusLeavesToCorner = false;
     CellEditorGrid::hooks.checkLeftCell = [this](int row, int col) {
         return !lineHooks.checkCell || lineHooks.checkCell(row, col);
     };
@@ -37,6 +39,11 @@ LineGrid::LineGrid(LibraryFrame &frame, LineGridOptions options, LineGridHooks h
 }
 
 LineGrid::~LineGrid() = default;
+
+bool LineGrid::focusMayEnter()
+{
+    return !lineHooks.entering || lineHooks.entering();
+}
 
 void LineGrid::load(const QString &gridCode)
 {
@@ -308,16 +315,6 @@ void LineGrid::connectLines()
         if (!textMatrix(row, col).trimmed().isEmpty())
             markLineUsed(row);
         changed();
-    });
-    // Focus on the grid puts the cursor on a data cell: the first data row
-    // instead of a title row, BeginCol instead of a column left of it.
-    connect(this, &Grid::gotFocus, this, [this] {
-        if (lineHooks.entering && !lineHooks.entering())
-            return;
-        if (row() < fixedRows() && fixedRows() < rows())
-            moveTo(fixedRows(), col());
-        if (col() < beginCol() && beginCol() < cols())
-            moveTo(row(), beginCol());
     });
     connect(this, &Grid::rowColChange, this, [this] {
         if (!movingQuietly())

@@ -156,6 +156,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool rowAllowsEdit(int row) const override;
     bool rowNeedsSave(int row) const override;
+    bool focusMayEnter() override;
 
 private:
     void connectLines();

@@ -30,6 +30,22 @@ bool isPlainIdentifier(const QString& name)
     return plain.match(name).hasMatch();
 }
 
+ClassTreeSettings keyRowSettings(const BaseSortSetSettings& b)
+{
+    ClassTreeSettings c;
+    c.reportCode = b.ReportCode;
+    c.reportTitle = b.ReportTitle;
+    c.textGroupCode = b.TextGroupCode;
+    c.gridCode = b.GridCode;
+    c.codeSchemeIndex = b.CodSchemeIndex;
+    c.editRightKey = b.Str_RightEdit;
+    c.table = b.str_TableName;
+    c.codeColumn = b.str_SortCode;
+    c.nameColumn = b.str_SortName;
+    c.label = b.str_Label;
+    return c;
+}
+
 MasterDataSettings ClassTreeForm::formSettings(const ClassTreeSettings& c)
 {
     // Table and column names reach the statements as identifiers: only plain
@@ -62,7 +78,6 @@ MasterDataSettings ClassTreeForm::formSettings(const ClassTreeSettings& c)
     s.inUseMessage = QStringLiteral("该") + c.label + QStringLiteral("已被使用,不能删除!");
     s.deleteErrorMessage = QStringLiteral("系统出现异常,该") + c.label + QStringLiteral("不能被删除!");
     s.inUseQueries = c.inUseQueries;
-    s.navigationKeys = false;   // the classes are listed whole; no stepping through a card
     s.lastTabIndex = c.lastTabIndex;
     s.uniqueNames = c.uniqueNames;
     s.showSaveErrorText = true;
@@ -133,26 +148,9 @@ void ClassTreeForm::open()
 
 void ClassTreeForm::LoadTree()
 {
-    tree_.clear();
-    // Each class with the number of its children, parents before children
-    // (a child's code begins with its parent's).
-    const RecordSet rs = db().query(
-        QStringLiteral("SELECT a.%2 AS ClassCode, a.%3 AS ClassName, a.ParentCode, "
-                       "(SELECT COUNT(*) FROM %1 c WHERE c.ParentCode = a.%2) AS mj FROM %1 a ORDER BY a.%2")
-            .arg(c_.table, c_.codeColumn, c_.nameColumn));
-    for (const Row r : rs) {
-        const QString code = r.string("ClassCode").trimmed();
-        const QString parentCode = r.string("ParentCode").trimmed();
-        QTreeWidgetItem* parent = parentCode.isEmpty() ? tree_.root() : tree_.codeNode(parentCode);
-        if (!parent && c_.orphansUnderRoot)
-            parent = tree_.root();
-        if (!parent)
-            throw DbError(DbError::Other,
-                          QStringLiteral("%1 %2: the parent %3 is not an earlier class").arg(c_.table, code, parentCode));
-        tree_.addNode(parent, code, r.string("ClassName"), r.toInt("mj") < 1 ? QStringLiteral("C") : QStringLiteral("Cl"));
-    }
-    tree_.root()->setExpanded(true);
-    CodeTree::setPicture(tree_.root(), QStringLiteral("T"));
+    CodeTreeTable classes(c_.table, c_.codeColumn, c_.nameColumn);
+    classes.orphansUnderRoot = c_.orphansUnderRoot;
+    tree_.load(db(), classes);
 }
 
 void ClassTreeForm::LoadCodeScheme()

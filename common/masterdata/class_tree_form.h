@@ -34,6 +34,7 @@
 // list column "005"), Enter left to the boxes (lastTabIndex 2), and a class
 // whose parent names no class shown under the root instead of refusing to open.
 
+#include "common/masterdata/class_key_row.h"
 #include "common/masterdata/code_tree.h"
 #include "common/masterdata/master_data_form.h"
 
@@ -151,5 +152,9 @@ private:
 // True for a name of letters, digits and "_" that does not begin with a
 // digit: what the class and code-list editors put into their statements.
 bool isPlainIdentifier(const QString& name);
+
+// The class-tree settings that a key's row names (layouts, scheme, right,
+// table and columns, subject word), without any library's rules.
+ClassTreeSettings keyRowSettings(const BaseSortSetSettings& b);
 
 } // namespace qorv

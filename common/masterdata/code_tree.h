@@ -9,18 +9,47 @@
 // children, "Cl" one with children while closed, "O" while opened.
 //
 //   CodeTree tree(view, "部门");
-//   tree.clear();
+//   tree.load(conn, CodeTreeTable("Gy_Department", "DeptCode", "DeptName"));
 //   tree.addNode(tree.root(), "01", "生产部", "Cl");
 //   CodeTree::followExpansion(view);      // "O" when opened, "Cl" when closed
+//
+// A tree of other nodes besides the codes (the storage areas under their
+// warehouses) adds them with keys of its own (addKeyedNode).
 
 #include <QHash>
 #include <QString>
 #include <Qt>
 
+#include <functional>
+#include <utility>
+
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace qorv {
+
+class Connection;
+class Row;
+
+// What CodeTree::load reads: a table with a code, a name and ParentCode.
+struct CodeTreeTable
+{
+    CodeTreeTable(QString table, QString codeColumn, QString nameColumn)
+        : table(std::move(table)), codeColumn(std::move(codeColumn)), nameColumn(std::move(nameColumn))
+    {
+    }
+
+    QString table;
+    QString codeColumn;
+    QString nameColumn;
+    // One more column read with each row (as "Extra"), for the node hook.
+    QString extraColumn;
+    // A row whose parent has no node hangs under the root; false: the load
+    // fails with a DbError.
+    bool orphansUnderRoot = false;
+    // A node with children shows "Cl"; false: every node shows "C".
+    bool childPictures = true;
+};
 
 class CodeTree
 {
@@ -35,8 +64,16 @@ public:
     // The node of a code ("T" + code), or null.
     QTreeWidgetItem* codeNode(const QString& code) const { return node(QLatin1Char('T') + code.trimmed()); }
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& code, const QString& name, const QString& picture);
+    // A node under a key of the caller's choosing (a node that is no code).
+    QTreeWidgetItem* addKeyedNode(QTreeWidgetItem* parent, const QString& key, const QString& text,
+                                  const QString& picture);
     // Removes every node and adds the root.
     void clear();
+    // Clears the tree and adds every row of the table in code order, each
+    // under the node of its ParentCode (the root for none); `each` sees
+    // every node with its row. The root is opened. Throws DbError.
+    void load(Connection& conn, const CodeTreeTable& source,
+              const std::function<void(QTreeWidgetItem* node, const Row& row)>& each = {});
     QTreeWidget* view() const { return view_; }
     void setRootText(const QString& text) { rootText_ = text; }
 
@@ -45,8 +82,8 @@ public:
     static QString nodeText(const QString& code, const QString& name);
     // The node's key ("T" + code; "T" for the root).
     static QString key(QTreeWidgetItem* item);
-    // Opening a node (not the root) shows "O", closing it "Cl".
-    static void followExpansion(QTreeWidget* view);
+    // Opening a node (not the root) shows `opened`, closing it "Cl".
+    static void followExpansion(QTreeWidget* view, const QString& opened = QStringLiteral("O"));
 
 private:
     QTreeWidget* view_;

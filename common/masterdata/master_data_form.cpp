@@ -3,6 +3,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/masterdata/hierarchical_code.h"
+#include "common/masterdata/record_steps.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -397,12 +398,8 @@ void MasterDataForm::MoveTo(int which)
     int row = CzxsGrid.row();
     if (!isDataRow(row))
         row = first;
-    switch (which) {
-    case 0: row = first; break;
-    case 1: row = std::max(first, row - 1); break;
-    case 2: row = std::min(last, row + 1); break;
-    default: row = last; break;
-    }
+    // Past an end the card stays on it and reads its record again.
+    row = first + stepRecord(RecordStepKey(which), row - first, last - first + 1).position;
     CzxsGrid.select(row, std::max(0, CzxsGrid.findColumn(QStringLiteral("001"))));
     CzxsGrid.showCell(row, std::max(0, CzxsGrid.findColumn(QStringLiteral("001"))));
     const RecordSet rs = db().query(s_.recordSql, {currentCode()});
@@ -420,21 +417,11 @@ void MasterDataForm::MoveCard(int which)
     const int last = CzxsGrid.rows() - 1;
     if (last < first)
         return;
-    int row = CzxsGrid.row();
-    switch (which) {
-    case 0: row = first; break;
-    case 1:
-        if (row <= first)
-            return;        // on the first data row: nothing at all
-        --row;
-        break;
-    case 2:
-        if (row >= last)
-            return;        // on the last row: nothing at all
-        row = std::max(first, row + 1);
-        break;
-    default: row = last; break;
-    }
+    // A step past an end does nothing at all.
+    const RecordStep step = stepRecord(RecordStepKey(which), CzxsGrid.row() - first, last - first + 1);
+    if (!step.moved)
+        return;
+    const int row = first + step.position;
     const int codeCol = std::max(0, CzxsGrid.findColumn(QStringLiteral("001")));
     CzxsGrid.select(row, codeCol);
     CzxsGrid.showCell(row, codeCol);

@@ -124,8 +124,10 @@ struct MasterDataSettings
     // Modifying needs the edit right as adding does: a refusal shows its
     // message and the card stays closed (instead of opening read-only).
     bool modifyNeedsRight = false;
-    // The buttons "首条/上条/下条/末条" that move the card through the list.
-    bool navigationKeys = true;
+    // The buttons "首条/上条/下条/末条" (with cardNavigation "首张/上张/下张/
+    // 末张") that move the card through the list: only the windows whose
+    // toolbar has them; the list-and-card frame itself has none.
+    bool navigationKeys = false;
     // Names are unique in the table: a name another record has is refused.
     bool uniqueNames = true;
     // An error inside the save's transaction shows its own description

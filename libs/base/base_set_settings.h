@@ -6,6 +6,8 @@
 // tree Gy_BaseSortSet. The dispatch hands the row of its key to the window
 // it makes; every opening gets a window of its own configured from its row.
 
+#include "common/masterdata/class_key_row.h"
+
 #include <QString>
 #include <QVector>
 
@@ -23,22 +25,6 @@ struct BaseSetSettings
     QString str_FieldCode;  // code column, also the sort order
     QString str_FieldName;  // name column
     QString str_Label;      // subject word before "编码:" and "名称:"
-    QString caption;
-};
-
-struct BaseSortSetSettings
-{
-    QString key;
-    QString ReportCode;
-    QString ReportTitle;
-    QString TextGroupCode;
-    QString GridCode;
-    QString CodSchemeIndex; // coding scheme (Gy_CodeScheme item) the class codes follow
-    QString Str_RightEdit;
-    QString str_TableName;
-    QString str_SortCode;   // class code column
-    QString str_SortName;   // class name column
-    QString str_Label;
     QString caption;
 };
 

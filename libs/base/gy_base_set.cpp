@@ -57,7 +57,6 @@ MasterDataSettings formSettings(LibraryFrame& frame, const BaseSetSettings& b)
     s.nameMessage = b.str_Label + QStringLiteral("名称重复!");
     s.inUseMessage = QStringLiteral("该") + b.str_Label + QStringLiteral("已被使用,不能删除!");
     s.deleteErrorMessage = QStringLiteral("系统出现异常,该") + b.str_Label + QStringLiteral("不能被删除!");
-    s.navigationKeys = false;
     s.clearCardOnCancel = true;
     s.inUseQueries = codeListReferences(frame.connection(), b.str_TableName);
     return s;

@@ -6,22 +6,6 @@
 
 namespace qorv::rootvale {
 
-ClassTreeSettings keyRowSettings(const BaseSortSetSettings& b)
-{
-    ClassTreeSettings c;
-    c.reportCode = b.ReportCode;
-    c.reportTitle = b.ReportTitle;
-    c.textGroupCode = b.TextGroupCode;
-    c.gridCode = b.GridCode;
-    c.codeSchemeIndex = b.CodSchemeIndex;
-    c.editRightKey = b.Str_RightEdit;
-    c.table = b.str_TableName;
-    c.codeColumn = b.str_SortCode;
-    c.nameColumn = b.str_SortName;
-    c.label = b.str_Label;
-    return c;
-}
-
 ClassTreeSettings classTreeSettings(Connection& conn, const BaseSortSetSettings& b)
 {
     ClassTreeSettings c = keyRowSettings(b);

@@ -31,9 +31,6 @@ private:
     BaseSortSetSettings b_;
 };
 
-// The class-tree settings that a key's row names (layouts, scheme, right,
-// table and columns, subject word), without any library's rules.
-ClassTreeSettings keyRowSettings(const BaseSortSetSettings& b);
 // The class-tree settings of a key's row with the base data's rules.
 ClassTreeSettings classTreeSettings(Connection& conn, const BaseSortSetSettings& b);
 

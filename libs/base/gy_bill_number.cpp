@@ -1,6 +1,6 @@
 #include "libs/base/gy_bill_number.h"
 
-#include "libs/base/window_keys.h"
+#include "common/masterdata/window_keys.h"
 
 #include "common/frame/library_frame.h"
 #include "platform/compat/numbers.h"

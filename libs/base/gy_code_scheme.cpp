@@ -2,7 +2,7 @@
 
 #include "common/frame/library_frame.h"
 #include "common/masterdata/hierarchical_code.h"
-#include "libs/base/window_keys.h"
+#include "common/masterdata/window_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QShortcut>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -22,7 +21,7 @@ const QString kSchemeCol = QStringLiteral("005");
 }
 
 Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
-    : QDialog(parent), WglrGrid(frame, QStringLiteral("Gy_CodeScheme"), this), frame_(frame),
+    : QDialog(parent), WglrGrid(frame, this), frame_(frame),
       conn_(frame.sharedConnection()), printer_(frame, QStringLiteral("Gy_CodeScheme"), this)
 {
     setWindowTitle(QStringLiteral("系统分级编码方案设置"));
@@ -49,47 +48,17 @@ Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
     auto* ctrlX = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_X), this);
     connect(ctrlX, &QShortcut::activated, this, [this] { close(); });
 
-    // The layout says which columns are edited (the template: the scheme alone).
-    WglrGrid.setEditable(Grid::EditByKeyboardMouse);
-    connect(&WglrGrid, &Grid::beforeEdit, this, [this](int row, int col, bool& cancel) {
-        cancel = row < WglrGrid.fixedRows() || !WglrGrid.layout().column(col).Edit;
-    });
-    // Enter moves on to the next editable cell: in the editor after the
-    // value was accepted, on the grid without opening an editor.
-    connect(&WglrGrid, &Grid::keyPressEdit, this, [this](int, int, int& k) {
-        if (k != 13)
-            return;
-        k = 0;
-        if (WglrGrid.finishEditing(false))
-            MoveToNextCell();
-    });
-    connect(&WglrGrid, &Grid::keyDown, this, [this](int& k, Qt::KeyboardModifiers modifiers) {
-        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
-            k = 0;
-            MoveToNextCell();
-        }
-    });
-    connect(&WglrGrid, &Grid::validateEdit, this, [this](int row, int col, QString& text, bool& cancel) {
-        if (col != WglrGrid.findColumn(kSchemeCol))
-            return;
-        const QString why = CheckCodeScheme(text, WglrGrid.textMatrix(row, WglrGrid.findColumn(QStringLiteral("003"))),
-                                            WglrGrid.textMatrix(row, WglrGrid.findColumn(QStringLiteral("004"))));
-        if (!why.isEmpty()) {
-            frame_.ShowMsg(why, 0, 1, this);
-            cancel = true;                                   // the editor stays open with the text
-        }
-    });
-    connect(&WglrGrid, &Grid::cellChanged, this, [this](int row, int col) {
-        if (row >= WglrGrid.fixedRows() && WglrGrid.layout().column(col).Edit)
-            dirtyRow_ = row;
-    });
-    // Leaving a changed row writes it; then the new row is brought into view
-    // with the assistant rows below it.
-    connect(&WglrGrid, &Grid::rowColChange, this, [this] {
-        if (dirtyRow_ >= 0 && WglrGrid.row() != dirtyRow_ && !SaveRow(dirtyRow_))
-            return;
-        ScrollRowIntoView();
-    });
+    // The layout says which columns are edited (the template: the scheme
+    // alone). A committed scheme is tested at once; a changed row is written
+    // when the cursor leaves it or the editor loses the focus, not after
+    // each commit.
+    WglrGrid.options.saveAfterCommit = false;
+    WglrGrid.options.saveWhenEditorLeft = true;
+    WglrGrid.hooks.checkCell = [this](int row, int col, QString& text) { return CheckCell(row, col, text); };
+    WglrGrid.hooks.saveRow = [this](int row) { return SaveRow(row); };
+    WglrGrid.load(QStringLiteral("Gy_CodeScheme"));
+    // A newly current row is brought into view with the assistant rows below it.
+    connect(&WglrGrid, &Grid::rowColChange, this, [this] { ScrollRowIntoView(); });
 
     LoadSchemes();
 }
@@ -118,52 +87,19 @@ void Gy_CodeScheme::LoadSchemes()
         put("005", r.string("codescheme"));
     }
     WglrGrid.setRedraw(true);
-    dirtyRow_ = -1;
+    WglrGrid.setRowSaved(true);
 }
 
-bool Gy_CodeScheme::mustFillMissing(int row)
+bool Gy_CodeScheme::CheckCell(int row, int col, QString& text)
 {
-    const GridLayout& l = WglrGrid.layout();
-    for (int col = l.beginCol(); col < WglrGrid.cols(); ++col) {
-        const LayoutColumn& c = l.column(col);
-        const QString text = WglrGrid.textMatrix(row, col).trimmed();
-        const bool missing = (c.NotAllowEmpty == 1 && text.isEmpty()) || (c.NotAllowEmpty == 2 && text.toDouble() == 0);
-        if (!missing)
-            continue;
-        frame_.ShowMsg(c.EmptyMessage, 0, 1, this);
-        // The cell is opened for editing once the move that led here is over.
-        QTimer::singleShot(0, this, [this, row, col] {
-            if (row >= WglrGrid.rows())
-                return;
-            WglrGrid.select(row, col);
-            WglrGrid.editCell();
-        });
+    if (row < WglrGrid.fixedRows() || col != WglrGrid.findColumn(kSchemeCol))
         return true;
-    }
+    const QString why = CheckCodeScheme(text, WglrGrid.textMatrix(row, WglrGrid.findColumn(QStringLiteral("003"))),
+                                        WglrGrid.textMatrix(row, WglrGrid.findColumn(QStringLiteral("004"))));
+    if (why.isEmpty())
+        return true;
+    frame_.ShowMsg(why, 0, 1, this);   // the editor stays open with the text
     return false;
-}
-
-void Gy_CodeScheme::MoveToNextCell()
-{
-    const GridLayout& l = WglrGrid.layout();
-    const int last = WglrGrid.cols() - 1;
-    const int lastRow = WglrGrid.rows() - 1;
-    if (WglrGrid.row() < WglrGrid.fixedRows())
-        return;
-    auto qualifies = [&](int col) { return l.column(col).Edit && !WglrGrid.colHidden(col); };
-    int row = WglrGrid.row();
-    int col = WglrGrid.col() + 1;
-    if (col > last) {
-        col = l.beginCol();
-        if (row < lastRow)
-            ++row;
-    }
-    for (; row <= lastRow; ++row, col = l.beginCol())
-        for (; col <= last; ++col)
-            if (qualifies(col)) {
-                WglrGrid.select(row, col);
-                return;
-            }
 }
 
 void Gy_CodeScheme::ScrollRowIntoView()
@@ -181,9 +117,9 @@ void Gy_CodeScheme::ScrollRowIntoView()
 
 bool Gy_CodeScheme::SaveRow(int row)
 {
-    if (row != dirtyRow_ || row < WglrGrid.fixedRows() || row >= WglrGrid.rows())
+    if (row < WglrGrid.fixedRows() || row >= WglrGrid.rows())
         return true;
-    if (mustFillMissing(row))
+    if (!WglrGrid.checkRequiredCells(row))
         return false;
     const QString kind = WglrGrid.textMatrix(row, WglrGrid.findColumn(QStringLiteral("001"))).trimmed();
     const QString scheme = WglrGrid.textMatrix(row, WglrGrid.findColumn(kSchemeCol)).trimmed();
@@ -196,15 +132,12 @@ bool Gy_CodeScheme::SaveRow(int row)
         frame_.ShowMsg(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"), 0, 1, this);
         return false;
     }
-    dirtyRow_ = -1;
     return true;
 }
 
 bool Gy_CodeScheme::CommitAndSaveCurrent()
 {
-    if (WglrGrid.isEditing() && !WglrGrid.finishEditing())
-        return false;
-    return dirtyRow_ < 0 || SaveRow(dirtyRow_);
+    return WglrGrid.finishEditAndSave();
 }
 
 void Gy_CodeScheme::runKey(const QString& k)

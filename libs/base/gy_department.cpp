@@ -5,7 +5,7 @@
 #include "common/lookup/combo_list.h"
 #include "common/masterdata/hierarchical_code.h"
 #include "libs/base/code_schemes.h"
-#include "libs/base/window_keys.h"
+#include "common/masterdata/window_keys.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -112,21 +112,7 @@ void Gy_Department::Text_CodScheme()
 
 void Gy_Department::Add_Tree()
 {
-    tree_.clear();
-    const RecordSet rs = db().query(QStringLiteral(
-        "SELECT d.DeptCode, d.DeptName, d.ParentCode, "
-        "(SELECT COUNT(*) FROM Gy_Department c WHERE c.ParentCode = d.DeptCode) AS Children "
-        "FROM Gy_Department d ORDER BY d.DeptCode"));
-    for (const Row r : rs) {
-        const QString parentCode = r.string("ParentCode").trimmed();
-        QTreeWidgetItem* parent = parentCode.isEmpty() ? tree_.root() : tree_.node(QLatin1Char('T') + parentCode);
-        if (!parent)
-            throw DbError(DbError::Other, QStringLiteral("department %1 names no existing parent").arg(r.string("DeptCode")));
-        tree_.addNode(parent, r.string("DeptCode"), r.string("DeptName"),
-                      r.toInt("Children") < 1 ? QStringLiteral("C") : QStringLiteral("Cl"));
-    }
-    tree_.root()->setExpanded(true);
-    DepartmentTree::setPicture(tree_.root(), QStringLiteral("T"));
+    tree_.load(db(), CodeTreeTable(QStringLiteral("Gy_Department"), QStringLiteral("DeptCode"), QStringLiteral("DeptName")));
 }
 
 void Gy_Department::LoadList(const QString& prefix)
@@ -304,20 +290,15 @@ void Gy_DeptAllot::Add_Tree()
     if (section < 0 || section >= int(std::size(kSectionFlags)))
         return;
     applying_ = true;
-    tree_.clear();
+    // Every department ticked as the section's flag says, under the ticked root.
+    CodeTreeTable departments(QStringLiteral("Gy_Department"), QStringLiteral("DeptCode"), QStringLiteral("DeptName"));
+    departments.extraColumn = QString::fromLatin1(kSectionFlags[section]);
+    departments.orphansUnderRoot = true;
+    departments.childPictures = false;
+    tree_.load(*conn_, departments, [](QTreeWidgetItem* n, const Row& r) {
+        n->setCheckState(0, r.toInt("Extra") != 0 ? Qt::Checked : Qt::Unchecked);
+    });
     tree_.root()->setCheckState(0, Qt::Checked);
-    const QString flag = QString::fromLatin1(kSectionFlags[section]);
-    const RecordSet rs = conn_->query(
-        QStringLiteral("SELECT DeptCode, DeptName, ParentCode, %1 AS Flag FROM Gy_Department ORDER BY DeptCode").arg(flag));
-    for (const Row r : rs) {
-        const QString parentCode = r.string("ParentCode").trimmed();
-        const QString parentKey = QLatin1Char('T') + parentCode;
-        QTreeWidgetItem* parent = parentCode.isEmpty() ? tree_.root() : tree_.node(parentKey);
-        if (!parent)
-            parent = tree_.root();
-        QTreeWidgetItem* n = tree_.addNode(parent, r.string("DeptCode"), r.string("DeptName"), QStringLiteral("C"));
-        n->setCheckState(0, r.toInt("Flag") != 0 ? Qt::Checked : Qt::Unchecked);
-    }
     TreeView->expandAll();
     applying_ = false;
 }

@@ -1,9 +1,10 @@
 #include "libs/base/gy_material.h"
 
 #include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
 #include "common/list/list_loader.h"
 #include "libs/base/gy_material_query.h"
-#include "libs/base/window_keys.h"
+#include "common/masterdata/window_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -56,18 +57,6 @@ Gy_Material::CardOpener& opener()
 }
 
 } // namespace
-
-QString likeLiteral(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        if (ch == QLatin1Char('!') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
-            out += QLatin1Char('!');
-        out += ch;
-    }
-    return out;
-}
 
 void Gy_Material::setCardOpener(CardOpener o)
 {
@@ -352,20 +341,10 @@ void Gy_Material::reload()
 
 void Gy_Material::BuildClassTree()
 {
-    classTree_.clear();
-    QTreeWidgetItem* root = classTree_.root();
-    const RecordSet rs = conn_->query(
-        QStringLiteral("SELECT a.InvSortCode, a.InvSortName, a.ParentCode, "
-                       "(SELECT COUNT(*) FROM Kf_InvSort b WHERE b.ParentCode = a.InvSortCode) AS mj "
-                       "FROM Kf_InvSort a ORDER BY a.InvSortCode"));
-    for (const Row r : rs) {
-        const QString parentCode = r.string("ParentCode").trimmed();
-        // A class whose parent is not listed before it hangs under the root.
-        QTreeWidgetItem* parent = parentCode.isEmpty() ? root : classTree_.codeNode(parentCode);
-        classTree_.addNode(parent ? parent : root, r.string("InvSortCode"), r.string("InvSortName"),
-                           r.toInt("mj") < 1 ? QStringLiteral("C") : QStringLiteral("Cl"));
-    }
-    root->setExpanded(true);
+    // A class whose parent is not listed before it hangs under the root.
+    CodeTreeTable classes(QStringLiteral("Kf_InvSort"), QStringLiteral("InvSortCode"), QStringLiteral("InvSortName"));
+    classes.orphansUnderRoot = true;
+    classTree_.load(*conn_, classes);
 }
 
 void Gy_Material::classClicked(QTreeWidgetItem* node)

@@ -64,10 +64,6 @@ namespace qorv::rootvale {
 
 class Gy_MaterialQuery;
 
-// The text matched as it stands in a LIKE pattern with the escape character
-// '!': "!", "%" and "_" lose their pattern meaning.
-QString likeLiteral(const QString& text);
-
 class Gy_Material : public QWidget, public QueryableList
 {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include "common/frame/library_frame.h"
 #include "common/lookup/formula.h"
 #include "libs/base/jc_frm_formula_gen.h"
-#include "libs/base/window_keys.h"
+#include "common/masterdata/window_keys.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"

@@ -2,6 +2,7 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
 #include "libs/base/gy_material.h"
 
 #include <QComboBox>

@@ -64,7 +64,6 @@ MasterDataSettings projectSettings()
     s.testDeleteBeforeAsking = true;
     s.uniqueNames = false;          // names are tested within a class (checkBeforeWrite)
     s.modifyGoneQuietly = true;
-    s.navigationKeys = false;
     return s;
 }
 

@@ -40,7 +40,6 @@ MasterDataSettings classSettings()
     s.inUseMessage = QStringLiteral("该编码已被使用,不能删除!");
     s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
     s.deleteQuestion = QStringLiteral("请确认是否删除此项目类别?");
-    s.navigationKeys = false;
     return s;
 }
 

@@ -67,6 +67,7 @@ MasterDataSettings supplierSettings()
                       QStringLiteral("SELECT 1 FROM KF_StartMain WHERE SupplierCode = ?"),
                       QStringLiteral("SELECT 1 FROM Cg_InvoiceMain WHERE SupplierCode = ?"),
                       QStringLiteral("SELECT 1 FROM Gy_Material WHERE DgtSupplierCode = ?")};
+    s.navigationKeys = true;
     s.cardNavigation = true;
     s.tabs = true;
     s.listTabCaption = QStringLiteral("供应商列表   ");

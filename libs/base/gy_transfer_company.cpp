@@ -31,7 +31,6 @@ MasterDataSettings carrierSettings()
     s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
     // The documents of the template that name a carrier.
     s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE TranCompanyCode = ?")};
-    s.navigationKeys = false;
     return s;
 }
 

@@ -2,7 +2,7 @@
 
 #include "common/frame/library_frame.h"
 #include "libs/base/gy_warehouse.h"
-#include "libs/base/window_keys.h"
+#include "common/masterdata/window_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"

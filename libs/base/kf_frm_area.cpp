@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStyle>
 #include <QTreeWidget>
 
 namespace qorv::rootvale {
@@ -58,72 +57,11 @@ MasterDataSettings areaSettings()
     return s;
 }
 
-QIcon pictureIcon(const QString& picture)
-{
-    QStyle* st = QApplication::style();
-    if (picture == QLatin1String("T"))
-        return st->standardIcon(QStyle::SP_ComputerIcon);
-    if (picture == QLatin1String("p"))
-        return st->standardIcon(QStyle::SP_DirOpenIcon);
-    if (picture == QLatin1String("Cl"))
-        return st->standardIcon(QStyle::SP_DirClosedIcon);
-    return st->standardIcon(QStyle::SP_FileIcon);
-}
-
-QString nodeText(const QString& code, const QString& name)
-{
-    return QLatin1Char('(') + code.trimmed() + QLatin1Char(')') + name.trimmed();
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ tree
 
-void AreaTree::clear()
-{
-    view_->clear();
-    nodes_.clear();
-    add(nullptr, QStringLiteral("T"), QStringLiteral("货区设置"), QStringLiteral("T"));
-}
-
-QTreeWidgetItem* AreaTree::add(QTreeWidgetItem* parent, const QString& key, const QString& text,
-                               const QString& picture)
-{
-    auto* n = parent ? new QTreeWidgetItem(parent, {text}) : new QTreeWidgetItem(view_, {text});
-    n->setData(0, Qt::UserRole, key);
-    setPicture(n, picture);
-    nodes_.insert(key, n);
-    return n;
-}
-
-QTreeWidgetItem* AreaTree::addWarehouse(const QString& code, const QString& name)
-{
-    return add(root(), QLatin1Char('T') + code.trimmed() + QLatin1Char('*'), nodeText(code, name),
-               QStringLiteral("Cl"));
-}
-
-QTreeWidgetItem* AreaTree::addArea(QTreeWidgetItem* parent, const QString& code, const QString& name)
-{
-    return add(parent, QLatin1Char('T') + code.trimmed(), nodeText(code, name), QStringLiteral("C"));
-}
-
-QString AreaTree::key(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, Qt::UserRole).toString() : QString();
-}
-
-QString AreaTree::picture(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, PictureRole).toString() : QString();
-}
-
-void AreaTree::setPicture(QTreeWidgetItem* item, const QString& picture)
-{
-    item->setData(0, PictureRole, picture);
-    item->setIcon(0, pictureIcon(picture));
-}
-
-bool AreaTree::isWarehouse(const QTreeWidgetItem* item)
+bool KF_FrmArea::isWarehouse(const QTreeWidgetItem* item)
 {
     return item && item->parent() && !item->parent()->parent();
 }
@@ -136,8 +74,6 @@ KF_FrmArea::KF_FrmArea(LibraryFrame& frame, QWidget* parent)
     setWindowTitle(QStringLiteral("货区设置"));
     setObjectName(QStringLiteral("KF_FrmArea"));
     listFrame->setTitle(QStringLiteral("货区列表"));
-    for (const char* k : {"first", "prev", "next", "last"})
-        key(QString::fromLatin1(k))->setVisible(false);
     key(QStringLiteral("zj"))->setToolTip(QStringLiteral("点击或按F5增加"));
     key(QStringLiteral("xg"))->setToolTip(QStringLiteral("点击或按F3修改"));
     key(QStringLiteral("sc"))->setToolTip(QStringLiteral("点击或按Ctrl+D删除"));
@@ -154,7 +90,7 @@ KF_FrmArea::KF_FrmArea(LibraryFrame& frame, QWidget* parent)
     // A wider window widens the list; the tree keeps its width.
     body->setStretchFactor(0, 0);
     body->setStretchFactor(1, 1);
-    tree_ = AreaTree(TreeView);
+    tree_ = AreaTree(TreeView, QStringLiteral("货区设置"));
 
     auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
     label1->setObjectName(QStringLiteral("Label1"));
@@ -168,14 +104,7 @@ KF_FrmArea::KF_FrmArea(LibraryFrame& frame, QWidget* parent)
 
     card.codingSchemeCheck = [this](int box, const QString& text) { return box != 0 || checkCode(text); };
     connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { nodeClicked(item); });
-    connect(TreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
-        if (i != tree_.root())
-            AreaTree::setPicture(i, QStringLiteral("p"));
-    });
-    connect(TreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) {
-        if (i != tree_.root())
-            AreaTree::setPicture(i, QStringLiteral("Cl"));
-    });
+    CodeTree::followExpansion(TreeView, QStringLiteral("p"));
     connect(&CzxsGrid, &Grid::click, this, [this] { listClicked(); });
     connect(&CzxsGrid, &Grid::enterCell, this, [this] {
         if (CzxsGrid.hasFocus())     // moved by the user's keys
@@ -251,7 +180,8 @@ void KF_FrmArea::BuildAreaTree()
             .arg(kOperatorWarehouses),
         {frame().login().OperatorCode.trimmed()});
     for (const Row r : rs) {
-        tree_.addWarehouse(r.string("WhCode"), r.string("WhName"));
+        tree_.addKeyedNode(tree_.root(), QLatin1Char('T') + r.string("WhCode").trimmed() + QLatin1Char('*'),
+                           CodeTree::nodeText(r.string("WhCode"), r.string("WhName")), QStringLiteral("Cl"));
         AddWarehouseAreas(r.string("WhCode").trimmed());
     }
     tree_.root()->setExpanded(true);
@@ -272,7 +202,7 @@ void KF_FrmArea::AddWarehouseAreas(const QString& warehouseCode)
         // hangs under its own warehouse.
         if (!parent)
             parent = warehouse;
-        last = tree_.addArea(parent, r.string("MArea"), r.string("MAreaName"));
+        last = tree_.addNode(parent, r.string("MArea"), r.string("MAreaName"), QStringLiteral("C"));
     }
     if (last) {
         LastAreaNode = last;
@@ -375,7 +305,7 @@ void KF_FrmArea::prepareNewCard()
     card.setTag(2, keptWarehouseTag_);
     // ... unless the tree's node names one.
     QTreeWidgetItem* n = TreeView->currentItem();
-    if (n && n != tree_.root() && AreaTree::isWarehouse(n)) {
+    if (n && n != tree_.root() && isWarehouse(n)) {
         const QString k = AreaTree::key(n);
         card.setText(2, n->text(0).mid(k.size()));
         card.setTag(2, k.mid(1, k.size() - 2));
@@ -470,7 +400,7 @@ void KF_FrmArea::afterAdd(const QString& code)
                                   ? tree_.node(QLatin1Char('T') + card.tag(2).trimmed() + QLatin1Char('*'))
                                   : tree_.node(QLatin1Char('T') + NewParentCode);
     if (parent) {
-        LastAreaNode = tree_.addArea(parent, code, card.text(1));
+        LastAreaNode = tree_.addNode(parent, code, card.text(1), QStringLiteral("C"));
         for (QTreeWidgetItem* p = parent; p; p = p->parent())
             p->setExpanded(true);
         TreeView->scrollToItem(LastAreaNode);

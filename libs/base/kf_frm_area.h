@@ -11,9 +11,8 @@
 // level never change after the add. An area with sub-areas, stock or
 // document lines is not deleted.
 
+#include "common/masterdata/code_tree.h"
 #include "common/masterdata/master_data_form.h"
-
-#include <QHash>
 
 class QLabel;
 class QPushButton;
@@ -22,29 +21,10 @@ class QTreeWidgetItem;
 
 namespace qorv::rootvale {
 
-// The tree: root "T" ("货区设置"), one node per warehouse (key "T" + code +
-// "*"), one per area (key "T" + area code). Each node's picture key ("T",
-// "Cl", "p", "C") is kept in PictureRole, its key in Qt::UserRole.
-class AreaTree
-{
-public:
-    static constexpr int PictureRole = Qt::UserRole + 1;
-    explicit AreaTree(QTreeWidget* view = nullptr) : view_(view) {}
-    QTreeWidgetItem* root() const { return node(QStringLiteral("T")); }
-    QTreeWidgetItem* node(const QString& key) const { return nodes_.value(key); }
-    QTreeWidgetItem* addWarehouse(const QString& code, const QString& name);
-    QTreeWidgetItem* addArea(QTreeWidgetItem* parent, const QString& code, const QString& name);
-    void clear();
-    static QString key(const QTreeWidgetItem* item);
-    static QString picture(const QTreeWidgetItem* item);
-    static void setPicture(QTreeWidgetItem* item, const QString& picture);
-    static bool isWarehouse(const QTreeWidgetItem* item);
-
-private:
-    QTreeWidgetItem* add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& picture);
-    QTreeWidget* view_;
-    QHash<QString, QTreeWidgetItem*> nodes_;
-};
+// The tree (the suite's code tree): root "T" ("货区设置"), one node per
+// warehouse (key "T" + code + "*"), one per area (key "T" + area code). An
+// opened node shows the picture "p".
+using AreaTree = CodeTree;
 
 class KF_FrmArea : public MasterDataForm
 {
@@ -67,6 +47,8 @@ public:
     void runKey(const QString& key) override;
 
     AreaTree& tree() { return tree_; }
+    // A warehouse node: a child of the root.
+    static bool isWarehouse(const QTreeWidgetItem* item);
     QString areaScheme() const { return AreaScheme; }
     // True once the user picked a list row (a click, a tree node, a saved area).
     bool rowPicked() const { return rowPicked_; }
@@ -95,7 +77,7 @@ private:
     void listClicked();
     bool hasChildren(const QString& code);
 
-    AreaTree tree_;
+    AreaTree tree_{nullptr, QStringLiteral("货区设置")};
     QString AreaScheme;
     QString NewParentCode;
     int NewCodeLevel = 0;

@@ -13,7 +13,7 @@
 #include "libs/base/gy_in_out_class.h"
 #include "libs/base/gy_material.h"
 #include "libs/base/gy_material_formula.h"
-#include "libs/base/gy_material_set.h"
+#include "common/materialcard/gy_material_set.h"
 #include "libs/base/gy_material_query.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_project.h"

@@ -8,13 +8,13 @@
 // settings of the key to the editor it opens, so an opening never shows the
 // settings of another key.
 
-#include "libs/base/base_set_settings.h"
+#include "common/masterdata/class_key_row.h"
 
 #include <QVector>
 
 namespace qorv::ordervale {
 
-using CategorySettings = rootvale::BaseSortSetSettings;
+using CategorySettings = BaseSortSetSettings;
 
 // In the order of the dispatch table.
 const QVector<CategorySettings>& categorySettings();

@@ -1,13 +1,12 @@
 #include "libs/business/gy_base_sort_set.h"
 
 #include "common/frame/section_dispatcher.h"
-#include "libs/base/gy_base_sort_set.h"
 
 namespace qorv::ordervale {
 
 ClassTreeSettings Gy_BaseSortSet::configuration(const CategorySettings& s)
 {
-    ClassTreeSettings c = rootvale::keyRowSettings(s);
+    ClassTreeSettings c = keyRowSettings(s);
     const bool categories = s.str_TableName == QLatin1String("Gy_CusSort");
     c.outsourcingFlag = categories;
     c.lastTabIndex = 2;

@@ -1,23 +1,23 @@
 #include "libs/business/material_card.h"
 
 #include "common/frame/library_frame.h"
-#include "libs/base/gy_material_set.h"
+#include "common/materialcard/gy_material_set.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace qorv::ordervale {
 
 QWidget* MakeMaterialCard(LibraryFrame& frame)
 {
-    return new rootvale::Gy_MaterialSet(frame, rootvale::MaterialCardOptions::forLibrary(Library::Ordervale),
-                                        QStringLiteral("1"), QString());
+    return new Gy_MaterialSet(frame, MaterialCardOptions::forLibrary(Library::Ordervale), QStringLiteral("1"),
+                              QString());
 }
 
 bool OpenMaterialCard(LibraryFrame& frame, QWidget* parent)
 {
-    rootvale::Gy_MaterialSet card(frame, rootvale::MaterialCardOptions::forLibrary(Library::Ordervale),
-                                  QStringLiteral("1"), QString(), parent);
+    Gy_MaterialSet card(frame, MaterialCardOptions::forLibrary(Library::Ordervale), QStringLiteral("1"), QString(),
+                        parent);
     bool saved = false;
-    QObject::connect(&card, &rootvale::Gy_MaterialSet::materialSaved, &card, [&saved] { saved = true; });
+    QObject::connect(&card, &Gy_MaterialSet::materialSaved, &card, [&saved] { saved = true; });
     execModal(card);
     return saved;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The business library's material card: the base data library's card
-// Gy_MaterialSet with the business library's options (new materials only, no
+// The business library's material card: the shared card Gy_MaterialSet
+// (common/materialcard, also the base data library's) with the business library's options (new materials only, no
 // auxiliary units, no work-order link). The work order's and the sales
 // order's button "新增纸张" open it with OpenMaterialCard; the dispatcher
 // knows it under the window name "Gy_MaterialSet" (right "Gy_material_Edit").

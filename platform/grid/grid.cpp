@@ -1444,6 +1444,17 @@ void Grid::select(int row, int col, int rowSel, int colSel)
     emit selChange();
 }
 
+bool Grid::selectCorner()
+{
+    if (rows() == 0 || cols() == 0)
+        return false;
+    if (!d->moveTo(0, 0))
+        return false;
+    d->repaint();
+    emit selChange();
+    return true;
+}
+
 int Grid::rowSel() const { return d->rowSel; }
 int Grid::colSel() const { return d->colSel; }
 

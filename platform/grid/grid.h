@@ -221,6 +221,9 @@ public:
     // Moves the current cell (raising leaveCell, enterCell, rowColChange) and
     // selects up to rowSel/colSel (-1: the cell alone).
     void select(int row, int col, int rowSel = -1, int colSel = -1);
+    // Makes the fixed corner cell (0, 0) current through the same events as
+    // select, so that no data cell stays marked; false when a handler refused.
+    bool selectCorner();
     int rowSel() const;
     int colSel() const;
     QString text() const;               // text of the current cell

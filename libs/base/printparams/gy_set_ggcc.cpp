@@ -46,7 +46,6 @@ MasterDataSettings specSettings()
     s.nameMessage = QStringLiteral("规格名称重复!");
     s.inUseMessage = QStringLiteral("该编码已被使用,不能删除!");
     s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
-    s.navigationKeys = false;
     s.cancelAfterSave = true;
     s.goneOnOpenMessage = QStringLiteral(" 没有记录,请刷新当前数据!");
     s.goneAfterSaveMessage = QStringLiteral("该记录不存在,请刷新当前数据!");

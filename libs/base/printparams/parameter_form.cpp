@@ -12,7 +12,6 @@ MasterDataSettings parameterSettings()
 {
     MasterDataSettings s;
     s.lastTabIndex = 10;
-    s.navigationKeys = false;
     s.checkOnLeave = false;
     return s;
 }

@@ -164,6 +164,98 @@ private slots:
         QVERIFY(!grid->rowSaved());
         QVERIFY(!grid->finishEditAndSave());
     }
+
+    // The focus taken into the grid puts the cursor on the first data row at
+    // BeginCol, from the corner cell as from a title row; without the option
+    // the cursor stays where it was.
+    void focusEntersTheData_data()
+    {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::newRow("entering") << true << 1 << 1;
+        QTest::newRow("option off") << false << 0 << 0;
+    }
+    void focusEntersTheData()
+    {
+        QFETCH(bool, option);
+        grid->options.focusEntersData = option;
+        auto* other = new QLineEdit(window.get());
+        other->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        other->setFocus();
+        grid->selectCorner();
+        QCOMPARE(grid->row(), 0);
+        grid->setFocus();
+        QVERIFY(grid->hasFocus());
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QCOMPARE(grid->row(), row);
+        QCOMPARE(grid->col(), col);
+        QVERIFY(saved.isEmpty());
+    }
+
+    // The focus leaving the grid with no editor open makes the corner cell
+    // current, and the changed row left is saved on the way; the focus
+    // leaving an open editor commits it, and saves the row only where the
+    // grid saves after commits or when the editor is left (the grid keeps
+    // its cursor then: it had not the focus).
+    void focusLeaving_data()
+    {
+        QTest::addColumn<bool>("editorOpen");
+        QTest::addColumn<bool>("saveAfterCommit");
+        QTest::addColumn<bool>("saveWhenEditorLeft");
+        QTest::addColumn<int>("rowAfter");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("grid left, row saved") << false << false << false << 0 << true;
+        QTest::newRow("editor left, saves after commits") << true << true << false << 1 << true;
+        QTest::newRow("editor left, saves when left") << true << false << true << 1 << true;
+        QTest::newRow("editor left, saves on leaving the row") << true << false << false << 1 << false;
+    }
+    void focusLeaving()
+    {
+        QFETCH(bool, editorOpen);
+        QFETCH(bool, saveAfterCommit);
+        QFETCH(bool, saveWhenEditorLeft);
+        QFETCH(int, rowAfter);
+        QFETCH(bool, saves);
+        grid->options.saveAfterCommit = saveAfterCommit;
+        grid->options.saveWhenEditorLeft = saveWhenEditorLeft;
+        auto* other = new QLineEdit(window.get());
+        other->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        grid->setFocus();
+        grid->select(1, 3);
+        QTest::keyClick(grid, 'd');
+        QVERIFY(textEditor(*grid));
+        if (!editorOpen) {
+            QTest::keyClick(textEditor(*grid), Qt::Key_Return);
+            QVERIFY(grid->hasFocus());
+        }
+        QTest::qWait(10);
+        saved.clear();
+        other->setFocus();
+        QTest::qWait(20);
+        QVERIFY(!grid->isEditing());
+        QCOMPARE(grid->textMatrix(1, 3), QStringLiteral("d"));
+        QCOMPARE(grid->row(), rowAfter);
+        QCOMPARE(saved, saves ? QList<int>{1} : QList<int>{});
+    }
+
+    // A message box or another window taking the focus leaves the cursor
+    // on its cell; so does a move of the focus while the code moves the cursor.
+    void focusToAnotherWindowKeepsTheCell()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        grid->setFocus();
+        grid->select(2, 3);
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QCOMPARE(grid->row(), 2);
+        QCOMPARE(grid->col(), 3);
+    }
 };
 
 QTEST_MAIN(TstCellEditorGrid)

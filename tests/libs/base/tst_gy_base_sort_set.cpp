@@ -15,6 +15,7 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
+#include "common/masterdata/code_tree.h"
 #include "libs/base/gy_base_sort_set.h"
 #include "libs/base/public_common.h"
 #include "platform/compat/twips.h"
@@ -95,6 +96,51 @@ private slots:
                                   "Cg_TradeSet", "Gy_CusSort", "Xs_AreaSet", "Xs_TradeSet"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         setScheme("Gy_SupplierSort", QStringLiteral("222"));
+    }
+
+    // The one loading routine of the class trees: every class under its
+    // parent in code order, "Cl" on a class with children; a class whose
+    // parent is missing hangs under the root or fails the load, as the
+    // tree asks; the extra column reaches the node hook.
+    void codeTreeLoad_data()
+    {
+        QTest::addColumn<bool>("orphansUnderRoot");
+        QTest::addColumn<bool>("childPictures");
+        QTest::newRow("orphans refused") << false << true;
+        QTest::newRow("orphans under the root") << true << true;
+        QTest::newRow("plain pictures") << true << false;
+    }
+    void codeTreeLoad()
+    {
+        QFETCH(bool, orphansUnderRoot);
+        QFETCH(bool, childPictures);
+        conn->exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, CodeLevel, EndFlag) VALUES "
+                   "('01', '纸张', '', 1, 0), ('0101', '铜版纸', '01', 2, 1), ('02', '油墨', '', 1, 1), "
+                   "('0901', '无主', '09', 2, 1)");
+        QTreeWidget view;
+        CodeTree tree(&view, QStringLiteral("库存物料分类"));
+        CodeTreeTable classes(QStringLiteral("Kf_InvSort"), QStringLiteral("InvSortCode"), QStringLiteral("InvSortName"));
+        classes.orphansUnderRoot = orphansUnderRoot;
+        classes.childPictures = childPictures;
+        classes.extraColumn = QStringLiteral("CodeLevel");
+        QStringList seen;
+        const auto each = [&seen](QTreeWidgetItem* n, const Row& r) {
+            seen << CodeTree::key(n) + QLatin1Char(':') + QString::number(r.toInt("Extra"));
+        };
+        if (!orphansUnderRoot) {
+            QVERIFY_THROWS_EXCEPTION(DbError, tree.load(*conn, classes, each));
+            return;
+        }
+        tree.load(*conn, classes, each);
+        QCOMPARE(seen, (QStringList{"T01:1", "T0101:2", "T02:1", "T0901:2"}));
+        QCOMPARE(tree.root()->text(0), QStringLiteral("库存物料分类"));
+        QVERIFY(tree.root()->isExpanded());
+        QCOMPARE(tree.codeNode("0101")->parent(), tree.codeNode("01"));
+        QCOMPARE(tree.codeNode("0901")->parent(), tree.root());
+        QCOMPARE(tree.codeNode("0101")->text(0), QStringLiteral("(0101)铜版纸"));
+        QCOMPARE(CodeTree::picture(tree.codeNode("01")), childPictures ? QStringLiteral("Cl") : QStringLiteral("C"));
+        QCOMPARE(CodeTree::picture(tree.codeNode("02")), QStringLiteral("C"));
+        QCOMPARE(CodeTree::picture(tree.root()), QStringLiteral("T"));
     }
 
     // Add a class, its child and grandchild; the parent's end flag, the

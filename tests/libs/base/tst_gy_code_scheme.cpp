@@ -268,6 +268,37 @@ private slots:
         QCOMPARE(stored("KF_MArea"), QStringLiteral("33"));
     }
 
+    // The grid's focus rules: the focus going to another control of the
+    // window with no editor open puts the cursor on the corner cell, and the
+    // changed row left is written; the focus coming back puts it on the
+    // first data row. An editor losing the focus writes its row too.
+    void focusLeavingWritesTheRow()
+    {
+        conn->exec("UPDATE Gy_CodeScheme SET codescheme = '222' WHERE ItemCode IN ('Gy_Depar', 'KF_MArea')");
+        Gy_CodeScheme f(*frame);
+        auto* other = new QLineEdit(&f);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        CellEditorGrid& g = f.WglrGrid;
+        g.setFocus();
+        QVERIFY(typeScheme(f, "Gy_Depar", "223"));
+        QVERIFY(g.hasFocus());
+        other->setFocus();
+        QCOMPARE(g.row(), 0);
+        QCOMPARE(g.col(), 0);
+        QCOMPARE(stored("Gy_Depar"), QStringLiteral("223"));
+        g.setFocus();
+        QCOMPARE(g.row(), g.fixedRows());
+        QVERIFY(g.col() >= g.beginCol());
+
+        QLineEdit* editor = editorOn(f, rowOf(f, "KF_MArea"), g.findColumn("005"));
+        QVERIFY(editor);
+        retype(editor, "2222");
+        other->setFocus();
+        QTRY_COMPARE(stored("KF_MArea"), QStringLiteral("2222"));
+        QVERIFY(!g.isEditing());
+    }
+
     // Moving down keeps the layout's assistant rows in view below the
     // current row.
     void assistantRowsInView()

@@ -20,10 +20,10 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
-#include "libs/base/frm_gdslcxty.h"
+#include "common/materialcard/frm_gdslcxty.h"
 #include "libs/base/gy_material.h"
 #include "libs/base/gy_material_query.h"
-#include "libs/base/gy_material_set.h"
+#include "common/materialcard/gy_material_set.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"

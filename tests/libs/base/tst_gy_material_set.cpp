@@ -24,7 +24,7 @@
 #include "common/controls/look_picture.h"
 #include "common/frame/library_frame.h"
 #include "common/stock/unit_conversions.h"
-#include "libs/base/gy_material_set.h"
+#include "common/materialcard/gy_material_set.h"
 #include "libs/business/material_card.h"
 #include "libs/business/yw_public.h"
 #include "platform/compat/numbers.h"
@@ -458,8 +458,9 @@ private slots:
     }
 
     // Typed on the keyboard: a character opens the editor, Enter moves on to
-    // the next editable cell; a row left without its required cells says
-    // which is missing and keeps the cursor there with the editor open.
+    // the next editable cell without a word about the empty cell it enters;
+    // a row left without its required cells says which is missing and keeps
+    // the cursor there with the editor open.
     void auxiliaryUnitRowLeftIncomplete()
     {
         Gy_MaterialSet w(*frame);
@@ -478,18 +479,28 @@ private slots:
         QVERIFY(e);
         QTest::keyClick(e, '2');
         {
-            // The row is tested as soon as the edit is committed, as the editor loses the focus.
+            // Entering the empty rate cell asks for nothing: no message may come.
             TestDialogScript script;
-            script.message(QStringLiteral("换算率分子不能为0!"));
             QTest::keyClick(e, Qt::Key_Return);
             QTest::qWait(20);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QCOMPARE(unitText(w, r1, "005"), QStringLiteral("02"));
         QCOMPARE(unitText(w, r1, "006"), QStringLiteral("令"));
         QCOMPARE(g->row(), r1);
         QCOMPARE(g->col(), w.unitColumn(QStringLiteral("007")));
-        QVERIFY(g->isEditing());
-        g->finishEditing(true);
+        QVERIFY(!g->isEditing());
+        {
+            // Opened and left empty with Enter: still nothing.
+            TestDialogScript script;
+            QTest::keyClick(g, Qt::Key_Space);
+            QVERIFY(g->isEditing());
+            QTest::keyClick(test::editorBox(g->editWindow()), Qt::Key_Return);
+            QTest::qWait(20);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(g->col(), w.unitColumn(QStringLiteral("008")));
+        g->select(r1, w.unitColumn(QStringLiteral("007")));
         {
             TestDialogScript script;
             script.message(QStringLiteral("换算率分子不能为0!"));

@@ -24,6 +24,12 @@
 #include "common/frame/library_profile.h"
 #include "common/print/preview_window.h"
 #include "libs/base/gy_base_set.h"
+#include "libs/base/gy_department.h"
+#include "libs/base/gy_foreign_currency.h"
+#include "libs/base/gy_in_out_class.h"
+#include "libs/base/gy_person.h"
+#include "libs/base/gy_warehouse.h"
+#include "libs/base/kf_frm_area.h"
 #include "libs/base/gy_supplier.h"
 #include "libs/base/gy_supplier_query.h"
 #include "libs/base/public_common.h"
@@ -172,6 +178,40 @@ private slots:
         conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE FunctionCode = 'Gy_Supplier_Edit'"));
         test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Gy_Supplier_Edit"));
         threshold(QStringLiteral("80"));
+    }
+
+    // The stepping keys stand only on the windows whose toolbar names them:
+    // the supplier window's card keys; the list-and-card windows without
+    // them show none.
+    void navigationKeysOnlyWhereListed_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("suppliers") << 0 << true;
+        QTest::newRow("currencies") << 1 << false;
+        QTest::newRow("receipt and issue classes") << 2 << false;
+        QTest::newRow("departments") << 3 << false;
+        QTest::newRow("staff") << 4 << false;
+        QTest::newRow("warehouses") << 5 << false;
+        QTest::newRow("storage areas") << 6 << false;
+    }
+    void navigationKeysOnlyWhereListed()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, keys);
+        std::unique_ptr<MasterDataForm> w;
+        switch (window) {
+        case 0: w = std::make_unique<Gy_Supplier>(*frame); break;
+        case 1: w = std::make_unique<Gy_ForeignCurrency>(*frame); break;
+        case 2: w = std::make_unique<Gy_InOutClass>(*frame); break;
+        case 3: w = std::make_unique<Gy_Department>(*frame); break;
+        case 4: w = std::make_unique<Gy_Person>(*frame); break;
+        case 5: w = std::make_unique<Gy_Warehouse>(*frame); break;
+        default: w = std::make_unique<KF_FrmArea>(*frame); break;
+        }
+        for (const char* k : {"first", "prev", "next", "last"})
+            QCOMPARE(w->key(QString::fromLatin1(k)) != nullptr, keys);
+        QVERIFY(w->key(QStringLiteral("zj")) && w->key(QStringLiteral("fh")));
     }
 
     void addChangeNavigateDelete()

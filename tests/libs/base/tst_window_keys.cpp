@@ -2,7 +2,7 @@
 // table of keys, a key found by name, the shortcut that acts only while its
 // key is shown and enabled, and the keys an editing window leaves alone.
 
-#include "libs/base/window_keys.h"
+#include "common/masterdata/window_keys.h"
 
 #include <QAction>
 #include <QDialog>
@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QToolBar>
 
-using namespace qorv::rootvale;
+using namespace qorv;
 
 class TstWindowKeys : public QObject
 {

@@ -37,6 +37,7 @@
 #include "common/layout/grid_layout.h"
 #include "common/layout/header_box_panel.h"
 #include "common/lookup/lookup_service.h"
+#include "common/masterdata/record_steps.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -61,8 +62,6 @@ class Connection;
 class FTextBox;
 class LibraryFrame;
 class Row;
-
-namespace rootvale {
 
 class frmGDSLCXTY;
 
@@ -223,6 +222,7 @@ private:
     bool materialInUse(const QString& number, bool& unknown);
     void showPicture(const QByteArray& bytes);
     void moveToNumber(int position);
+    void stepMaterial(RecordStepKey key);
     QString unitCell(int row, const QString& code) const;
     void setUnitCell(int row, const QString& code, const QString& text);
     void wireUnitGrid();
@@ -244,5 +244,4 @@ private:
     bool afterDelete_ = false;
 };
 
-} // namespace rootvale
 } // namespace qorv

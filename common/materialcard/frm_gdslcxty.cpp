@@ -1,12 +1,12 @@
-#include "libs/base/frm_gdslcxty.h"
+#include "common/materialcard/frm_gdslcxty.h"
 
 #include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
 #include "common/list/date_cell.h"
 #include "common/list/list_loader.h"
 #include "common/lookup/condition_box.h"
 #include "common/list/number_text.h"
-#include "libs/base/gy_material.h"
-#include "libs/base/window_keys.h"
+#include "common/masterdata/window_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
@@ -21,7 +21,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace qorv::rootvale {
+namespace qorv {
 
 namespace {
 
@@ -297,4 +297,4 @@ void frmGDSLCXTY::closeEvent(QCloseEvent* e)
     leave();
 }
 
-} // namespace qorv::rootvale
+} // namespace qorv

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the library's toolbar windows do alike: the toolbar built from a table
-// of keys, a key found by its name, a shortcut that acts only while its key
+// What the toolbar windows of the base data do alike: the toolbar built from
+// a table of keys, a key found by its name, a shortcut that acts only while its key
 // is shown and enabled, and the closing of a window whose grid stores its
 // lines and column widths.
 //
@@ -27,9 +27,6 @@ namespace qorv {
 class LayoutGrid;
 class LibraryFrame;
 class ListPrinter;
-} // namespace qorv
-
-namespace qorv::rootvale {
 
 // One key of a toolbar: the action's object name, its caption and its tip.
 // An entry without a name stands for a separator.
@@ -72,4 +69,4 @@ bool runGridWindowKey(const QString& key, QWidget* window, LibraryFrame& frame, 
 // never typed anywhere.
 bool isEditorOnlyKey(const QKeyEvent* e);
 
-} // namespace qorv::rootvale
+} // namespace qorv

@@ -1,4 +1,4 @@
-#include "libs/base/gy_material_set.h"
+#include "common/materialcard/gy_material_set.h"
 
 #include "common/controls/ftextbox.h"
 #include "common/controls/key_filters.h"
@@ -6,7 +6,8 @@
 #include "common/frame/library_frame.h"
 #include "common/lookup/combo_list.h"
 #include "common/lookup/picture_field.h"
-#include "libs/base/frm_gdslcxty.h"
+#include "common/masterdata/record_steps.h"
+#include "common/materialcard/frm_gdslcxty.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -29,7 +30,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace qorv::rootvale {
+namespace qorv {
 
 namespace {
 
@@ -780,21 +781,18 @@ void Gy_MaterialSet::moveToNumber(int position)
     emit materialShown(MaterialEditKey);
 }
 
-void Gy_MaterialSet::GoFirstMaterial() { moveToNumber(0); }
-
-void Gy_MaterialSet::GoPreviousMaterial()
+// A step past either end of the numbers does nothing.
+void Gy_MaterialSet::stepMaterial(RecordStepKey key)
 {
-    if (numberPos_ > 0)
-        moveToNumber(numberPos_ - 1);
+    const RecordStep step = stepRecord(key, numberPos_, int(MaterialNumbers.size()));
+    if (step.moved)
+        moveToNumber(step.position);
 }
 
-void Gy_MaterialSet::GoNextMaterial()
-{
-    if (numberPos_ + 1 < MaterialNumbers.size())
-        moveToNumber(numberPos_ + 1);
-}
-
-void Gy_MaterialSet::GoLastMaterial() { moveToNumber(int(MaterialNumbers.size()) - 1); }
+void Gy_MaterialSet::GoFirstMaterial() { stepMaterial(RecordStepKey::First); }
+void Gy_MaterialSet::GoPreviousMaterial() { stepMaterial(RecordStepKey::Previous); }
+void Gy_MaterialSet::GoNextMaterial() { stepMaterial(RecordStepKey::Next); }
+void Gy_MaterialSet::GoLastMaterial() { stepMaterial(RecordStepKey::Last); }
 
 // ---------------------------------------------------------------- toolbar and keys
 
@@ -1393,7 +1391,10 @@ void Gy_MaterialSet::AddUnitRow()
 // the row above.
 void Gy_MaterialSet::DeleteUnitRow()
 {
-    const int row = afterDelete_ ? leftUnitRow_ : WglrGrid->row();
+    // The row the cursor stands on; the row it left when the focus took it
+    // to the corner cell (the button was clicked) or a row was deleted.
+    const int current = WglrGrid->row();
+    const int row = afterDelete_ || current < WglrGrid->fixedRows() ? leftUnitRow_ : current;
     if (row < WglrGrid->fixedRows() || row >= WglrGrid->rows())
         return;
     WglrGrid->finishEditing(true);
@@ -1504,6 +1505,11 @@ void Gy_MaterialSet::wireUnitGrid()
     // card tests each committed cell, and the required cells of a row when
     // the cursor leaves it (the rows are stored with the material or by "保存").
     CellEditorGrid* g = WglrGrid;
+    // A row's required cells are asked for when the cursor leaves the row or
+    // the editor leaves the grid, not after each commit: Enter from the unit
+    // code onto the still empty rate says nothing.
+    g->options.saveAfterCommit = false;
+    g->options.saveWhenEditorLeft = true;
     g->hooks.checkCell = [this](int row, int col, QString& text) {
         // What reached the editor past the key filter (pasted text) is cleaned
         // and its digits limited as a box's text is.
@@ -1518,6 +1524,10 @@ void Gy_MaterialSet::wireUnitGrid()
         return CheckUnitCell(row, col, text);
     };
     g->hooks.saveRow = [this](int row) { return CheckRowRequired(row); };
+    connect(g, &Grid::leaveCell, this, [this] {
+        if (!WglrGrid->movingByCode())
+            leftUnitRow_ = WglrGrid->row();
+    });
     connect(g, &Grid::rowColChange, this, [this] {
         afterDelete_ = false;
         // Every data row the cursor stands on is tested when it leaves it, changed or not.
@@ -1613,4 +1623,4 @@ void Gy_MaterialSet::KvcommMax_Click()
                    this);
 }
 
-} // namespace qorv::rootvale
+} // namespace qorv

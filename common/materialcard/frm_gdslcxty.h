@@ -33,9 +33,6 @@ namespace qorv {
 class Connection;
 class LibraryFrame;
 class ListLoader;
-} // namespace qorv
-
-namespace qorv::rootvale {
 
 class frmGDSLCXTY : public QDialog
 {
@@ -89,4 +86,4 @@ private:
     bool chosen_ = false;
 };
 
-} // namespace qorv::rootvale
+} // namespace qorv

@@ -1,4 +1,4 @@
-#include "libs/base/window_keys.h"
+#include "common/masterdata/window_keys.h"
 
 #include "common/frame/library_frame.h"
 #include "common/layout/grid_layout.h"
@@ -12,7 +12,7 @@
 #include <QShortcut>
 #include <QToolBar>
 
-namespace qorv::rootvale {
+namespace qorv {
 
 void addToolKeys(QToolBar* bar, std::initializer_list<ToolKey> keys, QObject* context,
                  std::function<void(const QString&)> run)
@@ -90,4 +90,4 @@ bool isEditorOnlyKey(const QKeyEvent* e)
     return e->key() == Qt::Key_Escape || e->text() == QLatin1String("'");
 }
 
-} // namespace qorv::rootvale
+} // namespace qorv
