@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QTest>
 
+#include "database/account/login_session.h"
+#include "platform/host/host.h"
 #include "platform/settings/settings.h"
 
 namespace qorv::test {
@@ -45,8 +47,16 @@ void LibraryFixture::addCalendar(Connection& c, int year)
     }
 }
 
+bool storeLoginValues(Connection& conn, LoginValues values)
+{
+    values.XtSession =
+        account::openLoginSession(conn, values.Xtczybm, localHostName(), LoginValues::load().XtSession);
+    return values.save();
+}
+
 void LibraryFixture::saveLogin(const QString& operatorCode, const QString& role, const QString& date)
 {
+    conn->exec(QStringLiteral("UPDATE Gy_Czygl SET RoleCode = ? WHERE czybm = ?"), {role, operatorCode});
     LoginValues v;
     v.Xtsjljc = inst->connectionText(db);
     v.Xt_RoleCode = role;
@@ -56,7 +66,7 @@ void LibraryFixture::saveLogin(const QString& operatorCode, const QString& role,
     v.Xtrq = date;
     v.XtYear = QStringLiteral("2026");
     v.ServerName = inst->server();
-    QVERIFY(v.save());
+    QVERIFY(storeLoginValues(*conn, v));
 }
 
 void LibraryFixture::clearLog()
