@@ -56,6 +56,16 @@ bool storeLoginValues(Connection& conn, LoginValues values)
 
 void LibraryFixture::saveLogin(const QString& operatorCode, const QString& role, const QString& date)
 {
+    // Only an operator with a row in a role with a row can log in: a test
+    // that made neither gets them as an administrator would make them, named
+    // after loginName ("role name.operator name").
+    if (conn->query(QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleCode = ?"), {role}).isEmpty()) {
+        const int dot = loginName.indexOf(QLatin1Char('.'));
+        Installation::addRole(*conn, role, dot < 0 ? QStringLiteral("角色") : loginName.left(dot));
+    }
+    if (conn->query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = ?"), {operatorCode}).isEmpty())
+        Installation::addOperator(*conn, operatorCode, loginName.mid(loginName.indexOf(QLatin1Char('.')) + 1),
+                                  QStringLiteral("pw"), role);
     conn->exec(QStringLiteral("UPDATE Gy_Czygl SET RoleCode = ? WHERE czybm = ?"), {role, operatorCode});
     LoginValues v;
     v.Xtsjljc = inst->connectionText(db);

@@ -55,7 +55,8 @@ protected:
     static void addCalendar(Connection& c, int year);
 
     // Logs in as the shell's login does: the operator is put into the role
-    // (as an administrator would have done), his session row is written and
+    // (as an administrator would have done; a missing role or operator is made
+    // first, named after loginName), his session row is written and
     // the login values a library reads when it starts are stored with its
     // token: this account set on this server, loginName and loginCompany, the
     // given operator code, role and date, year 2026. Fails the running test
