@@ -1,6 +1,7 @@
 #include "common/frame/library_frame.h"
 
 #include "common/frame/function_rights.h"
+#include "database/account/login_session.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -67,10 +68,12 @@ bool LibraryFrame::InitLibrary(QString* error)
         registerTemplateProcedures();
 
         const LoginValues v = LoginValues::load();
-        login_.RoleCode = v.Xt_RoleCode;
-        login_.OperatorName = profile_.operatorNameAfterLastDot ? v.Xtczy.mid(v.Xtczy.lastIndexOf(QLatin1Char('.')) + 1)
-                                                                : v.Xtczy;
-        login_.OperatorCode = v.Xtczybm;
+        // The operator and his role are not taken from the settings file,
+        // which the operator can edit: they come from the login's session
+        // row below. Until it is found the login record names nobody.
+        login_.RoleCode.clear();
+        login_.OperatorName.clear();
+        login_.OperatorCode.clear();
         login_.AccountSetCode = v.Xtztbm;
         login_.CompanyName = v.Xtdwm;
         const std::optional<QDate> date = v.loginDate();
@@ -90,8 +93,18 @@ bool LibraryFrame::InitLibrary(QString* error)
         if (ConnectionText::parse(v.Xtsjljc).database.trimmed().isEmpty())
             throw DbError(DbError::DatabaseMissing, QStringLiteral("登录信息中没有帐套数据库的连接字符串"));
         const InstallSettings settings = InstallSettings::current();
-        connection_ = std::make_shared<Connection>(
+        auto opened = std::make_shared<Connection>(
             Connection::open(v.Xtsjljc, InstallSettings::suiteUser(), settings.suitePassword, settings));
+
+        // The session the shell's login wrote when the operator proved his
+        // password: without it the library does not start.
+        const account::LoginSession session = account::requireLoginSession(*opened, v.XtSession, localHostName());
+        login_.RoleCode = session.roleCode;
+        const QString& label = session.operatorLabel;
+        login_.OperatorName = profile_.operatorNameAfterLastDot ? label.mid(label.lastIndexOf(QLatin1Char('.')) + 1)
+                                                                : label;
+        login_.OperatorCode = session.operatorCode;
+        connection_ = std::move(opened);
 
         const RecordSet period = connection_->query(
             QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ?"),

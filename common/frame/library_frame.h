@@ -135,8 +135,12 @@ public:
 
     // The start-up: login values from the per-user settings, a new connection
     // to the account set (as QorvDB with the installation's password), the
-    // current period and the options. False with `error` set when it fails;
-    // the fields read before the failure keep their new values. Shows nothing.
+    // operator, his label and his role from the login's session row (found by
+    // the token XtSession of the login values, on this workstation), the
+    // current period and the options. False with `error` set when it fails
+    // (a missing or unknown session refuses the start with its message); the
+    // fields read before the failure keep their new values, the operator and
+    // role stay empty until the session is found. Shows nothing.
     bool InitLibrary(QString* error = nullptr);
     // The options part of the start-up; throws DbError.
     void LoadAccOptions();

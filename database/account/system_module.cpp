@@ -5,6 +5,7 @@
 // calendar ships empty: the account-set parameters dialog proposes and
 // writes it.
 #include "database/account/function_tree.h"
+#include "database/account/login_session.h"
 #include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
@@ -92,6 +93,8 @@ QVector<Table> tables()
                  .smallint("rightflag").notNull().defaultValue(0)
                  .primaryKey({"gnbm"})
                  .index({"gnsy"}));
+    // Sessions of the shell's logins: who logged in with which role.
+    t.append(loginSessionTable());
     t.append(Table("System_Log")
                  .identity("ID")
                  .datetime("GeginDate").defaultNow()

@@ -435,6 +435,13 @@ bool PgServerAdmin::checkLogin(const QString& login, const QString& password) {
   }
 }
 
+QString PgServerAdmin::serverDescription() {
+  // "15.5 (Debian 15.5-0+deb12u1)": the number is what names the server.
+  const QString version = conn_.scalar(QStringLiteral("SHOW server_version")).toString().trimmed();
+  const QString number = version.section(QLatin1Char(' '), 0, 0);
+  return number.isEmpty() ? engineDisplayName(engine()) : engineDisplayName(engine()) + QLatin1Char(' ') + number;
+}
+
 void PgServerAdmin::changePassword(const QString& login, const QString& password) {
   if (!loginExists(login))
     throw DbError(DbError::Other, QStringLiteral("login \"%1\" does not exist").arg(login));

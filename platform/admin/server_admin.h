@@ -84,6 +84,10 @@ class ServerAdmin {
   QString server() const { return server_; }
   QString user() const { return user_; }
 
+  // The server as a user knows it: "SQLite", or "PostgreSQL" and the server's
+  // version ("PostgreSQL 15.5").
+  virtual QString serverDescription() { return engineDisplayName(engine()); }
+
   // Databases of the installation (sqlite: the master file's list; postgresql:
   // the server's databases that carry the prefix, named without it).
   virtual QStringList databases() = 0;

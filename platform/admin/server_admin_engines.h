@@ -38,6 +38,8 @@ class PgServerAdmin final : public ServerAdmin {
   // `params` names the maintenance database and the role that logged in.
   PgServerAdmin(InstallSettings settings, QString server, PgParams params, Connection conn);
 
+  QString serverDescription() override;
+
   QStringList databases() override;
   bool databaseExists(const QString& name) override;
   void createDatabase(const QString& name) override;

@@ -5,12 +5,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringList>
 
 namespace qorv {
 
 QString engineName(Engine engine)
 {
     return engine == Engine::PostgreSql ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
+}
+
+QString engineDisplayName(Engine engine)
+{
+    return engine == Engine::PostgreSql ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
 }
 
 Engine engineFromName(const QString &name, bool *ok)
@@ -77,21 +83,68 @@ InstallSettings InstallSettings::current()
     return read(filePath());
 }
 
-bool InstallSettings::write(const QString &path) const
+namespace {
+
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The file holds passwords: only its owner may read it. QSettings writes a new file and
+// renames it over the old one with the old one's permissions, so the file is made
+// owner-only before the first value goes in.
+bool prepareOwnerOnly(const QString &path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return false;
-    // The file holds passwords: only its owner may read it. QSettings writes a new file and
-    // renames it over the old one with the old one's permissions, so the file is made
-    // owner-only before the first value goes in.
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     {
         QFile file(path);
-        if (!file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly) && !file.exists())
+        if (!file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly) && !file.exists())
             return false;
     }
-    if (!QFile::setPermissions(path, ownerOnly))
+    return QFile::setPermissions(path, kOwnerOnly);
+}
+
+} // namespace
+
+bool InstallSettings::writeSuitePassword(const QString &path, const QString &password)
+{
+    if (!prepareOwnerOnly(path))
+        return false;
+    QSettings ini(path, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Database/SuitePassword"), password);
+    ini.sync();
+    return ini.status() == QSettings::NoError && QFile::setPermissions(path, kOwnerOnly);
+}
+
+bool InstallSettings::isExposed(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    return (info.permissions() & others) != 0;
+}
+
+QString InstallSettings::warnings(const QString &path)
+{
+    const QString file = path.isEmpty() ? filePath() : path;
+    const InstallSettings s = read(file);
+    QStringList lines;
+    if (isExposed(file))
+        lines << QStringLiteral("安装设置文件 %1 其他用户也能读取,其中的数据库密码因此不再保密!"
+                                "请只让它的所有者读写(chmod 600 %1)。")
+                     .arg(QDir::toNativeSeparators(file));
+    if (s.engine == Engine::PostgreSql && s.hasDefaultSuitePassword())
+        lines << QStringLiteral("安装设置文件中的套件数据库密码(%1 的密码)仍是公开的默认密码!"
+                                "请在系统管理程序(Keepdesk)中以管理员身份登录一次,它会生成新密码;"
+                                "其他工作站再从这台复制安装设置文件(保持权限 600)。")
+                     .arg(suiteUser());
+    return lines.join(QStringLiteral("\n\n"));
+}
+
+bool InstallSettings::write(const QString &path) const
+{
+    if (!prepareOwnerOnly(path))
         return false;
     QSettings ini(path, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Database"));
@@ -105,7 +158,7 @@ bool InstallSettings::write(const QString &path) const
     ini.setValue(QStringLiteral("ConnectTimeout"), connectTimeout);
     ini.endGroup();
     ini.sync();
-    return ini.status() == QSettings::NoError && QFile::setPermissions(path, ownerOnly);
+    return ini.status() == QSettings::NoError && QFile::setPermissions(path, kOwnerOnly);
 }
 
 QString InstallSettings::physicalDatabaseName(const QString &database) const

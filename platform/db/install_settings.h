@@ -8,10 +8,12 @@
 //   DataFolder=...           ; default <program folder>/data (sqlite databases and master.db live here)
 //   Host=127.0.0.1           ; postgresql: server used when a connection names this machine
 //   Port=5432
-//   SuitePassword=...        ; password of the suite's own database login QorvDB (default "QorvDB@2000")
+//   SuitePassword=...        ; password of the suite's own database login QorvDB (default "QorvDB@2000",
+//                            ; published: the first administrator login in Keepdesk replaces it with a
+//                            ; random one, here and on the server)
 //   AdminPassword=...        ; the installation's default server password: first password of the
 //                            ; administrator login "sa" of a new sqlite installation, and what
-//                            ; Keepdesk's login proposes when none is remembered (default "80796")
+//                            ; Keepdesk's login proposes on sqlite when none is remembered (default "80796")
 //   DatabasePrefix=          ; prepended to every physical database name and every role the suite creates
 //   ConnectTimeout=3         ; seconds
 //
@@ -30,6 +32,8 @@ enum class Engine { Sqlite, PostgreSql };
 // "sqlite" / "postgresql"; engineFromName is case-insensitive, unknown names give Sqlite.
 QString engineName(Engine engine);
 Engine engineFromName(const QString &name, bool *ok = nullptr);
+// The engine's name as users know it: "SQLite" / "PostgreSQL".
+QString engineDisplayName(Engine engine);
 
 struct InstallSettings
 {
@@ -37,13 +41,17 @@ struct InstallSettings
     QString dataFolder;                 // empty in the file = <program folder>/data (filled in by read())
     QString host = QStringLiteral("127.0.0.1");
     int port = 5432;
-    QString suitePassword = QStringLiteral("QorvDB@2000");
+    QString suitePassword = defaultSuitePassword();
     QString adminPassword = QStringLiteral("80796");  // the default server password
     QString databasePrefix;
     int connectTimeout = 3;             // seconds
 
     // The suite's own database login.
     static QString suiteUser() { return QStringLiteral("QorvDB"); }
+    // The suite password of a file that names none. It is published, so it is
+    // only the first value: the first administrator login replaces it.
+    static QString defaultSuitePassword() { return QStringLiteral("QorvDB@2000"); }
+    bool hasDefaultSuitePassword() const { return suitePassword == defaultSuitePassword(); }
 
     // Program folder: env QORV_PROGRAM_DIR if set, else QCoreApplication::applicationDirPath().
     static QString programFolder();
@@ -58,6 +66,19 @@ struct InstallSettings
     // The file holds passwords: it is left readable and writable by its owner only (0600).
     bool write(const QString &path) const;
     bool write() const { return write(filePath()); }
+    // Writes only SuitePassword into the file at `path` (made when missing;
+    // the other keys stay as written), leaving it readable and writable by its
+    // owner only (0600). False when the file cannot be written.
+    static bool writeSuitePassword(const QString &path, const QString &password);
+
+    // True when the file at `path` exists and its group or other users may
+    // read or write it (its passwords are then open to them).
+    static bool isExposed(const QString &path);
+    // What a program tells its user about the installation file at `path`
+    // (the one in use when empty): that others may read it, and, on
+    // postgresql, that it holds the published default suite password. Empty
+    // when there is nothing to say. The programs run on regardless.
+    static QString warnings(const QString &path = {});
 
     // Physical name of a database: prefix + lower-case name ("qorvsysDataBase" -> "<prefix>qorvsysdatabase").
     QString physicalDatabaseName(const QString &database) const;

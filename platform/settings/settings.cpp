@@ -114,7 +114,12 @@ public:
     {
         QDir().mkpath(settingsFolder());
         settings_.sync();
-        return settings_.status() == QSettings::NoError;
+        if (settings_.status() != QSettings::NoError)
+            return false;
+        // The login values carry the token of the login's session: the file
+        // is the user's own. QSettings keeps the mode when it rewrites it.
+        QFile::setPermissions(settings_.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return true;
     }
 
 private:
@@ -174,6 +179,7 @@ LoginValues LoginValues::load()
     v.XtYear = get("XtYear");
     v.ServerName = get("ServerName");
     v.login_mode = get("login_mode");
+    v.XtSession = get("XtSession");
     return v;
 }
 
@@ -189,7 +195,8 @@ bool LoginValues::save() const
                           {QStringLiteral("Xtrq"), Xtrq},
                           {QStringLiteral("XtYear"), XtYear},
                           {QStringLiteral("ServerName"), ServerName},
-                          {QStringLiteral("login_mode"), login_mode}});
+                          {QStringLiteral("login_mode"), login_mode},
+                          {QStringLiteral("XtSession"), XtSession}});
 }
 
 std::optional<QDate> LoginValues::loginDate() const

@@ -79,12 +79,17 @@ struct LoginValues
     QString XtYear;       // accounting year as decimal text
     QString ServerName;   // database server
     QString login_mode;   // "0", "10" or "20"; read by nobody
+    // The token of the login's session row in the account set. The libraries
+    // take the operator and role from that row, not from Xt_RoleCode, Xtczy
+    // and Xtczybm, which stay for what else reads them (the login window's
+    // proposals).
+    QString XtSession;
 
     static LoginValues load();
 
     // Writes all values in this order: Xtsjljc, Xt_RoleCode, Xtczy, Xtczybm,
-    // Xtztbm, Xtdwm, Xtrq, XtYear, ServerName, login_mode. Returns false when
-    // the file cannot be written.
+    // Xtztbm, Xtdwm, Xtrq, XtYear, ServerName, login_mode, XtSession. Returns
+    // false when the file cannot be written.
     bool save() const;
 
     // The operation date when `Xtrq` holds one ("yyyy-MM-dd"; "yyyy/M/d" and

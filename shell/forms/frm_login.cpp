@@ -4,10 +4,13 @@
 #include "common/controls/ftextbox.h"
 #include "common/controls/key_filters.h"
 #include "common/controls/xt_calendar.h"
+#include "database/account/login_session.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/install_settings.h"
 #include "platform/db/server_address.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/host/host.h"
 #include "platform/settings/settings.h"
 #include "shell/forms/frm_main.h"
 #include "shell/forms/program_starter.h"
@@ -188,6 +191,13 @@ frmLogin::frmLogin(QWidget* parent, bool relogin) : QDialog(parent), relogin_(re
     adjustSize();
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    // At the program's start: an installation file open to others, or a
+    // published suite password on a server, is told; the program runs on.
+    if (!relogin_) {
+        const QString warnings = InstallSettings::warnings();
+        if (!warnings.isEmpty())
+            ShowMsg(warnings, kMsgOk, kIconWarning, this);
+    }
     LoadSavedLogin();
 }
 
@@ -467,6 +477,12 @@ void frmLogin::QdCommand_Click()
         Connection conn = openSuiteConnection(connectionText_);
         if (upgradePassword_)
             storeOperatorPassword(conn, code, MmText->Text());
+        // The operator has proved his password: his session row is what the
+        // libraries take his operator code and role from. The token goes into
+        // the login values; the session this workstation handed over before
+        // ends here.
+        const QString previousToken = LoginValues::load().XtSession;
+        const QString token = account::openLoginSession(conn, code, localHostName(), previousToken);
         envi.AccountSetConnection.close();
         envi.AccountSetConnection = std::move(conn);
 
@@ -491,7 +507,9 @@ void frmLogin::QdCommand_Click()
         values.XtYear = QString::number(next.AccYear);
         values.ServerName = next.ServerName;
         values.login_mode = nextLoginMode(QStringLiteral("10"));
+        values.XtSession = token;
         if (!values.save()) {
+            account::closeLoginSession(envi.AccountSetConnection, token);
             ShowMsg(QStringLiteral("登录信息保存失败!"), kMsgOk, kIconError, this);
             return;
         }

@@ -1,5 +1,6 @@
 #include "shell/forms/shell_common.h"
 
+#include "database/account/login_session.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/install_settings.h"
 #include "platform/dialogs/dialogs.h"
@@ -53,10 +54,9 @@ LoadResult LoadLoginValues(QWidget* parent)
 
     // Everything is converted and the connection opened before the record
     // changes, so a failure leaves the shell on its former login.
+    // The operator and his role come from the login's session row (below),
+    // not from the settings file, which the operator can edit.
     LoginContext next = loginContext();
-    next.RoleCode = values.Xt_RoleCode;
-    next.OperatorName = values.Xtczy;
-    next.OperatorCode = values.Xtczybm;
     next.AccountSetCode = values.Xtztbm;
     next.CompanyName = values.Xtdwm;
     const std::optional<QDate> date = values.loginDate();
@@ -73,6 +73,10 @@ LoadResult LoadLoginValues(QWidget* parent)
     Connection conn;
     try {
         conn = openSuiteConnection(values.Xtsjljc);
+        const account::LoginSession session = account::requireLoginSession(conn, values.XtSession, localHostName());
+        next.RoleCode = session.roleCode;
+        next.OperatorName = session.operatorLabel;
+        next.OperatorCode = session.operatorCode;
         const RecordSet periods =
             conn.query(QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? ORDER BY KjYear, Period"),
                        {next.LoginDate, next.LoginDate}, 1);

@@ -65,7 +65,9 @@ int ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent = nul
 QString TextAfterLastDot(const QString& text);
 
 // Reads the stored login values back into the login record and reopens
-// AccountSetConnection on them.
+// AccountSetConnection on them. The operator, his label and his role come from
+// the login's session row in the account set (token XtSession), never from the
+// settings file; a missing or unknown session fails the load with its message.
 struct LoadResult
 {
     enum Status {

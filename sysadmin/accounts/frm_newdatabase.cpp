@@ -47,7 +47,7 @@ Frm_Newdatabase::Frm_Newdatabase(QWidget* parent) : QDialog(parent)
     Text1[4]->setReadOnly(true);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->addItem(kDatabaseType);
+    Combo1->addItem(databaseType());
     Combo1->installEventFilter(this);
     Command2 = new QPushButton(QStringLiteral("浏览"), this);
     Command2->setObjectName(QStringLiteral("Command2"));

@@ -260,7 +260,7 @@ void Frm_RestoerDatabase::RestoreSet()
         SetStatusText(QStringLiteral("正在恢复帐套信息..."), false);
         // A database of that name on the server is refused, never replaced.
         restoreAccountSet(*admin, sys, file, database, Text1[0]->text(), Text1[1]->text(), admin->server(),
-                          kDatabaseType, folder);
+                          databaseType(), folder);
     } catch (const std::exception& e) {
         SetStatusText({}, true);
         unsetCursor();

@@ -20,6 +20,7 @@ namespace {
 struct State
 {
     ServerLoginValues login;
+    QString databaseType;
     std::unique_ptr<Connection> system;
     QPointer<QWidget> mainWindow;
     std::function<void(const QString&)> statusHandler;
@@ -189,6 +190,17 @@ const ServerLoginValues& ServerLogin()
 void setServerLogin(const ServerLoginValues& login)
 {
     state().login = login;
+}
+
+QString databaseType()
+{
+    return state().databaseType.isEmpty() ? engineDisplayName(InstallSettings::current().engine)
+                                          : state().databaseType;
+}
+
+void setDatabaseType(const QString& type)
+{
+    state().databaseType = type;
 }
 
 std::unique_ptr<ServerAdmin> connectServer()

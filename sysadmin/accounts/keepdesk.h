@@ -43,8 +43,6 @@ inline const QString kProgramTitle = QStringLiteral("系统管理");
 inline const QString kMsgTitle = QStringLiteral("【ERP/R8】-系统管理");
 // The program file in the program folder (single-instance mark, start from the shell).
 inline const QString kProgramName = QStringLiteral("Keepdesk");
-// The one database type the windows offer; it is recorded with each account set.
-inline const QString kDatabaseType = QStringLiteral("SQL Server 2000");
 // Text of the status panel when nothing is running.
 inline const QString kReady = QStringLiteral("就绪");
 
@@ -109,6 +107,12 @@ struct ServerLoginValues
 };
 const ServerLoginValues& ServerLogin();
 void setServerLogin(const ServerLoginValues& login);
+
+// The database server as the windows name it and record it with each account
+// set: what the login found ("PostgreSQL 15.5"), else the engine of the
+// installation ("SQLite", "PostgreSQL").
+QString databaseType();
+void setDatabaseType(const QString& type);
 
 // A fresh administration session with the session's login (the connection the
 // account-set dialogs open for a creation, restore or backup). Throws DbError.

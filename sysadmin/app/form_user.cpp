@@ -6,6 +6,7 @@
 #include "platform/host/host.h"
 #include "sysadmin/accounts/create_system_database.h"
 #include "sysadmin/accounts/keepdesk.h"
+#include "sysadmin/app/suite_password.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,7 +88,8 @@ Form_user::Form_user(QWidget* parent) : QDialog(parent)
     cboServer->addItem(QStringLiteral("127.0.0.1"));
     cboDbType = new QComboBox(dbGroup);
     cboDbType->setObjectName(QStringLiteral("cboDbType"));
-    cboDbType->addItem(kDatabaseType);
+    // The engine of the installation, as it is.
+    cboDbType->addItem(engineDisplayName(InstallSettings::current().engine));
     auto* dg = new QGridLayout(dbGroup);
     dg->addWidget(new QLabel(QStringLiteral("帐  户  名:"), dbGroup), 0, 0);
     dg->addWidget(txtSqlUser, 0, 1);
@@ -135,6 +137,11 @@ void Form_user::Form_Load()
         instanceMark() = std::move(mark);
     }
     cboDbType->setCurrentIndex(0);
+    // An installation file open to others, or a published suite password on
+    // a server, is told at every start; the program runs on.
+    const QString warnings = InstallSettings::warnings();
+    if (!warnings.isEmpty())
+        Box(warnings, kIconWarning, this);
     LoadLoginSettings();
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -144,8 +151,14 @@ void Form_user::LoadLoginSettings()
 {
     const RememberedLogin remembered = loadRememberedLogin();
     cboServer->setEditText(remembered.server.isEmpty() ? QStringLiteral("127.0.0.1") : remembered.server);
-    txtSqlUser->setText(remembered.user.isEmpty() ? QStringLiteral("sa") : remembered.user);
-    txtSqlPassword->setText(remembered.password.value_or(defaultServerPassword()));
+    // What logs in on the engine in use when nothing is remembered: on SQLite
+    // the installation's "sa" with its default password; on PostgreSQL the
+    // server's own superuser, whose password the server keeps and the user types.
+    const bool postgres = InstallSettings::current().engine == Engine::PostgreSql;
+    const QString proposedUser = postgres ? QStringLiteral("postgres") : QStringLiteral("sa");
+    const QString proposedPassword = postgres ? QString() : defaultServerPassword();
+    txtSqlUser->setText(remembered.user.isEmpty() ? proposedUser : remembered.user);
+    txtSqlPassword->setText(remembered.password.value_or(proposedPassword));
 }
 
 void Form_user::cmdOK_Click()
@@ -181,6 +194,16 @@ void Form_user::cmdOK_Click()
         }
         setSystemConnection(std::move(sys));
         setServerLogin({server, user, password});
+        try {
+            setDatabaseType(admin->serverDescription());
+        } catch (const DbError&) {
+            setDatabaseType({});   // the engine's name serves
+        }
+        // The administrator has proved himself: the published default suite
+        // password is replaced now (told, whatever came of it).
+        const SuitePasswordOutcome suite = replaceDefaultSuitePassword(*admin);
+        if (!suite.message.isEmpty())
+            Box(suite.message, suite.iconKind, this);
     } catch (const std::exception& e) {
         Box(errorMessage(e, texts), kIconError, this);
         return;

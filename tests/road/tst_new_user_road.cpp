@@ -24,6 +24,7 @@
 #include "common/controls/ftextbox.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
@@ -134,6 +135,9 @@ private slots:
         }
         ini.endGroup();
         ini.sync();
+        // Made readable by its owner only, as the README says.
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("qorv-install.ini")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         if (postgres && !clearServer())
             QSKIP("the PostgreSQL server holds an installation without a prefix; the road leaves it alone");
     }
@@ -155,20 +159,29 @@ private slots:
     {
         // Keepdesk's first login: the server's own administrator (on PostgreSQL its
         // superuser with the server's password), the empty administrator password.
+        // It replaces the published suite password and says so; on PostgreSQL the
+        // window has told of that password at its start.
         {
+            TestDialogScript script;
+            if (postgres)
+                script.message(QStringLiteral("仍是公开的默认密码"));
             Form_user login;
             login.cboServer->setEditText(QStringLiteral("127.0.0.1"));
             if (postgres) {
+                QCOMPARE(login.txtSqlUser->text(), QStringLiteral("postgres"));   // the README's proposal
+                QVERIFY(login.txtSqlPassword->text().isEmpty());
                 type(login.txtSqlUser, test::superuserParams().user);
                 type(login.txtSqlPassword, test::superuserParams().password);
             } else {
                 QCOMPARE(login.txtSqlUser->text(), QStringLiteral("sa"));
                 QCOMPARE(login.txtSqlPassword->text(), QStringLiteral("80796"));   // the README's first password
             }
-            TestDialogScript script;
+            script.message(QStringLiteral("已为套件数据库登录 QorvDB 生成新密码"));
             click(login.cmdOK);
             QCOMPARE(login.result(), int(QDialog::Accepted));
+            QVERIFY(script.finished());
         }
+        QVERIFY(!InstallSettings::current().hasDefaultSuitePassword());
         QVERIFY(main);
         if (postgres)
             markServer();

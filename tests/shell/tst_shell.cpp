@@ -17,7 +17,11 @@
 #include "shell/forms/program_starter.h"
 #include "shell/forms/shell_common.h"
 #include "shell/forms/xt_edit_password.h"
+#include "platform/security/random_secret.h"
+#include "platform/db/schema.h"
+#include "platform/host/host.h"
 #include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
 #include "tests/support/silent_port.h"
 
 #include <QApplication>
@@ -117,7 +121,8 @@ private:
         v.XtYear = QString::number(year);
         v.ServerName = inst->server();
         v.login_mode = QStringLiteral("0");
-        QVERIFY(v.save());
+        Connection c = account();
+        QVERIFY(test::storeLoginValues(c, v));
     }
 
 private slots:
@@ -317,6 +322,19 @@ private slots:
                                     QStringLiteral("%1-03-05").arg(year), QString::number(year), inst->server(), "10"};
         for (int i = 0; i < keys.size(); ++i)
             QCOMPARE(stored(keys[i]), values[i]);
+        // The eleventh value is the token of the session row the login wrote:
+        // stored there only as its digest, with the operator and role read
+        // from the operator's rows.
+        const QString token = stored(QStringLiteral("XtSession"));
+        QCOMPARE(token.size(), 64);
+        const RecordSet session = account().query(
+            QStringLiteral("SELECT czybm, RoleCode, Xtczy, HostName FROM Xt_LoginSession WHERE TokenHash = ?"),
+            {secretDigest(token)});
+        QCOMPARE(session.count(), 1);
+        QCOMPARE(session.first().string("czybm"), QStringLiteral("000"));
+        QCOMPARE(session.first().string("RoleCode"), QStringLiteral("000"));
+        QCOMPARE(session.first().string("Xtczy"), QStringLiteral("系统管理员.管理员"));
+        QCOMPARE(session.first().string("HostName"), localHostName());
 
         frmMain* main = openMainWindow();
         QVERIFY(main);
@@ -592,6 +610,99 @@ private slots:
         QVERIFY(!main.close());
         script.message(QStringLiteral("请确认是否退出系统？"), kAnswerOk);
         QVERIFY(main.close());
+    }
+
+    // The main window's login record takes the operator and role from the
+    // session row, whatever the settings file says; a re-login writes a new
+    // session and ends the one before; without a session the load fails.
+    void loginRecordFromTheSession()
+    {
+        // Operator 003 is in role 010, which holds no right; the file is
+        // edited to the administrator's operator, role and label.
+        storeLogin(QStringLiteral("003"));
+        const QString first = stored(QStringLiteral("XtSession"));
+        writeSetting(kApp, kSection, QStringLiteral("Xt_RoleCode"), QStringLiteral("000"));
+        writeSetting(kApp, kSection, QStringLiteral("Xtczybm"), QStringLiteral("000"));
+        writeSetting(kApp, kSection, QStringLiteral("Xtczy"), QStringLiteral("系统管理员.管理员"));
+        QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+        QCOMPARE(loginContext().OperatorCode, QStringLiteral("003"));
+        QCOMPARE(loginContext().RoleCode, QStringLiteral("010"));
+        QCOMPARE(loginContext().OperatorName, QStringLiteral("仓管.王五"));
+        QCOMPARE(HasRoleRight(QStringLiteral("CWGL_kpglqx")), 2);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("没有权限,请与管理员联系!   "));
+            QVERIFY(!CheckFunctionRight(QStringLiteral("CWGL_kpglqx"), loginContext().OperatorCode, 1, true, true));
+        }
+
+        // The login window logs in again: a new session, the old one ended.
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+        login->CzyCombo->setText(QStringLiteral("000-管理员"));
+        login->CzrqText->setText(QStringLiteral("%1-3-5").arg(year));
+        login->MmText->setText(QStringLiteral("admin"));
+        QTest::mouseClick(login->QdCommand, Qt::LeftButton);
+        QTRY_VERIFY(login.isNull());
+        delete openMainWindow();
+        const QString second = stored(QStringLiteral("XtSession"));
+        QVERIFY(second != first);
+        auto sessions = [this](const QString& token) {
+            return account().scalar("SELECT COUNT(*) FROM Xt_LoginSession WHERE TokenHash = ?", {secretDigest(token)})
+                .toInt();
+        };
+        QCOMPARE(sessions(first), 0);
+        QCOMPARE(sessions(second), 1);
+        QCOMPARE(loginContext().OperatorCode, QStringLiteral("000"));
+
+        // The token of the ended session, or none, loads nothing.
+        for (const QString& token : {first, QString()}) {
+            writeSetting(kApp, kSection, QStringLiteral("XtSession"), token);
+            const LoadResult r = LoadLoginValues();
+            QCOMPARE(r.status, LoadResult::Failed);
+            QVERIFY2(r.error.contains(QStringLiteral("重新登录")), qPrintable(r.error));
+            QCOMPARE(loginContext().OperatorCode, QStringLiteral("000"));
+        }
+    }
+
+    // An account set made by an older build has no session table: the login
+    // makes it and logs in.
+    void loginIntoAnOlderAccountSet()
+    {
+        Connection c = account();
+        dropObject(c, QStringLiteral("Xt_LoginSession"));
+        QVERIFY(!c.tableExists(QStringLiteral("Xt_LoginSession")));
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+        login->CzyCombo->setText(QStringLiteral("000-管理员"));
+        login->CzrqText->setText(QStringLiteral("%1-3-5").arg(year));
+        login->MmText->setText(QStringLiteral("admin"));
+        QTest::mouseClick(login->QdCommand, Qt::LeftButton);
+        QTRY_VERIFY(login.isNull());
+        delete openMainWindow();
+        QVERIFY(account().tableExists(QStringLiteral("Xt_LoginSession")));
+        QCOMPARE(loginContext().OperatorCode, QStringLiteral("000"));
+        QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+    }
+
+    // At the program's start the login window tells of an installation file
+    // that others may read; a re-login does not ask again.
+    void exposedInstallationFileIsTold()
+    {
+        const QString ini = inst->settingsFile();
+        QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("安装设置文件 %1 其他用户也能读取,其中的数据库密码因此不再保密!"
+                                          "请只让它的所有者读写(chmod 600 %1)。").arg(ini));
+            frmLogin login;
+            QVERIFY(script.finished());
+            QCOMPARE(script.log().first().icon, int(kIconWarning));
+        }
+        {
+            TestDialogScript script;
+            frmLogin again(nullptr, true);
+        }
+        QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
 
     void loginValuesMissing()

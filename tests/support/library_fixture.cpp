@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QTest>
 
+#include "database/account/login_session.h"
+#include "platform/host/host.h"
 #include "platform/settings/settings.h"
 
 namespace qorv::test {
@@ -45,8 +47,26 @@ void LibraryFixture::addCalendar(Connection& c, int year)
     }
 }
 
+bool storeLoginValues(Connection& conn, LoginValues values)
+{
+    values.XtSession =
+        account::openLoginSession(conn, values.Xtczybm, localHostName(), LoginValues::load().XtSession);
+    return values.save();
+}
+
 void LibraryFixture::saveLogin(const QString& operatorCode, const QString& role, const QString& date)
 {
+    // Only an operator with a row in a role with a row can log in: a test
+    // that made neither gets them as an administrator would make them, named
+    // after loginName ("role name.operator name").
+    if (conn->query(QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleCode = ?"), {role}).isEmpty()) {
+        const int dot = loginName.indexOf(QLatin1Char('.'));
+        Installation::addRole(*conn, role, dot < 0 ? QStringLiteral("角色") : loginName.left(dot));
+    }
+    if (conn->query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = ?"), {operatorCode}).isEmpty())
+        Installation::addOperator(*conn, operatorCode, loginName.mid(loginName.indexOf(QLatin1Char('.')) + 1),
+                                  QStringLiteral("pw"), role);
+    conn->exec(QStringLiteral("UPDATE Gy_Czygl SET RoleCode = ? WHERE czybm = ?"), {role, operatorCode});
     LoginValues v;
     v.Xtsjljc = inst->connectionText(db);
     v.Xt_RoleCode = role;
@@ -56,7 +76,7 @@ void LibraryFixture::saveLogin(const QString& operatorCode, const QString& role,
     v.Xtrq = date;
     v.XtYear = QStringLiteral("2026");
     v.ServerName = inst->server();
-    QVERIFY(v.save());
+    QVERIFY(storeLoginValues(*conn, v));
 }
 
 void LibraryFixture::clearLog()

@@ -17,7 +17,18 @@
 #include "platform/db/connection.h"
 #include "tests/support/installation.h"
 
+namespace qorv {
+struct LoginValues;
+}
+
 namespace qorv::test {
+
+// Stores login values as the shell's login leaves them: a session row for the
+// operator values.Xtczybm, written into the account set of `conn` by the
+// login's own routine (the session handed over before ends), and its token in
+// the values, which are then saved. Throws DbError; false when the values
+// could not be saved.
+bool storeLoginValues(Connection& conn, LoginValues values);
 
 class LibraryFixture
 {
@@ -43,10 +54,13 @@ protected:
     // The twelve months of a year in Gy_kjrlb, none closed.
     static void addCalendar(Connection& c, int year);
 
-    // Stores the login values a library reads when it starts: this account
-    // set on this server, loginName and loginCompany, the given operator
-    // code, role and date, year 2026. Fails the running test when they cannot
-    // be stored.
+    // Logs in as the shell's login does: the operator is put into the role
+    // (as an administrator would have done; a missing role or operator is made
+    // first, named after loginName), his session row is written and
+    // the login values a library reads when it starts are stored with its
+    // token: this account set on this server, loginName and loginCompany, the
+    // given operator code, role and date, year 2026. Fails the running test
+    // when they cannot be stored.
     void saveLogin(const QString& operatorCode = QStringLiteral("001"), const QString& role = QStringLiteral("01"),
                    const QString& date = QStringLiteral("2026-05-20"));
 

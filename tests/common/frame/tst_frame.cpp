@@ -21,6 +21,8 @@
 #include "common/lookup/lookup_service.h"
 #include "common/print/print_profile.h"
 #include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "platform/security/random_secret.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/settings/settings.h"
@@ -221,6 +223,131 @@ private slots:
         QVERIFY(!frame.InitLibrary(&error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!frame.isConnected());
+    }
+
+    // A workstation whose login values were edited to another operator, role
+    // or operator label gets nothing from it: the operator and role come from
+    // the session row the login wrote, so operator 002 in role 02 keeps role
+    // 02's rights (none) and his own code and name.
+    void editedLoginValuesGiveNoRights_data()
+    {
+        QTest::addColumn<QStringList>("edits");   // key=value
+        QTest::newRow("role of another operator") << QStringList{"Xt_RoleCode=01"};
+        QTest::newRow("another operator's code") << QStringList{"Xtczybm=001"};
+        QTest::newRow("another label") << QStringList{"Xtczy=会计.张三"};
+        QTest::newRow("all three") << QStringList{"Xt_RoleCode=01", "Xtczybm=001", "Xtczy=会计.张三"};
+        QTest::newRow("a role nobody has") << QStringList{"Xt_RoleCode=999"};
+    }
+    void editedLoginValuesGiveNoRights()
+    {
+        QFETCH(QStringList, edits);
+        if (conn->query(QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleCode = '02'")).isEmpty())
+            addOperator(QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("02"), QStringLiteral("出纳"));
+        saveLogin(QStringLiteral("002"), QStringLiteral("02"), QStringLiteral("2026-03-15"));
+        for (const QString& e : edits)
+            writeSetting(kLoginApplication, kLoginSection, e.section(QLatin1Char('='), 0, 0),
+                         e.section(QLatin1Char('='), 1));
+
+        for (Library library : {Library::Rootvale, Library::Stockvale, Library::Ordervale}) {
+            LibraryFrame frame(LibraryProfile::of(library));
+            QString error;
+            QVERIFY2(frame.InitLibrary(&error), qPrintable(error));
+            QCOMPARE(frame.login().RoleCode, QStringLiteral("02"));
+            QCOMPARE(frame.login().OperatorCode, QStringLiteral("002"));
+            QCOMPARE(frame.login().OperatorName,
+                     library == Library::Ordervale ? QStringLiteral("李四") : QStringLiteral("出纳.李四"));
+            QCOMPARE(frame.HasRoleRight(QStringLiteral("Gy_Department")), 2);
+            TestDialogScript script;
+            script.message(frame.profile().refusalText);
+            QVERIFY(!frame.CheckFunctionRight(QStringLiteral("Gy_Department"), frame.login().OperatorCode, 1, true,
+                                              true));
+            QVERIFY(script.finished());
+            QCOMPARE(states(), QStringList{});
+        }
+    }
+
+    // Without the session the login wrote, no library starts: no token, a
+    // token the account set does not know, a session that was ended, an
+    // operator deleted since, a session of another workstation, and an
+    // account set of an older build that has no session table yet. The start
+    // says why and leaves nobody in the login record.
+    void startNeedsTheLoginSession_data()
+    {
+        QTest::addColumn<QString>("token");       // "" = removed, "*" = as the login wrote it
+        QTest::addColumn<QString>("statement");   // run on the account set before the start
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no token") << "" << "" << "没有登录凭证";
+        QTest::newRow("unknown token") << QString(64, QLatin1Char('a')) << "" << "登录凭证无效";
+        QTest::newRow("token of a text") << "001" << "" << "登录凭证无效";
+        QTest::newRow("session ended") << "*" << "DELETE FROM Xt_LoginSession" << "登录凭证无效";
+        QTest::newRow("operator deleted") << "*" << "DELETE FROM Gy_Czygl WHERE czybm = '003'" << "登录凭证无效";
+        QTest::newRow("another workstation") << "*" << "UPDATE Xt_LoginSession SET HostName = 'elsewhere'"
+                                             << "另一台工作站";
+        QTest::newRow("older account set") << "*" << "DROP" << "登录凭证无效";
+    }
+    void startNeedsTheLoginSession()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, statement);
+        QFETCH(QString, reason);
+        if (conn->query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = '003'")).isEmpty())
+            addOperator(QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("01"), QString());
+        saveLogin(QStringLiteral("003"), QStringLiteral("01"), QStringLiteral("2026-03-15"));
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QVERIFY(frame.InitLibrary());
+        QCOMPARE(frame.login().OperatorCode, QStringLiteral("003"));
+
+        if (token.isEmpty())
+            removeSetting(kLoginApplication, kLoginSection, QStringLiteral("XtSession"));
+        else if (token != QLatin1String("*"))
+            writeSetting(kLoginApplication, kLoginSection, QStringLiteral("XtSession"), token);
+        if (statement == QLatin1String("DROP"))
+            dropObject(*conn, QStringLiteral("Xt_LoginSession"));
+        else if (!statement.isEmpty())
+            conn->exec(statement);
+
+        QString error;
+        const bool started = frame.InitLibrary(&error);
+        // An older account set gets its session table back at the next login
+        // (on a connection of its own, as a login has: this one still holds
+        // statements on the dropped table).
+        if (statement == QLatin1String("DROP")) {
+            conn = std::make_unique<Connection>(inst->openAsSuite(db));
+            saveLogin();
+        }
+        QVERIFY(!started);
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("重新登录")), qPrintable(error));
+        QVERIFY(!frame.isConnected());
+        QVERIFY(frame.login().OperatorCode.isEmpty());
+        QVERIFY(frame.login().RoleCode.isEmpty());
+        QVERIFY(frame.login().OperatorName.isEmpty());
+    }
+
+    // A new login ends the session this workstation handed over before; the
+    // library takes the new one.
+    void reloginReplacesTheSession()
+    {
+        const QString first = LoginValues::load().XtSession;
+        QVERIFY(!first.isEmpty());
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-03-15"));
+        const QString second = LoginValues::load().XtSession;
+        QVERIFY(second != first);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession WHERE TokenHash = ?"),
+                              {secretDigest(first)}).toInt(), 0);
+        const RecordSet rows = conn->query(QStringLiteral("SELECT czybm, RoleCode, Xtczy, HostName FROM Xt_LoginSession "
+                                                          "WHERE TokenHash = ?"), {secretDigest(second)});
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.first().string("czybm"), QStringLiteral("001"));
+        QCOMPARE(rows.first().string("RoleCode"), QStringLiteral("01"));
+        QCOMPARE(rows.first().string("Xtczy"), QStringLiteral("会计.张三"));
+        QCOMPARE(rows.first().string("HostName"), LibraryFrame::LocalComputerName());
+        // The token itself is stored nowhere in the account set.
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession WHERE TokenHash = ?"),
+                              {second}).toInt(), 0);
+        writeSetting(kLoginApplication, kLoginSection, QStringLiteral("XtSession"), first);
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QVERIFY(!frame.InitLibrary());
     }
 
     // Without a standard currency the library still starts (so the currency

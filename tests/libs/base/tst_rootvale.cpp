@@ -118,13 +118,13 @@ private slots:
     {
         SectionCreation first = createSectionLibrary(kRootvaleClassId);
         QVERIFY(first);
-        saveLogin(QStringLiteral("002"));
         try {
             test::Installation::addOperator(*conn, QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("pw"),
                                             QStringLiteral("01"));
         } catch (const DbError& e) {
             QFAIL(qPrintable(e.text()));
         }
+        saveLogin(QStringLiteral("002"));
         SectionCreation second = createSectionLibrary(kRootvaleClassId);
         QVERIFY(second);
         TestDialogScript script;

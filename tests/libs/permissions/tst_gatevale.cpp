@@ -29,6 +29,7 @@
 #include "shell/forms/shell_common.h"
 #include "sysadmin/rights/rights_forms.h"
 #include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
 
 using namespace qorv;
 
@@ -76,7 +77,7 @@ class TstGatevale : public QObject
         v.Xtrq = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         v.XtYear = QString::number(year);
         v.ServerName = inst->server();
-        QVERIFY(v.save());
+        QVERIFY(test::storeLoginValues(*conn, v));
     }
 
     QStringList logRows()
@@ -273,8 +274,6 @@ private slots:
         QTest::newRow("operator without") << "071" << "OpAcc_BS_Role" << "没有该功能的操作权限,请与管理员联系！ "
                                           << QStringList{} << false;
         QTest::newRow("other letter case") << "071" << "opacc_bs_group" << "" << QStringList{} << false;
-        QTest::newRow("unknown operator") << "079" << "OpAcc_BS_Group" << "此功能需要等待完善!" << QStringList{}
-                                          << false;
     }
     void dispatch()
     {
@@ -309,6 +308,65 @@ private slots:
         QCOMPARE(window != nullptr, opened);
         delete window;
         test::Installation::grantRight(*conn, "000", "OPACC_RZXX");
+    }
+
+    // An operator who edits his login values to the manager's code, another
+    // role or an operator nobody is gets nothing from it: Gatevale takes the
+    // operator and his role from the session the login wrote. Operator 071
+    // (role 070) holds only OpAcc_BS_Group.
+    void editedLoginValues_data()
+    {
+        QTest::addColumn<QStringList>("edits");   // key=value
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("opened");
+        const QString refused = QStringLiteral("没有该功能的操作权限,请与管理员联系！ ");
+        QTest::newRow("manager's code: no operator maintenance")
+            << QStringList{"Xtczybm=000"} << "OpAcc_BS_Operator" << refused << QStringList{} << false;
+        QTest::newRow("manager's code and role: no operator maintenance")
+            << QStringList{"Xtczybm=000", "Xt_RoleCode=000", "Xtczy=系统管理员.管理员"} << "OpAcc_BS_Operator"
+            << refused << QStringList{} << false;
+        QTest::newRow("manager's role: no role maintenance")
+            << QStringList{"Xt_RoleCode=000"} << "OpAcc_BS_Role" << refused << QStringList{} << false;
+        QTest::newRow("an operator nobody is: still 071")
+            << QStringList{"Xtczybm=079"} << "OpAcc_BS_Group" << "" << QStringList{"071|权限组设置|用户管理|进入"}
+            << true;
+    }
+    void editedLoginValues()
+    {
+        QFETCH(QStringList, edits);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, opened);
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        if (conn->query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = '071'")).isEmpty()) {
+            test::Installation::addRole(*conn, "070", "审计");
+            test::Installation::addOperator(*conn, "071", "孙七", "s7", "070");
+            test::Installation::grantRight(*conn, "070", "OpAcc_BS_Group");
+        }
+        storeLogin("071", "070");
+        for (const QString& e : edits)
+            writeSetting(kLoginApplication, kLoginSection, e.section(QLatin1Char('='), 0, 0),
+                         e.section(QLatin1Char('='), 1));
+        SectionCreation gatevale = createSectionLibrary(kGatevaleClassId);
+        QVERIFY2(gatevale, qPrintable(gatevale.error));
+        {
+            TestDialogScript script;
+            if (!message.isEmpty())
+                script.message(message);
+            gatevale.instance->Zxxymk(key);
+        }
+        QCOMPARE(logRows(), rows);
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->objectName().startsWith(QLatin1String("OpAcc_BS_"))
+                                   || w->objectName().startsWith(QLatin1String("BS_Set_"))
+                                   || w->objectName() == QLatin1String("RS_Set_GroupFrm")))
+                window = w;
+        QCOMPARE(window != nullptr, opened);
+        delete window;
     }
 
     // Deleting the listed log rows needs its own right and deletes exactly

@@ -10,6 +10,7 @@
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -366,6 +367,82 @@ private slots:
         QVERIFY(s.write(old));
         QCOMPARE(fileMode(old), 0600);
         QCOMPARE(InstallSettings::read(old).suitePassword, QStringLiteral("secret-1"));
+    }
+
+    // Writing the suite password alone keeps every other key as written (an empty data
+    // folder stays empty, a relative one relative) and leaves the file owner-only; a
+    // missing file is made owner-only.
+    void suitePasswordAloneKeepsTheOtherKeys()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("qorv-install.ini");
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Database]\nEngine=postgresql\nDataFolder=\nPort=6543\nDatabasePrefix=t1_\n"
+                "SuitePassword=QorvDB@2000\n");
+        f.close();
+        QVERIFY(::chmod(QFile::encodeName(ini).constData(), 0644) == 0);
+        QVERIFY(InstallSettings::read(ini).hasDefaultSuitePassword());
+
+        QVERIFY(InstallSettings::writeSuitePassword(ini, "Xy7random"));
+        QCOMPARE(fileMode(ini), 0600);
+        const InstallSettings r = InstallSettings::read(ini);
+        QCOMPARE(r.suitePassword, QStringLiteral("Xy7random"));
+        QVERIFY(!r.hasDefaultSuitePassword());
+        QCOMPARE(r.engine, Engine::PostgreSql);
+        QCOMPARE(r.port, 6543);
+        QCOMPARE(r.databasePrefix, QStringLiteral("t1_"));
+        QSettings raw(ini, QSettings::IniFormat);
+        QCOMPARE(raw.value("Database/DataFolder").toString(), QString());
+        QVERIFY(!raw.contains("Database/Host"));
+
+        const QString fresh = dir.filePath("sub/qorv-install.ini");
+        QVERIFY(InstallSettings::writeSuitePassword(fresh, "other"));
+        QCOMPARE(fileMode(fresh), 0600);
+        QCOMPARE(InstallSettings::read(fresh).suitePassword, QStringLiteral("other"));
+        QCOMPARE(InstallSettings::read(fresh).engine, Engine::Sqlite);
+    }
+
+    // What a program says about its installation file: others may read it (any engine),
+    // the published suite password on PostgreSQL only; nothing for a sound file.
+    void installFileWarnings_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("exposed");
+        QTest::addColumn<bool>("defaultPassword");
+        const QByteArray pgDefault = "[Database]\nEngine=postgresql\n";
+        const QByteArray pgOwn = "[Database]\nEngine=postgresql\nSuitePassword=abcDEF123\n";
+        const QByteArray sqliteDefault = "[Database]\nEngine=sqlite\n";
+        QTest::newRow("sound postgresql file") << pgOwn << 0600 << false << false;
+        QTest::newRow("postgresql, default password") << pgDefault << 0600 << false << true;
+        QTest::newRow("postgresql, readable by others") << pgOwn << 0644 << true << false;
+        QTest::newRow("postgresql, readable by the group") << pgOwn << 0640 << true << false;
+        QTest::newRow("postgresql, both") << pgDefault << 0604 << true << true;
+        QTest::newRow("sqlite, default password") << sqliteDefault << 0600 << false << false;
+        QTest::newRow("sqlite, readable by others") << sqliteDefault << 0644 << true << false;
+    }
+    void installFileWarnings()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, mode);
+        QFETCH(bool, exposed);
+        QFETCH(bool, defaultPassword);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("qorv-install.ini");
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        QVERIFY(::chmod(QFile::encodeName(ini).constData(), mode_t(mode)) == 0);
+        QCOMPARE(InstallSettings::isExposed(ini), exposed);
+        const QString text = InstallSettings::warnings(ini);
+        QCOMPARE(text.contains(QStringLiteral("其他用户也能读取")), exposed);
+        QCOMPARE(text.contains(QStringLiteral("chmod 600 ") + ini), exposed);
+        QCOMPARE(text.contains(QStringLiteral("仍是公开的默认密码")), defaultPassword);
+        QCOMPARE(text.isEmpty(), !exposed && !defaultPassword);
+        QVERIFY(!InstallSettings::isExposed(dir.filePath("missing.ini")));
+        QVERIFY(InstallSettings::warnings(dir.filePath("missing.ini")).isEmpty());
     }
 
     // The check reads a text as the engine that will run it does. Columns: accepted on SQLite,

@@ -1,4 +1,8 @@
 #include "platform/security/password_hash.h"
+#include "platform/security/random_secret.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 #include <QtTest>
 
@@ -40,6 +44,26 @@ private slots:
         }
         QVERIFY(!isPasswordHash("320068329966"));
         QVERIFY(!isPasswordHash(""));
+    }
+
+    // Random tokens and passwords: the length asked for, only their alphabet, a new one
+    // every time; the digest is SHA-256 of the UTF-8 text.
+    void randomSecrets()
+    {
+        const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+        const QRegularExpression word(QStringLiteral("^[A-Za-z0-9]{24}$"));
+        QSet<QString> seen;
+        for (int i = 0; i < 50; ++i) {
+            const QString token = randomSecret(32);
+            const QString password = randomPassword(24);
+            QVERIFY2(hex.match(token).hasMatch(), qPrintable(token));
+            QVERIFY2(word.match(password).hasMatch(), qPrintable(password));
+            seen << token << password;
+        }
+        QCOMPARE(seen.size(), 100);
+        QCOMPARE(secretDigest("abc"), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        QCOMPARE(secretDigest(QStringLiteral("张")), secretDigest(QString::fromUtf8("\xe5\xbc\xa0")));
+        QVERIFY(secretDigest("abc") != secretDigest("abd"));
     }
 };
 

@@ -112,9 +112,16 @@ private slots:
         v.XtYear = "2026";
         v.ServerName = "srv";
         v.login_mode = "0";
+        v.XtSession = "0123abcd";
         QVERIFY(v.save());
         const qorv::LoginValues back = qorv::LoginValues::load();
         QCOMPARE(back, v);
+        QCOMPARE(qorv::readSetting(qorv::kLoginApplication, qorv::kLoginSection, "xtsession"), QString("0123abcd"));
+        // The file carries the session's token: only its owner reads it.
+        QCOMPARE(QFile::permissions(qorv::settingsFile(qorv::kLoginApplication))
+                     & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                        | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
         QCOMPARE(back.loginDate(), std::optional<QDate>(QDate(2026, 12, 17)));
         QCOMPARE(back.accountingYear(), std::optional<int>(2026));
         // The libraries read the same keys one by one.

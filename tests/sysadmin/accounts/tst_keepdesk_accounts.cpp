@@ -60,7 +60,7 @@ struct Session
     void addRecordedSet(const QString& db, const QString& number, const QString& name)
     {
         inst.createAccountSet(db, [](Connection& c) { test::Installation::addRole(c, "R9", "标记角色"); });
-        recordAccountSet(sys(), db, number, name, inst.server(), kDatabaseType, QDir::tempPath());
+        recordAccountSet(sys(), db, number, name, inst.server(), databaseType(), QDir::tempPath());
     }
 };
 
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(row.string("YNuse"), QStringLiteral("0"));
         QCOMPARE(row.string("CoName"), QStringLiteral("XXXXXX有限公司"));
         QCOMPARE(row.toInt("qsqj"), 1);
-        QCOMPARE(row.string("DatabaseType"), kDatabaseType);
+        QCOMPARE(row.string("DatabaseType"), databaseType());
         QVERIFY(row.dateTime("NewDate").isValid());
         QCOMPARE(s.reloads, 1);
         QCOMPARE(currentStatusText(), kReady);

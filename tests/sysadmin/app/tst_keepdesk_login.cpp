@@ -7,16 +7,23 @@
 #include "platform/settings/settings.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/app/form_user.h"
+#include "sysadmin/app/suite_password.h"
 #include "tests/support/installation.h"
 #include "tests/support/silent_port.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace qorv;
 using namespace qorv::keepdesk;
@@ -115,10 +122,12 @@ private slots:
         Logout logout;
         QVERIFY(!inst.admin().databaseExists(systemDatabaseName()));
         Form_user form;
-        // Empty settings: this machine, "sa", the installation's default password.
+        // Empty settings: this machine and what logs in on the engine: on
+        // SQLite "sa" with the installation's default password, on PostgreSQL
+        // the server's superuser "postgres" with the password left to type.
         QCOMPARE(form.cboServer->currentText(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(form.txtSqlUser->text(), QStringLiteral("sa"));
-        QCOMPARE(form.txtSqlPassword->text(), InstallSettings::current().adminPassword);
+        QCOMPARE(form.txtSqlUser->text(), inst.isPostgres() ? QStringLiteral("postgres") : QStringLiteral("sa"));
+        QCOMPARE(form.txtSqlPassword->text(), inst.isPostgres() ? QString() : InstallSettings::current().adminPassword);
 
         fill(form, inst, QStringLiteral("not-empty"));
         {
@@ -294,8 +303,176 @@ private slots:
             QCOMPARE(form.txtSqlPassword->text(), QStringLiteral("old-secret"));
             QCOMPARE(secretStore.value(serverPasswordSecretKey()), QStringLiteral("old-secret"));
         } else {
-            QCOMPARE(form.txtSqlPassword->text(), defaultServerPassword());
+            QCOMPARE(form.txtSqlPassword->text(), inst.isPostgres() ? QString() : defaultServerPassword());
             QVERIFY(secretStore.isEmpty());
+        }
+    }
+
+    // The login proposes what works on the engine in use and names the
+    // server as it is: SQLite's own "sa" logs in with what is proposed; on
+    // PostgreSQL the server's superuser is proposed and the version of the
+    // server is named once it is known.
+    void proposalsFitTheEngine()
+    {
+        test::Installation inst;
+        Logout logout;
+        Form_user form;
+        QCOMPARE(form.cboDbType->count(), 1);
+        QCOMPARE(form.cboDbType->currentText(), inst.isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
+        if (inst.isPostgres()) {
+            QCOMPARE(form.txtSqlUser->text(), QStringLiteral("postgres"));
+            QVERIFY(form.txtSqlPassword->text().isEmpty());
+            form.txtSqlUser->setText(inst.adminUser());
+            form.txtSqlPassword->setText(inst.adminPassword());
+        } else {
+            QCOMPARE(form.txtSqlUser->text(), QStringLiteral("sa"));
+            QCOMPARE(form.txtSqlPassword->text(), inst.adminPassword());
+        }
+        click(form);
+        QCOMPARE(mainWindows, 1);
+        if (inst.isPostgres())
+            QVERIFY2(QRegularExpression(QStringLiteral("^PostgreSQL \\d+(\\.\\d+)*$")).match(databaseType()).hasMatch(),
+                     qPrintable(databaseType()));
+        else
+            QCOMPARE(databaseType(), QStringLiteral("SQLite"));
+        setDatabaseType({});
+    }
+
+    // The first administrator login replaces the published suite password:
+    // a random one on the server and in the installation file, which only its
+    // owner may read; the other keys of the file stay; a later login keeps it.
+    void firstLoginReplacesTheSuitePassword_data()
+    {
+        QTest::addColumn<bool>("keyInFile");
+        QTest::newRow("default password in the file") << true;
+        QTest::newRow("no password in the file") << false;
+    }
+    void firstLoginReplacesTheSuitePassword()
+    {
+        QFETCH(bool, keyInFile);
+        test::Installation inst;
+        Logout logout;
+        const QString ini = inst.settingsFile();
+        {
+            QSettings file(ini, QSettings::IniFormat);
+            if (keyInFile)
+                file.setValue("Database/SuitePassword", InstallSettings::defaultSuitePassword());
+            else
+                file.remove("Database/SuitePassword");
+        }
+        QVERIFY(InstallSettings::current().hasDefaultSuitePassword());
+        const InstallSettings before = InstallSettings::current();
+        {
+            TestDialogScript script;
+            // On PostgreSQL the window first tells of the published password.
+            if (inst.isPostgres())
+                script.message(QStringLiteral("仍是公开的默认密码"));
+            script.message(QStringLiteral("已为套件数据库登录 QorvDB 生成新密码,写入了安装设置文件 %1(只有所有者可读写)。"
+                                          "其他工作站请复制这个文件,并保持权限 600(例如 install -m 600)。")
+                               .arg(ini));
+            Form_user form;
+            fill(form, inst);
+            click(form);
+            QVERIFY(script.finished());
+            QCOMPARE(script.log().last().icon, int(kIconInformation));
+        }
+        QCOMPARE(mainWindows, 1);
+        const InstallSettings after = InstallSettings::current();
+        QVERIFY(!after.hasDefaultSuitePassword());
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{24}$")).match(after.suitePassword).hasMatch());
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(ini).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+        QCOMPARE(after.engine, before.engine);
+        QCOMPARE(after.databasePrefix, before.databasePrefix);
+        QCOMPARE(after.port, before.port);
+        QCOMPARE(after.adminPassword, before.adminPassword);
+        const QString suite = InstallSettings::suiteUser();
+        QVERIFY(inst.admin().checkLogin(suite, after.suitePassword));
+        QVERIFY(!inst.admin().checkLogin(suite, InstallSettings::defaultSuitePassword()));
+        Connection c = Connection::open(inst.connectionText(systemDatabaseName()), suite, after.suitePassword, after);
+        QVERIFY(c.isOpen());
+
+        // A later login finds the file's own password and says nothing.
+        closeSystemConnection();
+        {
+            TestDialogScript script;
+            Form_user form;
+            fill(form, inst);
+            click(form);
+        }
+        QCOMPARE(mainWindows, 2);
+        QCOMPARE(InstallSettings::current().suitePassword, after.suitePassword);
+    }
+
+    // A workstation whose file still holds the default password while the
+    // server's suite login has its own is told to copy the file; nothing changes.
+    void workstationWithoutTheFileIsTold()
+    {
+        test::Installation inst;
+        Logout logout;
+        // The system database, and the suite login with the installation's own password.
+        inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        const QString own = inst.settings().suitePassword;
+        QSettings(inst.settingsFile(), QSettings::IniFormat)
+            .setValue("Database/SuitePassword", InstallSettings::defaultSuitePassword());
+        {
+            TestDialogScript script;
+            if (inst.isPostgres())
+                script.message(QStringLiteral("仍是公开的默认密码"));
+            script.message(QStringLiteral("数据库服务器上的套件登录 QorvDB 已有自己的密码"));
+            Form_user form;
+            fill(form, inst);
+            click(form);
+            QCOMPARE(script.messages().size(), inst.isPostgres() ? 2 : 1);
+            QVERIFY(script.messages().last().contains(QStringLiteral("install -m 600")));
+            QCOMPARE(script.log().last().icon, int(kIconWarning));
+        }
+        QCOMPARE(mainWindows, 1);
+        QVERIFY(InstallSettings::current().hasDefaultSuitePassword());
+        QVERIFY(inst.admin().checkLogin(InstallSettings::suiteUser(), own));
+    }
+
+    // A file that cannot take the new password leaves the server's password
+    // as it was, and says so.
+    void unwritableFileKeepsTheServerPassword()
+    {
+        test::Installation inst;
+        const QString suite = InstallSettings::suiteUser();
+        inst.admin().createLogin(suite, InstallSettings::defaultSuitePassword(), false);
+        QTemporaryDir dir;
+        const QString folderInPlaceOfTheFile = dir.path();
+        const SuitePasswordOutcome o = replaceDefaultSuitePassword(inst.admin(), folderInPlaceOfTheFile);
+        QCOMPARE(o.kind, SuitePasswordOutcome::Failed);
+        QVERIFY2(o.message.contains(QStringLiteral("无法写入")), qPrintable(o.message));
+        QVERIFY(inst.admin().checkLogin(suite, InstallSettings::defaultSuitePassword()));
+    }
+
+    // At its start Keepdesk tells of an installation file that others may
+    // read and, on PostgreSQL, of the published suite password; it runs on.
+    void installationFileWarnings()
+    {
+        test::Installation inst;
+        const QString ini = inst.settingsFile();
+        QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("安装设置文件 %1 其他用户也能读取").arg(ini));
+            Form_user form;
+            QVERIFY(script.finished());
+            QVERIFY(script.messages().first().contains(QStringLiteral("chmod 600 ") + ini));
+            QVERIFY(!script.messages().first().contains(QStringLiteral("默认密码")));
+            QCOMPARE(script.log().first().icon, int(kIconWarning));
+            QCOMPARE(script.log().first().title, kProgramTitle);
+        }
+        QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(InstallSettings::writeSuitePassword(ini, InstallSettings::defaultSuitePassword()));
+        {
+            TestDialogScript script;
+            if (inst.isPostgres())
+                script.message(QStringLiteral("安装设置文件中的套件数据库密码(QorvDB 的密码)仍是公开的默认密码!"));
+            Form_user form;
+            QCOMPARE(script.messages().size(), inst.isPostgres() ? 1 : 0);
         }
     }
 

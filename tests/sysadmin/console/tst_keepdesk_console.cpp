@@ -56,7 +56,7 @@ struct Session
     QString addSet(const QString& database, const QString& number, const QString& name)
     {
         inst.createAccountSet(database);
-        recordAccountSet(SystemConnection(), database, number, name, inst.server(), kDatabaseType, inst.folder());
+        recordAccountSet(SystemConnection(), database, number, name, inst.server(), databaseType(), inst.folder());
         return database;
     }
 
@@ -130,7 +130,7 @@ private slots:
         s.addSet("DBA", "001", "印刷一厂");
         s.addSet("DBB", "002", "印刷二厂");
         // A recorded set whose database is gone is not listed.
-        recordAccountSet(SystemConnection(), "DBGONE", "003", "已删除", s.inst.server(), kDatabaseType, "");
+        recordAccountSet(SystemConnection(), "DBGONE", "003", "已删除", s.inst.server(), databaseType(), "");
 
         Form_main main;
         QCOMPARE(main.windowTitle(), QStringLiteral("系统管理"));
@@ -142,7 +142,7 @@ private slots:
         QTreeWidgetItem* first = main.List_data()->topLevelItem(0);
         QCOMPARE(main.List_data()->headerItem()->text(7), QStringLiteral("是否启用"));
         QCOMPARE(first->text(7), QStringLiteral("未启用"));
-        QCOMPARE(first->text(6), kDatabaseType);
+        QCOMPARE(first->text(6), databaseType());
         QVERIFY(!first->text(3).isEmpty());
         AccountSetEntry current;
         QVERIFY(main.currentEntry(&current));

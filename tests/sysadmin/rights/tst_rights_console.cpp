@@ -29,7 +29,7 @@ private slots:
         setServerLogin({inst.server(), inst.adminUser(), inst.adminPassword()});
         setSystemConnection(inst.openAsAdmin(systemDatabaseName()));
         inst.createAccountSet("DBU1");
-        recordAccountSet(SystemConnection(), "DBU1", "001", "印刷一厂", inst.server(), kDatabaseType, inst.folder());
+        recordAccountSet(SystemConnection(), "DBU1", "001", "印刷一厂", inst.server(), databaseType(), inst.folder());
         {
             Form_main main;
             QVERIFY(main.selectDatabase("DBU1"));

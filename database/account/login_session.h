@@ -1,0 +1,71 @@
+#pragma once
+
+// Login sessions: the bond between a login that proved its password and the
+// programs and libraries that act on it afterwards.
+//
+// The shell's login, once the operator's password matched, writes one row of
+// Xt_LoginSession into the account set: the digest of a fresh random token,
+// the operator code, the role code and operator label read from the operator
+// and role tables, the workstation's name and the server's time. The token
+// itself travels only in the per-user login values (key XtSession); every
+// library at start looks its digest up and takes the operator and role from
+// the row, never from the settings file the operator can edit.
+//
+//   const QString token = qorv::account::openLoginSession(conn, "001", localHostName(), previousToken);
+//   const qorv::account::LoginSession s = qorv::account::requireLoginSession(conn, token, localHostName());
+//   s.operatorCode; s.roleCode; s.operatorLabel;        // "会计.张三"
+//
+// An account set made by an older build has no session table: the login
+// creates it (ensureLoginSessionTable); until then a library finds no session.
+
+#include "platform/db/schema.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace qorv {
+class Connection;
+}
+
+namespace qorv::account {
+
+// The session table as the template holds it.
+Table loginSessionTable();
+
+// Creates the session table when the account set lacks it. Throws DbError.
+void ensureLoginSessionTable(Connection& conn);
+
+// What a session row says about its login.
+struct LoginSession
+{
+    QString operatorCode;    // czybm, trimmed
+    QString roleCode;        // the operator's RoleCode at the login, trimmed
+    QString operatorLabel;   // RoleName + "." + czymc, both trimmed, as the login showed it
+    QString hostName;        // the workstation that logged in
+};
+
+// Writes the session of an operator who has just proved his password, in one
+// transaction that reads his operator and role rows and writes the session
+// from them; returns the new token. The session of `previousToken` (the one
+// this workstation handed over before), when there is one in this account
+// set, is ended in the same transaction. Creates the table first when it is
+// missing. Throws DbError; an operator without a row, or whose role has no
+// row, is refused (DbError::Other).
+QString openLoginSession(Connection& conn, const QString& operatorCode, const QString& hostName,
+                         const QString& previousToken = {});
+
+// The session of a token, read with the current operator row: nothing when the
+// token is empty, unknown, its operator no longer exists, or the account set
+// has no session table. Throws DbError when the query itself fails.
+std::optional<LoginSession> findLoginSession(Connection& conn, const QString& token);
+
+// findLoginSession for a start-up: the session, or DbError (Other) with the
+// message a user is shown when the token is missing or unknown, or when the
+// session belongs to another workstation than `hostName`.
+LoginSession requireLoginSession(Connection& conn, const QString& token, const QString& hostName);
+
+// Ends the session of a token (nothing when there is none). Throws DbError.
+void closeLoginSession(Connection& conn, const QString& token);
+
+} // namespace qorv::account
