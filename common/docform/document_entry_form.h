@@ -166,9 +166,16 @@ struct DocumentResult
     enum Kind { Done, Refused, Failed } kind = Done;
     QString message;
     qint64 id = 0;                        // the saved document's id
+    // Refused because another workstation changed the stored document first: the frame shows
+    // it again as stored (Shown), or moves on from it as after a delete (Gone: deleted).
+    enum Refresh { None, Shown, Gone } refresh = None;
     static DocumentResult done(qint64 id = 0) { return {Done, {}, id}; }
     static DocumentResult refused(const QString& m) { return {Refused, m, 0}; }
     static DocumentResult failed(const QString& m = {}) { return {Failed, m, 0}; }
+    static DocumentResult overtaken(const QString& m, bool gone)
+    {
+        return {Refused, m, 0, gone ? Gone : Shown};
+    }
     bool ok() const { return kind == Done; }
 };
 
@@ -434,6 +441,10 @@ private:
     // failure said, the document shown again after a change.
     void changeAuditState(const std::function<DocumentResult(qint64)>& change);
     void openByMode(const DocumentOpening& opening);
+    // After a write refused because another workstation was first: the browse state with the
+    // document as stored now, or, when it was deleted, the next one (as after a delete).
+    void showStoredAgain(DocumentResult::Refresh refresh);
+    void leaveDeletedDocument();
     QVector<qint64> readIds(const QString& sql, const QVariantList& values);
     bool checkRight(const QString& key);
     void switchColour(bool red);

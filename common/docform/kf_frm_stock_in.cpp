@@ -341,6 +341,8 @@ DocumentResult KF_FrmStockIn::answer(const ReceiptOutcome& r, qint64 id)
         frame().ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
     if (r.done)
         return DocumentResult::done(id);
+    if (r.stale)
+        return DocumentResult::overtaken(QString(), r.gone);   // said above
     if (r.line > 0) {
         const int col = lines().findColumn(r.column);
         if (col >= 0)

@@ -95,6 +95,10 @@ struct ReceiptOutcome {
     bool information = false;    // information icon; else the error icon
     int line = 0;                // the refused line (1 for the first), 0 for none
     QString column;              // layout key of the refused cell ("001" ...), empty for none
+    // Refused because another workstation was first: the document shown is out of date and
+    // is to be shown again as stored (`gone`: it was deleted).
+    bool stale = false;
+    bool gone = false;
 };
 
 // What the operations need of the login and the warehouse library.

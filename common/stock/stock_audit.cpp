@@ -39,7 +39,7 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
                 postStockDocument(conn, a.documentId, direction,
                                   StockDocumentHeader{marked.first().string("WhCode"), marked.first().string("PrjCode")});
             else if (a.postStock)
-                postStockDocument(conn, a.documentId, direction);
+                unpostStockDocument(conn, a.documentId, a.negativeStock);
             if (a.alsoInTransaction)
                 a.alsoInTransaction(conn);
             tx.commit();
@@ -49,6 +49,13 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
 }
 
 } // namespace
+
+NegativeStock unauditStockRule(const StockOptions &options)
+{
+    if (options.KF_Allow != 1)
+        return NegativeStock::Refused;
+    return options.KF_Batch == 1 ? NegativeStock::RefusedForBatches : NegativeStock::Allowed;
+}
 
 StockAuditResult auditStockDocument(Connection &conn, const StockAudit &audit)
 {

@@ -181,11 +181,13 @@ private slots:
             const char *code;
             double con1, con2;
             int batch, shelf, assi;
-        } materials[] = {{"M1", 1, 1, 1, 0, 0}, {"M2", 1000, 1, 0, 0, 0}, {"M3", 1, 1, 0, 1, 1}};
+        } materials[] = {{"M1", 1, 1, 1, 0, 0}, {"M2", 1000, 1, 0, 0, 0}, {"M3", 1, 1, 0, 1, 1}, {"M5", 0, 0, 0, 0, 0}};
         for (const auto &m : materials)
             conn_->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, ispcgl, isbzqgl, IsAssiUnit) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?)",
                         {QString::fromLatin1(m.code), QStringLiteral("物料"), m.con1, m.con2, m.batch, m.shelf, m.assi});
+        // M4 as a work order's product is made: no purchase conversion ratios at all.
+        conn_->exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('M4', ?)", {QStringLiteral("产品")});
         // M3's auxiliary unit: a box of 12.
         conn_->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
                     "VALUES ('M3', 'BOX', ?, 12, 1, 1)",
@@ -282,7 +284,7 @@ private slots:
         QCOMPARE(notice("FactReceiptQuan", 7, 1), s * (red ? 8 : 10));
         QCOMPARE(notice("FactReceiptQuan", 7, 2), s * 0.25);
         // Audited: no second audit, no change, no delete.
-        QCOMPARE(auditPurchaseReceipt(*conn_, id, ctx).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
+        QCOMPARE(auditPurchaseReceipt(*conn_, id, ctx).message, alreadyAuditedText);
         QCOMPARE(deletePurchaseReceipt(*conn_, id).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
         QCOMPARE(savePurchaseReceipt(*conn_, again, ctx).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
 
@@ -383,6 +385,58 @@ private slots:
         QVERIFY2(r.done, qPrintable(r.message));
         QCOMPARE(position("EndQuan"), quanBefore);
         QCOMPARE(position("AssiQuan"), assiBefore);
+    }
+
+    // A receipt of a material without purchase conversion ratios (none, or 0) goes every step
+    // of its road when no notice line of that material needs its quantity converted: saved,
+    // changed and saved again, audited, unaudited and deleted.
+    void withoutPurchaseRatios_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<bool>("withNotice");
+        QTest::newRow("no ratios, no notice") << "M4" << false;
+        QTest::newRow("ratios 0, no notice") << "M5" << false;
+        QTest::newRow("no ratios, notice of other materials") << "M4" << true;
+    }
+    void withoutPurchaseRatios()
+    {
+        QFETCH(QString, material);
+        QFETCH(bool, withNotice);
+        const ReceiptContext ctx = context();
+        PurchaseReceipt doc = plainReceipt({lineOf(material, 6, 2)});
+        if (withNotice) {
+            addNotice(*conn_, 21, "1104", {{"M2", 4, 0, 3}});
+            doc.header.noticeId = "21";
+            doc.header.noticeNumber = "SL21";
+            doc.lines << lineOf("M2", 1000, 3);
+        }
+        ReceiptOutcome r = savePurchaseReceipt(*conn_, doc, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        const qint64 id = doc.header.id;
+
+        std::optional<PurchaseReceipt> loaded = loadPurchaseReceipt(*conn_, id, ctx.options);
+        QVERIFY(loaded);
+        loaded->lines[0].quantity = 8;
+        loaded->lines[0].amount = 16;
+        r = savePurchaseReceipt(*conn_, *loaded, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(value("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND MNumber = ?", {id, material})
+                     .toDouble(),
+                 8.0);
+
+        r = auditPurchaseReceipt(*conn_, id, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(stock(material), 8.0);
+        r = unauditPurchaseReceipt(*conn_, id, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(stock(material), 0.0);
+        if (withNotice)
+            QCOMPARE(notice("FactReceiptQuan", 21, 1), 0.0);
+        r = deletePurchaseReceipt(*conn_, id);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(count("Gy_InOutMain"), 0);
+        if (withNotice)
+            QCOMPARE(notice("SaveQuan", 21, 1), 0.0);
     }
 
     // What a notice line leaves to receive, in the stock unit: weighed lines by their net
@@ -589,13 +643,12 @@ private slots:
         QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
     }
 
-    // An audit, a save or a delete of a receipt another clerk deleted meanwhile fails and
+    // An audit, a save or a delete of a receipt another clerk deleted meanwhile says so and
     // changes nothing; with KF_Check off the audit and unaudit change only mark and amount.
     void auditEdges()
     {
         ReceiptContext ctx = context();
-        QCOMPARE(auditPurchaseReceipt(*conn_, 4711, ctx).message,
-                 QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!"));
+        QCOMPARE(auditPurchaseReceipt(*conn_, 4711, ctx).message, documentDeletedText);
         ctx.options.KF_Check = 0;
         PurchaseReceipt doc = plainReceipt({lineOf("M1", 4, 3)});
         doc.lines[0].batch = "B9";
@@ -608,10 +661,9 @@ private slots:
         QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain").toDouble(), 0.0);
         // Written over after another clerk deleted it: the save fails and stores nothing.
         QVERIFY(deletePurchaseReceipt(*conn_, doc.header.id).done);
-        QCOMPARE(savePurchaseReceipt(*conn_, doc, ctx).message, QStringLiteral("保存过程中出现异常,自动恢复保存前状态!"));
+        QCOMPARE(savePurchaseReceipt(*conn_, doc, ctx).message, documentDeletedText);
         QCOMPARE(count("Gy_InOutMain"), 0);
-        QCOMPARE(deletePurchaseReceipt(*conn_, doc.header.id).message,
-                 QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!"));
+        QCOMPARE(deletePurchaseReceipt(*conn_, doc.header.id).message, documentDeletedText);
     }
 
     // Eight workstations receive against one notice of 40 at once, saving, auditing,
