@@ -643,6 +643,50 @@ private slots:
         QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
     }
 
+    // Goods received and issued since: an unaudit that would leave their position below zero
+    // is refused where stock may not go negative (a batch never), and changes nothing.
+    void unauditAfterIssue_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<int>("allow");
+        QTest::addColumn<bool>("refusedByStock");
+        QTest::newRow("negative stock not allowed") << "M2" << 0 << true;
+        QTest::newRow("negative stock allowed") << "M2" << 1 << false;
+        QTest::newRow("allowed, but not for a batch") << "M1" << 1 << true;
+    }
+    void unauditAfterIssue()
+    {
+        QFETCH(QString, material);
+        QFETCH(int, allow);
+        QFETCH(bool, refusedByStock);
+        ReceiptContext ctx = context();
+        ctx.options.KF_Allow = allow;
+        const QString batch = material == "M1" ? "B7" : "";
+        PurchaseReceipt doc = plainReceipt({lineOf(material, 10, 3)});
+        doc.lines[0].batch = batch;
+        QVERIFY(savePurchaseReceipt(*conn_, doc, ctx).done);
+        QVERIFY(auditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+        test::DocLine out(material, 0, 7);
+        out.batch = batch;
+        test::addDocument(*conn_, 900, "1204", "W1", {out});
+        QCOMPARE(auditStockDocument(*conn_, test::auditOf(900)), StockAuditResult::Done);
+        QCOMPARE(stock(material), 3.0);
+
+        const ReceiptOutcome r = unauditPurchaseReceipt(*conn_, doc.header.id, ctx);
+        if (refusedByStock) {
+            QVERIFY(!r.done);
+            QCOMPARE(r.message, stockShortfallText(material, 3));
+            QCOMPARE(r.message, QStringLiteral("物料%1已经出库,弃审后现存量将小于零(现存量为:3),不能弃审!").arg(material));
+            QVERIFY(r.information);
+            QCOMPARE(stock(material), 3.0);
+            QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
+            QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID = ?", {doc.header.id}).toInt(), 1);
+        } else {
+            QVERIFY2(r.done, qPrintable(r.message));
+            QCOMPARE(stock(material), -7.0);
+        }
+    }
+
     // An audit, a save or a delete of a receipt another clerk deleted meanwhile says so and
     // changes nothing; with KF_Check off the audit and unaudit change only mark and amount.
     void auditEdges()
