@@ -322,17 +322,23 @@ void makeDirectPurchaseReceipts(Connection &conn, qint64 issueId, const IssueHea
         const QString supplier = r.string("Supplier");
         if (supplier != current) {
             current = supplier;
-            const QString number = NextBillNumber(conn, QStringLiteral("1280"), true, ctx.accYear, ctx.accPeriod,
-                                                  h.warehouse);
-            receiptId = NextBillId(conn, QStringLiteral("1201"));
-            conn.exec(QStringLiteral(
-                          "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, kjYear, Period, OperType, InOutFlag, "
-                          "OperbillNum, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, PersonCode, "
-                          "Remark, Maker, KFChecker, RedBlueFlag, PrjCode, DcFlag) "
-                          "VALUES (?, '1201', ?, ?, ?, 1, ?, ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, '1')"),
-                      {receiptId, year, period, QStringLiteral("采购入库"), h.billNum, h.date, number, h.warehouse,
-                       supplier, orNull(h.dept), orNull(h.person), h.remark, ctx.operatorName, ctx.operatorName,
-                       h.red ? 1 : 0, orNull(r.string("PrjCode"))});
+            // Numbered by their own rule (1280) among the purchase receipts (1201): a number a
+            // receipt holds already is passed over.
+            receiptId = 0;
+            InsertUnderFreeBillNumber(
+                conn, QStringLiteral("1280"), ctx.accYear, ctx.accPeriod, h.warehouse,
+                QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, kjYear, Period, OperType, InOutFlag, "
+                               "OperbillNum, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, "
+                               "PersonCode, Remark, Maker, KFChecker, RedBlueFlag, PrjCode, DcFlag) "
+                               "VALUES (?, '1201', ?, ?, ?, 1, ?, ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, '1')"),
+                [&](const QVariant &number) -> QVariantList {
+                    if (receiptId == 0)
+                        receiptId = NextBillId(conn, QStringLiteral("1201"));
+                    return {receiptId, year, period, QStringLiteral("采购入库"), h.billNum, h.date, number,
+                            h.warehouse, supplier, orNull(h.dept), orNull(h.person), h.remark, ctx.operatorName,
+                            ctx.operatorName, h.red ? 1 : 0, orNull(r.string("PrjCode"))};
+                },
+                QStringLiteral("Gy_InOutMain"), QStringLiteral("1201"));
             receipts << receiptId;
             lineNo = 0;
         }
@@ -402,18 +408,23 @@ IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const Issue
         IssueHeader h = doc.header;
         qint64 id = h.id;
         if (isNew) {
-            h.billNum = NextBillNumber(conn, issueBillCode, true, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed());
-            id = NextBillId(conn, issueBillCode);
-            if (id == 0)
-                throw DbError(DbError::Other, QStringLiteral("单据1204没有编号规则!"));
-            QVariantList v = headerValues(h, ctx, year, period);
-            v.prepend(id);
-            conn.exec(QStringLiteral(
-                          "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, OperType, InOutFlag, KFChecker, kjYear, "
-                          "Period, BillDate, BillNum, WhCode, IssueNum, ApplyIOMainCode, InOutClassCode, DeptCode, "
-                          "IssueUse, PersonCode, PrjCode, Remark, Maker, RedBlueFlag, OldBillNum) "
-                          "VALUES (?, '1204', '材料出库', 0, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      v);
+            // The number first, then the id; a number another issue holds is passed over.
+            h.billNum = InsertUnderFreeBillNumber(
+                conn, issueBillCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(),
+                QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, OperType, InOutFlag, KFChecker, kjYear, "
+                               "Period, BillDate, BillNum, WhCode, IssueNum, ApplyIOMainCode, InOutClassCode, DeptCode, "
+                               "IssueUse, PersonCode, PrjCode, Remark, Maker, RedBlueFlag, OldBillNum) "
+                               "VALUES (?, '1204', '材料出库', 0, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                [&](const QVariant &number) -> QVariantList {
+                    if (id == 0)
+                        id = NextBillId(conn, issueBillCode);
+                    if (id == 0)
+                        throw DbError(DbError::Other, QStringLiteral("单据1204没有编号规则!"));
+                    QVariantList v = headerValues(h, ctx, year, period);
+                    v[3] = number;   // BillNum
+                    v.prepend(id);
+                    return v;
+                });
         } else {
             QVariantList v = headerValues(h, ctx, year, period);
             v << id;

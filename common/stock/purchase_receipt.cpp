@@ -639,21 +639,26 @@ void writeDocument(Connection &conn, PurchaseReceipt &doc, const ReceiptContext 
     const QVariant prj = h.prjName.trimmed().isEmpty() ? QVariant() : textOrNull(h.prjCode);
     line = int(doc.lines.size()) + 1;   // a header value out of range names the row after the last line
     if (h.id == 0) {
-        h.billNum = NextBillNumber(conn, billCode, true, ctx.accYear, ctx.period, h.whCode.trimmed());
-        const qint64 id = NextBillId(conn, billCode);
-        if (id == 0)
-            throw DbError(DbError::Other, QStringLiteral("bill code 1201 has no numbering rule"));
-        conn.exec(QStringLiteral(
-                      "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, kjYear, Period, OperType, InOutFlag, ReceiptNum, "
-                      "ReceiptID, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, PersonCode, "
-                      "TransferWayCode, TranCompanyCode, Remark, Maker, KFChecker, RedBlueFlag, PrjCode, OldBillNum) "
-                      "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)"),
-                  {id, billCode, year, period, QStringLiteral("采购入库"), textOrNull(h.noticeNumber),
-                   h.noticeNumber.trimmed().isEmpty() ? QVariant() : textOrNull(h.noticeId), h.billDate,
-                   h.billNum.trimmed(), h.whCode.trimmed(), h.supplierCode.trimmed(), textOrNull(h.classCode),
-                   textOrNull(h.deptCode), textOrNull(h.personCode), textOrNull(h.transferWayCode),
-                   textOrNull(h.tranCompanyCode), h.remark.trimmed(), ctx.operatorName, h.red ? 1 : 0, prj,
-                   textOrNull(h.oldBillNum)});
+        // The number first, then the id; a number another document of the kind holds is passed.
+        qint64 id = 0;
+        h.billNum = InsertUnderFreeBillNumber(
+            conn, billCode, ctx.accYear, ctx.period, h.whCode.trimmed(),
+            QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, kjYear, Period, OperType, InOutFlag, "
+                           "ReceiptNum, ReceiptID, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, "
+                           "PersonCode, TransferWayCode, TranCompanyCode, Remark, Maker, KFChecker, RedBlueFlag, "
+                           "PrjCode, OldBillNum) "
+                           "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)"),
+            [&](const QVariant &number) -> QVariantList {
+                if (id == 0)
+                    id = NextBillId(conn, billCode);
+                if (id == 0)
+                    throw DbError(DbError::Other, QStringLiteral("bill code 1201 has no numbering rule"));
+                return {id, billCode, year, period, QStringLiteral("采购入库"), textOrNull(h.noticeNumber),
+                        h.noticeNumber.trimmed().isEmpty() ? QVariant() : textOrNull(h.noticeId), h.billDate, number,
+                        h.whCode.trimmed(), h.supplierCode.trimmed(), textOrNull(h.classCode), textOrNull(h.deptCode),
+                        textOrNull(h.personCode), textOrNull(h.transferWayCode), textOrNull(h.tranCompanyCode),
+                        h.remark.trimmed(), ctx.operatorName, h.red ? 1 : 0, prj, textOrNull(h.oldBillNum)};
+            });
         h.id = id;
     } else {
         QString sql = QStringLiteral(

@@ -222,17 +222,21 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
         out.number = h.billNum.trimmed();
         QVariantList v = headerValues(h, year, period, ctx);
         if (h.id == 0) {
-            // The count's number depends on neither its date nor its warehouse.
-            out.number = NextBillNumber(conn, countBillCode, true, 0, 0, QString());
-            out.id = NextBillId(conn, countBillCode);
-            if (out.id == 0)
-                throw DbError(DbError::Other, QStringLiteral("单据1208没有编号规则!"));
-            v.prepend(out.number);
-            v.prepend(out.id);
-            conn.exec(QStringLiteral("INSERT INTO Kf_InventoryMain (InventoryMainId, BillNum, BillCode, BillDate, DeptCode, "
-                                     "WhCode, OutClass, InClass, PersonCode, PrjCode, kjyear, period, Remark, Maker) "
-                                     "VALUES (?, ?, '1208', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      v);
+            // The count's number depends on neither its date nor its warehouse; a number another
+            // count holds is passed over.
+            out.number = InsertUnderFreeBillNumber(
+                conn, countBillCode, 0, 0, QString(),
+                QStringLiteral("INSERT INTO Kf_InventoryMain (InventoryMainId, BillNum, BillCode, BillDate, DeptCode, "
+                               "WhCode, OutClass, InClass, PersonCode, PrjCode, kjyear, period, Remark, Maker) "
+                               "VALUES (?, ?, '1208', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                [&](const QVariant &number) -> QVariantList {
+                    if (out.id == 0)
+                        out.id = NextBillId(conn, countBillCode);
+                    if (out.id == 0)
+                        throw DbError(DbError::Other, QStringLiteral("单据1208没有编号规则!"));
+                    return QVariantList{out.id, number} + v;
+                },
+                QStringLiteral("Kf_InventoryMain"));
         } else {
             const RecordSet row = lockCount(conn, h.id);
             if (row.isEmpty()) {

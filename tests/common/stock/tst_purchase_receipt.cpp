@@ -9,7 +9,9 @@
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
@@ -106,6 +108,34 @@ int receiver(const QStringList &args)
     return 0;
 }
 
+// A workstation saving receipts: "--numberer <database> <warehouse> <count> <go-file>" waits for
+// the go-file, then saves <count> one-line receipts of warehouse <warehouse>; prints how many
+// saves failed.
+int numberer(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    const ReceiptContext ctx = context();
+    while (!QFile::exists(args.at(3)))
+        QThread::msleep(20);
+    int failed = 0;
+    for (int i = 0; i < args.at(2).toInt(); ++i) {
+        PurchaseReceipt doc;
+        doc.header.billDate = billDate;
+        doc.header.whCode = args.at(1);
+        doc.header.supplierCode = QStringLiteral("S1");
+        PurchaseReceiptLine l;
+        l.material = QStringLiteral("M2");
+        l.quantity = 1;
+        l.price = 2;
+        l.amount = 2;
+        doc.lines = {l};
+        if (!savePurchaseReceipt(c, doc, ctx).done)
+            ++failed;
+    }
+    std::printf("%d\n", failed);
+    return 0;
+}
+
 // "--hold <database> <id>": audits the receipt and stops inside the transaction, after the
 // posting, the batches and the notice, until it is killed.
 int holder(const QStringList &args)
@@ -130,6 +160,7 @@ class TstPurchaseReceipt : public QObject
     std::unique_ptr<test::Installation> inst_;
     QString db_;
     std::unique_ptr<Connection> conn_;
+    QVariantList rule_;   // the template's numbering rule of the receipt
 
     QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
     double stock(const QString &material)
@@ -145,6 +176,15 @@ class TstPurchaseReceipt : public QObject
             .toDouble();
     }
     int count(const QString &table) { return value("SELECT COUNT(*) FROM " + table).toInt(); }
+
+    // The receipt's numbering rule per warehouse, prefix "CR", `length` places after it; the
+    // rule of the template comes back when the test ends (cleanup).
+    void perWarehouseNumbers(int length)
+    {
+        conn_->exec("UPDATE Gy_BillNumber SET BillCodeMode = 1, Profix = 'CR', Glida = 0, CodeLen = ? "
+                    "WHERE BillCode = '1201'",
+                    {length});
+    }
 
     PurchaseReceipt plainReceipt(const QVector<PurchaseReceiptLine> &lines, bool red = false)
     {
@@ -193,6 +233,16 @@ private slots:
                     "VALUES ('M3', 'BOX', ?, 12, 1, 1)",
                     {QStringLiteral("箱")});
         test::addPeriods(*conn_, 2026);
+        test::addWarehouse(*conn_, "W12");
+        const RecordSet rule =
+            conn_->query("SELECT BillCodeMode, Profix, Glida, CodeLen FROM Gy_BillNumber WHERE BillCode = '1201'");
+        for (int c = 0; c < 4; ++c)
+            rule_ << rule.first().value(c);
+    }
+    void cleanup()
+    {
+        conn_->exec("UPDATE Gy_BillNumber SET BillCodeMode = ?, Profix = ?, Glida = ?, CodeLen = ? WHERE BillCode = '1201'",
+                    rule_);
     }
     void cleanupTestCase()
     {
@@ -643,6 +693,54 @@ private slots:
         QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
     }
 
+    // Numbered per warehouse with 4 places after the prefix, warehouse W1's 21st receipt and
+    // W12's first are both "CRW121": the second takes the next number its counter gives that no
+    // receipt holds.
+    void numbersOfTwoWarehousesMeet()
+    {
+        perWarehouseNumbers(4);
+        conn_->exec("INSERT INTO Gy_Maxnum (BillCode, WhCode, NowNumber) VALUES ('1201', 'W1', 21)");
+        const ReceiptContext ctx = context();
+        const auto save = [&](const char *warehouse) {
+            PurchaseReceipt doc = plainReceipt({lineOf("M2", 1, 2)});
+            doc.header.whCode = QString::fromLatin1(warehouse);
+            const ReceiptOutcome r = savePurchaseReceipt(*conn_, doc, ctx);
+            return r.done ? doc.header.billNum : r.message;
+        };
+        QCOMPARE(save("W1"), QStringLiteral("CRW121"));
+        QCOMPARE(save("W12"), QStringLiteral("CRW122"));
+        QCOMPARE(save("W12"), QStringLiteral("CRW123"));
+        QCOMPARE(save("W1"), QStringLiteral("CRW124"));   // W1's 22nd and 23rd: stored by W12 already
+        QCOMPARE(save("W1"), QStringLiteral("CRW125"));
+        QCOMPARE(value("SELECT COUNT(DISTINCT BillNum) FROM Gy_InOutMain").toInt(), 5);
+        // The same number written by hand is refused by the key.
+        QVERIFY(conn_->tryExec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum) VALUES (999, '1201', 'CRW121')")
+                    .has_value());
+    }
+
+    // Four workstations save receipts of warehouses W1 and W12 at once under numbers that
+    // meet (W1 from its 221st, W12 from its 21st, 5 places): every save is stored, no number
+    // twice.
+    void workstationsNeverShareANumber()
+    {
+        perWarehouseNumbers(5);
+        conn_->exec("INSERT INTO Gy_Maxnum (BillCode, WhCode, NowNumber) VALUES ('1201', 'W1', 221)");
+        conn_->exec("INSERT INTO Gy_Maxnum (BillCode, WhCode, NowNumber) VALUES ('1201', 'W12', 21)");
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        const int each = 10;
+        QList<QStringList> workers;
+        for (const char *warehouse : {"W1", "W12", "W1", "W12"})
+            workers << QStringList{"--numberer", db_, QString::fromLatin1(warehouse), QString::number(each), go};
+        QStringList outcomes;
+        if (!test::raceWorkers(workers, go, outcomes))
+            return;
+        QCOMPARE(outcomes, (QStringList{"0", "0", "0", "0"}));
+        QCOMPARE(count("Gy_InOutMain"), 4 * each);
+        QCOMPARE(value("SELECT COUNT(DISTINCT BillNum) FROM Gy_InOutMain").toInt(), 4 * each);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillNum LIKE 'CRW12%'").toInt(), 4 * each);
+    }
+
     // Goods received and issued since: an unaudit that would leave their position below zero
     // is refused where stock may not go negative (a batch never), and changes nothing.
     void unauditAfterIssue_data()
@@ -778,6 +876,8 @@ int main(int argc, char **argv)
     if (const auto code = test::runAsWorker(app, "--receiver", receiver))
         return *code;
     if (const auto code = test::runAsWorker(app, "--hold", holder))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--numberer", numberer))
         return *code;
     TstPurchaseReceipt tc;
     QTEST_SET_MAIN_SOURCE_PATH
