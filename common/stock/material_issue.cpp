@@ -393,18 +393,21 @@ void chargeRequest(Connection &conn, qint64 requestId, const QString &material, 
 
 IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const IssueContext &ctx)
 {
-    int year = 0, period = 0;
-    IssueOutcome checked = checkIssue(conn, doc, ctx, year, period);
-    if (!checked.ok())
-        return checked;
     const bool isNew = doc.header.id == 0;
     struct Written {
         qint64 id;
         QString number;
         bool refusedChange;
+        IssueOutcome checked;   // a refusal, or the warnings of the checks
     };
     const Written w = withRetry(conn, [&]() -> Written {
         Transaction tx(conn);
+        // The checks read what they guard inside the save's transaction (the period and the
+        // warehouse under a share lock): a period closed meanwhile refuses the save.
+        int year = 0, period = 0;
+        IssueOutcome checked = checkIssue(conn, doc, ctx, year, period);
+        if (!checked.ok())
+            return {doc.header.id, doc.header.billNum, false, checked};
         IssueHeader h = doc.header;
         qint64 id = h.id;
         if (isNew) {
@@ -437,20 +440,22 @@ IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const Issue
                                "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = ''"),
                 v);
             if (changed == 0)
-                return {id, h.billNum, true};
+                return {id, h.billNum, true, checked};
             conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
         }
         writeLines(conn, id, doc, ctx);
         tx.commit();
-        return {id, h.billNum, false};
+        return {id, h.billNum, false, checked};
     });
+    if (!w.checked.ok())
+        return w.checked;
     if (w.refusedChange) {
         const QString why = issueChangeRefusal(conn, w.id);
         return refused(why.isEmpty() ? saveFailedText : why);
     }
     doc.header.id = w.id;
     doc.header.billNum = w.number;
-    return checked;   // the warnings of the checks
+    return w.checked;   // the warnings of the checks
 }
 
 std::optional<MaterialIssue> loadMaterialIssue(Connection &conn, qint64 id)

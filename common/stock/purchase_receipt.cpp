@@ -3,6 +3,7 @@
 #include "common/frame/library_frame.h"
 #include "common/numbering/numbering.h"
 #include "common/stock/line_stock.h"
+#include "common/stock/stock_document_checks.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
@@ -534,7 +535,8 @@ std::optional<ReceiptOutcome> periodRefusal(Connection &conn, const QDate &date,
     if (!date.isValid())
         return refused(QStringLiteral("所选年度不正确!"));
     const RecordSet rs = conn.query(QStringLiteral("SELECT KjYear, Period, Kfjzbz FROM Gy_kjrlb "
-                                                   "WHERE qsrq <= ? AND zzrq >= ? AND KjYear = ? ORDER BY Period"),
+                                                   "WHERE qsrq <= ? AND zzrq >= ? AND KjYear = ? ORDER BY Period")
+                                        + shareLock(conn),
                                     {date, date, date.year()}, 1);
     if (rs.isEmpty())
         return refused(QStringLiteral("所选年度不正确!"));
@@ -556,7 +558,8 @@ std::optional<ReceiptOutcome> warehouseClosingRefusal(Connection &conn, const QD
         last = 0;
     if (date.month() != last + 1)
         return std::nullopt;
-    const RecordSet w = conn.query(QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?"),
+    const RecordSet w = conn.query(QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?")
+                                       + shareLock(conn),
                                    {whCode.trimmed()}, 1);
     if (w.isEmpty())
         return std::nullopt;
@@ -720,16 +723,18 @@ ReceiptOutcome checkPurchaseReceipt(Connection &conn, PurchaseReceipt &doc, cons
 
 ReceiptOutcome savePurchaseReceipt(Connection &conn, PurchaseReceipt &doc, const ReceiptContext &ctx)
 {
-    int year = 0, period = 0;
-    ReceiptOutcome checked = checkAll(conn, doc, ctx, year, period);
-    if (!checked.done)
-        return checked;
     const PurchaseReceipt before = doc;
     int line = 0;
     try {
         withRetry(conn, [&] {
             doc = before;
             Transaction tx(conn);
+            // The checks read what they guard inside the save's transaction (the period and the
+            // warehouse under a share lock): a period closed meanwhile refuses the save.
+            int year = 0, period = 0;
+            const ReceiptOutcome checked = checkAll(conn, doc, ctx, year, period);
+            if (!checked.done)
+                throw Refusal{checked};
             if (doc.header.id != 0) {
                 // The stored document, locked: another clerk's audit or delete waits for this
                 // save or has already happened.

@@ -191,35 +191,48 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
     const CountHeader &h = count.header;
     if (h.warehouse.trimmed().isEmpty())
         return refused(QStringLiteral("仓库不能为空!"));
-    int year = 0, period = 0;
-    if (auto r = documentPeriodRefusal(conn, h.date, year, period))
-        return refused(*r);
-    if (auto r = warehouseClosedRefusal(conn, h.warehouse, h.date))
-        return refused(*r);
-    for (int i = 0; i < count.lines.size(); ++i) {
-        const CountLine &l = count.lines.at(i);
-        if (l.material.trimmed().isEmpty())
-            return refused(QStringLiteral("物料编码不能为空!"), i, QStringLiteral("001"));
-        if (ctx.options.KF_Quan == 1 && l.shelfLife) {
-            if (!l.expiry.isValid())
-                return refused(QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), i, QStringLiteral("022"));
-            if (h.date > l.expiry)
-                return refused(QStringLiteral("失效日期不能小于单据日期!"), i, QStringLiteral("022"));
+    // The lines' own rules, after the period checks.
+    const auto lineRefusal = [&]() -> std::optional<CountOutcome> {
+        for (int i = 0; i < count.lines.size(); ++i) {
+            const CountLine &l = count.lines.at(i);
+            if (l.material.trimmed().isEmpty())
+                return refused(QStringLiteral("物料编码不能为空!"), i, QStringLiteral("001"));
+            if (ctx.options.KF_Quan == 1 && l.shelfLife) {
+                if (!l.expiry.isValid())
+                    return refused(QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), i, QStringLiteral("022"));
+                if (h.date > l.expiry)
+                    return refused(QStringLiteral("失效日期不能小于单据日期!"), i, QStringLiteral("022"));
+            }
         }
-    }
-    if (count.lines.isEmpty())
-        return refused(QStringLiteral("单据分录行数不能为零!"));
+        if (count.lines.isEmpty())
+            return refused(QStringLiteral("单据分录行数不能为零!"));
+        return std::nullopt;
+    };
 
     struct Written {
         qint64 id = 0;
         QString number;
         QString refusal;
+        std::optional<CountOutcome> checked;   // a check's refusal
     };
     const Written w = withRetry(conn, [&]() -> Written {
         Transaction tx(conn);
         Written out;
         out.id = h.id;
         out.number = h.billNum.trimmed();
+        // The period and the warehouse's period end are read inside the save's transaction
+        // (under a share lock): a period closed meanwhile refuses the save.
+        int year = 0, period = 0;
+        if (auto r = documentPeriodRefusal(conn, h.date, year, period)) {
+            out.checked = refused(*r);
+            return out;
+        }
+        if (auto r = warehouseClosedRefusal(conn, h.warehouse, h.date)) {
+            out.checked = refused(*r);
+            return out;
+        }
+        if ((out.checked = lineRefusal()))
+            return out;
         QVariantList v = headerValues(h, year, period, ctx);
         if (h.id == 0) {
             // The count's number depends on neither its date nor its warehouse; a number another
@@ -258,6 +271,8 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
         tx.commit();
         return out;
     });
+    if (w.checked)
+        return *w.checked;
     if (!w.refusal.isEmpty())
         return refused(w.refusal);
     count.header.id = w.id;

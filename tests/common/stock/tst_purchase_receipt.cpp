@@ -2,7 +2,9 @@
 // saved, audited (stock, batches, the notice's received quantities) and unaudited; the
 // refusals of the save and of the unaudit; several processes receiving against one notice at
 // once; a process killed in the middle of an audit.
+#include "common/stock/material_issue.h"
 #include "common/stock/purchase_receipt.h"
+#include "common/stock/stock_count.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
@@ -133,6 +135,52 @@ int numberer(const QStringList &args)
             ++failed;
     }
     std::printf("%d\n", failed);
+    return 0;
+}
+
+// A workstation saving one document of `kind` ("receipt", "issue" or "count") dated in May
+// 2026: "--period-saver <database> <kind>"; prints "saved" or the refusal.
+int periodSaver(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    const QString kind = args.at(1);
+    QString outcome;
+    if (kind == "receipt") {
+        PurchaseReceipt doc;
+        doc.header.billDate = billDate;
+        doc.header.whCode = QStringLiteral("W1");
+        doc.header.supplierCode = QStringLiteral("S1");
+        PurchaseReceiptLine l;
+        l.material = QStringLiteral("M2");
+        l.quantity = 1;
+        l.price = 2;
+        l.amount = 2;
+        doc.lines = {l};
+        const ReceiptOutcome r = savePurchaseReceipt(c, doc, context());
+        outcome = r.done ? QStringLiteral("saved") : r.message;
+    } else if (kind == "issue") {
+        MaterialIssue doc;
+        doc.header.warehouse = QStringLiteral("W1");
+        doc.header.date = billDate;
+        IssueLine l;
+        l.material = QStringLiteral("M2");
+        l.quantity = 1;
+        doc.lines = {l};
+        IssueContext ctx;
+        ctx.options.KF_Allow = 1;
+        const IssueOutcome r = saveMaterialIssue(c, doc, ctx);
+        outcome = r.ok() ? QStringLiteral("saved") : r.message;
+    } else {
+        StockCount doc;
+        doc.header.warehouse = QStringLiteral("W1");
+        doc.header.date = billDate;
+        CountLine l;
+        l.material = QStringLiteral("M2");
+        doc.lines = {l};
+        const CountOutcome r = saveStockCount(c, doc, CountContext{});
+        outcome = r.ok() ? QStringLiteral("saved") : r.message;
+    }
+    std::printf("%s\n", outcome.toUtf8().constData());
     return 0;
 }
 
@@ -741,6 +789,36 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillNum LIKE 'CRW12%'").toInt(), 4 * each);
     }
 
+    // Another workstation closes the document's period while a save is on its way: the save
+    // waits for the closing and is refused, whatever kind of document it stores.
+    void periodClosedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("purchase receipt") << "receipt" << "Gy_InOutMain";
+        QTest::newRow("material issue") << "issue" << "Gy_InOutMain";
+        QTest::newRow("stock count") << "count" << "Kf_InventoryMain";
+    }
+    void periodClosedMeanwhile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, table);
+        conn_->exec("DELETE FROM Kf_InventorySub");
+        conn_->exec("DELETE FROM Kf_InventoryMain");
+        Connection closer = inst_->openAsSuite(db_);
+        Transaction closing(closer);
+        closer.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period = 5");
+        QList<QByteArray> outputs;
+        // The closing commits while the saving workstation is on its way.
+        if (!test::runWorkers({{"--period-saver", db_, kind}}, 120000, outputs, [&] {
+                QTest::qWait(1500);
+                closing.commit();
+            }))
+            return;
+        QCOMPARE(QString::fromUtf8(outputs.at(0)).trimmed(), QStringLiteral("所选会计期间已经结帐,不能再填制单据!"));
+        QCOMPARE(count(table), 0);
+    }
+
     // Goods received and issued since: an unaudit that would leave their position below zero
     // is refused where stock may not go negative (a batch never), and changes nothing.
     void unauditAfterIssue_data()
@@ -878,6 +956,8 @@ int main(int argc, char **argv)
     if (const auto code = test::runAsWorker(app, "--hold", holder))
         return *code;
     if (const auto code = test::runAsWorker(app, "--numberer", numberer))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--period-saver", periodSaver))
         return *code;
     TstPurchaseReceipt tc;
     QTEST_SET_MAIN_SOURCE_PATH
