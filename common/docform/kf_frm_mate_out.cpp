@@ -336,6 +336,8 @@ DocumentResult KF_FrmMateOut::answer(const IssueOutcome& r, qint64 id)
         frame().ShowMsg(w, kMsgOk, kIconInformation, this);
     if (r.ok())
         return DocumentResult::done(id);
+    if (r.stale)   // another workstation was first: said, and the issue shown again as stored
+        return DocumentResult::overtaken(r.message, r.gone);
     if (!r.message.isEmpty())
         frame().ShowMsg(r.message, kMsgOk, kIconError, this);
     if (r.line >= 0 && !r.column.isEmpty()) {

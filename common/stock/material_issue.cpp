@@ -3,6 +3,7 @@
 #include "common/numbering/numbering.h"
 #include "common/stock/batch_sources.h"
 #include "common/stock/line_stock.h"
+#include "common/stock/stock_audit.h"
 #include "common/stock/stock_document_checks.h"
 #include "common/stock/stock_level.h"
 #include "database/procedures/stock_posting.h"
@@ -30,6 +31,17 @@ IssueOutcome refused(const QString &message, int line = -1, const QString &colum
     r.line = line;
     r.column = column;
     r.message = line >= 0 ? QStringLiteral("(第 %1 行分录)-%2").arg(line + 1).arg(message) : message;
+    return r;
+}
+
+// What another workstation did first, as the window says it; the document shown is stale.
+IssueOutcome overtaken(IssueStatus status, const QString &message)
+{
+    IssueOutcome r;
+    r.status = status;
+    r.message = message;
+    r.stale = true;
+    r.gone = status == IssueStatus::Missing;
     return r;
 }
 
@@ -96,7 +108,7 @@ IssueOutcome checkIssue(Connection &conn, const MaterialIssue &doc, const IssueC
     if (h.id != 0) {
         const QString why = issueChangeRefusal(conn, h.id);
         if (!why.isEmpty())
-            return refused(why);
+            return overtaken(IssueStatus::Refused, why);   // audited or closed since it was shown
     }
     const StockOptions &o = ctx.options;
     for (int i = 0; i < doc.lines.size(); ++i) {
@@ -451,7 +463,8 @@ IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const Issue
         return w.checked;
     if (w.refusedChange) {
         const QString why = issueChangeRefusal(conn, w.id);
-        return refused(why.isEmpty() ? saveFailedText : why);
+        return why.isEmpty() ? overtaken(IssueStatus::Missing, documentDeletedText)
+                             : overtaken(IssueStatus::Refused, why);
     }
     doc.header.id = w.id;
     doc.header.billNum = w.number;
@@ -522,12 +535,11 @@ IssueOutcome auditMaterialIssue(Connection &conn, qint64 id, const IssueContext 
                 + headColumns,
             {ctx.operatorName, id});
         if (marked.isEmpty()) {
-            outcome.status = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ? "
-                                                        "AND BillCode = '1204'"),
-                                         {id}).toInt() > 0
-                ? IssueStatus::AlreadyAudited
-                : IssueStatus::Missing;
-            return outcome;
+            return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ? "
+                                              "AND BillCode = '1204'"),
+                               {id}).toInt() > 0
+                ? overtaken(IssueStatus::AlreadyAudited, alreadyAuditedText)
+                : overtaken(IssueStatus::Missing, documentDeletedText);
         }
         const IssueHead h = headOf(marked.first());
         if (!h.workOrder.isEmpty())
@@ -567,15 +579,11 @@ IssueOutcome unauditMaterialIssue(Connection &conn, qint64 id, const IssueContex
             QStringLiteral("SELECT KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, ") + headColumns
                 + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = '1204'"),
             {id});
-        if (head.isEmpty()) {
-            outcome.status = IssueStatus::Missing;
-            return outcome;
-        }
+        if (head.isEmpty())
+            return overtaken(IssueStatus::Missing, documentDeletedText);
         const Row r = head.first();
-        if (r.string("KFChecker").trimmed().isEmpty()) {
-            outcome.status = IssueStatus::NotAudited;
-            return outcome;
-        }
+        if (r.string("KFChecker").trimmed().isEmpty())
+            return overtaken(IssueStatus::NotAudited, noLongerAuditedText);
         if (r.toBool("CheckFlag"))
             return refused(QStringLiteral("该单据已结帐,不能弃审!"));
         if (!r.string("ChhsChecker").trimmed().isEmpty())
@@ -641,13 +649,11 @@ IssueOutcome deleteMaterialIssue(Connection &conn, qint64 id)
         // Locked while the guard reads it: an audit cannot slip in between guard and delete.
         const RecordSet head = conn.lockForUpdate(
             QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = '1204'"), {id});
-        if (head.isEmpty()) {
-            outcome.status = IssueStatus::Missing;
-            return outcome;
-        }
+        if (head.isEmpty())
+            return overtaken(IssueStatus::Missing, documentDeletedText);
         const QString why = issueChangeRefusal(conn, id);
         if (!why.isEmpty())
-            return refused(why);
+            return overtaken(IssueStatus::Refused, why);   // audited or closed since it was shown
         conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
         conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
         tx.commit();

@@ -122,6 +122,10 @@ struct IssueOutcome {
     QString column;         // the column code of the cell to select ("001", "005", "006", "011")
     double stock = 0;       // the stock found when an issue quantity was refused
     QStringList warnings;   // shown and gone past: stock-level warnings, a refused receipt period
+    // Refused because another workstation was first (the message says what it did): the
+    // document shown is to be shown again as stored (`gone`: it was deleted).
+    bool stale = false;
+    bool gone = false;
     bool ok() const { return status == IssueStatus::Done; }
 };
 

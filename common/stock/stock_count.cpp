@@ -1,6 +1,7 @@
 #include "common/stock/stock_count.h"
 
 #include "common/numbering/numbering.h"
+#include "common/stock/stock_audit.h"
 #include "common/stock/stock_document_checks.h"
 #include "common/stock/unit_conversions.h"
 #include "database/procedures/stock_posting.h"
@@ -34,10 +35,22 @@ CountOutcome refused(const QString &message, int line = -1, const QString &colum
     return r;
 }
 
+// The count is gone: another workstation deleted it.
 CountOutcome missing()
 {
     CountOutcome r;
     r.status = CountStatus::Missing;
+    r.message = documentDeletedText;
+    r.stale = true;
+    r.gone = true;
+    return r;
+}
+
+// Another workstation changed the count's state first.
+CountOutcome overtaken(const QString &message)
+{
+    CountOutcome r = refused(message);
+    r.stale = true;
     return r;
 }
 
@@ -253,11 +266,11 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
         } else {
             const RecordSet row = lockCount(conn, h.id);
             if (row.isEmpty()) {
-                out.refusal = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+                out.checked = missing();
                 return out;
             }
             if (isPosted(row.first()) || isActivated(row.first())) {
-                out.refusal = isPosted(row.first()) ? postedText : activatedText;
+                out.checked = overtaken(isPosted(row.first()) ? postedText : activatedText);
                 return out;
             }
             conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {h.id});
@@ -462,9 +475,9 @@ CountOutcome deleteStockCount(Connection &conn, qint64 id)
 {
     return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
         if (isPosted(c))
-            return refused(postedText);
+            return overtaken(postedText);
         if (isActivated(c))
-            return refused(activatedText);
+            return overtaken(activatedText);
         conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {id});
         conn.exec(QStringLiteral("DELETE FROM Kf_InventoryMain WHERE InventoryMainId = ?"), {id});
         releaseWarehouse(conn, c.string("WhCode"), id);
