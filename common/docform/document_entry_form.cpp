@@ -562,6 +562,7 @@ void DocumentEntryForm::showSaved(qint64 id)
 {
     documentId_ = id;
     lines_->hideEditor();
+    shownVersion_ = id != 0 ? storedVersion(id) : QByteArray();
     if (!showDocument(id)) {
         lines_->clearLines();
         return;

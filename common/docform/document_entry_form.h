@@ -318,6 +318,9 @@ protected:
     virtual void lockBoxesForModify() {}
     // Empty when the stored document may change, else the message (audited ...).
     virtual QString changeRefusal(qint64 id) { Q_UNUSED(id); return {}; }
+    // The stored state of document `id` as the form's save compares it (empty: not compared);
+    // read whenever a stored document is shown, kept as shownVersion().
+    virtual QByteArray storedVersion(qint64 id) { Q_UNUSED(id); return {}; }
     // The writes, each one transaction.
     virtual DocumentResult saveDocument() = 0;
     virtual DocumentResult deleteDocument(qint64 id) = 0;
@@ -351,6 +354,8 @@ protected:
     void setRedShown(bool red);
     void setTitleColor(bool red);
     void setDocumentChanged() { changed_ = true; }
+    // The stored state of the document shown, from when it was shown (storedVersion).
+    QByteArray shownVersion() const { return shownVersion_; }
     // Re-reads the id list and positions it on `id` (none: at its end).
     void reloadIdList(qint64 id);
     void setDocumentId(qint64 id) { documentId_ = id; }
@@ -483,6 +488,7 @@ private:
     QString listCondition_;
     QVariantList listValues_;
     bool busy_ = false;               // a toolbar command runs
+    QByteArray shownVersion_;
 };
 
 } // namespace qorv

@@ -441,6 +441,13 @@ IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const Issue
                     return v;
                 });
         } else {
+            // Changed by another workstation since the window showed it: not written over.
+            if (!h.storedVersion.isEmpty()) {
+                conn.lockForUpdate(QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+                const QByteArray now = storedDocumentVersion(conn, id);
+                if (!now.isEmpty() && now != h.storedVersion)
+                    return {id, h.billNum, false, overtaken(IssueStatus::Refused, documentChangedText)};
+            }
             QVariantList v = headerValues(h, ctx, year, period);
             v << id;
             // Only an unaudited header changes: a document audited meanwhile keeps its lines.

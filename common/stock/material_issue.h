@@ -21,6 +21,7 @@
 // window then shows its "程序自动恢复保存前状态!" message.
 #include "common/frame/stock_options.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,9 @@ struct IssueHeader {
     QString project;        // box 13's code while the box shows a project, else empty
     QString oldBillNum;     // box 14
     bool red = false;       // a red issue returns material: quantities and amounts stored negative
+    // The stored state when the window showed it (storedDocumentVersion); the save of a change
+    // refuses when it differs now. Empty: not compared.
+    QByteArray storedVersion;
 };
 
 // One line as the grid shows it: quantities and amounts positive also on a red issue.

@@ -745,6 +745,9 @@ ReceiptOutcome savePurchaseReceipt(Connection &conn, PurchaseReceipt &doc, const
                     r->stale = true;
                     throw Refusal{*r};
                 }
+                if (!doc.header.storedVersion.isEmpty()
+                    && storedDocumentVersion(conn, doc.header.id) != doc.header.storedVersion)
+                    throw Refusal{overtaken(documentChangedText)};
                 NoticeLines old(conn, noticeIdOf(stored.first().string("ReceiptID")),
                                 stored.first().toInt("RedBlueFlag") == 1);
                 giveBackSaved(conn, old, doc.header.id);

@@ -79,6 +79,9 @@ struct PurchaseReceiptHeader {
     QString operBillNum;         // box 15
     QString oldBillNum;          // box 16
     bool red = false;            // OptRed
+    // The stored state when the window showed it (storedDocumentVersion); the save of a change
+    // refuses when it differs now. Empty: not compared.
+    QByteArray storedVersion;
     QString priceMode;           // of the warehouse; "计划价法" shows plan prices
     bool areaShown = false;      // goods-area column "005" shown
     bool planShown = false;      // plan price and amount columns "012", "013" shown

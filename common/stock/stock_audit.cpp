@@ -3,6 +3,8 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 
+#include <QCryptographicHash>
+
 namespace qorv {
 
 namespace {
@@ -49,6 +51,27 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
 }
 
 } // namespace
+
+QByteArray storedDocumentVersion(Connection &conn, qint64 id)
+{
+    const RecordSet header = conn.query(QStringLiteral("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    if (header.isEmpty())
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto add = [&](const RecordSet &rows) {
+        for (const Row &r : rows) {
+            for (int c = 0; c < r.columnCount(); ++c) {
+                const QVariant v = r.value(c);
+                hash.addData(v.isNull() ? QByteArrayLiteral("\x01null") : v.toString().toUtf8());
+                hash.addData(QByteArrayView("\x00", 1));
+            }
+            hash.addData(QByteArrayView("\x02", 1));
+        }
+    };
+    add(header);
+    add(conn.query(QStringLiteral("SELECT * FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID"), {id}));
+    return hash.result();
+}
 
 NegativeStock unauditStockRule(const StockOptions &options)
 {

@@ -30,6 +30,7 @@
 
 #include "common/frame/stock_options.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -66,6 +67,12 @@ inline const QString alreadyAuditedText = QStringLiteral("该单据已被审核,
 inline const QString noLongerAuditedText = QStringLiteral("该单据已被弃审,不再是审核状态!");
 inline const QString documentDeletedText = QStringLiteral("该单据已被删除!");
 inline const QString documentChangedText = QStringLiteral("该单据已被修改,请查看修改后的单据!");
+
+// The stored state of stock document `id` (every column of its header and of its lines, as
+// stored) in a few bytes; empty when there is no such document. A window keeps it from when
+// it showed the document, and the save of a change compares it inside its transaction: a
+// document changed by another workstation since is not written over.
+QByteArray storedDocumentVersion(Connection &conn, qint64 id);
 
 StockAuditResult auditStockDocument(Connection &conn, const StockAudit &audit);
 StockAuditResult unauditStockDocument(Connection &conn, const StockAudit &audit);

@@ -827,6 +827,7 @@ private slots:
                                           << QStringLiteral("该单据已审核确认,不能修改或删除!") << qint64(41)
                                           << QStringLiteral("张三");
         QTest::newRow("save after delete") << "sc" << "bc" << false << documentDeletedText << qint64(42) << "";
+        QTest::newRow("save after a change") << "bc" << "bc" << false << documentChangedText << qint64(41) << "";
     }
     void secondWindowOvertaken()
     {
@@ -849,10 +850,16 @@ private slots:
             QCOMPARE(b->operStatus(), QStringLiteral("3"));
             typeCell(*b, row, "011", QStringLiteral("4"));
         }
+        if (first == "bc") {   // the first window changes the quantity to 6 and saves
+            QTest::keyClick(a.get(), Qt::Key_F3);
+            typeCell(*a, row, "011", QStringLiteral("6"));
+        }
         {
             TestDialogScript script;
             if (first == "sc")
                 script.message(QStringLiteral("请确认是否删除当前单据?"));
+            if (first == "bc")
+                script.message(QStringLiteral("单据保存完毕!"));
             QVERIFY(a->press(first));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
@@ -869,8 +876,8 @@ private slots:
         QCOMPARE(b->header().text(12), checker);
         QCOMPARE(b->action("shsh")->isEnabled(), checker.isEmpty());
         QCOMPARE(b->action("shqs")->isEnabled(), !checker.isEmpty());
-        if (shown == 41)
-            QCOMPARE(cell(*b, row, "011"), QStringLiteral("8"));   // as stored, not as typed
+        if (shown == 41)   // as stored, not as typed
+            QCOMPARE(cell(*b, row, "011"), first == "bc" ? QStringLiteral("6") : QStringLiteral("8"));
         QVERIFY(b->documentChanged());
         QVERIFY(a->close());
         QVERIFY(b->close());

@@ -194,6 +194,7 @@ private slots:
         QTest::newRow("save after delete") << "delete" << "save" << documentDeletedText << true;
         QTest::newRow("save after audit") << "audit" << "save" << "该单据已审核确认,不能修改或删除!" << false;
         QTest::newRow("delete after audit") << "audit" << "delete" << "该单据已审核确认,不能修改或删除!" << false;
+        QTest::newRow("save after a change") << "save" << "save" << documentChangedText << false;
     }
     void overtaken()
     {
@@ -204,6 +205,7 @@ private slots:
         receive(9001, {{"M1", 10}});
         MaterialIssue d = issue({line("M1", 2)});
         QVERIFY(saveMaterialIssue(*conn_, d, context()).ok());
+        d.header.storedVersion = storedDocumentVersion(*conn_, d.header.id);   // as a window shows it
         if (first == "unaudit")
             QVERIFY(auditMaterialIssue(*conn_, d.header.id, context()).ok());
         const auto act = [&](const QString &what) {
