@@ -4,6 +4,7 @@
 // once; a process killed in the middle of an audit.
 #include "common/stock/material_issue.h"
 #include "common/stock/purchase_receipt.h"
+#include "common/stock/stock_audit.h"
 #include "common/stock/stock_count.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
@@ -181,6 +182,37 @@ int periodSaver(const QStringList &args)
         outcome = r.ok() ? QStringLiteral("saved") : r.message;
     }
     std::printf("%s\n", outcome.toUtf8().constData());
+    return 0;
+}
+
+// A workstation racing another on one receipt: "--racer <database> <action> <id> <go-file>"
+// shows the receipt (for "save": reads it as its window shows it and changes a quantity),
+// waits for the go-file, then audits, unaudits, deletes or saves it; prints "done" or the
+// message it got.
+int racer(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    const QString action = args.at(1);
+    const qint64 id = args.at(2).toLongLong();
+    const ReceiptContext ctx = context();
+    std::optional<PurchaseReceipt> doc = loadPurchaseReceipt(c, id, ctx.options);
+    if (!doc)
+        return 2;
+    doc->header.storedVersion = storedDocumentVersion(c, id);
+    doc->lines[0].quantity = 7;
+    doc->lines[0].amount = 14;
+    while (!QFile::exists(args.at(3)))
+        QThread::msleep(5);
+    ReceiptOutcome r;
+    if (action == "audit")
+        r = auditPurchaseReceipt(c, id, ctx);
+    else if (action == "unaudit")
+        r = unauditPurchaseReceipt(c, id, ctx);
+    else if (action == "delete")
+        r = deletePurchaseReceipt(c, id);
+    else
+        r = savePurchaseReceipt(c, *doc, ctx);
+    std::printf("%s\n", r.done ? "done" : r.message.toUtf8().constData());
     return 0;
 }
 
@@ -819,6 +851,37 @@ private slots:
         QCOMPARE(count(table), 0);
     }
 
+    // Two workstations audit, unaudit, delete or change one receipt at the same moment: one
+    // does it, the other is told what the first did.
+    void racingWorkstations_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("audit") << "audit" << alreadyAuditedText;
+        QTest::newRow("unaudit") << "unaudit" << noLongerAuditedText;
+        QTest::newRow("delete") << "delete" << documentDeletedText;
+        QTest::newRow("save") << "save" << documentChangedText;
+    }
+    void racingWorkstations()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        const ReceiptContext ctx = context();
+        PurchaseReceipt doc = plainReceipt({lineOf("M2", 10, 2)});
+        QVERIFY(savePurchaseReceipt(*conn_, doc, ctx).done);
+        if (action == "unaudit")
+            QVERIFY(auditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        const QStringList racer{"--racer", db_, action, QString::number(doc.header.id), go};
+        QStringList outcomes;
+        if (!test::raceWorkers({racer, racer}, go, outcomes))
+            return;
+        outcomes.sort();
+        QCOMPARE(outcomes, (QStringList{"done", message}));
+        QCOMPARE(stock("M2"), action == "audit" ? 10.0 : 0.0);
+    }
+
     // Goods received and issued since: an unaudit that would leave their position below zero
     // is refused where stock may not go negative (a batch never), and changes nothing.
     void unauditAfterIssue_data()
@@ -958,6 +1021,8 @@ int main(int argc, char **argv)
     if (const auto code = test::runAsWorker(app, "--numberer", numberer))
         return *code;
     if (const auto code = test::runAsWorker(app, "--period-saver", periodSaver))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--racer", racer))
         return *code;
     TstPurchaseReceipt tc;
     QTEST_SET_MAIN_SOURCE_PATH
