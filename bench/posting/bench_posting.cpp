@@ -14,8 +14,8 @@
 // notice line, through the receipt's audit (auditPurchaseReceipt: mark, posting, batch rows,
 // the notice's received quantities, the amount) beside the bare statements that work needs
 // (one prepared statement per row), one workstation, the best of three rounds.
-// Last the unaudit of one receipt of 1,000 and of 5,000 lines, each line its own stock position,
-// through the receipt's unaudit beside the bare statements of the same work (one update per
+// Last the unaudit of one receipt of 1,000 and of 5,000 lines made from a notice, each line its
+// own stock position, through the receipt's unaudit beside the bare statements of the same work (one update per
 // stock row), the best of three rounds: the receipt's unaudit grows with the lines as the bare
 // statements do.
 // Optional arguments: processes (8), audits per process (1000).
@@ -366,20 +366,30 @@ bool runReceipts(Connection &c, int receipts)
 
 // ----- the unaudit of one large receipt -------------------------------------------------------
 
-// Receipt 200001 of `lines` lines, each its own stock position (a batch of its own), without a
-// notice.
+// Receipt 200001 of `lines` lines, each its own stock position (a batch of its own), made from
+// notice 200001 whose lines (one a receipt line, the same materials) it receives in full.
 void addLargeReceipt(Connection &c, int lines)
 {
     Transaction tx(c);
+    c.exec("UPDATE Gy_Material SET purinvcon1 = 1, purinvcon2 = 1");
     c.exec("DELETE FROM kf_batch WHERE FatherTableNum = 200001");
     c.exec("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = 200001");
     c.exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 200001");
     c.exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 200001");
-    c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, WhCode, KFChecker, RedBlueFlag) VALUES (200001, '1201', 'W1', '', 0)");
-    for (int l = 1; l <= lines; ++l)
+    c.exec("DELETE FROM Cg_PurReciptSub WHERE PurReciptMainID = 200001");
+    c.exec("DELETE FROM Cg_PurReciptMain WHERE PurReciptMainID = 200001");
+    c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, Checker) "
+           "VALUES (200001, '1104', 'SL200001', 'W1', '主管')");
+    c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, WhCode, KFChecker, ReceiptID, RedBlueFlag) "
+           "VALUES (200001, '1201', 'W1', '', '200001', 0)");
+    for (int l = 1; l <= lines; ++l) {
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, SaveQuan) "
+               "VALUES (200001, ?, ?, 5, 5)",
+               {l, material(l - 1, 1000)});
         c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, BatchNum, FactReceiptQuan, Price, EMoney) "
                "VALUES (200001, ?, ?, ?, 5, 2.5, 12.5)",
                {l, material(l - 1, 1000), QStringLiteral("U%1").arg(l)});
+    }
     tx.commit();
 }
 
@@ -392,8 +402,8 @@ ReceiptContext largeReceiptContext()
 }
 
 // Milliseconds of the receipt's unaudit (unauditPurchaseReceipt: the header, the posting taken
-// back with its check that no position goes below zero, the batch rows, the amount); the audit
-// before it is not timed.
+// back with its check that no position goes below zero, the batch rows, the notice's received
+// quantities, the amount); the audit before it is not timed.
 qint64 suiteUnaudit(Connection &c)
 {
     const ReceiptContext ctx = largeReceiptContext();
@@ -408,13 +418,15 @@ qint64 suiteUnaudit(Connection &c)
 
 // The same work as bare prepared statements in one transaction: the header's mark, the posted
 // rows read, each stock row lowered by its own update, the posted rows and the batch rows
-// deleted, the amount.
+// deleted, each notice line's received quantity lowered by its own update, the amount.
 qint64 bareUnaudit(Connection &c)
 {
     if (!auditPurchaseReceipt(c, 200001, largeReceiptContext()).done)
         return -1;
     QSqlDatabase &db = c.qtDatabase();
-    QSqlQuery begin(db), commit(db), mark(db), posted(db), stock(db), moves(db), batches(db), amount(db);
+    QSqlQuery begin(db), commit(db), mark(db), posted(db), stock(db), moves(db), batches(db), amount(db), notice(db);
+    notice.prepare("UPDATE Cg_PurReciptSub SET FactReceiptQuan = FactReceiptQuan - ? "
+                   "WHERE PurReciptMainID = ? AND PurReciptSubID = ?");
     mark.prepare("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND KFChecker <> ''");
     posted.prepare("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan "
                    "FROM Kf_NowQuanMove WHERE InOutMainID = ?");
@@ -456,6 +468,12 @@ qint64 bareUnaudit(Connection &c)
     mustExec(moves);
     batches.bindValue(0, 200001);
     mustExec(batches);
+    for (int l = 1; l <= int(positions.size()); ++l) {
+        notice.bindValue(0, 5.0);
+        notice.bindValue(1, 200001);
+        notice.bindValue(2, l);
+        mustExec(notice);
+    }
     amount.bindValue(0, 200001);
     mustExec(amount);
     if (!commit.exec(QStringLiteral("COMMIT")))
@@ -469,7 +487,9 @@ bool unauditIsRight(Connection &c)
 {
     return c.scalar("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID = 200001").toInt() == 0
         && c.scalar("SELECT COUNT(*) FROM kf_batch WHERE FatherTableNum = 200001").toInt() == 0
-        && c.scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE BatchNum LIKE 'U%'").toDouble() == 0;
+        && c.scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE BatchNum LIKE 'U%'").toDouble() == 0
+        && c.scalar("SELECT COALESCE(SUM(FactReceiptQuan), 0) FROM Cg_PurReciptSub WHERE PurReciptMainID = 200001")
+               .toDouble() == 0;
 }
 
 bool runLargeUnaudits(Connection &c)
