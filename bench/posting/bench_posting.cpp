@@ -14,6 +14,10 @@
 // notice line, through the receipt's audit (auditPurchaseReceipt: mark, posting, batch rows,
 // the notice's received quantities, the amount) beside the bare statements that work needs
 // (one prepared statement per row), one workstation, the best of three rounds.
+// Last the unaudit of one receipt of 1,000 and of 5,000 lines made from a notice, each line its
+// own stock position, through the receipt's unaudit beside the bare statements of the same work (one update per
+// stock row), the best of three rounds: the receipt's unaudit grows with the lines as the bare
+// statements do.
 // Optional arguments: processes (8), audits per process (1000).
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_audit.h"
@@ -360,6 +364,161 @@ bool runReceipts(Connection &c, int receipts)
     return ok && suite > 0 && bare > 0;
 }
 
+// ----- the unaudit of one large receipt -------------------------------------------------------
+
+// Receipt 200001 of `lines` lines, each its own stock position (a batch of its own), made from
+// notice 200001 whose lines (one a receipt line, the same materials) it receives in full.
+void addLargeReceipt(Connection &c, int lines)
+{
+    Transaction tx(c);
+    c.exec("UPDATE Gy_Material SET purinvcon1 = 1, purinvcon2 = 1");
+    c.exec("DELETE FROM kf_batch WHERE FatherTableNum = 200001");
+    c.exec("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = 200001");
+    c.exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 200001");
+    c.exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 200001");
+    c.exec("DELETE FROM Cg_PurReciptSub WHERE PurReciptMainID = 200001");
+    c.exec("DELETE FROM Cg_PurReciptMain WHERE PurReciptMainID = 200001");
+    c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, Checker) "
+           "VALUES (200001, '1104', 'SL200001', 'W1', '主管')");
+    c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, WhCode, KFChecker, ReceiptID, RedBlueFlag) "
+           "VALUES (200001, '1201', 'W1', '', '200001', 0)");
+    for (int l = 1; l <= lines; ++l) {
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, SaveQuan) "
+               "VALUES (200001, ?, ?, 5, 5)",
+               {l, material(l - 1, 1000)});
+        c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, BatchNum, FactReceiptQuan, Price, EMoney) "
+               "VALUES (200001, ?, ?, ?, 5, 2.5, 12.5)",
+               {l, material(l - 1, 1000), QStringLiteral("U%1").arg(l)});
+    }
+    tx.commit();
+}
+
+ReceiptContext largeReceiptContext()
+{
+    ReceiptContext ctx;
+    ctx.operatorName = QStringLiteral("主管.张三");
+    ctx.options.KF_Check = 1;
+    return ctx;
+}
+
+// Milliseconds of the receipt's unaudit (unauditPurchaseReceipt: the header, the posting taken
+// back with its check that no position goes below zero, the batch rows, the notice's received
+// quantities, the amount); the audit before it is not timed.
+qint64 suiteUnaudit(Connection &c)
+{
+    const ReceiptContext ctx = largeReceiptContext();
+    if (!auditPurchaseReceipt(c, 200001, ctx).done)
+        return -1;
+    QElapsedTimer t;
+    t.start();
+    if (!unauditPurchaseReceipt(c, 200001, ctx).done)
+        return -1;
+    return t.elapsed();
+}
+
+// The same work as bare prepared statements in one transaction: the header's mark, the posted
+// rows read, each stock row lowered by its own update, the posted rows and the batch rows
+// deleted, each notice line's received quantity lowered by its own update, the amount.
+qint64 bareUnaudit(Connection &c)
+{
+    if (!auditPurchaseReceipt(c, 200001, largeReceiptContext()).done)
+        return -1;
+    QSqlDatabase &db = c.qtDatabase();
+    QSqlQuery begin(db), commit(db), mark(db), posted(db), stock(db), moves(db), batches(db), amount(db), notice(db);
+    notice.prepare("UPDATE Cg_PurReciptSub SET FactReceiptQuan = FactReceiptQuan - ? "
+                   "WHERE PurReciptMainID = ? AND PurReciptSubID = ?");
+    mark.prepare("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND KFChecker <> ''");
+    posted.prepare("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan "
+                   "FROM Kf_NowQuanMove WHERE InOutMainID = ?");
+    stock.prepare("UPDATE Kf_NowQuan SET EndQuan = EndQuan - ?, AssiQuan = AssiQuan - ? WHERE MNumber = ? AND WhCode = ? "
+                  "AND MArea = ? AND BatchNum = ? AND PrjCode = ? AND GradeCode = ? AND AssiUnitCode = ?");
+    moves.prepare("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?");
+    batches.prepare("DELETE FROM kf_batch WHERE FatherTableNum = ?");
+    amount.prepare("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?");
+    QElapsedTimer t;
+    t.start();
+    if (!begin.exec(c.isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
+        return -1;
+    mark.bindValue(0, 200001);
+    mustExec(mark);
+    posted.bindValue(0, 200001);
+    mustExec(posted);
+    struct Position {
+        QVariant key[7];
+        double quan, assi;
+    };
+    std::vector<Position> positions;
+    while (posted.next()) {
+        Position p;
+        for (int i = 0; i < 7; ++i)
+            p.key[i] = posted.value(i);
+        p.quan = posted.value(7).toDouble();
+        p.assi = posted.value(8).toDouble();
+        positions.push_back(p);
+    }
+    posted.finish();
+    for (const Position &p : positions) {
+        stock.bindValue(0, p.quan);
+        stock.bindValue(1, p.assi);
+        for (int i = 0; i < 7; ++i)
+            stock.bindValue(2 + i, p.key[i]);
+        mustExec(stock);
+    }
+    moves.bindValue(0, 200001);
+    mustExec(moves);
+    batches.bindValue(0, 200001);
+    mustExec(batches);
+    for (int l = 1; l <= int(positions.size()); ++l) {
+        notice.bindValue(0, 5.0);
+        notice.bindValue(1, 200001);
+        notice.bindValue(2, l);
+        mustExec(notice);
+    }
+    amount.bindValue(0, 200001);
+    mustExec(amount);
+    if (!commit.exec(QStringLiteral("COMMIT")))
+        return -1;
+    const qint64 ms = t.elapsed();
+    c.exec("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 200001");   // as the suite's unaudit leaves it
+    return ms;
+}
+
+bool unauditIsRight(Connection &c)
+{
+    return c.scalar("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID = 200001").toInt() == 0
+        && c.scalar("SELECT COUNT(*) FROM kf_batch WHERE FatherTableNum = 200001").toInt() == 0
+        && c.scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE BatchNum LIKE 'U%'").toDouble() == 0
+        && c.scalar("SELECT COALESCE(SUM(FactReceiptQuan), 0) FROM Cg_PurReciptSub WHERE PurReciptMainID = 200001")
+               .toDouble() == 0;
+}
+
+bool runLargeUnaudits(Connection &c)
+{
+    bool ok = true;
+    for (const int lines : {1000, 5000}) {
+        addLargeReceipt(c, lines);
+        if (c.isPostgres())
+            for (const char *t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan"})
+                c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+        qint64 suite = -1, bare = -1;
+        bool right = true;
+        for (int round = 0; round < 3; ++round) {
+            const qint64 s = suiteUnaudit(c);
+            right = right && s >= 0 && unauditIsRight(c);
+            const qint64 b = bareUnaudit(c);
+            right = right && b >= 0 && unauditIsRight(c);
+            suite = suite < 0 ? s : std::min(suite, s);
+            bare = bare < 0 ? b : std::min(bare, b);
+        }
+        std::printf("  unaudit of a receipt of %d lines: receipt unaudit %6lld ms  bare statements %6lld ms  "
+                    "(time %.2f x bare)  %s\n",
+                    lines, static_cast<long long>(suite), static_cast<long long>(bare),
+                    bare > 0 ? double(suite) / double(bare) : 0.0, right ? "checked" : "WRONG");
+        ok = ok && right && suite >= 0 && bare >= 0;
+    }
+    return ok;
+}
+
 bool run(const char *engine, int processes, int each)
 {
     test::useEngine(engine);
@@ -426,7 +585,8 @@ bool run(const char *engine, int processes, int each)
                                                 : "STOCK WRONG (posting alone)",
                     qPrintable(inPlace));
     }
-    return runReceipts(c, 20) && ok;
+    ok = runReceipts(c, 20) && ok;
+    return runLargeUnaudits(c) && ok;
 }
 
 } // namespace

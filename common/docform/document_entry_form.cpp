@@ -562,6 +562,7 @@ void DocumentEntryForm::showSaved(qint64 id)
 {
     documentId_ = id;
     lines_->hideEditor();
+    shownVersion_ = id != 0 ? storedVersion(id) : QByteArray();
     if (!showDocument(id)) {
         lines_->clearLines();
         return;
@@ -607,6 +608,7 @@ void DocumentEntryForm::ModifyDocument()
     const QString refusal = changeRefusal(documentId_);
     if (!refusal.isEmpty()) {
         frame_.ShowMsg(refusal, kMsgOk, kIconInformation, this);
+        showSaved(documentId_);   // as stored now: another workstation may have audited it
         return;
     }
     state_ = State::Modify;
@@ -641,6 +643,7 @@ void DocumentEntryForm::DeleteDocument()
     const QString refusal = changeRefusal(documentId_);
     if (!refusal.isEmpty()) {
         frame_.ShowMsg(refusal, kMsgOk, kIconInformation, this);
+        showSaved(documentId_);   // as stored now: another workstation may have audited it
         return;
     }
     DocumentResult r;
@@ -653,6 +656,7 @@ void DocumentEntryForm::DeleteDocument()
     if (r.kind == DocumentResult::Refused) {
         if (!r.message.isEmpty())
             frame_.ShowMsg(r.message, kMsgOk, kIconInformation, this);
+        showStoredAgain(r.refresh);
         return;
     }
     if (r.kind == DocumentResult::Failed) {
@@ -660,6 +664,11 @@ void DocumentEntryForm::DeleteDocument()
         return;
     }
     changed_ = true;
+    leaveDeletedDocument();
+}
+
+void DocumentEntryForm::leaveDeletedDocument()
+{
     documentId_ = 0;
     ShowNextDocument();
     if (documentId_ == 0)
@@ -670,6 +679,27 @@ void DocumentEntryForm::DeleteDocument()
         SetToolbarState(QStringLiteral("10"));
     }
     reloadIdList(documentId_);
+}
+
+void DocumentEntryForm::showStoredAgain(DocumentResult::Refresh refresh)
+{
+    if (refresh == DocumentResult::None)
+        return;
+    changed_ = true;   // the document list is out of date as well
+    lines_->hideEditor();
+    if (options_.redBlue) {
+        optRed_->setEnabled(false);
+        optBlue_->setEnabled(false);
+    }
+    state_ = State::Browse;
+    if (refresh == DocumentResult::Gone) {
+        leaveDeletedDocument();
+        if (documentId_ != 0)
+            SetToolbarState(QStringLiteral("10"));
+        return;
+    }
+    showSaved(documentId_);
+    SetToolbarState(QStringLiteral("10"));
 }
 
 // The header boxes the layout marks as required, from the first box on.
@@ -724,6 +754,7 @@ bool DocumentEntryForm::SaveDocument()
     if (r.kind == DocumentResult::Refused) {
         if (!r.message.isEmpty())
             frame_.ShowMsg(r.message, kMsgOk, kIconInformation, this);
+        showStoredAgain(r.refresh);
         return false;
     }
     if (r.kind == DocumentResult::Failed) {
@@ -767,6 +798,7 @@ void DocumentEntryForm::changeAuditState(const std::function<DocumentResult(qint
         if (!r.message.isEmpty())
             frame_.ShowMsg(r.message, kMsgOk, r.kind == DocumentResult::Failed ? kIconError : kIconInformation,
                            this);
+        showStoredAgain(r.refresh);
         return;
     }
     changed_ = true;

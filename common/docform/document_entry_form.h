@@ -166,9 +166,16 @@ struct DocumentResult
     enum Kind { Done, Refused, Failed } kind = Done;
     QString message;
     qint64 id = 0;                        // the saved document's id
+    // Refused because another workstation changed the stored document first: the frame shows
+    // it again as stored (Shown), or moves on from it as after a delete (Gone: deleted).
+    enum Refresh { None, Shown, Gone } refresh = None;
     static DocumentResult done(qint64 id = 0) { return {Done, {}, id}; }
     static DocumentResult refused(const QString& m) { return {Refused, m, 0}; }
     static DocumentResult failed(const QString& m = {}) { return {Failed, m, 0}; }
+    static DocumentResult overtaken(const QString& m, bool gone)
+    {
+        return {Refused, m, 0, gone ? Gone : Shown};
+    }
     bool ok() const { return kind == Done; }
 };
 
@@ -311,6 +318,9 @@ protected:
     virtual void lockBoxesForModify() {}
     // Empty when the stored document may change, else the message (audited ...).
     virtual QString changeRefusal(qint64 id) { Q_UNUSED(id); return {}; }
+    // The stored state of document `id` as the form's save compares it (empty: not compared);
+    // read whenever a stored document is shown, kept as shownVersion().
+    virtual QByteArray storedVersion(qint64 id) { Q_UNUSED(id); return {}; }
     // The writes, each one transaction.
     virtual DocumentResult saveDocument() = 0;
     virtual DocumentResult deleteDocument(qint64 id) = 0;
@@ -344,6 +354,8 @@ protected:
     void setRedShown(bool red);
     void setTitleColor(bool red);
     void setDocumentChanged() { changed_ = true; }
+    // The stored state of the document shown, from when it was shown (storedVersion).
+    QByteArray shownVersion() const { return shownVersion_; }
     // Re-reads the id list and positions it on `id` (none: at its end).
     void reloadIdList(qint64 id);
     void setDocumentId(qint64 id) { documentId_ = id; }
@@ -434,6 +446,10 @@ private:
     // failure said, the document shown again after a change.
     void changeAuditState(const std::function<DocumentResult(qint64)>& change);
     void openByMode(const DocumentOpening& opening);
+    // After a write refused because another workstation was first: the browse state with the
+    // document as stored now, or, when it was deleted, the next one (as after a delete).
+    void showStoredAgain(DocumentResult::Refresh refresh);
+    void leaveDeletedDocument();
     QVector<qint64> readIds(const QString& sql, const QVariantList& values);
     bool checkRight(const QString& key);
     void switchColour(bool red);
@@ -472,6 +488,7 @@ private:
     QString listCondition_;
     QVariantList listValues_;
     bool busy_ = false;               // a toolbar command runs
+    QByteArray shownVersion_;
 };
 
 } // namespace qorv

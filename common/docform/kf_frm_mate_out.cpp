@@ -8,6 +8,7 @@
 #include "common/stock/batch_sources.h"
 #include "common/stock/input_routines.h"
 #include "common/stock/material_issue.h"
+#include "common/stock/stock_audit.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -268,6 +269,11 @@ void KF_FrmMateOut::FillLinesFromWorkOrder()
 
 // ------------------------------------------------------------------ the stored issue
 
+QByteArray KF_FrmMateOut::storedVersion(qint64 id)
+{
+    return storedDocumentVersion(connection(), id);
+}
+
 MaterialIssue KF_FrmMateOut::issueFromForm()
 {
     HeaderBoxPanel& h = header();
@@ -277,6 +283,8 @@ MaterialIssue KF_FrmMateOut::issueFromForm()
     auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
     auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
     d.id = documentId();
+    if (d.id != 0)
+        d.storedVersion = shownVersion();
     d.workOrder = text(WorkOrderBox);
     d.warehouse = tag(WarehouseBox);
     d.billNum = text(NumberBox);
@@ -336,6 +344,8 @@ DocumentResult KF_FrmMateOut::answer(const IssueOutcome& r, qint64 id)
         frame().ShowMsg(w, kMsgOk, kIconInformation, this);
     if (r.ok())
         return DocumentResult::done(id);
+    if (r.stale)   // another workstation was first: said, and the issue shown again as stored
+        return DocumentResult::overtaken(r.message, r.gone);
     if (!r.message.isEmpty())
         frame().ShowMsg(r.message, kMsgOk, kIconError, this);
     if (r.line >= 0 && !r.column.isEmpty()) {

@@ -423,7 +423,7 @@ DocumentResult KF_FrmPDD::saveDocument()
     count.lines = linesFromGrid();
     const CountOutcome r = saveStockCount(connection(), count, context());
     if (!answer(r, QStringLiteral("单据保存完毕! 单据号:") + count.header.billNum.trimmed()))
-        return DocumentResult::refused(QString());
+        return r.stale ? DocumentResult::overtaken(QString(), r.gone) : DocumentResult::refused(QString());
     return DocumentResult::done(count.header.id);
 }
 
@@ -432,6 +432,8 @@ DocumentResult KF_FrmPDD::deleteDocument(qint64 id)
     const CountOutcome r = deleteStockCount(connection(), id);
     if (r.ok())
         return DocumentResult::done(id);
+    if (r.stale)   // another workstation was first: said, and the count shown again as stored
+        return DocumentResult::overtaken(r.message, r.gone);
     return DocumentResult::refused(r.message);
 }
 

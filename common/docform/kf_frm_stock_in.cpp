@@ -6,6 +6,7 @@
 #include "common/frame/text_routines.h"
 #include "common/stock/input_routines.h"
 #include "common/stock/purchase_receipt.h"
+#include "common/stock/stock_audit.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -161,6 +162,11 @@ void KF_FrmStockIn::lockBoxesForModify()
         h.box(SupplierBox)->setEnabled(false);
 }
 
+QByteArray KF_FrmStockIn::storedVersion(qint64 id)
+{
+    return storedDocumentVersion(connection(), id);
+}
+
 QString KF_FrmStockIn::changeRefusal(qint64 id)
 {
     const ReceiptOutcome r = checkChangeAllowed(connection(), id);
@@ -247,6 +253,8 @@ PurchaseReceipt KF_FrmStockIn::receiptFromForm()
     auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
     auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
     d.id = documentId();
+    if (d.id != 0)
+        d.storedVersion = shownVersion();
     d.noticeNumber = text(SourceBox);
     d.noticeId = tag(SourceBox);
     d.billDate = parseDateText(text(DateBox)).value_or(QDate());
@@ -341,6 +349,8 @@ DocumentResult KF_FrmStockIn::answer(const ReceiptOutcome& r, qint64 id)
         frame().ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
     if (r.done)
         return DocumentResult::done(id);
+    if (r.stale)
+        return DocumentResult::overtaken(QString(), r.gone);   // said above
     if (r.line > 0) {
         const int col = lines().findColumn(r.column);
         if (col >= 0)

@@ -79,6 +79,32 @@ QString NextBillNumber(Connection &conn, const QString &billCode, bool advance, 
     return number;
 }
 
+QString InsertUnderFreeBillNumber(Connection &conn, const QString &billCode, int year, int period,
+                                  const QString &warehouse, const QString &insertSql,
+                                  const std::function<QVariantList(const QVariant &number)> &paramsFor,
+                                  const QString &table, const QString &kindCode)
+{
+    checkObjectName(table, QStringLiteral("table"));
+    const QString kind = kindCode.trimmed().isEmpty() ? billCode.trimmed() : kindCode.trimmed();
+    const QString taken = QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ? AND BillNum = ?").arg(table);
+    for (;;) {
+        const QString number = NextBillNumber(conn, billCode, true, year, period, warehouse);
+        if (number.isEmpty()) {
+            conn.exec(insertSql, paramsFor(QVariant()));   // no rule: no number, none to share
+            return number;
+        }
+        if (conn.scalar(taken, {kind, number}).isValid())
+            continue;   // stored under another counter already: the next one
+        const std::optional<DbError> failed = conn.tryExec(insertSql, paramsFor(number));
+        if (!failed)
+            return number;
+        // Stored by another workstation since the look: its transaction has ended by now, and
+        // the next round passes over its number.
+        if (failed->kind() != DbError::UniqueViolation || !conn.scalar(taken, {kind, number}).isValid())
+            throw *failed;
+    }
+}
+
 qint32 NextBillId(Connection &conn, const QString &billCode)
 {
     const QString code = billCode.trimmed();

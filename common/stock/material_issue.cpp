@@ -3,6 +3,7 @@
 #include "common/numbering/numbering.h"
 #include "common/stock/batch_sources.h"
 #include "common/stock/line_stock.h"
+#include "common/stock/stock_audit.h"
 #include "common/stock/stock_document_checks.h"
 #include "common/stock/stock_level.h"
 #include "database/procedures/stock_posting.h"
@@ -30,6 +31,17 @@ IssueOutcome refused(const QString &message, int line = -1, const QString &colum
     r.line = line;
     r.column = column;
     r.message = line >= 0 ? QStringLiteral("(第 %1 行分录)-%2").arg(line + 1).arg(message) : message;
+    return r;
+}
+
+// What another workstation did first, as the window says it; the document shown is stale.
+IssueOutcome overtaken(IssueStatus status, const QString &message)
+{
+    IssueOutcome r;
+    r.status = status;
+    r.message = message;
+    r.stale = true;
+    r.gone = status == IssueStatus::Missing;
     return r;
 }
 
@@ -96,7 +108,7 @@ IssueOutcome checkIssue(Connection &conn, const MaterialIssue &doc, const IssueC
     if (h.id != 0) {
         const QString why = issueChangeRefusal(conn, h.id);
         if (!why.isEmpty())
-            return refused(why);
+            return overtaken(IssueStatus::Refused, why);   // audited or closed since it was shown
     }
     const StockOptions &o = ctx.options;
     for (int i = 0; i < doc.lines.size(); ++i) {
@@ -322,17 +334,23 @@ void makeDirectPurchaseReceipts(Connection &conn, qint64 issueId, const IssueHea
         const QString supplier = r.string("Supplier");
         if (supplier != current) {
             current = supplier;
-            const QString number = NextBillNumber(conn, QStringLiteral("1280"), true, ctx.accYear, ctx.accPeriod,
-                                                  h.warehouse);
-            receiptId = NextBillId(conn, QStringLiteral("1201"));
-            conn.exec(QStringLiteral(
-                          "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, kjYear, Period, OperType, InOutFlag, "
-                          "OperbillNum, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, PersonCode, "
-                          "Remark, Maker, KFChecker, RedBlueFlag, PrjCode, DcFlag) "
-                          "VALUES (?, '1201', ?, ?, ?, 1, ?, ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, '1')"),
-                      {receiptId, year, period, QStringLiteral("采购入库"), h.billNum, h.date, number, h.warehouse,
-                       supplier, orNull(h.dept), orNull(h.person), h.remark, ctx.operatorName, ctx.operatorName,
-                       h.red ? 1 : 0, orNull(r.string("PrjCode"))});
+            // Numbered by their own rule (1280) among the purchase receipts (1201): a number a
+            // receipt holds already is passed over.
+            receiptId = 0;
+            InsertUnderFreeBillNumber(
+                conn, QStringLiteral("1280"), ctx.accYear, ctx.accPeriod, h.warehouse,
+                QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, kjYear, Period, OperType, InOutFlag, "
+                               "OperbillNum, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, "
+                               "PersonCode, Remark, Maker, KFChecker, RedBlueFlag, PrjCode, DcFlag) "
+                               "VALUES (?, '1201', ?, ?, ?, 1, ?, ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, '1')"),
+                [&](const QVariant &number) -> QVariantList {
+                    if (receiptId == 0)
+                        receiptId = NextBillId(conn, QStringLiteral("1201"));
+                    return {receiptId, year, period, QStringLiteral("采购入库"), h.billNum, h.date, number,
+                            h.warehouse, supplier, orNull(h.dept), orNull(h.person), h.remark, ctx.operatorName,
+                            ctx.operatorName, h.red ? 1 : 0, orNull(r.string("PrjCode"))};
+                },
+                QStringLiteral("Gy_InOutMain"), QStringLiteral("1201"));
             receipts << receiptId;
             lineNo = 0;
         }
@@ -387,34 +405,49 @@ void chargeRequest(Connection &conn, qint64 requestId, const QString &material, 
 
 IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const IssueContext &ctx)
 {
-    int year = 0, period = 0;
-    IssueOutcome checked = checkIssue(conn, doc, ctx, year, period);
-    if (!checked.ok())
-        return checked;
     const bool isNew = doc.header.id == 0;
     struct Written {
         qint64 id;
         QString number;
         bool refusedChange;
+        IssueOutcome checked;   // a refusal, or the warnings of the checks
     };
     const Written w = withRetry(conn, [&]() -> Written {
         Transaction tx(conn);
+        // The checks read what they guard inside the save's transaction (the period and the
+        // warehouse under a share lock): a period closed meanwhile refuses the save.
+        int year = 0, period = 0;
+        IssueOutcome checked = checkIssue(conn, doc, ctx, year, period);
+        if (!checked.ok())
+            return {doc.header.id, doc.header.billNum, false, checked};
         IssueHeader h = doc.header;
         qint64 id = h.id;
         if (isNew) {
-            h.billNum = NextBillNumber(conn, issueBillCode, true, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed());
-            id = NextBillId(conn, issueBillCode);
-            if (id == 0)
-                throw DbError(DbError::Other, QStringLiteral("单据1204没有编号规则!"));
-            QVariantList v = headerValues(h, ctx, year, period);
-            v.prepend(id);
-            conn.exec(QStringLiteral(
-                          "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, OperType, InOutFlag, KFChecker, kjYear, "
-                          "Period, BillDate, BillNum, WhCode, IssueNum, ApplyIOMainCode, InOutClassCode, DeptCode, "
-                          "IssueUse, PersonCode, PrjCode, Remark, Maker, RedBlueFlag, OldBillNum) "
-                          "VALUES (?, '1204', '材料出库', 0, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      v);
+            // The number first, then the id; a number another issue holds is passed over.
+            h.billNum = InsertUnderFreeBillNumber(
+                conn, issueBillCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(),
+                QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, OperType, InOutFlag, KFChecker, kjYear, "
+                               "Period, BillDate, BillNum, WhCode, IssueNum, ApplyIOMainCode, InOutClassCode, DeptCode, "
+                               "IssueUse, PersonCode, PrjCode, Remark, Maker, RedBlueFlag, OldBillNum) "
+                               "VALUES (?, '1204', '材料出库', 0, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                [&](const QVariant &number) -> QVariantList {
+                    if (id == 0)
+                        id = NextBillId(conn, issueBillCode);
+                    if (id == 0)
+                        throw DbError(DbError::Other, QStringLiteral("单据1204没有编号规则!"));
+                    QVariantList v = headerValues(h, ctx, year, period);
+                    v[3] = number;   // BillNum
+                    v.prepend(id);
+                    return v;
+                });
         } else {
+            // Changed by another workstation since the window showed it: not written over.
+            if (!h.storedVersion.isEmpty()) {
+                conn.lockForUpdate(QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+                const QByteArray now = storedDocumentVersion(conn, id);
+                if (!now.isEmpty() && now != h.storedVersion)
+                    return {id, h.billNum, false, overtaken(IssueStatus::Refused, documentChangedText)};
+            }
             QVariantList v = headerValues(h, ctx, year, period);
             v << id;
             // Only an unaudited header changes: a document audited meanwhile keeps its lines.
@@ -426,20 +459,23 @@ IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const Issue
                                "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = ''"),
                 v);
             if (changed == 0)
-                return {id, h.billNum, true};
+                return {id, h.billNum, true, checked};
             conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
         }
         writeLines(conn, id, doc, ctx);
         tx.commit();
-        return {id, h.billNum, false};
+        return {id, h.billNum, false, checked};
     });
+    if (!w.checked.ok())
+        return w.checked;
     if (w.refusedChange) {
         const QString why = issueChangeRefusal(conn, w.id);
-        return refused(why.isEmpty() ? saveFailedText : why);
+        return why.isEmpty() ? overtaken(IssueStatus::Missing, documentDeletedText)
+                             : overtaken(IssueStatus::Refused, why);
     }
     doc.header.id = w.id;
     doc.header.billNum = w.number;
-    return checked;   // the warnings of the checks
+    return w.checked;   // the warnings of the checks
 }
 
 std::optional<MaterialIssue> loadMaterialIssue(Connection &conn, qint64 id)
@@ -506,12 +542,11 @@ IssueOutcome auditMaterialIssue(Connection &conn, qint64 id, const IssueContext 
                 + headColumns,
             {ctx.operatorName, id});
         if (marked.isEmpty()) {
-            outcome.status = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ? "
-                                                        "AND BillCode = '1204'"),
-                                         {id}).toInt() > 0
-                ? IssueStatus::AlreadyAudited
-                : IssueStatus::Missing;
-            return outcome;
+            return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ? "
+                                              "AND BillCode = '1204'"),
+                               {id}).toInt() > 0
+                ? overtaken(IssueStatus::AlreadyAudited, alreadyAuditedText)
+                : overtaken(IssueStatus::Missing, documentDeletedText);
         }
         const IssueHead h = headOf(marked.first());
         if (!h.workOrder.isEmpty())
@@ -551,15 +586,11 @@ IssueOutcome unauditMaterialIssue(Connection &conn, qint64 id, const IssueContex
             QStringLiteral("SELECT KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, ") + headColumns
                 + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = '1204'"),
             {id});
-        if (head.isEmpty()) {
-            outcome.status = IssueStatus::Missing;
-            return outcome;
-        }
+        if (head.isEmpty())
+            return overtaken(IssueStatus::Missing, documentDeletedText);
         const Row r = head.first();
-        if (r.string("KFChecker").trimmed().isEmpty()) {
-            outcome.status = IssueStatus::NotAudited;
-            return outcome;
-        }
+        if (r.string("KFChecker").trimmed().isEmpty())
+            return overtaken(IssueStatus::NotAudited, noLongerAuditedText);
         if (r.toBool("CheckFlag"))
             return refused(QStringLiteral("该单据已结帐,不能弃审!"));
         if (!r.string("ChhsChecker").trimmed().isEmpty())
@@ -625,13 +656,11 @@ IssueOutcome deleteMaterialIssue(Connection &conn, qint64 id)
         // Locked while the guard reads it: an audit cannot slip in between guard and delete.
         const RecordSet head = conn.lockForUpdate(
             QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = '1204'"), {id});
-        if (head.isEmpty()) {
-            outcome.status = IssueStatus::Missing;
-            return outcome;
-        }
+        if (head.isEmpty())
+            return overtaken(IssueStatus::Missing, documentDeletedText);
         const QString why = issueChangeRefusal(conn, id);
         if (!why.isEmpty())
-            return refused(why);
+            return overtaken(IssueStatus::Refused, why);   // audited or closed since it was shown
         conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
         conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
         tx.commit();

@@ -21,6 +21,7 @@
 // window then shows its "程序自动恢复保存前状态!" message.
 #include "common/frame/stock_options.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,9 @@ struct IssueHeader {
     QString project;        // box 13's code while the box shows a project, else empty
     QString oldBillNum;     // box 14
     bool red = false;       // a red issue returns material: quantities and amounts stored negative
+    // The stored state when the window showed it (storedDocumentVersion); the save of a change
+    // refuses when it differs now. Empty: not compared.
+    QByteArray storedVersion;
 };
 
 // One line as the grid shows it: quantities and amounts positive also on a red issue.
@@ -122,6 +126,10 @@ struct IssueOutcome {
     QString column;         // the column code of the cell to select ("001", "005", "006", "011")
     double stock = 0;       // the stock found when an issue quantity was refused
     QStringList warnings;   // shown and gone past: stock-level warnings, a refused receipt period
+    // Refused because another workstation was first (the message says what it did): the
+    // document shown is to be shown again as stored (`gone`: it was deleted).
+    bool stale = false;
+    bool gone = false;
     bool ok() const { return status == IssueStatus::Done; }
 };
 

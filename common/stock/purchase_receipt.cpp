@@ -3,6 +3,7 @@
 #include "common/frame/library_frame.h"
 #include "common/numbering/numbering.h"
 #include "common/stock/line_stock.h"
+#include "common/stock/stock_document_checks.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
@@ -11,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <cmath>
@@ -52,6 +54,15 @@ ReceiptOutcome refused(const QString &message, bool information = false, int lin
 ReceiptOutcome lineRefused(int line, const QString &column, const QString &message)
 {
     return refused(QStringLiteral("(第 %1 行分录)-").arg(line) + message, false, line, column);
+}
+
+// Another workstation was first: what it did, and the document to be shown again.
+ReceiptOutcome overtaken(const QString &message, bool gone = false)
+{
+    ReceiptOutcome r = refused(message, true);
+    r.stale = true;
+    r.gone = gone;
+    return r;
 }
 
 ReceiptOutcome doneWith(const QString &message = QString())
@@ -102,10 +113,17 @@ public:
             QStringLiteral("SELECT PurReciptSubID, Mnumber, RegularQuan, HshNetW, IsPonderation, SaveQuan, FactReceiptQuan "
                            "FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
             {id_});
-        for (const Row &r : rs)
+        for (const Row &r : rs) {
+            byMaterial_[r.string("Mnumber")].append(int(lines_.size()));
             lines_.append({r.toInt64("PurReciptSubID"), r.string("Mnumber"), announced(r, red_), r.toDouble("SaveQuan"),
                            r.toDouble("FactReceiptQuan"), false});
+        }
     }
+
+    // Whether the notice has lines of `material` (trimmed): only their quantities are ever
+    // converted into the purchase unit, so a receipt without a notice, or a line of a material
+    // the notice does not hold, needs no purchase conversion ratios of its material.
+    bool holds(const QString &material) const { return id_ != 0 && byMaterial_.contains(material.trimmed()); }
 
     // Changes the column of the lines of `material` (trimmed) by `quantity` (purchase unit,
     // without sign; negative takes back). The lines are filled in line order up to what each
@@ -117,10 +135,9 @@ public:
         if (id_ == 0 || quantity == 0)
             return true;
         const double sign = column == Received && red_ ? -1 : 1;
-        QVector<int> of;
-        for (int i = 0; i < lines_.size(); ++i)
-            if (lines_.at(i).material == material.trimmed())
-                of << i;
+        // The lines are found through their material: a receipt of thousands of lines walks the
+        // notice once, not once a line.
+        const QVector<int> of = byMaterial_.value(material.trimmed());
         if (of.isEmpty())
             return true;
         const auto taken = [&](int i) -> double & {
@@ -179,6 +196,7 @@ private:
     qint64 id_;
     bool red_;
     QVector<Line> lines_;
+    QHash<QString, QVector<int>> byMaterial_;   // line indexes of each material, in line order
 };
 
 // The stored lines of a document, with what the notice and batch steps need: the unit factors
@@ -211,7 +229,8 @@ double purchaseQuantity(const Row &line)
 void giveBackSaved(Connection &conn, NoticeLines &notice, qint64 id)
 {
     for (const Row &l : storedLines(conn, id))
-        notice.spread(l.string("MNumber"), NoticeLines::Saved, -purchaseQuantity(l), false);
+        if (notice.holds(l.string("MNumber")))
+            notice.spread(l.string("MNumber"), NoticeLines::Saved, -purchaseQuantity(l), false);
 }
 
 // Batch rows of the stored lines that carry a batch number, a hundred rows a statement.
@@ -516,7 +535,8 @@ std::optional<ReceiptOutcome> periodRefusal(Connection &conn, const QDate &date,
     if (!date.isValid())
         return refused(QStringLiteral("所选年度不正确!"));
     const RecordSet rs = conn.query(QStringLiteral("SELECT KjYear, Period, Kfjzbz FROM Gy_kjrlb "
-                                                   "WHERE qsrq <= ? AND zzrq >= ? AND KjYear = ? ORDER BY Period"),
+                                                   "WHERE qsrq <= ? AND zzrq >= ? AND KjYear = ? ORDER BY Period")
+                                        + shareLock(conn),
                                     {date, date, date.year()}, 1);
     if (rs.isEmpty())
         return refused(QStringLiteral("所选年度不正确!"));
@@ -538,7 +558,8 @@ std::optional<ReceiptOutcome> warehouseClosingRefusal(Connection &conn, const QD
         last = 0;
     if (date.month() != last + 1)
         return std::nullopt;
-    const RecordSet w = conn.query(QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?"),
+    const RecordSet w = conn.query(QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?")
+                                       + shareLock(conn),
                                    {whCode.trimmed()}, 1);
     if (w.isEmpty())
         return std::nullopt;
@@ -621,21 +642,26 @@ void writeDocument(Connection &conn, PurchaseReceipt &doc, const ReceiptContext 
     const QVariant prj = h.prjName.trimmed().isEmpty() ? QVariant() : textOrNull(h.prjCode);
     line = int(doc.lines.size()) + 1;   // a header value out of range names the row after the last line
     if (h.id == 0) {
-        h.billNum = NextBillNumber(conn, billCode, true, ctx.accYear, ctx.period, h.whCode.trimmed());
-        const qint64 id = NextBillId(conn, billCode);
-        if (id == 0)
-            throw DbError(DbError::Other, QStringLiteral("bill code 1201 has no numbering rule"));
-        conn.exec(QStringLiteral(
-                      "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, kjYear, Period, OperType, InOutFlag, ReceiptNum, "
-                      "ReceiptID, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, PersonCode, "
-                      "TransferWayCode, TranCompanyCode, Remark, Maker, KFChecker, RedBlueFlag, PrjCode, OldBillNum) "
-                      "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)"),
-                  {id, billCode, year, period, QStringLiteral("采购入库"), textOrNull(h.noticeNumber),
-                   h.noticeNumber.trimmed().isEmpty() ? QVariant() : textOrNull(h.noticeId), h.billDate,
-                   h.billNum.trimmed(), h.whCode.trimmed(), h.supplierCode.trimmed(), textOrNull(h.classCode),
-                   textOrNull(h.deptCode), textOrNull(h.personCode), textOrNull(h.transferWayCode),
-                   textOrNull(h.tranCompanyCode), h.remark.trimmed(), ctx.operatorName, h.red ? 1 : 0, prj,
-                   textOrNull(h.oldBillNum)});
+        // The number first, then the id; a number another document of the kind holds is passed.
+        qint64 id = 0;
+        h.billNum = InsertUnderFreeBillNumber(
+            conn, billCode, ctx.accYear, ctx.period, h.whCode.trimmed(),
+            QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, kjYear, Period, OperType, InOutFlag, "
+                           "ReceiptNum, ReceiptID, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, "
+                           "PersonCode, TransferWayCode, TranCompanyCode, Remark, Maker, KFChecker, RedBlueFlag, "
+                           "PrjCode, OldBillNum) "
+                           "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)"),
+            [&](const QVariant &number) -> QVariantList {
+                if (id == 0)
+                    id = NextBillId(conn, billCode);
+                if (id == 0)
+                    throw DbError(DbError::Other, QStringLiteral("bill code 1201 has no numbering rule"));
+                return {id, billCode, year, period, QStringLiteral("采购入库"), textOrNull(h.noticeNumber),
+                        h.noticeNumber.trimmed().isEmpty() ? QVariant() : textOrNull(h.noticeId), h.billDate, number,
+                        h.whCode.trimmed(), h.supplierCode.trimmed(), textOrNull(h.classCode), textOrNull(h.deptCode),
+                        textOrNull(h.personCode), textOrNull(h.transferWayCode), textOrNull(h.tranCompanyCode),
+                        h.remark.trimmed(), ctx.operatorName, h.red ? 1 : 0, prj, textOrNull(h.oldBillNum)};
+            });
         h.id = id;
     } else {
         QString sql = QStringLiteral(
@@ -678,7 +704,7 @@ void writeDocument(Connection &conn, PurchaseReceipt &doc, const ReceiptContext 
                    l.gradeName.isEmpty() ? QVariant() : textOrNull(l.gradeCode),
                    assi ? textOrNull(l.assiUnitCode) : QVariant(), assi ? QVariant(l.converRate1) : QVariant(),
                    assi ? QVariant(l.converRate2) : QVariant(), assi ? QVariant(sign * l.assiQuantity) : QVariant()});
-        if (noticeId != 0) {
+        if (notice.holds(l.material)) {
             const double q = ConvertPurchaseUnit(conn, l.quantity, l.material.trimmed(), 1);
             if (!notice.spread(l.material, NoticeLines::Saved, q, true))
                 throw Refusal{lineRefused(line, QStringLiteral("011"), tooMuch)};
@@ -697,24 +723,31 @@ ReceiptOutcome checkPurchaseReceipt(Connection &conn, PurchaseReceipt &doc, cons
 
 ReceiptOutcome savePurchaseReceipt(Connection &conn, PurchaseReceipt &doc, const ReceiptContext &ctx)
 {
-    int year = 0, period = 0;
-    ReceiptOutcome checked = checkAll(conn, doc, ctx, year, period);
-    if (!checked.done)
-        return checked;
     const PurchaseReceipt before = doc;
     int line = 0;
     try {
         withRetry(conn, [&] {
             doc = before;
             Transaction tx(conn);
+            // The checks read what they guard inside the save's transaction (the period and the
+            // warehouse under a share lock): a period closed meanwhile refuses the save.
+            int year = 0, period = 0;
+            const ReceiptOutcome checked = checkAll(conn, doc, ctx, year, period);
+            if (!checked.done)
+                throw Refusal{checked};
             if (doc.header.id != 0) {
                 // The stored document, locked: another clerk's audit or delete waits for this
                 // save or has already happened.
                 const RecordSet stored = conn.lockForUpdate(headerState, {doc.header.id});
                 if (stored.isEmpty())
-                    throw Refusal{refused(saveFailed)};
-                if (auto r = changeRefusal(stored.first()))
+                    throw Refusal{overtaken(documentDeletedText, true)};
+                if (auto r = changeRefusal(stored.first())) {
+                    r->stale = true;
                     throw Refusal{*r};
+                }
+                if (!doc.header.storedVersion.isEmpty()
+                    && storedDocumentVersion(conn, doc.header.id) != doc.header.storedVersion)
+                    throw Refusal{overtaken(documentChangedText)};
                 NoticeLines old(conn, noticeIdOf(stored.first().string("ReceiptID")),
                                 stored.first().toInt("RedBlueFlag") == 1);
                 giveBackSaved(conn, old, doc.header.id);
@@ -743,9 +776,11 @@ ReceiptOutcome deletePurchaseReceipt(Connection &conn, qint64 id)
             Transaction tx(conn);
             const RecordSet stored = conn.lockForUpdate(headerState, {id});
             if (stored.isEmpty())
-                throw Refusal{refused(deleteFailed)};
-            if (auto r = changeRefusal(stored.first()))
+                throw Refusal{overtaken(documentDeletedText, true)};
+            if (auto r = changeRefusal(stored.first())) {
+                r->stale = true;
                 throw Refusal{*r};
+            }
             NoticeLines notice(conn, noticeIdOf(stored.first().string("ReceiptID")),
                                stored.first().toInt("RedBlueFlag") == 1);
             giveBackSaved(conn, notice, id);
@@ -784,7 +819,8 @@ ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptCo
             writeBatches(c, id, wh, lines);
             NoticeLines notice(c, noticeId, red);
             for (const Row &l : lines)
-                if (noticeId != 0 && !notice.spread(l.string("MNumber"), NoticeLines::Received, purchaseQuantity(l), true))
+                if (notice.holds(l.string("MNumber"))
+                    && !notice.spread(l.string("MNumber"), NoticeLines::Received, purchaseQuantity(l), true))
                     throw Refusal{lineRefused(l.toInt("InOutSubID"), QStringLiteral("011"), tooMuch)};
             notice.flush();
         }
@@ -799,9 +835,10 @@ ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptCo
         case StockAuditResult::Done:
             return doneWith();
         case StockAuditResult::AlreadyAudited:
-            return refused(QStringLiteral("该单据已审核确认,不能修改或删除!"), true);
-        case StockAuditResult::NotAudited:
+            return overtaken(alreadyAuditedText);
         case StockAuditResult::Missing:
+            return overtaken(documentDeletedText, true);
+        case StockAuditResult::NotAudited:
             break;
         }
     } catch (const Refusal &r) {
@@ -832,6 +869,7 @@ ReceiptOutcome unauditPurchaseReceipt(Connection &conn, qint64 id, const Receipt
     StockAudit a;
     a.documentId = id;
     a.postStock = ctx.options.KF_Check == 1;
+    a.negativeStock = unauditStockRule(ctx.options);
     a.alsoInTransaction = [&](Connection &c) {
         if (auto r = guards(c))
             throw Refusal{*r};
@@ -845,16 +883,27 @@ ReceiptOutcome unauditPurchaseReceipt(Connection &conn, qint64 id, const Receipt
             c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0"), {id});
             NoticeLines notice(c, noticeId, red);
             for (const Row &l : storedLines(c, id))
-                notice.spread(l.string("MNumber"), NoticeLines::Received, -purchaseQuantity(l), false);
+                if (notice.holds(l.string("MNumber")))
+                    notice.spread(l.string("MNumber"), NoticeLines::Received, -purchaseQuantity(l), false);
             notice.flush();
         }
         c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?"), {id});
     };
     try {
-        if (unauditStockDocument(conn, a) == StockAuditResult::Done)
+        switch (unauditStockDocument(conn, a)) {
+        case StockAuditResult::Done:
             return doneWith();
+        case StockAuditResult::NotAudited:
+            return overtaken(noLongerAuditedText);
+        case StockAuditResult::Missing:
+            return overtaken(documentDeletedText, true);
+        case StockAuditResult::AlreadyAudited:
+            break;
+        }
     } catch (const Refusal &r) {
         return r.outcome;
+    } catch (const StockShortfallError &e) {
+        return refused(e.text(), true);
     } catch (const DbError &) {
     }
     return refused(unauditFailed);

@@ -79,6 +79,9 @@ struct PurchaseReceiptHeader {
     QString operBillNum;         // box 15
     QString oldBillNum;          // box 16
     bool red = false;            // OptRed
+    // The stored state when the window showed it (storedDocumentVersion); the save of a change
+    // refuses when it differs now. Empty: not compared.
+    QByteArray storedVersion;
     QString priceMode;           // of the warehouse; "计划价法" shows plan prices
     bool areaShown = false;      // goods-area column "005" shown
     bool planShown = false;      // plan price and amount columns "012", "013" shown
@@ -95,6 +98,10 @@ struct ReceiptOutcome {
     bool information = false;    // information icon; else the error icon
     int line = 0;                // the refused line (1 for the first), 0 for none
     QString column;              // layout key of the refused cell ("001" ...), empty for none
+    // Refused because another workstation was first: the document shown is out of date and
+    // is to be shown again as stored (`gone`: it was deleted).
+    bool stale = false;
+    bool gone = false;
 };
 
 // What the operations need of the login and the warehouse library.

@@ -3,6 +3,8 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 
+#include <QCryptographicHash>
+
 namespace qorv {
 
 namespace {
@@ -39,7 +41,7 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
                 postStockDocument(conn, a.documentId, direction,
                                   StockDocumentHeader{marked.first().string("WhCode"), marked.first().string("PrjCode")});
             else if (a.postStock)
-                postStockDocument(conn, a.documentId, direction);
+                unpostStockDocument(conn, a.documentId, a.negativeStock);
             if (a.alsoInTransaction)
                 a.alsoInTransaction(conn);
             tx.commit();
@@ -49,6 +51,34 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
 }
 
 } // namespace
+
+QByteArray storedDocumentVersion(Connection &conn, qint64 id)
+{
+    const RecordSet header = conn.query(QStringLiteral("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    if (header.isEmpty())
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto add = [&](const RecordSet &rows) {
+        for (const Row &r : rows) {
+            for (int c = 0; c < r.columnCount(); ++c) {
+                const QVariant v = r.value(c);
+                hash.addData(v.isNull() ? QByteArrayLiteral("\x01null") : v.toString().toUtf8());
+                hash.addData(QByteArrayView("\x00", 1));
+            }
+            hash.addData(QByteArrayView("\x02", 1));
+        }
+    };
+    add(header);
+    add(conn.query(QStringLiteral("SELECT * FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID"), {id}));
+    return hash.result();
+}
+
+NegativeStock unauditStockRule(const StockOptions &options)
+{
+    if (options.KF_Allow != 1)
+        return NegativeStock::Refused;
+    return options.KF_Batch == 1 ? NegativeStock::RefusedForBatches : NegativeStock::Allowed;
+}
 
 StockAuditResult auditStockDocument(Connection &conn, const StockAudit &audit)
 {

@@ -25,8 +25,12 @@
 // `alsoInTransaction` runs after the posting, inside the same transaction, and may run more
 // than once (each run of the transaction); it writes only to the database and throws to
 // refuse, which rolls everything back.
+#include "database/procedures/stock_posting.h"
 #include "platform/db/retry.h"
 
+#include "common/frame/stock_options.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -39,6 +43,9 @@ struct StockAudit {
     qint64 documentId = 0;
     QString auditor;                   // written to KFChecker on audit
     bool postStock = true;             // the warehouse option KF_Check
+    // Unaudit: whether the stock taken back may leave a position below zero (stockMayGoBelowZero
+    // of the warehouse options); refused, the unaudit throws StockShortfallError and undoes all.
+    NegativeStock negativeStock = NegativeStock::Allowed;
     std::function<void(Connection &)> alsoInTransaction;
     RetryPolicy retry = {8, 5, 40};
 };
@@ -49,6 +56,23 @@ enum class StockAuditResult {
     NotAudited,       // unaudit: the document is not audited (any more); nothing changed
     Missing,          // no such document
 };
+
+// What the warehouse options let an unaudit leave in stock: below zero with KF_Allow, except
+// in a position kept by batch while KF_Batch is on; nothing below zero without KF_Allow.
+NegativeStock unauditStockRule(const StockOptions &options);
+
+// What a workstation is told when another one changed the document first; the window then
+// shows the document as it is stored now.
+inline const QString alreadyAuditedText = QStringLiteral("该单据已被审核,不能重复审核!");
+inline const QString noLongerAuditedText = QStringLiteral("该单据已被弃审,不再是审核状态!");
+inline const QString documentDeletedText = QStringLiteral("该单据已被删除!");
+inline const QString documentChangedText = QStringLiteral("该单据已被修改,请查看修改后的单据!");
+
+// The stored state of stock document `id` (every column of its header and of its lines, as
+// stored) in a few bytes; empty when there is no such document. A window keeps it from when
+// it showed the document, and the save of a change compares it inside its transaction: a
+// document changed by another workstation since is not written over.
+QByteArray storedDocumentVersion(Connection &conn, qint64 id);
 
 StockAuditResult auditStockDocument(Connection &conn, const StockAudit &audit);
 StockAuditResult unauditStockDocument(Connection &conn, const StockAudit &audit);

@@ -1,6 +1,7 @@
 #include "common/stock/stock_count.h"
 
 #include "common/numbering/numbering.h"
+#include "common/stock/stock_audit.h"
 #include "common/stock/stock_document_checks.h"
 #include "common/stock/unit_conversions.h"
 #include "database/procedures/stock_posting.h"
@@ -34,10 +35,22 @@ CountOutcome refused(const QString &message, int line = -1, const QString &colum
     return r;
 }
 
+// The count is gone: another workstation deleted it.
 CountOutcome missing()
 {
     CountOutcome r;
     r.status = CountStatus::Missing;
+    r.message = documentDeletedText;
+    r.stale = true;
+    r.gone = true;
+    return r;
+}
+
+// Another workstation changed the count's state first.
+CountOutcome overtaken(const QString &message)
+{
+    CountOutcome r = refused(message);
+    r.stale = true;
     return r;
 }
 
@@ -191,56 +204,73 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
     const CountHeader &h = count.header;
     if (h.warehouse.trimmed().isEmpty())
         return refused(QStringLiteral("仓库不能为空!"));
-    int year = 0, period = 0;
-    if (auto r = documentPeriodRefusal(conn, h.date, year, period))
-        return refused(*r);
-    if (auto r = warehouseClosedRefusal(conn, h.warehouse, h.date))
-        return refused(*r);
-    for (int i = 0; i < count.lines.size(); ++i) {
-        const CountLine &l = count.lines.at(i);
-        if (l.material.trimmed().isEmpty())
-            return refused(QStringLiteral("物料编码不能为空!"), i, QStringLiteral("001"));
-        if (ctx.options.KF_Quan == 1 && l.shelfLife) {
-            if (!l.expiry.isValid())
-                return refused(QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), i, QStringLiteral("022"));
-            if (h.date > l.expiry)
-                return refused(QStringLiteral("失效日期不能小于单据日期!"), i, QStringLiteral("022"));
+    // The lines' own rules, after the period checks.
+    const auto lineRefusal = [&]() -> std::optional<CountOutcome> {
+        for (int i = 0; i < count.lines.size(); ++i) {
+            const CountLine &l = count.lines.at(i);
+            if (l.material.trimmed().isEmpty())
+                return refused(QStringLiteral("物料编码不能为空!"), i, QStringLiteral("001"));
+            if (ctx.options.KF_Quan == 1 && l.shelfLife) {
+                if (!l.expiry.isValid())
+                    return refused(QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), i, QStringLiteral("022"));
+                if (h.date > l.expiry)
+                    return refused(QStringLiteral("失效日期不能小于单据日期!"), i, QStringLiteral("022"));
+            }
         }
-    }
-    if (count.lines.isEmpty())
-        return refused(QStringLiteral("单据分录行数不能为零!"));
+        if (count.lines.isEmpty())
+            return refused(QStringLiteral("单据分录行数不能为零!"));
+        return std::nullopt;
+    };
 
     struct Written {
         qint64 id = 0;
         QString number;
         QString refusal;
+        std::optional<CountOutcome> checked;   // a check's refusal
     };
     const Written w = withRetry(conn, [&]() -> Written {
         Transaction tx(conn);
         Written out;
         out.id = h.id;
         out.number = h.billNum.trimmed();
+        // The period and the warehouse's period end are read inside the save's transaction
+        // (under a share lock): a period closed meanwhile refuses the save.
+        int year = 0, period = 0;
+        if (auto r = documentPeriodRefusal(conn, h.date, year, period)) {
+            out.checked = refused(*r);
+            return out;
+        }
+        if (auto r = warehouseClosedRefusal(conn, h.warehouse, h.date)) {
+            out.checked = refused(*r);
+            return out;
+        }
+        if ((out.checked = lineRefusal()))
+            return out;
         QVariantList v = headerValues(h, year, period, ctx);
         if (h.id == 0) {
-            // The count's number depends on neither its date nor its warehouse.
-            out.number = NextBillNumber(conn, countBillCode, true, 0, 0, QString());
-            out.id = NextBillId(conn, countBillCode);
-            if (out.id == 0)
-                throw DbError(DbError::Other, QStringLiteral("单据1208没有编号规则!"));
-            v.prepend(out.number);
-            v.prepend(out.id);
-            conn.exec(QStringLiteral("INSERT INTO Kf_InventoryMain (InventoryMainId, BillNum, BillCode, BillDate, DeptCode, "
-                                     "WhCode, OutClass, InClass, PersonCode, PrjCode, kjyear, period, Remark, Maker) "
-                                     "VALUES (?, ?, '1208', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      v);
+            // The count's number depends on neither its date nor its warehouse; a number another
+            // count holds is passed over.
+            out.number = InsertUnderFreeBillNumber(
+                conn, countBillCode, 0, 0, QString(),
+                QStringLiteral("INSERT INTO Kf_InventoryMain (InventoryMainId, BillNum, BillCode, BillDate, DeptCode, "
+                               "WhCode, OutClass, InClass, PersonCode, PrjCode, kjyear, period, Remark, Maker) "
+                               "VALUES (?, ?, '1208', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                [&](const QVariant &number) -> QVariantList {
+                    if (out.id == 0)
+                        out.id = NextBillId(conn, countBillCode);
+                    if (out.id == 0)
+                        throw DbError(DbError::Other, QStringLiteral("单据1208没有编号规则!"));
+                    return QVariantList{out.id, number} + v;
+                },
+                QStringLiteral("Kf_InventoryMain"));
         } else {
             const RecordSet row = lockCount(conn, h.id);
             if (row.isEmpty()) {
-                out.refusal = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+                out.checked = missing();
                 return out;
             }
             if (isPosted(row.first()) || isActivated(row.first())) {
-                out.refusal = isPosted(row.first()) ? postedText : activatedText;
+                out.checked = overtaken(isPosted(row.first()) ? postedText : activatedText);
                 return out;
             }
             conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {h.id});
@@ -254,6 +284,8 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
         tx.commit();
         return out;
     });
+    if (w.checked)
+        return *w.checked;
     if (!w.refusal.isEmpty())
         return refused(w.refusal);
     count.header.id = w.id;
@@ -443,9 +475,9 @@ CountOutcome deleteStockCount(Connection &conn, qint64 id)
 {
     return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
         if (isPosted(c))
-            return refused(postedText);
+            return overtaken(postedText);
         if (isActivated(c))
-            return refused(activatedText);
+            return overtaken(activatedText);
         conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {id});
         conn.exec(QStringLiteral("DELETE FROM Kf_InventoryMain WHERE InventoryMainId = ?"), {id});
         releaseWarehouse(conn, c.string("WhCode"), id);

@@ -93,6 +93,10 @@ struct CountOutcome {
     QString column;          // the column code of the cell to select
     qint64 surplusId = 0;    // posting: the ids of the documents (0 for a kind without lines)
     qint64 shortageId = 0;
+    // Refused because another workstation was first (the message says what it did): the count
+    // shown is to be shown again as stored (`gone`: it was deleted).
+    bool stale = false;
+    bool gone = false;
     bool ok() const { return status == CountStatus::Done; }
 };
 

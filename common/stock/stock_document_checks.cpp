@@ -5,12 +5,18 @@
 
 namespace qorv {
 
+QString shareLock(const Connection &conn)
+{
+    return conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString();
+}
+
 std::optional<QString> documentPeriodRefusal(Connection &conn, const QDate &date, int &year, int &period)
 {
     if (!date.isValid())
         return QStringLiteral("所选年度不正确!");
     const RecordSet rs = conn.query(QStringLiteral("SELECT KjYear, Period, kfjzbz FROM Gy_kjrlb WHERE qsrq <= ? "
-                                                   "AND zzrq >= ? AND KjYear = ? ORDER BY KjYear, Period"),
+                                                   "AND zzrq >= ? AND KjYear = ? ORDER BY KjYear, Period")
+                                        + shareLock(conn),
                                     {date, date, date.year()}, 1);
     if (rs.isEmpty())
         return QStringLiteral("所选年度不正确!");
@@ -30,7 +36,8 @@ std::optional<QString> warehouseClosedRefusal(Connection &conn, const QString &w
     if (closed == 12)
         closed = 0;
     const RecordSet wh = conn.query(
-        QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?"), {whCode.trimmed()});
+        QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?") + shareLock(conn),
+        {whCode.trimmed()});
     if (wh.isEmpty() || date.month() != closed + 1)
         return std::nullopt;
     if (wh.first().toBool("EndDealFlagWh"))
@@ -43,7 +50,8 @@ std::optional<QString> warehouseClosedRefusal(Connection &conn, const QString &w
 std::optional<QString> frozenWarehouseRefusal(Connection &conn, const QString &whCode)
 {
     const QVariant flag =
-        conn.scalar(QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?"), {whCode.trimmed()});
+        conn.scalar(QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?") + shareLock(conn),
+                    {whCode.trimmed()});
     if (flag.toInt() != 0)
         return frozenWarehouseText;
     return std::nullopt;

@@ -8,6 +8,7 @@
 //   if (auto refusal = qorv::warehouseClosedRefusal(conn, whCode, date)) return refuse(*refusal);
 //   if (auto refusal = qorv::frozenWarehouseRefusal(conn, whCode)) return refuse(*refusal);
 //
+// A save runs them inside its transaction, which locks the rows they read until it ends.
 // Failed statements reach the caller (DbError).
 #include <QDate>
 #include <QString>
@@ -28,6 +29,12 @@ std::optional<QString> documentPeriodRefusal(Connection &conn, const QDate &date
 // it ("本仓库在所选会计期间已经结帐,不能再填制单据!") or whose costing closed it
 // ("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!") takes no document.
 std::optional<QString> warehouseClosedRefusal(Connection &conn, const QString &whCode, const QDate &date);
+
+// " FOR SHARE" on PostgreSQL, to end a SELECT of the rows a check reads inside the save's
+// transaction: a period or warehouse closed by another workstation waits until the save is
+// done, and a save that comes after the closing sees it. Empty on SQLite, whose write
+// transaction holds the database's write lock already.
+QString shareLock(const Connection &conn);
 
 // A warehouse whose stock count is running (FreezeFlag set) takes no document.
 std::optional<QString> frozenWarehouseRefusal(Connection &conn, const QString &whCode);

@@ -35,6 +35,7 @@ Table kfInventoryMain()
         .integer("InMainId").defaultValue(0)
         .integer("OutMainId").defaultValue(0)
         .primaryKey({"InventoryMainId"})
+        .uniqueKey({"BillCode", "BillNum"})   // no two counts share a number
         .index({"WhCode"});
 }
 

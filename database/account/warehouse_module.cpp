@@ -69,6 +69,7 @@ Table gyInOutMain()
         .floating("ifJZ").defaultValue(0)
         .nvarchar("jzr", 30)
         .primaryKey({"InOutMainID"})
+        .uniqueKey({"BillCode", "BillNum"})   // no two documents of one kind share a number
         .index({"BillCode", "BillDate"})
         .fillFactor(70);
 }

@@ -9,11 +9,6 @@ namespace qorv {
 
 namespace {
 
-const QStringList positionColumns = {
-    QStringLiteral("MNumber"),  QStringLiteral("WhCode"),    QStringLiteral("MArea"),       QStringLiteral("BatchNum"),
-    QStringLiteral("PrjCode"),  QStringLiteral("GradeCode"), QStringLiteral("AssiUnitCode"),
-};
-
 // The lines of one document summed by stock position, with the header's warehouse and
 // project. Letter case does not tell codes apart, so positions are grouped by their lower-case
 // codes, as the stock key compares them.
@@ -69,10 +64,6 @@ const QString postInOneStatement =
     + QStringLiteral(") SELECT (SELECT COUNT(*) FROM moved) AS positions, "
                      "(SELECT COUNT(*) FROM wh WHERE FreezeFlag <> 0) AS frozen");
 
-const QString readPosted = QStringLiteral(
-    "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan "
-    "FROM Kf_NowQuanMove WHERE InOutMainID = ?") + positionOrder;
-
 DbError postingError(const QString &text)
 {
     return DbError(DbError::Other, text);
@@ -127,29 +118,48 @@ int audit(Connection &conn, qint64 id, const StockDocumentHeader *given)
     }
 }
 
-int unaudit(Connection &conn, qint64 id)
+// Takes what the document posted off current stock, position by position in the locking
+// order, in one statement: the work grows with the number of positions, whatever their count.
+const QString takeOffPosted =
+    QStringLiteral("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
+                   "AssiQuan) "
+                   "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, -Quan, -AssiQuan "
+                   "FROM Kf_NowQuanMove WHERE InOutMainID = ?")
+    + positionOrder + addToStock;
+
+// The first position (in the locking order) that the unaudit just lowered below zero, with
+// what it held before; `onlyBatches` looks at positions with a batch number only. The
+// positions are still locked by the unaudit's update.
+const QString belowZero = QStringLiteral(
+    "SELECT n.MNumber, n.BatchNum, n.EndQuan + m.Quan AS Held FROM Kf_NowQuanMove m "
+    "JOIN Kf_NowQuan n ON n.MNumber = m.MNumber AND n.WhCode = m.WhCode AND n.MArea = m.MArea "
+    "AND n.BatchNum = m.BatchNum AND n.PrjCode = m.PrjCode AND n.GradeCode = m.GradeCode "
+    "AND n.AssiUnitCode = m.AssiUnitCode "
+    "WHERE m.InOutMainID = ? AND m.Quan > 0 AND n.EndQuan < -0.000000001");
+
+int unaudit(Connection &conn, qint64 id, NegativeStock negative)
 {
     // The posted rows are locked first, so a second unaudit of the document waits here and then
-    // finds them gone; they come in the order in which the stock rows are to be locked.
-    const RecordSet posted = conn.lockForUpdate(readPosted, {id});
+    // finds them gone.
+    const RecordSet posted = conn.lockForUpdate(
+        QStringLiteral("SELECT WhCode FROM Kf_NowQuanMove WHERE InOutMainID = ?") + positionOrder, {id});
     if (posted.isEmpty())
         return 0;   // never posted, or already taken back by another transaction
     refuseFrozenWarehouse(conn, posted.first().string("WhCode"));
-    conn.exec(QStringLiteral("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?"), {id});
-
-    QString sql = QStringLiteral(
-        "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan) "
-        "VALUES ");
-    QVariantList params;
-    for (int i = 0; i < posted.count(); ++i) {
-        const Row r = posted.row(i);
-        sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (const QString &c : positionColumns)
-            params << r.string(c);
-        params << -r.toDouble("Quan") << -r.toDouble("AssiQuan");
+    conn.exec(takeOffPosted, {id});
+    if (negative != NegativeStock::Allowed) {
+        QString sql = belowZero;
+        if (negative == NegativeStock::RefusedForBatches)
+            sql += QStringLiteral(" AND m.BatchNum <> ''");
+        sql += QStringLiteral(" ORDER BY LOWER(m.MNumber), LOWER(m.WhCode), LOWER(m.MArea), LOWER(m.BatchNum), "
+                              "LOWER(m.PrjCode), LOWER(m.GradeCode), LOWER(m.AssiUnitCode)");
+        const RecordSet short_ = conn.query(sql, {id}, 1);
+        if (!short_.isEmpty())
+            throw StockShortfallError(short_.first().string("MNumber").trimmed(),
+                                      short_.first().string("BatchNum").trimmed(), short_.first().toDouble("Held"));
     }
-    conn.exec(sql + addToStock, params);
-    return posted.count();
+    conn.exec(QStringLiteral("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?"), {id});
+    return int(posted.count());
 }
 
 qint64 documentIdArgument(const QVariant &value)
@@ -171,10 +181,12 @@ int flagArgument(const QVariant &value, const char *what)
     return flag;
 }
 
-int post(Connection &conn, qint64 documentId, StockPosting direction, const StockDocumentHeader *header)
+int post(Connection &conn, qint64 documentId, StockPosting direction, const StockDocumentHeader *header,
+         NegativeStock negative = NegativeStock::Allowed)
 {
     const auto body = [&] {
-        return direction == StockPosting::Audit ? audit(conn, documentId, header) : unaudit(conn, documentId);
+        return direction == StockPosting::Audit ? audit(conn, documentId, header)
+                                                : unaudit(conn, documentId, negative);
     };
     // Inside the caller's transaction no savepoint of its own: a failure spoils that
     // transaction, and the caller's audit rolls back as a whole.
@@ -196,6 +208,22 @@ int postStockDocument(Connection &conn, qint64 documentId, StockPosting directio
 int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction, const StockDocumentHeader &header)
 {
     return post(conn, documentId, direction, &header);
+}
+
+int unpostStockDocument(Connection &conn, qint64 documentId, NegativeStock negative)
+{
+    return post(conn, documentId, StockPosting::Unaudit, nullptr, negative);
+}
+
+StockShortfallError::StockShortfallError(const QString &material, const QString &batch, double held)
+    : DbError(DbError::Other, stockShortfallText(material, held)), m_material(material), m_batch(batch), m_held(held)
+{
+}
+
+QString stockShortfallText(const QString &material, double held)
+{
+    return QStringLiteral("物料%1已经出库,弃审后现存量将小于零(现存量为:%2),不能弃审!")
+        .arg(material, QString::number(held, 'g', 15));
 }
 
 QVariantList endQuanNewProcedure(Connection &conn, const QVariantList &args)

@@ -15,7 +15,10 @@
 // same of the auxiliary quantities), so every kind of document moves stock its own way whatever
 // family its caller names; red documents store their quantities negative and so reverse.
 // Unaudit: the document's Kf_NowQuanMove rows are deleted and exactly their quantities taken
-// off Kf_NowQuan; a document that was never posted takes nothing off.
+// off Kf_NowQuan, in one statement, so the work grows linearly with the document's positions; a
+// document that was never posted takes nothing off. Where stock may not go below zero
+// (unpostStockDocument), a position the unaudit leaves below zero refuses it: the goods it
+// brought in have left the warehouse since.
 //
 // Under concurrency: the document's Kf_NowQuanMove rows are its posted state and are written
 // (audit) or deleted (unaudit) first, so two transactions posting the same document run one
@@ -29,6 +32,7 @@
 // current stock) is one statement, one round trip to the server; SQLite runs its three
 // statements in the caller's write transaction. Called without the header, the posting reads it
 // first and then takes the same road.
+#include "platform/db/db_error.h"
 #include "platform/db/procedures.h"
 
 namespace qorv {
@@ -52,6 +56,33 @@ struct StockDocumentHeader {
     QString prjCode;
 };
 int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction, const StockDocumentHeader &header);
+
+// Whether an unaudit may leave a stock position below zero: allowed; refused; refused only for
+// positions kept by batch (a batch never holds less than nothing).
+enum class NegativeStock { Allowed, Refused, RefusedForBatches };
+
+// The unaudit with `negative` applied to the positions it lowers. Throws StockShortfallError for
+// the first position (in the locking order) it would take below zero; the caller's transaction
+// must then roll back.
+int unpostStockDocument(Connection &conn, qint64 documentId, NegativeStock negative);
+
+// "物料<m>已经出库,弃审后现存量将小于零(现存量为:<held>),不能弃审!"
+QString stockShortfallText(const QString &material, double held);
+
+// An unaudit refused because the goods have left: the position's material and batch, and
+// what it holds before the unaudit. Its text is stockShortfallText.
+class StockShortfallError : public DbError
+{
+public:
+    StockShortfallError(const QString &material, const QString &batch, double held);
+    QString material() const { return m_material; }
+    QString batch() const { return m_batch; }
+    double held() const { return m_held; }
+
+private:
+    QString m_material, m_batch;
+    double m_held = 0;
+};
 
 // The procedure's body for the registry.
 QVariantList endQuanNewProcedure(Connection &conn, const QVariantList &args);

@@ -17,6 +17,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/library_frame.h"
+#include "common/stock/stock_audit.h"
 #include "common/lookup/lookup_service.h"
 #include "common/print/preview_window.h"
 #include "platform/db/connection.h"
@@ -803,6 +804,83 @@ private slots:
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 0);
         QVERIFY(f->close());
         QVERIFY(frame->handOver().changed);
+    }
+
+    // Two windows on one receipt: after the first window audited, unaudited
+    // or deleted it, the second window's audit, unaudit, delete or save says
+    // what happened instead of the rollback message, and shows the receipt as
+    // stored now (the next one when it was deleted).
+    void secondWindowOvertaken_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("audited");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<qint64>("shown");
+        QTest::addColumn<QString>("checker");
+        QTest::newRow("unaudit after unaudit") << "shqs" << "shqs" << true << noLongerAuditedText << qint64(41) << "";
+        QTest::newRow("audit after audit") << "shsh" << "shsh" << false << alreadyAuditedText << qint64(41)
+                                           << QStringLiteral("张三");
+        QTest::newRow("delete after delete") << "sc" << "sc" << false << documentDeletedText << qint64(42) << "";
+        QTest::newRow("audit after delete") << "sc" << "shsh" << false << documentDeletedText << qint64(42) << "";
+        QTest::newRow("save after audit") << "shsh" << "bc" << false
+                                          << QStringLiteral("该单据已审核确认,不能修改或删除!") << qint64(41)
+                                          << QStringLiteral("张三");
+        QTest::newRow("save after delete") << "sc" << "bc" << false << documentDeletedText << qint64(42) << "";
+        QTest::newRow("save after a change") << "bc" << "bc" << false << documentChangedText << qint64(41) << "";
+    }
+    void secondWindowOvertaken()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, audited);
+        QFETCH(QString, message);
+        QFETCH(qint64, shown);
+        QFETCH(QString, checker);
+        frame->stockOptions().KF_Check = 1;
+        for (const char* t : {"Kf_NowQuanMove", "Kf_NowQuan", "kf_batch"})
+            conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        addReceipt(41, QStringLiteral("01"), {{"M2", 0, 8, 2.5, 20}}, false, audited ? QStringLiteral("仓管.李四") : "");
+        addReceipt(42, QStringLiteral("01"), {{"M2", 0, 1, 1, 1}});
+        auto a = openForm({.mode = QStringLiteral("2"), .id = 41, .condition = {}, .values = {}});
+        auto b = openForm({.mode = QStringLiteral("2"), .id = 41, .condition = {}, .values = {}});
+        const int row = b->lines().fixedRows();
+        if (second == "bc") {
+            QTest::keyClick(b.get(), Qt::Key_F3);
+            QCOMPARE(b->operStatus(), QStringLiteral("3"));
+            typeCell(*b, row, "011", QStringLiteral("4"));
+        }
+        if (first == "bc") {   // the first window changes the quantity to 6 and saves
+            QTest::keyClick(a.get(), Qt::Key_F3);
+            typeCell(*a, row, "011", QStringLiteral("6"));
+        }
+        {
+            TestDialogScript script;
+            if (first == "sc")
+                script.message(QStringLiteral("请确认是否删除当前单据?"));
+            if (first == "bc")
+                script.message(QStringLiteral("单据保存完毕!"));
+            QVERIFY(a->press(first));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        {
+            TestDialogScript script;
+            if (second == "sc")
+                script.message(QStringLiteral("请确认是否删除当前单据?"));
+            script.message(message);
+            QVERIFY(b->press(second));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(b->operStatus(), QStringLiteral("1"));
+        QCOMPARE(b->documentId(), shown);
+        QCOMPARE(b->header().text(12), checker);
+        QCOMPARE(b->action("shsh")->isEnabled(), checker.isEmpty());
+        QCOMPARE(b->action("shqs")->isEnabled(), !checker.isEmpty());
+        if (shown == 41)   // as stored, not as typed
+            QCOMPARE(cell(*b, row, "011"), first == "bc" ? QStringLiteral("6") : QStringLiteral("8"));
+        QVERIFY(b->documentChanged());
+        QVERIFY(a->close());
+        QVERIFY(b->close());
     }
 
     // The view opening: print, preview, page setup, help and exit only; the

@@ -3,6 +3,7 @@
 // stored stock, purchase receipts of directly bought materials, delete, and two processes
 // issuing the last units of one material at once.
 #include "common/stock/material_issue.h"
+#include "common/stock/stock_audit.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
@@ -176,6 +177,54 @@ private slots:
         QCOMPARE(unauditMaterialIssue(*conn_, d.header.id, context()).status, IssueStatus::NotAudited);
         QVERIFY(deleteMaterialIssue(*conn_, d.header.id).ok());
         QVERIFY(!loadMaterialIssue(*conn_, d.header.id));
+    }
+
+    // Another workstation was first: the audit, unaudit, delete or save of an issue it audited,
+    // unaudited or deleted says what happened and asks for the issue to be shown again.
+    void overtaken_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("audit after audit") << "audit" << "audit" << alreadyAuditedText << false;
+        QTest::newRow("unaudit after unaudit") << "unaudit" << "unaudit" << noLongerAuditedText << false;
+        QTest::newRow("delete after delete") << "delete" << "delete" << documentDeletedText << true;
+        QTest::newRow("audit after delete") << "delete" << "audit" << documentDeletedText << true;
+        QTest::newRow("save after delete") << "delete" << "save" << documentDeletedText << true;
+        QTest::newRow("save after audit") << "audit" << "save" << "该单据已审核确认,不能修改或删除!" << false;
+        QTest::newRow("delete after audit") << "audit" << "delete" << "该单据已审核确认,不能修改或删除!" << false;
+        QTest::newRow("save after a change") << "save" << "save" << documentChangedText << false;
+    }
+    void overtaken()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        QFETCH(bool, gone);
+        receive(9001, {{"M1", 10}});
+        MaterialIssue d = issue({line("M1", 2)});
+        QVERIFY(saveMaterialIssue(*conn_, d, context()).ok());
+        d.header.storedVersion = storedDocumentVersion(*conn_, d.header.id);   // as a window shows it
+        if (first == "unaudit")
+            QVERIFY(auditMaterialIssue(*conn_, d.header.id, context()).ok());
+        const auto act = [&](const QString &what) {
+            if (what == "audit")
+                return auditMaterialIssue(*conn_, d.header.id, context());
+            if (what == "unaudit")
+                return unauditMaterialIssue(*conn_, d.header.id, context());
+            if (what == "delete")
+                return deleteMaterialIssue(*conn_, d.header.id);
+            MaterialIssue changed = d;
+            changed.lines[0].quantity = 3;
+            return saveMaterialIssue(*conn_, changed, context());
+        };
+        QVERIFY(act(first).ok());
+        const IssueOutcome r = act(second);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.message, message);
+        QVERIFY(r.stale);
+        QCOMPARE(r.gone, gone);
     }
 
     // An issue to a department, modified and audited; a red issue returning material raises

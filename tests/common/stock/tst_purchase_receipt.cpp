@@ -2,14 +2,19 @@
 // saved, audited (stock, batches, the notice's received quantities) and unaudited; the
 // refusals of the save and of the unaudit; several processes receiving against one notice at
 // once; a process killed in the middle of an audit.
+#include "common/stock/material_issue.h"
 #include "common/stock/purchase_receipt.h"
+#include "common/stock/stock_audit.h"
+#include "common/stock/stock_count.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
@@ -106,6 +111,111 @@ int receiver(const QStringList &args)
     return 0;
 }
 
+// A workstation saving receipts: "--numberer <database> <warehouse> <count> <go-file>" waits for
+// the go-file, then saves <count> one-line receipts of warehouse <warehouse>; prints how many
+// saves failed.
+int numberer(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    const ReceiptContext ctx = context();
+    while (!QFile::exists(args.at(3)))
+        QThread::msleep(20);
+    int failed = 0;
+    for (int i = 0; i < args.at(2).toInt(); ++i) {
+        PurchaseReceipt doc;
+        doc.header.billDate = billDate;
+        doc.header.whCode = args.at(1);
+        doc.header.supplierCode = QStringLiteral("S1");
+        PurchaseReceiptLine l;
+        l.material = QStringLiteral("M2");
+        l.quantity = 1;
+        l.price = 2;
+        l.amount = 2;
+        doc.lines = {l};
+        if (!savePurchaseReceipt(c, doc, ctx).done)
+            ++failed;
+    }
+    std::printf("%d\n", failed);
+    return 0;
+}
+
+// A workstation saving one document of `kind` ("receipt", "issue" or "count") dated in May
+// 2026: "--period-saver <database> <kind>"; prints "saved" or the refusal.
+int periodSaver(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    const QString kind = args.at(1);
+    QString outcome;
+    if (kind == "receipt") {
+        PurchaseReceipt doc;
+        doc.header.billDate = billDate;
+        doc.header.whCode = QStringLiteral("W1");
+        doc.header.supplierCode = QStringLiteral("S1");
+        PurchaseReceiptLine l;
+        l.material = QStringLiteral("M2");
+        l.quantity = 1;
+        l.price = 2;
+        l.amount = 2;
+        doc.lines = {l};
+        const ReceiptOutcome r = savePurchaseReceipt(c, doc, context());
+        outcome = r.done ? QStringLiteral("saved") : r.message;
+    } else if (kind == "issue") {
+        MaterialIssue doc;
+        doc.header.warehouse = QStringLiteral("W1");
+        doc.header.date = billDate;
+        IssueLine l;
+        l.material = QStringLiteral("M2");
+        l.quantity = 1;
+        doc.lines = {l};
+        IssueContext ctx;
+        ctx.options.KF_Allow = 1;
+        const IssueOutcome r = saveMaterialIssue(c, doc, ctx);
+        outcome = r.ok() ? QStringLiteral("saved") : r.message;
+    } else {
+        StockCount doc;
+        doc.header.warehouse = QStringLiteral("W1");
+        doc.header.date = billDate;
+        CountLine l;
+        l.material = QStringLiteral("M2");
+        doc.lines = {l};
+        const CountOutcome r = saveStockCount(c, doc, CountContext{});
+        outcome = r.ok() ? QStringLiteral("saved") : r.message;
+    }
+    std::printf("%s\n", outcome.toUtf8().constData());
+    return 0;
+}
+
+// A workstation racing another on one receipt: "--racer <database> <action> <id> <go-file>"
+// shows the receipt (for "save": reads it as its window shows it and changes a quantity),
+// waits for the go-file, then audits, unaudits, deletes or saves it; prints "done" or the
+// message it got.
+int racer(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    const QString action = args.at(1);
+    const qint64 id = args.at(2).toLongLong();
+    const ReceiptContext ctx = context();
+    std::optional<PurchaseReceipt> doc = loadPurchaseReceipt(c, id, ctx.options);
+    if (!doc)
+        return 2;
+    doc->header.storedVersion = storedDocumentVersion(c, id);
+    doc->lines[0].quantity = 7;
+    doc->lines[0].amount = 14;
+    while (!QFile::exists(args.at(3)))
+        QThread::msleep(5);
+    ReceiptOutcome r;
+    if (action == "audit")
+        r = auditPurchaseReceipt(c, id, ctx);
+    else if (action == "unaudit")
+        r = unauditPurchaseReceipt(c, id, ctx);
+    else if (action == "delete")
+        r = deletePurchaseReceipt(c, id);
+    else
+        r = savePurchaseReceipt(c, *doc, ctx);
+    std::printf("%s\n", r.done ? "done" : r.message.toUtf8().constData());
+    return 0;
+}
+
 // "--hold <database> <id>": audits the receipt and stops inside the transaction, after the
 // posting, the batches and the notice, until it is killed.
 int holder(const QStringList &args)
@@ -130,6 +240,7 @@ class TstPurchaseReceipt : public QObject
     std::unique_ptr<test::Installation> inst_;
     QString db_;
     std::unique_ptr<Connection> conn_;
+    QVariantList rule_;   // the template's numbering rule of the receipt
 
     QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
     double stock(const QString &material)
@@ -145,6 +256,15 @@ class TstPurchaseReceipt : public QObject
             .toDouble();
     }
     int count(const QString &table) { return value("SELECT COUNT(*) FROM " + table).toInt(); }
+
+    // The receipt's numbering rule per warehouse, prefix "CR", `length` places after it; the
+    // rule of the template comes back when the test ends (cleanup).
+    void perWarehouseNumbers(int length)
+    {
+        conn_->exec("UPDATE Gy_BillNumber SET BillCodeMode = 1, Profix = 'CR', Glida = 0, CodeLen = ? "
+                    "WHERE BillCode = '1201'",
+                    {length});
+    }
 
     PurchaseReceipt plainReceipt(const QVector<PurchaseReceiptLine> &lines, bool red = false)
     {
@@ -181,16 +301,28 @@ private slots:
             const char *code;
             double con1, con2;
             int batch, shelf, assi;
-        } materials[] = {{"M1", 1, 1, 1, 0, 0}, {"M2", 1000, 1, 0, 0, 0}, {"M3", 1, 1, 0, 1, 1}};
+        } materials[] = {{"M1", 1, 1, 1, 0, 0}, {"M2", 1000, 1, 0, 0, 0}, {"M3", 1, 1, 0, 1, 1}, {"M5", 0, 0, 0, 0, 0}};
         for (const auto &m : materials)
             conn_->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, ispcgl, isbzqgl, IsAssiUnit) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?)",
                         {QString::fromLatin1(m.code), QStringLiteral("物料"), m.con1, m.con2, m.batch, m.shelf, m.assi});
+        // M4 as a work order's product is made: no purchase conversion ratios at all.
+        conn_->exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('M4', ?)", {QStringLiteral("产品")});
         // M3's auxiliary unit: a box of 12.
         conn_->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
                     "VALUES ('M3', 'BOX', ?, 12, 1, 1)",
                     {QStringLiteral("箱")});
         test::addPeriods(*conn_, 2026);
+        test::addWarehouse(*conn_, "W12");
+        const RecordSet rule =
+            conn_->query("SELECT BillCodeMode, Profix, Glida, CodeLen FROM Gy_BillNumber WHERE BillCode = '1201'");
+        for (int c = 0; c < 4; ++c)
+            rule_ << rule.first().value(c);
+    }
+    void cleanup()
+    {
+        conn_->exec("UPDATE Gy_BillNumber SET BillCodeMode = ?, Profix = ?, Glida = ?, CodeLen = ? WHERE BillCode = '1201'",
+                    rule_);
     }
     void cleanupTestCase()
     {
@@ -282,7 +414,7 @@ private slots:
         QCOMPARE(notice("FactReceiptQuan", 7, 1), s * (red ? 8 : 10));
         QCOMPARE(notice("FactReceiptQuan", 7, 2), s * 0.25);
         // Audited: no second audit, no change, no delete.
-        QCOMPARE(auditPurchaseReceipt(*conn_, id, ctx).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
+        QCOMPARE(auditPurchaseReceipt(*conn_, id, ctx).message, alreadyAuditedText);
         QCOMPARE(deletePurchaseReceipt(*conn_, id).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
         QCOMPARE(savePurchaseReceipt(*conn_, again, ctx).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
 
@@ -383,6 +515,58 @@ private slots:
         QVERIFY2(r.done, qPrintable(r.message));
         QCOMPARE(position("EndQuan"), quanBefore);
         QCOMPARE(position("AssiQuan"), assiBefore);
+    }
+
+    // A receipt of a material without purchase conversion ratios (none, or 0) goes every step
+    // of its road when no notice line of that material needs its quantity converted: saved,
+    // changed and saved again, audited, unaudited and deleted.
+    void withoutPurchaseRatios_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<bool>("withNotice");
+        QTest::newRow("no ratios, no notice") << "M4" << false;
+        QTest::newRow("ratios 0, no notice") << "M5" << false;
+        QTest::newRow("no ratios, notice of other materials") << "M4" << true;
+    }
+    void withoutPurchaseRatios()
+    {
+        QFETCH(QString, material);
+        QFETCH(bool, withNotice);
+        const ReceiptContext ctx = context();
+        PurchaseReceipt doc = plainReceipt({lineOf(material, 6, 2)});
+        if (withNotice) {
+            addNotice(*conn_, 21, "1104", {{"M2", 4, 0, 3}});
+            doc.header.noticeId = "21";
+            doc.header.noticeNumber = "SL21";
+            doc.lines << lineOf("M2", 1000, 3);
+        }
+        ReceiptOutcome r = savePurchaseReceipt(*conn_, doc, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        const qint64 id = doc.header.id;
+
+        std::optional<PurchaseReceipt> loaded = loadPurchaseReceipt(*conn_, id, ctx.options);
+        QVERIFY(loaded);
+        loaded->lines[0].quantity = 8;
+        loaded->lines[0].amount = 16;
+        r = savePurchaseReceipt(*conn_, *loaded, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(value("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND MNumber = ?", {id, material})
+                     .toDouble(),
+                 8.0);
+
+        r = auditPurchaseReceipt(*conn_, id, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(stock(material), 8.0);
+        r = unauditPurchaseReceipt(*conn_, id, ctx);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(stock(material), 0.0);
+        if (withNotice)
+            QCOMPARE(notice("FactReceiptQuan", 21, 1), 0.0);
+        r = deletePurchaseReceipt(*conn_, id);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(count("Gy_InOutMain"), 0);
+        if (withNotice)
+            QCOMPARE(notice("SaveQuan", 21, 1), 0.0);
     }
 
     // What a notice line leaves to receive, in the stock unit: weighed lines by their net
@@ -589,13 +773,165 @@ private slots:
         QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
     }
 
-    // An audit, a save or a delete of a receipt another clerk deleted meanwhile fails and
+    // Numbered per warehouse with 4 places after the prefix, warehouse W1's 21st receipt and
+    // W12's first are both "CRW121": the second takes the next number its counter gives that no
+    // receipt holds.
+    void numbersOfTwoWarehousesMeet()
+    {
+        perWarehouseNumbers(4);
+        conn_->exec("INSERT INTO Gy_Maxnum (BillCode, WhCode, NowNumber) VALUES ('1201', 'W1', 21)");
+        const ReceiptContext ctx = context();
+        const auto save = [&](const char *warehouse) {
+            PurchaseReceipt doc = plainReceipt({lineOf("M2", 1, 2)});
+            doc.header.whCode = QString::fromLatin1(warehouse);
+            const ReceiptOutcome r = savePurchaseReceipt(*conn_, doc, ctx);
+            return r.done ? doc.header.billNum : r.message;
+        };
+        QCOMPARE(save("W1"), QStringLiteral("CRW121"));
+        QCOMPARE(save("W12"), QStringLiteral("CRW122"));
+        QCOMPARE(save("W12"), QStringLiteral("CRW123"));
+        QCOMPARE(save("W1"), QStringLiteral("CRW124"));   // W1's 22nd and 23rd: stored by W12 already
+        QCOMPARE(save("W1"), QStringLiteral("CRW125"));
+        QCOMPARE(value("SELECT COUNT(DISTINCT BillNum) FROM Gy_InOutMain").toInt(), 5);
+        // The same number written by hand is refused by the key.
+        QVERIFY(conn_->tryExec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum) VALUES (999, '1201', 'CRW121')")
+                    .has_value());
+    }
+
+    // Four workstations save receipts of warehouses W1 and W12 at once under numbers that
+    // meet (W1 from its 221st, W12 from its 21st, 5 places): every save is stored, no number
+    // twice.
+    void workstationsNeverShareANumber()
+    {
+        perWarehouseNumbers(5);
+        conn_->exec("INSERT INTO Gy_Maxnum (BillCode, WhCode, NowNumber) VALUES ('1201', 'W1', 221)");
+        conn_->exec("INSERT INTO Gy_Maxnum (BillCode, WhCode, NowNumber) VALUES ('1201', 'W12', 21)");
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        const int each = 10;
+        QList<QStringList> workers;
+        for (const char *warehouse : {"W1", "W12", "W1", "W12"})
+            workers << QStringList{"--numberer", db_, QString::fromLatin1(warehouse), QString::number(each), go};
+        QStringList outcomes;
+        if (!test::raceWorkers(workers, go, outcomes))
+            return;
+        QCOMPARE(outcomes, (QStringList{"0", "0", "0", "0"}));
+        QCOMPARE(count("Gy_InOutMain"), 4 * each);
+        QCOMPARE(value("SELECT COUNT(DISTINCT BillNum) FROM Gy_InOutMain").toInt(), 4 * each);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillNum LIKE 'CRW12%'").toInt(), 4 * each);
+    }
+
+    // Another workstation closes the document's period while a save is on its way: the save
+    // waits for the closing and is refused, whatever kind of document it stores.
+    void periodClosedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("purchase receipt") << "receipt" << "Gy_InOutMain";
+        QTest::newRow("material issue") << "issue" << "Gy_InOutMain";
+        QTest::newRow("stock count") << "count" << "Kf_InventoryMain";
+    }
+    void periodClosedMeanwhile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, table);
+        conn_->exec("DELETE FROM Kf_InventorySub");
+        conn_->exec("DELETE FROM Kf_InventoryMain");
+        Connection closer = inst_->openAsSuite(db_);
+        Transaction closing(closer);
+        closer.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period = 5");
+        QList<QByteArray> outputs;
+        // The closing commits while the saving workstation is on its way.
+        if (!test::runWorkers({{"--period-saver", db_, kind}}, 120000, outputs, [&] {
+                QTest::qWait(1500);
+                closing.commit();
+            }))
+            return;
+        QCOMPARE(QString::fromUtf8(outputs.at(0)).trimmed(), QStringLiteral("所选会计期间已经结帐,不能再填制单据!"));
+        QCOMPARE(count(table), 0);
+    }
+
+    // Two workstations audit, unaudit, delete or change one receipt at the same moment: one
+    // does it, the other is told what the first did.
+    void racingWorkstations_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("audit") << "audit" << alreadyAuditedText;
+        QTest::newRow("unaudit") << "unaudit" << noLongerAuditedText;
+        QTest::newRow("delete") << "delete" << documentDeletedText;
+        QTest::newRow("save") << "save" << documentChangedText;
+    }
+    void racingWorkstations()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        const ReceiptContext ctx = context();
+        PurchaseReceipt doc = plainReceipt({lineOf("M2", 10, 2)});
+        QVERIFY(savePurchaseReceipt(*conn_, doc, ctx).done);
+        if (action == "unaudit")
+            QVERIFY(auditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        const QStringList racer{"--racer", db_, action, QString::number(doc.header.id), go};
+        QStringList outcomes;
+        if (!test::raceWorkers({racer, racer}, go, outcomes))
+            return;
+        outcomes.sort();
+        QCOMPARE(outcomes, (QStringList{"done", message}));
+        QCOMPARE(stock("M2"), action == "audit" ? 10.0 : 0.0);
+    }
+
+    // Goods received and issued since: an unaudit that would leave their position below zero
+    // is refused where stock may not go negative (a batch never), and changes nothing.
+    void unauditAfterIssue_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<int>("allow");
+        QTest::addColumn<bool>("refusedByStock");
+        QTest::newRow("negative stock not allowed") << "M2" << 0 << true;
+        QTest::newRow("negative stock allowed") << "M2" << 1 << false;
+        QTest::newRow("allowed, but not for a batch") << "M1" << 1 << true;
+    }
+    void unauditAfterIssue()
+    {
+        QFETCH(QString, material);
+        QFETCH(int, allow);
+        QFETCH(bool, refusedByStock);
+        ReceiptContext ctx = context();
+        ctx.options.KF_Allow = allow;
+        const QString batch = material == "M1" ? "B7" : "";
+        PurchaseReceipt doc = plainReceipt({lineOf(material, 10, 3)});
+        doc.lines[0].batch = batch;
+        QVERIFY(savePurchaseReceipt(*conn_, doc, ctx).done);
+        QVERIFY(auditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+        test::DocLine out(material, 0, 7);
+        out.batch = batch;
+        test::addDocument(*conn_, 900, "1204", "W1", {out});
+        QCOMPARE(auditStockDocument(*conn_, test::auditOf(900)), StockAuditResult::Done);
+        QCOMPARE(stock(material), 3.0);
+
+        const ReceiptOutcome r = unauditPurchaseReceipt(*conn_, doc.header.id, ctx);
+        if (refusedByStock) {
+            QVERIFY(!r.done);
+            QCOMPARE(r.message, stockShortfallText(material, 3));
+            QCOMPARE(r.message, QStringLiteral("物料%1已经出库,弃审后现存量将小于零(现存量为:3),不能弃审!").arg(material));
+            QVERIFY(r.information);
+            QCOMPARE(stock(material), 3.0);
+            QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
+            QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID = ?", {doc.header.id}).toInt(), 1);
+        } else {
+            QVERIFY2(r.done, qPrintable(r.message));
+            QCOMPARE(stock(material), -7.0);
+        }
+    }
+
+    // An audit, a save or a delete of a receipt another clerk deleted meanwhile says so and
     // changes nothing; with KF_Check off the audit and unaudit change only mark and amount.
     void auditEdges()
     {
         ReceiptContext ctx = context();
-        QCOMPARE(auditPurchaseReceipt(*conn_, 4711, ctx).message,
-                 QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!"));
+        QCOMPARE(auditPurchaseReceipt(*conn_, 4711, ctx).message, documentDeletedText);
         ctx.options.KF_Check = 0;
         PurchaseReceipt doc = plainReceipt({lineOf("M1", 4, 3)});
         doc.lines[0].batch = "B9";
@@ -608,10 +944,9 @@ private slots:
         QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain").toDouble(), 0.0);
         // Written over after another clerk deleted it: the save fails and stores nothing.
         QVERIFY(deletePurchaseReceipt(*conn_, doc.header.id).done);
-        QCOMPARE(savePurchaseReceipt(*conn_, doc, ctx).message, QStringLiteral("保存过程中出现异常,自动恢复保存前状态!"));
+        QCOMPARE(savePurchaseReceipt(*conn_, doc, ctx).message, documentDeletedText);
         QCOMPARE(count("Gy_InOutMain"), 0);
-        QCOMPARE(deletePurchaseReceipt(*conn_, doc.header.id).message,
-                 QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!"));
+        QCOMPARE(deletePurchaseReceipt(*conn_, doc.header.id).message, documentDeletedText);
     }
 
     // Eight workstations receive against one notice of 40 at once, saving, auditing,
@@ -682,6 +1017,12 @@ int main(int argc, char **argv)
     if (const auto code = test::runAsWorker(app, "--receiver", receiver))
         return *code;
     if (const auto code = test::runAsWorker(app, "--hold", holder))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--numberer", numberer))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--period-saver", periodSaver))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--racer", racer))
         return *code;
     TstPurchaseReceipt tc;
     QTEST_SET_MAIN_SOURCE_PATH

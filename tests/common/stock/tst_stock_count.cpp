@@ -143,6 +143,43 @@ private slots:
         conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
     }
 
+    // Another workstation was first: the save or delete of a count it activated or deleted
+    // says what happened and asks for the count to be shown again.
+    void overtaken_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("delete after delete") << "delete" << "delete" << documentDeletedText << true;
+        QTest::newRow("save after delete") << "delete" << "save" << documentDeletedText << true;
+        QTest::newRow("activate after delete") << "delete" << "activate" << documentDeletedText << true;
+        QTest::newRow("save after activation") << "activate" << "save" << "该单据已激活,不能修改或删除!" << false;
+    }
+    void overtaken()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        QFETCH(bool, gone);
+        receive(9001, "W1", {{"M1", 10}});
+        StockCount c = savedCount("W1", {{"M1", 12}});
+        QVERIFY(c.header.id > 0);
+        const auto act = [&](const QString &what) {
+            if (what == "delete")
+                return deleteStockCount(*conn_, c.header.id);
+            if (what == "activate")
+                return activateStockCount(*conn_, c.header.id, context());
+            return saveStockCount(*conn_, c, context());
+        };
+        QVERIFY(act(first).ok());
+        const CountOutcome r = act(second);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.message, message);
+        QVERIFY(r.stale);
+        QCOMPARE(r.gone, gone);
+    }
+
     // Counted, frozen, posted, audited: stock equals the counted quantities; undone.
     void countFrozenPostedAndUndone()
     {
