@@ -300,6 +300,8 @@ void DocumentEntryForm::load()
     HeaderBoxForm boxForm;
     boxForm.sharedLookupButton = options_.sharedLookupButton;
     boxForm.enterLimit = options_.enterLimit;
+    boxForm.dateBox = options_.dateBox;
+    boxForm.dateEmptyMessage = options_.dateEmptyMessage;
     header_ = std::make_unique<HeaderBoxPanel>(frame_, headerArea_, boxForm);
     header_->load(design_.textGroupCode);
     lookups_->serve(*header_);
@@ -1035,6 +1037,12 @@ void DocumentEntryForm::setCell(int row, const QString& key, const QString& text
     const int c = lines_->findColumn(key);
     if (c >= 0)
         lines_->setTextMatrix(row, c, text);
+}
+
+void DocumentEntryForm::selectLine(int row)
+{
+    lines_->moveTo(row, lines_->beginCol());
+    lines_->setFocus();
 }
 
 bool DocumentEntryForm::fail(int row, const QString& message, const QString& key)

@@ -129,6 +129,10 @@ struct DocumentFormOptions
     // focus goes to the failing box, except to the number box.
     bool requiredHeaderBoxes = false;
     int numberBox = -1;
+    // The document's date box: left empty (or empty at saving) it says
+    // `dateEmptyMessage` and keeps the focus (HeaderBoxForm::dateBox).
+    int dateBox = -1;
+    QString dateEmptyMessage;
     // Set in the hand-over while a header box's lookup is open (the lookup
     // windows ask who opened them); empty: nothing set.
     QString lookupCaller;
@@ -354,6 +358,9 @@ protected:
     // The column's own rule (not empty, not zero): says its message and opens
     // the cell when broken.
     bool columnRuleHolds(int row, int col);
+    // Selects line `row` at BeginCol and gives the grid the focus, without
+    // an editor (a saved line refused as a whole).
+    void selectLine(int row);
     // Says `message` and opens the line's cell of layout `key` (none: the
     // current column); false, for the checks to return.
     bool fail(int row, const QString& message, const QString& key = QString());

@@ -1,6 +1,7 @@
 #include "common/stock/stock_count.h"
 
 #include "common/numbering/numbering.h"
+#include "common/stock/line_write.h"
 #include "common/stock/stock_document_checks.h"
 #include "common/stock/unit_conversions.h"
 #include "database/procedures/stock_posting.h"
@@ -93,8 +94,7 @@ void writeLines(Connection &conn, qint64 id, const QVector<CountLine> &lines)
         "QuanInve, PlanPrice, Price, PlanMoney, EMoney, Cause, InvalidDate) VALUES ");
     const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     constexpr int perStatement = 200;
-    for (int first = 0; first < lines.size(); first += perStatement) {
-        const int last = std::min(int(lines.size()), first + perStatement);
+    writeDocumentLines(conn, int(lines.size()), perStatement, [&](int first, int last) {
         QStringList rows;
         QVariantList params;
         for (int i = first; i < last; ++i) {
@@ -106,7 +106,7 @@ void writeLines(Connection &conn, qint64 id, const QVector<CountLine> &lines)
                    << l.cause.trimmed() << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant());
         }
         conn.exec(insert + rows.join(QStringLiteral(", ")), params);
-    }
+    });
 }
 
 // The line of a stock position, as both fills write it.
@@ -214,6 +214,7 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
         qint64 id = 0;
         QString number;
         QString refusal;
+        int tooLongLine = 0;   // the line holding a value too long for its column; nothing written
     };
     const Written w = withRetry(conn, [&]() -> Written {
         Transaction tx(conn);
@@ -250,12 +251,23 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
                                      "Maker = ? WHERE InventoryMainId = ?"),
                       v);
         }
-        writeLines(conn, out.id, count.lines);
+        try {
+            writeLines(conn, out.id, count.lines);
+        } catch (const LineTooLong &t) {
+            out.tooLongLine = t.line;   // rolled back: not committed
+            return out;
+        }
         tx.commit();
         return out;
     });
     if (!w.refusal.isEmpty())
         return refused(w.refusal);
+    if (w.tooLongLine > 0) {
+        // The message names the line itself; the window selects it.
+        CountOutcome r = refused(countLineTooLongText(w.tooLongLine));
+        r.line = w.tooLongLine - 1;
+        return r;
+    }
     count.header.id = w.id;
     count.header.billNum = w.number;
     return {};

@@ -465,6 +465,23 @@ private slots:
         f->close();
     }
 
+    // The receipt date emptied says so when the box is left and keeps the focus.
+    void emptyDateLeft()
+    {
+        auto f = openForm({});
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("入库日期不能为空!"));
+            test::emptyBox(*f, 1);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->header().box(1)->textField()));
+        f->header().setText(1, kDate);
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
     // A box the layout requires stops the save with its caption, before the
     // boxes' own checks and the lines, and takes the focus.
     void requiredHeaderBoxes_data()
@@ -632,7 +649,9 @@ private slots:
         QCOMPARE(f->header().text(4), QStringLiteral("纸业供应商"));
         const int row = f->lines().fixedRows();
         QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
-        QCOMPARE(cell(*f, row, "007"), QStringLiteral("16"));   // 20 announced, 4 already received
+        // 20 announced, 4 already received: in the quantity decimals.
+        QCOMPARE(cell(*f, row, "007"), QStringLiteral("16.00"));
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("16.00"));
         {
             TestDialogScript script;
             script.message(QStringLiteral("实收数量不能大于应收数量!"));
