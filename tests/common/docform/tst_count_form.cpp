@@ -26,6 +26,7 @@
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/compat/twips.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
@@ -326,6 +327,26 @@ private slots:
             QCOMPARE(f->cell(row, kv[0]), kv[1]);
         }
         f->lines().hideEditor();
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
+    // Every caption of the line grid a new count shows fits its column.
+    void gridCaptionsFit()
+    {
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("W1"));
+        LineGrid& g = f->lines();
+        const QFontMetrics metrics(g.font());
+        QStringList cut;
+        for (int c = g.beginCol(); c < g.cols(); ++c) {
+            const QString caption = g.textMatrix(0, c);
+            const int needed = metrics.horizontalAdvance(caption) + 4;   // the cell's margins
+            if (!g.colHidden(c) && twipsToPixels(g.colWidth(c)) < needed)
+                cut << QStringLiteral("%1: %2 px for %3 px").arg(caption).arg(twipsToPixels(g.colWidth(c))).arg(needed);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         QVERIFY(f->close());
