@@ -151,7 +151,28 @@ struct DocumentFormOptions
     QVector<FormKey> formKeys;
     // Keys of the family the form does not offer (never shown nor pressed).
     QStringList hiddenKeys;
+    // The base data a document cannot do without: a query that finds no row
+    // (its "?" bound to the operator code) names what is missing. Opening a
+    // new document says every missing one in one message, before the clerk
+    // meets it in a box or a cell.
+    struct BaseDataNeed
+    {
+        QString query;
+        QString missing;
+    };
+    QVector<BaseDataNeed> baseData;
 };
+
+// The needs the stock documents share: a warehouse the operator has the right
+// to, a warehouse at all, a receipt or issue class, materials (whose cards
+// need units first).
+namespace stockneeds {
+DocumentFormOptions::BaseDataNeed operatorWarehouse();
+DocumentFormOptions::BaseDataNeed anyWarehouse();
+DocumentFormOptions::BaseDataNeed inOutClass(bool receipt);
+DocumentFormOptions::BaseDataNeed materials();
+DocumentFormOptions::BaseDataNeed units();
+} // namespace stockneeds
 
 // How the form is opened.
 struct DocumentOpening
@@ -437,6 +458,8 @@ protected:
 private:
     void buildToolbar();
     void load();
+    // Says which of the options' base data is missing (nothing when none is).
+    void sayMissingBaseData();
     // Audit or unaudit of the shown document through `change`: the right checked, a refusal or
     // failure said, the document shown again after a change.
     void changeAuditState(const std::function<DocumentResult(qint64)>& change);

@@ -84,6 +84,8 @@ DocumentFormOptions KF_FrmMateOut::issueOptions()
     o.numberBox = NumberBox;
     o.dateBox = DateBox;
     o.dateEmptyMessage = QStringLiteral("出库日期不能为空!");
+    o.baseData = {stockneeds::operatorWarehouse(), stockneeds::inOutClass(false), stockneeds::units(),
+                  stockneeds::materials()};
     o.lookupCaller = QStringLiteral("材料出库");
     o.makerBox = MakerBox;
     o.auditorBox = AuditorBox;

@@ -86,6 +86,7 @@ DocumentFormOptions KF_FrmPDD::countOptions()
     o.warehouseBox = WarehouseBox;
     o.dateBox = DateBox;
     o.dateEmptyMessage = QStringLiteral("盘点日期不能为空!");
+    o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
     o.stockColumns.areaCode = AreaCode;
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
     o.formKeys = {{QStringLiteral("pk"), QStringLiteral("盘库"), {}},

@@ -78,6 +78,8 @@ DocumentFormOptions KF_FrmStockIn::receiptOptions()
     o.numberBox = NumberBox;
     o.dateBox = DateBox;
     o.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
+    o.baseData = {stockneeds::operatorWarehouse(), stockneeds::inOutClass(true), stockneeds::units(),
+                  stockneeds::materials()};
     o.warehouseBox = WarehouseBox;
     o.projectBox = ProjectBox;
     o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};

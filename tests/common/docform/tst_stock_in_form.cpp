@@ -465,6 +465,53 @@ private slots:
         f->close();
     }
 
+    // A new receipt says which base data it lacks when it opens, all in one
+    // message; with everything there it says nothing.
+    void missingBaseData_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("nothing missing") << "" << "" << QStringList{};
+        QTest::newRow("no warehouse right") << "DELETE FROM Gy_Whlimit WHERE czybm = '001'"
+                                            << "INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01'), "
+                                               "('001', '02'), ('001', '03'), ('001', '04')"
+                                            << QStringList{"仓库:没有您有权限的仓库"};
+        QTest::newRow("no receipt class") << "UPDATE Gy_InOutClass SET inoutflag = 7 WHERE inoutflag = 1"
+                                          << "UPDATE Gy_InOutClass SET inoutflag = 1 WHERE inoutflag = 7"
+                                          << QStringList{"入库类别:没有入库的收发类别"};
+        QTest::newRow("no material in use") << "UPDATE Gy_Material SET stopflag = 1"
+                                            << "UPDATE Gy_Material SET stopflag = 0"
+                                            << QStringList{"物料:还没有物料"};
+    }
+    void missingBaseData()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, undo);
+        QFETCH(QStringList, missing);
+        if (!change.isEmpty())
+            conn->exec(change);
+        QString said;
+        {
+            TestDialogScript script;
+            if (!missing.isEmpty())
+                script.message(QStringLiteral("录入采购入库单前,请先设置以下基础资料:"));
+            auto f = openForm({});
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            if (!missing.isEmpty())
+                said = script.log().first().text;
+            TestDialogScript closing;
+            closing.message(QStringLiteral("单据尚未保存"));
+            f->close();
+        }
+        if (!undo.isEmpty())
+            conn->exec(undo);
+        const QStringList lines = said.split(QLatin1Char('\n')).mid(1);
+        QCOMPARE(lines.size(), missing.size());
+        for (int i = 0; i < missing.size(); ++i)
+            QVERIFY2(lines.at(i).startsWith(missing.at(i)), qPrintable(said));
+    }
+
     // The receipt date emptied says so when the box is left and keeps the focus.
     void emptyDateLeft()
     {
