@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QKeyEvent>
@@ -418,7 +419,9 @@ bool HeaderBoxPanel::checkBox(int i)
     }
     if (i == options_.dateBox && text(i).trimmed().isEmpty()) {
         hideLookupButtons();
-        if (!box(i)->Enabled() || checking_)
+        // A box left for a message or question of the form's own (a modal
+        // window took the focus) says nothing: that window speaks first.
+        if (!box(i)->Enabled() || checking_ || QApplication::activeModalWidget())
             return false;
         checking_ = true;
         struct Reset { bool &flag; ~Reset() { flag = false; } } reset{checking_};

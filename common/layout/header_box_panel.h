@@ -79,7 +79,7 @@ struct HeaderBoxForm
     // refuses an empty text, changed or not: enabled with `dateEmptyMessage`
     // and the focus back in the box, disabled without a message.
     int dateBox = -1;
-    QString dateEmptyMessage;
+    QString dateEmptyMessage = {};
 };
 
 struct HeaderBoxOptions : HeaderBoxForm
