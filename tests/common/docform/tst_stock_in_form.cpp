@@ -512,6 +512,36 @@ private slots:
             QVERIFY2(lines.at(i).startsWith(missing.at(i)), qPrintable(said));
     }
 
+    // A value too long for its column names the line it stands on; nothing
+    // is stored and the line is selected for correcting.
+    void valueTooLongNamesTheLine()
+    {
+        frame->stockOptions().AssiUnit = 0;
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        typeCell(*f, row, "011", QStringLiteral("3"));
+        typeCell(*f, row, "008", QStringLiteral("2"));
+        typeCell(*f, row + 1, "001", QStringLiteral("M3"));
+        typeCell(*f, row + 1, "011", QStringLiteral("1"));
+        typeCell(*f, row + 1, "008", QStringLiteral("1"));
+        setCellQuietly(*f, row + 1, "006", QString(40, QLatin1Char('x')));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据中第  2 行分录录入数据超出允许范围!"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->lines().row(), row + 1);
+        QCOMPARE(f->lines().col(), f->lines().beginCol());
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 0);
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
     // The receipt date emptied says so when the box is left and keeps the focus.
     void emptyDateLeft()
     {
