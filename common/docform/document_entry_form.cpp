@@ -300,6 +300,8 @@ void DocumentEntryForm::load()
     HeaderBoxForm boxForm;
     boxForm.sharedLookupButton = options_.sharedLookupButton;
     boxForm.enterLimit = options_.enterLimit;
+    boxForm.dateBox = options_.dateBox;
+    boxForm.dateEmptyMessage = options_.dateEmptyMessage;
     header_ = std::make_unique<HeaderBoxPanel>(frame_, headerArea_, boxForm);
     header_->load(design_.textGroupCode);
     lookups_->serve(*header_);
@@ -373,6 +375,8 @@ void DocumentEntryForm::openByMode(const DocumentOpening& opening)
                        {options_.billCode, frame_.login().OperatorCode, frame_.login().LoginDate});
         pos_ = 0;
         NewDocument();
+        if (state_ == State::New)
+            sayMissingBaseData();
     } else if (openMode_ == QLatin1String("2")) {
         showSaved(opening.id);
         SetToolbarState(QStringLiteral("10"));
@@ -390,6 +394,59 @@ void DocumentEntryForm::openByMode(const DocumentOpening& opening)
         openOtherMode(opening);
     }
 }
+
+void DocumentEntryForm::sayMissingBaseData()
+{
+    QStringList missing;
+    for (const DocumentFormOptions::BaseDataNeed& need : options_.baseData) {
+        const QVariantList values = need.query.contains(QLatin1Char('?')) ? QVariantList{frame_.login().OperatorCode}
+                                                                          : QVariantList{};
+        if (connection().query(need.query, values, 1).isEmpty())
+            missing << need.missing;
+    }
+    if (missing.isEmpty())
+        return;
+    frame_.ShowMsg(QStringLiteral("录入%1前,请先设置以下基础资料:\n").arg(design_.billTitle.trimmed())
+                       + missing.join(QLatin1Char('\n')),
+                   kMsgOk, kIconInformation, this);
+}
+
+namespace stockneeds {
+
+DocumentFormOptions::BaseDataNeed operatorWarehouse()
+{
+    return {QStringLiteral("SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?"),
+            QStringLiteral("仓库:没有您有权限的仓库(在\"仓库档案设置\"中增加仓库,并在仓库权限中授权给您)")};
+}
+
+DocumentFormOptions::BaseDataNeed anyWarehouse()
+{
+    return {QStringLiteral("SELECT WhCode FROM Gy_Warehouse"),
+            QStringLiteral("仓库:还没有仓库(在\"仓库档案设置\"中增加)")};
+}
+
+DocumentFormOptions::BaseDataNeed inOutClass(bool receipt)
+{
+    return {receipt ? QStringLiteral("SELECT InOutClassCode FROM Gy_InOutClass WHERE inoutflag = 1")
+                    : QStringLiteral("SELECT InOutClassCode FROM Gy_InOutClass WHERE inoutflag = 0"),
+            receipt ? QStringLiteral("入库类别:没有入库的收发类别(在\"收发类别设置\"中增加)")
+                    : QStringLiteral("出库类别:没有出库的收发类别(在\"收发类别设置\"中增加)")};
+}
+
+DocumentFormOptions::BaseDataNeed materials()
+{
+    return {QStringLiteral("SELECT MNumber FROM Gy_Material WHERE stopflag = 0"),
+            QStringLiteral("物料:还没有物料(在\"物料档案\"中增加)")};
+}
+
+DocumentFormOptions::BaseDataNeed units()
+{
+    // Missing only while no material exists either: a material card names its unit.
+    return {QStringLiteral("SELECT UnitCode FROM Gy_UnitSet UNION ALL SELECT MNumber FROM Gy_Material"),
+            QStringLiteral("计量单位:还没有计量单位(在\"计量单位设置\"中增加,物料档案要用)")};
+}
+
+} // namespace stockneeds
 
 QVector<qint64> DocumentEntryForm::readIds(const QString& sql, const QVariantList& values)
 {
@@ -1067,6 +1124,12 @@ void DocumentEntryForm::setCell(int row, const QString& key, const QString& text
     const int c = lines_->findColumn(key);
     if (c >= 0)
         lines_->setTextMatrix(row, c, text);
+}
+
+void DocumentEntryForm::selectLine(int row)
+{
+    lines_->moveTo(row, lines_->beginCol());
+    lines_->setFocus();
 }
 
 bool DocumentEntryForm::fail(int row, const QString& message, const QString& key)

@@ -129,6 +129,10 @@ struct DocumentFormOptions
     // focus goes to the failing box, except to the number box.
     bool requiredHeaderBoxes = false;
     int numberBox = -1;
+    // The document's date box: left empty (or empty at saving) it says
+    // `dateEmptyMessage` and keeps the focus (HeaderBoxForm::dateBox).
+    int dateBox = -1;
+    QString dateEmptyMessage;
     // Set in the hand-over while a header box's lookup is open (the lookup
     // windows ask who opened them); empty: nothing set.
     QString lookupCaller;
@@ -147,7 +151,28 @@ struct DocumentFormOptions
     QVector<FormKey> formKeys;
     // Keys of the family the form does not offer (never shown nor pressed).
     QStringList hiddenKeys;
+    // The base data a document cannot do without: a query that finds no row
+    // (its "?" bound to the operator code) names what is missing. Opening a
+    // new document says every missing one in one message, before the clerk
+    // meets it in a box or a cell.
+    struct BaseDataNeed
+    {
+        QString query;
+        QString missing;
+    };
+    QVector<BaseDataNeed> baseData;
 };
+
+// The needs the stock documents share: a warehouse the operator has the right
+// to, a warehouse at all, a receipt or issue class, materials (whose cards
+// need units first).
+namespace stockneeds {
+DocumentFormOptions::BaseDataNeed operatorWarehouse();
+DocumentFormOptions::BaseDataNeed anyWarehouse();
+DocumentFormOptions::BaseDataNeed inOutClass(bool receipt);
+DocumentFormOptions::BaseDataNeed materials();
+DocumentFormOptions::BaseDataNeed units();
+} // namespace stockneeds
 
 // How the form is opened.
 struct DocumentOpening
@@ -366,6 +391,9 @@ protected:
     // The column's own rule (not empty, not zero): says its message and opens
     // the cell when broken.
     bool columnRuleHolds(int row, int col);
+    // Selects line `row` at BeginCol and gives the grid the focus, without
+    // an editor (a saved line refused as a whole).
+    void selectLine(int row);
     // Says `message` and opens the line's cell of layout `key` (none: the
     // current column); false, for the checks to return.
     bool fail(int row, const QString& message, const QString& key = QString());
@@ -442,6 +470,8 @@ protected:
 private:
     void buildToolbar();
     void load();
+    // Says which of the options' base data is missing (nothing when none is).
+    void sayMissingBaseData();
     // Audit or unaudit of the shown document through `change`: the right checked, a refusal or
     // failure said, the document shown again after a change.
     void changeAuditState(const std::function<DocumentResult(qint64)>& change);

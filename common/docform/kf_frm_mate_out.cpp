@@ -83,6 +83,10 @@ DocumentFormOptions KF_FrmMateOut::issueOptions()
     o.warehouseBeforeGrid = true;
     o.requiredHeaderBoxes = true;
     o.numberBox = NumberBox;
+    o.dateBox = DateBox;
+    o.dateEmptyMessage = QStringLiteral("出库日期不能为空!");
+    o.baseData = {stockneeds::operatorWarehouse(), stockneeds::inOutClass(false), stockneeds::units(),
+                  stockneeds::materials()};
     o.lookupCaller = QStringLiteral("材料出库");
     o.makerBox = MakerBox;
     o.auditorBox = AuditorBox;
@@ -348,7 +352,9 @@ DocumentResult KF_FrmMateOut::answer(const IssueOutcome& r, qint64 id)
         return DocumentResult::overtaken(r.message, r.gone);
     if (!r.message.isEmpty())
         frame().ShowMsg(r.message, kMsgOk, kIconError, this);
-    if (r.line >= 0 && !r.column.isEmpty()) {
+    if (r.line >= 0 && r.column.isEmpty()) {
+        selectLine(lines().fixedRows() + r.line);   // a value of the line did not fit its column
+    } else if (r.line >= 0) {
         const int col = lines().findColumn(r.column);
         if (col >= 0) {
             lines().moveTo(lines().fixedRows() + r.line, col);

@@ -84,6 +84,9 @@ DocumentFormOptions KF_FrmPDD::countOptions()
     o.enterLimit = 9;
     o.warehouseFirst = true;
     o.warehouseBox = WarehouseBox;
+    o.dateBox = DateBox;
+    o.dateEmptyMessage = QStringLiteral("盘点日期不能为空!");
+    o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
     o.stockColumns.areaCode = AreaCode;
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
     o.formKeys = {{QStringLiteral("pk"), QStringLiteral("盘库"), {}},
@@ -394,8 +397,10 @@ bool KF_FrmPDD::answer(const CountOutcome& r, const QString& done)
     }
     if (!r.message.isEmpty())
         frame().ShowMsg(r.message, kMsgOk, kIconError, this);
-    if (r.line >= 0) {
-        const int col = lines().findColumn(r.column.isEmpty() ? QStringLiteral("001") : r.column);
+    if (r.line >= 0 && r.column.isEmpty()) {
+        selectLine(lines().fixedRows() + r.line);   // a value of the line did not fit its column
+    } else if (r.line >= 0) {
+        const int col = lines().findColumn(r.column);
         if (col >= 0)
             lines().openCellAt(lines().fixedRows() + r.line, col);
     }
@@ -703,8 +708,10 @@ void KF_FrmPDD::recalc(int row, const QString& key)
         const double p = n("009") * n("010");
         put("012", p != 0 ? amountText(p, numbers.AmountDecimals) : QString());
         if (n("007") != 0) {
-            put("017", numberText(n("016") / n("007") * n("008")));
-            put("018", numberText(n("016") / n("007") * n("009")));
+            // Empty for 0, as the grid shows zeros: a line whose cells were emptied
+            // holds nothing in these (hidden) columns either, and goes away when left.
+            put("017", shown(n("016") / n("007") * n("008")));
+            put("018", shown(n("016") / n("007") * n("009")));
         }
     }
 }
@@ -852,7 +859,8 @@ bool KF_FrmPDD::checkCell(int row, int col)
 bool KF_FrmPDD::checkLine(int row)
 {
     LineGrid& g = lines();
-    if (!g.isLineUsed(row))
+    // A used line emptied at the end of the lines goes away without a check.
+    if (!lineToCheck(row))
         return true;
     for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
         const LayoutColumn& l = g.layout().column(c);

@@ -77,6 +77,10 @@ DocumentFormOptions KF_FrmStockIn::receiptOptions()
     o.narrowCellLookups = true;
     o.requiredHeaderBoxes = true;
     o.numberBox = NumberBox;
+    o.dateBox = DateBox;
+    o.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
+    o.baseData = {stockneeds::operatorWarehouse(), stockneeds::inOutClass(true), stockneeds::units(),
+                  stockneeds::materials()};
     o.warehouseBox = WarehouseBox;
     o.projectBox = ProjectBox;
     o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
@@ -352,9 +356,14 @@ DocumentResult KF_FrmStockIn::answer(const ReceiptOutcome& r, qint64 id)
     if (r.stale)
         return DocumentResult::overtaken(QString(), r.gone);   // said above
     if (r.line > 0) {
-        const int col = lines().findColumn(r.column);
-        if (col >= 0)
-            lines().openCellAt(lines().fixedRows() + r.line - 1, col);
+        const int row = lines().fixedRows() + r.line - 1;
+        if (r.column.isEmpty()) {
+            selectLine(row);   // a value of the line did not fit its column
+        } else {
+            const int col = lines().findColumn(r.column);
+            if (col >= 0)
+                lines().openCellAt(row, col);
+        }
     }
     return DocumentResult::refused(QString());
 }
@@ -391,6 +400,9 @@ void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
         if (row >= g.rows())
             g.appendEmptyRow();
         auto numText = [](double v) { return v != 0 ? numberText(v) : QString(); };
+        // Quantities in the login's quantity decimals, the auxiliary one with one decimal more.
+        const int decimals = frame().numbers().QuantityDecimals;
+        auto quantityText = [](double v, int d) { return v != 0 ? priceOrQuantityText(v, d) : QString(); };
         g.setTextMatrix(row, 0, QStringLiteral("*"));
         g.setTextMatrix(row, AreaCode, l.areaCode);
         g.setTextMatrix(row, BatchFlag, flagText(l.batchManaged));
@@ -400,10 +412,10 @@ void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
         g.setTextMatrix(row, GradeCode, l.gradeCode);
         const QList<QPair<const char*, QString>> cells = {
             {"001", l.material}, {"002", l.materialName}, {"003", l.model}, {"004", l.unitName},
-            {"005", l.areaName}, {"006", l.batch}, {"007", numText(l.quantityDue)}, {"008", numText(l.price)},
-            {"009", numText(l.amount)}, {"010", l.expiry}, {"011", numText(l.quantity)},
+            {"005", l.areaName}, {"006", l.batch}, {"007", quantityText(l.quantityDue, decimals)}, {"008", numText(l.price)},
+            {"009", numText(l.amount)}, {"010", l.expiry}, {"011", quantityText(l.quantity, decimals)},
             {"012", numText(l.planPrice)}, {"013", numText(l.planAmount)}, {"014", l.assiUnitName},
-            {"015", numText(l.converRate1)}, {"016", numText(l.assiQuantity)}, {"017", numText(l.converRate2)},
+            {"015", numText(l.converRate1)}, {"016", quantityText(l.assiQuantity, decimals + 1)}, {"017", numText(l.converRate2)},
             {"018", l.gradeName}, {"019", numText(l.outGasQuan)}};
         for (const auto& [key, text] : cells)
             setCell(row, QString::fromLatin1(key), text);

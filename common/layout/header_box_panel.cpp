@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QKeyEvent>
@@ -383,8 +384,11 @@ void HeaderBoxPanel::openLookup(int i)
     lookupActive_ = true;
     QString code, name;
     const bool chosen = lookup(i, {l.HelpType, l.HelpCode, text(i).trimmed()}, code, name);
+    lookupActive_ = false;
     if (chosen && !code.isEmpty()) {
-        // Written as a change: the chosen value is checked again on leaving.
+        // Written as a change, then checked at once as a typed value is when
+        // its box is left: a choice takes effect (or is refused) before the
+        // clerk goes on, whichever way the focus then leaves the box.
         if (l.ShowCodeName == 1) {
             box(i)->setText(name);
             setTag(i, code);
@@ -392,8 +396,9 @@ void HeaderBoxPanel::openLookup(int i)
             box(i)->setText(code);
             setTag(i, name);
         }
+        if (options_.checkOnLeave && (l.JudgeTime == 0 || l.JudgeTime == 1) && !checkBox(i))
+            return;   // refused: its message said so, the focus is back in the box
     }
-    lookupActive_ = false;
     focusBox(i);
 }
 
@@ -411,6 +416,16 @@ bool HeaderBoxPanel::checkBox(int i)
     if (lookupActive_) {
         lookupActive_ = false;
         return true;
+    }
+    if (i == options_.dateBox && text(i).trimmed().isEmpty()) {
+        hideLookupButtons();
+        // A box left for a message or question of the form's own (a modal
+        // window took the focus) says nothing: that window speaks first.
+        if (!box(i)->Enabled() || checking_ || QApplication::activeModalWidget())
+            return false;
+        checking_ = true;
+        struct Reset { bool &flag; ~Reset() { flag = false; } } reset{checking_};
+        return failCheck(i, options_.dateEmptyMessage, kIconError);
     }
     if (isChecked(i)) {
         hideLookupButtons();

@@ -75,6 +75,11 @@ struct HeaderBoxForm
     // A box that receives the focus gets its caret after its last character
     // (instead of its text selected).
     bool caretAtEndOnFocus = false;
+    // The document's date box: every check of it (on leaving, at saving)
+    // refuses an empty text, changed or not: enabled with `dateEmptyMessage`
+    // and the focus back in the box, disabled without a message.
+    int dateBox = -1;
+    QString dateEmptyMessage = {};
 };
 
 struct HeaderBoxOptions : HeaderBoxForm

@@ -2,6 +2,7 @@
 
 #include "common/numbering/numbering.h"
 #include "common/stock/batch_sources.h"
+#include "common/stock/line_write.h"
 #include "common/stock/line_stock.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_document_checks.h"
@@ -156,9 +157,9 @@ IssueOutcome checkIssue(Connection &conn, const MaterialIssue &doc, const IssueC
 void writeLines(Connection &conn, qint64 id, const MaterialIssue &doc, const IssueContext &ctx)
 {
     const double sign = doc.header.red ? -1 : 1;
-    int n = 0;
-    for (const IssueLine &l : doc.lines) {
-        ++n;
+    writeDocumentLines(conn, int(doc.lines.size()), 1, [&](int first, int) {
+        const IssueLine &l = doc.lines.at(first);
+        const int n = first + 1;
         conn.exec(QStringLiteral(
                       "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, IssueMoney, "
                       "PlanMoney, QuanIssue, FactIssueQuan, InvalidDate, CostObjectCode, ProjectCode, GradeCode, "
@@ -170,7 +171,7 @@ void writeLines(Connection &conn, qint64 id, const MaterialIssue &doc, const Iss
                    l.expiry.isValid() ? QVariant(l.expiry) : QVariant(), orNull(l.costObject),
                    orNull(l.projectCode), l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade),
                    l.outGas != 0 ? QVariant(l.outGas) : QVariant()});
-    }
+    });
 }
 
 QVariantList headerValues(const IssueHeader &h, const IssueContext &ctx, int year, int period)
@@ -407,10 +408,11 @@ IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const Issue
 {
     const bool isNew = doc.header.id == 0;
     struct Written {
-        qint64 id;
+        qint64 id = 0;
         QString number;
-        bool refusedChange;
+        bool refusedChange = false;
         IssueOutcome checked;   // a refusal, or the warnings of the checks
+        int tooLongLine = 0;    // the line holding a value too long for its column; nothing written
     };
     const Written w = withRetry(conn, [&]() -> Written {
         Transaction tx(conn);
@@ -462,12 +464,22 @@ IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const Issue
                 return {id, h.billNum, true, checked};
             conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
         }
-        writeLines(conn, id, doc, ctx);
+        try {
+            writeLines(conn, id, doc, ctx);
+        } catch (const LineTooLong &t) {
+            return {id, h.billNum, false, {}, t.line};   // rolled back: not committed
+        }
         tx.commit();
         return {id, h.billNum, false, checked};
     });
     if (!w.checked.ok())
         return w.checked;
+    if (w.tooLongLine > 0) {
+        // The message names the line itself; the window selects it.
+        IssueOutcome r = refused(lineTooLongText(w.tooLongLine));
+        r.line = w.tooLongLine - 1;
+        return r;
+    }
     if (w.refusedChange) {
         const QString why = issueChangeRefusal(conn, w.id);
         return why.isEmpty() ? overtaken(IssueStatus::Missing, documentDeletedText)

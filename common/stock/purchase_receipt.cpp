@@ -3,6 +3,7 @@
 #include "common/frame/library_frame.h"
 #include "common/numbering/numbering.h"
 #include "common/stock/line_stock.h"
+#include "common/stock/line_write.h"
 #include "common/stock/stock_document_checks.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/unit_conversions.h"
@@ -685,7 +686,7 @@ void writeDocument(Connection &conn, PurchaseReceipt &doc, const ReceiptContext 
 
     const double sign = h.red ? -1 : 1;
     NoticeLines notice(conn, noticeId, h.red);
-    for (int i = 0; i < doc.lines.size(); ++i) {
+    writeDocumentLines(conn, int(doc.lines.size()), 1, [&](int i, int) {
         line = i + 1;
         const PurchaseReceiptLine &l = doc.lines.at(i);
         const std::optional<QDate> expiry = parseDateText(l.expiry.trimmed());
@@ -709,7 +710,7 @@ void writeDocument(Connection &conn, PurchaseReceipt &doc, const ReceiptContext 
             if (!notice.spread(l.material, NoticeLines::Saved, q, true))
                 throw Refusal{lineRefused(line, QStringLiteral("011"), tooMuch)};
         }
-    }
+    });
     notice.flush();
 }
 
@@ -760,10 +761,13 @@ ReceiptOutcome savePurchaseReceipt(Connection &conn, PurchaseReceipt &doc, const
     } catch (const Refusal &r) {
         doc = before;
         return r.outcome;
+    } catch (const LineTooLong &t) {
+        doc = before;
+        return refused(lineTooLongText(t.line), false, t.line);
     } catch (const DbError &e) {
         doc = before;
         if (e.kind() == DbError::ValueTooLong)
-            return refused(QStringLiteral("单据中第  %1 行分录录入数据超出允许范围!").arg(line), false, line);
+            return refused(lineTooLongText(line), false, line);
         return refused(saveFailed);
     }
     return doneWith(QStringLiteral("单据保存完毕! 单据号:") + doc.header.billNum.trimmed());

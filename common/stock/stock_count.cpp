@@ -1,6 +1,7 @@
 #include "common/stock/stock_count.h"
 
 #include "common/numbering/numbering.h"
+#include "common/stock/line_write.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_document_checks.h"
 #include "common/stock/unit_conversions.h"
@@ -106,8 +107,7 @@ void writeLines(Connection &conn, qint64 id, const QVector<CountLine> &lines)
         "QuanInve, PlanPrice, Price, PlanMoney, EMoney, Cause, InvalidDate) VALUES ");
     const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     constexpr int perStatement = 200;
-    for (int first = 0; first < lines.size(); first += perStatement) {
-        const int last = std::min(int(lines.size()), first + perStatement);
+    writeDocumentLines(conn, int(lines.size()), perStatement, [&](int first, int last) {
         QStringList rows;
         QVariantList params;
         for (int i = first; i < last; ++i) {
@@ -119,7 +119,7 @@ void writeLines(Connection &conn, qint64 id, const QVector<CountLine> &lines)
                    << l.cause.trimmed() << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant());
         }
         conn.exec(insert + rows.join(QStringLiteral(", ")), params);
-    }
+    });
 }
 
 // The line of a stock position, as both fills write it.
@@ -227,6 +227,7 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
         QString number;
         QString refusal;
         std::optional<CountOutcome> checked;   // a check's refusal
+        int tooLongLine = 0;   // the line holding a value too long for its column; nothing written
     };
     const Written w = withRetry(conn, [&]() -> Written {
         Transaction tx(conn);
@@ -280,7 +281,12 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
                                      "Maker = ? WHERE InventoryMainId = ?"),
                       v);
         }
-        writeLines(conn, out.id, count.lines);
+        try {
+            writeLines(conn, out.id, count.lines);
+        } catch (const LineTooLong &t) {
+            out.tooLongLine = t.line;   // rolled back: not committed
+            return out;
+        }
         tx.commit();
         return out;
     });
@@ -288,6 +294,12 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
         return *w.checked;
     if (!w.refusal.isEmpty())
         return refused(w.refusal);
+    if (w.tooLongLine > 0) {
+        // The message names the line itself; the window selects it.
+        CountOutcome r = refused(countLineTooLongText(w.tooLongLine));
+        r.line = w.tooLongLine - 1;
+        return r;
+    }
     count.header.id = w.id;
     count.header.billNum = w.number;
     return {};

@@ -99,6 +99,17 @@ inline void typeBox(DocumentEntryForm& f, int box, const QString& text)
     QTest::keyClick(field, Qt::Key_Tab);
 }
 
+// Empties header box `box` as the clerk does (its text selected and deleted)
+// and leaves it with Tab; the box's check runs.
+inline void emptyBox(DocumentEntryForm& f, int box)
+{
+    QLineEdit* field = f.header().box(box)->textField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
 inline QString cell(DocumentEntryForm& f, int row, const char* key)
 {
     return f.cell(row, QString::fromLatin1(key));

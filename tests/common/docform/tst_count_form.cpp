@@ -26,6 +26,7 @@
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/compat/twips.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
@@ -326,6 +327,104 @@ private slots:
             QCOMPARE(f->cell(row, kv[0]), kv[1]);
         }
         f->lines().hideEditor();
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
+    // Every caption of the line grid a new count shows fits its column.
+    void gridCaptionsFit()
+    {
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("W1"));
+        LineGrid& g = f->lines();
+        const QFontMetrics metrics(g.font());
+        QStringList cut;
+        for (int c = g.beginCol(); c < g.cols(); ++c) {
+            const QString caption = g.textMatrix(0, c);
+            const int needed = metrics.horizontalAdvance(caption) + 4;   // the cell's margins
+            if (!g.colHidden(c) && twipsToPixels(g.colWidth(c)) < needed)
+                cut << QStringLiteral("%1: %2 px for %3 px").arg(caption).arg(twipsToPixels(g.colWidth(c))).arg(needed);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
+    // The count date emptied says so when the box is left and keeps the focus.
+    void emptyDateLeft()
+    {
+        auto f = openForm();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("盘点日期不能为空!"));
+            test::emptyBox(*f, 2);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->header().box(2)->textField()));
+        f->header().setText(2, kDate);
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
+    // The last line emptied goes away when the cursor leaves it, without a
+    // check; an emptied line with a line after it stays and is checked.
+    void emptiedLineLeft_data()
+    {
+        QTest::addColumn<int>("emptied");   // the line emptied, 1 for the first
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("the last line") << 2 << "" << 1;
+        QTest::newRow("a line before another") << 1 << "物料编码不能为空!" << 2;
+    }
+    void emptiedLineLeft()
+    {
+        QFETCH(int, emptied);
+        QFETCH(QString, message);
+        QFETCH(int, lines);
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("W1"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, QStringLiteral("001"), QStringLiteral("M1"));
+        typeCell(*f, row, QStringLiteral("008"), QStringLiteral("5"));
+        typeCell(*f, row + 1, QStringLiteral("001"), QStringLiteral("M2"));
+        typeCell(*f, row + 1, QStringLiteral("008"), QStringLiteral("3"));
+        const int at = row + emptied - 1;
+        typeCell(*f, at, QStringLiteral("008"), QString());
+        typeCell(*f, at, QStringLiteral("001"), QString());
+        {
+            TestDialogScript script;
+            if (!message.isEmpty())
+                script.message(message);
+            QTest::keyClick(&f->lines(), Qt::Key_Down);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->lines().usedLines(), lines);
+        QCOMPARE(cell(*f, row, "001"), emptied == 1 ? QString() : QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row + 1, "001"), emptied == 1 ? QStringLiteral("M2") : QString());
+        f->lines().hideEditor();
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
+    // A value too long for its column names the line it stands on; nothing
+    // is stored and the line is selected for correcting.
+    void valueTooLongNamesTheLine()
+    {
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("W1"));
+        pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
+        const int r2 = rowOf(*f, "M2");
+        f->setCell(r2, QStringLiteral("020"), QString(300, QLatin1Char('x')));
+        pressExpecting(*f, "bc",
+                       {QStringLiteral("单据中第%1条分录录入数据超出允许范围!").arg(r2 - f->lines().fixedRows() + 1)});
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->lines().row(), r2);
+        QCOMPARE(f->lines().col(), f->lines().beginCol());
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_InventoryMain").toInt(), 0);
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         QVERIFY(f->close());

@@ -550,6 +550,85 @@ private slots:
         closeUnsaved(*f);
     }
 
+    // A warehouse chosen in the box's lookup is checked as a typed one, at
+    // once: the number the save would take shows, a warehouse being counted
+    // or one without the operator's right is refused and the box emptied.
+    void warehouseFromLookup_data()
+    {
+        QTest::addColumn<QString>("start");   // the lookup's start text: the row chosen
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("a warehouse of the operator") << "01" << "" << QStringLiteral("原料库") << true;
+        QTest::newRow("being counted") << "03" << QStringLiteral("此仓库处理盘点状态，不能录入单据！") << "" << false;
+        QTest::newRow("without the right") << "05" << QStringLiteral("此仓库不存在或没有此仓库的权限!")
+                                           << QStringLiteral("成品库") << false;
+    }
+    void warehouseFromLookup()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QFETCH(bool, numbered);
+        conn->exec("DELETE FROM Gy_Warehouse WHERE WhCode = '05'");
+        conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('05', ?, 0)", {QStringLiteral("成品库")});
+        auto f = openForm();
+        QLineEdit* box = f->header().box(1)->textField();
+        box->setFocus();
+        QTest::keyClicks(box, start);
+        {
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([&](XT_TybmczFrm& l) { QTest::mouseClick(l.Command1(), Qt::LeftButton); });
+            if (!message.isEmpty())
+                script.message(message);
+            QTest::keyClick(box, Qt::Key_F2);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->header().text(1), shown);
+        QCOMPARE(!f->header().text(2).isEmpty(), numbered);   // the number the save would take
+        QCOMPARE(f->focusWidget(), static_cast<QWidget*>(box));
+        closeUnsaved(*f);
+        conn->exec("DELETE FROM Gy_Warehouse WHERE WhCode = '05'");
+    }
+
+    // The issue date emptied says so when the box is left and keeps the focus.
+    void emptyDateLeft()
+    {
+        auto f = openForm();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("出库日期不能为空!"));
+            test::emptyBox(*f, 4);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->header().box(4)->textField()));
+        f->header().setText(4, kDate);
+        closeUnsaved(*f);
+    }
+
+    // A value too long for its column names the line it stands on; nothing
+    // is stored and the line is selected for correcting.
+    void valueTooLongNamesTheLine()
+    {
+        frame->stockOptions().KF_Allow = 1;
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("01"));
+        typeBox(*f, 5, QStringLiteral("21"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        typeCell(*f, row, "011", QStringLiteral("1"));
+        typeCell(*f, row + 1, "001", QStringLiteral("M4"));
+        typeCell(*f, row + 1, "011", QStringLiteral("1"));
+        f->setCell(row + 1, QStringLiteral("006"), QString(40, QLatin1Char('x')));
+        QTest::keyClick(&f->lines(), Qt::Key_Up);
+        save(*f, QStringLiteral("单据中第  2 行分录录入数据超出允许范围!"));
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->lines().row(), row + 1);
+        QCOMPARE(f->lines().col(), f->lines().beginCol());
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204'").toInt(), 0);
+        closeUnsaved(*f);
+    }
+
     // A warehouse being counted is refused and left empty.
     void frozenWarehouse()
     {

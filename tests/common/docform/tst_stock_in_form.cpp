@@ -466,6 +466,100 @@ private slots:
         f->close();
     }
 
+    // A new receipt says which base data it lacks when it opens, all in one
+    // message; with everything there it says nothing.
+    void missingBaseData_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("nothing missing") << "" << "" << QStringList{};
+        QTest::newRow("no warehouse right") << "DELETE FROM Gy_Whlimit WHERE czybm = '001'"
+                                            << "INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01'), "
+                                               "('001', '02'), ('001', '03'), ('001', '04')"
+                                            << QStringList{"仓库:没有您有权限的仓库"};
+        QTest::newRow("no receipt class") << "UPDATE Gy_InOutClass SET inoutflag = 7 WHERE inoutflag = 1"
+                                          << "UPDATE Gy_InOutClass SET inoutflag = 1 WHERE inoutflag = 7"
+                                          << QStringList{"入库类别:没有入库的收发类别"};
+        QTest::newRow("no material in use") << "UPDATE Gy_Material SET stopflag = 1"
+                                            << "UPDATE Gy_Material SET stopflag = 0"
+                                            << QStringList{"物料:还没有物料"};
+    }
+    void missingBaseData()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, undo);
+        QFETCH(QStringList, missing);
+        if (!change.isEmpty())
+            conn->exec(change);
+        QString said;
+        {
+            TestDialogScript script;
+            if (!missing.isEmpty())
+                script.message(QStringLiteral("录入采购入库单前,请先设置以下基础资料:"));
+            auto f = openForm({});
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            if (!missing.isEmpty())
+                said = script.log().first().text;
+            TestDialogScript closing;
+            closing.message(QStringLiteral("单据尚未保存"));
+            f->close();
+        }
+        if (!undo.isEmpty())
+            conn->exec(undo);
+        const QStringList lines = said.split(QLatin1Char('\n')).mid(1);
+        QCOMPARE(lines.size(), missing.size());
+        for (int i = 0; i < missing.size(); ++i)
+            QVERIFY2(lines.at(i).startsWith(missing.at(i)), qPrintable(said));
+    }
+
+    // A value too long for its column names the line it stands on; nothing
+    // is stored and the line is selected for correcting.
+    void valueTooLongNamesTheLine()
+    {
+        frame->stockOptions().AssiUnit = 0;
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        typeCell(*f, row, "011", QStringLiteral("3"));
+        typeCell(*f, row, "008", QStringLiteral("2"));
+        typeCell(*f, row + 1, "001", QStringLiteral("M3"));
+        typeCell(*f, row + 1, "011", QStringLiteral("1"));
+        typeCell(*f, row + 1, "008", QStringLiteral("1"));
+        setCellQuietly(*f, row + 1, "006", QString(40, QLatin1Char('x')));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据中第  2 行分录录入数据超出允许范围!"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->lines().row(), row + 1);
+        QCOMPARE(f->lines().col(), f->lines().beginCol());
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 0);
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
+    // The receipt date emptied says so when the box is left and keeps the focus.
+    void emptyDateLeft()
+    {
+        auto f = openForm({});
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("入库日期不能为空!"));
+            test::emptyBox(*f, 1);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->header().box(1)->textField()));
+        f->header().setText(1, kDate);
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
     // A box the layout requires stops the save with its caption, before the
     // boxes' own checks and the lines, and takes the focus.
     void requiredHeaderBoxes_data()
@@ -633,7 +727,9 @@ private slots:
         QCOMPARE(f->header().text(4), QStringLiteral("纸业供应商"));
         const int row = f->lines().fixedRows();
         QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
-        QCOMPARE(cell(*f, row, "007"), QStringLiteral("16"));   // 20 announced, 4 already received
+        // 20 announced, 4 already received: in the quantity decimals.
+        QCOMPARE(cell(*f, row, "007"), QStringLiteral("16.00"));
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("16.00"));
         {
             TestDialogScript script;
             script.message(QStringLiteral("实收数量不能大于应收数量!"));

@@ -264,26 +264,85 @@ private slots:
         QCOMPARE(p.tag(1), "");
     }
 
+    // A choice from the lookup is written and checked at once, as a typed
+    // value is when its box is left: taken over when it passes, refused with
+    // the box's message (the box unchecked) when it does not.
+    void lookupFillsCodeAndName_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("found") << "01" << "销售部" << "" << "01";
+        QTest::newRow("refused by the check") << "09" << "仓储部" << "部门不存在!" << "09";
+    }
     void lookupFillsCodeAndName()
     {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFETCH(QString, tag);
         Form f(*conn_, options());
         HeaderBoxPanel &p = *f.panel;
+        QStringList applied;
+        p.applyValue = [&](int box) { applied << QString::number(box); };
         HeaderLookup asked;
-        p.lookup = [&](int, const HeaderLookup &ask, QString &code, QString &name) {
+        p.lookup = [&](int, const HeaderLookup &ask, QString &c, QString &n) {
             asked = ask;
-            code = "01";
-            name = "销售部";
+            c = code;
+            n = name;
             return true;
         };
         p.setText(1, " 销 ");
-        p.openLookup(1);
+        {
+            TestDialogScript script;
+            if (!message.isEmpty())
+                script.message(message);
+            p.openLookup(1);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
         QCOMPARE(asked.helpCode, "bm");
         QCOMPARE(asked.text, "销");
-        QCOMPARE(p.text(1), "销售部");
-        QCOMPARE(p.tag(1), "01");
-        QVERIFY(!p.isChecked(1));                                 // checked again on leaving
+        QCOMPARE(p.text(1), name);
+        QCOMPARE(p.tag(1), tag);
+        QCOMPARE(p.isChecked(1), message.isEmpty());
+        QCOMPARE(applied, message.isEmpty() ? QStringList{"1"} : QStringList{});
         p.openLookup(0);                                          // no lookup: nothing asked
         QCOMPARE(p.text(0), "");
+    }
+
+    // The document's date box refuses an empty text at every check, changed
+    // or not, with its message and the focus kept; disabled it refuses
+    // without a message.
+    void emptyDateBox()
+    {
+        HeaderBoxOptions o = options();
+        o.dateBox = 2;
+        o.dateEmptyMessage = "日期不能为空!";
+        Form f(*conn_, o);
+        HeaderBoxPanel &p = *f.panel;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QVERIFY(p.isChecked(2));                                  // unchanged since the boxes were built
+        f.field(2)->setFocus();
+        {
+            TestDialogScript script;
+            script.message("日期不能为空!");
+            f.field(3)->setFocus();                              // leaving it
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(f.field(2)->hasFocus());
+        {
+            TestDialogScript script;
+            script.message("日期不能为空!");
+            QVERIFY(!p.checkAll());                               // saving
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        p.box(2)->setEnabled(false);
+        QVERIFY(!p.checkBox(2));                                  // no message: none was scripted
+        p.box(2)->setEnabled(true);
+        p.box(2)->setText("2024-3-5");
+        QVERIFY(p.checkBox(2));
+        QCOMPARE(p.text(2), "2024-03-05");
     }
 
     // Designed boxes keep their places; one lookup button follows the focus.

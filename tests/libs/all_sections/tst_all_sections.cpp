@@ -162,8 +162,11 @@ class TstAllSections : public QObject, public test::LibraryFixture
         library.Zxxymk(k.key);
         QStringList shown = script.windows;
         // What the function showed; closing a window it left open may ask the window's own
-        // question (a new document not saved), which is answered and not counted.
-        const QStringList raised = script.messages;
+        // question (a new document not saved), which is answered and not counted. A document
+        // window opened on this account set, which has no warehouse nor material, says first
+        // which base data it lacks: the window's own notice, not counted either.
+        QStringList raised = script.messages;
+        raised.removeIf([](const QString& m) { return m.contains(QStringLiteral("请先设置以下基础资料")); });
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!before.contains(w) && w->isVisible()) {
                 shown << QString::fromLatin1(w->metaObject()->className());

@@ -169,6 +169,8 @@ private slots:
             // function then ends complete.
             const QString window = key == QLatin1String("Kf_StockIn") ? QStringLiteral("KF_FrmStockIn")
                                                                       : QStringLiteral("KF_FrmMateOut");
+            // This account set has no warehouse nor material: opening says so first.
+            script.message(QStringLiteral("请先设置以下基础资料"));
             script.form(window, [](QWidget& w) { w.close(); });
             script.message(QStringLiteral("单据尚未保存,是否退出?"));
             created.instance->Zxxymk(key);
@@ -178,7 +180,9 @@ private slots:
         }
         if (key == QLatin1String("Kf_PDD")) {
             // The stock count opens modeless on a new count (its right checked and logged
-            // again) and the function ends complete; closing it unsaved asks first.
+            // again), saying first which base data is missing, and the function ends
+            // complete; closing it unsaved asks first.
+            script.message(QStringLiteral("请先设置以下基础资料"));
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QWidget* count = nullptr;
