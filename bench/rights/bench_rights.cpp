@@ -6,7 +6,7 @@
 #include "common/frame/library_frame.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
-#include "sysadmin/rights/rights_forms.h"
+#include "common/rights/rights_forms.h"
 #include "tests/support/installation.h"
 
 #include <QApplication>

@@ -99,15 +99,16 @@ LookupContext LookupContext::of(const LibraryFrame &frame)
     return c;
 }
 
-BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition)
+BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition,
+                           const QString &conditionMarker)
 {
     BoundQuery q;
     q.sql.reserve(storedSql.size());
     for (int i = 0; i < storedSql.size(); ++i) {
-        if (storedSql.at(i) == QLatin1Char('!') && i + 1 < storedSql.size() && storedSql.at(i + 1) == QLatin1Char('#')) {
+        if (!conditionMarker.isEmpty() && QStringView(storedSql).mid(i).startsWith(conditionMarker)) {
             q.sql += QLatin1Char('?');
             q.params.append(condition.trimmed());
-            ++i;
+            i += int(conditionMarker.size()) - 1;
         } else if (storedSql.at(i) == QLatin1Char('@')) {
             q.sql += QLatin1Char('?');
             q.params.append(seed.trimmed() + QLatin1Char('%'));
@@ -248,7 +249,7 @@ bool XT_TybmczFrm::load(QString *why)
 
 BoundQuery XT_TybmczFrm::listQuery() const
 {
-    BoundQuery q = bindLookupQuery(m_baseQuery, m_request.seed, m_request.condition);
+    BoundQuery q = bindLookupQuery(m_baseQuery, m_request.seed, m_request.condition, m_profile.conditionMarker);
     if (m_narrowWords.isEmpty())
         return q;
     // The listed query stays whole as a subquery; each word must stand in its code or its name.

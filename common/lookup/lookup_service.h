@@ -60,6 +60,7 @@ struct LookupProfile
     QString prompt = QStringLiteral("请输入编码或名称:");
     QString loadError = QStringLiteral("此字段编码参照调入时出现错误!");
     QString comboBlank = QStringLiteral(" ");  // first item of a list with blankFirst 1
+    QString conditionMarker = QStringLiteral("!#");   // marker of the condition value in a stored query
     bool hasCalendar = true;                   // without: kind 1 raises an error
     bool quietErrors = false;                  // errors while a window opens end the call quietly
     CalendarOptions calendar = CalendarOptions::forBuild(CalendarBuild::BaseData);
@@ -104,10 +105,13 @@ struct LookupResult
     bool chosen() const { return !code.isEmpty(); }
 };
 
-// The stored query with its "@" and "!#" markers turned into "?" and the
-// values bound in their order: "@" is the trimmed seed plus "%", "!#" the
-// trimmed condition. The query's text is never given a typed value.
-BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition);
+// The stored query with its "@" and condition markers turned into "?" and
+// the values bound in their order: "@" is the trimmed seed plus "%", the
+// condition marker ("!#" in the general lookup, "#" in the warehouse
+// library's fixed-order lookup) the trimmed condition. The query's text is
+// never given a typed value.
+BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition,
+                           const QString &conditionMarker = QStringLiteral("!#"));
 
 // The code lookup window ("通用编码参照表" until its definition names it).
 class XT_TybmczFrm : public QDialog

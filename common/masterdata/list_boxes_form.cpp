@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QGroupBox>
 #include <QLocale>
@@ -207,7 +208,12 @@ void ListBoxesForm::SelectName(const QString& name)
         loadedName_ = LrText[0]->text().trimmed();
         entryMode_ = 0;
     } catch (const DbError& e) {
-        message(e.text(), 1);
+        // A failed selection has a box of its own: title "提示", the error's
+        // number behind "8004-" (two minus signs for the data layer's
+        // negative numbers), then its description on a line of its own.
+        ShowMsg(QStringLiteral("提示"),
+                QStringLiteral("程序错误！错误代码(8004-%1)：\n%2").arg(QString::number(e.adoNumber()), e.text()),
+                kMsgOk, kIconError, this);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "libs/permissions/frm_log.h"
 
 #include "common/frame/library_frame.h"
+#include "common/frame/wait_notice.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -94,6 +95,7 @@ void Frm_Log::Del()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        WaitNotice wait(QStringLiteral("正在删除所列日志,请等待........"), this);
         // The rows listed, and only those, in one transaction.
         Connection& conn = frame_.connection();
         Transaction tx(conn);

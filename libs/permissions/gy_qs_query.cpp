@@ -1,6 +1,7 @@
 #include "libs/permissions/gy_qs_query.h"
 
 #include "common/frame/library_frame.h"
+#include "common/frame/wait_notice.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
@@ -124,6 +125,7 @@ void Gy_QsQueryList::showQuery()
 void Gy_QsQueryList::runQuery()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitNotice wait(QStringLiteral("数据正在处理中,请稍侯..."), this);
     CxbbGrid->setRedraw(false);
     try {
         Connection& conn = frame_.connection();

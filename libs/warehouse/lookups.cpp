@@ -18,6 +18,8 @@ LookupProfile fixedOrderProfile(const LibraryFrame& frame)
 {
     LookupProfile p = LookupProfile::of(frame);
     p.headerSorts = false;
+    // Its statements take the condition value at a bare "#".
+    p.conditionMarker = QStringLiteral("#");
     return p;
 }
 

@@ -12,7 +12,7 @@
 // Nothing in the library opens them yet; a caller uses them as it uses
 // ShowHelpForm:
 //
-//   frame.handOver().condition = "01";                       // "!#" of the statement
+//   frame.handOver().condition = "01";                       // "#" of the statement
 //   const qorv::LookupResult r = qorv::stockvale::ShowFixedOrderLookup(frame, "KF_Help", typed);
 //
 //   frame.handOver().condition = itemClass;                  // the item class

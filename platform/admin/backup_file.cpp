@@ -57,12 +57,18 @@ bool syncPath(const QString& path, bool directory) {
 }  // namespace
 
 int sweepStalePendingFiles(const QString& folder, int minimumAgeSeconds) {
+  // A temporary file, and what the database engine keeps beside it while it
+  // writes: its rollback journal or log (".<name>.<n>.part-journal").
   static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.part$"));
+  static const QRegularExpression sidePattern(QStringLiteral("^(\\..+\\.[0-9a-f]{8}\\.part)(-wal|-shm|-journal)$"));
   const QDateTime youngest = QDateTime::currentDateTimeUtc().addSecs(-minimumAgeSeconds);
   int removed = 0;
-  const QFileInfoList entries =
-      QDir(folder).entryInfoList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-  for (const QFileInfo& entry : entries) {
+  const QDir dir(folder);
+  const auto entries = [&dir] {
+    return dir.entryInfoList({QStringLiteral(".*.part"), QStringLiteral(".*.part-*")},
+                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+  };
+  for (const QFileInfo& entry : entries()) {
     // A file just made is locked a moment later: leave it its moment.
     if (!pattern.match(entry.fileName()).hasMatch() || entry.lastModified().toUTC() > youngest) continue;
     const QByteArray path = QFile::encodeName(entry.absoluteFilePath());
@@ -72,6 +78,14 @@ int sweepStalePendingFiles(const QString& folder, int minimumAgeSeconds) {
     // writer is gone.
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0) ++removed;
     ::close(fd);
+  }
+  // What stood beside a temporary file goes once that file is gone: nobody
+  // holds a lock on these, but their temporary file lives as long as its writer.
+  for (const QFileInfo& entry : entries()) {
+    const QRegularExpressionMatch m = sidePattern.match(entry.fileName());
+    if (!m.hasMatch() || entry.lastModified().toUTC() > youngest) continue;
+    if (QFileInfo::exists(dir.filePath(m.captured(1)))) continue;
+    if (::unlink(QFile::encodeName(entry.absoluteFilePath()).constData()) == 0) ++removed;
   }
   return removed;
 }

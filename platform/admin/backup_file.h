@@ -10,8 +10,9 @@
 //   pending.commit(qorv::PendingFile::Replace); // fsync, then rename over the target
 //
 // A PendingFile that is not committed removes its temporary file. One whose
-// program was killed leaves it behind; the next PendingFile in that folder
-// removes it (sweepStalePendingFiles).
+// program was killed leaves it behind, with whatever the engine kept beside
+// it; the next PendingFile in that folder removes them, and so does the next
+// administrator connection for the data folder (sweepStalePendingFiles).
 
 #include <QString>
 
@@ -29,7 +30,9 @@ QString backupFormatName(BackupFormat f);
 
 // Removes the temporary files (".<name>.<8 hex digits>.part") in `folder`
 // whose PendingFile is gone: its program holds a lock on the file while it
-// lives. Files younger than `minimumAgeSeconds` stay. Returns how many went.
+// lives. The engine's files beside such a file (".part-journal", ".part-wal",
+// ".part-shm") go once their temporary file is gone. Files younger than `minimumAgeSeconds`
+// stay. Returns how many went.
 int sweepStalePendingFiles(const QString& folder, int minimumAgeSeconds = 10);
 
 class PendingFile {

@@ -270,7 +270,7 @@ void PgServerAdmin::backupDatabase(const QString& name, const QString& file, Rep
   pending.commit(mode == Replace ? PendingFile::Replace : PendingFile::KeepExisting);
 }
 
-void PgServerAdmin::restoreDatabase(const QString& file, const QString& name, ReplaceMode mode) {
+void PgServerAdmin::restoreDatabase(const QString& file, const QString& name, ReplaceMode mode, const QString&) {
   const QString physical = physicalName(name);
   const BackupFormat format = detectBackupFormat(file);
   if (format == BackupFormat::Missing)

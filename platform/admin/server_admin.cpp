@@ -1,5 +1,6 @@
 #include "platform/admin/server_admin.h"
 
+#include "platform/admin/backup_file.h"
 #include "platform/admin/server_admin_engines.h"
 #include "platform/db/names.h"
 #include "platform/db/schema.h"
@@ -107,6 +108,9 @@ std::unique_ptr<ServerAdmin> ServerAdmin::connect(const QString& server, const Q
     throw DbError(DbError::LoginRefused, QStringLiteral("login failed for user \"%1\"").arg(login));
   if (!master.isSuperuser(login))
     throw DbError(DbError::Other, QStringLiteral("login \"%1\" may not administer the server").arg(login));
+  // What killed restores left in the data folder goes, as the server's
+  // scratch databases do at an administrator connection.
+  sweepStalePendingFiles(settings.dataFolder);
   return std::make_unique<SqliteServerAdmin>(settings, server.trimmed(), login, password);
 }
 

@@ -107,7 +107,11 @@ class ServerAdmin {
   // Restores a backup file as the database `name`. Without Replace an existing
   // database of that name is refused; with Replace it is swapped only after the
   // restore has succeeded (postgresql: its sessions are ended then).
-  virtual void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode = KeepExisting) = 0;
+  // `folder`: where a new database's files go (sqlite: the file of a
+  // database restored under a new name; empty: the data folder). The
+  // PostgreSQL server keeps its files where it keeps them.
+  virtual void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode = KeepExisting,
+                               const QString& folder = QString()) = 0;
   // Reads what a backup file holds without restoring it.
   BackupInfo inspectBackup(const QString& file);
 

@@ -18,7 +18,7 @@ class SqliteServerAdmin final : public ServerAdmin {
   void createDatabase(const QString& name) override;
   void dropDatabase(const QString& name) override;
   void backupDatabase(const QString& name, const QString& file, ReplaceMode mode) override;
-  void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode) override;
+  void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode, const QString& folder) override;
   void createLogin(const QString& login, const QString& password, bool superuser) override;
   bool loginExists(const QString& login) override;
   bool checkLogin(const QString& login, const QString& password) override;
@@ -45,7 +45,7 @@ class PgServerAdmin final : public ServerAdmin {
   void createDatabase(const QString& name) override;
   void dropDatabase(const QString& name) override;
   void backupDatabase(const QString& name, const QString& file, ReplaceMode mode) override;
-  void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode) override;
+  void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode, const QString& folder) override;
   void createLogin(const QString& login, const QString& password, bool superuser) override;
   bool loginExists(const QString& login) override;
   bool checkLogin(const QString& login, const QString& password) override;

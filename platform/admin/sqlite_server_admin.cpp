@@ -109,8 +109,19 @@ void SqliteServerAdmin::backupDatabase(const QString& name, const QString& file,
   pending.commit(mode == Replace ? PendingFile::Replace : PendingFile::KeepExisting);
 }
 
-void SqliteServerAdmin::restoreDatabase(const QString& file, const QString& name, ReplaceMode mode) {
-  const QString target = fileOf(name);
+void SqliteServerAdmin::restoreDatabase(const QString& file, const QString& name, ReplaceMode mode,
+                                        const QString& folder) {
+  // A new database goes into the folder asked for; one replaced stays where it is.
+  QString target = fileOf(name);
+  QString ownFolder;
+  if (!folder.trimmed().isEmpty() && !databaseExists(name) &&
+      QFileInfo(folder.trimmed()).canonicalFilePath() != QFileInfo(settings_.dataFolder).canonicalFilePath()) {
+    if (!QFileInfo(folder.trimmed()).isDir())
+      throw DbError(DbError::Other,
+                    QStringLiteral("folder does not exist: %1").arg(QDir::toNativeSeparators(folder.trimmed())));
+    ownFolder = QFileInfo(folder.trimmed()).absoluteFilePath();
+    target = QDir(ownFolder).filePath(QFileInfo(target).fileName());
+  }
   switch (detectBackupFormat(file)) {
     case BackupFormat::SQLite:
       break;
@@ -203,7 +214,7 @@ void SqliteServerAdmin::restoreDatabase(const QString& file, const QString& name
     }
     for (const auto& entry : std::as_const(setAside)) QFile::remove(entry.second);
   }
-  master_.addDatabase(name);
+  master_.addDatabase(name, ownFolder);
 }
 
 void SqliteServerAdmin::createLogin(const QString& login, const QString& password, bool superuser) {

@@ -328,7 +328,7 @@ Connection Connection::open(const ConnectionText &text, const QString &user, con
             throw DbError(DbError::LoginRefused,
                           QStringLiteral("Login '%1' may not open the database \"master\": only an administrator may.")
                               .arg(user.trimmed()));
-        const QString path = master ? masterFile.path() : settings.sqliteDatabasePath(database);
+        const QString path = master ? masterFile.path() : masterFile.databaseFile(database);
         if (!QFileInfo::exists(path))
             throw DbError(DbError::DatabaseMissing,
                           QStringLiteral("Cannot open database \"%1\" requested by the login.").arg(database));

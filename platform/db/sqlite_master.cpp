@@ -19,7 +19,8 @@ const char *const createLogins =
 const char *const createDatabases =
     "CREATE TABLE IF NOT EXISTS qorv_databases ("
     " name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,"
-    " created DATETIME NOT NULL DEFAULT (datetime('now', 'localtime')))";
+    " created DATETIME NOT NULL DEFAULT (datetime('now', 'localtime')),"
+    " folder TEXT)";
 
 } // namespace
 
@@ -28,7 +29,22 @@ SqliteMaster::SqliteMaster(const InstallSettings &settings) : m_settings(setting
 QString SqliteMaster::path() const { return m_settings.sqliteMasterPath(); }
 bool SqliteMaster::exists() const { return QFileInfo::exists(path()); }
 
-QString SqliteMaster::databaseFile(const QString &name) const { return m_settings.sqliteDatabasePath(name); }
+QString SqliteMaster::databaseFile(const QString &name) const
+{
+    const QString inDataFolder = m_settings.sqliteDatabasePath(name);
+    if (!exists())
+        return inDataFolder;
+    QString folder;
+    try {
+        Connection c = Connection::openSqliteFile(path(), false);
+        folder = c.scalar(QStringLiteral("SELECT folder FROM qorv_databases WHERE name = ?"), {name.trimmed()})
+                     .toString()
+                     .trimmed();
+    } catch (const DbError &) {
+        // A master file made before databases could lie elsewhere.
+    }
+    return folder.isEmpty() ? inDataFolder : QDir(folder).filePath(QFileInfo(inDataFolder).fileName());
+}
 
 void SqliteMaster::createIfMissing()
 {
@@ -37,6 +53,12 @@ void SqliteMaster::createIfMissing()
     Connection c = Connection::openSqliteFile(path(), true);
     c.exec(QString::fromLatin1(createLogins));
     c.exec(QString::fromLatin1(createDatabases));
+    // A master file made before databases could lie outside the data folder.
+    bool hasFolder = false;
+    for (const Row &r : c.query(QStringLiteral("PRAGMA table_info(qorv_databases)")))
+        hasFolder = hasFolder || r.string(QStringLiteral("name")).compare(QLatin1String("folder"), Qt::CaseInsensitive) == 0;
+    if (!hasFolder)
+        c.exec(QStringLiteral("ALTER TABLE qorv_databases ADD COLUMN folder TEXT"));
 }
 
 namespace {
@@ -118,10 +140,12 @@ bool SqliteMaster::hasDatabase(const QString &name) const
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM qorv_databases WHERE name = ?"), {name.trimmed()}).toInt() > 0;
 }
 
-void SqliteMaster::addDatabase(const QString &name)
+void SqliteMaster::addDatabase(const QString &name, const QString &folder)
 {
     Connection c = openMaster(path());
-    c.exec(QStringLiteral("INSERT OR IGNORE INTO qorv_databases (name) VALUES (?)"), {name.trimmed()});
+    const QString f = folder.trimmed();
+    c.exec(QStringLiteral("INSERT OR IGNORE INTO qorv_databases (name, folder) VALUES (?, ?)"),
+           {name.trimmed(), f.isEmpty() ? QVariant() : QVariant(f)});
 }
 
 void SqliteMaster::removeDatabase(const QString &name)

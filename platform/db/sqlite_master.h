@@ -43,10 +43,12 @@ public:
     // The databases of the installation, by the names the suite gave them.
     QStringList databases() const;
     bool hasDatabase(const QString &name) const;
-    // Records a database (no-op when already listed).
-    void addDatabase(const QString &name);
+    // Records a database (no-op when already listed); `folder` names where its
+    // file lies when that is not the data folder.
+    void addDatabase(const QString &name, const QString &folder = QString());
     void removeDatabase(const QString &name);
-    // The file of a database: <DataFolder>/<prefix+lower(name)>.db
+    // The file of a database: <prefix+lower(name)>.db in the folder recorded for
+    // it, else in the data folder.
     QString databaseFile(const QString &name) const;
 
 private:

@@ -33,15 +33,6 @@ int ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent)
     return qorv::ShowMsg(kTitle, prompt, kind, iconKind, parent);
 }
 
-QString TextAfterLastDot(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return QString();
-    const int dot = t.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? t : t.mid(dot + 1);
-}
-
 LoadResult LoadLoginValues(QWidget* parent)
 {
     LoadResult result;

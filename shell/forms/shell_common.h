@@ -61,9 +61,6 @@ Connection openSuiteConnection(const QString& connectionText);
 // The shell's message box (caption "Pramblet").
 int ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent = nullptr);
 
-// The text after the last "." of the trimmed text (the whole text without one).
-QString TextAfterLastDot(const QString& text);
-
 // Reads the stored login values back into the login record and reopens
 // AccountSetConnection on them. The operator, his label and his role come from
 // the login's session row in the account set (token XtSession), never from the

@@ -127,9 +127,10 @@ void Frm_Newdatabase::LoadNewSetDefaults()
 
     // The creation reports the server's state; the name is proposed anyway.
     Text1[2]->setText(proposeDatabaseName());
-    const QString folder = QDir::toNativeSeparators(programDir());
-    Text1[4]->setText(folder);
-    Text1[3]->setText(folder);
+    // The account set's files go to the data folder unless another is picked;
+    // the template lies in the program's own folder.
+    Text1[4]->setText(defaultAccountSetFolder());
+    Text1[3]->setText(QDir::toNativeSeparators(programDir()));
 }
 
 void Frm_Newdatabase::showProperties(const QString& number, const QString& name, const QString& database,

@@ -155,7 +155,7 @@ void Frm_RestoerDatabase::Form_Load()
     for (int c : {ColDatabase, ColName, ColDate})
         List_data->resizeColumnToContents(c);
 
-    Text1[3]->setText(QDir::toNativeSeparators(programDir()));
+    Text1[3]->setText(defaultAccountSetFolder());
     Text1[1]->clear();
     Text1[2]->setText(proposeDatabaseName());
     if (List_data->topLevelItemCount() > 0) {

@@ -3,7 +3,9 @@
 #include "database/system/system_database.h"
 #include "platform/compat/codepage.h"
 #include "platform/db/schema.h"
+#include "platform/db/transaction.h"
 #include "platform/db/server_address.h"
+#include "platform/host/host.h"
 #include "platform/secrets/secrets.h"
 #include "platform/security/password_hash.h"
 #include "platform/settings/settings.h"
@@ -473,11 +475,25 @@ void recordAccountSet(Connection& sys, const QString& database, const QString& n
               databaseType.trimmed(), QStringLiteral("0"), QStringLiteral("XXXXXX有限公司"), 1, folder.trimmed()});
 }
 
+QString defaultAccountSetFolder()
+{
+    const InstallSettings settings = InstallSettings::current();
+    if (settings.engine == Engine::PostgreSql)
+        return QDir::toNativeSeparators(programDir());
+    return QDir::toNativeSeparators(QDir(settings.dataFolder).absolutePath());
+}
+
 void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
                        const QString& number, const QString& name, const QString& server,
                        const QString& databaseType, const QString& folder)
 {
-    admin.restoreDatabase(backupFile, database, ServerAdmin::KeepExisting);
+    {
+        // A value the table refuses (a folder too long for it) stops the
+        // creation before anything is restored into that folder.
+        Transaction probe(sys);
+        recordAccountSet(sys, database, number, name, server, databaseType, folder);
+    }   // not committed: rolled back
+    admin.restoreDatabase(backupFile, database, ServerAdmin::KeepExisting, folder);
     try {
         recordAccountSet(sys, database, number, name, server, databaseType, folder);
     } catch (...) {

@@ -230,10 +230,17 @@ QString joinPath(const QString& folder, const QString& fileName);
 void recordAccountSet(Connection& sys, const QString& database, const QString& number, const QString& name,
                       const QString& server, const QString& databaseType, const QString& folder);
 
+// The folder a new account set's files go to unless the user picks another:
+// the installation's data folder. On PostgreSQL the server keeps the files
+// where it keeps them; the folder (the program's own) is recorded only.
+QString defaultAccountSetFolder();
+
 // Restores `backupFile` as the new database `database` (never over an existing
-// one) and records it with recordAccountSet. A database restored but not
-// recorded would be lost to the program: it is dropped again (a failing drop
-// is passed over) and the error goes on to the caller.
+// one), its files in `folder` (the embedded engine; the PostgreSQL server keeps
+// its files where it keeps them), and records it with recordAccountSet. A
+// database restored but not recorded would be lost to the program: it is
+// dropped again (a failing drop is passed over) and the error goes on to the
+// caller.
 void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
                        const QString& number, const QString& name, const QString& server,
                        const QString& databaseType, const QString& folder);

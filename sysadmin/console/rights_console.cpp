@@ -4,7 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "sysadmin/console/console_data.h"
-#include "sysadmin/rights/rights_forms.h"
+#include "sysadmin/console/xt_control.h"
 
 #include <QPointer>
 

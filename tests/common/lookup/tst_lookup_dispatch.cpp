@@ -14,12 +14,32 @@ class TstLookupDispatch : public QObject
 {
     Q_OBJECT
 private slots:
+    // "@" takes the seed as a prefix pattern, the condition marker the
+    // condition; the general lookup's marker is "!#", the fixed-order
+    // lookup's a bare "#".
+    void bindMarkers_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::newRow("general") << "SELECT a FROM t WHERE b LIKE @ AND c = !# OR d LIKE @" << "!#"
+                                 << "SELECT a FROM t WHERE b LIKE ? AND c = ? OR d LIKE ?"
+                                 << QVariantList({"x'; --%", "y", "x'; --%"});
+        QTest::newRow("fixed order") << "SELECT a FROM t WHERE b LIKE @ AND c = # OR e = #" << "#"
+                                     << "SELECT a FROM t WHERE b LIKE ? AND c = ? OR e = ?"
+                                     << QVariantList({"x'; --%", "y", "y"});
+        QTest::newRow("fixed order, no markers") << "SELECT a FROM t" << "#" << "SELECT a FROM t" << QVariantList();
+        QTest::newRow("general leaves a bare #") << "SELECT a FROM t WHERE c = #" << "!#"
+                                                 << "SELECT a FROM t WHERE c = #" << QVariantList();
+    }
     void bindMarkers()
     {
-        const BoundQuery q = bindLookupQuery("SELECT a FROM t WHERE b LIKE @ AND c = !# OR d LIKE @", " x'; -- ",
-                                             " y ");
-        QCOMPARE(q.sql, QString("SELECT a FROM t WHERE b LIKE ? AND c = ? OR d LIKE ?"));
-        QCOMPARE(q.params, QVariantList({"x'; --%", "y", "x'; --%"}));
+        QFETCH(QString, stored);
+        QFETCH(QString, marker);
+        const BoundQuery q = bindLookupQuery(stored, " x'; -- ", " y ", marker);
+        QTEST(q.sql, "sql");
+        QTEST(q.params, "params");
     }
 
     // Every library's calendar opens on the month of the start text's date,

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 #include "common/frame/library_frame.h"
 #include "libs/base/printparams/gy_print_kz.h"
 #include "libs/base/public_common.h"
@@ -126,6 +128,41 @@ private slots:
         pressDelete(w, QStringLiteral("24开横"), {QStringLiteral("请确认是否删除当前记录?")});
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetKaiZhi WHERE item_name = '24开横'"), 0);
         QVERIFY(!names(w).contains(QStringLiteral("24开横")));
+    }
+
+    // A selection that fails has its own box: "程序错误！错误代码(8004-"
+    // with the error's number, then the description; the boxes keep what
+    // they showed.
+    void selectError_data()
+    {
+        QTest::addColumn<bool>("paper");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("cut ways") << false << "Gy_printSetKaiZhi" << "对开";
+        QTest::newRow("raw paper sizes") << true << "Gy_printSetZhiDu" << "正度";
+    }
+    void selectError()
+    {
+        QFETCH(bool, paper);
+        QFETCH(QString, table);
+        QFETCH(QString, name);
+        std::unique_ptr<ListBoxesForm> w;
+        if (paper)
+            w = std::make_unique<Gy_setPaperGD>(*frame);
+        else
+            w = std::make_unique<Gy_printKZ>(*frame);
+        w->LrText[0]->setText(QStringLiteral("原样"));
+        conn->exec(QStringLiteral("ALTER TABLE %1 RENAME TO qorv_moved_away").arg(table));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("程序错误！错误代码(8004--"));
+            w->SelectName(name);
+            const bool finished = script.finished();
+            conn->exec(QStringLiteral("ALTER TABLE qorv_moved_away RENAME TO %1").arg(table));
+            QVERIFY2(finished, qPrintable(script.report()));
+        }
+        QCOMPARE(w->LrText[0]->text(), QStringLiteral("原样"));
+        QCOMPARE(w->entryMode(), 1);
     }
 
     // Refused values, in the order the boxes are checked; nothing is written.

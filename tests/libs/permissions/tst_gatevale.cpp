@@ -27,7 +27,9 @@
 #include "shell/forms/frm_main.h"
 #include "shell/forms/program_starter.h"
 #include "shell/forms/shell_common.h"
-#include "sysadmin/rights/rights_forms.h"
+#include "common/frame/wait_notice.h"
+#include "common/rights/rights_forms.h"
+#include "sysadmin/console/xt_control.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 
@@ -231,6 +233,11 @@ private slots:
         QCOMPARE(log->ListView1->item(2, 6)->text(), QStringLiteral("进入"));
         delete log;
 
+        QStringList notices;
+        WaitNotice::setShownHook([&](const WaitNotice& n) {
+            if (n.isVisible())
+                notices << n.text();
+        });
         {
             TestDialogScript script;
             script.form<gatevale::Gy_QsQuery>([](gatevale::Gy_QsQuery& q) {
@@ -239,6 +246,8 @@ private slots:
             });
             gatevale.Zxxymk("OpAcc_QR_Role");
         }
+        WaitNotice::setShownHook({});
+        QCOMPARE(notices, QStringList{"数据正在处理中,请稍侯..."});   // while the grid was filled
         QPointer<gatevale::Gy_QsQueryList> query =
             qobject_cast<gatevale::Gy_QsQueryList*>(gatevale::openWindow("OpAcc_QR_Role"));
         QVERIFY(query);
@@ -410,9 +419,18 @@ private slots:
         conn->exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList, SystemName, State) "
                                   "VALUES ('071', '职员设置', '基础数据', '进入')"));
         {
+            // The wait notice stands while the rows go, and goes with them.
+            QStringList notices;
+            WaitNotice::setShownHook([&](const WaitNotice& n) {
+                if (n.isVisible())
+                    notices << n.text();
+            });
             TestDialogScript script;
             script.message("你是否要删除这些日志？", kAnswerYes);
             log.Del();
+            WaitNotice::setShownHook({});
+            QCOMPARE(notices, QStringList{"正在删除所列日志,请等待........"});
+            QVERIFY(log.findChildren<WaitNotice*>().isEmpty());
         }
         // The rows listed went; the rows written after the listing stay and are listed now.
         QStringList left;

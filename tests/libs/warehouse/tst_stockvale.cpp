@@ -516,14 +516,15 @@ private slots:
     }
 
     // The fixed-order lookup lists the rows in the statement's order, never
-    // sorts on a title click, and hands the chosen row back.
+    // sorts on a title click, takes the handed condition at its "#" marker
+    // and hands the chosen row back.
     void fixedOrderLookup()
     {
         conn->exec("DELETE FROM xt_tyhelp WHERE help_code = 'KF_Fixed'");
         conn->exec("DELETE FROM xt_grid WHERE Grid_Code = 'KF_FixedGrid'");
         conn->exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, "
                    "help_name) VALUES ('KF_Fixed', 'KF_FixedGrid', 'SELECT ItemCode, ItemName FROM cwzz_item "
-                   "WHERE ItemClassCode = !# ORDER BY ItemCode DESC', '001', '002', 0, '项目')");
+                   "WHERE ItemClassCode = # ORDER BY ItemCode DESC', '001', '002', 0, '项目')");
         conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) "
                    "VALUES ('KF_FixedGrid', '000', 0, 1, 1)");
         conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
@@ -534,6 +535,8 @@ private slots:
         for (const char* code : {"0101", "0102", "0103"})
             conn->exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ItemCode, ItemName) VALUES ('01', ?, ?)"),
                        {code, QStringLiteral("项目") + code});
+        conn->exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ItemCode, ItemName) VALUES ('02', '0201', "
+                                  "'其他类')"));
         QString error;
         QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
         LibraryFrame& f = stockvale::stockvaleFrame();
@@ -543,6 +546,7 @@ private slots:
         TestDialogScript script;
         script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) {
             Grid& g = *d.CzxsGrid();
+            QCOMPARE(g.rows(), g.fixedRows() + 3);   // the items of class "01" only
             QCOMPARE(g.textMatrix(g.fixedRows(), 1), QStringLiteral("0103"));
             QCOMPARE(g.textMatrix(g.fixedRows() + 2, 1), QStringLiteral("0101"));
             g.setRow(g.fixedRows() + 1);

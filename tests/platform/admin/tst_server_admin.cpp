@@ -142,6 +142,7 @@ class TestServerAdmin : public QObject {
   void killedReplaceRestoreKeepsOldDatabase_data();
   void killedReplaceRestoreKeepsOldDatabase();
   void stalePartFilesSwept();
+  void killedRestoreLeftoversSweptAtConnection();
 };
 
 void TestServerAdmin::createListDrop() {
@@ -934,16 +935,25 @@ void TestServerAdmin::killedReplaceRestoreKeepsOldDatabase() {
 }
 
 // Temporary backup files whose program is gone are removed at the next
-// backup into that folder; one still being written stays.
+// backup into that folder, with the engine's journals beside them; one still
+// being written stays, and so does its journal.
 void TestServerAdmin::stalePartFilesSwept() {
   QTemporaryDir dir;
   const QString stale = dir.filePath(QStringLiteral(".DB1.bak.0badc0de.part"));
   writeFile(stale, "half a backup");
+  const QString staleJournal = stale + QStringLiteral("-journal");
+  writeFile(staleJournal, "its journal");
+  const QString orphanJournal = dir.filePath(QStringLiteral(".DB3.bak.12345678.part-journal"));
+  writeFile(orphanJournal, "a journal whose file went earlier");
   const QString other = dir.filePath(QStringLiteral("notes.part"));
   writeFile(other, "not ours");
+  const QString otherJournal = dir.filePath(QStringLiteral("notes.part-journal"));
+  writeFile(otherJournal, "not ours either");
   auto live = std::make_unique<PendingFile>(dir.filePath(QStringLiteral("DB2.bak")));
+  const QString liveJournal = live->path() + QStringLiteral("-journal");
+  writeFile(liveJournal, "being written");
   const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
-  for (const QString& path : {stale, other, live->path()}) {
+  for (const QString& path : {stale, staleJournal, orphanJournal, other, otherJournal, live->path(), liveJournal}) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
     QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
@@ -951,12 +961,38 @@ void TestServerAdmin::stalePartFilesSwept() {
   {
     PendingFile next(dir.filePath(QStringLiteral("DB1.bak")));
     QVERIFY(!QFileInfo::exists(stale));
+    QVERIFY(!QFileInfo::exists(staleJournal));
+    QVERIFY(!QFileInfo::exists(orphanJournal));
     QVERIFY(QFileInfo::exists(live->path()));
+    QVERIFY(QFileInfo::exists(liveJournal));
     QVERIFY(QFileInfo::exists(other));
+    QVERIFY(QFileInfo::exists(otherJournal));
   }
   const QString livePath = live->path();
   live.reset();
   QVERIFY(!QFileInfo::exists(livePath));
+}
+
+// What a killed restore left in the data folder of the embedded engine goes
+// at the next administrator connection, as the server's scratch databases do.
+void TestServerAdmin::killedRestoreLeftoversSweptAtConnection() {
+  Installation inst;
+  if (inst.isPostgres()) QSKIP("the data folder is the embedded engine's");
+  QVERIFY(QDir().mkpath(inst.settings().dataFolder));
+  const QDir data(inst.settings().dataFolder);
+  const QString part = data.filePath(QStringLiteral(".dbkilled.db.0badc0de.part"));
+  const QString journal = part + QStringLiteral("-journal");
+  writeFile(part, "half a database");
+  writeFile(journal, "its journal");
+  const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+  for (const QString& path : {part, journal}) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+  auto next = ServerAdmin::connect(inst.server(), inst.adminUser(), inst.adminPassword(), inst.settings());
+  QVERIFY(!QFileInfo::exists(part));
+  QVERIFY(!QFileInfo::exists(journal));
 }
 
 namespace {

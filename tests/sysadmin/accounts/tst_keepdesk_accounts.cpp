@@ -224,6 +224,49 @@ private slots:
         QVERIFY(acc.scalar("SELECT COUNT(*) FROM Gy_Czygl").toInt() >= 1);
     }
 
+    // "帐套保存路径" shows where the account set's files go; a folder picked
+    // there receives them (the embedded engine), the suite opens the account
+    // set from it and dropping it removes the file there. On PostgreSQL the
+    // server keeps the files; the folder is recorded.
+    void newAccountSetInPickedFolder()
+    {
+        Session s;
+        QTemporaryDir elsewhere;
+        Frm_Newdatabase dlg;
+        const QString db = dlg.Text1[2]->text();
+        const bool sqlite = s.inst.settings().engine == Engine::Sqlite;
+        if (sqlite)
+            QCOMPARE(QDir::fromNativeSeparators(dlg.Text1[4]->text()),
+                     QDir(s.inst.settings().dataFolder).absolutePath());
+        dlg.Text1[0]->setText("07");
+        dlg.Text1[1]->setText(QStringLiteral("七厂"));
+        {
+            TestDialogScript script;
+            script.form<Frm_Path>([&](Frm_Path& picker) {
+                picker.Text1->clear();
+                picker.Text1->insert(elsewhere.path());
+                click(picker.cmdOK);
+            });
+            click(dlg.Command2);
+        }
+        click(dlg.Cmd_CreatNew);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(s.sys().scalar("SELECT filepath FROM KeepSystem_DataBases WHERE DataBasesName = ?", {db}).toString(),
+                 elsewhere.path());
+        const QString file = QDir(elsewhere.path()).filePath(QFileInfo(s.inst.settings().sqliteDatabasePath(db)).fileName());
+        if (sqlite) {
+            QVERIFY(QFileInfo::exists(file));
+            QVERIFY(!QFileInfo::exists(s.inst.settings().sqliteDatabasePath(db)));
+        }
+        {
+            Connection acc = s.inst.openAsAdmin(db);
+            QVERIFY(acc.scalar("SELECT COUNT(*) FROM Gy_Czygl").toInt() >= 1);
+        }
+        s.inst.admin().dropDatabase(db);
+        QVERIFY(!s.inst.admin().databaseExists(db));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
     // Checks before the restore, in their order; nothing is created by a refused one.
     void newAccountSetRefused_data()
     {

@@ -243,8 +243,8 @@ private slots:
                                     {recordedFolder});
         Form_main main;
         QVERIFY(main.selectDatabase("DBB"));
-        if (shownFolder == QLatin1String("*"))
-            shownFolder = QDir::toNativeSeparators(programDir());
+        if (shownFolder == QLatin1String("*"))   // the new account set's default: where its files would go
+            shownFolder = defaultAccountSetFolder();
 
         TestDialogScript script;
         script.form<Frm_Newdatabase>([&](Frm_Newdatabase& f) {

@@ -11,7 +11,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/console/form_main.h"
-#include "sysadmin/rights/rights_forms.h"
+#include "sysadmin/console/xt_control.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;

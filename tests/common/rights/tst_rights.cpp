@@ -1,31 +1,53 @@
 // Groups, roles, operators and rights as Keepdesk's rights console keeps them.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
 
+#include "common/controls/color_inputs.h"
 #include "common/frame/library_frame.h"
+#include "common/lookup/lookup_service.h"
 #include "common/print/preview_window.h"
+#include "common/rights/older_scheme.h"
+#include "common/rights/rights_forms.h"
+#include "common/rights/rights_store.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/grid/grid.h"
 #include "platform/print/print_output.h"
 #include "platform/security/password_hash.h"
-#include "sysadmin/rights/older_scheme.h"
-#include "sysadmin/rights/rights_forms.h"
-#include "sysadmin/rights/rights_store.h"
+#include "sysadmin/console/xt_control.h"
 #include "tests/common/print/print_test_util.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
 using namespace qorv::rights;
+
+namespace {
+
+// A picture of `w` in the folder QORV_SHOT_DIR names, when it names one.
+void shot(QWidget& w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("QORV_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(100);   // the window lays itself out first
+    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
 
 class TstRights : public QObject
 {
@@ -218,6 +240,104 @@ private slots:
         deleteGroup(*conn, "150");
     }
 
+    // A box whose layout row has a lookup gets its lookup button, and F2 in
+    // it opens the lookup: the chosen code goes into the box, the name into
+    // its tag. Typed keys pass the box's data-type filter. Keepdesk paints a
+    // disabled box in the menu-bar colour; Gatevale's copy paints nothing.
+    void boxLookupsKeysAndColours_data()
+    {
+        QTest::addColumn<bool>("gatevale");
+        QTest::newRow("Keepdesk") << false;
+        QTest::newRow("Gatevale") << true;
+    }
+    void boxLookupsKeysAndColours()
+    {
+        QFETCH(bool, gatevale);
+        conn->exec("DELETE FROM xt_tyhelp WHERE help_code = 'QV_Roles'");
+        conn->exec("DELETE FROM xt_grid WHERE Grid_Code = 'QV_RolesGrid'");
+        conn->exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, "
+                   "help_name) VALUES ('QV_Roles', 'QV_RolesGrid', 'SELECT RoleCode, RoleName FROM Sys_Role ORDER BY "
+                   "RoleCode', '001', '002', 0, '角色')");
+        conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) "
+                   "VALUES ('QV_RolesGrid', '000', 0, 1, 1)");
+        conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
+                   "VALUES ('QV_RolesGrid', '001', 1, '编码', 'RoleCode', 1200)");
+        conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
+                   "VALUES ('QV_RolesGrid', '002', 2, '名称', 'RoleName', 1200)");
+        const RecordSet stored = conn->query(QStringLiteral(
+            "SELECT help_flag, help_type, help_code, show_code_name FROM Xt_text_input WHERE Text_Group_Code = "
+            "'OpAcc_BS_Group' AND text_index = 2"));
+        QCOMPARE(stored.count(), 1);
+        const Row& row = stored.first();
+        const QVariantList before{row.value(0), row.value(1), row.value(2), row.value(3)};
+        const QVariant typeBefore = conn->scalar(QStringLiteral(
+            "SELECT text_data_type FROM Xt_text_input WHERE Text_Group_Code = 'OpAcc_BS_Group' AND text_index = 0"));
+        conn->exec(QStringLiteral("UPDATE Xt_text_input SET help_flag = 1, help_type = 0, help_code = 'QV_Roles', "
+                                  "show_code_name = 0 WHERE Text_Group_Code = 'OpAcc_BS_Group' AND text_index = 2"));
+        conn->exec(QStringLiteral("UPDATE Xt_text_input SET text_data_type = 4 WHERE Text_Group_Code = "
+                                  "'OpAcc_BS_Group' AND text_index = 0"));
+        QCOMPARE(addGroup(*conn, "170", "查找组", ""), Saved::Ok);
+        RightsContext c = ctx();
+        c.gatevale = gatevale;
+        {
+            BS_Set_GroupFrm form(c);
+            form.show();
+            QVERIFY(form.Kvcommand1.value(2) && !form.Kvcommand1.value(0) && !form.Kvcommand1.value(1));
+            form.StartAdd();
+            form.LrText[0]->clear();
+            QTest::keyClicks(form.LrText[0], "a1-b2");
+            QCOMPARE(form.LrText[0]->text(), QStringLiteral("12"));
+
+            const auto chooseAdmin = [](XT_TybmczFrm& d) {
+                Grid& g = *d.CzxsGrid();
+                for (int r = g.fixedRows(); r < g.rows(); ++r)
+                    if (g.textMatrix(r, 1) == QLatin1String("000"))
+                        g.setRow(r);
+                d.ChooseRow();
+            };
+            {
+                TestDialogScript script;
+                script.form<XT_TybmczFrm>(chooseAdmin);
+                QTest::keyClick(form.LrText[2], Qt::Key_F2);
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            }
+            QCOMPARE(form.LrText[2]->text(), QStringLiteral("000"));
+            QCOMPARE(form.boxTag(2), QStringLiteral("系统管理员"));
+            shot(form, gatevale ? QStringLiteral("group_window_lookup_gatevale") : QStringLiteral("group_window_lookup"));
+            form.LrText[2]->clear();
+            {
+                TestDialogScript script;
+                script.form<XT_TybmczFrm>(chooseAdmin);
+                form.Kvcommand1[2]->click();
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            }
+            QCOMPARE(form.LrText[2]->text(), QStringLiteral("000"));
+
+            const QColor menuBar = QApplication::palette().color(QPalette::Button);
+            const QColor window = QApplication::palette().color(QPalette::Base);
+            QVERIFY(menuBar != window);
+            form.CancelEdit();
+            QVERIFY(form.selectCode("170"));
+            form.BeginModify();
+            shot(form, gatevale ? QStringLiteral("group_window_modify_gatevale") : QStringLiteral("group_window_modify"));
+            if (gatevale) {
+                for (QLineEdit* box : form.LrText)
+                    QVERIFY(!box->testAttribute(Qt::WA_SetPalette));
+            } else {
+                QCOMPARE(inputBackColor(form.LrText[0]), menuBar);
+                QCOMPARE(inputBackColor(form.LrText[1]), window);
+            }
+            form.CancelEdit();
+        }
+        deleteGroup(*conn, "170");
+        conn->exec(QStringLiteral("UPDATE Xt_text_input SET help_flag = ?, help_type = ?, help_code = ?, "
+                                  "show_code_name = ? WHERE Text_Group_Code = 'OpAcc_BS_Group' AND text_index = 2"),
+                   before);
+        conn->exec(QStringLiteral("UPDATE Xt_text_input SET text_data_type = ? WHERE Text_Group_Code = "
+                                  "'OpAcc_BS_Group' AND text_index = 0"),
+                   {typeBefore});
+    }
+
     // Adding through the window: the next code, the duplicate tests, a hash.
     void operatorAdd()
     {
@@ -260,6 +380,42 @@ private slots:
         }
         clearInstalledPrinters();
         QVERIFY2(text.contains(QStringLiteral("操作员设置")) && text.contains(QStringLiteral("乙")), qPrintable(text));
+    }
+
+    // An operator still named by other rows is not deleted: Keepdesk's window
+    // says so in its own words, Gatevale's copy in the frame's.
+    void operatorDeleteRefused_data()
+    {
+        QTest::addColumn<bool>("gatevale");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Keepdesk") << false << QStringLiteral("该编码已被使用,不能删除!");
+        QTest::newRow("Gatevale") << true << QStringLiteral("该编码已经被使用,不能删除!");
+    }
+    void operatorDeleteRefused()
+    {
+        QFETCH(bool, gatevale);
+        QFETCH(QString, message);
+        QCOMPARE(addOperator(*conn, "310", "仓管", "pw", "000", ""), Saved::Ok);
+        conn->exec(QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W310', '三一零库')"));
+        conn->exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('310', 'W310')"));
+        RightsContext c = ctx();
+        c.gatevale = gatevale;
+        {
+            BS_Set_OperatorFrm form(c);
+            QVERIFY(form.selectCode("310"));
+            form.show();
+            shot(form, gatevale ? QStringLiteral("operator_window_gatevale") : QStringLiteral("operator_window"));
+            TestDialogScript script;
+            script.message("请确认是否删除当前记录?", kAnswerOk);
+            script.message(message);
+            form.toolButton("sc")->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QVERIFY(form.selectCode("310"));   // the row stays
+        }
+        QCOMPARE(column("SELECT czybm FROM Gy_Czygl WHERE czybm = '310'"), QStringList{"310"});
+        conn->exec(QStringLiteral("DELETE FROM Gy_Whlimit WHERE czybm = '310'"));
+        conn->exec(QStringLiteral("DELETE FROM Gy_Warehouse WHERE WhCode = 'W310'"));
+        deleteOperator(*conn, "310");
     }
 
     // Ticking in the role rights tree; the save writes each key once and the
@@ -312,6 +468,38 @@ private slots:
         form.functions().reload(2);
         QCOMPARE(nodeOf(form.functions(), "Gy_Department")->checkState(0), Qt::Unchecked);
         QVERIFY(form.SQ->isEnabled());
+    }
+
+    // Roles stand under their department's node; a role without one (the
+    // template's 系统管理员) stands right under the root, in the role tree and
+    // in the sub-role tree, and no node is without a caption.
+    void roleTreeDepartments()
+    {
+        QCOMPARE(saveRole(*conn, true, "130", "库管", "", "仓库部", {}), Saved::Ok);
+        RS_Set_RoleFrm form(ctx());
+        QVERIFY(form.chooseRole("130"));
+        form.show();
+        shot(form, QStringLiteral("role_rights_tree"));
+        for (QTreeWidget* tree : {form.Trv_Role, form.Trv_SubRole}) {
+            QHash<QString, QTreeWidgetItem*> byCode;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                QVERIFY2(!(*it)->text(0).trimmed().isEmpty(), qPrintable(tree->objectName()));
+                byCode.insert((*it)->data(0, Qt::UserRole).toString(), *it);
+            }
+            QTreeWidgetItem* admin = byCode.value(QStringLiteral("000"));
+            QVERIFY(admin);
+            QCOMPARE(admin->text(0), QStringLiteral("系统管理员"));
+            QCOMPARE(admin->parent(), tree->topLevelItem(0));
+            QCOMPARE(admin->parent()->text(0), QStringLiteral("角色"));
+        }
+        QTreeWidgetItem* keeper = nullptr;
+        for (QTreeWidgetItemIterator it(form.Trv_Role); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("130"))
+                keeper = *it;
+        QVERIFY(keeper && keeper->parent());
+        QCOMPARE(keeper->parent()->text(0), QStringLiteral("仓库部"));
+        QCOMPARE(keeper->parent()->parent(), form.Trv_Role->topLevelItem(0));
+        deleteRole(*conn, "130");
     }
 
     // The console opens a window only for a key role "000" holds, and logs
@@ -389,6 +577,169 @@ private slots:
         s = dlg.rightsString();
         QVERIFY(holdsRight(s, f1) && !holdsRight(s, f1 + 1) && !holdsRight(s, f1 + 2));
         conn->exec(QStringLiteral("DELETE FROM Xt_xtgnb WHERE gnbm LIKE '97%'"));
+    }
+
+    // An edited user's password changes only through "修改密码": its dialog
+    // asks twice and refuses two different texts; cancelling it, or never
+    // opening it, keeps the stored password.
+    void olderUserPasswordChange_data()
+    {
+        QTest::addColumn<QString>("how");   // "untouched", "cancelled", "changed"
+        QTest::newRow("untouched") << "untouched";
+        QTest::newRow("cancelled") << "cancelled";
+        QTest::newRow("changed") << "changed";
+    }
+    void olderUserPasswordChange()
+    {
+        QFETCH(QString, how);
+        conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '402'"));
+        const QString old = hashPassword("old2");
+        conn->exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode) VALUES ('402', '丁', ?, '000')"),
+                   {old});
+        {
+            Frm_NewUser added(ctx(), Frm_NewUser::NewUser);
+            QVERIFY(added.Command4->isHidden());
+        }
+        Frm_NewUser dlg(ctx(), Frm_NewUser::EditUser, "402");
+        dlg.show();
+        QVERIFY(dlg.Command4->isVisible());
+        QVERIFY(!dlg.Password->isEnabled() && !dlg.Verify->isEnabled() && !dlg.UserCode->isEnabled());
+        QVERIFY(!dlg.Password->text().contains(old));
+        if (how == QLatin1String("changed"))
+            shot(dlg, QStringLiteral("user_properties"));
+        if (how != QLatin1String("untouched")) {
+            TestDialogScript script;
+            script.form<Form_Userpassword>([&](Form_Userpassword& f) {
+                QCOMPARE(f.windowTitle(), QStringLiteral("用户密码"));
+                if (how == QLatin1String("changed"))
+                    shot(f, QStringLiteral("user_password"));
+                f.Password->setText("new7");
+                f.Verify->setText("new8");
+                f.Command1->click();   // refused, the dialog stays
+                QVERIFY(f.isVisible());
+                f.Verify->setText(" new7 ");
+                (how == QLatin1String("changed") ? f.Command1 : f.Command2)->click();
+            });
+            script.message("口令验证错误!  ");
+            dlg.Command4->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(dlg.passwordChanged(), how == QLatin1String("changed"));
+        dlg.UserExplain->setText("说明");
+        QVERIFY(dlg.save());
+        QCOMPARE(column("SELECT Explain FROM Gy_Czygl WHERE czybm = '402'"), QStringList{"说明"});
+        if (how == QLatin1String("changed"))
+            QVERIFY(verifyPassword(stored("402"), "new7"));
+        else
+            QCOMPARE(stored("402"), old);
+        conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '402'"));
+    }
+
+    // The users and groups list: a right click opens the list's own pop-up
+    // menu and makes that list the one the commands act on; a double click
+    // shows the entry's properties; the toolbar's drop-down button carries
+    // the commands. The rights dialog's list offers "全选" and "取消".
+    void olderSchemeMenus()
+    {
+        conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '403'"));
+        conn->exec(QStringLiteral("DELETE FROM System_UserGroup WHERE GroupName = '菜单组'"));
+        conn->exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, RoleCode) VALUES ('403', '戊', '000')"));
+        conn->exec(QStringLiteral("INSERT INTO System_UserGroup (GroupName, Explain) VALUES ('菜单组', '')"));
+        Frm_GroupUser list(ctx());
+        list.show();
+        QStringList commands;
+        for (QAction* a : list.ToolMenu->actions())
+            commands << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(commands, (QStringList{"新增用户(&U)", "新增用户组(&G)", "-", "属性", "权限", "删除", "-", "刷新",
+                                        "关闭(&C)"}));
+        QCOMPARE(list.ToolButton->menu(), list.ToolMenu);
+
+        int userRow = -1, groupRow = -1;
+        for (int r = 0; r < list.ListView1->rowCount(); ++r)
+            if (list.ListView1->item(r, 0)->data(Qt::UserRole).toString() == QLatin1String("403"))
+                userRow = r;
+        for (int r = 0; r < list.ListView2->rowCount(); ++r)
+            if (list.ListView2->item(r, 0)->text() == QStringLiteral("菜单组"))
+                groupRow = r;
+        QVERIFY(userRow >= 0 && groupRow >= 0);
+
+        // The groups list's menu: its "属性" opens the group.
+        list.ListView1->setCurrentCell(userRow, 0);
+        list.ListView2->setCurrentCell(groupRow, 0);
+        emit list.ListView2->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(list.GroupMenu->isVisible());
+        QVERIFY(!list.userListActive());
+        shot(list, QStringLiteral("users_and_groups"));
+        shot(*list.GroupMenu, QStringLiteral("users_and_groups_group_menu"));
+        QStringList entries;
+        for (QAction* a : list.GroupMenu->actions())
+            entries << a->text();
+        QCOMPARE(entries, (QStringList{"添加", "属性", "权限", "删除"}));
+        {
+            TestDialogScript script;
+            script.form<Frm_NewUser>([](Frm_NewUser& d) {
+                QCOMPARE(d.GroupName->text(), QStringLiteral("菜单组"));
+                d.reject();
+            });
+            list.GroupMenu->findChild<QAction*>(QStringLiteral("GroupProperth"))->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        list.GroupMenu->hide();
+
+        // The users list's menu: its "权限" opens the user's rights.
+        emit list.ListView1->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(list.UserMenu->isVisible());
+        QVERIFY(list.userListActive());
+        {
+            TestDialogScript script;
+            script.form<Frm_Authorization>([](Frm_Authorization& d) {
+                QCOMPARE(d.windowTitle(), QStringLiteral("权限管理---戊(用户)"));
+                d.reject();
+            });
+            list.UserMenu->findChild<QAction*>(QStringLiteral("Authorization"))->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        list.UserMenu->hide();
+
+        // A double click on a group shows the group, on a user the user.
+        {
+            TestDialogScript script;
+            script.form<Frm_NewUser>([](Frm_NewUser& d) {
+                QCOMPARE(d.GroupName->text(), QStringLiteral("菜单组"));
+                d.reject();
+            });
+            emit list.ListView2->cellDoubleClicked(groupRow, 0);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        {
+            TestDialogScript script;
+            script.form<Frm_NewUser>([](Frm_NewUser& d) {
+                QCOMPARE(d.UserCode->text(), QStringLiteral("403"));
+                d.reject();
+            });
+            emit list.ListView1->cellDoubleClicked(userRow, 0);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+
+        // The rights dialog's pop-up menu.
+        Frm_Authorization rights(ctx(), 'U', "403");
+        rights.show();
+        rights.listNode(QString());
+        QVERIFY(rights.ListView1->rowCount() > 0);
+        emit rights.ListView1->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(rights.sa_1->isVisible());
+        shot(rights, QStringLiteral("rights_tree_dialog"));
+        shot(*rights.sa_1, QStringLiteral("rights_tree_dialog_menu"));
+        rights.sa_1->findChild<QAction*>(QStringLiteral("QC"))->trigger();
+        for (int r = 0; r < rights.ListView1->rowCount(); ++r)
+            QCOMPARE(rights.ListView1->item(r, 0)->checkState(), Qt::Checked);
+        QVERIFY(rights.SQ->isEnabled());
+        rights.sa_1->findChild<QAction*>(QStringLiteral("QX"))->trigger();
+        for (int r = 0; r < rights.ListView1->rowCount(); ++r)
+            QCOMPARE(rights.ListView1->item(r, 0)->checkState(), Qt::Unchecked);
+
+        conn->exec(QStringLiteral("DELETE FROM System_UserGroup WHERE GroupName = '菜单组'"));
+        conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '403'"));
     }
 
     // Users and groups of the older scheme: memberships rewritten in one

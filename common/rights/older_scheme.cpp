@@ -1,4 +1,4 @@
-#include "sysadmin/rights/older_scheme.h"
+#include "common/rights/older_scheme.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -7,17 +7,20 @@
 #include "platform/security/password_hash.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -94,6 +97,18 @@ Frm_Authorization::Frm_Authorization(const RightsContext& ctx, QChar kind, const
     split->setStretchFactor(1, 2);
     layout->addWidget(split, 1);
     SQ->setEnabled(false);
+    // A right click in the list offers "全选" and "取消".
+    sa_1 = new QMenu(this);
+    QAction* all = sa_1->addAction(QStringLiteral("全选"));
+    all->setObjectName(QStringLiteral("QC"));
+    connect(all, &QAction::triggered, this, [this] { selectAll(true); });
+    sa_1->addSeparator();
+    QAction* none = sa_1->addAction(QStringLiteral("取消"));
+    none->setObjectName(QStringLiteral("QX"));
+    connect(none, &QAction::triggered, this, [this] { selectAll(false); });
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { sa_1->popup(ListView1->viewport()->mapToGlobal(at)); });
 
     auto* root = new QTreeWidgetItem(TreeView1, {QStringLiteral("【ERP/R8】")});
     root->setData(0, Qt::UserRole, QString());
@@ -272,7 +287,14 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
     userForm->addRow(QStringLiteral("编码:"), UserCode);
     userForm->addRow(QStringLiteral("用户名:"), UserName);
     userForm->addRow(QStringLiteral("密码:"), Password);
-    userForm->addRow(QStringLiteral("验证:"), Verify);
+    auto* verifyRow = new QHBoxLayout;
+    verifyRow->addWidget(Verify, 1);
+    Command4 = new QPushButton(QStringLiteral("修改密码"), userPage);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command4->setAutoDefault(false);
+    verifyRow->addWidget(Command4);
+    userForm->addRow(QStringLiteral("验证:"), verifyRow);
+    connect(Command4, &QPushButton::clicked, this, &Frm_NewUser::changePassword);
     userForm->addRow(QStringLiteral("说明:"), UserExplain);
     List3 = new QListWidget(userPage);
     List4 = new QListWidget(userPage);
@@ -308,8 +330,10 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
     const bool user = mode == NewUser || mode == EditUser;
     SSTab->setTabEnabled(user ? 1 : 0, false);
     SSTab->setCurrentIndex(user ? 0 : 1);
+    // An edited user's password changes only through "修改密码"; the stored
+    // value never reaches a box, the disabled boxes show a mask.
+    Command4->setVisible(mode == EditUser);
     if (mode == EditUser) {
-        // The stored password never reaches a box; a new one replaces it.
         const RecordSet r =
             c.query(QStringLiteral("SELECT czybm, czymc, Explain FROM Gy_Czygl WHERE czybm = ?"), {key}, 1);
         if (!r.isEmpty()) {
@@ -317,8 +341,10 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
             UserName->setText(r.first().string("czymc").trimmed());
             UserExplain->setText(r.first().string("Explain").trimmed());
         }
-        UserCode->setEnabled(false);
-        Password->setPlaceholderText(QStringLiteral("不修改"));
+        for (QLineEdit* box : {UserCode, Password, Verify})
+            box->setEnabled(false);
+        Password->setText(QStringLiteral("******"));
+        Verify->setText(QStringLiteral("******"));
     }
     if (user) {
         for (const Row& r : c.query(QStringLiteral("SELECT g.Groupid, g.GroupName, i.UserId FROM System_UserGroup g "
@@ -391,8 +417,9 @@ bool Frm_NewUser::save()
             Verify->setFocus();
             return false;
         }
-        const bool newPassword = mode_ == NewUser || !Password->text().isEmpty();
-        const QString hash = newPassword ? hashPassword(Password->text().trimmed()) : QString();
+        const bool newPassword = mode_ == NewUser || passwordChanged_;
+        const QString hash =
+            newPassword ? hashPassword((mode_ == NewUser ? Password->text() : newPassword_).trimmed()) : QString();
         Transaction tx(c);
         if (!c.query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"), {name, code}, 1)
                  .isEmpty()) {
@@ -423,6 +450,46 @@ bool Frm_NewUser::save()
     }
 }
 
+void Frm_NewUser::changePassword()
+{
+    Form_Userpassword dlg(ctx_, this);
+    if (execModal(dlg) != QDialog::Accepted)
+        return;
+    newPassword_ = dlg.password();
+    passwordChanged_ = true;
+}
+
+Form_Userpassword::Form_Userpassword(const RightsContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("Form_Userpassword"));
+    setWindowTitle(QStringLiteral("用户密码"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* layout = new QGridLayout(this);
+    Password = new QLineEdit(this);
+    Verify = new QLineEdit(this);
+    for (QLineEdit* box : {Password, Verify})
+        box->setEchoMode(QLineEdit::Password);
+    layout->addWidget(new QLabel(QStringLiteral("密码"), this), 0, 0);
+    layout->addWidget(Password, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("验证:"), this), 1, 0);
+    layout->addWidget(Verify, 1, 1);
+    Command1 = new QPushButton(QStringLiteral("确定(&O)"), this);
+    Command2 = new QPushButton(QStringLiteral("取消(&C)"), this);
+    layout->addWidget(Command1, 0, 2);
+    layout->addWidget(Command2, 1, 2);
+    connect(Command1, &QPushButton::clicked, this, &Form_Userpassword::ok);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Form_Userpassword::ok()
+{
+    if (Password->text().trimmed() != Verify->text().trimmed()) {
+        ctx_.msg(QStringLiteral("口令验证错误!  "), kMsgOk, kIconError, this);
+        return;
+    }
+    accept();
+}
+
 // ---------------------------------------------------------------- list
 
 Frm_GroupUser::Frm_GroupUser(const RightsContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
@@ -435,55 +502,131 @@ Frm_GroupUser::Frm_GroupUser(const RightsContext& ctx, QWidget* parent) : QDialo
     layout->addWidget(bar);
     auto* split = new QSplitter(Qt::Vertical, this);
     ListView1 = new QTableWidget(0, 2, split);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setHorizontalHeaderLabels({QStringLiteral("用户名"), QStringLiteral("说明")});
     ListView2 = new QTableWidget(0, 2, split);
+    ListView2->setObjectName(QStringLiteral("ListView2"));
     ListView2->setHorizontalHeaderLabels({QStringLiteral("用户组"), QStringLiteral("说明")});
     for (QTableWidget* t : {ListView1, ListView2}) {
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         t->setSelectionBehavior(QAbstractItemView::SelectRows);
         t->verticalHeader()->hide();
         t->horizontalHeader()->setStretchLastSection(true);
+        t->setContextMenuPolicy(Qt::CustomContextMenu);
+        t->installEventFilter(this);
     }
     layout->addWidget(split, 1);
-    // The commands act on the list that last had the focus.
-    setProperty("usersActive", false);
-    auto usersActive = [this] { return property("usersActive").toBool(); };
-    connect(ListView1, &QTableWidget::itemSelectionChanged, this, [this] { setProperty("usersActive", true); });
-    connect(ListView2, &QTableWidget::itemSelectionChanged, this, [this] { setProperty("usersActive", false); });
-    auto open = [this](Frm_NewUser::Mode mode, const QString& key) {
-        Frm_NewUser dlg(ctx_, mode, key, this);
+
+    // The toolbar's one drop-down button carries the commands.
+    ToolMenu = new QMenu(this);
+    const struct {
+        const char* key;
+        const char* caption;
+        bool separatorAfter;
+    } commands[] = {{"NewUser", "新增用户(&U)", false}, {"NewUserGroup", "新增用户组(&G)", true},
+                    {"Properth", "属性", false},         {"Authorization", "权限", false},
+                    {"Del", "删除", true},               {"Refresh", "刷新", false},
+                    {"Exit", "关闭(&C)", false}};
+    for (const auto& c : commands) {
+        const QString key = QString::fromLatin1(c.key);
+        QAction* a = ToolMenu->addAction(QString::fromUtf8(c.caption));
+        a->setObjectName(key);
+        connect(a, &QAction::triggered, this, [this, key] { Tool_comm(key); });
+        if (c.separatorAfter)
+            ToolMenu->addSeparator();
+    }
+    ToolButton = new QToolButton(bar);
+    ToolButton->setText(QStringLiteral("用户管理"));
+    ToolButton->setMenu(ToolMenu);
+    ToolButton->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(ToolButton);
+
+    // Each list's pop-up menu: "添加", "属性", "权限", "删除" of that list.
+    const auto popupMenu = [this](bool users) {
+        auto* menu = new QMenu(this);
+        const struct {
+            const char* name;
+            const char* caption;
+            const char* key;
+        } entries[] = {{"NewUser", "添加", "NewUser"},
+                       {"Properth", "属性", "Properth"},
+                       {"Authorization", "权限", "Authorization"},
+                       {"Del", "删除", "Del"}};
+        for (const auto& e : entries) {
+            QString name = QString::fromLatin1(e.name);
+            QString key = QString::fromLatin1(e.key);
+            if (!users) {   // the groups menu: NewUserGroup, GroupProperth, GroupAuthorization, GroupDel
+                key = key == QLatin1String("NewUser") ? QStringLiteral("NewUserGroup") : key;
+                name = name == QLatin1String("NewUser") ? QStringLiteral("NewUserGroup") : QStringLiteral("Group") + name;
+            }
+            QAction* a = menu->addAction(QString::fromUtf8(e.caption));
+            a->setObjectName(name);
+            connect(a, &QAction::triggered, this, [this, key] { Tool_comm(key); });
+        }
+        return menu;
+    };
+    UserMenu = popupMenu(true);
+    GroupMenu = popupMenu(false);
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        usersActive_ = true;
+        UserMenu->popup(ListView1->viewport()->mapToGlobal(at));
+    });
+    connect(ListView2, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        usersActive_ = false;
+        GroupMenu->popup(ListView2->viewport()->mapToGlobal(at));
+    });
+    // A double click on an entry shows its properties.
+    connect(ListView1, &QTableWidget::cellDoubleClicked, this, [this] {
+        usersActive_ = true;
+        Tool_comm(QStringLiteral("Properth"));
+    });
+    connect(ListView2, &QTableWidget::cellDoubleClicked, this, [this] {
+        usersActive_ = false;
+        Tool_comm(QStringLiteral("Properth"));
+    });
+    reload();
+}
+
+bool Frm_GroupUser::eventFilter(QObject* watched, QEvent* event)
+{
+    // The commands act on the list that last took the focus.
+    if (event->type() == QEvent::FocusIn && (watched == ListView1 || watched == ListView2))
+        usersActive_ = watched == ListView1;
+    return QDialog::eventFilter(watched, event);
+}
+
+void Frm_GroupUser::Tool_comm(const QString& key)
+{
+    const auto open = [this](Frm_NewUser::Mode mode, const QString& ownerKey) {
+        Frm_NewUser dlg(ctx_, mode, ownerKey, this);
         if (execModal(dlg) == QDialog::Accepted)
             reload();
     };
-    connect(bar->addAction(QStringLiteral("新增用户(&U)")), &QAction::triggered, this,
-            [open] { open(Frm_NewUser::NewUser, {}); });
-    connect(bar->addAction(QStringLiteral("新增用户组(&G)")), &QAction::triggered, this,
-            [open] { open(Frm_NewUser::NewGroup, {}); });
-    connect(bar->addAction(QStringLiteral("属性")), &QAction::triggered, this, [this, open, usersActive] {
-        QTableWidget* list = usersActive() ? ListView1 : ListView2;
-        if (list->currentRow() < 0)
+    QTableWidget* list = usersActive_ ? ListView1 : ListView2;
+    QTableWidgetItem* item = list->currentRow() < 0 ? nullptr : list->item(list->currentRow(), 0);
+    if (key == QLatin1String("NewUser")) {
+        open(Frm_NewUser::NewUser, {});
+    } else if (key == QLatin1String("NewUserGroup")) {
+        open(Frm_NewUser::NewGroup, {});
+    } else if (key == QLatin1String("Properth")) {
+        if (item)
+            open(usersActive_ ? Frm_NewUser::EditUser : Frm_NewUser::EditGroup,
+                 usersActive_ ? item->data(Qt::UserRole).toString() : item->text());
+    } else if (key == QLatin1String("Authorization")) {
+        if (!item)
             return;
-        QTableWidgetItem* item = list->item(list->currentRow(), 0);
-        open(list == ListView1 ? Frm_NewUser::EditUser : Frm_NewUser::EditGroup,
-             list == ListView1 ? item->data(Qt::UserRole).toString() : item->text());
-    });
-    connect(bar->addAction(QStringLiteral("权限")), &QAction::triggered, this, [this, usersActive] {
-        const bool users = usersActive();
-        QTableWidget* list = users ? ListView1 : ListView2;
-        if (list->currentRow() < 0)
-            return;
-        QTableWidgetItem* item = list->item(list->currentRow(), 0);
-        Frm_Authorization dlg(ctx_, users ? QLatin1Char('U') : QLatin1Char('G'),
-                              users ? item->data(Qt::UserRole).toString() : item->text(), this);
+        Frm_Authorization dlg(ctx_, usersActive_ ? QLatin1Char('U') : QLatin1Char('G'),
+                              usersActive_ ? item->data(Qt::UserRole).toString() : item->text(), this);
         dlg.setWindowTitle(QStringLiteral("权限管理---") + item->text().trimmed() +
-                           (users ? QStringLiteral("(用户)") : QStringLiteral("(组)")));
+                           (usersActive_ ? QStringLiteral("(用户)") : QStringLiteral("(组)")));
         execModal(dlg);
-    });
-    connect(bar->addAction(QStringLiteral("删除")), &QAction::triggered, this,
-            [this, usersActive] { deleteSelected(usersActive()); });
-    connect(bar->addAction(QStringLiteral("刷新")), &QAction::triggered, this, &Frm_GroupUser::reload);
-    connect(bar->addAction(QStringLiteral("关闭(&C)")), &QAction::triggered, this, &QDialog::close);
-    reload();
+    } else if (key == QLatin1String("Del")) {
+        deleteSelected(usersActive_);
+    } else if (key == QLatin1String("Refresh")) {
+        reload();
+    } else if (key == QLatin1String("Exit")) {
+        close();
+    }
 }
 
 void Frm_GroupUser::reload()

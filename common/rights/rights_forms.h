@@ -1,8 +1,9 @@
 #pragma once
 
-// The windows of the rights administration. Keepdesk's rights console opens
-// them modally on the chosen account set; Gatevale shows the same windows
-// modelessly on its own connection. A RightsContext says which:
+// The windows of the rights administration, shared by Keepdesk and Gatevale.
+// Keepdesk's rights console opens them modally on the chosen account set;
+// Gatevale shows the same windows modelessly on its own connection. A
+// RightsContext says which:
 //
 //   qorv::rights::RightsContext ctx{&qorv::LibraryFrame::of(qorv::Library::Keepdesk), connection, false};
 //   qorv::rights::BS_Set_GroupFrm groups(ctx);
@@ -15,12 +16,11 @@
 #include "common/layout/grid_layout.h"
 #include "common/layout/text_layout.h"
 #include "common/print/list_print.h"
-#include "sysadmin/rights/rights_store.h"
+#include "common/rights/rights_store.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QLineEdit>
-#include <QMainWindow>
 
 #include <functional>
 
@@ -33,6 +33,7 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 class QToolBar;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -75,6 +76,8 @@ public:
     LayoutGrid* CzxsGrid = nullptr;
     QWidget* Frame1 = nullptr;
     QVector<QLineEdit*> LrText;
+    // The lookup buttons, one per box whose layout row has a lookup (null for the others).
+    QVector<QToolButton*> Kvcommand1;
     QPushButton* BcCommand = nullptr;
     QPushButton* QxCommand = nullptr;
 
@@ -85,6 +88,11 @@ public:
 
     void StartAdd();
     void BeginModify();
+    // The lookup of box i (F2 in the box, or its lookup button): the chosen
+    // code and name go into the box and its tag as the layout row says.
+    void LookUpInput(int i);
+    // The tag of box i: the name or the code the box does not show.
+    QString boxTag(int i) const;
     void Save();
     void CancelEdit();
     void DeleteRecord();
@@ -96,6 +104,9 @@ protected:
     virtual void FillInputs(int mode) = 0;
     virtual bool SaveRecord() = 0;
     virtual void deleteCode(const QString& code) = 0;   // throws DbError / std::runtime_error
+    // The messages of a delete the database refused: the code is still in use, or another failure.
+    virtual QString inUseText() const;
+    virtual QString deleteFailedText() const;
     virtual void clearBoxes();
     virtual QString nextCode() { return {}; }
     // Text of the current row's code (column "001"), trimmed.
@@ -116,6 +127,9 @@ protected:
     bool finishSave(Saved saved, const QString& what);
     void enterEditState();
     void enterBrowseState();
+    // Keepdesk paints a disabled box in the menu-bar colour, the others in the
+    // window colour; Gatevale's copies leave the boxes as they are.
+    void colorBoxes();
     void keyReleaseEvent(QKeyEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -185,6 +199,8 @@ protected:
     void FillInputs(int mode) override;
     bool SaveRecord() override;
     void deleteCode(const QString& code) override;
+    QString inUseText() const override;
+    QString deleteFailedText() const override;
     void clearBoxes() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -302,34 +318,6 @@ protected:
 
 private:
     void groupClicked(QTreeWidgetItem* item);
-};
-
-// ---------------------------------------------------------------- console
-
-// Keepdesk's rights console of one account set: the functions of section 98
-// as a tree and a list; each opening is checked under role "000".
-class Xt_Control : public QMainWindow
-{
-    Q_OBJECT
-public:
-    explicit Xt_Control(const RightsContext& ctx, QWidget* parent = nullptr);
-    QTreeWidget* tvTreeView = nullptr;
-    QTableWidget* lvListView = nullptr;
-    void Cshgns();
-    void Zxxymk(const QString& gnsy);
-    // Opens the function of the tree node or list item with this code; a
-    // folder of the list shows its contents instead.
-    void openCode(const QString& gnbm, bool fromList);
-
-protected:
-    // Closing stores the window's place and the list's view mode under
-    // Keepdesk's title (nothing reads them back).
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    void fillList(const QString& parentCode, const QString& header);
-    RightsContext ctx_;
-    QString listParentCode_;
 };
 
 } // namespace qorv::rights

@@ -1,4 +1,4 @@
-#include "sysadmin/rights/rights_store.h"
+#include "common/rights/rights_store.h"
 
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"

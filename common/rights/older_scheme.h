@@ -10,14 +10,16 @@
 //
 // A user's password is stored as a salted hash, like the operator window's.
 
-#include "sysadmin/rights/rights_forms.h"
+#include "common/rights/rights_forms.h"
 
 #include <QDialog>
 #include <QVector>
 
 class QListWidget;
+class QMenu;
 class QTabWidget;
 class QTableWidget;
+class QToolButton;
 
 namespace qorv::rights {
 
@@ -51,6 +53,7 @@ public:
     QTreeWidget* TreeView1 = nullptr;
     QTableWidget* ListView1 = nullptr;   // column 0 the check box, 1 the function
     QAction* SQ = nullptr;
+    QMenu* sa_1 = nullptr;               // the list's pop-up menu: "全选", "取消"
     QString rightsString() const { return rights_; }
 
     void Authorization();          // reads the rights string
@@ -68,6 +71,24 @@ private:
     bool filling_ = false;
 };
 
+// The new password of an edited user, typed twice ("修改密码" of Frm_NewUser).
+class Form_Userpassword : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Form_Userpassword(const RightsContext& ctx, QWidget* parent = nullptr);
+    QLineEdit* Password = nullptr;   // "密码"
+    QLineEdit* Verify = nullptr;     // "验证:"
+    QPushButton* Command1 = nullptr; // "确定(&O)"
+    QPushButton* Command2 = nullptr; // "取消(&C)"
+    // The password as typed, after "确定(&O)" accepted it.
+    QString password() const { return Password->text(); }
+
+private:
+    void ok();
+    RightsContext ctx_;
+};
+
 // The properties of a user or a group, with their memberships.
 class Frm_NewUser : public QDialog
 {
@@ -81,6 +102,7 @@ public:
     QLineEdit* UserName = nullptr;
     QLineEdit* Password = nullptr;
     QLineEdit* Verify = nullptr;
+    QPushButton* Command4 = nullptr;   // "修改密码": an edited user's new password
     QLineEdit* UserExplain = nullptr;
     QListWidget* List3 = nullptr;   // the user's groups
     QListWidget* List4 = nullptr;   // the other groups
@@ -91,15 +113,23 @@ public:
     QPushButton* OkButton = nullptr;
     QString savedName;              // after a save: the name saved
     bool save();
+    // Asks for an edited user's new password; it replaces the stored one at saving.
+    void changePassword();
+    bool passwordChanged() const { return passwordChanged_; }
 
 private:
     RightsContext ctx_;
     Mode mode_;
     QString key_;
     qint64 groupId_ = 0;
+    bool passwordChanged_ = false;
+    QString newPassword_;
 };
 
-// The users and the groups of the older scheme.
+// The users and the groups of the older scheme. The commands sit in the
+// menu of the toolbar's drop-down button and, for one list, in its pop-up
+// menu; "属性", "权限" and "删除" act on the list that last took the focus or
+// a right click. A double click on an entry shows its properties.
 class Frm_GroupUser : public QDialog
 {
     Q_OBJECT
@@ -107,11 +137,23 @@ public:
     explicit Frm_GroupUser(const RightsContext& ctx, QWidget* parent = nullptr);
     QTableWidget* ListView1 = nullptr;   // users: name, description; the code with the name
     QTableWidget* ListView2 = nullptr;   // groups: name, description
+    QToolButton* ToolButton = nullptr;   // the toolbar's drop-down button
+    QMenu* ToolMenu = nullptr;           // its commands
+    QMenu* UserMenu = nullptr;           // pop-up menu of the users list
+    QMenu* GroupMenu = nullptr;          // pop-up menu of the groups list
     void reload();
     void deleteSelected(bool users);
+    // Runs a command: "NewUser", "NewUserGroup", "Properth", "Authorization",
+    // "Del", "Refresh", "Exit"; any other key does nothing.
+    void Tool_comm(const QString& key);
+    bool userListActive() const { return usersActive_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     RightsContext ctx_;
+    bool usersActive_ = false;
 };
 
 } // namespace qorv::rights

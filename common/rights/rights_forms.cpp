@@ -1,13 +1,15 @@
-#include "sysadmin/rights/rights_forms.h"
+#include "common/rights/rights_forms.h"
 
+#include "common/controls/color_inputs.h"
+#include "common/controls/key_filters.h"
 #include "common/frame/common_procedures.h"
 #include "common/frame/library_frame.h"
+#include "common/lookup/lookup_service.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/settings/settings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -98,7 +101,23 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
             if (text_.box(i).TextLength > 0)
                 box->setMaxLength(text_.box(i).TextLength);
         }
-        form->addRow(caption, box);
+        QToolButton* lookup = nullptr;
+        if (text_.hasBox(i) && text_.box(i).HelpFlag) {
+            // The box's lookup button touches its right edge.
+            auto* row = new QHBoxLayout;
+            row->setSpacing(0);
+            row->addWidget(box, 1);
+            lookup = new QToolButton(editArea_);
+            lookup->setObjectName(QStringLiteral("Kvcommand1_%1").arg(i));
+            lookup->setText(QStringLiteral("..."));
+            lookup->setFocusPolicy(Qt::NoFocus);
+            connect(lookup, &QToolButton::pressed, this, [this, i] { LookUpInput(i); });
+            row->addWidget(lookup);
+            form->addRow(caption, row);
+        } else {
+            form->addRow(caption, box);
+        }
+        Kvcommand1.append(lookup);
         connect(box, &QLineEdit::textEdited, this, [this, i] { boxChecked_[i] = false; });
         box->installEventFilter(this);
     }
@@ -163,8 +182,53 @@ bool MaintenanceFrame::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
+        const int i = LrText.indexOf(qobject_cast<QLineEdit*>(watched));
+        if (i >= 0 && text_.hasBox(i)) {
+            if (k->key() == Qt::Key_F2 && k->modifiers() == Qt::NoModifier) {
+                LookUpInput(i);
+                return true;
+            }
+            // A typed character passes the key filter of the box's data type.
+            if (k->text().size() == 1 && k->text().at(0).isPrint()) {
+                qint16 key = qint16(k->text().at(0).unicode());
+                FilterKeyByType(LrText[i], text_.box(i).DataType, key);
+                if (key == 0)
+                    return true;
+            }
+        }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void MaintenanceFrame::LookUpInput(int i)
+{
+    if (i < 0 || i >= LrText.size() || !text_.hasBox(i) || !text_.box(i).HelpFlag || !LrText[i]->isEnabled())
+        return;
+    const HeaderBoxLayout& l = text_.box(i);
+    LibraryFrame& frame = *ctx_.frame;
+    LookupService lookups(ctx_.conn(), frame.handOver(), LookupProfile::of(frame), LookupContext::of(frame), this);
+    const LookupResult r = lookups.show(l.HelpType, l.HelpCode, LrText[i]->text().trimmed());
+    if (!r.chosen())
+        return;
+    const bool showName = l.ShowCodeName == 1;
+    LrText[i]->setText(showName ? r.name : r.code);
+    LrText[i]->setProperty("tag", showName ? r.code : r.name);
+    boxChecked_[i] = false;   // the chosen text counts as an edit
+}
+
+QString MaintenanceFrame::boxTag(int i) const
+{
+    return i >= 0 && i < LrText.size() ? LrText[i]->property("tag").toString() : QString();
+}
+
+void MaintenanceFrame::colorBoxes()
+{
+    if (ctx_.gatevale)
+        return;
+    QVector<QWidget*> boxes;
+    for (QLineEdit* box : LrText)
+        boxes << box;
+    ColorInputs(boxes, 0);
 }
 
 void MaintenanceFrame::keyPressEvent(QKeyEvent* e)
@@ -285,8 +349,10 @@ void MaintenanceFrame::enterBrowseState()
 
 void MaintenanceFrame::clearBoxes()
 {
-    for (QLineEdit* box : LrText)
+    for (QLineEdit* box : LrText) {
         box->clear();
+        box->setProperty("tag", QString());
+    }
 }
 
 void MaintenanceFrame::StartAdd()
@@ -297,6 +363,7 @@ void MaintenanceFrame::StartAdd()
     markBoxesChecked();
     LrText[0]->setEnabled(true);
     LrText[0]->setFocus();
+    colorBoxes();
 }
 
 void MaintenanceFrame::BeginModify()
@@ -308,6 +375,7 @@ void MaintenanceFrame::BeginModify()
     FillInputs(Modify);
     markBoxesChecked();
     LrText[0]->setEnabled(false);
+    colorBoxes();
 }
 
 void MaintenanceFrame::Save()
@@ -410,12 +478,20 @@ void MaintenanceFrame::DeleteRecord()
         deleteCode(code);
         CzxsGrid->removeItem(CzxsGrid->row());
     } catch (const DbError& e) {
-        const bool inUse = e.kind() == DbError::ForeignKeyViolation;
-        ctx_.msg(inUse ? QStringLiteral("该编码已经被使用,不能删除!") : QStringLiteral("出现未知情况,该编码不能被删除!"),
-                 kMsgOk, kIconError, this);
+        ctx_.msg(e.kind() == DbError::ForeignKeyViolation ? inUseText() : deleteFailedText(), kMsgOk, kIconError, this);
     } catch (const std::runtime_error& e) {
         ctx_.msg(QString::fromUtf8(e.what()), kMsgOk, kIconInformation, this);
     }
+}
+
+QString MaintenanceFrame::inUseText() const
+{
+    return QStringLiteral("该编码已经被使用,不能删除!");
+}
+
+QString MaintenanceFrame::deleteFailedText() const
+{
+    return QStringLiteral("出现未知情况,该编码不能被删除!");
 }
 
 // ---------------------------------------------------------------- groups
@@ -766,6 +842,18 @@ void BS_Set_OperatorFrm::deleteCode(const QString& code)
     deleteOperator(ctx_.conn(), code);
 }
 
+// Keepdesk's operator window words its refused deletes on its own; Gatevale's
+// copy keeps the frame's.
+QString BS_Set_OperatorFrm::inUseText() const
+{
+    return ctx_.gatevale ? MaintenanceFrame::inUseText() : QStringLiteral("该编码已被使用,不能删除!");
+}
+
+QString BS_Set_OperatorFrm::deleteFailedText() const
+{
+    return ctx_.gatevale ? MaintenanceFrame::deleteFailedText() : QStringLiteral("出现异常,该编码不能被删除!");
+}
+
 // ---------------------------------------------------------------- old password
 
 BS_Set_OldMMFrm::BS_Set_OldMMFrm(const RightsContext& ctx, const QString& storedDigest, BS_Set_OperatorFrm* opener)
@@ -901,7 +989,9 @@ QAction* toolAction(QToolBar* bar, const QString& caption, std::function<void()>
     return a;
 }
 
-// The roles grouped by their department; each role node holds its code.
+// The roles grouped by their department; each role node holds its code. A
+// role without a department stands right under the root: a department node
+// without a name would say nothing.
 void fillRoleTree(QTreeWidget* tree, Connection& conn, const QString& except, bool checkable)
 {
     tree->clear();
@@ -909,6 +999,7 @@ void fillRoleTree(QTreeWidget* tree, Connection& conn, const QString& except, bo
     if (checkable)
         root->setCheckState(0, Qt::Unchecked);
     QHash<QString, QTreeWidgetItem*> groups;
+    groups.insert(QString(), root);
     for (const Row& r : conn.query(QStringLiteral("SELECT RoleCode, RoleName, Sys FROM Sys_Role ORDER BY RoleCode"))) {
         const QString code = r.string("RoleCode").trimmed();
         if (!except.isNull() && code.compare(except, Qt::CaseInsensitive) == 0)
@@ -972,9 +1063,11 @@ RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     layout->addWidget(bar);
     auto* split = new QSplitter(this);
     Trv_Role = new QTreeWidget(split);
+    Trv_Role->setObjectName(QStringLiteral("Trv_Role"));
     Trv_Role->setHeaderHidden(true);
     Trv_Function = new QTreeWidget(split);
     Trv_SubRole = new QTreeWidget(split);
+    Trv_SubRole->setObjectName(QStringLiteral("Trv_SubRole"));
     Trv_SubRole->setHeaderHidden(true);
     split->setStretchFactor(0, 27);
     split->setStretchFactor(1, 46);
@@ -1175,166 +1268,6 @@ bool RS_Set_GroupFrm::SaveGroupFunctions()
     SQ->setEnabled(false);
     ctx_.msg(QStringLiteral("保存成功!"), kMsgOk, kIconInformation, this);
     return true;
-}
-
-// ---------------------------------------------------------------- console
-
-Xt_Control::Xt_Control(const RightsContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx)
-{
-    setObjectName(QStringLiteral("Xt_Control"));
-    setWindowTitle(QStringLiteral("用户"));
-    resize(900, 600);
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    auto* banner = new QLabel(QStringLiteral("权限管理"), central);
-    QFont f = banner->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    banner->setFont(f);
-    layout->addWidget(banner);
-    auto* split = new QSplitter(central);
-    tvTreeView = new QTreeWidget(split);
-    tvTreeView->setHeaderHidden(true);
-    lvListView = new QTableWidget(0, 1, split);
-    lvListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvListView->verticalHeader()->hide();
-    lvListView->horizontalHeader()->setStretchLastSection(true);
-    lvListView->setHorizontalHeaderLabels({QString()});
-    split->setStretchFactor(1, 2);
-    layout->addWidget(split, 1);
-    setCentralWidget(central);
-
-    connect(tvTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        const QString code = item->data(0, Qt::UserRole).toString();
-        if (code.isEmpty())
-            return;
-        if (item->data(0, Qt::UserRole + 1).toBool()) {   // a function: its siblings
-            const QString parentCode = item->parent() ? item->parent()->data(0, Qt::UserRole).toString() : QString();
-            if (parentCode != listParentCode_)
-                fillList(parentCode, item->text(0));
-        } else if (code != listParentCode_) {
-            fillList(code, item->text(0));
-        }
-    });
-    // Enter or a double click: a node without children opens its function; a
-    // list item opens its function, or shows the folder's contents.
-    connect(tvTreeView, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        if (item->childCount() == 0)
-            openCode(item->data(0, Qt::UserRole).toString(), false);
-    });
-    connect(lvListView, &QTableWidget::cellActivated, this, [this](int row, int) {
-        openCode(lvListView->item(row, 0)->data(Qt::UserRole).toString(), true);
-    });
-    Cshgns();
-}
-
-void Xt_Control::Cshgns()
-{
-    tvTreeView->clear();
-    auto* root = new QTreeWidgetItem(tvTreeView, {QStringLiteral("【ERP/R8】")});
-    root->setForeground(0, Qt::blue);
-    QHash<QString, QTreeWidgetItem*> nodes;
-    for (const Row& r : ctx_.conn().query(QStringLiteral("SELECT gnbm, sjgnbm, gnmc, mjbz FROM Xt_xtgnb "
-                                                         "WHERE gnbm LIKE '98%' AND MenuList = 1 ORDER BY gnbm"))) {
-        const QString parent = r.string("sjgnbm").trimmed();
-        auto* item = new QTreeWidgetItem(nodes.value(parent, root), {r.string("gnmc").trimmed()});
-        item->setData(0, Qt::UserRole, r.string("gnbm").trimmed());
-        item->setData(0, Qt::UserRole + 1, r.toBool("mjbz"));
-        nodes.insert(r.string("gnbm").trimmed(), item);
-        if (parent.size() <= 2)
-            item->parent()->setExpanded(true);
-    }
-    root->setExpanded(true);
-}
-
-void Xt_Control::closeEvent(QCloseEvent* e)
-{
-    const QString app = QStringLiteral("系统管理");
-    const QString section = QStringLiteral("Settings");
-    if (!isMinimized()) {
-        writeSetting(app, section, QStringLiteral("MainLeft"), QString::number(x() * 15));
-        writeSetting(app, section, QStringLiteral("MainTop"), QString::number(y() * 15));
-        writeSetting(app, section, QStringLiteral("MainWidth"), QString::number(width() * 15));
-        writeSetting(app, section, QStringLiteral("MainHeight"), QString::number(height() * 15));
-    }
-    writeSetting(app, section, QStringLiteral("ViewMode"), QStringLiteral("3"));   // the report view
-    QMainWindow::closeEvent(e);
-}
-
-void Xt_Control::fillList(const QString& parentCode, const QString& header)
-{
-    listParentCode_ = parentCode;
-    lvListView->setRowCount(0);
-    lvListView->setHorizontalHeaderLabels({header});
-    for (const Row& r : ctx_.conn().query(QStringLiteral("SELECT gnbm, gnmc FROM Xt_xtgnb WHERE sjgnbm = ? AND "
-                                                         "MenuList = 1 ORDER BY gnbm"),
-                                          {parentCode})) {
-        const int row = lvListView->rowCount();
-        lvListView->insertRow(row);
-        auto* item = new QTableWidgetItem(r.string("gnmc").trimmed());
-        item->setData(Qt::UserRole, r.string("gnbm").trimmed());
-        lvListView->setItem(row, 0, item);
-    }
-}
-
-void Xt_Control::openCode(const QString& gnbm, bool fromList)
-{
-    const RecordSet rows =
-        ctx_.conn().query(QStringLiteral("SELECT gnsy, mjbz, gnmc FROM Xt_xtgnb WHERE gnbm = ?"), {gnbm}, 1);
-    if (rows.isEmpty())
-        return;
-    if (fromList && !rows.first().toBool("mjbz")) {
-        const QString header = lvListView->horizontalHeaderItem(0) ? lvListView->horizontalHeaderItem(0)->text()
-                                                                   : QString();
-        fillList(gnbm, header);
-        listParentCode_.clear();
-        return;
-    }
-    Zxxymk(rows.first().string("gnsy").trimmed());
-}
-
-void Xt_Control::Zxxymk(const QString& gnsy)
-{
-    const QString key = gnsy.trimmed();
-    if (key.isEmpty())
-        return;
-    const QString notFinished = QStringLiteral("此项系统功能需要等待完善!");
-    if (key == QLatin1String("c_register")) {
-        ctx_.msg(notFinished, kMsgOk, kIconInformation, this);
-        return;
-    }
-    if (key == QLatin1String("c_quit")) {
-        if (parentWidget())
-            parentWidget()->window()->close();
-        return;
-    }
-    static const QStringList keys = {"OpAcc_BS_Group", "OpAcc_BS_Role", "OpAcc_BS_Operator", "OpAcc_RS_Role",
-                                     "OpAcc_RS_Group", "OpAcc_QR_Distribute", "OpAcc_QR_Role"};
-    if (!keys.contains(key))
-        return;
-    // The console's right: role "000" must hold the key; granted, one
-    // "进入" row is logged under user "000".
-    if (!ctx_.frame->CheckFunctionRight(key, QStringLiteral("000"), 1, true, true))
-        return;
-    try {
-        std::unique_ptr<QDialog> window;
-        if (key == QLatin1String("OpAcc_BS_Group"))
-            window = std::make_unique<BS_Set_GroupFrm>(ctx_, this);
-        else if (key == QLatin1String("OpAcc_BS_Role"))
-            window = std::make_unique<BS_Set_RoleFrm>(ctx_, this);
-        else if (key == QLatin1String("OpAcc_BS_Operator"))
-            window = std::make_unique<BS_Set_OperatorFrm>(ctx_, this);
-        else if (key == QLatin1String("OpAcc_RS_Role"))
-            window = std::make_unique<RS_Set_RoleFrm>(ctx_, this);
-        if (!window) {
-            ctx_.msg(notFinished, kMsgOk, kIconInformation, this);
-            return;
-        }
-        execModal(*window);
-    } catch (const std::exception&) {
-        ctx_.msg(notFinished, kMsgOk, kIconInformation, this);
-    }
 }
 
 } // namespace qorv::rights
