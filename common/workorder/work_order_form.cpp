@@ -9,6 +9,7 @@
 #include "common/linegrid/line_grid.h"
 #include "common/lookup/lookup_service.h"
 #include "common/lookup/picture_field.h"
+#include "common/materialcard/gy_material_set.h"
 #include "common/printspec/frm_yjggxz.h"
 #include "common/printspec/print_spec.h"
 #include "common/workorder/order_picker.h"
@@ -127,12 +128,6 @@ void paint(QWidget *w)
 }
 
 } // namespace
-
-WorkOrderFormHooks &workOrderFormHooks()
-{
-    static WorkOrderFormHooks hooks;
-    return hooks;
-}
 
 // ---- building ----------------------------------------------------------------------
 
@@ -1426,12 +1421,15 @@ void FrmGongDan::newCustomer()
     execModal(card);
 }
 
+// The window's buttons open what the house keeps in common/ (the customer card, the work order
+// pick list, the sales order picker, the material card) for whichever library opened the window.
+// 新增纸张 asks for no right: the card opens for a new material with the options of the frame's
+// library, and nothing comes back into the window; the material grid finds a saved material by
+// its number.
 void FrmGongDan::newMaterial()
 {
-    if (workOrderFormHooks().newMaterial)
-        workOrderFormHooks().newMaterial(frame_, this);
-    else
-        frame_.ShowMsg(frame_.profile().notFinishedText, kMsgOk, frame_.profile().notFinishedIcon, this);
+    Gy_MaterialSet card(frame_, QStringLiteral("1"), QString(), this);
+    execModal(card);
 }
 
 void FrmGongDan::choosePrintSpec()

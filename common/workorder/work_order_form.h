@@ -48,16 +48,6 @@ class LibraryFrame;
 class LookupService;
 class WorkOrderGrids;
 
-// The window's buttons open what the house keeps in common/ (the customer card, the work order
-// pick list, the sales order picker) for whichever library opened it. The material card of
-// 新增纸张 still lives in the base data library's folder: the library that can reach it sets
-// this once; without it the button says the function is not finished.
-struct WorkOrderFormHooks
-{
-    std::function<void(LibraryFrame &, QWidget *parent)> newMaterial;
-};
-WorkOrderFormHooks &workOrderFormHooks();
-
 class FrmGongDan : public QDialog
 {
     Q_OBJECT
@@ -121,7 +111,7 @@ public:
     void choosePrintSpec();     // Command5
     void lookup(int box);       // the button beside a box
     void newCustomer();         // 新增
-    void newMaterial();         // 新增纸张
+    void newMaterial();         // 新增纸张: the material card of the frame's library, for a new material
     // Writes a box as the program does; when its text changes, the price calculation runs as for
     // typing (a write of the same text runs nothing).
     void setBox(int i, const QString &text);

@@ -2,9 +2,11 @@
 
 // The business library's material card: the shared card Gy_MaterialSet
 // (common/materialcard, also the base data library's) with the business library's options (new materials only, no
-// auxiliary units, no work-order link). The work order's and the sales
-// order's button "新增纸张" open it with OpenMaterialCard; the dispatcher
-// knows it under the window name "Gy_MaterialSet" (right "Gy_material_Edit").
+// auxiliary units, no work-order link). A business window's button "新增纸张"
+// opens it with OpenMaterialCard (the work order window, shared with the
+// production library, opens the card of its frame's library itself); the
+// dispatcher knows it under the window name "Gy_MaterialSet" (right
+// "Gy_material_Edit").
 //
 //   if (qorv::ordervale::OpenMaterialCard(frame, this)) reloadPaperLookups();
 

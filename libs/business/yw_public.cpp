@@ -96,12 +96,10 @@ SectionDispatcher& ywglDispatcher()
         // Lookups of kind 2 (the delivery note's work order cells) open the work order pick list.
         ordervaleFrame().setOwnLookupWindow(
             [](const QString&, HandOver& handOver) { return WorkOrderPickLookup(ordervaleFrame(), handOver); });
-        // The work order window: a new work order from the function key; its 新增纸张 opens the
-        // material card of this library (the other buttons are the window's own).
+        // The work order window: a new work order from the function key.
         d->setWindow(QStringLiteral("ywgl_printGD"), [](LibraryFrame& f) -> QWidget* {
             return new FrmGongDan(f, f.handOver().openMode, f.handOver().openId);
         });
-        workOrderFormHooks().newMaterial = [](LibraryFrame& f, QWidget* parent) { OpenMaterialCard(f, parent); };
         return d;
     }();
     return *dispatcher;

@@ -3,6 +3,7 @@
 // grids, the prices computed, saved, reopened unchanged, copied into a new work order, modified,
 // refused once audited; the component commands, the save's refusals, and what closing leaves.
 
+#include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include "common/layout/header_box_panel.h"
 #include "common/linegrid/line_grid.h"
 #include "common/lookup/lookup_service.h"
+#include "common/materialcard/gy_material_set.h"
 #include "common/printspec/frm_yjggxz.h"
 #include "common/workorder/order_picker.h"
 #include "common/workorder/work_order_form.h"
@@ -82,6 +84,16 @@ void typeInto(FrmGongDan &f, int i, const QString &text)
     e->selectAll();
     if (text.isEmpty())
         QTest::keyClick(e, Qt::Key_Delete);
+    test::type(e, text);
+}
+
+// Clears box `i` of the material card and types `text` as the clerk types.
+void typeCardBox(Gy_MaterialSet &card, int i, const QString &text)
+{
+    QLineEdit *e = card.card.box(i)->textField();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
     test::type(e, text);
 }
 
@@ -653,8 +665,10 @@ private slots:
         g->close();
     }
 
-    // The buttons beside 被调用单号 and 订单号 and the customer's 新增 work alike in the window
-    // of both libraries: each opens its picker or card and fills its box.
+    // The buttons beside 被调用单号 and 订单号, the customer's 新增 and 新增纸张 work alike in the
+    // window of both libraries: each opens its picker or card and fills its box; 新增纸张 opens the
+    // opening library's own material card for a new material, takes nothing back into the window,
+    // and the material saved there is at once the material grid's to take.
     void buttonsOfBothLibraries_data()
     {
         QTest::addColumn<int>("library");
@@ -720,6 +734,53 @@ private slots:
             script.form<Gy_Customer>([](Gy_Customer &card) { card.reject(); });
             f->Command18->click();
         }
+        // 新增纸张: no right is asked for; the card of the window's library opens for a new material.
+        const QString paper = QStringLiteral("ZP") + tag;
+        QStringList boxesBefore;
+        for (int i = 0; i <= 55; ++i)
+            boxesBefore << (f->LrText(i) ? boxText(*f, i) : QString());
+        const QVector<GridLine> materialsBefore = f->grids().materialLines();
+        {
+            bool opened = false;
+            TestDialogScript script;
+            script
+                .form<Gy_MaterialSet>([&](Gy_MaterialSet &card) {
+                    opened = true;
+                    QCOMPARE(card.MaterialEditMode, QStringLiteral("1"));
+                    QCOMPARE(card.options().editRight, MaterialCardOptions::forLibrary(lib).editRight);
+                    QCOMPARE(card.options().saleNeedsCustomer, lib == Library::Millvale);
+                    QVERIFY(!card.options().changesMaterials);
+                    QVERIFY(card.card.text(0).isEmpty());
+                    typeCardBox(card, 0, paper);
+                    typeCardBox(card, 1, QStringLiteral("特种纸") + tag);
+                    typeCardBox(card, 2, QStringLiteral("787*1092"));
+                    typeCardBox(card, 3, QStringLiteral("U1"));
+                    typeCardBox(card, 11, QStringLiteral("0201"));
+                    typeCardBox(card, 12, QStringLiteral("01"));
+                    QDir().mkpath(QStringLiteral("/work/notes/screens"));
+                    card.grab().save(QStringLiteral("/work/notes/screens/work_order_paper_card_%1.png")
+                                         .arg(lib == Library::Ordervale ? QStringLiteral("ordervale")
+                                                                        : QStringLiteral("millvale")));
+                    card.key(QStringLiteral("bc"))->trigger();
+                    QVERIFY(card.card.text(0).isEmpty());   // ready for the next new material
+                    card.close();
+                })
+                .message(QStringLiteral("保存成功!"));
+            f->Command17->click();
+            QVERIFY(opened);
+        }
+        QCOMPARE(conn->scalar("SELECT MName FROM Gy_Material WHERE MNumber = ?", {paper}).toString(),
+                 QStringLiteral("特种纸") + tag);
+        for (int i = 0; i <= 55; ++i)
+            QCOMPARE(f->LrText(i) ? boxText(*f, i) : QString(), boxesBefore.at(i));
+        QCOMPARE(f->grids().materialLines(), materialsBefore);
+        WorkOrderGrids &g = f->grids();
+        f->SSTab1->setCurrentIndex(1);
+        typeRow(g.materials(), g.addMaterialButton(), "003", paper);
+        QCOMPARE(g.materialLines().size(), materialsBefore.size() + 1);
+        QCOMPARE(g.materialLines().last().value("003"), paper);
+        QCOMPARE(g.materialLines().last().value("004"), QStringLiteral("特种纸") + tag);
+        f->SSTab1->setCurrentIndex(0);
         // The picture of the window with the two numbers chosen.
         QDir().mkpath(QStringLiteral("/work/notes/screens"));
         f->grab().save(QStringLiteral("/work/notes/screens/work_order_buttons_%1.png")
