@@ -67,7 +67,8 @@ private slots:
     {
         QFETCH(QString, folder);
         const QString own = QStringLiteral("libs/") + folder + QLatin1Char('/');
-        const QStringList found = strayIncludes(own, {QStringLiteral("libs/")}, own);
+        const QStringList found = strayIncludes(
+            own, {QStringLiteral("libs/"), QStringLiteral("shell/"), QStringLiteral("sysadmin/"), QStringLiteral("tools/")}, own);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
