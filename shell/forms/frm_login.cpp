@@ -186,19 +186,22 @@ frmLogin::frmLogin(QWidget* parent, bool relogin) : QDialog(parent), relogin_(re
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1);
     connect(Timer1, &QTimer::timeout, this, &frmLogin::Timer1_Timer);
-    Timer1->start();
 
     adjustSize();
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     // At the program's start: an installation file open to others, or a
     // published suite password on a server, is told; the program runs on.
+    // The connection test waits for the warning to be closed: started before,
+    // it would run inside the warning's loop, with the server box not yet
+    // filled, and stack its own message over the warning.
     if (!relogin_) {
         const QString warnings = InstallSettings::warnings();
         if (!warnings.isEmpty())
             ShowMsg(warnings, kMsgOk, kIconWarning, this);
     }
     LoadSavedLogin();
+    Timer1->start();
 }
 
 frmLogin::~frmLogin() = default;
