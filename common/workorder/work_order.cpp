@@ -334,6 +334,7 @@ QStringList MissingWorkOrderBaseData(Connection &conn, const QVector<int> &boxes
         {37, "SELECT 1 FROM Kf_InvSort WHERE InvSortCode LIKE '02%'",
          "还没有产品分类: 请先在 物料分类设置 中建立编码以\"02\"开头的分类。"},
         {9, "SELECT 1 FROM Gy_UnitSet", "还没有计量单位: 请先在 计量单位设置 中建立产品的单位。"},
+        {54, "SELECT 1 FROM Gy_Warehouse", "还没有仓库: 请先在 仓库档案设置 中建立产品的默认仓库。"},
     };
     QStringList missing;
     for (const Need &n : needs) {

@@ -163,8 +163,9 @@ QString ProductClassCode(Connection &conn, const QString &name);
 
 // The base data the work order window chooses from that does not exist yet, as messages that
 // say which and where to make it: customers (box 3), product classes, that is material classes
-// whose code starts "02" (box 37), units (box 9). Only the boxes in `boxes` are looked at (all
-// three when empty); the messages come in that order.
+// whose code starts "02" (box 37), units (box 9), warehouses for the default warehouse (box 54).
+// Only the boxes in `boxes` are looked at (all of them when empty); the messages come in that
+// order.
 QStringList MissingWorkOrderBaseData(Connection &conn, const QVector<int> &boxes = {});
 
 // The work order of `number` (trimmed) with its components in xhID order (each with its record),

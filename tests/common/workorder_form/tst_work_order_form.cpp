@@ -28,6 +28,7 @@
 #include "common/printspec/frm_yjggxz.h"
 #include "common/workorder/order_picker.h"
 #include "common/workorder/work_order_form.h"
+#include "platform/db/transaction.h"
 #include "common/workorder/work_order_grids.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -815,6 +816,14 @@ private slots:
         // Nothing missing: no message.
         const QStringList none = MissingWorkOrderBaseData(*conn);
         QVERIFY2(none.isEmpty(), qPrintable(none.join('|')));
+        // The default warehouse's box needs a warehouse to choose from.
+        {
+            Transaction tx(*conn);
+            conn->exec("DELETE FROM Gy_Warehouse");
+            QCOMPARE(MissingWorkOrderBaseData(*conn, {54}),
+                     QStringList{QStringLiteral("还没有仓库: 请先在 仓库档案设置 中建立产品的默认仓库。")});
+        }
+        QCOMPARE(MissingWorkOrderBaseData(*conn, {54}), QStringList());
     }
 
     // 新工单 keeps an unsaved number and starts over; closing a never-saved work order removes

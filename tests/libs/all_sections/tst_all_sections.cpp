@@ -240,7 +240,7 @@ private slots:
         // before a window (an open period, a finished warehouse
         // initialisation, the base data of a new work order) lets the walk
         // through: a calendar of the login's year, the initialisation marked
-        // done, a customer, a product class and a unit.
+        // done, a customer, a product class, a unit and a warehouse.
         openAccountSet(QStringLiteral("DBWALK"), [](Connection& c) {
             addCalendar(c, 2026);
             // The warehouse's and purchasing's months before the login's (2026-05) are closed, so
@@ -251,6 +251,7 @@ private slots:
             c.exec(QStringLiteral("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C01', '华光书局')"));
             c.exec(QStringLiteral("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0201', '书刊')"));
             c.exec(QStringLiteral("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U1', '本')"));
+            c.exec(QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W01', '成品仓')"));
         });
         addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("操作员"));
     }
