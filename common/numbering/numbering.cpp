@@ -128,6 +128,14 @@ qint32 NextBillId(Connection &conn, const QString &billCode)
     return id;
 }
 
+void DrawBillIdOnce(Connection &conn, const QString &billCode, qint64 &id, const QString &noRuleText)
+{
+    if (id == 0)
+        id = NextBillId(conn, billCode);
+    if (id == 0)
+        throw DbError(DbError::Other, noRuleText);
+}
+
 QString ExpandBillNumber(Connection &conn, const QString &typed, const QString &billCode)
 {
     const std::optional<BillNumberRule> rule = readBillNumberRule(conn, billCode);

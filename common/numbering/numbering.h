@@ -80,6 +80,11 @@ QString InsertUnderFreeBillNumber(Connection &conn, const QString &billCode, int
 // share a header table share one sequence). 0 and no change when the bill code has no rule.
 qint32 NextBillId(Connection &conn, const QString &billCode);
 
+// The id of a new document under `billCode`, drawn by NextBillId while `id` is 0 and kept
+// across the retries of InsertUnderFreeBillNumber; a bill code without a rule throws DbError
+// (Other) with `noRuleText`.
+void DrawBillIdOnce(Connection &conn, const QString &billCode, qint64 &id, const QString &noRuleText);
+
 // A typed serial completed to the document number: with a rule of mode 0 and Glida 0, the
 // prefix and zeros in front of the typed text as typed (blanks count) up to CodeLen characters
 // after the prefix; the typed text unchanged for other rules or when it already has CodeLen

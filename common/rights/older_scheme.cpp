@@ -219,16 +219,6 @@ bool Frm_Authorization::Auth_Sq()
 
 namespace {
 
-void movePairs(QListWidget* from, QListWidget* to, bool all)
-{
-    if (all) {
-        while (from->count() > 0)
-            to->addItem(from->takeItem(0));
-    } else if (from->currentItem()) {
-        to->addItem(from->takeItem(from->currentRow()));
-    }
-}
-
 QWidget* memberBox(QWidget* parent, const QString& inCaption, QListWidget* in, const QString& outCaption,
                    QListWidget* out)
 {
@@ -249,12 +239,12 @@ QWidget* memberBox(QWidget* parent, const QString& inCaption, QListWidget* in, c
         const bool toIn = b.toIn;
         const bool all = b.all;
         QObject::connect(button, &QPushButton::clicked, box,
-                         [in, out, toIn, all] { toIn ? movePairs(out, in, all) : movePairs(in, out, all); });
+                         [in, out, toIn, all] { toIn ? moveListItems(out, in, all) : moveListItems(in, out, all); });
         moves->addWidget(button);
     }
     grid->addLayout(moves, 1, 1);
-    QObject::connect(out, &QListWidget::itemDoubleClicked, box, [in, out] { movePairs(out, in, false); });
-    QObject::connect(in, &QListWidget::itemDoubleClicked, box, [in, out] { movePairs(in, out, false); });
+    QObject::connect(out, &QListWidget::itemDoubleClicked, box, [in, out] { moveListItems(out, in, false); });
+    QObject::connect(in, &QListWidget::itemDoubleClicked, box, [in, out] { moveListItems(in, out, false); });
     return box;
 }
 

@@ -291,6 +291,18 @@ bool MaintenanceFrame::finishSave(Saved saved, const QString& what)
     return true;
 }
 
+bool MaintenanceFrame::checkAndStore(const QString& what, const std::function<Saved()>& store)
+{
+    if (!checkBoxes())
+        return false;
+    try {
+        return finishSave(store(), what);
+    } catch (const DbError&) {
+        ctx_.msg(ctx_.saveFailedText(), kMsgOk, kIconError, this);
+        return false;
+    }
+}
+
 void MaintenanceFrame::LoadList()
 {
     CzxsGrid->setRedraw(false);
@@ -494,6 +506,16 @@ QString MaintenanceFrame::deleteFailedText() const
     return QStringLiteral("出现未知情况,该编码不能被删除!");
 }
 
+void moveListItems(QListWidget* from, QListWidget* to, bool all)
+{
+    if (all) {
+        while (from->count() > 0)
+            to->addItem(from->takeItem(0));
+    } else if (from->currentItem()) {
+        to->addItem(from->takeItem(from->currentRow()));
+    }
+}
+
 // ---------------------------------------------------------------- groups
 
 BS_Set_GroupFrm::BS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
@@ -536,17 +558,10 @@ void BS_Set_GroupFrm::FillInputs(int mode)
 
 bool BS_Set_GroupFrm::SaveRecord()
 {
-    if (!checkBoxes())
-        return false;
-    try {
-        const Saved s = mode_ == Add
-                            ? addGroup(ctx_.conn(), LrText[0]->text(), LrText[1]->text(), LrText[2]->text())
+    return checkAndStore(QStringLiteral("组"), [this] {
+        return mode_ == Add ? addGroup(ctx_.conn(), LrText[0]->text(), LrText[1]->text(), LrText[2]->text())
                             : modifyGroup(ctx_.conn(), LrText[0]->text(), LrText[1]->text(), LrText[2]->text());
-        return finishSave(s, QStringLiteral("组"));
-    } catch (const DbError&) {
-        ctx_.msg(ctx_.saveFailedText(), kMsgOk, kIconError, this);
-        return false;
-    }
+    });
 }
 
 void BS_Set_GroupFrm::deleteCode(const QString& code)
@@ -631,14 +646,7 @@ void BS_Set_RoleFrm::FillMemberLists(const QString& code)
 
 void BS_Set_RoleFrm::moveGroups(bool toMembers, bool all)
 {
-    QListWidget* from = toMembers ? Lst_Out : Lst_In;
-    QListWidget* to = toMembers ? Lst_In : Lst_Out;
-    if (all) {
-        while (from->count() > 0)
-            to->addItem(from->takeItem(0));
-    } else if (from->currentItem()) {
-        to->addItem(from->takeItem(from->currentRow()));
-    }
+    toMembers ? moveListItems(Lst_Out, Lst_In, all) : moveListItems(Lst_In, Lst_Out, all);
 }
 
 void BS_Set_RoleFrm::FillInputs(int mode)
@@ -672,19 +680,13 @@ void BS_Set_RoleFrm::FillInputs(int mode)
 
 bool BS_Set_RoleFrm::SaveRecord()
 {
-    if (!checkBoxes())
-        return false;
-    QStringList groups;
-    for (int i = 0; i < Lst_In->count(); ++i)
-        groups << groupCodes_.value(Lst_In->item(i)->text());
-    try {
-        const Saved s = saveRole(ctx_.conn(), mode_ == Add, LrText[0]->text(), LrText[1]->text(), LrText[2]->text(),
-                                 Combo1->currentText(), groups);
-        return finishSave(s, QStringLiteral("角色"));
-    } catch (const DbError&) {
-        ctx_.msg(ctx_.saveFailedText(), kMsgOk, kIconError, this);
-        return false;
-    }
+    return checkAndStore(QStringLiteral("角色"), [this] {
+        QStringList groups;
+        for (int i = 0; i < Lst_In->count(); ++i)
+            groups << groupCodes_.value(Lst_In->item(i)->text());
+        return saveRole(ctx_.conn(), mode_ == Add, LrText[0]->text(), LrText[1]->text(), LrText[2]->text(),
+                        Combo1->currentText(), groups);
+    });
 }
 
 void BS_Set_RoleFrm::deleteCode(const QString& code)

@@ -57,6 +57,10 @@ struct RightsContext
     QString operatorCode() const;
 };
 
+// Moves the current item of `from` (every item when `all`) to the end of `to`: the member
+// lists' buttons and double clicks.
+void moveListItems(QListWidget* from, QListWidget* to, bool all);
+
 // ---------------------------------------------------------------- the frame
 
 class MaintenanceFrame : public QDialog
@@ -125,6 +129,9 @@ protected:
     // list is loaded again and an added record is confirmed with the boxes made ready for the
     // next one, true.
     bool finishSave(Saved saved, const QString& what);
+    // A whole save of a record the store call writes alone: the box tests, then `store` and
+    // finishSave with `what`; a database failure is reported as the failed save, false.
+    bool checkAndStore(const QString& what, const std::function<Saved()>& store);
     void enterEditState();
     void enterBrowseState();
     // Keepdesk paints a disabled box in the menu-bar colour, the others in the

@@ -433,10 +433,7 @@ IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const Issue
                                "IssueUse, PersonCode, PrjCode, Remark, Maker, RedBlueFlag, OldBillNum) "
                                "VALUES (?, '1204', '材料出库', 0, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 [&](const QVariant &number) -> QVariantList {
-                    if (id == 0)
-                        id = NextBillId(conn, issueBillCode);
-                    if (id == 0)
-                        throw DbError(DbError::Other, QStringLiteral("单据1204没有编号规则!"));
+                    DrawBillIdOnce(conn, issueBillCode, id, QStringLiteral("单据1204没有编号规则!"));
                     QVariantList v = headerValues(h, ctx, year, period);
                     v[3] = number;   // BillNum
                     v.prepend(id);

@@ -653,10 +653,7 @@ void writeDocument(Connection &conn, PurchaseReceipt &doc, const ReceiptContext 
                            "PrjCode, OldBillNum) "
                            "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)"),
             [&](const QVariant &number) -> QVariantList {
-                if (id == 0)
-                    id = NextBillId(conn, billCode);
-                if (id == 0)
-                    throw DbError(DbError::Other, QStringLiteral("bill code 1201 has no numbering rule"));
+                DrawBillIdOnce(conn, billCode, id, QStringLiteral("bill code 1201 has no numbering rule"));
                 return {id, billCode, year, period, QStringLiteral("采购入库"), textOrNull(h.noticeNumber),
                         h.noticeNumber.trimmed().isEmpty() ? QVariant() : textOrNull(h.noticeId), h.billDate, number,
                         h.whCode.trimmed(), h.supplierCode.trimmed(), textOrNull(h.classCode), textOrNull(h.deptCode),

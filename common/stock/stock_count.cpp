@@ -257,10 +257,7 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
                                "WhCode, OutClass, InClass, PersonCode, PrjCode, kjyear, period, Remark, Maker) "
                                "VALUES (?, ?, '1208', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 [&](const QVariant &number) -> QVariantList {
-                    if (out.id == 0)
-                        out.id = NextBillId(conn, countBillCode);
-                    if (out.id == 0)
-                        throw DbError(DbError::Other, QStringLiteral("单据1208没有编号规则!"));
+                    DrawBillIdOnce(conn, countBillCode, out.id, QStringLiteral("单据1208没有编号规则!"));
                     return QVariantList{out.id, number} + v;
                 },
                 QStringLiteral("Kf_InventoryMain"));

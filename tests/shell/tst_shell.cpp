@@ -107,6 +107,20 @@ private:
         return login;
     }
 
+    // The manager logs in through the login window (the 5th of March) and
+    // the main window the login leads to opens and closes.
+    void logInAsManager()
+    {
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+        login->CzyCombo->setText(QStringLiteral("000-管理员"));
+        login->CzrqText->setText(QStringLiteral("%1-3-5").arg(year));
+        login->MmText->setText(QStringLiteral("admin"));
+        QTest::mouseClick(login->QdCommand, Qt::LeftButton);
+        QTRY_VERIFY(login.isNull());
+        delete openMainWindow();
+    }
+
     // Logged in as the template's operator, as the login window leaves it.
     void storeLogin(const QString& operatorCode = QStringLiteral("000"))
     {
@@ -636,14 +650,9 @@ private slots:
         }
 
         // The login window logs in again: a new session, the old one ended.
-        QPointer<frmLogin> login = shownLogin();
-        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
-        login->CzyCombo->setText(QStringLiteral("000-管理员"));
-        login->CzrqText->setText(QStringLiteral("%1-3-5").arg(year));
-        login->MmText->setText(QStringLiteral("admin"));
-        QTest::mouseClick(login->QdCommand, Qt::LeftButton);
-        QTRY_VERIFY(login.isNull());
-        delete openMainWindow();
+        logInAsManager();
+        if (QTest::currentTestFailed())
+            return;
         const QString second = stored(QStringLiteral("XtSession"));
         QVERIFY(second != first);
         auto sessions = [this](const QString& token) {
@@ -671,14 +680,9 @@ private slots:
         Connection c = account();
         dropObject(c, QStringLiteral("Xt_LoginSession"));
         QVERIFY(!c.tableExists(QStringLiteral("Xt_LoginSession")));
-        QPointer<frmLogin> login = shownLogin();
-        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
-        login->CzyCombo->setText(QStringLiteral("000-管理员"));
-        login->CzrqText->setText(QStringLiteral("%1-3-5").arg(year));
-        login->MmText->setText(QStringLiteral("admin"));
-        QTest::mouseClick(login->QdCommand, Qt::LeftButton);
-        QTRY_VERIFY(login.isNull());
-        delete openMainWindow();
+        logInAsManager();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(account().tableExists(QStringLiteral("Xt_LoginSession")));
         QCOMPARE(loginContext().OperatorCode, QStringLiteral("000"));
         QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);

@@ -20,6 +20,7 @@
 #include "common/docform/document_entry_form.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
+#include "platform/dialogs/dialog_test.h"
 #include "tests/support/typing.h"
 
 namespace qorv::test {
@@ -108,6 +109,30 @@ inline void emptyBox(DocumentEntryForm& f, int box)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_Tab);
+}
+
+// Empties date box `box` and leaves it: `message` is shown and the box keeps
+// the focus; then the box gets `date` back. Fails the running test otherwise
+// (the caller checks QTest::currentTestFailed()).
+inline void emptyDateRefused(DocumentEntryForm& f, int box, const QString& message, const QString& date)
+{
+    {
+        TestDialogScript script;
+        script.message(message);
+        emptyBox(f, box);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+    QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.header().box(box)->textField()));
+    f.header().setText(box, date);
+}
+
+// After a refused save the form is still being edited and line `row` is
+// selected for correcting, on its first column.
+inline void lineSelectedForCorrecting(DocumentEntryForm& f, int row)
+{
+    QCOMPARE(f.operStatus(), QStringLiteral("2"));
+    QCOMPARE(f.lines().row(), row);
+    QCOMPARE(f.lines().col(), f.lines().beginCol());
 }
 
 inline QString cell(DocumentEntryForm& f, int row, const char* key)

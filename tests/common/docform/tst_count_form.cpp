@@ -356,14 +356,9 @@ private slots:
     void emptyDateLeft()
     {
         auto f = openForm();
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("盘点日期不能为空!"));
-            test::emptyBox(*f, 2);
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
-        QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->header().box(2)->textField()));
-        f->header().setText(2, kDate);
+        test::emptyDateRefused(*f, 2, QStringLiteral("盘点日期不能为空!"), kDate);
+        if (QTest::currentTestFailed())
+            return;
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         QVERIFY(f->close());
@@ -421,9 +416,9 @@ private slots:
         f->setCell(r2, QStringLiteral("020"), QString(300, QLatin1Char('x')));
         pressExpecting(*f, "bc",
                        {QStringLiteral("单据中第%1条分录录入数据超出允许范围!").arg(r2 - f->lines().fixedRows() + 1)});
-        QCOMPARE(f->operStatus(), QStringLiteral("2"));
-        QCOMPARE(f->lines().row(), r2);
-        QCOMPARE(f->lines().col(), f->lines().beginCol());
+        test::lineSelectedForCorrecting(*f, r2);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_InventoryMain").toInt(), 0);
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));

@@ -595,14 +595,9 @@ private slots:
     void emptyDateLeft()
     {
         auto f = openForm();
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("出库日期不能为空!"));
-            test::emptyBox(*f, 4);
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
-        QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->header().box(4)->textField()));
-        f->header().setText(4, kDate);
+        test::emptyDateRefused(*f, 4, QStringLiteral("出库日期不能为空!"), kDate);
+        if (QTest::currentTestFailed())
+            return;
         closeUnsaved(*f);
     }
 
@@ -622,9 +617,9 @@ private slots:
         f->setCell(row + 1, QStringLiteral("006"), QString(40, QLatin1Char('x')));
         QTest::keyClick(&f->lines(), Qt::Key_Up);
         save(*f, QStringLiteral("单据中第  2 行分录录入数据超出允许范围!"));
-        QCOMPARE(f->operStatus(), QStringLiteral("2"));
-        QCOMPARE(f->lines().row(), row + 1);
-        QCOMPARE(f->lines().col(), f->lines().beginCol());
+        test::lineSelectedForCorrecting(*f, row + 1);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204'").toInt(), 0);
         closeUnsaved(*f);
     }

@@ -534,9 +534,9 @@ private slots:
             QTest::keyClick(f.get(), Qt::Key_F6);
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(f->operStatus(), QStringLiteral("2"));
-        QCOMPARE(f->lines().row(), row + 1);
-        QCOMPARE(f->lines().col(), f->lines().beginCol());
+        test::lineSelectedForCorrecting(*f, row + 1);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 0);
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存"));
@@ -547,14 +547,9 @@ private slots:
     void emptyDateLeft()
     {
         auto f = openForm({});
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("入库日期不能为空!"));
-            test::emptyBox(*f, 1);
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
-        QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->header().box(1)->textField()));
-        f->header().setText(1, kDate);
+        test::emptyDateRefused(*f, 1, QStringLiteral("入库日期不能为空!"), kDate);
+        if (QTest::currentTestFailed())
+            return;
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存"));
         f->close();

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTest>
 #include <QVariant>
 #include <QVector>
 
@@ -98,6 +99,20 @@ inline void addDocument(Connection &c, qint64 id, const QString &billCode, const
                {id, ++n, l.material, orNull(l.area), orNull(l.batch), orNull(l.grade), orNull(l.assiUnit),
                 orNull(l.receipt), orNull(l.issue), orNull(l.assiReceipt)});
     tx.commit();
+}
+
+// Another workstation was first: `act("first")` succeeds, then `act("second")`, acting on the
+// document as the window showed it before, is refused with `message`, asks for the document
+// to be shown again and says whether it is gone.
+template <typename Act>
+void checkOvertaken(const Act &act, const QString &first, const QString &second, const QString &message, bool gone)
+{
+    QVERIFY(act(first).ok());
+    const auto r = act(second);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.message, message);
+    QVERIFY(r.stale);
+    QCOMPARE(r.gone, gone);
 }
 
 } // namespace qorv::test

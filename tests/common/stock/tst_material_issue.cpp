@@ -219,12 +219,7 @@ private slots:
             changed.lines[0].quantity = 3;
             return saveMaterialIssue(*conn_, changed, context());
         };
-        QVERIFY(act(first).ok());
-        const IssueOutcome r = act(second);
-        QVERIFY(!r.ok());
-        QCOMPARE(r.message, message);
-        QVERIFY(r.stale);
-        QCOMPARE(r.gone, gone);
+        test::checkOvertaken(act, first, second, message, gone);
     }
 
     // An issue to a department, modified and audited; a red issue returning material raises

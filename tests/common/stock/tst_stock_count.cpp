@@ -172,12 +172,7 @@ private slots:
                 return activateStockCount(*conn_, c.header.id, context());
             return saveStockCount(*conn_, c, context());
         };
-        QVERIFY(act(first).ok());
-        const CountOutcome r = act(second);
-        QVERIFY(!r.ok());
-        QCOMPARE(r.message, message);
-        QVERIFY(r.stale);
-        QCOMPARE(r.gone, gone);
+        test::checkOvertaken(act, first, second, message, gone);
     }
 
     // Counted, frozen, posted, audited: stock equals the counted quantities; undone.

@@ -92,6 +92,30 @@ class TstGatevale : public QObject
         return rows;
     }
 
+    // Operator 071 (role 070 "审计"), who holds only OpAcc_BS_Group; added once.
+    void addGroupOperator()
+    {
+        if (conn->query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = '071'")).isEmpty()) {
+            test::Installation::addRole(*conn, "070", "审计");
+            test::Installation::addOperator(*conn, "071", "孙七", "s7", "070");
+            test::Installation::grantRight(*conn, "070", "OpAcc_BS_Group");
+        }
+    }
+
+    // A new Gatevale library that has run `key`, with `message` expected (none when empty);
+    // a library that does not start runs nothing.
+    SectionCreation gatevaleHaving(const QString& key, const QString& message)
+    {
+        SectionCreation gatevale = createSectionLibrary(kGatevaleClassId);
+        if (gatevale) {
+            TestDialogScript script;
+            if (!message.isEmpty())
+                script.message(message);
+            gatevale.instance->Zxxymk(key);
+        }
+        return gatevale;
+    }
+
     QString gnbmOf(const QString& key)
     {
         return conn->scalar(QStringLiteral("SELECT gnbm FROM Xt_xtgnb WHERE gnsy = ?"), {key}).toString();
@@ -293,20 +317,10 @@ private slots:
         QFETCH(bool, opened);
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
         conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '000' AND FunctionCode = 'OPACC_RZXX'"));
-        if (conn->query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = '071'")).isEmpty()) {
-            test::Installation::addRole(*conn, "070", "审计");
-            test::Installation::addOperator(*conn, "071", "孙七", "s7", "070");
-            test::Installation::grantRight(*conn, "070", "OpAcc_BS_Group");
-        }
+        addGroupOperator();
         storeLogin(op, op == QLatin1String("000") ? "000" : "070");
-        SectionCreation gatevale = createSectionLibrary(kGatevaleClassId);
+        SectionCreation gatevale = gatevaleHaving(key, message);
         QVERIFY2(gatevale, qPrintable(gatevale.error));
-        {
-            TestDialogScript script;
-            if (!message.isEmpty())
-                script.message(message);
-            gatevale.instance->Zxxymk(key);
-        }
         QCOMPARE(logRows(), rows);
         // The plugin's windows are found by name: the plugin has its own copy of the classes.
         QWidget* window = nullptr;
@@ -350,23 +364,13 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(bool, opened);
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
-        if (conn->query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = '071'")).isEmpty()) {
-            test::Installation::addRole(*conn, "070", "审计");
-            test::Installation::addOperator(*conn, "071", "孙七", "s7", "070");
-            test::Installation::grantRight(*conn, "070", "OpAcc_BS_Group");
-        }
+        addGroupOperator();
         storeLogin("071", "070");
         for (const QString& e : edits)
             writeSetting(kLoginApplication, kLoginSection, e.section(QLatin1Char('='), 0, 0),
                          e.section(QLatin1Char('='), 1));
-        SectionCreation gatevale = createSectionLibrary(kGatevaleClassId);
+        SectionCreation gatevale = gatevaleHaving(key, message);
         QVERIFY2(gatevale, qPrintable(gatevale.error));
-        {
-            TestDialogScript script;
-            if (!message.isEmpty())
-                script.message(message);
-            gatevale.instance->Zxxymk(key);
-        }
         QCOMPARE(logRows(), rows);
         QWidget* window = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
