@@ -11,6 +11,7 @@
 #include "common/stock/batch_sources.h"
 #include "common/stock/count_sheet.h"
 #include "common/stock/input_routines.h"
+#include "common/stock/stock_audit.h"
 #include "common/stock/stock_count.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
@@ -269,6 +270,11 @@ void KF_FrmPDD::lockBoxesForModify()
     action(QStringLiteral("sx"))->setEnabled(true);
 }
 
+QByteArray KF_FrmPDD::storedVersion(qint64 id)
+{
+    return storedDocumentVersion(connection(), id, StoredDocumentKind::StockCount);
+}
+
 QString KF_FrmPDD::changeRefusal(qint64 id)
 {
     return countChangeRefusal(connection(), id);
@@ -416,6 +422,8 @@ DocumentResult KF_FrmPDD::saveDocument()
     StockCount count;
     CountHeader& c = count.header;
     c.id = documentId();
+    if (c.id != 0)
+        c.storedVersion = shownVersion();
     c.billNum = h.hasBox(NumberBox) ? h.text(NumberBox).trimmed() : QString();
     c.warehouse = tag(WarehouseBox);
     c.date = parseDateText(h.text(DateBox).trimmed()).value_or(QDate());

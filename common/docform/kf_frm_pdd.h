@@ -66,6 +66,7 @@ protected:
     void fillNewDocument() override;
     void lockBoxesForModify() override;
     QString changeRefusal(qint64 id) override;
+    QByteArray storedVersion(qint64 id) override;
     DocumentResult saveDocument() override;
     DocumentResult deleteDocument(qint64 id) override;
     bool checkCell(int row, int col) override;

@@ -52,9 +52,32 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
 
 } // namespace
 
-QByteArray storedDocumentVersion(Connection &conn, qint64 id)
+namespace {
+
+// Where each kind of document keeps its header and its lines.
+struct StoredTables {
+    QString header;   // the header by its id
+    QString lines;    // the lines by the header's id, in their stored order
+};
+
+const StoredTables &storedTables(StoredDocumentKind kind)
 {
-    const RecordSet header = conn.query(QStringLiteral("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    // By StoredDocumentKind, in its order.
+    static const StoredTables tables[] = {
+        {QStringLiteral("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ?"),
+         QStringLiteral("SELECT * FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID")},
+        {QStringLiteral("SELECT * FROM Kf_InventoryMain WHERE InventoryMainId = ?"),
+         QStringLiteral("SELECT * FROM Kf_InventorySub WHERE InventoryMainId = ? ORDER BY InventorySubId")},
+    };
+    return tables[int(kind)];
+}
+
+} // namespace
+
+QByteArray storedDocumentVersion(Connection &conn, qint64 id, StoredDocumentKind kind)
+{
+    const StoredTables &tables = storedTables(kind);
+    const RecordSet header = conn.query(tables.header, {id});
     if (header.isEmpty())
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -69,7 +92,7 @@ QByteArray storedDocumentVersion(Connection &conn, qint64 id)
         }
     };
     add(header);
-    add(conn.query(QStringLiteral("SELECT * FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID"), {id}));
+    add(conn.query(tables.lines, {id}));
     return hash.result();
 }
 

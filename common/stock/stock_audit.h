@@ -68,11 +68,16 @@ inline const QString noLongerAuditedText = QStringLiteral("该单据已被弃审
 inline const QString documentDeletedText = QStringLiteral("该单据已被删除!");
 inline const QString documentChangedText = QStringLiteral("该单据已被修改,请查看修改后的单据!");
 
-// The stored state of stock document `id` (every column of its header and of its lines, as
+// The tables a stored state is read from: a stock document's (Gy_InOutMain / Gy_InOutSub) or
+// a stock count's (Kf_InventoryMain / Kf_InventorySub).
+enum class StoredDocumentKind { StockDocument, StockCount };
+
+// The stored state of document `id` (every column of its header and of its lines, as
 // stored) in a few bytes; empty when there is no such document. A window keeps it from when
 // it showed the document, and the save of a change compares it inside its transaction: a
 // document changed by another workstation since is not written over.
-QByteArray storedDocumentVersion(Connection &conn, qint64 id);
+QByteArray storedDocumentVersion(Connection &conn, qint64 id,
+                                 StoredDocumentKind kind = StoredDocumentKind::StockDocument);
 
 StockAuditResult auditStockDocument(Connection &conn, const StockAudit &audit);
 StockAuditResult unauditStockDocument(Connection &conn, const StockAudit &audit);

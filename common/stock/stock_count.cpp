@@ -271,6 +271,12 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
                 out.checked = overtaken(isPosted(row.first()) ? postedText : activatedText);
                 return out;
             }
+            // Read under the row's lock: another workstation's save of the count waits for this one.
+            if (!h.storedVersion.isEmpty()
+                && storedDocumentVersion(conn, h.id, StoredDocumentKind::StockCount) != h.storedVersion) {
+                out.checked = overtaken(documentChangedText);
+                return out;
+            }
             conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {h.id});
             v << h.id;
             conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET BillDate = ?, DeptCode = ?, WhCode = ?, OutClass = ?, "

@@ -19,6 +19,7 @@
 // together or not at all). A database failure rolls it back and reaches the caller (DbError).
 #include "common/frame/stock_options.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,9 @@ struct CountHeader {
     QString person;       // box 6
     QString remark;       // box 7
     QString project;      // box 10's code while the box shows a project, else empty
+    // The stored state when the window showed the count (storedDocumentVersion of a count); the
+    // save of a change refuses a count another workstation changed since. Empty: not compared.
+    QByteArray storedVersion;
 };
 
 // One count line as the grid holds it; a book quantity of 0 shows as an empty cell.
@@ -111,7 +115,8 @@ QString countChangeRefusal(Connection &conn, qint64 id);
 
 // The save: period and the warehouse's period end, the lines (expiry date of a shelf-life
 // line with KF_Quan), then one transaction: a new count takes id and number, a modified one
-// keeps both and has its lines replaced. A count activated or posted meanwhile is refused.
+// keeps both and has its lines replaced. A count activated, posted or otherwise changed
+// meanwhile (header.storedVersion) is refused.
 CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountContext &ctx);
 
 // The stored count; nothing when there is none.

@@ -463,6 +463,47 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // Two windows show one count; the first saves a change. The second's save of its own
+    // change is refused, and it shows the count as the first one stored it.
+    void saveAfterAnotherWindowsChange()
+    {
+        qint64 id = 0;
+        {
+            auto f = openForm();
+            typeBox(*f, 1, QStringLiteral("W1"));
+            pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
+            pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+            id = f->documentId();
+            QVERIFY(f->close());
+        }
+        QVERIFY(id > 0);
+        auto a = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
+        auto b = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
+        const int row = rowOf(*a, "M1");
+        QVERIFY(row >= 0);
+        QCOMPARE(rowOf(*b, "M1"), row);
+        QVERIFY(a->press(QStringLiteral("xg")));
+        typeCell(*a, row, QStringLiteral("008"), QStringLiteral("9"));
+        QVERIFY(b->press(QStringLiteral("xg")));
+        typeCell(*b, row, QStringLiteral("008"), QStringLiteral("7"));
+        pressExpecting(*a, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+        pressExpecting(*b, "bc", {documentChangedText});
+        QCOMPARE(b->operStatus(), QStringLiteral("1"));
+        QCOMPARE(b->documentId(), id);
+        QCOMPARE(cell(*b, row, "008"), QStringLiteral("9"));   // as stored, not as typed
+        QCOMPARE(conn->scalar("SELECT QuanInve FROM Kf_InventorySub WHERE InventoryMainId = ? AND MNumber = 'M1'",
+                              {id})
+                     .toDouble(),
+                 9.0);
+        // Shown again, the count takes the second window's change.
+        QVERIFY(b->press(QStringLiteral("xg")));
+        typeCell(*b, row, QStringLiteral("008"), QStringLiteral("7"));
+        pressExpecting(*b, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+        QCOMPARE(cell(*b, row, "008"), QStringLiteral("7"));
+        QVERIFY(a->close());
+        QVERIFY(b->close());
+    }
+
     // A count chosen in a list shows its state in the buttons and the mark:
     // under KF_Forbid the warehouse's freeze decides, otherwise the count's flag.
     void shownCountState_data()

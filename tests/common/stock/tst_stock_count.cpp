@@ -143,8 +143,8 @@ private slots:
         conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
     }
 
-    // Another workstation was first: the save or delete of a count it activated or deleted
-    // says what happened and asks for the count to be shown again.
+    // Another workstation was first: the save or delete of a count it activated, changed or
+    // deleted says what happened and asks for the count to be shown again.
     void overtaken_data()
     {
         QTest::addColumn<QString>("first");
@@ -155,6 +155,7 @@ private slots:
         QTest::newRow("save after delete") << "delete" << "save" << documentDeletedText << true;
         QTest::newRow("activate after delete") << "delete" << "activate" << documentDeletedText << true;
         QTest::newRow("save after activation") << "activate" << "save" << "该单据已激活,不能修改或删除!" << false;
+        QTest::newRow("save after a change") << "save" << "save" << documentChangedText << false;
     }
     void overtaken()
     {
@@ -165,12 +166,16 @@ private slots:
         receive(9001, "W1", {{"M1", 10}});
         StockCount c = savedCount("W1", {{"M1", 12}});
         QVERIFY(c.header.id > 0);
+        c.header.storedVersion = storedDocumentVersion(*conn_, c.header.id, StoredDocumentKind::StockCount);   // as shown
+        QVERIFY(!c.header.storedVersion.isEmpty());
         const auto act = [&](const QString &what) {
             if (what == "delete")
                 return deleteStockCount(*conn_, c.header.id);
             if (what == "activate")
                 return activateStockCount(*conn_, c.header.id, context());
-            return saveStockCount(*conn_, c, context());
+            StockCount changed = c;   // each save changes the counted quantity of the count shown
+            changed.lines[0].countedQuantity += 1;
+            return saveStockCount(*conn_, changed, context());
         };
         test::checkOvertaken(act, first, second, message, gone);
     }
