@@ -48,8 +48,8 @@ int auditor(const QStringList &args)
     return 0;
 }
 
-// "--hold <database> <id>": audits the document and stops inside the transaction, after the
-// posting, until it is killed.
+// "--hold <database> <id> audit|unaudit": audits or unaudits the document and stops inside
+// the transaction, after the posting, until it is killed.
 int holder(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
@@ -59,7 +59,10 @@ int holder(const QStringList &args)
         std::fflush(stdout);
         QThread::sleep(120);
     };
-    auditStockDocument(c, a);
+    if (args.value(2) == QLatin1String("unaudit"))
+        unauditStockDocument(c, a);
+    else
+        auditStockDocument(c, a);
     return 3;
 }
 
@@ -320,19 +323,37 @@ private slots:
 
     // A workstation killed while its audit transaction is open leaves the document unaudited
     // and the stock as it was; the document can then be audited and is posted once.
+    // A process killed inside an audit leaves the document unaudited and stock untouched; one
+    // killed inside an unaudit leaves it audited with its stock.
+    void killedInTheMiddle_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("audit") << "audit";
+        QTest::newRow("unaudit") << "unaudit";
+    }
     void killedInTheMiddle()
     {
+        QFETCH(QString, action);
         test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 7}, {"M2", 2}});
+        const bool unaudit = action == QLatin1String("unaudit");
+        if (unaudit)
+            QCOMPARE(auditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
         QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {"--hold", db_, "1"});
+        p.start(QCoreApplication::applicationFilePath(), {"--hold", db_, "1", action});
         QVERIFY(p.waitForStarted());
         while (!p.readAllStandardOutput().contains("holding"))
             QVERIFY2(p.waitForReadyRead(60000), p.readAllStandardError().constData());
         p.kill();   // SIGKILL
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        if (unaudit) {
+            QVERIFY(!checker(1).isEmpty());
+            QCOMPARE(stock("M1"), 7.0);
+            QCOMPARE(stock("M2"), 2.0);
+            QCOMPARE(unauditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
+        }
         QCOMPARE(checker(1), QString());
-        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
+        QCOMPARE(conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(), 0.0);
 
         QCOMPARE(auditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
         QCOMPARE(stock("M1"), 7.0);
