@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/connection_p.h"
+#include "platform/db/like_text.h"
 #include "platform/db/schema.h"
 #include "platform/db/server_address.h"
 #include "platform/db/sqlite_master.h"
@@ -527,6 +528,14 @@ void refreshSchema(Connection::Private &d)
     d.loadedSchema = version;
 }
 
+// The statement as the engine gets it: on PostgreSQL a LIKE of a column compares lower-case
+// forms, which the search indexes serve (like_text.h). A prepared statement is kept under the
+// text the caller wrote, so a cached one is not rewritten again.
+QString engineText(const Connection::Private &d, const QString &sql)
+{
+    return d.engine == Engine::PostgreSql ? likeForPostgres(sql) : sql;
+}
+
 std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &sql, bool cached, bool forwardOnly)
 {
     if (!d.db.isOpen())
@@ -546,7 +555,7 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &s
     auto st = std::make_shared<Statement>(d.db);
     st->query.setForwardOnly(forwardOnly);
     st->query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!st->query.prepare(sql)) {
+    if (!st->query.prepare(engineText(d, sql))) {
         const DbError e = mapSqlError(d.engine, st->query.lastError(), false);
         if (!d.scopes.isEmpty())
             d.scopes.last().failed = true;
@@ -576,7 +585,7 @@ std::shared_ptr<Statement> runStatement(Connection::Private &d, const QString &s
         auto st = std::make_shared<Statement>(d.db);
         st->query.setForwardOnly(forwardOnly);
         st->query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!st->query.exec(sql)) {
+        if (!st->query.exec(engineText(d, sql))) {
             const DbError e = mapSqlError(d.engine, st->query.lastError(), false, sql);
             if (!d.scopes.isEmpty())
                 d.scopes.last().failed = true;
