@@ -99,8 +99,10 @@ bool keepsItsCase(const Token &t)
 
 } // namespace
 
-QString likeForPostgres(const QString &sql)
+QString likeForPostgres(const QString &sql, bool *patternParameter)
 {
+    if (patternParameter)
+        *patternParameter = false;
     if (!sql.contains(QLatin1String("like"), Qt::CaseInsensitive))
         return sql;
     const sql::Lexed lexed = sql::lex(sql, Engine::PostgreSql);
@@ -144,6 +146,8 @@ QString likeForPostgres(const QString &sql)
         out += QStringView(sql).mid(p.begin, p.end - p.begin);
         out += QLatin1Char(')');
         copied = p.end;
+        if (patternParameter && p.kind == TokenKind::Parameter)
+            *patternParameter = true;
     }
     if (copied == 0)
         return sql;

@@ -308,11 +308,14 @@ RecordSet Connection::runStoredSelect(const QString &sql, const QVariantList &pa
 
     // PostgreSQL: a transaction of its own, or a savepoint inside the caller's; either is made
     // read-only (a savepoint may be, even when the transaction around it has written: rolling
-    // back to it ends that) and given the timeouts, and is rolled back after the read.
+    // back to it ends that) and given the timeouts, and is rolled back after the read. The
+    // statement stays prepared but is planned for its values at each run: a lookup's LIKE
+    // pattern decides which index serves it (like_text.h).
     Transaction tx(*this);
     exec(QStringLiteral("SELECT set_config('transaction_read_only', 'on', true), "
                         "set_config('statement_timeout', '%1', true), set_config('lock_timeout', '%2', true), "
-                        "set_config('standard_conforming_strings', 'on', true)")
+                        "set_config('standard_conforming_strings', 'on', true), "
+                        "set_config('plan_cache_mode', 'force_custom_plan', true)")
              .arg(kStoredSelectTimeoutMs)
              .arg(kStoredSelectLockTimeoutMs));
     RecordSet rs = queryRows(text, params, maxRows, true);
