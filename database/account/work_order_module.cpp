@@ -84,7 +84,10 @@ Table ywPrintGD()
         .floating("yjsla")
         .floating("yjslb")
         .integer("RowVersion").notNull().defaultValue(0)
-        .primaryKey({"scdh"});
+        .primaryKey({"scdh"})
+        // What the work order list, the pick list and the lookups match with LIKE: number,
+        // salesman, maker, product name, customer, product number and kind.
+        .searchIndex({"scdh", "jbr", "zdr", "yjmc", "khmc", "yjbh", "by1"});
     return t;
 }
 

@@ -56,7 +56,9 @@ Table ywXsdd()
     workOrderHeaderColumns(t)
         .varchar("wlbh", 30)
         .smallint("ifgddy").notNull().defaultValue(0)
-        .primaryKey({"scdh"});
+        .primaryKey({"scdh"})
+        // What the sales order picker matches with LIKE: number, salesman, maker and customer.
+        .searchIndex({"scdh", "jbr", "zdr", "khmc"});
     return t;
 }
 
