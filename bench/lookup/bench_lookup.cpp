@@ -69,8 +69,8 @@ void fill(Connection& c, int rows)
                 QStringLiteral("P%1").arg(i % 999), QStringLiteral("制单%1").arg(i % 10),
                 i % 2 ? QStringLiteral("审核员") : QString()});
     tx.commit();
-    // Both paths plan with the same statistics.
-    c.exec(c.isPostgres() ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+    // Both paths plan with the same statistics, as the server keeps them.
+    c.exec(QStringLiteral("ANALYZE"));
 }
 
 // One search: the suite's statement and values, the bare statement (PostgreSQL; SQLite runs the

@@ -85,9 +85,10 @@ Table ywPrintGD()
         .floating("yjslb")
         .integer("RowVersion").notNull().defaultValue(0)
         .primaryKey({"scdh"})
-        // What the work order list, the pick list and the lookups match with LIKE: number,
-        // salesman, maker, product name, customer, product number and kind.
-        .searchIndex({"scdh", "jbr", "zdr", "yjmc", "khmc", "yjbh", "by1"});
+        // What the work order list and the pick list match with LIKE and that tells work orders
+        // apart: number, customer, product name and number (salesman, maker and kind hold a few
+        // values each, which an index would not narrow).
+        .searchIndex({"scdh", "khmc", "yjmc", "yjbh"});
     return t;
 }
 

@@ -57,8 +57,9 @@ Table ywXsdd()
         .varchar("wlbh", 30)
         .smallint("ifgddy").notNull().defaultValue(0)
         .primaryKey({"scdh"})
-        // What the sales order picker matches with LIKE: number, salesman, maker and customer.
-        .searchIndex({"scdh", "jbr", "zdr", "khmc"});
+        // What the sales order picker matches with LIKE and that tells orders apart: number and
+        // customer.
+        .searchIndex({"scdh", "khmc"});
     return t;
 }
 

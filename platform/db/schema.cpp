@@ -607,10 +607,14 @@ QStringList tableDdl(const Table &t, bool pg)
         const QString col = ident(c->name, pg);
         if (pg) {
             // The expression LIKE compares on PostgreSQL (like_text.h), in the order of its
-            // characters for prefixes and as trigrams for a text anywhere.
+            // characters for prefixes and as trigrams for a text anywhere. New rows wait in the
+            // trigram index's pending list, which every search reads through, until vacuum or
+            // until the list outgrows its limit: a small limit (kB) keeps searches fast after
+            // many rows were written, while rows still go in by the batch.
             out << QStringLiteral("CREATE INDEX %1 ON %2 (lower(%3::text) text_pattern_ops)")
                        .arg(ident(derivedName(QStringLiteral("ixs"), t.name(), {c->name}), pg), table, col);
-            out << QStringLiteral("CREATE INDEX %1 ON %2 USING gin (lower(%3::text) gin_trgm_ops)")
+            out << QStringLiteral("CREATE INDEX %1 ON %2 USING gin (lower(%3::text) gin_trgm_ops) "
+                                  "WITH (gin_pending_list_limit = 256)")
                        .arg(ident(derivedName(QStringLiteral("ixt"), t.name(), {c->name}), pg), table, col);
         } else if (!leadsAnIndex(t, c->name)) {
             // The column's own NOCASE order is the one SQLite's LIKE ignores case by.

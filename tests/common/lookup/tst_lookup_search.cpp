@@ -45,9 +45,9 @@ private slots:
         // Enough materials that reading every row costs more than an index.
         conn->exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
                                   "SELECT n + 1 FROM s WHERE n < 20000) SELECT 'M' || (100000 + n), 'Kraft ' || n FROM s"));
-        // Statistics as the server keeps them; PostgreSQL's vacuum also moves the rows just
-        // written into the trigram index proper.
-        conn->exec(conn->isPostgres() ? QStringLiteral("VACUUM ANALYZE gy_material") : QStringLiteral("ANALYZE"));
+        // Statistics as the server keeps them (the rows just written are still in the trigram
+        // indexes' pending lists, as in an account set between two vacuums).
+        conn->exec(QStringLiteral("ANALYZE"));
     }
 
     void cleanupTestCase()
@@ -67,9 +67,8 @@ private slots:
                                    << QStringList{"ixs_gy_customer_cusname"};
         QTest::newRow("units (code list)") << "Gy_UnitSet" << QStringList{"UnitCode", "UnitName"} << QStringList{};
         QTest::newRow("work orders") << "YW_printGD"
-                                     << QStringList{"scdh", "jbr", "zdr", "yjmc", "khmc", "yjbh", "by1"}
-                                     << QStringList{"ixs_yw_printgd_by1", "ixs_yw_printgd_jbr", "ixs_yw_printgd_khmc",
-                                                    "ixs_yw_printgd_yjbh", "ixs_yw_printgd_yjmc", "ixs_yw_printgd_zdr"};
+                                     << QStringList{"scdh", "khmc", "yjmc", "yjbh"}
+                                     << QStringList{"ixs_yw_printgd_khmc", "ixs_yw_printgd_yjbh", "ixs_yw_printgd_yjmc"};
     }
 
     void declaredAndPresent()
