@@ -19,7 +19,8 @@
 //
 // SQLite always; PostgreSQL too when the environment names the test server
 // (QORV_TEST_ENGINE=postgresql or QORV_TEST_PG_HOST/PORT, as for the tests). Optional
-// arguments: rows of each table (100000), timed runs of each search (25; the median counts).
+// arguments: rows of each table (100000), timed runs of each search (41; the median counts; the
+// suite's and the bare runs take turns).
 
 #include "bench/common/list_bench.h"
 #include "common/lookup/lookup_service.h"
@@ -93,18 +94,26 @@ double median(QVector<double> v)
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
-double timeRuns(int runs, const std::function<int()>& once, int* rows)
+// Median milliseconds of `runs` runs of each, after three warm-up runs of each; the two take
+// turns, so that whatever else the machine does falls on both alike.
+QPair<double, double> timeBoth(int runs, const std::function<int()>& first, int* firstRows,
+                               const std::function<int()>& second, int* secondRows)
 {
-    for (int i = 0; i < 3; ++i)
-        *rows = once();
-    QVector<double> ms;
+    for (int i = 0; i < 3; ++i) {
+        *firstRows = first();
+        *secondRows = second();
+    }
+    QVector<double> a, b;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
-        *rows = once();
-        ms << t.nsecsElapsed() / 1e6;
+        *firstRows = first();
+        a << t.nsecsElapsed() / 1e6;
+        t.restart();
+        *secondRows = second();
+        b << t.nsecsElapsed() / 1e6;
     }
-    return median(ms);
+    return {median(a), median(b)};
 }
 
 void must(QSqlQuery& q, bool ok)
@@ -168,25 +177,28 @@ ServerPlan explain(Connection& conn, const QString& sql, const QVariantList& par
 
 // The bare run of `sql` in the transaction and settings of the suite's path. A lookup's stored
 // query: prepared once, in a read-only transaction with the stored query's timeouts and plans
-// made for each run's values. A list's query: prepared for each run (the suite prepares a
-// statement whose LIKE pattern is a parameter afresh on PostgreSQL, so that it is planned for
-// its pattern; a statement kept prepared would be planned once for any pattern).
+// made for each run's values. A list's query: on PostgreSQL prepared for each run (the suite
+// prepares a statement whose LIKE pattern is a parameter afresh there, so that it is planned for
+// its pattern; one kept prepared would be planned once for any pattern), on SQLite kept.
 class Bare
 {
 public:
-    Bare(Connection& conn, const QString& sql, bool stored) : m_conn(conn), m_sql(sql), m_stored(stored)
+    Bare(Connection& conn, const QString& sql, bool stored)
+        : m_conn(conn), m_sql(sql), m_stored(stored), m_perRun(!stored && conn.isPostgres())
     {
-        if (m_stored)
+        if (!m_perRun)
             prepare(m_kept);
     }
 
     int run(const QVariantList& params)
     {
-        if (!m_stored) {
+        if (m_perRun) {
             QSqlQuery q(m_conn.qtDatabase());
             prepare(q);
             return exec(q, params);
         }
+        if (!m_stored)
+            return exec(m_kept, params);
         QSqlQuery s(m_conn.qtDatabase());
         const bool pg = m_conn.isPostgres();
         if (pg) {
@@ -222,6 +234,7 @@ private:
     Connection& m_conn;
     QString m_sql;
     bool m_stored;
+    bool m_perRun;
     QSqlQuery m_kept{m_conn.qtDatabase()};
 };
 
@@ -304,10 +317,10 @@ void run(const char* engine, int rows, int runs)
     std::printf("\n");
     for (const Search& s : searches(conn)) {
         int suiteRows = 0, bareRows = 0;
-        const double suite = timeRuns(runs, [&] { return suiteRun(conn, s); }, &suiteRows);
         Bare bare(conn, pg ? s.barePg : s.sql + (s.stored ? QStringLiteral(" LIMIT %1").arg(kLookupRows) : QString()),
                   s.stored);
-        const double bareMs = timeRuns(runs, [&] { return bare.run(s.params); }, &bareRows);
+        const auto [suite, bareMs] = timeBoth(
+            runs, [&] { return suiteRun(conn, s); }, &suiteRows, [&] { return bare.run(s.params); }, &bareRows);
         std::printf("  %-34s %6d %9.2f %9.2f %6.2fx", qPrintable(s.label), suiteRows, suite, bareMs, suite / bareMs);
         if (pg) {
             const QString text = likeForPostgres(s.stored ? s.sql + QStringLiteral(" LIMIT %1").arg(kLookupRows) : s.sql);
@@ -315,7 +328,10 @@ void run(const char* engine, int rows, int runs)
             Bare before(conn, s.before, s.stored);
             int beforeRows = 0;
             const QVariantList beforeParams = s.beforeParams.isEmpty() ? s.params : s.beforeParams;
-            const double beforeMs = timeRuns(std::max(3, runs / 5), [&] { return before.run(beforeParams); }, &beforeRows);
+            int unused = 0;
+            const double beforeMs = timeBoth(
+                std::max(3, runs / 5), [&] { return before.run(beforeParams); }, &beforeRows, [] { return 0; }, &unused)
+                                        .first;
             std::printf(" %9.2f %10.2f  %s", plan.ms, beforeMs,
                         plan.indexes.isEmpty() ? "none (rows read in turn)" : qPrintable(plan.indexes.join(", ")));
             if (beforeRows != suiteRows)
@@ -334,7 +350,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     test::defaultProgramDir(app);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 25;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 41;
     std::printf("typed lookup benchmark: %d rows per table\n", rows);
     return bench::runOnEngines([&](const char* engine) { run(engine, rows, runs); });
 }
