@@ -12,9 +12,11 @@
 // can serve it from an index (PostgreSQL: lower(col::text) LIKE lower(?), the expression of the
 // search indexes), in the same transaction and settings the suite's path uses (the stored query's
 // read-only transaction with its timeouts on PostgreSQL, query_only on SQLite), every row read.
-// On PostgreSQL the bench also prints the server's execution time of the suite's statement
-// (EXPLAIN ANALYZE), the indexes its plan reads, and the time of the statement as it was sent
-// before LIKE was rewritten (citext's LIKE, which no index serves), run bare the same way.
+// The bench also prints the indexes the plan of the suite's statement reads (EXPLAIN; on
+// PostgreSQL with ANALYZE, and the server's execution time), and the time of the search as it
+// ran before the search indexes, run bare the same way: on PostgreSQL the statement as written
+// (citext's LIKE, which no index serves), on SQLite without an index (the names had none, so a
+// lookup's "code or name" read every row).
 // Figures only; nothing is asserted.
 //
 // SQLite always; PostgreSQL too when the environment names the test server
@@ -150,24 +152,32 @@ QString withValues(Connection& conn, QString sql, const QVariantList& params)
     return sql;
 }
 
-struct ServerPlan
+struct Plan
 {
-    double ms = 0;
-    QStringList indexes;
+    double ms = -1;        // the server's execution time (PostgreSQL)
+    QStringList indexes;   // the indexes the plan reads
 };
 
-ServerPlan explain(Connection& conn, const QString& sql, const QVariantList& params)
+// The plan of the statement as the engine gets it from the suite, with its values.
+Plan explain(Connection& conn, const QString& sql, const QVariantList& params)
 {
+    const bool pg = conn.isPostgres();
     QSqlQuery q(conn.qtDatabase());
-    must(q, q.exec(QStringLiteral("EXPLAIN ANALYZE ") + withValues(conn, sql, params)));
-    ServerPlan p;
-    static const QRegularExpression index(QStringLiteral("Index(?: Only)? Scan(?: Backward)? (?:using|on) (\\S+)"));
+    must(q, q.exec((pg ? QStringLiteral("EXPLAIN ANALYZE ") : QStringLiteral("EXPLAIN QUERY PLAN "))
+                   + withValues(conn, pg ? likeForPostgres(sql) : sql, params)));
+    Plan p;
+    static const QRegularExpression pgIndex(QStringLiteral("Index(?: Only)? Scan(?: Backward)? (?:using|on) (\\S+)"));
+    // SQLite: "search" for a range of the index, "scan" for all of it in its order.
+    static const QRegularExpression sqliteIndex(QStringLiteral("(SCAN|SEARCH) \\S+ USING (?:COVERING )?INDEX (\\S+)"));
     static const QRegularExpression time(QStringLiteral("Execution Time: ([0-9.]+) ms"));
     while (q.next()) {
-        const QString line = q.value(0).toString();
-        const QRegularExpressionMatch i = index.match(line);
-        if (i.hasMatch() && !p.indexes.contains(i.captured(1)))
-            p.indexes << i.captured(1);
+        const QString line = q.value(q.record().count() - 1).toString();
+        const QRegularExpressionMatch i = (pg ? pgIndex : sqliteIndex).match(line);
+        const QString index = !i.hasMatch() ? QString()
+                              : pg           ? i.captured(1)
+                                             : i.captured(1).toLower() + QLatin1Char(' ') + i.captured(2);
+        if (!index.isEmpty() && !p.indexes.contains(index))
+            p.indexes << index;
         const QRegularExpressionMatch t = time.match(line);
         if (t.hasMatch())
             p.ms = t.captured(1).toDouble();
@@ -311,34 +321,30 @@ void run(const char* engine, int rows, int runs)
     std::printf("engine: %s, %d materials and %d work orders written in %.1f s; median of %d runs\n", engine, rows,
                 rows, t.elapsed() / 1000.0, runs);
     const bool pg = conn.isPostgres();
-    std::printf("  %-34s %6s %9s %9s %7s", "search", "rows", "suite ms", "bare ms", "ratio");
-    if (pg)
-        std::printf(" %9s %10s  %s", "server ms", "before ms", "indexes of the plan");
-    std::printf("\n");
+    std::printf("  %-34s %6s %9s %9s %7s %10s %9s  %s\n", "search", "rows", "suite ms", "bare ms", "ratio", "before ms",
+                "server ms", "indexes of the plan");
     for (const Search& s : searches(conn)) {
-        int suiteRows = 0, bareRows = 0;
-        Bare bare(conn, pg ? s.barePg : s.sql + (s.stored ? QStringLiteral(" LIMIT %1").arg(kLookupRows) : QString()),
-                  s.stored);
+        const QString suiteText = s.stored ? s.sql + QStringLiteral(" LIMIT %1").arg(kLookupRows) : s.sql;
+        int suiteRows = 0, bareRows = 0, beforeRows = 0, unused = 0;
+        Bare bare(conn, pg ? s.barePg : suiteText, s.stored);
         const auto [suite, bareMs] = timeBoth(
             runs, [&] { return suiteRun(conn, s); }, &suiteRows, [&] { return bare.run(s.params); }, &bareRows);
-        std::printf("  %-34s %6d %9.2f %9.2f %6.2fx", qPrintable(s.label), suiteRows, suite, bareMs, suite / bareMs);
-        if (pg) {
-            const QString text = likeForPostgres(s.stored ? s.sql + QStringLiteral(" LIMIT %1").arg(kLookupRows) : s.sql);
-            const ServerPlan plan = explain(conn, text, s.params);
-            Bare before(conn, s.before, s.stored);
-            int beforeRows = 0;
-            const QVariantList beforeParams = s.beforeParams.isEmpty() ? s.params : s.beforeParams;
-            int unused = 0;
-            const double beforeMs = timeBoth(
-                std::max(3, runs / 5), [&] { return before.run(beforeParams); }, &beforeRows, [] { return 0; }, &unused)
-                                        .first;
-            std::printf(" %9.2f %10.2f  %s", plan.ms, beforeMs,
-                        plan.indexes.isEmpty() ? "none (rows read in turn)" : qPrintable(plan.indexes.join(", ")));
-            if (beforeRows != suiteRows)
-                std::printf("  [before: %d rows]", beforeRows);
-        }
-        if (bareRows != suiteRows)
-            std::printf("  [bare: %d rows]", bareRows);
+        // Before: PostgreSQL got the text as written (citext's LIKE); SQLite had no index of
+        // the names, so a lookup's "code or name" read every row.
+        QString beforeText = s.before;
+        if (!pg && s.stored)
+            beforeText.replace(QStringLiteral("FROM Gy_Material "), QStringLiteral("FROM Gy_Material NOT INDEXED "));
+        Bare before(conn, beforeText, s.stored);
+        const QVariantList beforeParams = s.beforeParams.isEmpty() ? s.params : s.beforeParams;
+        const double beforeMs = timeBoth(
+            std::max(3, runs / 5), [&] { return before.run(beforeParams); }, &beforeRows, [] { return 0; }, &unused)
+                                    .first;
+        const Plan plan = explain(conn, suiteText, s.params);
+        std::printf("  %-34s %6d %9.2f %9.2f %6.2fx %10.2f %9s  %s", qPrintable(s.label), suiteRows, suite, bareMs,
+                    suite / bareMs, beforeMs, plan.ms < 0 ? "-" : qPrintable(QString::number(plan.ms, 'f', 2)),
+                    plan.indexes.isEmpty() ? "none (rows read in turn)" : qPrintable(plan.indexes.join(", ")));
+        if (bareRows != suiteRows || beforeRows != suiteRows)
+            std::printf("  [rows: bare %d, before %d]", bareRows, beforeRows);
         std::printf("\n");
     }
 }
