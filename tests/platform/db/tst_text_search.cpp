@@ -168,6 +168,28 @@ private slots:
         QCOMPARE(sorted(conn->query(indexes)), expected);
     }
 
+    // PostgreSQL plans a statement kept prepared once for any values after five runs, a plan
+    // that cannot read a prefix index for a LIKE pattern bound as a parameter. Typed many times,
+    // the lookup's stored query stays prepared (it runs with plans made for each run's values),
+    // and a plain query with such a LIKE is prepared for each run.
+    void patternPlannedForEachRun()
+    {
+        if (!conn->isPostgres())
+            QSKIP("SQLite plans a LIKE for the pattern bound");
+        for (int i = 0; i < 8; ++i) {
+            conn->runStoredSelect(QStringLiteral("SELECT code FROM Tx_Item WHERE code LIKE ? ORDER BY code"),
+                                  {QStringLiteral("a%")}, 10);
+            conn->query(QStringLiteral("SELECT code FROM Tx_Item WHERE name LIKE ?"), {QStringLiteral("o%")});
+        }
+        const auto prepared = [&](const QString &part) {
+            return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?"),
+                                {QLatin1Char('%') + part + QLatin1Char('%')})
+                .toInt();
+        };
+        QCOMPARE(prepared(QStringLiteral("FROM Tx_Item WHERE lower(code::text) LIKE lower($1) ORDER BY code LIMIT 10")), 1);
+        QCOMPARE(prepared(QStringLiteral("FROM Tx_Item WHERE lower(name::text) LIKE lower($1)")), 0);
+    }
+
     void searchIndexNeedsText()
     {
         QVERIFY_THROWS_EXCEPTION(DbError, tableDdl(Table("Tx_Bad").integer("n").searchIndex({"n"}), false));
