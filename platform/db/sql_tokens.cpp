@@ -177,5 +177,4 @@ Lexed lex(const QString &sql, Engine engine)
     return out;
 }
 
-
 } // namespace qorv::sql
