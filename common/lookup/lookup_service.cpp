@@ -247,12 +247,34 @@ bool XT_TybmczFrm::load(QString *why)
     }
 }
 
+BoundQuery narrowLookupQuery(const BoundQuery &listed, const QStringList &fields, const QStringList &words)
+{
+    if (words.isEmpty() || fields.isEmpty())
+        return listed;
+    // The listed query stays whole as a subquery; each word must stand in one of the fields. A
+    // LIKE of the column itself ignores case on both engines and is the one PostgreSQL's
+    // trigram search indexes serve (platform/db/like_text.h).
+    BoundQuery q = listed;
+    QStringList conditions;
+    for (const QString &word : words) {
+        QStringList any;
+        for (const QString &f : fields) {
+            any << QStringLiteral("q.%1 LIKE ?").arg(f);
+            q.params << QLatin1Char('%') + word + QLatin1Char('%');
+        }
+        conditions << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    q.sql = QStringLiteral("SELECT * FROM (") + listed.sql + QStringLiteral(") q WHERE ")
+        + conditions.join(QStringLiteral(" AND "));
+    return q;
+}
+
 BoundQuery XT_TybmczFrm::listQuery() const
 {
-    BoundQuery q = bindLookupQuery(m_baseQuery, m_request.seed, m_request.condition, m_profile.conditionMarker);
+    const BoundQuery q = bindLookupQuery(m_baseQuery, m_request.seed, m_request.condition, m_profile.conditionMarker);
     if (m_narrowWords.isEmpty())
         return q;
-    // The listed query stays whole as a subquery; each word must stand in its code or its name.
+    // The words stand in the code or the name, as the layout names their fields.
     const auto fieldOf = [this](const QString &key) {
         const int c = m_layout.findColumn(key);
         return c < 0 || c >= m_layout.columns.size() ? QString() : m_layout.columns.at(c).FieldsName;
@@ -261,19 +283,7 @@ BoundQuery XT_TybmczFrm::listQuery() const
     for (const QString &f : {fieldOf(m_codeField), fieldOf(m_nameField)})
         if (isValidObjectName(f) && !fields.contains(f, Qt::CaseInsensitive))
             fields << f;
-    if (fields.isEmpty())
-        return q;
-    QStringList conditions;
-    for (const QString &word : m_narrowWords) {
-        QStringList any;
-        for (const QString &f : fields) {
-            any << QStringLiteral("UPPER(CAST(q.%1 AS VARCHAR(400))) LIKE ?").arg(f);
-            q.params << QLatin1Char('%') + word.toUpper() + QLatin1Char('%');
-        }
-        conditions << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    }
-    q.sql = QStringLiteral("SELECT * FROM (") + q.sql + QStringLiteral(") q WHERE ") + conditions.join(QStringLiteral(" AND "));
-    return q;
+    return narrowLookupQuery(q, fields, m_narrowWords);
 }
 
 void XT_TybmczFrm::FillLookupGrid()

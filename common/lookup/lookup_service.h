@@ -113,6 +113,12 @@ struct LookupResult
 BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition,
                            const QString &conditionMarker = QStringLiteral("!#"));
 
+// The "cx" narrowing of a listed lookup query: the query whole as a subquery "q", each of
+// `words` standing anywhere (without regard to case) in one of `fields`, its columns, which
+// must be plain names; the words bound as values after the query's own. Without words or
+// fields the query as it is.
+BoundQuery narrowLookupQuery(const BoundQuery &listed, const QStringList &fields, const QStringList &words);
+
 // The code lookup window ("通用编码参照表" until its definition names it).
 class XT_TybmczFrm : public QDialog
 {

@@ -82,7 +82,8 @@ Table gyCustomer()
         .nvarchar("Status", 50)
         .bit("stopflag").notNull().defaultValue(0)
         .bit("VirFlag").notNull().defaultValue(0)
-        .primaryKey({"CusCode"});
+        .primaryKey({"CusCode"})
+        .searchIndex({"CusCode", "CusName"});
 }
 
 // A customer's contact persons. The customer's code refers to its row, so a
@@ -153,7 +154,8 @@ Table gyInOutClass()
         .varchar("InOutClassCode", 20).notNull()
         .nvarchar("InOutClassName", 50)
         .smallint("inoutflag").defaultValue(0)
-        .primaryKey({"InOutClassCode"});
+        .primaryKey({"InOutClassCode"})
+        .searchIndex({"InOutClassCode", "InOutClassName"});
 }
 
 // Materials: units and their conversions, stock limits, shelf life, grade
@@ -258,7 +260,8 @@ Table gyMaterial()
         .primaryKey({"MNumber"})
         .index({"Customer"})
         .index({"gdh"})
-        .index({"invsortcode"});
+        .index({"invsortcode"})
+        .searchIndex({"MNumber", "MName"});
 }
 
 // Auxiliary units of a material: ConverRate1 base units make ConverRate2
@@ -295,7 +298,8 @@ Table codeList(const char *table, const char *code, const char *name, int nameLe
         .varchar(code, 20).notNull()
         .nvarchar(name, nameLength)
         .primaryKey({code})
-        .uniqueKey({name});
+        .uniqueKey({name})
+        .searchIndex({code, name});
 }
 
 // A class table of the classification editor: codes by a coding scheme,
@@ -309,7 +313,8 @@ Table classTable(const char *table, const char *code, const char *name, bool uni
         .varchar("ParentCode", 20).defaultValue(QStringLiteral(""))
         .smallint("CodeLevel").notNull().defaultValue(1)
         .smallint("EndFlag").notNull().defaultValue(1)
-        .primaryKey({code});
+        .primaryKey({code})
+        .searchIndex({code, name});
     if (uniqueNames)
         t.uniqueKey({name});
     return t;
@@ -365,7 +370,7 @@ Table gyDepartment()
         .nvarchar("DeptProp", 30);
     for (const char *flag : {"CwzzFlag", "RsPmFlag", "CgFlag", "XsFlag", "KfFlag", "DevFlag"})
         t.smallint(QString::fromLatin1(flag)).notNull().defaultValue(0);
-    t.primaryKey({"DeptCode"});
+    t.primaryKey({"DeptCode"}).searchIndex({"DeptCode", "DeptName"});
     return t;
 }
 
@@ -377,7 +382,8 @@ Table gyPerson()
         .nvarchar("PersonName", 30)
         .varchar("DeptCode", 20)
         .nvarchar("PersonProp", 30)
-        .primaryKey({"PersonCode"});
+        .primaryKey({"PersonCode"})
+        .searchIndex({"PersonCode", "PersonName"});
 }
 
 // Personnel records mirrored from the staff file (EmpNo = PersonCode); a new
@@ -428,7 +434,8 @@ Table gyWarehouse()
         .smallint("EndDealFlagChhs").notNull().defaultValue(0)
         .smallint("FreezeFlag").notNull().defaultValue(0)
         .primaryKey({"WhCode"})
-        .uniqueKey({"WhName"});
+        .uniqueKey({"WhName"})
+        .searchIndex({"WhCode", "WhName"});
 }
 
 // Materials, with the products that work orders create for their customers (gdh, Customer).
@@ -546,7 +553,8 @@ Table gySupplier()
         .datetime("BuildDate")
         .bit("evalflag").notNull().defaultValue(0)
         .bit("stopflag").notNull().defaultValue(0)
-        .primaryKey({"suppliercode"});
+        .primaryKey({"suppliercode"})
+        .searchIndex({"suppliercode", "suppliername"});
 }
 
 // Carriers that the delivery notes name; code and name are each unique.

@@ -19,7 +19,8 @@ Table itemTable(const char *table, const char *code, const char *name)
     return Table(table)
         .varchar(code, 30).notNull()
         .nvarchar(name, 100)
-        .primaryKey({code});
+        .primaryKey({code})
+        .searchIndex({code, name});
 }
 
 QVector<Table> tables()

@@ -16,7 +16,8 @@ Table codeAndName(const char *name, const char *codeColumn, const char *nameColu
         .varchar(QString::fromLatin1(codeColumn), 20).notNull()
         .nvarchar(QString::fromLatin1(nameColumn), nameLength).notNull()
         .primaryKey({QString::fromLatin1(codeColumn)})
-        .uniqueKey({QString::fromLatin1(nameColumn)});
+        .uniqueKey({QString::fromLatin1(nameColumn)})
+        .searchIndex({QString::fromLatin1(codeColumn), QString::fromLatin1(nameColumn)});
 }
 
 QVector<Table> tables()

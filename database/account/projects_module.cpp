@@ -19,7 +19,8 @@ Table gyProjectSort()
         .nvarchar("Remark", 100)
         .smallint("istax").notNull().defaultValue(0)
         .primaryKey({"PrjSortCode"})
-        .uniqueKey({"PrjSortName"});
+        .uniqueKey({"PrjSortName"})
+        .searchIndex({"PrjSortCode", "PrjSortName"});
 }
 
 // Projects: hierarchical codes by the scheme "cwzz_item"; EndFlag 1 while the

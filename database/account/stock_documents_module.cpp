@@ -17,7 +17,8 @@ Table qcGrade()
         .varchar("gradecode", 20).notNull()
         .nvarchar("gradename", 50)
         .nvarchar("remark", 200)
-        .primaryKey({"gradecode"});
+        .primaryKey({"gradecode"})
+        .searchIndex({"gradecode", "gradename"});
 }
 
 QVector<Table> tables()

@@ -36,7 +36,8 @@ QVector<Table> tables()
                  .nvarchar("Explain", 100)
                  .nvarchar("Remark", 100)
                  .datetime("xgrq")
-                 .primaryKey({"czybm"}));
+                 .primaryKey({"czybm"})
+                 .searchIndex({"czybm", "czymc"}));
     // Rights of a role. The rows outlive the role (a role deleted and made
     // again gets its rights rebuilt at its first save), so no reference.
     t.append(Table("Sys_RoleFunction")

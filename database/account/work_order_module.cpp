@@ -84,7 +84,11 @@ Table ywPrintGD()
         .floating("yjsla")
         .floating("yjslb")
         .integer("RowVersion").notNull().defaultValue(0)
-        .primaryKey({"scdh"});
+        .primaryKey({"scdh"})
+        // What the work order list and the pick list match with LIKE and that tells work orders
+        // apart: number, customer, product name and number (salesman, maker and kind hold a few
+        // values each, which an index would not narrow).
+        .searchIndex({"scdh", "khmc", "yjmc", "yjbh"});
     return t;
 }
 

@@ -56,7 +56,10 @@ Table ywXsdd()
     workOrderHeaderColumns(t)
         .varchar("wlbh", 30)
         .smallint("ifgddy").notNull().defaultValue(0)
-        .primaryKey({"scdh"});
+        .primaryKey({"scdh"})
+        // What the sales order picker matches with LIKE and that tells orders apart: number and
+        // customer.
+        .searchIndex({"scdh", "khmc"});
     return t;
 }
 

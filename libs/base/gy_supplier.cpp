@@ -335,9 +335,11 @@ bool Gy_Supplier::similarNamesAccepted()
     if (option.isEmpty() || option.first().isNull("ItemValue") || name.isEmpty())
         return true;
     const double threshold = Val(option.first().string("ItemValue"));
+    // Listed in code order: an index of the names would otherwise give them in name order.
     const RecordSet names =
-        adding ? db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier"))
-               : db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier WHERE suppliercode <> ?"),
+        adding ? db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier ORDER BY suppliercode"))
+               : db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier WHERE suppliercode <> ? "
+                                           "ORDER BY suppliercode"),
                             {card.text(0).trimmed()});
     // Characters, not UTF-16 units: a rare character outside the basic plane counts once.
     const QList<uint> chars = name.toUcs4();

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/connection_p.h"
+#include "platform/db/like_text.h"
 #include "platform/db/schema.h"
 #include "platform/db/server_address.h"
 #include "platform/db/sqlite_master.h"
@@ -527,7 +528,22 @@ void refreshSchema(Connection::Private &d)
     d.loadedSchema = version;
 }
 
-std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &sql, bool cached, bool forwardOnly)
+// The statement as the engine gets it: on PostgreSQL a LIKE of a column compares lower-case
+// forms, which the search indexes serve (like_text.h). A prepared statement is kept under the
+// text the caller wrote, so a cached one is not rewritten again.
+QString engineText(const Connection::Private &d, const QString &sql, bool *patternParameter = nullptr)
+{
+    if (d.engine == Engine::PostgreSql)
+        return likeForPostgres(sql, patternParameter);
+    if (patternParameter)
+        *patternParameter = false;
+    return sql;
+}
+
+// `plannedEachRun`: the caller has PostgreSQL plan every run of the statement for its values
+// (runStoredSelect), so it may be kept prepared whatever it holds.
+std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &sql, bool cached, bool forwardOnly,
+                                        bool plannedEachRun = false)
 {
     if (!d.db.isOpen())
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
@@ -543,10 +559,18 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &s
     const bool shaped = d.engine == Engine::Sqlite && selectsStar(sql);
     if (shaped)
         refreshSchema(d);
+    bool patternParameter = false;
+    const QString text = engineText(d, sql, &patternParameter);
+    // PostgreSQL plans a statement it keeps prepared for any values after a few runs, and such a
+    // plan cannot know the prefix of a LIKE pattern bound as a parameter: it would read a
+    // trigram index or every row where the prefix index serves. Such a statement is prepared
+    // for each run, and so planned for the pattern it gets.
+    if (patternParameter && !plannedEachRun)
+        cached = false;
     auto st = std::make_shared<Statement>(d.db);
     st->query.setForwardOnly(forwardOnly);
     st->query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!st->query.prepare(sql)) {
+    if (!st->query.prepare(text)) {
         const DbError e = mapSqlError(d.engine, st->query.lastError(), false);
         if (!d.scopes.isEmpty())
             d.scopes.last().failed = true;
@@ -576,7 +600,7 @@ std::shared_ptr<Statement> runStatement(Connection::Private &d, const QString &s
         auto st = std::make_shared<Statement>(d.db);
         st->query.setForwardOnly(forwardOnly);
         st->query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!st->query.exec(sql)) {
+        if (!st->query.exec(engineText(d, sql))) {
             const DbError e = mapSqlError(d.engine, st->query.lastError(), false, sql);
             if (!d.scopes.isEmpty())
                 d.scopes.last().failed = true;
@@ -586,7 +610,7 @@ std::shared_ptr<Statement> runStatement(Connection::Private &d, const QString &s
     }
     if (d.engine == Engine::Sqlite && changesSchema(sql))
         d.schemaKnown = false;
-    std::shared_ptr<Statement> st = prepareQuery(d, sql, cached, forwardOnly);
+    std::shared_ptr<Statement> st = prepareQuery(d, sql, cached, forwardOnly, mustPrepare);
     try {
         runPrepared(d, st->query, params);
     } catch (const DbError &e) {
@@ -601,7 +625,7 @@ std::shared_ptr<Statement> runStatement(Connection::Private &d, const QString &s
         d.prepared.remove(sql);
         if (!d.scopes.isEmpty())
             throw;
-        st = prepareQuery(d, sql, cached, forwardOnly);
+        st = prepareQuery(d, sql, cached, forwardOnly, mustPrepare);
         runPrepared(d, st->query, params);
     }
     return st;

@@ -125,6 +125,14 @@ Table &Table::index(const QStringList &columns, bool unique, const QString &name
     return *this;
 }
 
+Table &Table::searchIndex(const QStringList &columns)
+{
+    for (const QString &c : columns)
+        if (!m_searchColumns.contains(c.trimmed(), Qt::CaseInsensitive))
+            m_searchColumns << c.trimmed();
+    return *this;
+}
+
 Table &Table::fillFactor(int percent)
 {
     if (percent != 0 && (percent < 10 || percent > 100))
@@ -258,6 +266,8 @@ QJsonObject Table::toJson() const
     }
     if (!ixs.isEmpty())
         o.insert(QStringLiteral("indexes"), ixs);
+    if (!m_searchColumns.isEmpty())
+        o.insert(QStringLiteral("searchIndexes"), toArray(m_searchColumns));
     if (m_fillFactor)
         o.insert(QStringLiteral("fillFactor"), m_fillFactor);
     return o;
@@ -299,6 +309,7 @@ Table Table::fromJson(const QJsonObject &o)
                                        fromArray(j.value(QStringLiteral("columns"))),
                                        j.value(QStringLiteral("unique")).toBool()});
     }
+    t.m_searchColumns = fromArray(o.value(QStringLiteral("searchIndexes")));
     const int fill = o.value(QStringLiteral("fillFactor")).toInt();
     if (fill)
         t.fillFactor(fill);
@@ -425,6 +436,26 @@ QString nowDefault(const ColumnDef &c, bool pg)
         return pg ? QStringLiteral("to_char(LOCALTIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')")
                   : QStringLiteral("(datetime('now', 'localtime'))");
     return pg ? QStringLiteral("LOCALTIMESTAMP(0)") : QStringLiteral("(datetime('now', 'localtime'))");
+}
+
+// SQLite: the column is the first of a key or index of the table, which then serves a prefix
+// LIKE on it as an index of its own would.
+bool leadsAnIndex(const Table &t, const QString &column)
+{
+    const auto leads = [&](const QStringList &columns) {
+        return !columns.isEmpty() && columns.first().trimmed().compare(column, Qt::CaseInsensitive) == 0;
+    };
+    if (leads(t.primaryKeyColumns()))
+        return true;
+    if (const ColumnDef *c = t.findColumn(column); c && c->unique)
+        return true;
+    for (const QStringList &u : t.uniqueKeys())
+        if (leads(u))
+            return true;
+    for (const IndexDef &i : t.indexes())
+        if (leads(i.columns))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -568,6 +599,29 @@ QStringList tableDdl(const Table &t, bool pg)
                    .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), ident(name, pg), table,
                         identList(i.columns, pg));
     }
+    for (const QString &column : t.searchColumns()) {
+        const ColumnDef *c = t.findColumn(column);
+        if (!c || !isText(c->type))
+            throw DbError(DbError::Other,
+                          QStringLiteral("Table %1: a search index needs a text column, not \"%2\".").arg(t.name(), column));
+        const QString col = ident(c->name, pg);
+        if (pg) {
+            // The expression LIKE compares on PostgreSQL (like_text.h), in the order of its
+            // characters for prefixes and as trigrams for a text anywhere. New rows wait in the
+            // trigram index's pending list, which every search reads through, until vacuum or
+            // until the list outgrows its limit: a small limit (kB) keeps searches fast after
+            // many rows were written, while rows still go in by the batch.
+            out << QStringLiteral("CREATE INDEX %1 ON %2 (lower(%3::text) text_pattern_ops)")
+                       .arg(ident(derivedName(QStringLiteral("ixs"), t.name(), {c->name}), pg), table, col);
+            out << QStringLiteral("CREATE INDEX %1 ON %2 USING gin (lower(%3::text) gin_trgm_ops) "
+                                  "WITH (gin_pending_list_limit = 256)")
+                       .arg(ident(derivedName(QStringLiteral("ixt"), t.name(), {c->name}), pg), table, col);
+        } else if (!leadsAnIndex(t, c->name)) {
+            // The column's own NOCASE order is the one SQLite's LIKE ignores case by.
+            out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                       .arg(ident(derivedName(QStringLiteral("ixs"), t.name(), {c->name}), pg), table, col);
+        }
+    }
     return out;
 }
 
@@ -575,9 +629,12 @@ QStringList tableDdl(const Table &t, bool pg)
 
 namespace {
 
-bool hasCitext(Connection &conn)
+// PostgreSQL: creates the extension when the database has none of that name (citext and
+// pg_trgm are trusted: the database's owner may create them).
+void ensureExtension(Connection &conn, const QString &name)
 {
-    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_extension WHERE extname = 'citext'")).toInt() > 0;
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_extension WHERE extname = ?"), {name}).toInt() == 0)
+        conn.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS %1").arg(name));
 }
 
 void record(Connection &conn, const QString &name, const QString &kind, const QString &definition)
@@ -593,8 +650,8 @@ void prepareNewDatabase(Connection &conn)
 {
     if (!conn.isPostgres())
         return;
-    if (!hasCitext(conn))
-        conn.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    ensureExtension(conn, QStringLiteral("citext"));
+    ensureExtension(conn, QStringLiteral("pg_trgm"));
     // ROUND(x, n) of a float: SQLite has it, PostgreSQL only for numeric.
     if (conn.scalar(QStringLiteral("SELECT to_regprocedure('round(double precision, integer)') IS NULL")).toBool())
         conn.exec(QStringLiteral(
@@ -620,6 +677,9 @@ void createTable(Connection &conn, const Table &table)
     const QStringList ddl = tableDdl(table, conn.isPostgres());
     Transaction tx(conn);
     ensureCatalogue(conn);
+    // A database prepared before search indexes existed may lack the trigram operators.
+    if (conn.isPostgres() && !table.searchColumns().isEmpty())
+        ensureExtension(conn, QStringLiteral("pg_trgm"));
     for (const QString &stmt : ddl)
         conn.exec(stmt);
     record(conn, table.name(), QStringLiteral("table"),

@@ -11,6 +11,8 @@
 //       .primaryKey({"czybm"}));
 //   qorv::createTable(conn, Table("KeepSystem_BakDataBases").identity("Number").nvarchar("BakName", 100)
 //       .index({"BakName"}));
+//   qorv::createTable(conn, Table("Gy_Unit").varchar("Code", 20).nvarchar("Name", 50)
+//       .searchIndex({"Code", "Name"}));     // typed lookups "Code LIKE ? OR Name LIKE ?" use them
 //   qorv::createView(conn, "Xt_V_Something", "SELECT a.x, b.y FROM a JOIN b ON a.k = b.k");
 //   for (const qorv::CatalogueEntry &e : qorv::catalogue(conn)) { ... e.kind == "table" ... }
 //   qorv::TableDef copy = qorv::TableDef::fromJson(entry.definition);   // re-create on another engine
@@ -111,6 +113,14 @@ public:
     Table &uniqueKey(const QStringList &columns);
     Table &foreignKey(const QStringList &columns, const QString &refTable, const QStringList &refColumns);
     Table &index(const QStringList &columns, bool unique = false, const QString &name = QString());
+    // Search indexes: each of `columns` (char, varchar, nvarchar or text) gets what serves a
+    // LIKE on it without regard to case, as typed lookups, search boxes and list conditions
+    // match (like_text.h). PostgreSQL: an index on lower(col::text) text_pattern_ops for a
+    // prefix ("abc%") and a pg_trgm GIN index on the same expression for a text anywhere
+    // ("%abc%"). SQLite: an index on the column, whose NOCASE order serves a prefix LIKE of a
+    // parameter or literal not starting with a wildcard (none when the column already leads a
+    // key or index); a text anywhere is read from every row there.
+    Table &searchIndex(const QStringList &columns);
 
     // Storage: the share (10-100 %) of each PostgreSQL table page that inserts fill, leaving the
     // rest for new versions of rows updated in place (a row whose changed columns are in no index
@@ -126,6 +136,7 @@ public:
     const QVector<QStringList> &uniqueKeys() const { return m_uniqueKeys; }
     const QVector<ForeignKeyDef> &foreignKeys() const { return m_foreignKeys; }
     const QVector<IndexDef> &indexes() const { return m_indexes; }
+    const QStringList &searchColumns() const { return m_searchColumns; }
     QString identityColumn() const;                // empty when none
 
     QJsonObject toJson() const;
@@ -140,6 +151,7 @@ private:
     QVector<QStringList> m_uniqueKeys;
     QVector<ForeignKeyDef> m_foreignKeys;
     QVector<IndexDef> m_indexes;
+    QStringList m_searchColumns;
     int m_fillFactor = 0;
 };
 
@@ -186,8 +198,8 @@ QString viewSql(const CatalogueEntry &entry);
 void resetIdentity(Connection &conn, const QString &table);
 
 // Prepares a database the suite has just created on the server (PostgreSQL: the citext
-// extension and ROUND(float, digits), which portable SQL may use). Harmless on SQLite and when
-// already done.
+// extension, pg_trgm for the search indexes, and ROUND(float, digits), which portable SQL may
+// use). Harmless on SQLite and when already done.
 void prepareNewDatabase(Connection &conn);
 
 } // namespace qorv

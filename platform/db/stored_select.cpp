@@ -9,12 +9,18 @@
 // written into the statement, so the server stops after that many rows.
 #include "platform/db/connection.h"
 #include "platform/db/connection_p.h"
+#include "platform/db/sql_tokens.h"
 
 #include <QSet>
 
 namespace qorv {
 
 namespace {
+
+using sql::Lexed;
+using sql::Token;
+using sql::TokenKind;
+using sql::lex;
 
 // How long a stored query may run on PostgreSQL, and how long it may wait for a lock.
 constexpr int kStoredSelectTimeoutMs = 5000;
@@ -93,202 +99,6 @@ const QSet<QString> &forbiddenWords()
         QStringLiteral("security"), QStringLiteral("returning"),
     };
     return words;
-}
-
-// ------------------------------------------------------------------ reading the text
-
-enum class TokenKind { Word, QuotedName, Text, Number, Parameter, Symbol, Semicolon };
-
-struct Token
-{
-    TokenKind kind;
-    qsizetype begin;
-    qsizetype end;
-    QString value;   // a word in lower case, a quoted name's content, a symbol's character
-};
-
-struct Lexed
-{
-    QVector<Token> tokens;
-    QVector<QPair<qsizetype, qsizetype>> comments;   // [begin, end) of each comment
-    QString error;
-};
-
-bool isBlank(char16_t c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
-
-// Both engines take letters, "_" and every character beyond ASCII as the start of a name, and
-// also digits and "$" inside it.
-bool isWordStart(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80; }
-bool isWordChar(char16_t c) { return isWordStart(c) || isDigit(c) || c == '$'; }
-
-// The end (one past the closing quote) of the quoted part opening at `i`, or -1 when it is not
-// closed. A doubled closing quote stands for itself where `doubled`; `backslash` escapes the
-// next character (PostgreSQL's E'...').
-qsizetype quotedEnd(const QString &sql, qsizetype i, char16_t close, bool doubled, bool backslash)
-{
-    const qsizetype n = sql.size();
-    for (qsizetype j = i + 1; j < n; ++j) {
-        const char16_t c = sql.at(j).unicode();
-        if (backslash && c == '\\') {
-            ++j;
-            continue;
-        }
-        if (c != close)
-            continue;
-        if (doubled && j + 1 < n && sql.at(j + 1).unicode() == close) {
-            ++j;
-            continue;
-        }
-        return j + 1;
-    }
-    return -1;
-}
-
-// Splits `sql` into tokens as `engine` does:
-//  - SQLite: '...', "...", `...` (a doubled quote stands for itself), [...]; -- comments to the
-//    end of the line, /* */ comments not nested; $, @, : and # start named parameters (refused).
-//  - PostgreSQL: '...', E'...' with backslash escapes, "...", $tag$...$tag$; -- comments to the
-//    end of the line (\n or \r), /* */ comments nested; [ ] and ` are operators; $1 is refused.
-// A NUL character is refused: the engines would stop reading there.
-Lexed lex(const QString &sql, Engine engine)
-{
-    const bool pg = engine == Engine::PostgreSql;
-    Lexed out;
-    const qsizetype n = sql.size();
-    auto at = [&](qsizetype k) -> char16_t { return k < n ? sql.at(k).unicode() : char16_t(0); };
-    auto fail = [&](const QString &why) {
-        out.error = why;
-        return out;
-    };
-    qsizetype i = 0;
-    while (i < n) {
-        const char16_t c = at(i);
-        if (c == 0)
-            return fail(QStringLiteral("the text holds a NUL character"));
-        if (isBlank(c)) {
-            ++i;
-            continue;
-        }
-        if (c == '-' && at(i + 1) == '-') {
-            const qsizetype start = i;
-            while (i < n && at(i) != '\n' && !(pg && at(i) == '\r'))
-                ++i;
-            out.comments.append({start, i});
-            continue;
-        }
-        if (c == '/' && at(i + 1) == '*') {
-            const qsizetype start = i;
-            int depth = 1;
-            i += 2;
-            while (i < n && depth > 0) {
-                if (pg && at(i) == '/' && at(i + 1) == '*') {
-                    ++depth;
-                    i += 2;
-                } else if (at(i) == '*' && at(i + 1) == '/') {
-                    --depth;
-                    i += 2;
-                } else {
-                    ++i;
-                }
-            }
-            if (depth > 0)
-                return fail(QStringLiteral("a comment is not closed"));
-            out.comments.append({start, i});
-            continue;
-        }
-        const qsizetype start = i;
-        auto quoted = [&](TokenKind kind, char16_t close, bool doubled, bool backslash, qsizetype from) {
-            const qsizetype end = quotedEnd(sql, from, close, doubled, backslash);
-            if (end < 0)
-                return false;
-            QString content = sql.mid(from + 1, end - from - 2);
-            if (doubled)
-                content.replace(QString(2, QChar(close)), QString(QChar(close)));
-            out.tokens.append({kind, start, end, content});
-            i = end;
-            return true;
-        };
-        if (c == '\'') {
-            if (!quoted(TokenKind::Text, '\'', true, false, i))
-                return fail(QStringLiteral("a text is not closed"));
-            continue;
-        }
-        if (c == '"' || (!pg && c == '`')) {
-            if (!quoted(TokenKind::QuotedName, c, true, false, i))
-                return fail(QStringLiteral("a quoted name is not closed"));
-            continue;
-        }
-        if (!pg && c == '[') {
-            if (!quoted(TokenKind::QuotedName, ']', false, false, i))
-                return fail(QStringLiteral("a quoted name is not closed"));
-            continue;
-        }
-        if (c == '$' && pg) {
-            if (isDigit(at(i + 1)))
-                return fail(QStringLiteral("parameters are written \"?\""));
-            qsizetype j = i + 1;
-            if (isWordStart(at(j))) {
-                while (j < n && isWordChar(at(j)) && at(j) != '$')
-                    ++j;
-            }
-            if (at(j) != '$')
-                return fail(QStringLiteral("a \"$\" that opens no quoted text"));
-            const QString tag = sql.mid(i, j + 1 - i);
-            const qsizetype close = sql.indexOf(tag, j + 1);
-            if (close < 0)
-                return fail(QStringLiteral("a text is not closed"));
-            out.tokens.append({TokenKind::Text, i, close + tag.size(), sql.mid(j + 1, close - j - 1)});
-            i = close + tag.size();
-            continue;
-        }
-        if (!pg && (c == '$' || c == '@' || c == ':' || c == '#'))
-            return fail(QStringLiteral("parameters are written \"?\""));
-        if (isWordStart(c)) {
-            qsizetype j = i + 1;
-            while (j < n && isWordChar(at(j)))
-                ++j;
-            if (pg && j == i + 1 && (c == 'e' || c == 'E') && at(j) == '\'') {
-                if (!quoted(TokenKind::Text, '\'', true, true, j))
-                    return fail(QStringLiteral("a text is not closed"));
-                continue;
-            }
-            out.tokens.append({TokenKind::Word, i, j, sql.mid(i, j - i).toLower()});
-            i = j;
-            continue;
-        }
-        if (isDigit(c) || (c == '.' && isDigit(at(i + 1)))) {
-            qsizetype j = i;
-            while (isDigit(at(j)))
-                ++j;
-            if (at(j) == '.') {
-                ++j;
-                while (isDigit(at(j)))
-                    ++j;
-            }
-            if (at(j) == 'e' || at(j) == 'E') {
-                const qsizetype k = (at(j + 1) == '+' || at(j + 1) == '-') ? j + 2 : j + 1;
-                if (isDigit(at(k))) {
-                    j = k;
-                    while (isDigit(at(j)))
-                        ++j;
-                }
-            }
-            out.tokens.append({TokenKind::Number, i, j, sql.mid(i, j - i)});
-            i = j;
-            continue;
-        }
-        const TokenKind kind = c == '?' ? TokenKind::Parameter
-                             : c == ';' ? TokenKind::Semicolon
-                                        : TokenKind::Symbol;
-        out.tokens.append({kind, i, i + 1, QString(QChar(c))});
-        ++i;
-    }
-    return out;
 }
 
 // Qt's PostgreSQL driver writes each "?" as "$n" knowing only '...', "..." and `...`: the
@@ -498,11 +308,14 @@ RecordSet Connection::runStoredSelect(const QString &sql, const QVariantList &pa
 
     // PostgreSQL: a transaction of its own, or a savepoint inside the caller's; either is made
     // read-only (a savepoint may be, even when the transaction around it has written: rolling
-    // back to it ends that) and given the timeouts, and is rolled back after the read.
+    // back to it ends that) and given the timeouts, and is rolled back after the read. The
+    // statement stays prepared but is planned for its values at each run: a lookup's LIKE
+    // pattern decides which index serves it (like_text.h).
     Transaction tx(*this);
     exec(QStringLiteral("SELECT set_config('transaction_read_only', 'on', true), "
                         "set_config('statement_timeout', '%1', true), set_config('lock_timeout', '%2', true), "
-                        "set_config('standard_conforming_strings', 'on', true)")
+                        "set_config('standard_conforming_strings', 'on', true), "
+                        "set_config('plan_cache_mode', 'force_custom_plan', true)")
              .arg(kStoredSelectTimeoutMs)
              .arg(kStoredSelectLockTimeoutMs));
     RecordSet rs = queryRows(text, params, maxRows, true);

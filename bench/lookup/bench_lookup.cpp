@@ -1,0 +1,362 @@
+// Typed text searches over 100,000 materials and 100,000 work orders of an account set made from
+// the template, each beside a bare query that an index can serve.
+//
+//  - The material lookup (xt_tyhelp "Gy_material_pack": code or name LIKE the typed text + "%")
+//    bound by bindLookupQuery and run by runStoredSelect with the login's row limit (1000), as
+//    the lookup window fills its list; its "cx" narrowing (each word anywhere in code or name,
+//    narrowLookupQuery) the same way.
+//  - The work order list's conditions (workOrderConditions: number, customer, product name
+//    contained) in the list's statement (workOrderListSql), run by Connection::query.
+//
+// The bare query is a plain prepared QSqlQuery of the statement written by hand as the engine
+// can serve it from an index (PostgreSQL: lower(col::text) LIKE lower(?), the expression of the
+// search indexes), in the same transaction and settings the suite's path uses (the stored query's
+// read-only transaction with its timeouts on PostgreSQL, query_only on SQLite), every row read.
+// The bench also prints the indexes the plan of the suite's statement reads (EXPLAIN; on
+// PostgreSQL with ANALYZE, and the server's execution time), and the time of the search as it
+// ran before the search indexes, run bare the same way: on PostgreSQL the statement as written
+// (citext's LIKE, which no index serves), on SQLite without an index (the names had none, so a
+// lookup's "code or name" read every row).
+// Figures only; nothing is asserted.
+//
+// SQLite always; PostgreSQL too when the environment names the test server
+// (QORV_TEST_ENGINE=postgresql or QORV_TEST_PG_HOST/PORT, as for the tests). Optional
+// arguments: rows of each table (100000), timed runs of each search (41; the median counts; the
+// suite's and the bare runs take turns).
+
+#include "bench/common/list_bench.h"
+#include "common/lookup/lookup_service.h"
+#include "common/workorder/work_order_list.h"
+#include "platform/db/connection.h"
+#include "platform/db/like_text.h"
+#include "platform/db/transaction.h"
+#include "tests/support/bench_setup.h"
+#include "tests/support/installation.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace qorv;
+
+namespace {
+
+const char* const kWords[] = {"Offset Paper", "铜版纸", "Kraft Board", "胶版纸", "Art Card", "白卡纸", "Newsprint",
+                              "Label Stock"};
+constexpr int kLookupRows = 1000;   // the login's RecCountOption as the template sets it
+
+void fill(Connection& c, int rows)
+{
+    Transaction tx(c);
+    for (int i = 0; i < rows; ++i)
+        c.exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, stopflag) VALUES (?, ?, ?, ?)"),
+               {QStringLiteral("M%1").arg(i, 8, 10, QLatin1Char('0')),
+                QStringLiteral("%1 %2").arg(QString::fromUtf8(kWords[i % 8])).arg(i % 5000),
+                QStringLiteral("%1×%2").arg(i % 37).arg(i % 11), i % 50 == 0 ? 1 : 0});
+    for (int i = 0; i < rows; ++i)
+        c.exec(QStringLiteral("INSERT INTO YW_printGD (scdh, kdrq, jbr, khmc, yjmc, yjbh, zdr, Checker) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               {QStringLiteral("GD%1").arg(i, 8, 10, QLatin1Char('0')), QDate(2025, 1, 1).addDays(i % 700),
+                QStringLiteral("业务员%1").arg(i % 20), QStringLiteral("客户%1印务").arg(i % 800),
+                QStringLiteral("%1 %2").arg(QString::fromUtf8(kWords[(i / 3) % 8])).arg(i % 2000),
+                QStringLiteral("P%1").arg(i % 999), QStringLiteral("制单%1").arg(i % 10),
+                i % 2 ? QStringLiteral("审核员") : QString()});
+    tx.commit();
+    // Both paths plan with the same statistics, as the server keeps them.
+    c.exec(QStringLiteral("ANALYZE"));
+}
+
+// One search: the suite's statement and values, the bare statement (PostgreSQL; SQLite runs the
+// suite's text, which its index serves as it is), the statement as it was sent before, and
+// whether it runs as a stored query (lookup) or a plain query (list).
+struct Search
+{
+    QString label;
+    QString sql;
+    QVariantList params;
+    QString barePg;
+    QString before;
+    bool stored = true;
+    QVariantList beforeParams;   // the values of `before` when they differ
+};
+
+double median(QVector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+// Median milliseconds of `runs` runs of each, after three warm-up runs of each; the two take
+// turns, so that whatever else the machine does falls on both alike.
+QPair<double, double> timeBoth(int runs, const std::function<int()>& first, int* firstRows,
+                               const std::function<int()>& second, int* secondRows)
+{
+    for (int i = 0; i < 3; ++i) {
+        *firstRows = first();
+        *secondRows = second();
+    }
+    QVector<double> a, b;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        *firstRows = first();
+        a << t.nsecsElapsed() / 1e6;
+        t.restart();
+        *secondRows = second();
+        b << t.nsecsElapsed() / 1e6;
+    }
+    return {median(a), median(b)};
+}
+
+void must(QSqlQuery& q, bool ok)
+{
+    if (!ok)
+        throw DbError(DbError::Other, q.lastError().text() + QStringLiteral(" in ") + q.lastQuery());
+}
+
+// Reads every row into memory, as a RecordSet holds them.
+int readAll(QSqlQuery& q)
+{
+    QVector<QVector<QVariant>> rows;
+    const int columns = q.record().count();
+    while (q.next()) {
+        QVector<QVariant> row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = q.value(c);
+        rows.append(std::move(row));
+    }
+    q.finish();
+    return int(rows.size());
+}
+
+// The statement with its values written in as the driver writes literals (EXPLAIN takes none
+// bound); the values are the bench's own.
+QString withValues(Connection& conn, QString sql, const QVariantList& params)
+{
+    for (const QVariant& v : params) {
+        QSqlField f(QString(), v.metaType());
+        f.setValue(v);
+        const qsizetype at = sql.indexOf(QLatin1Char('?'));
+        sql.replace(at, 1, conn.qtDatabase().driver()->formatValue(f));
+    }
+    return sql;
+}
+
+struct Plan
+{
+    double ms = -1;        // the server's execution time (PostgreSQL)
+    QStringList indexes;   // the indexes the plan reads
+};
+
+// The plan of the statement as the engine gets it from the suite, with its values.
+Plan explain(Connection& conn, const QString& sql, const QVariantList& params)
+{
+    const bool pg = conn.isPostgres();
+    QSqlQuery q(conn.qtDatabase());
+    must(q, q.exec((pg ? QStringLiteral("EXPLAIN ANALYZE ") : QStringLiteral("EXPLAIN QUERY PLAN "))
+                   + withValues(conn, pg ? likeForPostgres(sql) : sql, params)));
+    Plan p;
+    static const QRegularExpression pgIndex(QStringLiteral("Index(?: Only)? Scan(?: Backward)? (?:using|on) (\\S+)"));
+    // SQLite: "search" for a range of the index, "scan" for all of it in its order.
+    static const QRegularExpression sqliteIndex(QStringLiteral("(SCAN|SEARCH) \\S+ USING (?:COVERING )?INDEX (\\S+)"));
+    static const QRegularExpression time(QStringLiteral("Execution Time: ([0-9.]+) ms"));
+    while (q.next()) {
+        const QString line = q.value(q.record().count() - 1).toString();
+        const QRegularExpressionMatch i = (pg ? pgIndex : sqliteIndex).match(line);
+        const QString index = !i.hasMatch() ? QString()
+                              : pg           ? i.captured(1)
+                                             : i.captured(1).toLower() + QLatin1Char(' ') + i.captured(2);
+        if (!index.isEmpty() && !p.indexes.contains(index))
+            p.indexes << index;
+        const QRegularExpressionMatch t = time.match(line);
+        if (t.hasMatch())
+            p.ms = t.captured(1).toDouble();
+    }
+    return p;
+}
+
+// The bare run of `sql` in the transaction and settings of the suite's path. A lookup's stored
+// query: prepared once, in a read-only transaction with the stored query's timeouts and plans
+// made for each run's values. A list's query: on PostgreSQL prepared for each run (the suite
+// prepares a statement whose LIKE pattern is a parameter afresh there, so that it is planned for
+// its pattern; one kept prepared would be planned once for any pattern), on SQLite kept.
+class Bare
+{
+public:
+    Bare(Connection& conn, const QString& sql, bool stored)
+        : m_conn(conn), m_sql(sql), m_stored(stored), m_perRun(!stored && conn.isPostgres())
+    {
+        if (!m_perRun)
+            prepare(m_kept);
+    }
+
+    int run(const QVariantList& params)
+    {
+        if (m_perRun) {
+            QSqlQuery q(m_conn.qtDatabase());
+            prepare(q);
+            return exec(q, params);
+        }
+        if (!m_stored)
+            return exec(m_kept, params);
+        QSqlQuery s(m_conn.qtDatabase());
+        const bool pg = m_conn.isPostgres();
+        if (pg) {
+            must(s, s.exec(QStringLiteral("BEGIN")));
+            must(s, s.exec(QStringLiteral(
+                        "SELECT set_config('transaction_read_only', 'on', true), set_config('statement_timeout', "
+                        "'5000', true), set_config('lock_timeout', '2000', true), "
+                        "set_config('standard_conforming_strings', 'on', true), "
+                        "set_config('plan_cache_mode', 'force_custom_plan', true)")));
+        } else {
+            must(s, s.exec(QStringLiteral("PRAGMA query_only = ON")));
+        }
+        const int rows = exec(m_kept, params);
+        must(s, s.exec(pg ? QStringLiteral("ROLLBACK") : QStringLiteral("PRAGMA query_only = OFF")));
+        return rows;
+    }
+
+private:
+    void prepare(QSqlQuery& q)
+    {
+        q.setForwardOnly(true);
+        must(q, q.prepare(m_sql));
+    }
+
+    static int exec(QSqlQuery& q, const QVariantList& params)
+    {
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, params.at(i));
+        must(q, q.exec());
+        return readAll(q);
+    }
+
+    Connection& m_conn;
+    QString m_sql;
+    bool m_stored;
+    bool m_perRun;
+    QSqlQuery m_kept{m_conn.qtDatabase()};
+};
+
+QVector<Search> searches(Connection& conn)
+{
+    const QString stored = conn.scalar(QStringLiteral("SELECT sql_string FROM xt_tyhelp WHERE help_code = ?"),
+                                       {QStringLiteral("Gy_material_pack")})
+                               .toString()
+                               .trimmed();
+    const QString limit = QStringLiteral(" LIMIT %1").arg(kLookupRows);
+    const QString barePrefix = QStringLiteral(
+        "SELECT MNumber, MName FROM Gy_Material WHERE lower(MNumber::text) LIKE lower(?) "
+        "OR lower(MName::text) LIKE lower(?) ORDER BY MNumber");
+    QVector<Search> out;
+    const auto lookup = [&](const char* label, const QString& typed) {
+        const BoundQuery q = bindLookupQuery(stored, typed, QString());
+        out.push_back({QString::fromUtf8(label), q.sql, q.params, barePrefix + limit, q.sql + limit, true, {}});
+    };
+    lookup("material code typed, 1000 rows", QStringLiteral("m00012"));
+    lookup("material code typed, 10 rows", QStringLiteral("m0001234"));
+    lookup("material name typed", QStringLiteral("kraft b"));
+
+    const auto narrowed = [&](const char* label, const QString& word) {
+        const BoundQuery q = narrowLookupQuery(bindLookupQuery(stored, QString(), QString()),
+                                               {QStringLiteral("MNumber"), QStringLiteral("MName")}, {word});
+        const QString bare = QStringLiteral(
+            "SELECT * FROM (SELECT MNumber, MName FROM Gy_Material WHERE lower(MNumber::text) LIKE lower(?) OR "
+            "lower(MName::text) LIKE lower(?) ORDER BY MNumber) q WHERE (lower(q.MNumber::text) LIKE lower(?) "
+            "OR lower(q.MName::text) LIKE lower(?))");
+        // The narrowing as it was written before: upper-case forms of a cast, the word upper-cased.
+        QVariantList beforeParams = q.params;
+        beforeParams[2] = beforeParams[3] = QStringLiteral("%") + word.toUpper() + QStringLiteral("%");
+        const QString before = QStringLiteral(
+            "SELECT * FROM (") + bindLookupQuery(stored, QString(), QString()).sql
+            + QStringLiteral(") q WHERE (UPPER(CAST(q.MNumber AS VARCHAR(400))) LIKE ? OR "
+                             "UPPER(CAST(q.MName AS VARCHAR(400))) LIKE ?)");
+        out.push_back({QString::fromUtf8(label), q.sql, q.params, bare + limit, before + limit, true, beforeParams});
+    };
+    narrowed("material narrowed, a code part", QStringLiteral("12345"));
+    narrowed("material narrowed, a name part", QStringLiteral("RAFT"));
+
+    const auto list = [&](const char* label, const std::function<void(WorkOrderQuery&)>& set, const char* column) {
+        WorkOrderQuery wq;
+        set(wq);
+        const QueryConditions c = workOrderConditions(wq, conn.engine());
+        const QString sql = workOrderListSql(c, false);
+        QString bare = sql;
+        bare.replace(QString::fromLatin1(column) + QStringLiteral(" LIKE ?"),
+                     QStringLiteral("lower(%1::text) LIKE lower(?)").arg(QString::fromLatin1(column)));
+        out.push_back({QString::fromUtf8(label), sql, c.params, bare, sql, false, {}});
+    };
+    list("work order number part", [](WorkOrderQuery& q) { q.number = QStringLiteral("0012345"); }, "scdh");
+    list("work order customer part", [](WorkOrderQuery& q) { q.customer = QStringLiteral("客户123印"); }, "khmc");
+    list("work order product part", [](WorkOrderQuery& q) { q.productName = QStringLiteral("label stock 17"); }, "yjmc");
+    return out;
+}
+
+// The suite's path: the lookup window's stored query with its row limit, or the list's query.
+int suiteRun(Connection& conn, const Search& s)
+{
+    return (s.stored ? conn.runStoredSelect(s.sql, s.params, kLookupRows) : conn.query(s.sql, s.params)).count();
+}
+
+void run(const char* engine, int rows, int runs)
+{
+    test::useEngine(engine);
+    test::Installation inst;
+    inst.createSystemDatabase();
+    const QString db = inst.createAccountSet(QStringLiteral("BENCHLOOKUP"));
+    Connection conn = inst.openAsSuite(db);
+    QElapsedTimer t;
+    t.start();
+    fill(conn, rows);
+    std::printf("engine: %s, %d materials and %d work orders written in %.1f s; median of %d runs\n", engine, rows,
+                rows, t.elapsed() / 1000.0, runs);
+    const bool pg = conn.isPostgres();
+    std::printf("  %-34s %6s %9s %9s %7s %10s %9s  %s\n", "search", "rows", "suite ms", "bare ms", "ratio", "before ms",
+                "server ms", "indexes of the plan");
+    for (const Search& s : searches(conn)) {
+        const QString suiteText = s.stored ? s.sql + QStringLiteral(" LIMIT %1").arg(kLookupRows) : s.sql;
+        int suiteRows = 0, bareRows = 0, beforeRows = 0, unused = 0;
+        Bare bare(conn, pg ? s.barePg : suiteText, s.stored);
+        const auto [suite, bareMs] = timeBoth(
+            runs, [&] { return suiteRun(conn, s); }, &suiteRows, [&] { return bare.run(s.params); }, &bareRows);
+        // Before: PostgreSQL got the text as written (citext's LIKE); SQLite had no index of
+        // the names, so a lookup's "code or name" read every row.
+        QString beforeText = s.before;
+        if (!pg && s.stored)
+            beforeText.replace(QStringLiteral("FROM Gy_Material "), QStringLiteral("FROM Gy_Material NOT INDEXED "));
+        Bare before(conn, beforeText, s.stored);
+        const QVariantList beforeParams = s.beforeParams.isEmpty() ? s.params : s.beforeParams;
+        const double beforeMs = timeBoth(
+            std::max(3, runs / 5), [&] { return before.run(beforeParams); }, &beforeRows, [] { return 0; }, &unused)
+                                    .first;
+        const Plan plan = explain(conn, suiteText, s.params);
+        std::printf("  %-34s %6d %9.2f %9.2f %6.2fx %10.2f %9s  %s", qPrintable(s.label), suiteRows, suite, bareMs,
+                    suite / bareMs, beforeMs, plan.ms < 0 ? "-" : qPrintable(QString::number(plan.ms, 'f', 2)),
+                    plan.indexes.isEmpty() ? "none (rows read in turn)" : qPrintable(plan.indexes.join(", ")));
+        if (bareRows != suiteRows || beforeRows != suiteRows)
+            std::printf("  [rows: bare %d, before %d]", bareRows, beforeRows);
+        std::printf("\n");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    test::defaultProgramDir(app);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 41;
+    std::printf("typed lookup benchmark: %d rows per table\n", rows);
+    return bench::runOnEngines([&](const char* engine) { run(engine, rows, runs); });
+}

@@ -1,0 +1,158 @@
+#include "platform/db/like_text.h"
+
+#include "platform/db/sql_tokens.h"
+
+#include <QSet>
+
+namespace qorv {
+
+namespace {
+
+using sql::Token;
+using sql::TokenKind;
+
+bool isSymbol(const Token &t, char16_t c)
+{
+    return t.kind == TokenKind::Symbol && t.value.at(0).unicode() == c;
+}
+
+bool isWordIn(const Token &t, const QSet<QString> &words)
+{
+    return t.kind == TokenKind::Word && words.contains(t.value);
+}
+
+// Words that stand where a column could but never name one.
+const QSet<QString> &notColumnNames()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("null"), QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("end"),
+        QStringLiteral("case"), QStringLiteral("not"), QStringLiteral("and"), QStringLiteral("or"),
+        QStringLiteral("select"), QStringLiteral("where"), QStringLiteral("on"), QStringLiteral("when"),
+        QStringLiteral("then"), QStringLiteral("else"), QStringLiteral("having"), QStringLiteral("distinct"),
+        QStringLiteral("all"), QStringLiteral("any"), QStringLiteral("some"), QStringLiteral("exists"),
+        QStringLiteral("like"), QStringLiteral("ilike"), QStringLiteral("escape"), QStringLiteral("is"),
+        QStringLiteral("in"), QStringLiteral("between"), QStringLiteral("current_date"),
+        QStringLiteral("current_time"), QStringLiteral("current_timestamp"), QStringLiteral("localtime"),
+        QStringLiteral("localtimestamp"), QStringLiteral("current_user"), QStringLiteral("session_user"),
+    };
+    return words;
+}
+
+// Words after which a column begins an operand of its own: nothing before the column binds
+// tighter than LIKE, so the column alone is LIKE's left side.
+const QSet<QString> &wordsBeforeOperand()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("select"), QStringLiteral("where"), QStringLiteral("and"), QStringLiteral("or"),
+        QStringLiteral("not"), QStringLiteral("on"), QStringLiteral("when"), QStringLiteral("then"),
+        QStringLiteral("else"), QStringLiteral("having"),
+    };
+    return words;
+}
+
+// Words that bind tighter than LIKE when they follow its pattern ("? COLLATE ...", "AT TIME ZONE").
+const QSet<QString> &wordsBindingThePattern()
+{
+    static const QSet<QString> words = {QStringLiteral("collate"), QStringLiteral("at")};
+    return words;
+}
+
+bool isName(const Token &t)
+{
+    return t.kind == TokenKind::QuotedName || (t.kind == TokenKind::Word && !notColumnNames().contains(t.value));
+}
+
+// The first token of the column reference (column, table.column or schema.table.column) that
+// ends with token `last`, or -1 when the tokens there are no plain column reference.
+qsizetype columnStart(const QVector<Token> &tokens, qsizetype last)
+{
+    if (last < 0 || !isName(tokens.at(last)))
+        return -1;
+    qsizetype first = last;
+    for (int parts = 1; parts < 3 && first >= 2 && isSymbol(tokens.at(first - 1), '.') && isName(tokens.at(first - 2));
+         ++parts)
+        first -= 2;
+    if (first == 0)
+        return first;
+    const Token &before = tokens.at(first - 1);
+    const bool opens = isSymbol(before, '(') || isSymbol(before, ',') || isWordIn(before, wordsBeforeOperand());
+    return opens ? first : -1;
+}
+
+// True when the token after LIKE's pattern (none at the end) ends the pattern there.
+bool endsPattern(const QVector<Token> &tokens, qsizetype at)
+{
+    if (at >= tokens.size())
+        return true;
+    const Token &t = tokens.at(at);
+    if (t.kind == TokenKind::Semicolon || isSymbol(t, ')') || isSymbol(t, ','))
+        return true;
+    return t.kind == TokenKind::Word && !wordsBindingThePattern().contains(t.value);
+}
+
+// An ESCAPE character that lower() leaves as it is, so that it still escapes in the lowered pattern.
+bool keepsItsCase(const Token &t)
+{
+    return t.kind == TokenKind::Text && t.value.size() == 1 && t.value.toLower() == t.value
+        && t.value.toUpper() == t.value;
+}
+
+} // namespace
+
+QString likeForPostgres(const QString &sql, bool *patternParameter)
+{
+    if (patternParameter)
+        *patternParameter = false;
+    if (!sql.contains(QLatin1String("like"), Qt::CaseInsensitive))
+        return sql;
+    const sql::Lexed lexed = sql::lex(sql, Engine::PostgreSql);
+    if (!lexed.error.isEmpty())
+        return sql;
+    const QVector<Token> &tokens = lexed.tokens;
+
+    QString out;
+    qsizetype copied = 0;   // sql up to here is in `out`
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        if (tokens.at(k).kind != TokenKind::Word || tokens.at(k).value != QLatin1String("like"))
+            continue;
+        const bool negated = k > 0 && tokens.at(k - 1).kind == TokenKind::Word && tokens.at(k - 1).value == QLatin1String("not");
+        const qsizetype columnLast = negated ? k - 2 : k - 1;
+        const qsizetype columnFirst = columnStart(tokens, columnLast);
+        if (columnFirst < 0 || tokens.at(columnFirst).begin < copied)
+            continue;
+        const qsizetype pattern = k + 1;
+        if (pattern >= tokens.size()
+            || (tokens.at(pattern).kind != TokenKind::Parameter && tokens.at(pattern).kind != TokenKind::Text))
+            continue;
+        qsizetype after = pattern + 1;
+        if (after < tokens.size() && tokens.at(after).kind == TokenKind::Word
+            && tokens.at(after).value == QLatin1String("escape")) {
+            if (after + 1 >= tokens.size() || !keepsItsCase(tokens.at(after + 1)))
+                continue;
+            after += 2;
+        }
+        if (!endsPattern(tokens, after))
+            continue;
+
+        const Token &first = tokens.at(columnFirst);
+        const Token &last = tokens.at(columnLast);
+        const Token &p = tokens.at(pattern);
+        out += QStringView(sql).mid(copied, first.begin - copied);
+        out += QLatin1String("lower(");
+        out += QStringView(sql).mid(first.begin, last.end - first.begin);
+        out += QLatin1String("::text)");
+        out += QStringView(sql).mid(last.end, p.begin - last.end);
+        out += QLatin1String("lower(");
+        out += QStringView(sql).mid(p.begin, p.end - p.begin);
+        out += QLatin1Char(')');
+        copied = p.end;
+        if (patternParameter && p.kind == TokenKind::Parameter)
+            *patternParameter = true;
+    }
+    if (copied == 0)
+        return sql;
+    out += QStringView(sql).mid(copied);
+    return out;
+}
+
+} // namespace qorv

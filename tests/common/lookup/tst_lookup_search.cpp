@@ -1,0 +1,156 @@
+// The search indexes of an account set restored from the template, and the plans of typed
+// lookups and narrowings that use them.
+#include "common/lookup/lookup_service.h"
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "tests/support/account_set_fixture.h"
+
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace qorv;
+
+class TstLookupSearch : public QObject, public test::AccountSetFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<Connection> conn;
+
+    // The plan the engine makes for `q` with its values (EXPLAIN takes no bound values: they are
+    // written in as the driver writes literals; they are this test's own).
+    QString plan(const BoundQuery &q, int maxRows)
+    {
+        QString sql = q.sql + QStringLiteral(" LIMIT %1").arg(maxRows);
+        for (const QVariant &v : q.params) {
+            QSqlField f(QString(), v.metaType());
+            f.setValue(v);
+            sql.replace(sql.indexOf(QLatin1Char('?')), 1, conn->qtDatabase().driver()->formatValue(f));
+        }
+        QStringList lines;
+        const QString explain = conn->isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ");
+        for (const Row &r : conn->query(explain + sql))
+            lines << r.string(r.columnCount() - 1);
+        return lines.join(QLatin1Char('\n'));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        makeAccountSet(QStringLiteral("DBSEARCH"));
+        conn = std::make_unique<Connection>(open());
+        // Enough materials that reading every row costs more than an index.
+        conn->exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
+                                  "SELECT n + 1 FROM s WHERE n < 20000) SELECT 'M' || (100000 + n), 'Kraft ' || n FROM s"));
+        // Statistics as the server keeps them (the rows just written are still in the trigram
+        // indexes' pending lists, as in an account set between two vacuums).
+        conn->exec(QStringLiteral("ANALYZE"));
+    }
+
+    void cleanupTestCase()
+    {
+        conn.reset();
+        inst_.reset();
+    }
+
+    void declaredAndPresent_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QStringList>("sqliteIndexes");   // a key serves the code there
+        QTest::newRow("materials") << "Gy_Material" << QStringList{"MNumber", "MName"}
+                                   << QStringList{"ixs_gy_material_mname"};
+        QTest::newRow("customers") << "Gy_Customer" << QStringList{"CusCode", "CusName"}
+                                   << QStringList{"ixs_gy_customer_cusname"};
+        QTest::newRow("units (code list)") << "Gy_UnitSet" << QStringList{"UnitCode", "UnitName"} << QStringList{};
+        QTest::newRow("work orders") << "YW_printGD"
+                                     << QStringList{"scdh", "khmc", "yjmc", "yjbh"}
+                                     << QStringList{"ixs_yw_printgd_khmc", "ixs_yw_printgd_yjbh", "ixs_yw_printgd_yjmc"};
+    }
+
+    void declaredAndPresent()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, columns);
+        QFETCH(QStringList, sqliteIndexes);
+        const QVector<CatalogueEntry> entries = catalogue(*conn);
+        const auto e = std::find_if(entries.begin(), entries.end(), [&](const CatalogueEntry &c) { return c.name == table; });
+        QVERIFY(e != entries.end());
+        QCOMPARE(Table::fromJson(e->definition).searchColumns(), columns);
+
+        QStringList expected;
+        if (conn->isPostgres()) {
+            for (const QString &c : columns)
+                expected << QStringLiteral("ixs_%1_%2").arg(table, c).toLower() << QStringLiteral("ixt_%1_%2").arg(table, c).toLower();
+        } else {
+            expected = sqliteIndexes;
+        }
+        expected.sort();
+        QStringList present;
+        const RecordSet rs = conn->isPostgres()
+            ? conn->query(QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = lower(?) "
+                                         "AND (indexname LIKE 'ixs!_%' ESCAPE '!' OR indexname LIKE 'ixt!_%' ESCAPE '!')"),
+                          {table})
+            : conn->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                         "AND name LIKE 'ixs!_%' ESCAPE '!'"),
+                          {table});
+        for (const Row &r : rs)
+            present << r.string(0);
+        present.sort();
+        QCOMPARE(present, expected);
+    }
+
+    // The material lookup as the window binds it, typed and narrowed: the indexes its plan
+    // reads (none given: that engine reads the rows in turn for it, and it is not checked).
+    void plansUseTheIndexes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("postgres");
+        QTest::addColumn<QStringList>("sqlite");
+        QTest::newRow("code typed") << "m1001" << ""
+                                    << QStringList{"ixs_gy_material_mnumber", "ixs_gy_material_mname"}
+                                    << QStringList{"sqlite_autoindex_Gy_Material_1", "ixs_gy_material_mname"};
+        QTest::newRow("name typed") << "KRAFT 1999" << ""
+                                    << QStringList{"ixs_gy_material_mnumber", "ixs_gy_material_mname"}
+                                    << QStringList{"sqlite_autoindex_Gy_Material_1", "ixs_gy_material_mname"};
+        QTest::newRow("narrowed by a part") << "" << "0123"
+                                            << QStringList{"ixt_gy_material_mnumber", "ixt_gy_material_mname"}
+                                            << QStringList{};
+    }
+
+    void plansUseTheIndexes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, word);
+        QFETCH(QStringList, postgres);
+        QFETCH(QStringList, sqlite);
+        const QString stored = conn->scalar(QStringLiteral("SELECT sql_string FROM xt_tyhelp WHERE help_code = ?"),
+                                            {QStringLiteral("Gy_material_pack")}).toString();
+        QVERIFY(!stored.isEmpty());
+        BoundQuery q = bindLookupQuery(stored, typed, QString());
+        if (!word.isEmpty())
+            q = narrowLookupQuery(q, {QStringLiteral("MNumber"), QStringLiteral("MName")}, {word});
+        const QStringList indexes = conn->isPostgres() ? postgres : sqlite;
+        if (indexes.isEmpty())
+            QSKIP("no index serves this search on this engine");
+        const QString p = plan(q, 1000);
+        for (const QString &index : indexes)
+            QVERIFY2(p.contains(index), qPrintable(p));
+        // The rows found are the ones the search means.
+        const RecordSet rs = conn->runStoredSelect(q.sql, q.params, 1000);
+        QVERIFY(!rs.isEmpty());
+        for (const Row &r : rs) {
+            const QString code = r.string(0), name = r.string(1);
+            const bool hit = word.isEmpty() ? code.startsWith(typed, Qt::CaseInsensitive) || name.startsWith(typed, Qt::CaseInsensitive)
+                                            : code.contains(word, Qt::CaseInsensitive) || name.contains(word, Qt::CaseInsensitive);
+            QVERIFY2(hit, qPrintable(code + QLatin1Char(' ') + name));
+        }
+    }
+};
+
+QTEST_MAIN(TstLookupSearch)
+#include "tst_lookup_search.moc"
