@@ -129,6 +129,8 @@ class TestServerAdmin : public QObject {
   void adminLoginRefusedOrUnreachable();
   void firstStartMakesTheAdministrator();
   void sqliteBackupRestoredOnPostgres();
+  void restoredDatabaseHasStatistics_data();
+  void restoredDatabaseHasStatistics();
   void templateBecomesAccountSet();
   void fixtureEndToEnd();
   void pgToolsTakePasswordFromEnvironment();
@@ -540,6 +542,39 @@ void TestServerAdmin::sqliteBackupRestoredOnPostgres() {
   QVERIFY(!inst.admin().inspectBackup(bare).restorable);
   QCOMPARE(errorKind([&] { inst.admin().restoreDatabase(bare, QStringLiteral("DBBare")); }), DbError::Other);
   QCOMPARE(inst.admin().databases(), QStringList{QStringLiteral("dbportable")});
+}
+
+void TestServerAdmin::restoredDatabaseHasStatistics_data() {
+  QTest::addColumn<bool>("catalogueFile");
+  QTest::newRow("pg_dump archive") << false;
+  QTest::newRow("SQLite file with the catalogue, as the template") << true;
+}
+
+// The planner knows a restored database's tables at once: every table has been analysed by the
+// restore (pg_restore and the row copy bring no statistics), not left to the autovacuum.
+void TestServerAdmin::restoredDatabaseHasStatistics() {
+  QFETCH(bool, catalogueFile);
+  Installation inst;
+  if (!inst.isPostgres()) QSKIP("the embedded engine plans without statistics");
+  const QString file = inst.folder() + QStringLiteral("/stats.bak");
+  if (catalogueFile) {
+    Connection f = Connection::openSqliteFile(file, true);
+    buildSample(f);
+  } else {
+    inst.admin().createDatabase(QStringLiteral("DBStatsSource"));
+    {
+      Connection c = inst.admin().open(QStringLiteral("DBStatsSource"));
+      buildSample(c);
+    }
+    inst.admin().backupDatabase(QStringLiteral("DBStatsSource"), file);
+  }
+  inst.admin().restoreDatabase(file, QStringLiteral("DBStats"));
+  Connection pg = inst.admin().open(QStringLiteral("DBStats"));
+  QVERIFY(pg.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_user_tables")).toInt() >= 2);
+  QCOMPARE(pg.scalar(QStringLiteral("SELECT string_agg(relname, ', ') FROM pg_stat_user_tables "
+                                    "WHERE last_analyze IS NULL")).toString(), QString());
+  QCOMPARE(pg.scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = 'sample'")).toDouble(), 3.0);
+  QVERIFY(pg.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stats WHERE tablename = 'sample'")).toInt() > 0);
 }
 
 void TestServerAdmin::templateBecomesAccountSet() {
