@@ -4,6 +4,7 @@
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/layout/sum_row.h"
+#include "common/list/date_cell.h"
 #include "common/list/list_loader.h"
 #include "common/workorder/work_order_audit.h"
 #include "common/workorder/work_order_entry_points.h"
@@ -62,20 +63,21 @@ QString textOf(const Row &r, const char *field)
     return r.string(field).trimmed();
 }
 
-// A stored date as the list shows it: the day, with the time only when it has one.
-QString dateText(const Row &r, const char *field)
-{
-    const QDateTime dt = r.dateTime(field);
-    if (!dt.isValid())
-        return textOf(r, field);
-    if (dt.time() == QTime(0, 0))
-        return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
-
+// A number column: a stored number as it is, a text (the receipt columns) by its leading
+// number, NULL as 0. A number never goes through its text.
 double numberField(const Row &r, const char *field)
 {
-    return Val(r.string(field).trimmed());
+    const QVariant v = r.value(field);
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return v.toDouble();
+    default:
+        return v.isNull() ? 0 : Val(variantToText(v).trimmed());
+    }
 }
 
 } // namespace
@@ -278,11 +280,12 @@ void fillWorkOrderRow(const Row &r, QStringList &cells, const WorkOrderListColum
             cells[c] = text;
     };
     put(1, textOf(r, "scdh"));
-    put(2, dateText(r, "kdrq"));
+    put(2, listDateText(r, "kdrq"));
     put(3, textOf(r, "khmc"));
     put(4, textOf(r, "yjzl"));
     put(5, textOf(r, "yjmc"));
-    put(6, QString::number(numberField(r, "yjsl") + numberField(r, "yjsla") + numberField(r, "yjslb"), 'g', 15));
+    const double ordered = numberField(r, "yjsl");
+    put(6, QString::number(ordered + numberField(r, "yjsla") + numberField(r, "yjslb"), 'g', 15));
     put(7, textOf(r, "yjdw"));
     put(21, textOf(r, "Model"));
     const double due = numberField(r, "yszj");
@@ -293,7 +296,7 @@ void fillWorkOrderRow(const Row &r, QStringList &cells, const WorkOrderListColum
     const double balance = due - paid;
     const bool settled = r.isNull("ifJZ") || r.toBool("ifJZ");
     put(10, !settled && (!o.balanceOnlyWhenOpen || balance != 0) ? listAmountText(balance, amountDecimals) : QString());
-    put(17, deliveryState(numberField(r, "yjsl"), numberField(r, "fhsl")).first);
+    put(17, deliveryState(ordered, numberField(r, "fhsl")).first);
     put(18, r.toBool("ifJJ") ? QStringLiteral("√") : QString());
     if (o.extraColumns) {
         const double price = numberField(r, "ysdj");
@@ -305,7 +308,7 @@ void fillWorkOrderRow(const Row &r, QStringList &cells, const WorkOrderListColum
     put(12, textOf(r, "jbr"));
     put(13, textOf(r, "zdr"));
     put(14, textOf(r, "Checker"));
-    put(15, dateText(r, "jhrq"));
+    put(15, listDateText(r, "jhrq"));
     put(19, textOf(r, "khry"));
     put(22, textOf(r, "ddbh"));
 }
