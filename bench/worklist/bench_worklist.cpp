@@ -1,11 +1,12 @@
 // The work order list on 100,000 work orders of an account set made from the template: the
 // list window as the function key opens it (its layout, row fill, colours and ListLoader, at most
-// 10,000 work orders in number order), without conditions and under a query with conditions (a
-// settlement state, a customer part and a date range), each against a bare reading of its own
-// statement: the same text and values, read forward only through QSqlQuery, the same cell texts
-// and row colours made in plain code into a plain table model shown in a QTableView. The bare
-// puts the first 100 rows (the list's first screen) and lets the view paint, then reads the rest.
-// First paint and all rows in, with ratios. Figures only; nothing is asserted.
+// 10,000 work orders in number order) without conditions, under a query with conditions (a
+// settlement state, a customer part and a date range over most orders) and under the query
+// dialog's first dates (the login day alone), each against a bare reading of its own statement:
+// the same text and values, read forward only through QSqlQuery, the same cell texts and row
+// colours made in plain code into a plain table model shown in a QTableView. The bare puts the
+// first 100 rows (the list's first screen) and lets the view paint, then reads the rest. First
+// paint and all rows in, with ratios. Figures only; nothing is asserted.
 //
 // The filled table is analysed before the lists run, as the server's autovacuum would have
 // analysed a table that grew over months.
@@ -253,16 +254,22 @@ void run(const char* engine, int orders, int runs)
     narrowed.customer = QStringLiteral("印务");
     narrowed.dateFrom = QStringLiteral("2025-03-01");
     narrowed.dateTo = QStringLiteral("2026-06-30");
+    // The dialog as it opens: the login day's orders.
+    WorkOrderQuery day;
+    day.dateFrom = day.dateTo = QStringLiteral("2025-06-15");
     const QueryConditions none;
     const QueryConditions conditions = workOrderConditions(narrowed, conn->engine());
+    const QueryConditions dayConditions = workOrderConditions(day, conn->engine());
     bare(*conn, none);   // one warm-up of each
     suite(frame, {});
-    Figures b, s, bn, n;
+    Figures b, s, bn, n, bm, m;
     for (int i = 0; i < runs; ++i) {
         b.keepBest(bare(*conn, none));
         s.keepBest(suite(frame, {}));
         bn.keepBest(bare(*conn, conditions));
         n.keepBest(suite(frame, narrowed));
+        bm.keepBest(bare(*conn, dayConditions));
+        m.keepBest(suite(frame, day));
     }
     std::printf("  %-26s %12s %12s %8s\n", "", "bare", "list", "ratio");
     auto line = [](const char* what, double bare, double list) {
@@ -272,8 +279,10 @@ void run(const char* engine, int orders, int runs)
     line("all rows in", b.allRows, s.allRows);
     line("narrowed, first paint", bn.firstPaint, n.firstPaint);
     line("narrowed, all rows in", bn.allRows, n.allRows);
-    std::printf("  rows: bare %d, list %d; narrowed: bare %d, list %d (best of %d runs)\n", b.rows, s.rows, bn.rows, n.rows,
-                runs);
+    line("one day, first paint", bm.firstPaint, m.firstPaint);
+    line("one day, all rows in", bm.allRows, m.allRows);
+    std::printf("  rows: bare %d, list %d; narrowed: bare %d, list %d; one day: bare %d, list %d (best of %d runs)\n",
+                b.rows, s.rows, bn.rows, n.rows, bm.rows, m.rows, runs);
 }
 
 } // namespace

@@ -44,11 +44,14 @@ const QColor kPartlyColour(255, 224, 192);
 const QColor kNoneColour(192, 255, 192);
 
 // The receipt columns are texts; a condition reads their leading number (0 for none or NULL).
+// PostgreSQL: a text that is a plain number (as the suite writes them) is cast as it is; only
+// another text is searched for its leading number, which costs a row three times as much.
 QString numberOfText(const QString &column, Engine engine)
 {
     if (engine == Engine::PostgreSql)
-        return QStringLiteral("COALESCE(CAST(NULLIF(SUBSTRING(TRIM(%1) FROM '^[-+]?[0-9]*[.]?[0-9]+'), '') "
-                              "AS DOUBLE PRECISION), 0)")
+        return QStringLiteral("CASE WHEN CAST(%1 AS TEXT) ~ '^[0-9]+([.][0-9]+)?$' THEN CAST(CAST(%1 AS TEXT) AS DOUBLE PRECISION) "
+                              "ELSE COALESCE(CAST(NULLIF(SUBSTRING(TRIM(%1) FROM '^[-+]?[0-9]*[.]?[0-9]+'), '') "
+                              "AS DOUBLE PRECISION), 0) END")
             .arg(column);
     return QStringLiteral("COALESCE(CAST(TRIM(%1) AS REAL), 0)").arg(column);
 }

@@ -84,7 +84,9 @@ Table ywPrintGD()
         .floating("yjsla")
         .floating("yjslb")
         .integer("RowVersion").notNull().defaultValue(0)
-        .primaryKey({"scdh"});
+        .primaryKey({"scdh"})
+        // The list's query dialog opens on the login day: a date range finds its orders here.
+        .index({"kdrq"});
     return t;
 }
 
