@@ -2,7 +2,11 @@
 // template: the list window (its layout, class tree and ListLoader) against a
 // bare QSqlQueryModel + QTableView reading the same columns of Gy_V_material
 // in the same order, in one run: first paint and all rows in, with ratios.
-// Figures only; nothing is asserted.
+// Before that, the list's first paint on the rows just written (no statistics;
+// the server's autovacuum kept off that table), on an account set restored from
+// a backup of them, and on the rows once analysed: the restore's own analysis
+// makes the first two differ no more. The bare/list comparison then runs on the
+// analysed table. Figures only; nothing is asserted.
 //
 // SQLite always; PostgreSQL too when the environment names the test server
 // (QORV_TEST_ENGINE=postgresql or QORV_TEST_PG_HOST/PORT, as for the tests).
@@ -13,6 +17,7 @@
 #include "common/frame/library_frame.h"
 #include "libs/base/gy_material.h"
 #include "platform/db/connection.h"
+#include "platform/db/statistics.h"
 #include "platform/db/transaction.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
@@ -84,6 +89,18 @@ Figures suite(LibraryFrame& frame)
     return f;
 }
 
+// The first paint of the list on `db`, the best of `runs`.
+double firstPaint(test::Installation& inst, const QString& db, int runs)
+{
+    auto conn = std::make_shared<Connection>(inst.openAsSuite(db));
+    LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+    frame.setConnection(conn);
+    Figures f;
+    for (int i = 0; i < runs; ++i)
+        f.keepBest(suite(frame));
+    return f.firstPaint;
+}
+
 void run(const char* engine, int materials, int runs)
 {
     test::useEngine(engine);
@@ -91,10 +108,32 @@ void run(const char* engine, int materials, int runs)
     inst.createSystemDatabase();
     const QString db = inst.createAccountSet(QStringLiteral("BENCHMAT"));
     auto conn = std::make_shared<Connection>(inst.openAsSuite(db));
+    if (conn->isPostgres())   // the figure without statistics is not to be the server's doing
+        conn->exec(QStringLiteral("ALTER TABLE Gy_Material SET (autovacuum_enabled = false)"));
     QElapsedTimer t;
     t.start();
     fill(*conn, materials);
     std::printf("engine: %s, %d materials written in %.1f s\n", engine, materials, t.elapsed() / 1000.0);
+
+    // The list's first paint on the rows just written, on an account set restored from them (the
+    // restore analyses what it restored) and on the rows written once analysed.
+    const QString file = inst.folder() + QStringLiteral("/BENCHMAT.bak");
+    inst.admin().backupDatabase(db, file);
+    t.restart();
+    inst.admin().restoreDatabase(file, QStringLiteral("BENCHMATR"));
+    const double restoreSeconds = t.elapsed() / 1000.0;
+    firstPaint(inst, QStringLiteral("BENCHMATR"), 1);   // a warm-up of the window
+    const double fresh = firstPaint(inst, db, 1);
+    const double restored = firstPaint(inst, QStringLiteral("BENCHMATR"), runs);
+    // SQLite: its own ANALYZE, to see what statistics would change there (the suite writes none).
+    if (conn->isPostgres())
+        refreshStatistics(*conn, {QStringLiteral("Gy_Material")});
+    else
+        conn->exec(QStringLiteral("ANALYZE"));
+    const double analysed = firstPaint(inst, db, runs);
+    std::printf("  list first paint: just written %.1f ms, restored (in %.1f s) %.1f ms, analysed %.1f ms\n", fresh,
+                restoreSeconds, restored, analysed);
+
     LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
     frame.setConnection(conn);
     bare(*conn);   // one warm-up of each
