@@ -13,7 +13,7 @@
 //
 // SQLite always; PostgreSQL too when the environment names the test server
 // (QORV_TEST_ENGINE=postgresql or QORV_TEST_PG_HOST/PORT, as for the tests).
-// Run on the offscreen or an Xvfb platform. Optional arguments: work orders
+// Runs on the offscreen platform unless QT_QPA_PLATFORM names another (Xvfb). Optional arguments: work orders
 // (100000), runs of each (3; the best run counts).
 
 #include "bench/common/list_bench.h"
@@ -289,6 +289,7 @@ void run(const char* engine, int orders, int runs)
 
 int main(int argc, char** argv)
 {
+    test::defaultPlatform();
     QApplication app(argc, argv);
     test::defaultProgramDir(app);
     const int orders = argc > 1 ? std::atoi(argv[1]) : 100000;
