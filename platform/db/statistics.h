@@ -11,8 +11,9 @@
 //
 // SQLite plans from its indexes alone as long as the database holds no statistics (no
 // sqlite_stat1, which the suite never writes): nothing is done there, so a database plans the
-// same way however its rows came in. Measured on the material list of 100,000 rows: the same
-// first paint with and without ANALYZE on SQLite.
+// same way however its rows came in. SQLite never brings its statistics up to date by itself,
+// so those of the template would tell of empty tables for ever; and measured on the material
+// list of 100,000 rows, ANALYZE changes nothing of its first paint on SQLite.
 #pragma once
 
 #include <QString>
