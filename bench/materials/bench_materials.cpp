@@ -4,8 +4,9 @@
 // in the same order, in one run: first paint and all rows in, with ratios.
 // Before that, the list's first paint on the rows just written (no statistics;
 // the server's autovacuum kept off that table), on an account set restored from
-// a backup of them, and on the rows once analysed: the restore's own analysis
-// makes the first two differ no more. The bare/list comparison then runs on the
+// a backup of them, on one the base data were copied into, and on the rows once
+// analysed: the restore's and the copy's own analysis make the lists on the
+// account sets they filled paint as on the analysed table. The bare/list comparison then runs on the
 // analysed table. Figures only; nothing is asserted.
 //
 // SQLite always; PostgreSQL too when the environment names the test server
@@ -15,6 +16,7 @@
 
 #include "bench/common/list_bench.h"
 #include "common/frame/library_frame.h"
+#include "database/procedures/base_data_copy.h"
 #include "libs/base/gy_material.h"
 #include "platform/db/connection.h"
 #include "platform/db/statistics.h"
@@ -122,17 +124,29 @@ void run(const char* engine, int materials, int runs)
     t.restart();
     inst.admin().restoreDatabase(file, QStringLiteral("BENCHMATR"));
     const double restoreSeconds = t.elapsed() / 1000.0;
+    // The base data copied into another account set, as the system database's import does.
+    const QString copyDb = inst.createAccountSet(QStringLiteral("BENCHMATC"));
+    {
+        Connection target = inst.openAsSuite(copyDb);
+        t.restart();
+        const BaseDataCopyResult r = copyBaseData(*conn, target);
+        if (!r.ok())
+            std::printf("base data copy failed: %s\n", qPrintable(r.failed.first().second));
+    }
+    const double copySeconds = t.elapsed() / 1000.0;
     firstPaint(inst, QStringLiteral("BENCHMATR"), 1);   // a warm-up of the window
     const double fresh = firstPaint(inst, db, 1);
     const double restored = firstPaint(inst, QStringLiteral("BENCHMATR"), runs);
+    const double copied = firstPaint(inst, copyDb, runs);
     // SQLite: its own ANALYZE, to see what statistics would change there (the suite writes none).
     if (conn->isPostgres())
         refreshStatistics(*conn, {QStringLiteral("Gy_Material")});
     else
         conn->exec(QStringLiteral("ANALYZE"));
     const double analysed = firstPaint(inst, db, runs);
-    std::printf("  list first paint: just written %.1f ms, restored (in %.1f s) %.1f ms, analysed %.1f ms\n", fresh,
-                restoreSeconds, restored, analysed);
+    std::printf("  list first paint: just written %.1f ms; restored (in %.1f s) %.1f ms; base data copied (in %.1f s) "
+                "%.1f ms; analysed %.1f ms\n",
+                fresh, restoreSeconds, restored, copySeconds, copied, analysed);
 
     LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
     frame.setConnection(conn);
