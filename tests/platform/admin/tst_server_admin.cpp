@@ -588,6 +588,9 @@ void TestServerAdmin::templateBecomesAccountSet() {
   Connection c = inst.admin().open(QStringLiteral("DB20120617957"));
   QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Czygl")).toInt() >= 1);
   QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_xtgnb")).toInt() >= 7);
+  // The new account set's lists plan with statistics from the start.
+  if (inst.isPostgres())
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_user_tables WHERE last_analyze IS NULL")).toInt(), 0);
 }
 
 void TestServerAdmin::fixtureEndToEnd() {
