@@ -1,12 +1,12 @@
 // The work order list on 100,000 work orders of an account set made from the template: the
 // list window as the function key opens it (its layout, row fill, colours and ListLoader, at most
 // 10,000 work orders in number order) without conditions, under a query with conditions (a
-// settlement state, a customer part and a date range over most orders) and under the query
-// dialog's first dates (the login day alone), each against a bare reading of its own statement:
-// the same text and values, read forward only through QSqlQuery, the same cell texts and row
-// colours made in plain code into a plain table model shown in a QTableView. The bare puts the
-// first 100 rows (the list's first screen) and lets the view paint, then reads the rest. First
-// paint and all rows in, with ratios. Figures only; nothing is asserted.
+// settlement state, letters of the customer name and a date range over most orders) and under
+// the query dialog's first dates (the login day alone), each against a bare reading of its own
+// statement: the same text and values, read forward only through QSqlQuery, the same cell texts
+// and row colours made in plain code into a plain table model shown in a QTableView. The bare
+// puts the first 100 rows (the list's first screen) and lets the view paint, then reads the
+// rest. First paint and all rows in, with ratios. Figures only; nothing is asserted.
 //
 // The filled table is analysed before the lists run, as the server's autovacuum would have
 // analysed a table that grew over months.
