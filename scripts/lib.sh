@@ -61,11 +61,16 @@ ensure_packages() {
   fi
 }
 
-# Configures (once) and builds everything into $QORV_BUILD/bin.
-build_suite() {
+# Configures the build folder once.
+configure_suite() {
   if [ ! -f "$QORV_BUILD/CMakeCache.txt" ]; then
     cmake -S "$QORV_ROOT" -B "$QORV_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
+}
+
+# Configures (once) and builds everything into $QORV_BUILD/bin.
+build_suite() {
+  configure_suite
   cmake --build "$QORV_BUILD" -j "$(nproc)"
 }
 

@@ -3,6 +3,7 @@
 // through the rows. Figures only; nothing is asserted.
 
 #include "platform/grid/grid.h"
+#include "tests/support/bench_setup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -72,6 +73,7 @@ void paintNow(qorv::Grid& g)
 
 int main(int argc, char** argv)
 {
+    qorv::test::defaultPlatform();
     QApplication app(argc, argv);
     std::printf("grid benchmark: %d rows x %d columns\n", kRows, kCols);
     // Row texts are made beforehand so the figures show the grid's own work.

@@ -3,9 +3,10 @@
 // QTableView on the same query: first paint and all rows in, side by side
 // with the ratios. Figures only; nothing is asserted.
 //
-// Engine as for the tests: QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD
-// (a scratch database is created and dropped with that superuser), else SQLite in a temporary
-// folder. Run it on the offscreen or an Xvfb platform. Optional arguments: rows (100000),
+// SQLite in a temporary folder, then PostgreSQL when the environment names the test server
+// (QORV_TEST_ENGINE=postgresql or QORV_TEST_PG_HOST/PORT, with QORV_TEST_PG_USER/PASSWORD: a
+// scratch database is created and dropped with that superuser). Runs on the offscreen platform
+// unless QT_QPA_PLATFORM names another (Xvfb). Optional arguments: rows (100000),
 // runs of each (5; the best run counts).
 //
 // First paint: from the moment the query is started until the first paint event of the view's
@@ -20,6 +21,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/grid/grid.h"
+#include "tests/support/bench_setup.h"
 #include "tests/support/test_server.h"
 
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 using namespace qorv;
 
@@ -143,46 +146,48 @@ void run(Connection& conn, int rows, int runs)
     std::printf("  rows: bare %d, suite %d (best of %d runs)\n", b.rows, s.rows, runs);
 }
 
+// One engine: SQLite in a temporary folder, or a scratch database on the test server.
+void runOn(const char* engine, int rows, int runs)
+{
+    if (qstrcmp(engine, "postgresql") != 0) {
+        QTemporaryDir dir;
+        Connection conn = Connection::openSqliteFile(dir.filePath(QStringLiteral("bench.db")), true);
+        // As the installation's databases are opened.
+        conn.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        conn.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        std::printf("engine: sqlite (WAL, synchronous=NORMAL)\n");
+        run(conn, rows, runs);
+        return;
+    }
+    const QString name = QStringLiteral("qorv_bench_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    {
+        Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
+        admin.exec(QStringLiteral("CREATE DATABASE ") + name);   // a generated name, not user input
+    }
+    std::optional<DbError> failed;
+    try {
+        Connection conn = Connection::openPostgres(test::superuserParams(name));
+        prepareNewDatabase(conn);
+        std::printf("engine: postgresql %s:%d\n", qPrintable(test::superuserParams(name).host),
+                    test::superuserParams(name).port);
+        run(conn, rows, runs);
+    } catch (const DbError& e) {
+        failed = e;
+    }
+    Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
+    if (failed)
+        throw *failed;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    test::defaultPlatform();
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     std::printf("list benchmark: %d rows x %d columns, platform %s\n", rows, kCols, qPrintable(app.platformName()));
-    try {
-        if (!test::testOnPostgres()) {
-            QTemporaryDir dir;
-            Connection conn = Connection::openSqliteFile(dir.filePath(QStringLiteral("bench.db")), true);
-            // As the installation's databases are opened.
-            conn.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-            conn.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-            std::printf("engine: sqlite (WAL, synchronous=NORMAL)\n");
-            run(conn, rows, runs);
-            return 0;
-        }
-        const QString name = QStringLiteral("qorv_bench_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        {
-            Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
-            admin.exec(QStringLiteral("CREATE DATABASE ") + name);   // a generated name, not user input
-        }
-        int rc = 0;
-        try {
-            Connection conn = Connection::openPostgres(test::superuserParams(name));
-            prepareNewDatabase(conn);
-            std::printf("engine: postgresql %s:%d\n", qPrintable(test::superuserParams(name).host),
-                        test::superuserParams(name).port);
-            run(conn, rows, runs);
-        } catch (const DbError& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            rc = 1;
-        }
-        Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
-        return rc;
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return bench::runOnEngines([&](const char* engine) { runOn(engine, rows, runs); });
 }

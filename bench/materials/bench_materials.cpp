@@ -2,17 +2,24 @@
 // template: the list window (its layout, class tree and ListLoader) against a
 // bare QSqlQueryModel + QTableView reading the same columns of Gy_V_material
 // in the same order, in one run: first paint and all rows in, with ratios.
-// Figures only; nothing is asserted.
+// Before that, the list's first paint on the rows just written (no statistics;
+// the server's autovacuum kept off that table), on an account set restored from
+// a backup of them, on one the base data were copied into, and on the rows once
+// analysed: the restore's and the copy's own analysis make the lists on the
+// account sets they filled paint as on the analysed table. The bare/list comparison then runs on the
+// analysed table. Figures only; nothing is asserted.
 //
 // SQLite always; PostgreSQL too when the environment names the test server
 // (QORV_TEST_ENGINE=postgresql or QORV_TEST_PG_HOST/PORT, as for the tests).
-// Run on the offscreen or an Xvfb platform. Optional arguments: materials
+// Runs on the offscreen platform unless QT_QPA_PLATFORM names another (Xvfb). Optional arguments: materials
 // (100000), runs of each (3; the best run counts).
 
 #include "bench/common/list_bench.h"
 #include "common/frame/library_frame.h"
+#include "database/procedures/base_data_copy.h"
 #include "libs/base/gy_material.h"
 #include "platform/db/connection.h"
+#include "platform/db/statistics.h"
 #include "platform/db/transaction.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
@@ -84,6 +91,18 @@ Figures suite(LibraryFrame& frame)
     return f;
 }
 
+// The first paint of the list on `db`, the best of `runs`.
+double firstPaint(test::Installation& inst, const QString& db, int runs)
+{
+    auto conn = std::make_shared<Connection>(inst.openAsSuite(db));
+    LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+    frame.setConnection(conn);
+    Figures f;
+    for (int i = 0; i < runs; ++i)
+        f.keepBest(suite(frame));
+    return f.firstPaint;
+}
+
 void run(const char* engine, int materials, int runs)
 {
     test::useEngine(engine);
@@ -91,10 +110,44 @@ void run(const char* engine, int materials, int runs)
     inst.createSystemDatabase();
     const QString db = inst.createAccountSet(QStringLiteral("BENCHMAT"));
     auto conn = std::make_shared<Connection>(inst.openAsSuite(db));
+    if (conn->isPostgres())   // the figure without statistics is not to be the server's doing
+        conn->exec(QStringLiteral("ALTER TABLE Gy_Material SET (autovacuum_enabled = false)"));
     QElapsedTimer t;
     t.start();
     fill(*conn, materials);
     std::printf("engine: %s, %d materials written in %.1f s\n", engine, materials, t.elapsed() / 1000.0);
+
+    // The list's first paint on the rows just written, on an account set restored from them (the
+    // restore analyses what it restored) and on the rows written once analysed.
+    const QString file = inst.folder() + QStringLiteral("/BENCHMAT.bak");
+    inst.admin().backupDatabase(db, file);
+    t.restart();
+    inst.admin().restoreDatabase(file, QStringLiteral("BENCHMATR"));
+    const double restoreSeconds = t.elapsed() / 1000.0;
+    // The base data copied into another account set, as the system database's import does.
+    const QString copyDb = inst.createAccountSet(QStringLiteral("BENCHMATC"));
+    {
+        Connection target = inst.openAsSuite(copyDb);
+        t.restart();
+        const BaseDataCopyResult r = copyBaseData(*conn, target);
+        if (!r.ok())
+            std::printf("base data copy failed: %s\n", qPrintable(r.failed.first().second));
+    }
+    const double copySeconds = t.elapsed() / 1000.0;
+    firstPaint(inst, QStringLiteral("BENCHMATR"), 1);   // a warm-up of the window
+    const double fresh = firstPaint(inst, db, 1);
+    const double restored = firstPaint(inst, QStringLiteral("BENCHMATR"), runs);
+    const double copied = firstPaint(inst, copyDb, runs);
+    // SQLite: its own ANALYZE, to see what statistics would change there (the suite writes none).
+    if (conn->isPostgres())
+        refreshStatistics(*conn, {QStringLiteral("Gy_Material")});
+    else
+        conn->exec(QStringLiteral("ANALYZE"));
+    const double analysed = firstPaint(inst, db, runs);
+    std::printf("  list first paint: just written %.1f ms; restored (in %.1f s) %.1f ms; base data copied (in %.1f s) "
+                "%.1f ms; analysed %.1f ms\n",
+                fresh, restoreSeconds, restored, copySeconds, copied, analysed);
+
     LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
     frame.setConnection(conn);
     bare(*conn);   // one warm-up of each
@@ -116,6 +169,7 @@ void run(const char* engine, int materials, int runs)
 
 int main(int argc, char** argv)
 {
+    test::defaultPlatform();
     QApplication app(argc, argv);
     test::defaultProgramDir(app);
     const int materials = argc > 1 ? std::atoi(argv[1]) : 100000;

@@ -1,12 +1,17 @@
 // How long the role rights window takes to show the whole function tree of a
 // role, and to save every function ticked: an account set restored from the
 // template, the rights of its first role (all functions), on SQLite and, when
-// the environment names the test server, on PostgreSQL. Prints milliseconds.
-// The template is read from the program folder (QORV_PROGRAM_DIR).
+// the environment names the test server (QORV_TEST_ENGINE=postgresql or
+// QORV_TEST_PG_HOST/PORT, as for the tests), on PostgreSQL. Prints milliseconds.
+// The template is read from the program folder (QORV_PROGRAM_DIR, else ../bin
+// beside this program); the window runs on the offscreen platform unless
+// QT_QPA_PLATFORM names another.
+#include "bench/common/list_bench.h"
 #include "common/frame/library_frame.h"
+#include "common/rights/rights_forms.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
-#include "common/rights/rights_forms.h"
+#include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
 
 #include <QApplication>
@@ -26,12 +31,9 @@ public:
     int message(const QString&, const QString&, int, int) override { return kAnswerOk; }
 };
 
-} // namespace
-
-int main(int argc, char* argv[])
+void run(const char* engine)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    test::useEngine(engine);
     test::Installation inst;
     inst.createSystemDatabase();
     const QString db = inst.createAccountSet(QStringLiteral("DBBENCH"));
@@ -57,8 +59,16 @@ int main(int argc, char* argv[])
     t.restart();
     form.SaveRoleRights();
     const qint64 save = t.elapsed();
-    std::printf("engine %s: role rights tree of %d nodes shown in %lld ms; all ticked saved in %lld ms\n",
-                inst.isPostgres() ? "postgresql" : "sqlite", nodes, static_cast<long long>(open),
-                static_cast<long long>(save));
-    return 0;
+    std::printf("engine %s: role rights tree of %d nodes shown in %lld ms; all ticked saved in %lld ms\n", engine, nodes,
+                static_cast<long long>(open), static_cast<long long>(save));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    test::defaultPlatform();
+    QApplication app(argc, argv);
+    test::defaultProgramDir(app);
+    return bench::runOnEngines(run);
 }

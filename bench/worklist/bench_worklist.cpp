@@ -1,13 +1,19 @@
 // The work order list on 100,000 work orders of an account set made from the template: the
 // list window as the function key opens it (its layout, row fill, colours and ListLoader, at most
-// 10,000 work orders in number order) against a bare QSqlQueryModel + QTableView reading the same
-// 10,000 rows, in one run: first paint and all rows in, with ratios; then the list under a query
-// with conditions (a settlement state, a customer part and a date range). Figures only; nothing is
-// asserted.
+// 10,000 work orders in number order) without conditions, under a query with conditions (a
+// settlement state, letters of the customer name and a date range over most orders) and under
+// the query dialog's first dates (the login day alone), each against a bare reading of its own
+// statement: the same text and values, read forward only through QSqlQuery, the same cell texts
+// and row colours made in plain code into a plain table model shown in a QTableView. The bare
+// puts the first 100 rows (the list's first screen) and lets the view paint, then reads the
+// rest. First paint and all rows in, with ratios. Figures only; nothing is asserted.
+//
+// The filled table is analysed before the lists run, as the server's autovacuum would have
+// analysed a table that grew over months.
 //
 // SQLite always; PostgreSQL too when the environment names the test server
 // (QORV_TEST_ENGINE=postgresql or QORV_TEST_PG_HOST/PORT, as for the tests).
-// Run on the offscreen or an Xvfb platform. Optional arguments: work orders
+// Runs on the offscreen platform unless QT_QPA_PLATFORM names another (Xvfb). Optional arguments: work orders
 // (100000), runs of each (3; the best run counts).
 
 #include "bench/common/list_bench.h"
@@ -15,15 +21,21 @@
 #include "common/list/list_loader.h"
 #include "common/workorder/work_order_list.h"
 #include "platform/db/connection.h"
+#include "platform/db/statistics.h"
 #include "platform/db/transaction.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -57,10 +69,150 @@ void fill(Connection& c, int orders)
     tx.commit();
 }
 
-Figures bare(Connection& conn)
+// The bare's grid: 23 columns of texts (the layout keys "001" to "023" in key order), a back
+// colour for each row and one for the delivery state cell.
+class BareModel : public QAbstractTableModel
 {
-    return bench::bareList(conn, QStringLiteral("SELECT * FROM YW_printGD ORDER BY scdh LIMIT %1").arg(kWorkOrderListLimit),
-                           QSize(1000, 600));
+public:
+    struct Line
+    {
+        std::array<QString, 23> cells;
+        QColor row, state;
+    };
+    QVector<Line> lines;
+
+    int rowCount(const QModelIndex& = {}) const override { return int(lines.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return 23; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        const Line& l = lines.at(i.row());
+        if (role == Qt::DisplayRole)
+            return l.cells[size_t(i.column())];
+        if (role == Qt::BackgroundRole) {
+            const QColor& c = i.column() == 16 && l.state.isValid() ? l.state : l.row;
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        return {};
+    }
+    void append(QVector<Line>& more)
+    {
+        if (more.isEmpty())
+            return;
+        beginInsertRows({}, rowCount(), rowCount() + int(more.size()) - 1);
+        lines += more;
+        endInsertRows();
+        more.clear();
+    }
+};
+
+// A stored date-time as the list shows it: the day, with the time when it has one (SQLite
+// gives the stored text "yyyy-MM-dd hh:mm:ss", PostgreSQL a QDateTime).
+QString bareDate(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                        : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    const QString t = v.toString().trimmed();
+    return t.endsWith(QLatin1String(" 00:00:00")) ? t.left(10) : t;
+}
+
+// The texts and colours of one work order, as the list's row fill makes them (the business
+// library's options, two decimals), written plainly over the columns of workOrderListSql.
+BareModel::Line bareLine(const QSqlQuery& q)
+{
+    enum { scdh, kdrq, khmc, yjzl, yjmc, yjsl, yjsla, yjslb, yjdw, Model, yszj, jieqing, ifJZ, ifCY, ifBY, sfzdwf,
+           fhsl, ifJJ, ysdj, jbr, zdr, Checker, jhrq, khry, jzr, ddbh, jzje };
+    auto text = [&](int c) { return q.value(c).toString().trimmed(); };
+    auto number = [&](int c) { return q.value(c).toDouble(); };
+    auto flag = [&](int c) { return q.value(c).toInt() != 0; };
+    auto amount = [](double v) { return v != 0 ? QString::number(v, 'f', 2) : QString(); };
+    BareModel::Line l;
+    auto put = [&](int key, QString t) { l.cells[size_t(key - 1)] = std::move(t); };
+    put(1, text(scdh));
+    put(2, bareDate(q.value(kdrq)));
+    put(3, text(khmc));
+    put(4, text(yjzl));
+    put(5, text(yjmc));
+    put(6, QString::number(number(yjsl) + number(yjsla) + number(yjslb), 'g', 15));
+    put(7, text(yjdw));
+    put(21, text(Model));
+    const double due = number(yszj), paid = number(jieqing);
+    put(8, amount(due));
+    put(9, amount(paid));
+    const bool settled = q.value(ifJZ).isNull() || flag(ifJZ);
+    put(10, settled ? QString() : amount(due - paid));
+    const double ordered = number(yjsl), delivered = number(fhsl);
+    const QPair<QString, QColor> state = deliveryState(ordered, delivered);
+    put(17, state.first);
+    l.state = state.second;
+    put(18, flag(ifJJ) ? QStringLiteral("√") : QString());
+    put(16, number(ysdj) != 0 ? text(ysdj) : QString());
+    put(20, text(jzr));
+    put(23, number(jzje) != 0 ? QString::number(number(jzje), 'g', 15) : QString());
+    put(12, text(jbr));
+    put(13, text(zdr));
+    put(14, text(Checker));
+    put(15, bareDate(q.value(jhrq)));
+    put(19, text(khry));
+    put(22, text(ddbh));
+    if (flag(ifJZ))
+        l.row = QColor(255, 192, 255);
+    if (flag(ifCY))
+        l.row = QColor(250, 244, 217);
+    if (flag(ifBY))
+        l.row = QColor(250, 228, 233);
+    if (flag(sfzdwf))
+        l.row = QColor(202, 229, 195);
+    return l;
+}
+
+// The bare reading of the list's statement under `c`: the values bound as the data layer binds
+// them (a date as "yyyy-MM-dd 00:00:00"; PostgreSQL runs a statement without values directly).
+Figures bare(Connection& conn, const QueryConditions& c)
+{
+    QTableView view;
+    view.resize(1000, 600);
+    BareModel model;
+    view.setModel(&model);
+    bench::showExposed(view);
+    bench::PaintWatch watch;
+    view.viewport()->installEventFilter(&watch);
+    QElapsedTimer clock;
+    clock.start();
+    watch.clock = &clock;
+    QSqlQuery q(conn.qtDatabase());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    const QString sql = workOrderListSql(c, false);
+    bool ran = false;
+    if (c.params.isEmpty() && conn.isPostgres()) {
+        ran = q.exec(sql);
+    } else if (q.prepare(sql)) {
+        for (const QVariant& v : c.params)
+            q.addBindValue(v.typeId() == QMetaType::QDate ? QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")))
+                                                          : v);
+        ran = q.exec();
+    }
+    if (!ran)
+        throw DbError(DbError::Other, q.lastError().text());
+    QVector<BareModel::Line> pending;
+    while (pending.size() < 100 && q.next())
+        pending.append(bareLine(q));
+    model.append(pending);
+    bench::waitPainted(watch);
+    Figures f;
+    f.firstPaint = watch.paintedMs;
+    while (q.next())
+        pending.append(bareLine(q));
+    model.append(pending);
+    QCoreApplication::processEvents();
+    f.allRows = clock.nsecsElapsed() / 1e6;
+    f.rows = model.rowCount();
+    return f;
 }
 
 // The list window under the conditions `q` (none: every work order up to the limit).
@@ -92,6 +244,7 @@ void run(const char* engine, int orders, int runs)
     QElapsedTimer t;
     t.start();
     fill(*conn, orders);
+    refreshStatistics(*conn, {QStringLiteral("YW_printGD")});
     std::printf("engine: %s, %d work orders written in %.1f s\n", engine, orders, t.elapsed() / 1000.0);
     LibraryFrame frame(LibraryProfile::of(Library::Ordervale));
     frame.setConnection(conn);
@@ -101,26 +254,42 @@ void run(const char* engine, int orders, int runs)
     narrowed.customer = QStringLiteral("印务");
     narrowed.dateFrom = QStringLiteral("2025-03-01");
     narrowed.dateTo = QStringLiteral("2026-06-30");
-    bare(*conn);   // one warm-up of each
+    // The dialog as it opens: the login day's orders.
+    WorkOrderQuery day;
+    day.dateFrom = day.dateTo = QStringLiteral("2025-06-15");
+    const QueryConditions none;
+    const QueryConditions conditions = workOrderConditions(narrowed, conn->engine());
+    const QueryConditions dayConditions = workOrderConditions(day, conn->engine());
+    bare(*conn, none);   // one warm-up of each
     suite(frame, {});
-    Figures b, s, n;
+    Figures b, s, bn, n, bm, m;
     for (int i = 0; i < runs; ++i) {
-        b.keepBest(bare(*conn));
+        b.keepBest(bare(*conn, none));
         s.keepBest(suite(frame, {}));
+        bn.keepBest(bare(*conn, conditions));
         n.keepBest(suite(frame, narrowed));
+        bm.keepBest(bare(*conn, dayConditions));
+        m.keepBest(suite(frame, day));
     }
-    std::printf("  %-20s %12s %12s %8s %16s\n", "", "bare", "list", "ratio", "list, narrowed");
-    std::printf("  %-20s %9.1f ms %9.1f ms %7.2fx %13.1f ms\n", "first paint", b.firstPaint, s.firstPaint,
-                s.firstPaint / b.firstPaint, n.firstPaint);
-    std::printf("  %-20s %9.1f ms %9.1f ms %7.2fx %13.1f ms\n", "all rows in", b.allRows, s.allRows, s.allRows / b.allRows,
-                n.allRows);
-    std::printf("  rows: bare %d, list %d, narrowed %d (best of %d runs)\n", b.rows, s.rows, n.rows, runs);
+    std::printf("  %-26s %12s %12s %8s\n", "", "bare", "list", "ratio");
+    auto line = [](const char* what, double bare, double list) {
+        std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx\n", what, bare, list, list / bare);
+    };
+    line("first paint", b.firstPaint, s.firstPaint);
+    line("all rows in", b.allRows, s.allRows);
+    line("narrowed, first paint", bn.firstPaint, n.firstPaint);
+    line("narrowed, all rows in", bn.allRows, n.allRows);
+    line("one day, first paint", bm.firstPaint, m.firstPaint);
+    line("one day, all rows in", bm.allRows, m.allRows);
+    std::printf("  rows: bare %d, list %d; narrowed: bare %d, list %d; one day: bare %d, list %d (best of %d runs)\n",
+                b.rows, s.rows, bn.rows, n.rows, bm.rows, m.rows, runs);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    test::defaultPlatform();
     QApplication app(argc, argv);
     test::defaultProgramDir(app);
     const int orders = argc > 1 ? std::atoi(argv[1]) : 100000;

@@ -4,6 +4,7 @@
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/layout/sum_row.h"
+#include "common/list/date_cell.h"
 #include "common/list/list_loader.h"
 #include "common/workorder/work_order_audit.h"
 #include "common/workorder/work_order_entry_points.h"
@@ -43,11 +44,14 @@ const QColor kPartlyColour(255, 224, 192);
 const QColor kNoneColour(192, 255, 192);
 
 // The receipt columns are texts; a condition reads their leading number (0 for none or NULL).
+// PostgreSQL: a text that is a plain number (as the suite writes them) is cast as it is; only
+// another text is searched for its leading number, which costs a row three times as much.
 QString numberOfText(const QString &column, Engine engine)
 {
     if (engine == Engine::PostgreSql)
-        return QStringLiteral("COALESCE(CAST(NULLIF(SUBSTRING(TRIM(%1) FROM '^[-+]?[0-9]*[.]?[0-9]+'), '') "
-                              "AS DOUBLE PRECISION), 0)")
+        return QStringLiteral("CASE WHEN CAST(%1 AS TEXT) ~ '^[0-9]+([.][0-9]+)?$' THEN CAST(CAST(%1 AS TEXT) AS DOUBLE PRECISION) "
+                              "ELSE COALESCE(CAST(NULLIF(SUBSTRING(TRIM(%1) FROM '^[-+]?[0-9]*[.]?[0-9]+'), '') "
+                              "AS DOUBLE PRECISION), 0) END")
             .arg(column);
     return QStringLiteral("COALESCE(CAST(TRIM(%1) AS REAL), 0)").arg(column);
 }
@@ -62,20 +66,21 @@ QString textOf(const Row &r, const char *field)
     return r.string(field).trimmed();
 }
 
-// A stored date as the list shows it: the day, with the time only when it has one.
-QString dateText(const Row &r, const char *field)
-{
-    const QDateTime dt = r.dateTime(field);
-    if (!dt.isValid())
-        return textOf(r, field);
-    if (dt.time() == QTime(0, 0))
-        return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
-
+// A number column: a stored number as it is, a text (the receipt columns) by its leading
+// number, NULL as 0. A number never goes through its text.
 double numberField(const Row &r, const char *field)
 {
-    return Val(r.string(field).trimmed());
+    const QVariant v = r.value(field);
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return v.toDouble();
+    default:
+        return v.isNull() ? 0 : Val(variantToText(v).trimmed());
+    }
 }
 
 } // namespace
@@ -278,11 +283,12 @@ void fillWorkOrderRow(const Row &r, QStringList &cells, const WorkOrderListColum
             cells[c] = text;
     };
     put(1, textOf(r, "scdh"));
-    put(2, dateText(r, "kdrq"));
+    put(2, listDateText(r, "kdrq"));
     put(3, textOf(r, "khmc"));
     put(4, textOf(r, "yjzl"));
     put(5, textOf(r, "yjmc"));
-    put(6, QString::number(numberField(r, "yjsl") + numberField(r, "yjsla") + numberField(r, "yjslb"), 'g', 15));
+    const double ordered = numberField(r, "yjsl");
+    put(6, QString::number(ordered + numberField(r, "yjsla") + numberField(r, "yjslb"), 'g', 15));
     put(7, textOf(r, "yjdw"));
     put(21, textOf(r, "Model"));
     const double due = numberField(r, "yszj");
@@ -293,7 +299,7 @@ void fillWorkOrderRow(const Row &r, QStringList &cells, const WorkOrderListColum
     const double balance = due - paid;
     const bool settled = r.isNull("ifJZ") || r.toBool("ifJZ");
     put(10, !settled && (!o.balanceOnlyWhenOpen || balance != 0) ? listAmountText(balance, amountDecimals) : QString());
-    put(17, deliveryState(numberField(r, "yjsl"), numberField(r, "fhsl")).first);
+    put(17, deliveryState(ordered, numberField(r, "fhsl")).first);
     put(18, r.toBool("ifJJ") ? QStringLiteral("√") : QString());
     if (o.extraColumns) {
         const double price = numberField(r, "ysdj");
@@ -305,7 +311,7 @@ void fillWorkOrderRow(const Row &r, QStringList &cells, const WorkOrderListColum
     put(12, textOf(r, "jbr"));
     put(13, textOf(r, "zdr"));
     put(14, textOf(r, "Checker"));
-    put(15, dateText(r, "jhrq"));
+    put(15, listDateText(r, "jhrq"));
     put(19, textOf(r, "khry"));
     put(22, textOf(r, "ddbh"));
 }

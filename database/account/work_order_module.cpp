@@ -88,7 +88,9 @@ Table ywPrintGD()
         // What the work order list and the pick list match with LIKE and that tells work orders
         // apart: number, customer, product name and number (salesman, maker and kind hold a few
         // values each, which an index would not narrow).
-        .searchIndex({"scdh", "khmc", "yjmc", "yjbh"});
+        .searchIndex({"scdh", "khmc", "yjmc", "yjbh"})
+        // The list's query dialog opens on the login day: a date range finds its orders here.
+        .index({"kdrq"});
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "platform/db/statistics.h"
 
 namespace qorv {
 
@@ -110,7 +111,10 @@ BaseDataCopyResult copyBaseData(Connection &source, Connection &target)
     } catch (const DbError &e) {
         result.failed.append({QString(), e.text()});
         result.copied.clear();
+        return result;
     }
+    // Every table copied was emptied and filled anew: its statistics are the source's no more.
+    refreshStatistics(target, result.copied);
     return result;
 }
 

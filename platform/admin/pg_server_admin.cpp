@@ -3,6 +3,7 @@
 
 #include "platform/admin/scram.h"
 #include "platform/db/schema.h"
+#include "platform/db/statistics.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -299,12 +300,16 @@ void PgServerAdmin::restoreDatabase(const QString& file, const QString& name, Re
       if (!r.ok()) throw DbError(DbError::Other, r.errorText());
       Connection db = openAsOwner(scratch);
       prepareNewDatabase(db);
+      // pg_restore brings no statistics: without them the first lists would plan as on empty
+      // tables until the server's autovacuum came by.
+      refreshStatistics(db);
     } else {
       QTemporaryDir dir;
       Connection source = Connection::openSqliteFile(copyIntoFolder(file, dir));
       Connection db = openAsOwner(scratch);
       prepareNewDatabase(db);
       copyCatalogueDatabase(source, db);
+      refreshStatistics(db);
     }
     killPoint("restored");
     if (exists) {

@@ -372,10 +372,25 @@ public:
     // Gives every cell of a range, clipped to the grid, its own back or fore colour.
     void setRangeColor(int row1, int col1, int row2, int col2, QColor CellStyle::*which, const QColor& colour)
     {
-        for (int r = std::max(0, std::min(row1, row2)); r <= std::min(rowCount() - 1, std::max(row1, row2)); ++r)
+        const int top = std::max(0, std::min(row1, row2));
+        const int bottom = std::min(rowCount() - 1, std::max(row1, row2));
+        for (int r = top; r <= bottom; ++r)
             for (int k = std::max(0, std::min(col1, col2)); k <= std::min(colCount() - 1, std::max(col1, col2)); ++k)
                 rows[size_t(r)].styleFor(k).*which = colour;
-        repaint();
+        // Rows out of sight need no paint: a list colours every batch of rows it appends
+        // below the view, and a full paint after each batch would cost more than the rows.
+        if (top <= bottom && rowsInView(top, bottom))
+            repaint();
+    }
+    // Whether any of the rows top..bottom shows in the viewport as it is scrolled now.
+    bool rowsInView(int top, int bottom) const
+    {
+        if (top < fixedRows)
+            return true;
+        ensureRowPos();
+        const int y1 = rowPos[size_t(top)] - vOffset();
+        const int y2 = rowPos[size_t(bottom) + 1] - vOffset();
+        return y2 > rowPos[size_t(fixedRows)] && y1 < q->viewport()->height();
     }
 
     int fixedWidth() const

@@ -95,6 +95,11 @@ private slots:
         QCOMPARE(customers.row(0).string("CusCode"), QStringLiteral("C1"));
         QVERIFY(customers.row(0).isNull("OnlyThere"));
         QCOMPARE(column(to, "SELECT UnitCode FROM Gy_UnitSet"), QStringList());
+        // On PostgreSQL every table refilled has been analysed: its lists plan with its new rows.
+        if (to.isPostgres())
+            for (const QString &t : r.copied)
+                QVERIFY2(to.scalar("SELECT last_analyze FROM pg_stat_user_tables WHERE relname = lower(?)", {t}).isValid(),
+                         qPrintable(t));
     }
 
     void aCopyThatBreaksAReferenceChangesNothing()

@@ -2,7 +2,8 @@
 
 // The setting every database benchmark starts from: the program folder that
 // holds the account-set template, whether PostgreSQL is to be measured too,
-// and which engine the next test::Installation uses.
+// and which engine the next test::Installation uses; and the platform of the
+// benchmarks that show windows.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,14 @@ inline void defaultProgramDir(const QCoreApplication& app)
 {
     if (!qEnvironmentVariableIsSet("QORV_PROGRAM_DIR"))
         qputenv("QORV_PROGRAM_DIR", QDir(app.applicationDirPath() + QStringLiteral("/../bin")).absolutePath().toUtf8());
+}
+
+// The offscreen platform unless the environment names one, so that a benchmark
+// with windows runs where there is no display (before the QApplication).
+inline void defaultPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 // Whether the environment names the PostgreSQL test server

@@ -129,6 +129,8 @@ class TestServerAdmin : public QObject {
   void adminLoginRefusedOrUnreachable();
   void firstStartMakesTheAdministrator();
   void sqliteBackupRestoredOnPostgres();
+  void restoredDatabaseHasStatistics_data();
+  void restoredDatabaseHasStatistics();
   void templateBecomesAccountSet();
   void fixtureEndToEnd();
   void pgToolsTakePasswordFromEnvironment();
@@ -542,6 +544,39 @@ void TestServerAdmin::sqliteBackupRestoredOnPostgres() {
   QCOMPARE(inst.admin().databases(), QStringList{QStringLiteral("dbportable")});
 }
 
+void TestServerAdmin::restoredDatabaseHasStatistics_data() {
+  QTest::addColumn<bool>("catalogueFile");
+  QTest::newRow("pg_dump archive") << false;
+  QTest::newRow("SQLite file with the catalogue, as the template") << true;
+}
+
+// The planner knows a restored database's tables at once: every table has been analysed by the
+// restore (pg_restore and the row copy bring no statistics), not left to the autovacuum.
+void TestServerAdmin::restoredDatabaseHasStatistics() {
+  QFETCH(bool, catalogueFile);
+  Installation inst;
+  if (!inst.isPostgres()) QSKIP("the embedded engine plans without statistics");
+  const QString file = inst.folder() + QStringLiteral("/stats.bak");
+  if (catalogueFile) {
+    Connection f = Connection::openSqliteFile(file, true);
+    buildSample(f);
+  } else {
+    inst.admin().createDatabase(QStringLiteral("DBStatsSource"));
+    {
+      Connection c = inst.admin().open(QStringLiteral("DBStatsSource"));
+      buildSample(c);
+    }
+    inst.admin().backupDatabase(QStringLiteral("DBStatsSource"), file);
+  }
+  inst.admin().restoreDatabase(file, QStringLiteral("DBStats"));
+  Connection pg = inst.admin().open(QStringLiteral("DBStats"));
+  QVERIFY(pg.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_user_tables")).toInt() >= 2);
+  QCOMPARE(pg.scalar(QStringLiteral("SELECT string_agg(relname, ', ') FROM pg_stat_user_tables "
+                                    "WHERE last_analyze IS NULL")).toString(), QString());
+  QCOMPARE(pg.scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = 'sample'")).toDouble(), 3.0);
+  QVERIFY(pg.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stats WHERE tablename = 'sample'")).toInt() > 0);
+}
+
 void TestServerAdmin::templateBecomesAccountSet() {
   const QString file = Installation::templateFile();
   if (file.isEmpty()) QSKIP("no systemData.bak in the program folder");
@@ -553,6 +588,9 @@ void TestServerAdmin::templateBecomesAccountSet() {
   Connection c = inst.admin().open(QStringLiteral("DB20120617957"));
   QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Czygl")).toInt() >= 1);
   QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_xtgnb")).toInt() >= 7);
+  // The new account set's lists plan with statistics from the start.
+  if (inst.isPostgres())
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_user_tables WHERE last_analyze IS NULL")).toInt(), 0);
 }
 
 void TestServerAdmin::fixtureEndToEnd() {

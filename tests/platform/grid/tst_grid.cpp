@@ -271,6 +271,55 @@ private slots:
             }
     }
 
+    void coloursPaintWhereSeen_data()
+    {
+        QTest::addColumn<int>("top");     // the first data row in view
+        QTest::addColumn<int>("first");   // the rows coloured
+        QTest::addColumn<int>("last");
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("row in view") << 1 << 5 << 5 << true;
+        QTest::newRow("row below the view") << 1 << 150 << 150 << false;
+        QTest::newRow("row above the view") << 100 << 10 << 10 << false;
+        QTest::newRow("title row") << 100 << 0 << 0 << true;
+        QTest::newRow("rows across the view") << 100 << 50 << 150 << true;
+    }
+
+    // A colour asks for a paint only where it shows, and shows once its row comes into view.
+    void coloursPaintWhereSeen()
+    {
+        QFETCH(int, top);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(bool, painted);
+        Grid g;
+        g.resize(400, 300);
+        g.setCols(4);
+        g.setRows(201);
+        g.setFixedRows(1);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setTopRow(top);
+        QTest::qWait(50);
+        struct Paints : QObject
+        {
+            int n = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                n += e->type() == QEvent::Paint;
+                return false;
+            }
+        } paints;
+        g.viewport()->installEventFilter(&paints);
+        const QColor colour(10, 200, 30);
+        g.setRangeBackColor(first, 0, last, 3, colour);
+        QTest::qWait(50);
+        QCOMPARE(paints.n > 0, painted);
+        g.setTopRow(std::max(first, 1));
+        QTest::qWait(50);
+        const QImage shown = g.grab().toImage();
+        QCOMPARE(QColor(shown.pixel(g.cellRect(first, 2).center())), colour);
+    }
+
     void cellTextsSurviveShapeChanges()
     {
         Grid g;
