@@ -5,21 +5,19 @@
 // dropped with that superuser; the ratios of both engines are printed side by side at the end.
 // Optional arguments: rows for the one-transaction run (100000), rows for one-per-transaction and
 // for the lookups by code (2000).
+#include "bench/common/scratch_database.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "tests/support/test_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <optional>
 
 using namespace qorv;
 
@@ -185,40 +183,9 @@ bool postgresNamed()
         || qEnvironmentVariableIsSet("QORV_TEST_PG_HOST");
 }
 
-QVector<Comparison> runSqlite(int bulkRows, int singleRows)
+QVector<Comparison> runOn(const char *engine, int bulkRows, int singleRows)
 {
-    QTemporaryDir dir;
-    Connection conn = Connection::openSqliteFile(dir.filePath(QStringLiteral("bench.db")), true);
-    // As the installation's databases are opened.
-    conn.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    conn.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    std::printf("engine: sqlite (WAL, synchronous=NORMAL)\n");
-    return run(conn, bulkRows, singleRows);
-}
-
-QVector<Comparison> runPostgres(int bulkRows, int singleRows)
-{
-    const QString name = QStringLiteral("qorv_bench_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    {
-        Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
-        admin.exec(QStringLiteral("CREATE DATABASE ") + name);   // a generated name, not user input
-    }
-    QVector<Comparison> out;
-    std::optional<DbError> failed;
-    try {
-        Connection conn = Connection::openPostgres(test::superuserParams(name));
-        prepareNewDatabase(conn);
-        std::printf("engine: postgresql %s:%d\n", qPrintable(test::superuserParams(name).host),
-                    test::superuserParams(name).port);
-        out = run(conn, bulkRows, singleRows);
-    } catch (const DbError &e) {
-        failed = e;
-    }
-    Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
-    if (failed)
-        throw *failed;
-    return out;
+    return bench::onScratchDatabase(engine, [&](Connection &conn) { return run(conn, bulkRows, singleRows); });
 }
 
 } // namespace
@@ -229,10 +196,10 @@ int main(int argc, char **argv)
     const int bulkRows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int singleRows = argc > 2 ? std::atoi(argv[2]) : 2000;
     try {
-        const QVector<Comparison> sqlite = runSqlite(bulkRows, singleRows);
+        const QVector<Comparison> sqlite = runOn("sqlite", bulkRows, singleRows);
         QVector<Comparison> pg;
         if (postgresNamed())
-            pg = runPostgres(bulkRows, singleRows);
+            pg = runOn("postgresql", bulkRows, singleRows);
         std::printf("\nratio data layer / bare QSqlQuery (goal: at most 1.3x)\n");
         std::printf("  %-44s %10s %12s\n", "", "sqlite", pg.isEmpty() ? "" : "postgresql");
         for (int i = 0; i < sqlite.size(); ++i) {

@@ -17,6 +17,7 @@
 // The last line therefore also gives the bare model's time with every cell's text asked for once.
 
 #include "bench/common/list_bench.h"
+#include "bench/common/scratch_database.h"
 #include "common/list/list_loader.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
@@ -26,11 +27,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <optional>
 
 using namespace qorv;
 
@@ -149,35 +147,7 @@ void run(Connection& conn, int rows, int runs)
 // One engine: SQLite in a temporary folder, or a scratch database on the test server.
 void runOn(const char* engine, int rows, int runs)
 {
-    if (qstrcmp(engine, "postgresql") != 0) {
-        QTemporaryDir dir;
-        Connection conn = Connection::openSqliteFile(dir.filePath(QStringLiteral("bench.db")), true);
-        // As the installation's databases are opened.
-        conn.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-        conn.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-        std::printf("engine: sqlite (WAL, synchronous=NORMAL)\n");
-        run(conn, rows, runs);
-        return;
-    }
-    const QString name = QStringLiteral("qorv_bench_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    {
-        Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
-        admin.exec(QStringLiteral("CREATE DATABASE ") + name);   // a generated name, not user input
-    }
-    std::optional<DbError> failed;
-    try {
-        Connection conn = Connection::openPostgres(test::superuserParams(name));
-        prepareNewDatabase(conn);
-        std::printf("engine: postgresql %s:%d\n", qPrintable(test::superuserParams(name).host),
-                    test::superuserParams(name).port);
-        run(conn, rows, runs);
-    } catch (const DbError& e) {
-        failed = e;
-    }
-    Connection admin = Connection::openPostgres(test::superuserParams(QStringLiteral("postgres")));
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
-    if (failed)
-        throw *failed;
+    bench::onScratchDatabase(engine, [&](Connection& conn) { run(conn, rows, runs); });
 }
 
 } // namespace
