@@ -173,15 +173,41 @@ public:
         return true;
     }
 
+    // Writes the changed lines, up to flushRows of them in one statement: the new values join
+    // the notice's lines by their id, so a receipt of hundreds of lines writes its notice in one
+    // round trip. The first row of the values list carries the types of its columns.
     void flush()
     {
-        for (Line &l : lines_)
-            if (l.changed) {
-                conn_.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = ?, FactReceiptQuan = ? "
-                                          "WHERE PurReciptMainID = ? AND PurReciptSubID = ?"),
-                           {l.saved, l.received, id_, l.sub});
-                l.changed = false;
-            }
+        constexpr int flushRows = 300;
+        QString rows;
+        QVariantList params;
+        int count = 0;
+        const auto send = [&] {
+            if (count == 0)
+                return;
+            params << id_;
+            conn_.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = v.column2, FactReceiptQuan = v.column3 "
+                                      "FROM (VALUES ")
+                           + rows
+                           + QStringLiteral(") AS v WHERE Cg_PurReciptSub.PurReciptSubID = v.column1 "
+                                            "AND Cg_PurReciptSub.PurReciptMainID = ?"),
+                       params);
+            rows.clear();
+            params.clear();
+            count = 0;
+        };
+        for (Line &l : lines_) {
+            if (!l.changed)
+                continue;
+            rows += count == 0 ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION), "
+                                                "CAST(? AS DOUBLE PRECISION))")
+                               : QStringLiteral(", (?, ?, ?)");
+            params << l.sub << l.saved << l.received;
+            l.changed = false;
+            if (++count == flushRows)
+                send();
+        }
+        send();
     }
 
 private:
