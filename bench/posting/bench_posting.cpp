@@ -2,8 +2,8 @@
 // one-line receipts through the suite's audit path (auditStockDocument: the header marked, the
 // document posted into Kf_NowQuan by KF_SP_EndQuanNew, run again on a conflict), with every
 // line on one material and spread over 1,000 materials; beside it a bare loop of plain
-// prepared statements doing the same work in the same kind of transaction (SQLite BEGIN
-// IMMEDIATE, PostgreSQL BEGIN): the header marked audited by a conditional update that returns
+// prepared statements doing the same work in the same kind of transaction, begun and committed
+// by the connection as the suite's are (SQLite BEGIN IMMEDIATE, PostgreSQL BEGIN): the header marked audited by a conditional update that returns
 // its warehouse and project, the lines summed into the movement rows, the stock rows upserted
 // from them in a fixed order (the stock rows locked last, as the suite does), run again after a
 // conflict under the same retry policy as the suite. The processes connect first and start
@@ -118,18 +118,6 @@ void mustExec(QSqlQuery &q)
         throw failure(q);
 }
 
-void mustExec(QSqlQuery &q, const QString &sql)
-{
-    if (!q.exec(sql))
-        throw failure(q);
-}
-
-// The transaction as the suite begins it: SQLite takes the write lock at BEGIN.
-QString beginText(const Connection &c)
-{
-    return c.isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
-}
-
 // The bare statements of an audit's posting: the header marked audited where it is not, its
 // warehouse and project returned; the lines summed by position into the movement rows; current
 // stock upserted from them in the order of the stock key (its rows locked last).
@@ -152,20 +140,21 @@ const QString bareStock = QStringLiteral(
     "ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
     "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
 
-// Runs `body` between the bare BEGIN and COMMIT under withRetry with the suite's audit policy;
-// a failure rolls back first.
+// Runs `body` in a write transaction under withRetry with the suite's audit policy. The
+// transaction is begun and committed by the connection, as the suite's are: SQLite takes the
+// write lock at its begin (BEGIN IMMEDIATE) and waits for it the same way.
 template <typename Body>
-void bareTransaction(Connection &c, QSqlQuery &control, Body &&body)
+void bareTransaction(Connection &c, Body &&body)
 {
     withRetry(
         c,
         [&] {
-            mustExec(control, beginText(c));
+            c.begin(TransactionMode::Write);
             try {
                 body();
-                mustExec(control, QStringLiteral("COMMIT"));
+                c.commit();
             } catch (const DbError &) {
-                QSqlQuery(c.qtDatabase()).exec(QStringLiteral("ROLLBACK"));
+                c.rollback();
                 throw;
             }
         },
@@ -182,13 +171,13 @@ int bareWorker(const QStringList &args)
     waitForStart();
     const qint64 began = nowUs();
     // Prepared once, as the suite's connection keeps its statements prepared.
-    QSqlQuery control(db), mark(db), move(db), stock(db);
+    QSqlQuery mark(db), move(db), stock(db);
     mark.prepare(bareMark);
     move.prepare(bareMove);
     stock.prepare(bareStock);
     for (int i = 0; i < count; ++i) {
         const qint64 id = first + i;
-        bareTransaction(c, control, [&] {
+        bareTransaction(c, [&] {
             mark.bindValue(0, auditor);
             mark.bindValue(1, id);
             mustExec(mark);
@@ -228,10 +217,12 @@ double runWorkers(const char *kind, const QString &db, int processes, int total)
         while (!p->canReadLine())
             if (!p->waitForReadyRead(60000))
                 return failed(*p);
+    // Written out at once: QProcess sends only while its own waitFor... runs.
     for (auto &p : workers) {
         p->readLine();
         p->write("go\n");
         p->closeWriteChannel();
+        p->waitForBytesWritten(10000);
     }
     qint64 began = std::numeric_limits<qint64>::max(), ended = 0;
     for (auto &p : workers) {
@@ -358,7 +349,7 @@ double suiteReceipts(Connection &c, int receipts)
 double bareReceipts(Connection &c, int receipts)
 {
     QSqlDatabase &db = c.qtDatabase();
-    QSqlQuery control(db), mark(db), move(db), stock(db), batch(db), notice(db), amount(db);
+    QSqlQuery mark(db), move(db), stock(db), batch(db), notice(db), amount(db);
     mark.prepare("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
                  "RETURNING WhCode, COALESCE(PrjCode, ''), ReceiptID");
     move.prepare(bareMove);
@@ -377,7 +368,7 @@ double bareReceipts(Connection &c, int receipts)
     t.start();
     for (int r = 0; r < receipts; ++r) {
         const qint64 id = 100001 + r;
-        bareTransaction(c, control, [&] {
+        bareTransaction(c, [&] {
             mark.bindValue(0, auditor);
             mark.bindValue(1, id);
             mustExec(mark);
