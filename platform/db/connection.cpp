@@ -196,6 +196,8 @@ void Connection::Private::closeAll()
     prepared.clear();
     schemaVersion.reset();
     schemaReload.reset();
+    busyTimeout[0].reset();
+    busyTimeout[1].reset();
     if (db.isOpen() && !scopes.isEmpty()) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK"));
