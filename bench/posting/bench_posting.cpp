@@ -1,24 +1,29 @@
-// Stock posting with several workstations auditing at once: 8 processes audit 1,000 one-line
-// receipts each through the suite's audit path (auditStockDocument: the header marked, the
+// Stock posting with several workstations auditing at once: 1, 8 and 32 processes audit
+// one-line receipts through the suite's audit path (auditStockDocument: the header marked, the
 // document posted into Kf_NowQuan by KF_SP_EndQuanNew, run again on a conflict), with every
-// line on one material and spread over 1,000 materials; beside it, the same row work as a bare
-// QSqlQuery loop (lock the stock row, update it, insert the movement, commit), and the posting
-// alone (KF_SP_EndQuanNew's statements in a transaction, without marking the document audited); each
-// the best of three rounds. On SQLite and,
-// when the environment names the test server (QORV_TEST_ENGINE=postgresql with
-// QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. Afterwards current stock is checked to
-// equal the posted lines; on PostgreSQL the line also tells how many of the audit's header updates
-// the server did in place. The account set is restored from the template of the program folder
-// (QORV_PROGRAM_DIR, else ../bin beside this program).
+// line on one material and spread over 1,000 materials; beside it a bare loop of plain
+// prepared statements doing the same work in the same kind of transaction, begun and committed
+// by the connection as the suite's are (SQLite BEGIN IMMEDIATE, PostgreSQL BEGIN): the header marked audited by a conditional update that returns
+// its warehouse and project, the lines summed into the movement rows, the stock rows upserted
+// from them in a fixed order (the stock rows locked last, as the suite does), run again after a
+// conflict under the same retry policy as the suite. The processes connect first and start
+// together; each figure is the best of three rounds and the line prints the suite's time divided
+// by the bare loop's. On SQLite and, when the environment names the test server
+// (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL.
+// Afterwards current stock is checked to equal the posted lines; on PostgreSQL the 8-process
+// line also tells how many of the audit's header updates the server did in place. The account
+// set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin beside
+// this program).
 // Then the audit of purchase receipts of 200 lines, each line with a batch and made from a
 // notice line, through the receipt's audit (auditPurchaseReceipt: mark, posting, batch rows,
-// the notice's received quantities, the amount) beside the bare statements that work needs
-// (one prepared statement per row), one workstation, the best of three rounds.
+// the notice's received quantities, the amount) beside bare set-based statements doing the same
+// writes (eight statements a receipt, the transaction's begin and commit counted), one
+// workstation, the best of three rounds.
 // Last the unaudit of one receipt of 1,000 and of 5,000 lines made from a notice, each line its
 // own stock position, through the receipt's unaudit beside the bare statements of the same work (one update per
 // stock row), the best of three rounds: the receipt's unaudit grows with the lines as the bare
 // statements do.
-// Optional arguments: processes (8), audits per process (1000).
+// Optional argument: one-line audits per run (4000), shared out among the processes.
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_audit.h"
 #include "database/procedures/stock_posting.h"
@@ -36,6 +41,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -53,113 +60,179 @@ Connection openSuite(const QString &db)
 
 QString material(qint64 id, int materials) { return QStringLiteral("M%1").arg(id % materials, 4, 10, QLatin1Char('0')); }
 
+const QString auditor = QStringLiteral("主管.张三");
+
+// The machine's monotonic clock in microseconds, the same for every process.
+qint64 nowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// What a worker prints at its end: when it began and ended its audits.
+void printSpan(qint64 began)
+{
+    std::printf("us %lld %lld\n", static_cast<long long>(began), static_cast<long long>(nowUs()));
+}
+
+// A worker connects, says so and starts when the parent writes a line: the processes of a run
+// begin together.
+void waitForStart()
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        std::exit(4);
+}
+
 // "--suite <database> <first id> <count>": audits the documents through the audit path.
-// "--post ...": only posts them (KF_SP_EndQuanNew's work in a transaction, no header mark).
-int suiteWorker(const QStringList &args, bool postOnly)
+int suiteWorker(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
     const qint64 first = args.at(1).toLongLong();
     const int count = args.at(2).toInt();
     StockAudit a;
-    a.auditor = QStringLiteral("主管.张三");
-    QElapsedTimer t;
-    t.start();
+    a.auditor = auditor;
+    waitForStart();
+    const qint64 began = nowUs();
     for (int i = 0; i < count; ++i) {
         a.documentId = first + i;
-        if (postOnly) {
-            withRetry(c, [&] {
-                Transaction tx(c);
-                postStockDocument(c, a.documentId, StockPosting::Audit);
-                tx.commit();
-            });
-        } else if (auditStockDocument(c, a) != StockAuditResult::Done) {
+        if (auditStockDocument(c, a) != StockAuditResult::Done)
             return 2;
-        }
     }
-    std::printf("ms %lld\n", static_cast<long long>(t.elapsed()));
+    printSpan(began);
     return 0;
+}
+
+// A failed bare statement as the suite's layer names it: DbError takes the engine's code, so
+// withRetry runs the transaction again for the same failures as it does for the suite.
+DbError failure(const QSqlQuery &q)
+{
+    return DbError(DbError::Other, q.lastError().text(), q.lastError().nativeErrorCode());
 }
 
 void mustExec(QSqlQuery &q)
 {
     if (!q.exec())
-        throw DbError(DbError::Other, q.lastError().text());
+        throw failure(q);
 }
 
-// "--bare <database> <first id> <count> <materials>": the same row work, statement by statement.
+// The bare statements of an audit's posting: the header marked audited where it is not, its
+// warehouse and project returned; the lines summed by position into the movement rows; current
+// stock upserted from them in the order of the stock key (its rows locked last).
+const QString bareMark = QStringLiteral(
+    "UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
+    "RETURNING WhCode, COALESCE(PrjCode, '')");
+const QString bareMove = QStringLiteral(
+    "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+    "Quan, AssiQuan) "
+    "SELECT InOutMainID, MNumber, CAST(? AS VARCHAR(20)), COALESCE(MArea, ''), COALESCE(BatchNum, ''), "
+    "CAST(? AS VARCHAR(20)), COALESCE(GradeCode, ''), COALESCE(AssiUnitCode, ''), "
+    "SUM(COALESCE(FactReceiptQuan, 0) - COALESCE(FactIssueQuan, 0)), "
+    "SUM(COALESCE(AssiReceiptQuan, 0) - COALESCE(AssiIssueQuan, 0)) "
+    "FROM Gy_InOutSub WHERE InOutMainID = ? GROUP BY InOutMainID, MNumber, MArea, BatchNum, GradeCode, AssiUnitCode");
+const QString bareStock = QStringLiteral(
+    "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan) "
+    "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan "
+    "FROM Kf_NowQuanMove WHERE InOutMainID = ? "
+    "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode "
+    "ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
+    "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
+
+// Runs `body` in a write transaction under withRetry with the suite's audit policy. The
+// transaction is begun and committed by the connection, as the suite's are: SQLite takes the
+// write lock at its begin (BEGIN IMMEDIATE) and waits for it the same way.
+template <typename Body>
+void bareTransaction(Connection &c, Body &&body)
+{
+    withRetry(
+        c,
+        [&] {
+            c.begin(TransactionMode::Write);
+            try {
+                body();
+                c.commit();
+            } catch (const DbError &) {
+                c.rollback();
+                throw;
+            }
+        },
+        StockAudit().retry);
+}
+
+// "--bare <database> <first id> <count>": the same work as bare prepared statements.
 int bareWorker(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
     const qint64 first = args.at(1).toLongLong();
     const int count = args.at(2).toInt();
-    const int materials = args.at(3).toInt();
     QSqlDatabase &db = c.qtDatabase();
-    // Transaction control runs as plain statements (PostgreSQL does not prepare it).
-    QSqlQuery begin(db), commit(db), rollback(db), lock(db), update(db), insert(db);
-    const QString beginSql = c.isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
-    const QString lockSql = QStringLiteral("SELECT NowQuanID, EndQuan FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1' "
-                                           "AND MArea = '' AND BatchNum = '' AND PrjCode = '' AND GradeCode = '' "
-                                           "AND AssiUnitCode = ''");
-    lock.prepare(c.isSqlite() ? lockSql : lockSql + QStringLiteral(" FOR UPDATE"));
-    update.prepare(QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = ? WHERE NowQuanID = ?"));
-    insert.prepare(QStringLiteral("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, "
-                                  "GradeCode, AssiUnitCode, Quan, AssiQuan) VALUES (?, ?, 'W1', '', '', '', '', '', ?, 0)"));
-    QElapsedTimer t;
-    t.start();
+    waitForStart();
+    const qint64 began = nowUs();
+    // Prepared once, as the suite's connection keeps its statements prepared.
+    QSqlQuery mark(db), move(db), stock(db);
+    mark.prepare(bareMark);
+    move.prepare(bareMove);
+    stock.prepare(bareStock);
     for (int i = 0; i < count; ++i) {
         const qint64 id = first + i;
-        const QString m = material(id, materials);
-        for (int attempt = 0;; ++attempt) {
-            if (!begin.exec(beginSql)) {
-                if (attempt < 20)
-                    continue;
-                throw DbError(DbError::Other, begin.lastError().text());
-            }
-            lock.bindValue(0, m);
-            mustExec(lock);
-            if (!lock.next())
-                throw DbError(DbError::Other, QStringLiteral("no stock row for ") + m);
-            const qint64 row = lock.value(0).toLongLong();
-            const double quan = lock.value(1).toDouble();
-            lock.finish();
-            update.bindValue(0, quan + 1);
-            update.bindValue(1, row);
-            mustExec(update);
-            insert.bindValue(0, id);
-            insert.bindValue(1, m);
-            insert.bindValue(2, 1.0);
-            mustExec(insert);
-            if (commit.exec(QStringLiteral("COMMIT")))
-                break;
-            rollback.exec(QStringLiteral("ROLLBACK"));
-        }
+        bareTransaction(c, [&] {
+            mark.bindValue(0, auditor);
+            mark.bindValue(1, id);
+            mustExec(mark);
+            if (!mark.next())
+                throw DbError(DbError::Other, QStringLiteral("document %1 is audited already").arg(id));
+            move.bindValue(0, mark.value(0).toString());
+            move.bindValue(1, mark.value(1).toString());
+            mark.finish();
+            move.bindValue(2, id);
+            mustExec(move);
+            stock.bindValue(0, id);
+            mustExec(stock);
+        });
     }
-    std::printf("ms %lld\n", static_cast<long long>(t.elapsed()));
+    printSpan(began);
     return 0;
 }
 
-// Runs the workers of one kind at once; returns audits per second (slowest process).
-double runWorkers(const char *kind, const QString &db, int processes, int each, int materials)
+// Runs `processes` workers of one kind over documents 1 to `total`, started together; returns
+// audits per second from the first worker's start to the last one's end (SQLite's lock may let
+// one process run all its audits before the others get in).
+double runWorkers(const char *kind, const QString &db, int processes, int total)
 {
+    const int each = total / processes;
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int i = 0; i < processes; ++i) {
         auto p = std::make_unique<QProcess>();
-        QStringList args{QLatin1String(kind), db, QString::number(1 + i * each), QString::number(each)};
-        if (qstrcmp(kind, "--bare") == 0)
-            args << QString::number(materials);
-        p->start(QCoreApplication::applicationFilePath(), args);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QLatin1String(kind), db, QString::number(1 + i * each), QString::number(each)});
         workers.push_back(std::move(p));
     }
-    qint64 slowest = 0;
+    const auto failed = [](QProcess &p) {
+        std::printf("  a worker failed: %s\n", p.readAllStandardError().constData());
+        return -1.0;
+    };
+    for (auto &p : workers)
+        while (!p->canReadLine())
+            if (!p->waitForReadyRead(60000))
+                return failed(*p);
+    // Written out at once: QProcess sends only while its own waitFor... runs.
     for (auto &p : workers) {
-        if (!p->waitForFinished(-1) || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
-            std::printf("  a worker failed: %s\n", p->readAllStandardError().constData());
-            return -1;
-        }
-        const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-        slowest = std::max(slowest, out.section(QLatin1Char(' '), 1, 1).toLongLong());
+        p->readLine();
+        p->write("go\n");
+        p->closeWriteChannel();
+        p->waitForBytesWritten(10000);
     }
-    return slowest > 0 ? processes * each * 1000.0 / double(slowest) : 0;
+    qint64 began = std::numeric_limits<qint64>::max(), ended = 0;
+    for (auto &p : workers) {
+        if (!p->waitForFinished(-1) || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
+            return failed(*p);
+        const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+        began = std::min(began, out.section(QLatin1Char(' '), 1, 1).toLongLong());
+        ended = std::max(ended, out.section(QLatin1Char(' '), 2, 2).toLongLong());
+    }
+    return ended > began ? processes * each * 1e6 / double(ended - began) : 0;
 }
 
 void resetStock(Connection &c, int materials)
@@ -269,72 +342,58 @@ double suiteReceipts(Connection &c, int receipts)
     return receipts * 1000.0 / double(std::max<qint64>(1, t.elapsed()));
 }
 
-// The same work as bare prepared statements: mark the header, read the lines with their unit
-// factors, and per line the movement row, the stock row, the batch row and the notice line;
-// then the amount.
+// The same writes as bare set-based statements, eight a receipt with the transaction's begin and
+// commit: the header marked (its warehouse, project and notice returned), the movement rows and
+// current stock as in the one-line audits, the batch rows of the lines, the notice lines'
+// received quantities in the purchase unit, the amount.
 double bareReceipts(Connection &c, int receipts)
 {
     QSqlDatabase &db = c.qtDatabase();
-    QSqlQuery begin(db), commit(db), mark(db), lines(db), move(db), stock(db), batch(db), notice(db), amount(db);
-    const QString beginSql = c.isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
-    mark.prepare("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND KFChecker = ''");
-    lines.prepare("SELECT s.InOutSubID, s.MNumber, s.BatchNum, s.FactReceiptQuan, s.Price, s.EMoney, m.purinvcon1, "
-                  "m.purinvcon2 FROM Gy_InOutSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                  "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID");
-    move.prepare("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
-                 "AssiUnitCode, Quan, AssiQuan) VALUES (?, ?, 'W1', '', ?, '', '', '', ?, 0)");
-    stock.prepare("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
-                  "AssiQuan) VALUES (?, 'W1', '', ?, '', '', '', ?, 0) "
-                  "ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
-                  "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan");
+    QSqlQuery mark(db), move(db), stock(db), batch(db), notice(db), amount(db);
+    mark.prepare("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
+                 "RETURNING WhCode, COALESCE(PrjCode, ''), ReceiptID");
+    move.prepare(bareMove);
+    stock.prepare(bareStock);
     batch.prepare("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan, inprice) "
-                  "VALUES (?, ?, 'W1', ?, ?, 0, ?)");
-    notice.prepare("UPDATE Cg_PurReciptSub SET FactReceiptQuan = FactReceiptQuan + ? "
-                   "WHERE PurReciptMainID = ? AND Mnumber = ?");
-    amount.prepare("UPDATE Gy_InOutMain SET allMoney = ? WHERE InOutMainID = ?");
+                  "SELECT InOutMainID, InOutSubID, ?, MNumber, BatchNum, COALESCE(OutGasQuan, 0), ROUND(Price) "
+                  "FROM Gy_InOutSub WHERE InOutMainID = ? AND COALESCE(BatchNum, '') <> ''");
+    notice.prepare("UPDATE Cg_PurReciptSub SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) + r.q "
+                   "FROM (SELECT s.MNumber AS MNumber, SUM(s.FactReceiptQuan * m.purinvcon2 / m.purinvcon1) AS q "
+                   "FROM Gy_InOutSub s JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.InOutMainID = ? "
+                   "GROUP BY s.MNumber) r "
+                   "WHERE Cg_PurReciptSub.PurReciptMainID = ? AND Cg_PurReciptSub.Mnumber = r.MNumber");
+    amount.prepare("UPDATE Gy_InOutMain SET allMoney = (SELECT SUM(EMoney) FROM Gy_InOutSub WHERE InOutMainID = ?) "
+                   "WHERE InOutMainID = ?");
     QElapsedTimer t;
     t.start();
     for (int r = 0; r < receipts; ++r) {
         const qint64 id = 100001 + r;
-        if (!begin.exec(beginSql))
-            return -1;
-        mark.bindValue(0, QStringLiteral("主管.张三"));
-        mark.bindValue(1, id);
-        mustExec(mark);
-        lines.bindValue(0, id);
-        mustExec(lines);
-        double money = 0;
-        while (lines.next()) {
-            const QString m = lines.value(1).toString();
-            const QString b = lines.value(2).toString();
-            const double q = lines.value(3).toDouble();
-            money += lines.value(5).toDouble();
-            move.bindValue(0, id);
-            move.bindValue(1, m);
-            move.bindValue(2, b);
-            move.bindValue(3, q);
+        bareTransaction(c, [&] {
+            mark.bindValue(0, auditor);
+            mark.bindValue(1, id);
+            mustExec(mark);
+            if (!mark.next())
+                throw DbError(DbError::Other, QStringLiteral("receipt %1 is audited already").arg(id));
+            const QString wh = mark.value(0).toString();
+            const QString prj = mark.value(1).toString();
+            const qint64 noticeId = mark.value(2).toLongLong();
+            mark.finish();
+            move.bindValue(0, wh);
+            move.bindValue(1, prj);
+            move.bindValue(2, id);
             mustExec(move);
-            stock.bindValue(0, m);
-            stock.bindValue(1, b);
-            stock.bindValue(2, q);
+            stock.bindValue(0, id);
             mustExec(stock);
-            batch.bindValue(0, id);
-            batch.bindValue(1, lines.value(0).toInt());
-            batch.bindValue(2, m);
-            batch.bindValue(3, b);
-            batch.bindValue(4, qRound(lines.value(4).toDouble()));
+            batch.bindValue(0, wh);
+            batch.bindValue(1, id);
             mustExec(batch);
-            notice.bindValue(0, q * lines.value(7).toDouble() / lines.value(6).toDouble());
-            notice.bindValue(1, id);
-            notice.bindValue(2, m);
+            notice.bindValue(0, id);
+            notice.bindValue(1, noticeId);
             mustExec(notice);
-        }
-        lines.finish();
-        amount.bindValue(0, money);
-        amount.bindValue(1, id);
-        mustExec(amount);
-        if (!commit.exec(QStringLiteral("COMMIT")))
-            return -1;
+            amount.bindValue(0, id);
+            amount.bindValue(1, id);
+            mustExec(amount);
+        });
     }
     return receipts * 1000.0 / double(std::max<qint64>(1, t.elapsed()));
 }
@@ -356,11 +415,10 @@ bool runReceipts(Connection &c, int receipts)
         bare = std::max(bare, bareReceipts(c, receipts));
         ok = ok && receiptsAreRight(c, receipts);
     }
-    // The goal: the receipt's audit takes at most 1.5 times the bare statements' time (ratio >= 0.67).
-    std::printf("  purchase receipts of %d lines: receipt audit %6.1f/s  bare statements %6.1f/s  ratio %.2f  "
-                "(time %.2f x bare)  %s\n",
-                receiptLines, suite, bare, bare > 0 ? suite / bare : 0.0, suite > 0 ? bare / suite : 0.0,
-                ok ? "checked" : "WRONG");
+    // The goal: the receipt's audit takes at most 1.3 times the bare statements' time.
+    std::printf("  purchase receipts of %d lines: receipt audit %6.1f/s  bare set-based statements %6.1f/s  "
+                "suite time ÷ bare time %.2f  %s\n",
+                receiptLines, suite, bare, suite > 0 ? bare / suite : 0.0, ok ? "checked" : "WRONG");
     return ok && suite > 0 && bare > 0;
 }
 
@@ -519,14 +577,13 @@ bool runLargeUnaudits(Connection &c)
     return ok;
 }
 
-bool run(const char *engine, int processes, int each)
+bool run(const char *engine, int total)
 {
     test::useEngine(engine);
     test::Installation inst;
     inst.createSystemDatabase();
     const QString db = inst.createAccountSet(QStringLiteral("BENCHPOST"));
     Connection c = inst.openAsSuite(db);
-    const int total = processes * each;
     {
         Transaction tx(c);
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', 'W1')");
@@ -535,7 +592,7 @@ bool run(const char *engine, int processes, int each)
         tx.commit();
     }
     bool ok = true;
-    std::printf("engine: %s, %d processes x %d audits of one-line documents\n", engine, processes, each);
+    std::printf("engine: %s, %d audits of one-line documents a run, shared out among the processes\n", engine, total);
     for (const int materials : {1, 1000}) {
         {
             Transaction tx(c);
@@ -555,37 +612,37 @@ bool run(const char *engine, int processes, int each)
             c.exec("VACUUM ANALYZE Gy_InOutMain");
             c.exec("VACUUM ANALYZE Gy_InOutSub");
         }
-        // The three kinds run in turn, three rounds, and each keeps its best round: a machine
-        // busy with other work then slows all three alike instead of the one that ran at the time.
-        double suite = 0, bare = 0, post = 0;
-        bool suiteOk = true, bareOk = true, postOk = true;
-        QString inPlace;
-        for (int round = 0; round < 3; ++round) {
-            resetStock(c, materials);
-            const HeaderUpdates headerUpdates = headerUpdateCounts(c);
-            suite = std::max(suite, runWorkers("--suite", db, processes, each, materials));
-            suiteOk = suiteOk && stockIsRight(c, total);
-            if (round == 0 && c.isPostgres())
-                inPlace = headerUpdatesInPlace(c, headerUpdates);
-            resetStock(c, materials);
-            bare = std::max(bare, runWorkers("--bare", db, processes, each, materials));
-            bareOk = bareOk && stockIsRight(c, total);
-            resetStock(c, materials);
-            post = std::max(post, runWorkers("--post", db, processes, each, materials));
-            postOk = postOk && stockIsRight(c, total);
+        for (const int processes : {1, 8, 32}) {
+            // The two kinds run in turn, three rounds, and each keeps its best round: a machine
+            // busy with other work then slows both alike instead of the one that ran at the time.
+            double suite = 0, bare = 0;
+            bool suiteOk = true, bareOk = true;
+            QString inPlace;
+            for (int round = 0; round < 3; ++round) {
+                resetStock(c, materials);
+                const HeaderUpdates headerUpdates = headerUpdateCounts(c);
+                suite = std::max(suite, runWorkers("--suite", db, processes, total));
+                suiteOk = suiteOk && stockIsRight(c, total);
+                if (round == 0 && processes == 8 && c.isPostgres())
+                    inPlace = headerUpdatesInPlace(c, headerUpdates);
+                resetStock(c, materials);
+                bare = std::max(bare, runWorkers("--bare", db, processes, total));
+                bareOk = bareOk && stockIsRight(c, total);
+            }
+            ok = ok && suite > 0 && bare > 0 && suiteOk && bareOk;
+            std::printf("  %2d process%s  %4d material%s  audit path %7.0f/s  bare loop %7.0f/s  "
+                        "suite time ÷ bare time %.2f  %s%s\n",
+                        processes, processes == 1 ? "  " : "es", materials, materials == 1 ? " " : "s", suite, bare,
+                        suite > 0 ? bare / suite : 0.0,
+                        suiteOk && bareOk ? "stock checked"
+                        : !suiteOk        ? "STOCK WRONG (audit path)"
+                                          : "STOCK WRONG (bare loop)",
+                        qPrintable(inPlace));
+            std::fflush(stdout);
         }
-        ok = ok && suite > 0 && bare > 0 && post > 0 && suiteOk && bareOk && postOk;
-        std::printf("  %4d material%s  audit path %7.0f/s  bare loop %7.0f/s  ratio %.2f   posting alone %7.0f/s  "
-                    "ratio %.2f  %s%s\n",
-                    materials, materials == 1 ? " " : "s", suite, bare, bare > 0 ? suite / bare : 0.0, post,
-                    bare > 0 ? post / bare : 0.0,
-                    suiteOk && bareOk && postOk ? "stock checked"
-                    : !suiteOk                  ? "STOCK WRONG (audit path)"
-                    : !bareOk                   ? "STOCK WRONG (bare loop)"
-                                                : "STOCK WRONG (posting alone)",
-                    qPrintable(inPlace));
     }
     ok = runReceipts(c, 20) && ok;
+    std::fflush(stdout);
     return runLargeUnaudits(c) && ok;
 }
 
@@ -594,24 +651,24 @@ bool run(const char *engine, int processes, int each)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc > 1 && (qstrcmp(argv[1], "--suite") == 0 || qstrcmp(argv[1], "--post") == 0 || qstrcmp(argv[1], "--bare") == 0)) {
+    if (argc > 1 && (qstrcmp(argv[1], "--suite") == 0 || qstrcmp(argv[1], "--bare") == 0)) {
         try {
             if (qstrcmp(argv[1], "--bare") == 0)
                 return bareWorker(app.arguments().mid(2));
-            return suiteWorker(app.arguments().mid(2), qstrcmp(argv[1], "--post") == 0);
+            return suiteWorker(app.arguments().mid(2));
         } catch (const DbError &e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
     }
     test::defaultProgramDir(app);
-    const int processes = argc > 1 ? std::atoi(argv[1]) : 8;
-    const int each = argc > 2 ? std::atoi(argv[2]) : 1000;
+    // A multiple of 32, so that every number of processes shares it out evenly.
+    const int total = std::max(32, (argc > 1 ? std::atoi(argv[1]) : 4000) / 32 * 32);
     const bool pg = test::postgresAskedFor();
     try {
-        bool ok = run("sqlite", processes, each);
+        bool ok = run("sqlite", total);
         if (pg)
-            ok = run("postgresql", processes, each) && ok;
+            ok = run("postgresql", total) && ok;
         return ok ? 0 : 1;
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", e.what());

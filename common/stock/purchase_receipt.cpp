@@ -173,15 +173,41 @@ public:
         return true;
     }
 
+    // Writes the changed lines, up to flushRows of them in one statement: the new values join
+    // the notice's lines by their id, so a receipt of hundreds of lines writes its notice in one
+    // round trip. The first row of the values list carries the types of its columns.
     void flush()
     {
-        for (Line &l : lines_)
-            if (l.changed) {
-                conn_.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = ?, FactReceiptQuan = ? "
-                                          "WHERE PurReciptMainID = ? AND PurReciptSubID = ?"),
-                           {l.saved, l.received, id_, l.sub});
-                l.changed = false;
-            }
+        constexpr int flushRows = 300;
+        QString rows;
+        QVariantList params;
+        int count = 0;
+        const auto send = [&] {
+            if (count == 0)
+                return;
+            params << id_;
+            conn_.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = v.column2, FactReceiptQuan = v.column3 "
+                                      "FROM (VALUES ")
+                           + rows
+                           + QStringLiteral(") AS v WHERE Cg_PurReciptSub.PurReciptSubID = v.column1 "
+                                            "AND Cg_PurReciptSub.PurReciptMainID = ?"),
+                       params);
+            rows.clear();
+            params.clear();
+            count = 0;
+        };
+        for (Line &l : lines_) {
+            if (!l.changed)
+                continue;
+            rows += count == 0 ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION), "
+                                                "CAST(? AS DOUBLE PRECISION))")
+                               : QStringLiteral(", (?, ?, ?)");
+            params << l.sub << l.saved << l.received;
+            l.changed = false;
+            if (++count == flushRows)
+                send();
+        }
+        send();
     }
 
 private:
@@ -200,12 +226,12 @@ private:
     QHash<QString, QVector<int>> byMaterial_;   // line indexes of each material, in line order
 };
 
-// The stored lines of a document, with what the notice and batch steps need: the unit factors
-// of the material turn a stock quantity into the purchase unit.
+// The stored lines of a document, with what the notice step and the amount need: the unit
+// factors of the material turn a stock quantity into the purchase unit.
 RecordSet storedLines(Connection &conn, qint64 id)
 {
-    return conn.query(QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.BatchNum, s.FactReceiptQuan, s.Price, s.EMoney, "
-                                     "s.OutGasQuan, m.MNumber AS Known, m.purinvcon1, m.purinvcon2 "
+    return conn.query(QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney, "
+                                     "m.MNumber AS Known, m.purinvcon1, m.purinvcon2 "
                                      "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
                                      "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
                       {id});
@@ -234,33 +260,20 @@ void giveBackSaved(Connection &conn, NoticeLines &notice, qint64 id)
             notice.spread(l.string("MNumber"), NoticeLines::Saved, -purchaseQuantity(l), false);
 }
 
-// Batch rows of the stored lines that carry a batch number, a hundred rows a statement.
-void writeBatches(Connection &conn, qint64 id, const QString &whCode, const RecordSet &lines)
+// Batch rows of the stored lines that carry a batch number, in one statement. The price is
+// rounded to a whole number, halves to the even neighbour, as Round() does: ROUND() takes
+// halves away from zero on SQLite and to the even neighbour on PostgreSQL, but half of a half
+// (x.25, x.75) is never a tie, so twice the rounded half is the even neighbour on both.
+void writeBatches(Connection &conn, qint64 id, const QString &whCode)
 {
-    QString sql;
-    QVariantList params;
-    const auto send = [&] {
-        if (params.isEmpty())
-            return;
-        conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, "
-                                 "OutGasQuan, inprice) VALUES ")
-                      + sql,
-                  params);
-        sql.clear();
-        params.clear();
-    };
-    for (const Row &l : lines) {
-        const QString batch = l.string("BatchNum").trimmed();
-        if (batch.isEmpty())
-            continue;
-        sql += params.isEmpty() ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?)");
-        // The price rounded to a whole number, halves to the even neighbour.
-        params << id << l.toInt("InOutSubID") << whCode << l.string("MNumber").trimmed() << batch
-               << l.toDouble("OutGasQuan") << qint64(Round(l.toDouble("Price")));
-        if (params.size() >= 700)
-            send();
-    }
-    send();
+    conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan, "
+                             "inprice) "
+                             "SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0), "
+                             "CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
+                             "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END "
+                             "FROM Gy_InOutSub WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' "
+                             "ORDER BY InOutSubID"),
+              {whCode, id});
 }
 
 // ----- guards ------------------------------------------------------------------------------
@@ -817,7 +830,7 @@ ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptCo
         for (const Row &l : lines)
             amount += l.toDouble("EMoney");
         if (a.postStock) {
-            writeBatches(c, id, wh, lines);
+            writeBatches(c, id, wh);
             NoticeLines notice(c, noticeId, red);
             for (const Row &l : lines)
                 if (notice.holds(l.string("MNumber"))

@@ -15,13 +15,12 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
         conn,
         [&] {
             Transaction tx(conn);
-            // The audit's update returns what the posting needs of the header, so the
-            // posting reads only the lines.
+            // The audit's update returns what the posting needs of the header with the
+            // warehouse's freeze guard, so the posting reads only the lines.
             const RecordSet marked = direction == StockPosting::Audit
                 ? conn.query(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? "
-                                            "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' "
-                                            "RETURNING TRIM(COALESCE(WhCode, '')) AS WhCode, "
-                                            "TRIM(COALESCE(PrjCode, '')) AS PrjCode"),
+                                            "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
+                                 + (a.postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode")),
                              {a.auditor.trimmed(), a.documentId})
                 : RecordSet();
             const int changed = direction == StockPosting::Audit
@@ -38,8 +37,7 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
                                                         : StockAuditResult::NotAudited;
             }
             if (a.postStock && direction == StockPosting::Audit)
-                postStockDocument(conn, a.documentId, direction,
-                                  StockDocumentHeader{marked.first().string("WhCode"), marked.first().string("PrjCode")});
+                postStockDocument(conn, a.documentId, direction, stockDocumentHeader(marked.first()));
             else if (a.postStock)
                 unpostStockDocument(conn, a.documentId, a.negativeStock);
             if (a.alsoInTransaction)

@@ -361,8 +361,11 @@ CountOutcome activateStockCount(Connection &conn, qint64 id, const CountContext 
         const QString warehouse = c.string("WhCode").trimmed();
         if (warehouse.isEmpty())
             return refused(QString());   // nothing to activate, nothing to say
-        if (ctx.options.KF_Forbid == 1)
+        if (ctx.options.KF_Forbid == 1) {
+            // The postings into the warehouse under way end first; those after see the flag.
+            lockWarehouseAgainstPostings(conn, warehouse);
             conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = ?"), {warehouse});
+        }
         conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET actstate = 1, investate = 'A' WHERE InventoryMainId = ?"),
                   {id});
         tx.commit();

@@ -25,13 +25,30 @@ const QString movedGrouping = QStringLiteral(
     " GROUP BY s.InOutMainID, LOWER(TRIM(s.MNumber)), LOWER(TRIM(COALESCE(s.MArea, ''))), "
     "LOWER(TRIM(COALESCE(s.BatchNum, ''))), LOWER(TRIM(COALESCE(s.GradeCode, ''))), "
     "LOWER(TRIM(COALESCE(s.AssiUnitCode, '')))");
-const QString postLines = movedLines + movedGrouping;
+// SQLite: the same, the lines' codes trimmed once and grouped by the NOCASE comparison, which
+// folds letter case as LOWER() does (both only the ASCII letters) without a lower-case copy
+// of each code to sort: a fifth of the statement's time on a document of hundreds of lines.
+// Its parameters are the document, the warehouse, the project.
+const QString postLinesSqlite = QStringLiteral(
+    "WITH l AS MATERIALIZED (SELECT InOutMainID, TRIM(MNumber) COLLATE NOCASE AS MNumber, "
+    "TRIM(COALESCE(MArea, '')) COLLATE NOCASE AS MArea, TRIM(COALESCE(BatchNum, '')) COLLATE NOCASE AS BatchNum, "
+    "TRIM(COALESCE(GradeCode, '')) COLLATE NOCASE AS GradeCode, "
+    "TRIM(COALESCE(AssiUnitCode, '')) COLLATE NOCASE AS AssiUnitCode, "
+    "COALESCE(FactReceiptQuan, 0) - COALESCE(FactIssueQuan, 0) AS Quan, "
+    "COALESCE(AssiReceiptQuan, 0) - COALESCE(AssiIssueQuan, 0) AS AssiQuan "
+    "FROM Gy_InOutSub WHERE InOutMainID = ?) "
+    "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+    "Quan, AssiQuan) "
+    "SELECT InOutMainID, MIN(MNumber), CAST(? AS VARCHAR(20)), MIN(MArea), MIN(BatchNum), CAST(? AS VARCHAR(20)), "
+    "MIN(GradeCode), MIN(AssiUnitCode), SUM(Quan), SUM(AssiQuan) "
+    "FROM l GROUP BY InOutMainID, MNumber, MArea, BatchNum, GradeCode, AssiUnitCode");
 
 // The order in which stock positions are locked, the same for every audit and unaudit: the
-// server's order of the lower-case codes.
-const QString positionOrder = QStringLiteral(
-    " ORDER BY LOWER(MNumber), LOWER(WhCode), LOWER(MArea), LOWER(BatchNum), LOWER(PrjCode), LOWER(GradeCode), "
-    "LOWER(AssiUnitCode)");
+// server's order of the lower-case codes. The movement rows hold trimmed codes in columns that
+// compare without regard to case (SQLite NOCASE, PostgreSQL citext), so their own order is that
+// order, and the movement table's key gives a document's rows in it without a sort.
+const QString positionOrder =
+    QStringLiteral(" ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode");
 
 // Current stock takes a position's quantities in, adding to the row it has.
 const QString addToStock = QStringLiteral(
@@ -50,19 +67,33 @@ const QString addPosted =
 const QString warehouseFlag = QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE LOWER(WhCode) = LOWER(?)");
 
 // PostgreSQL: the whole audit posting in one statement, one round trip to the server. In turn:
-// the warehouse's row under a share lock (its freeze flag), the lines summed into
-// Kf_NowQuanMove unless the warehouse is frozen, and those rows added to current stock in the
-// fixed order. The result tells the positions posted and whether the warehouse was frozen.
-const QString postInOneStatement =
-    QStringLiteral("WITH wh AS MATERIALIZED (") + warehouseFlag + QStringLiteral(" FOR SHARE), moved AS (")
-    + movedLines + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM wh WHERE FreezeFlag <> 0)") + movedGrouping
-    + QStringLiteral(" RETURNING MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan), "
-                     "stocked AS (INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
-                     "AssiUnitCode, EndQuan, AssiQuan) "
-                     "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan FROM moved")
-    + positionOrder + addToStock
-    + QStringLiteral(") SELECT (SELECT COUNT(*) FROM moved) AS positions, "
-                     "(SELECT COUNT(*) FROM wh WHERE FreezeFlag <> 0) AS frozen");
+// the warehouse's freeze flag (under a share lock of its row unless the header's statement took
+// the warehouse's posting lock, `rowLock`), the lines summed into Kf_NowQuanMove unless the
+// warehouse is frozen, and those rows added to current stock in the fixed order. The result
+// tells the positions posted and whether the warehouse was frozen.
+QString postInOneStatement(bool rowLock)
+{
+    return QStringLiteral("WITH wh AS MATERIALIZED (") + warehouseFlag
+        + (rowLock ? QStringLiteral(" FOR SHARE") : QString()) + QStringLiteral("), moved AS (") + movedLines
+        + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM wh WHERE FreezeFlag <> 0)") + movedGrouping
+        + QStringLiteral(" RETURNING MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan), "
+                         "stocked AS (INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+                         "AssiUnitCode, EndQuan, AssiQuan) "
+                         "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan FROM moved")
+        + positionOrder + addToStock
+        + QStringLiteral(") SELECT (SELECT COUNT(*) FROM moved) AS positions, "
+                         "(SELECT COUNT(*) FROM wh WHERE FreezeFlag <> 0) AS frozen");
+}
+const QString postUnderRowLock = postInOneStatement(true);
+const QString postUnderWarehouseLock = postInOneStatement(false);
+
+// The key of a warehouse's posting lock, computed by the server from the code in `operand` (a
+// column or a parameter), so that every workstation locks the same key for the same warehouse
+// whatever the letter case or blanks of the code.
+QString postingLockKey(const QString &operand)
+{
+    return QStringLiteral("hashtextextended('stock posting ' || LOWER(TRIM(COALESCE(%1, ''))), 0)").arg(operand);
+}
 
 DbError postingError(const QString &text)
 {
@@ -82,16 +113,15 @@ void refuseFrozenWarehouse(Connection &conn, const QString &whCode)
             throw DbError(DbError::Other, frozenWarehouseText);
 }
 
-// The header values a posting needs, read from the stored document.
+// The header values a posting needs, read from the stored document with its warehouse guard.
 StockDocumentHeader storedHeader(Connection &conn, qint64 id)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT TRIM(COALESCE(WhCode, '')) AS WhCode, "
-                                                   "TRIM(COALESCE(PrjCode, '')) AS PrjCode "
-                                                   "FROM Gy_InOutMain WHERE InOutMainID = ?"),
+    const RecordSet rs = conn.query(QStringLiteral("SELECT ") + stockDocumentHeaderColumns(conn)
+                                        + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?"),
                                     {id});
     if (rs.isEmpty())
         throw postingError(QStringLiteral("单据%1不存在!").arg(id));
-    return StockDocumentHeader{rs.first().string("WhCode"), rs.first().string("PrjCode")};
+    return stockDocumentHeader(rs.first());
 }
 
 int audit(Connection &conn, qint64 id, const StockDocumentHeader *given)
@@ -101,13 +131,20 @@ int audit(Connection &conn, qint64 id, const StockDocumentHeader *given)
         throw postingError(QStringLiteral("单据%1没有仓库,不能记入现存量!").arg(id));
     try {
         if (conn.isPostgres()) {
-            const Row r = conn.query(postInOneStatement, {header.whCode.trimmed(), header.whCode, header.prjCode, id}).first();
+            const Row r = conn.query(header.guarded ? postUnderWarehouseLock : postUnderRowLock,
+                                     {header.whCode.trimmed(), header.whCode, header.prjCode, id})
+                              .first();
             if (r.toInt("frozen") > 0)
                 throw DbError(DbError::Other, frozenWarehouseText);
             return r.toInt("positions");
         }
-        refuseFrozenWarehouse(conn, header.whCode);
-        const int positions = conn.exec(postLines, {header.whCode, header.prjCode, id});
+        if (header.guarded) {
+            if (header.frozen)
+                throw DbError(DbError::Other, frozenWarehouseText);
+        } else {
+            refuseFrozenWarehouse(conn, header.whCode);
+        }
+        const int positions = conn.exec(postLinesSqlite, {id, header.whCode, header.prjCode});
         if (positions > 0)   // a document without lines moves nothing
             conn.exec(addPosted, {id});
         return positions;
@@ -199,6 +236,35 @@ int post(Connection &conn, qint64 documentId, StockPosting direction, const Stoc
 }
 
 } // namespace
+
+QString stockDocumentHeaderColumns(const Connection &conn)
+{
+    static const QString columns =
+        QStringLiteral("TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, ");
+    static const QString locked = columns + QStringLiteral("(SELECT 1 FROM pg_advisory_xact_lock_shared(")
+        + postingLockKey(QStringLiteral("WhCode")) + QStringLiteral(")) AS WhLocked");
+    // The warehouse's key compares without regard to case, as LOWER() on both sides would.
+    static const QString flagged = columns
+        + QStringLiteral("COALESCE((SELECT MAX(w.FreezeFlag) FROM Gy_Warehouse w "
+                         "WHERE w.WhCode = TRIM(Gy_InOutMain.WhCode)), 0) AS WhFrozen");
+    return conn.isPostgres() ? locked : flagged;
+}
+
+StockDocumentHeader stockDocumentHeader(const Row &row)
+{
+    StockDocumentHeader h{row.string("WhCode"), row.string("PrjCode")};
+    h.guarded = true;
+    h.frozen = row.hasColumn("WhFrozen") && row.toInt("WhFrozen") != 0;
+    return h;
+}
+
+void lockWarehouseAgainstPostings(Connection &conn, const QString &whCode)
+{
+    if (conn.isPostgres())
+        conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(") + postingLockKey(QStringLiteral("?"))
+                      + QLatin1Char(')'),
+                  {whCode});
+}
 
 int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction)
 {

@@ -28,12 +28,22 @@
 // never wait for each other in a circle. A warehouse being counted (Gy_Warehouse.FreezeFlag set)
 // refuses the audit and the unaudit of its documents alike. Failures raise DbError: a missing document, a
 // document without a warehouse, a document already posted, wrong arguments.
-// On PostgreSQL an audit's posting (the warehouse's flag under a share lock, the movement rows,
-// current stock) is one statement, one round trip to the server; SQLite runs its three
-// statements in the caller's write transaction. Called without the header, the posting reads it
-// first and then takes the same road.
+// The freeze is guarded so that a count activation waits for the postings under way and a
+// posting after it sees the flag. PostgreSQL: the statement that reads or marks the header takes
+// the warehouse's posting lock (a transaction-scoped shared advisory lock, which the activation
+// takes exclusively before it sets the flag), and the posting's own statement, which starts
+// after it, reads the flag; without that lock (a header the caller read itself) the posting
+// reads the flag under a share lock of the warehouse's row, which the activation's update waits
+// for. Shared advisory locks of many workstations cost the server nothing on disk, where share
+// locks of one row by many transactions make it write a new multixact for each. SQLite: the
+// write transaction holds the database's write lock, and the header's statement reads the flag.
+// On PostgreSQL an audit's posting (the warehouse's flag, the movement rows, current stock) is
+// one statement, one round trip to the server; SQLite runs its two statements in the caller's
+// write transaction. Called without the header, the posting reads it first and then takes the
+// same road.
 #include "platform/db/db_error.h"
 #include "platform/db/procedures.h"
+#include "platform/db/record_set.h"
 
 namespace qorv {
 
@@ -54,8 +64,26 @@ int postStockDocument(Connection &conn, qint64 documentId, StockPosting directio
 struct StockDocumentHeader {
     QString whCode;
     QString prjCode;
+    // Read with stockDocumentHeaderColumns(): the warehouse's freeze guard came with the header
+    // (PostgreSQL: its posting lock is held; SQLite: `frozen` is its flag).
+    bool guarded = false;
+    bool frozen = false;
 };
 int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction, const StockDocumentHeader &header);
+
+// The columns of a StockDocumentHeader with the warehouse's freeze guard, for the select list
+// or RETURNING list of a statement on one row of Gy_InOutMain inside the audit's write
+// transaction:
+//   conn.query("UPDATE Gy_InOutMain SET KFChecker = ? WHERE ... RETURNING " + stockDocumentHeaderColumns(conn), ...)
+//   postStockDocument(conn, id, StockPosting::Audit, stockDocumentHeader(rows.first()));
+QString stockDocumentHeaderColumns(const Connection &conn);
+StockDocumentHeader stockDocumentHeader(const Row &row);
+
+// Inside the transaction that freezes warehouse `whCode` for a stock count, before it sets the
+// flag: waits for the postings into or out of the warehouse under way, and makes those after it
+// wait until it ends (PostgreSQL: the posting lock taken exclusively; SQLite: the write lock
+// covers it).
+void lockWarehouseAgainstPostings(Connection &conn, const QString &whCode);
 
 // Whether an unaudit may leave a stock position below zero: allowed; refused; refused only for
 // positions kept by batch (a batch never holds less than nothing).

@@ -7,9 +7,11 @@
 #include "platform/db/sqlite_master.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -18,9 +20,11 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <thread>
 
 #include <unistd.h>
 
@@ -193,6 +197,8 @@ void Connection::Private::closeAll()
     prepared.clear();
     schemaVersion.reset();
     schemaReload.reset();
+    busyTimeout[0].reset();
+    busyTimeout[1].reset();
     if (db.isOpen() && !scopes.isEmpty()) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK"));
@@ -1014,6 +1020,49 @@ int Connection::savepointDepth() const { return d ? int(d->scopes.size()) - 1 : 
 
 TransactionMode Connection::transactionMode() const { return d ? d->mode : TransactionMode::Write; }
 
+namespace {
+
+// SQLite: sets the connection's busy timeout to 0 (`wait` false) or to its lock timeout.
+void setBusyTimeout(Connection::Private &d, bool wait)
+{
+    std::shared_ptr<QSqlQuery> &q = d.busyTimeout[wait ? 1 : 0];
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(d.db);
+        q->prepare(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait ? d.lockTimeoutMs : 0));
+    }
+    q->exec();
+    q->finish();
+}
+
+// SQLite: begins a write transaction, which takes the database's write lock. SQLite's own busy
+// handler sleeps longer and longer while another connection holds the lock (up to 100 ms a
+// try), so with many workstations queueing the lock stays free for most of those sleeps and a
+// longer transaction drives its waiters into longer sleeps still. The lock is tried here without
+// waiting and tried again after a short pause (from 20 us, doubled up to 1 ms, a random part
+// so that the waiters do not come back together) until the lock timeout has passed.
+void beginImmediate(Connection::Private &d)
+{
+    d.settleStreams();
+    setBusyTimeout(d, false);
+    QElapsedTimer waited;
+    waited.start();
+    for (int pauseUs = 20;; pauseUs = std::min(2 * pauseUs, 4000)) {
+        QSqlQuery q(d.db);
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            break;
+        const bool busy = (q.lastError().nativeErrorCode().toInt() & 0xff) == 5;   // SQLITE_BUSY
+        if (!busy || waited.elapsed() >= d.lockTimeoutMs) {
+            setBusyTimeout(d, true);
+            throw mapSqlError(d.engine, q.lastError(), false, q.lastQuery());
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(pauseUs / 2 + int(QRandomGenerator::global()->bounded(pauseUs))));
+    }
+    setBusyTimeout(d, true);
+}
+
+} // namespace
+
 void Connection::begin(TransactionMode mode)
 {
     if (!d)
@@ -1022,8 +1071,10 @@ void Connection::begin(TransactionMode mode)
         throw DbError(DbError::Other, QStringLiteral("A transaction is already open on this connection."));
     // SQLite: a write transaction takes the write lock at once, so two writers queue instead of
     // deadlocking later and a value it reads stays as read until it commits.
-    const bool immediate = isSqlite() && mode == TransactionMode::Write;
-    runSimple(*d, immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    if (isSqlite() && mode == TransactionMode::Write)
+        beginImmediate(*d);
+    else
+        runSimple(*d, QStringLiteral("BEGIN"));
     d->schemaKnown = false;
     d->mode = mode;
     d->scopes.push_back(Private::Scope{});
@@ -1305,6 +1356,8 @@ void Connection::setLockTimeout(int milliseconds)
     const int ms = qMax(0, milliseconds);
     runSimple(*d, isSqlite() ? QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)
                              : QStringLiteral("SET lock_timeout = %1").arg(ms));
+    d->lockTimeoutMs = ms;
+    d->busyTimeout[1].reset();
 }
 
 // ---------------------------------------------------------------- guards

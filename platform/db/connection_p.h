@@ -78,6 +78,8 @@ struct Connection::Private
     std::shared_ptr<QSqlQuery> schemaVersion;              // SQLite: reads the schema version
     std::shared_ptr<QSqlQuery> schemaReload;               // SQLite: makes the connection load a changed schema
     bool schemaKnown = false;                              // SQLite: checked in this transaction
+    int lockTimeoutMs = 10000;                             // SQLite: how long a write transaction waits for the lock
+    std::shared_ptr<QSqlQuery> busyTimeout[2];             // SQLite: busy timeout 0, and lockTimeoutMs
     QVector<RowStream *> streams;                          // open cursors, the latest last
     QVector<std::shared_ptr<Statement>> retired;           // PostgreSQL: let go while a result streams
 

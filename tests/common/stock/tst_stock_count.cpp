@@ -255,11 +255,20 @@ private slots:
         QVERIFY(deleteStockCount(*conn_, c.header.id).ok());
     }
 
-    // A workstation audits receipts into the warehouse while the count is activated: every
+    // Workstations audit receipts into the warehouse while the count is activated: every
     // receipt posted before the activation is committed stays posted, none is posted after it.
+    // Several workstations hold the warehouse's posting guard at once, which the activation
+    // must wait for as a whole.
+    void activationStopsPostingsUnderWay_data()
+    {
+        QTest::addColumn<int>("workstations");
+        QTest::newRow("one workstation") << 1;
+        QTest::newRow("four workstations") << 4;
+    }
     void activationStopsPostingsUnderWay()
     {
-        const int documents = 300;
+        QFETCH(int, workstations);
+        const int each = 300 / workstations, documents = each * workstations;
         for (int i = 0; i < documents; ++i)
             test::addDocument(*conn_, 10000 + i, "1201", "W1", {{"M1", 1}});
         StockCount c;
@@ -268,24 +277,33 @@ private slots:
         c.lines = {CountLine{}};
         c.lines[0].material = "M1";
         QVERIFY(saveStockCount(*conn_, c, context()).ok());
-        QProcess worker;
-        worker.start(QCoreApplication::applicationFilePath(), {"--auditor", db_, "10000", QString::number(documents)});
-        QVERIFY(worker.waitForStarted());
-        // Activate once the workstation is under way.
-        while (conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE KFChecker <> ''").toInt() < 20)
-            QThread::msleep(5);
-        QVERIFY(activateStockCount(*conn_, c.header.id, context()).ok());
-        const int atActivation = conn_->scalar("SELECT COUNT(DISTINCT InOutMainID) FROM Kf_NowQuanMove").toInt();
-        QVERIFY(worker.waitForFinished(120000));
-        QVERIFY2(worker.exitCode() == 0, worker.readAllStandardError().constData());
-        const QList<QByteArray> counts = worker.readAllStandardOutput().trimmed().split(' ');
-        QCOMPARE(counts.size(), 2);
-        QCOMPARE(counts.at(0).toInt(), atActivation);
-        QCOMPARE(counts.at(0).toInt() + counts.at(1).toInt(), documents);
-        // On a busy machine SQLite's writer may finish every audit before the activation gets
+        QList<QStringList> workers;
+        for (int w = 0; w < workstations; ++w)
+            workers << QStringList{"--auditor", db_, QString::number(10000 + w * each), QString::number(each)};
+        int atActivation = -1;
+        QList<QByteArray> outputs;
+        const bool ran = test::runWorkers(workers, 120000, outputs, [&] {
+            // Activate once the workstations are under way.
+            while (conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE KFChecker <> ''").toInt() < 20)
+                QThread::msleep(5);
+            QVERIFY(activateStockCount(*conn_, c.header.id, context()).ok());
+            atActivation = conn_->scalar("SELECT COUNT(DISTINCT InOutMainID) FROM Kf_NowQuanMove").toInt();
+        });
+        if (!ran)
+            return;
+        int posted = 0, refused = 0;
+        for (const QByteArray &output : outputs) {
+            const QList<QByteArray> counts = output.trimmed().split(' ');
+            QCOMPARE(counts.size(), 2);
+            posted += counts.at(0).toInt();
+            refused += counts.at(1).toInt();
+        }
+        QCOMPARE(posted, atActivation);
+        QCOMPARE(posted + refused, documents);
+        // On a busy machine SQLite's writers may finish every audit before the activation gets
         // the write lock; then nothing is left to refuse, and the rest still holds.
         if (conn_->isPostgres())
-            QVERIFY(counts.at(1).toInt() > 0);
+            QVERIFY(refused > 0);
         QCOMPARE(stock("M1"), double(atActivation));
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE KFChecker <> ''").toInt(), atActivation);
     }
