@@ -12,6 +12,7 @@
 #include "common/print/print_options_dialog.h"
 #include "platform/grid/grid.h"
 #include "platform/print/page_setup.h"
+#include "tests/support/bench_setup.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 
@@ -19,8 +20,7 @@ using namespace qorv;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    test::defaultPlatform();
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
 

@@ -353,6 +353,7 @@ void run(const char* engine, int rows, int runs)
 
 int main(int argc, char** argv)
 {
+    test::defaultPlatform();
     QApplication app(argc, argv);
     test::defaultProgramDir(app);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;

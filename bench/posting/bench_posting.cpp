@@ -23,7 +23,8 @@
 // own stock position, through the receipt's unaudit beside the bare statements of the same work (one update per
 // stock row), the best of three rounds: the receipt's unaudit grows with the lines as the bare
 // statements do.
-// Optional argument: one-line audits per run (4000), shared out among the processes.
+// Optional argument: one-line audits per run (4000), shared out among the processes; 0 skips
+// them and measures the receipts only.
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_audit.h"
 #include "database/procedures/stock_posting.h"
@@ -594,6 +595,8 @@ bool run(const char *engine, int total)
     bool ok = true;
     std::printf("engine: %s, %d audits of one-line documents a run, shared out among the processes\n", engine, total);
     for (const int materials : {1, 1000}) {
+        if (total == 0)
+            break;
         {
             Transaction tx(c);
             c.exec("DELETE FROM Gy_InOutSub");
@@ -662,8 +665,10 @@ int main(int argc, char **argv)
         }
     }
     test::defaultProgramDir(app);
-    // A multiple of 32, so that every number of processes shares it out evenly.
-    const int total = std::max(32, (argc > 1 ? std::atoi(argv[1]) : 4000) / 32 * 32);
+    // A multiple of 32, so that every number of processes shares it out evenly; 0 measures only
+    // the receipts.
+    const int asked = argc > 1 ? std::atoi(argv[1]) : 4000;
+    const int total = asked <= 0 ? 0 : std::max(32, asked / 32 * 32);
     const bool pg = test::postgresAskedFor();
     try {
         bool ok = run("sqlite", total);
