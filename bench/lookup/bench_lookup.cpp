@@ -28,6 +28,7 @@
 #include "common/lookup/lookup_service.h"
 #include "common/workorder/work_order_list.h"
 #include "platform/db/connection.h"
+#include "platform/db/statistics.h"
 #include "platform/db/like_text.h"
 #include "platform/db/transaction.h"
 #include "tests/support/bench_setup.h"
@@ -73,7 +74,7 @@ void fill(Connection& c, int rows)
                 i % 2 ? QStringLiteral("审核员") : QString()});
     tx.commit();
     // Both paths plan with the same statistics, as the server keeps them.
-    c.exec(QStringLiteral("ANALYZE"));
+    refreshStatistics(c, {QStringLiteral("Gy_Material"), QStringLiteral("YW_printGD")});
 }
 
 // One search: the suite's statement and values, the bare statement (PostgreSQL; SQLite runs the

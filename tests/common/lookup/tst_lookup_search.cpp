@@ -2,6 +2,7 @@
 // lookups and narrowings that use them.
 #include "common/lookup/lookup_service.h"
 #include "platform/db/connection.h"
+#include "platform/db/statistics.h"
 #include "platform/db/schema.h"
 #include "tests/support/account_set_fixture.h"
 
@@ -47,7 +48,7 @@ private slots:
                                   "SELECT n + 1 FROM s WHERE n < 20000) SELECT 'M' || (100000 + n), 'Kraft ' || n FROM s"));
         // Statistics as the server keeps them (the rows just written are still in the trigram
         // indexes' pending lists, as in an account set between two vacuums).
-        conn->exec(QStringLiteral("ANALYZE"));
+        refreshStatistics(*conn, {QStringLiteral("Gy_Material")});
     }
 
     void cleanupTestCase()
