@@ -2810,7 +2810,11 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
         auto* fe = static_cast<QFocusEvent*>(event);
         QWidget* now = QApplication::focusWidget();
         const bool inside = now && (now == d->editor || d->editor->isAncestorOf(now));
-        if (fe->reason() != Qt::PopupFocusReason && !inside && !d->closingEditor && !d->inButtonClick)
+        // Another window taking the focus (a lookup or message box opened from the cell, another
+        // program) leaves the editor open with its text, as a popup does: the cell is still being
+        // edited when the window comes back, and a lookup can hand its choice to it.
+        const bool otherWindow = fe->reason() == Qt::ActiveWindowFocusReason;
+        if (fe->reason() != Qt::PopupFocusReason && !otherWindow && !inside && !d->closingEditor && !d->inButtonClick)
             QTimer::singleShot(0, this, [this] {
                 QWidget* focus = QApplication::focusWidget();
                 if (d->editor && !d->inButtonClick

@@ -429,6 +429,32 @@ private slots:
         QVERIFY(!after);
     }
 
+    // An open editor stays open with its text while another window has the focus (a lookup
+    // opened from the cell); a control of the grid's own window taking the focus ends the edit.
+    void editorAndOtherWindows()
+    {
+        Fixture f;
+        Grid& g = f.grid;
+        g.setEditable(Grid::EditByKeyboard);
+        g.select(2, 1);
+        QTest::keyClicks(&g, "a");
+        QVERIFY(g.isEditing());
+        QTest::keyClicks(f.focus(), "b");
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QApplication::setActiveWindow(&other);
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+        QTest::qWait(10);
+        QVERIFY(g.isEditing());
+        other.hide();
+        QApplication::setActiveWindow(&g);
+        QTRY_COMPARE(QApplication::activeWindow(), &g);
+        QTest::keyClicks(f.focus(), "c");
+        QTest::keyClick(f.focus(), Qt::Key_Return);
+        QCOMPARE(g.textMatrix(2, 1), QStringLiteral("abc"));
+    }
+
     void comboAndButtonEditors()
     {
         Fixture f;
