@@ -90,11 +90,11 @@ qint64 noticeIdOf(const QString &tag)
 // What a notice line announces, as a quantity to receive (purchase unit, without sign): a
 // return notice's quantity without its sign, a weighed line of a receipt notice its weighed
 // net quantity.
-double announced(const Row &line, bool red)
+double announced(double regular, double weighed, bool ponderation, bool red)
 {
     if (red)
-        return std::fabs(line.toDouble("RegularQuan"));
-    return line.toInt("IsPonderation") != 0 ? line.toDouble("HshNetW") : line.toDouble("RegularQuan");
+        return std::fabs(regular);
+    return ponderation ? weighed : regular;
 }
 
 // The lines of one notice, locked until the transaction ends (all at once, in line order, so
@@ -110,14 +110,17 @@ public:
     {
         if (id_ == 0)
             return;
+        // Read by position, in the order of the select list: hundreds of lines are read per audit.
         const RecordSet rs = conn.lockForUpdate(
             QStringLiteral("SELECT PurReciptSubID, Mnumber, RegularQuan, HshNetW, IsPonderation, SaveQuan, FactReceiptQuan "
                            "FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
             {id_});
+        lines_.reserve(rs.count());
         for (const Row &r : rs) {
-            byMaterial_[r.string("Mnumber")].append(int(lines_.size()));
-            lines_.append({r.toInt64("PurReciptSubID"), r.string("Mnumber"), announced(r, red_), r.toDouble("SaveQuan"),
-                           r.toDouble("FactReceiptQuan"), false});
+            const QString material = r.string(1);
+            byMaterial_[material].append(int(lines_.size()));
+            lines_.append({r.toInt64(0), material, announced(r.toDouble(2), r.toDouble(3), r.toInt(4) != 0, red_),
+                           r.toDouble(5), r.toDouble(6), false});
         }
     }
 
@@ -169,16 +172,29 @@ public:
             if (change[k] != 0) {
                 taken(of[k]) += sign * change[k];
                 lines_[of[k]].changed = true;
+                (column == Saved ? savedChanged_ : receivedChanged_) = true;
             }
         return true;
     }
 
     // Writes the changed lines, up to flushRows of them in one statement: the new values join
     // the notice's lines by their id, so a receipt of hundreds of lines writes its notice in one
-    // round trip. The first row of the values list carries the types of its columns.
+    // round trip. Only the columns some line changed are written (an audit changes the received
+    // quantities alone), which spares binding the others. The first row of the values list
+    // carries the types of its columns.
     void flush()
     {
         constexpr int flushRows = 300;
+        if (!savedChanged_ && !receivedChanged_)
+            return;
+        const bool both = savedChanged_ && receivedChanged_;
+        const QString set = both ? QStringLiteral("SaveQuan = v.column2, FactReceiptQuan = v.column3")
+            : savedChanged_      ? QStringLiteral("SaveQuan = v.column2")
+                                 : QStringLiteral("FactReceiptQuan = v.column2");
+        const QString firstRow = both ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION), "
+                                                       "CAST(? AS DOUBLE PRECISION))")
+                                      : QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))");
+        const QString nextRow = both ? QStringLiteral(", (?, ?, ?)") : QStringLiteral(", (?, ?)");
         QString rows;
         QVariantList params;
         int count = 0;
@@ -186,9 +202,7 @@ public:
             if (count == 0)
                 return;
             params << id_;
-            conn_.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = v.column2, FactReceiptQuan = v.column3 "
-                                      "FROM (VALUES ")
-                           + rows
+            conn_.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET ") + set + QStringLiteral(" FROM (VALUES ") + rows
                            + QStringLiteral(") AS v WHERE Cg_PurReciptSub.PurReciptSubID = v.column1 "
                                             "AND Cg_PurReciptSub.PurReciptMainID = ?"),
                        params);
@@ -199,15 +213,18 @@ public:
         for (Line &l : lines_) {
             if (!l.changed)
                 continue;
-            rows += count == 0 ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION), "
-                                                "CAST(? AS DOUBLE PRECISION))")
-                               : QStringLiteral(", (?, ?, ?)");
-            params << l.sub << l.saved << l.received;
+            rows += count == 0 ? firstRow : nextRow;
+            params << l.sub;
+            if (savedChanged_)
+                params << l.saved;
+            if (receivedChanged_)
+                params << l.received;
             l.changed = false;
             if (++count == flushRows)
                 send();
         }
         send();
+        savedChanged_ = receivedChanged_ = false;
     }
 
 private:
@@ -223,31 +240,47 @@ private:
     qint64 id_;
     bool red_;
     QVector<Line> lines_;
+    bool savedChanged_ = false;      // some line's SaveQuan changed since the last flush
+    bool receivedChanged_ = false;   // some line's FactReceiptQuan changed since the last flush
     QHash<QString, QVector<int>> byMaterial_;   // line indexes of each material, in line order
 };
 
-// The stored lines of a document, with what the notice step and the amount need: the unit
-// factors of the material turn a stock quantity into the purchase unit.
-RecordSet storedLines(Connection &conn, qint64 id)
+// A stored line of a document, with what the notice step and the amount need: the unit
+// factors of its material turn the stock quantity into the purchase unit.
+struct StoredLine {
+    int sub;            // InOutSubID, the line number a refusal names
+    QString material;   // as stored
+    double received;    // FactReceiptQuan, with the red sign
+    double amount;      // EMoney
+    bool known;         // the material exists
+    double con1;        // purinvcon1
+    double con2;        // purinvcon2
+};
+
+QVector<StoredLine> storedLines(Connection &conn, qint64 id)
 {
-    return conn.query(QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney, "
-                                     "m.MNumber AS Known, m.purinvcon1, m.purinvcon2 "
-                                     "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                                     "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
-                      {id});
+    const RecordSet rs = conn.query(QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney, "
+                                                   "m.MNumber AS Known, m.purinvcon1, m.purinvcon2 "
+                                                   "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                                                   "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+                                    {id});
+    // Read by position, in the order of the select list.
+    QVector<StoredLine> lines;
+    lines.reserve(rs.count());
+    for (const Row &r : rs)
+        lines.append({r.toInt(0), r.string(1), r.toDouble(2), r.toDouble(3), !r.isNull(4), r.toDouble(5), r.toDouble(6)});
+    return lines;
 }
 
 // A stored line's received quantity in the purchase unit, without its red sign. A material
 // without unit factors cannot be converted: the transaction fails rather than write 0.
-double purchaseQuantity(const Row &line)
+double purchaseQuantity(const StoredLine &line)
 {
-    const QString material = line.string("MNumber").trimmed();
-    if (line.isNull("Known"))
-        throw DbError(DbError::Other, QStringLiteral("物料%1不存在,不能换算数量!").arg(material));
-    const std::optional<double> q = ConvertByRates(std::fabs(line.toDouble("FactReceiptQuan")),
-                                                   line.toDouble("purinvcon1"), line.toDouble("purinvcon2"), 1);
+    if (!line.known)
+        throw DbError(DbError::Other, QStringLiteral("物料%1不存在,不能换算数量!").arg(line.material.trimmed()));
+    const std::optional<double> q = ConvertByRates(std::fabs(line.received), line.con1, line.con2, 1);
     if (!q)
-        throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(material));
+        throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(line.material.trimmed()));
     return *q;
 }
 
@@ -255,9 +288,9 @@ double purchaseQuantity(const Row &line)
 // document written over).
 void giveBackSaved(Connection &conn, NoticeLines &notice, qint64 id)
 {
-    for (const Row &l : storedLines(conn, id))
-        if (notice.holds(l.string("MNumber")))
-            notice.spread(l.string("MNumber"), NoticeLines::Saved, -purchaseQuantity(l), false);
+    for (const StoredLine &l : storedLines(conn, id))
+        if (notice.holds(l.material))
+            notice.spread(l.material, NoticeLines::Saved, -purchaseQuantity(l), false);
 }
 
 // Batch rows of the stored lines that carry a batch number, in one statement. The price is
@@ -825,17 +858,17 @@ ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptCo
         const bool red = header.first().toInt("RedBlueFlag") == 1;
         const qint64 noticeId = noticeIdOf(header.first().string("ReceiptID"));
         const QString wh = header.first().string("WhCode").trimmed();
-        const RecordSet lines = storedLines(c, id);
+        const QVector<StoredLine> lines = storedLines(c, id);
         double amount = 0;
-        for (const Row &l : lines)
-            amount += l.toDouble("EMoney");
+        for (const StoredLine &l : lines)
+            amount += l.amount;
         if (a.postStock) {
             writeBatches(c, id, wh);
             NoticeLines notice(c, noticeId, red);
-            for (const Row &l : lines)
-                if (notice.holds(l.string("MNumber"))
-                    && !notice.spread(l.string("MNumber"), NoticeLines::Received, purchaseQuantity(l), true))
-                    throw Refusal{lineRefused(l.toInt("InOutSubID"), QStringLiteral("011"), tooMuch)};
+            for (const StoredLine &l : lines)
+                if (notice.holds(l.material)
+                    && !notice.spread(l.material, NoticeLines::Received, purchaseQuantity(l), true))
+                    throw Refusal{lineRefused(l.sub, QStringLiteral("011"), tooMuch)};
             notice.flush();
         }
         // The payable amount as the window shows it: without the red sign.
@@ -896,9 +929,9 @@ ReceiptOutcome unauditPurchaseReceipt(Connection &conn, qint64 id, const Receipt
             // theirs to remove.
             c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0"), {id});
             NoticeLines notice(c, noticeId, red);
-            for (const Row &l : storedLines(c, id))
-                if (notice.holds(l.string("MNumber")))
-                    notice.spread(l.string("MNumber"), NoticeLines::Received, -purchaseQuantity(l), false);
+            for (const StoredLine &l : storedLines(c, id))
+                if (notice.holds(l.material))
+                    notice.spread(l.material, NoticeLines::Received, -purchaseQuantity(l), false);
             notice.flush();
         }
         c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?"), {id});

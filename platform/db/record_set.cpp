@@ -245,15 +245,18 @@ T wholeNumber(const QVariant &v, T (QVariant::*convert)(bool *) const)
 
 } // namespace
 
-int Row::toInt(QAnyStringView name) const { return wholeNumber(value(name), &QVariant::toInt); }
+int Row::toInt(int column) const { return wholeNumber(value(column), &QVariant::toInt); }
+int Row::toInt(QAnyStringView name) const { return toInt(m_set->requireColumn(name)); }
 
-qint64 Row::toInt64(QAnyStringView name) const { return wholeNumber<qint64>(value(name), &QVariant::toLongLong); }
+qint64 Row::toInt64(int column) const { return wholeNumber<qint64>(value(column), &QVariant::toLongLong); }
+qint64 Row::toInt64(QAnyStringView name) const { return toInt64(m_set->requireColumn(name)); }
 
-double Row::toDouble(QAnyStringView name) const
+double Row::toDouble(int column) const
 {
-    const QVariant v = value(name);
+    const QVariant v = value(column);
     return v.isNull() ? 0.0 : v.toDouble();
 }
+double Row::toDouble(QAnyStringView name) const { return toDouble(m_set->requireColumn(name)); }
 
 bool Row::toBool(QAnyStringView name) const { return variantToBool(value(name)); }
 

@@ -72,8 +72,11 @@ public:
     QString string(QAnyStringView name) const;       // as stored, not trimmed
     QString string(int column) const;
     int toInt(QAnyStringView name) const;
+    int toInt(int column) const;
     qint64 toInt64(QAnyStringView name) const;
+    qint64 toInt64(int column) const;
     double toDouble(QAnyStringView name) const;
+    double toDouble(int column) const;   // by position: a loop over many rows skips the name's lookup
     bool toBool(QAnyStringView name) const;           // numbers: non-zero; texts: "1", "true", "-1"
     QDate date(QAnyStringView name) const;
     QDateTime dateTime(QAnyStringView name) const;
