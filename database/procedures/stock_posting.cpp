@@ -260,6 +260,9 @@ StockDocumentHeader stockDocumentHeader(const Row &row)
 
 void lockWarehouseAgainstPostings(Connection &conn, const QString &whCode)
 {
+    // Outside a transaction the lock would end with its own statement and guard nothing.
+    if (!conn.inTransaction())
+        throw postingError(QStringLiteral("Locking a warehouse against postings needs an open transaction."));
     if (conn.isPostgres())
         conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(") + postingLockKey(QStringLiteral("?"))
                       + QLatin1Char(')'),
