@@ -522,8 +522,8 @@ void seedStockLists(Connection &conn)
     using B = QueryBox;
     queryBoxes(conn, "KF_StockInQuery",
                {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4),
-                {5, B::Code, "SELECT PurReciptMainID, BillNum FROM Cg_PurReciptMain WHERE BillNum = @", "PurReciptMainID",
-                 "BillNum", "此收料通知单不存在!"},
+                {5, B::Code, "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE PurReciptNum = @", "PurReciptMainID",
+                 "PurReciptNum", "此收料通知单不存在!"},
                 {6, B::Code, "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
                  "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"},
                 classBox(7), {8}, {9, B::Amount}, {10, B::Amount}, {11, B::Quantity}, {12, B::Quantity}, deptBox(13),
