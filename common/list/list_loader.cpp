@@ -239,8 +239,11 @@ void ListLoader::step(qint64 budgetMs, int rows)
             const int row = firstRow + at;
             if (row >= grid.rows())
                 break;
+            const int first = std::clamp(c.firstCol, 0, std::max(cols - 1, 0));
             if (c.row.isValid())
-                grid.setRangeBackColor(row, 0, row, cols - 1, c.row);
+                grid.setRangeBackColor(row, first, row, cols - 1, c.row);
+            if (c.text.isValid())
+                grid.setRangeForeColor(row, first, row, cols - 1, c.text);
             for (const auto& [col, colour] : c.cells)
                 if (col >= 0 && col < cols)
                     grid.setCellBackColor(row, col, colour);

@@ -102,13 +102,16 @@ public:
     using RowFill = std::function<void(const Row& record, QStringList& cells)>;
     void setRowFill(RowFill fill) { m_rowFill = std::move(fill); }
 
-    // Back colours of a row as it is put: the whole row's (from column 0 to
-    // the last; invalid for none), then single cells' on top of it.
+    // Colours of a row as it is put: the row's back and text colours (from
+    // column `firstCol` to the last; invalid for none), then single cells'
+    // back colours on top of them.
     struct RowColours
     {
         QColor row;
+        QColor text;
+        int firstCol = 0;
         QList<QPair<int, QColor>> cells;   // grid column, colour
-        bool isEmpty() const { return !row.isValid() && cells.isEmpty(); }
+        bool isEmpty() const { return !row.isValid() && !text.isValid() && cells.isEmpty(); }
     };
     // The form's colouring of each row, after its texts. May throw DbError.
     using RowColourFill = std::function<void(const Row& record, RowColours& colours)>;

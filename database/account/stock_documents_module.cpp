@@ -403,12 +403,147 @@ void seedSharedLineLookups(Connection &conn)
                   {QString::fromLatin1(u.help), QString::fromLatin1(u.grid), QString::fromLatin1(u.column)});
 }
 
+// ----- the stock document lists and their condition dialogs --------------------------------
+
+// One condition box: a code box shows the name and keeps the code (checked on OK against
+// `check`), a date box is checked as a date, a number box takes the login's digits.
+struct QueryBox
+{
+    int index;
+    enum Kind { Plain, Date, Amount, Quantity, Code } kind = Plain;
+    const char *check = nullptr;        // Code: "@" the typed text, "$" the operator, "#" the warehouse
+    const char *codeField = nullptr;
+    const char *nameField = nullptr;
+    const char *error = nullptr;
+    const char *lookup = nullptr;
+};
+
+void queryBoxes(Connection &conn, const char *group, const QVector<QueryBox> &boxes)
+{
+    int tab = 0;
+    for (const QueryBox &b : boxes) {
+        const bool code = b.kind == QueryBox::Code;
+        const bool date = b.kind == QueryBox::Date;
+        const int type = date ? 7 : b.kind == QueryBox::Amount ? 8 : b.kind == QueryBox::Quantity ? 9 : 0;
+        textBox(conn, QString::fromLatin1(group),
+                {.index = b.index, .tabIndex = tab++, .height = 300, .dataType = type, .length = date ? 10 : 50,
+                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = code ? 1 : date ? 2 : 0, .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField), .showCodeName = code ? 1 : 0});
+    }
+}
+
+const char *const kWarehouseCheck = "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)";
+const char *const kAreaCheck = "SELECT MArea, MAreaName FROM KF_MArea WHERE (MArea = @ OR MAreaName = @) AND WhCode = #";
+
+QueryBox warehouseBox(int i)
+{
+    return {i, QueryBox::Code, kWarehouseCheck, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"};
+}
+QueryBox areaBox(int i) { return {i, QueryBox::Code, kAreaCheck, "MArea", "MAreaName", "此货区不存在!"}; }
+QueryBox deptBox(int i)
+{
+    return {i, QueryBox::Code, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+            "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"};
+}
+QueryBox classBox(int i)
+{
+    return {i, QueryBox::Code, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
+            "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"};
+}
+QueryBox projectBox(int i)
+{
+    return {i, QueryBox::Code, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode",
+            "PrjName", "此项目不存在!"};
+}
+QueryBox projectSortBox(int i)
+{
+    return {i, QueryBox::Code,
+            "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+            "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"};
+}
+
+// A list grid: column 0 (and the fixed columns before `beginCol`) hidden, the columns by key.
+void documentListGrid(Connection &conn, const char *grid, int beginCol, const QVector<ListColumn> &columns,
+                      bool showSum)
+{
+    gridSettings(conn, QString::fromLatin1(grid), {.beginCol = beginCol, .showSum = showSum ? 1 : 0, .selectRow = 1});
+    int id = beginCol;
+    for (const ListColumn &c : columns)
+        gridColumn(conn, QString::fromLatin1(grid),
+                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(),
+                    .width = c.width, .alignment = c.alignment >= 0 ? c.alignment : kAlignLeft,
+                    .sum = c.alignment == kAlignRight ? 1 : 0});
+    pageSetupOnce(conn, grid, columns.isEmpty() ? "" : grid);
+}
+
+void seedStockLists(Connection &conn)
+{
+    const int R = kAlignRight;
+    documentListGrid(conn, "Kf_StockInList", 1,
+                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
+                      {"004", "供应商", nullptr, 1600}, {"005", "部门", nullptr, 1000}, {"006", "物料编码", nullptr, 1200},
+                      {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
+                      {"010", "货区", nullptr, 900}, {"020", "主单位", nullptr, 700}, {"017", "辅单位", nullptr, 700},
+                      {"019", "辅数量", nullptr, 900, R}, {"011", "实收数量", nullptr, 1000, R},
+                      {"012", "单价", nullptr, 900, R}, {"013", "金额", nullptr, 1100, R},
+                      {"014", "制单人", nullptr, 800}, {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800},
+                      {"021", "项目", nullptr, 1000}, {"022", "入库类别", nullptr, 1000}, {"023", "业务员", nullptr, 800},
+                      {"024", "运输方式", nullptr, 900}, {"025", "承运单位", nullptr, 1000}, {"026", "质量等级", nullptr, 800},
+                      {"027", "计划单价", nullptr, 900, R}, {"028", "计划金额", nullptr, 1000, R},
+                      {"029", "失效日期", nullptr, 1100}, {"030", "收料通知单号", nullptr, 1300},
+                      {"031", "原入库单号", nullptr, 1200}},
+                     true);
+    documentListGrid(conn, "kf_MateOutList", 1,
+                     {{"001", "出库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
+                      {"004", "领料部门", nullptr, 1200}, {"005", "工单号", nullptr, 1200}, {"006", "物料编码", nullptr, 1200},
+                      {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
+                      {"010", "货区", nullptr, 900}, {"020", "主单位", nullptr, 700},
+                      {"011", "实发数量", nullptr, 1000, R}, {"012", "单价", nullptr, 900, R},
+                      {"013", "金额", nullptr, 1100, R}, {"014", "制单人", nullptr, 800},
+                      {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800}, {"021", "质量等级", nullptr, 800},
+                      {"023", "项目", nullptr, 1000}, {"022", "原出库单号", nullptr, 1200}, {"024", "领料人", nullptr, 800}},
+                     true);
+    documentListGrid(conn, "KF_PDDCxjg", 4,
+                     {{"001", "仓库", nullptr, 1200}, {"002", "单据号", nullptr, 1300}, {"003", "盘点日期", nullptr, 1100},
+                      {"004", "物料编码", nullptr, 1200}, {"005", "物料名称", nullptr, 1600}, {"006", "规格型号", nullptr, 1000},
+                      {"007", "批号", nullptr, 900}, {"008", "部门", nullptr, 1000}, {"009", "货区", nullptr, 900},
+                      {"010", "失效日期", nullptr, 1100}, {"011", "制单人", nullptr, 800}, {"012", "记帐人", nullptr, 800},
+                      {"013", "帐存数量", nullptr, 1000, R}, {"014", "计划单价", nullptr, 900, R},
+                      {"015", "单价", nullptr, 900, R}, {"016", "计划金额", nullptr, 1000, R},
+                      {"017", "金额", nullptr, 1000, R}, {"018", "盘点数量", nullptr, 1000, R},
+                      {"019", "盈亏数量", nullptr, 1000, R}, {"020", "主单位", nullptr, 700}, {"021", "辅单位", nullptr, 700},
+                      {"023", "辅帐存数量", nullptr, 1000, R}, {"024", "辅盘点数量", nullptr, 1000, R},
+                      {"025", "辅盈亏数量", nullptr, 1000, R}, {"026", "入库类别", nullptr, 1000},
+                      {"027", "出库类别", nullptr, 1000}, {"028", "质量等级", nullptr, 800}, {"029", "原因", nullptr, 1500}},
+                     false);
+
+    using B = QueryBox;
+    queryBoxes(conn, "KF_StockInQuery",
+               {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4),
+                {5, B::Code, "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE PurReciptNum = @", "PurReciptMainID",
+                 "PurReciptNum", "此收料通知单不存在!"},
+                {6, B::Code, "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+                 "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"},
+                classBox(7), {8}, {9, B::Amount}, {10, B::Amount}, {11, B::Quantity}, {12, B::Quantity}, deptBox(13),
+                areaBox(14), projectBox(15), projectSortBox(16), {17}});
+    queryBoxes(conn, "KF_MateOutQuery",
+               {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4), {5}, deptBox(6), classBox(7), {8},
+                {9, B::Amount}, {10, B::Amount}, {11, B::Quantity}, {12, B::Quantity}, areaBox(13),
+                projectSortBox(14), projectBox(15), {16}, {17}});
+    queryBoxes(conn, "KF_PDDCxtj",
+               {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4), deptBox(5), classBox(6), {7}, {8, B::Amount},
+                {9, B::Amount}, {10, B::Quantity}, {11, B::Quantity}, areaBox(12), projectBox(13), projectSortBox(14)});
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     seedPurchaseReceipt(conn);
     seedMaterialIssue(conn);
     seedStockCount(conn);
     seedSharedLineLookups(conn);
+    seedStockLists(conn);
 }
 
 } // namespace

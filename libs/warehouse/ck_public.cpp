@@ -5,6 +5,7 @@
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
+#include "libs/warehouse/stock_lists.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <stdexcept>
@@ -208,6 +209,10 @@ SectionDispatcher& ckPublicDispatcher()
             w->openFromHandOver();
             return w;
         });
+        // The stock document lists with their condition dialogs.
+        d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("Kf_StockInList"));
+        d->setList<KF_FrmMateOutList, KF_FrmMateOutQuery>(QStringLiteral("Kf_MaterialOutList"));
+        d->setList<KF_FrmPDDcxjg, KF_FrmPDDCxtj>(QStringLiteral("Kf_PddList"));
         return d;
     }();
     return *dispatcher;

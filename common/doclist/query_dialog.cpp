@@ -1,0 +1,285 @@
+#include "common/doclist/query_dialog.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/layout/header_box_panel.h"
+#include "common/lookup/lookup_service.h"
+#include "platform/compat/numbers.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qorv {
+
+void addConditionRow(const ConditionRow &row, const QString &text, const QString &tag, QStringList &terms,
+                     QVariantList &params)
+{
+    const QString t = text.trimmed();
+    const QString g = tag.trimmed();
+    if ((row.test == ConditionTest::Text ? t : g).isEmpty())
+        return;
+    QVariant value;
+    switch (row.value) {
+    case ConditionValue::Text: value = t; break;
+    case ConditionValue::Tag: value = g; break;
+    case ConditionValue::Number: value = Val(t); break;
+    case ConditionValue::Date: {
+        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            return;   // the dialog's date check rewrote every date it let through
+        value = d;
+        break;
+    }
+    }
+    // Dates are stored with their time of day on some engines: a day bound takes the whole day.
+    if (row.value == ConditionValue::Date && row.op != ConditionOp::AtLeast) {
+        const QDate d = value.toDate();
+        if (row.op == ConditionOp::Equal) {
+            terms << row.column + QStringLiteral(" >= ?");
+            params << d;
+        }
+        terms << row.column + QStringLiteral(" < ?");
+        params << d.addDays(1);
+        return;
+    }
+    switch (row.op) {
+    case ConditionOp::Equal: terms << row.column + QStringLiteral(" = ?"); break;
+    case ConditionOp::AtLeast: terms << row.column + QStringLiteral(" >= ?"); break;
+    case ConditionOp::AtMost: terms << row.column + QStringLiteral(" <= ?"); break;
+    case ConditionOp::BeginsWith:
+        // The prefix is a bound value too; a "%" or "_" typed keeps its pattern meaning.
+        terms << row.column + QStringLiteral(" LIKE ?");
+        value = value.toString() + QLatin1Char('%');
+        break;
+    }
+    params << value;
+}
+
+QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOptions &options)
+    : QDialog(list), frame_(frame), options_(options)
+{
+    setObjectName(QStringLiteral("QueryDialog"));
+    setWindowTitle(options_.caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto *outer = new QVBoxLayout(this);
+    auto *frame1 = new QGroupBox(this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *grid = new QGridLayout(frame1);
+    outer->addWidget(frame1);
+
+    HeaderBoxForm form;
+    form.placeBoxes = false;
+    form.checkOnLeave = false;     // the boxes are checked on OK
+    form.caretAtEndOnFocus = true;
+    boxes_ = std::make_unique<HeaderBoxPanel>(frame_, this, form);
+    int r = 0;
+    auto addBox = [&](int index, int col) {
+        auto *box = new FTextBox(frame1);
+        box->setObjectName(QStringLiteral("LrText%1").arg(index));
+        auto *button = new QPushButton(QStringLiteral("..."), frame1);
+        button->setObjectName(QStringLiteral("Kvcommand1_%1").arg(index));
+        button->setFixedWidth(24);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->hide();
+        grid->addWidget(box, r, col);
+        grid->addWidget(button, r, col + 1);
+        boxes_->bindBox(index, box, nullptr, button);
+    };
+    for (const QueryBoxRow &row : options_.rows) {
+        auto *label = new QLabel(row.caption, frame1);
+        grid->addWidget(label, r, 0);
+        addBox(row.box, 1);
+        if (row.toBox >= 0) {
+            grid->addWidget(new QLabel(QStringLiteral("—"), frame1), r, 3);
+            addBox(row.toBox, 4);
+        }
+        ++r;
+    }
+    boxes_->load(options_.textGroup);
+
+    // Lookups: the warehouse box offers the operator's warehouses, every other box what the
+    // warehouse chosen allows.
+    lookups_ = std::make_unique<LookupService>(frame_, this);
+    lookups_->serve(*boxes_);
+    auto serveLookup = boxes_->lookup;
+    boxes_->lookup = [this, serveLookup](int box, const HeaderLookup &ask, QString &code, QString &name) {
+        if (ask.helpType != 1) {
+            if (box == options_.warehouseBox)
+                frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("czybm"), frame_.login().OperatorCode)
+                    .applyTo(frame_.handOver());
+            else
+                frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("whcode"),
+                                   options_.warehouseBox >= 0 ? tag(options_.warehouseBox).trimmed() : QString())
+                    .applyTo(frame_.handOver());
+        }
+        return serveLookup ? serveLookup(box, ask, code, name) : false;
+    };
+    // The area box is checked against the areas of the warehouse chosen ('#' in its check).
+    boxes_->adjustCheck = [this](int box, QString &, QHash<QChar, QVariant> &markers) {
+        if (box == options_.areaBox && options_.warehouseBox >= 0)
+            markers.insert(QLatin1Char('#'), tag(options_.warehouseBox).trimmed());
+    };
+    connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, [this](int box) {
+        if (box == options_.warehouseBox && options_.areaBox >= 0) {
+            boxes_->setText(options_.areaBox, QString());
+            boxes_->setTag(options_.areaBox, QString());
+        }
+    });
+
+    auto *groups = new QHBoxLayout;
+    for (const QueryOptionGroup &g : options_.groups) {
+        auto *box = new QGroupBox(g.caption, this);
+        auto *l = new QVBoxLayout(box);
+        for (const QueryOption &o : g.options) {
+            auto *b = new QRadioButton(o.caption, box);
+            b->setObjectName(QStringLiteral("OptCheck%1").arg(o.index));
+            l->addWidget(b);
+            opt_.insert(o.index, b);
+        }
+        groups->addWidget(box);
+    }
+    outer->addLayout(groups);
+
+    auto *buttons = new QHBoxLayout;
+    Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
+    QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
+    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
+    UnloadCheck = new QCheckBox(QStringLiteral("卸载窗体"), this);
+    UnloadCheck->setObjectName(QStringLiteral("UnloadCheck"));
+    UnloadCheck->setChecked(options_.unloadOnClose);
+    UnloadCheck->hide();   // the clerk never sees it
+    QdCommand->setAutoDefault(false);
+    QxCommand->setAutoDefault(false);
+    Cmd_Clear->setAutoDefault(false);
+    buttons->addWidget(Cmd_Clear);
+    buttons->addStretch();
+    buttons->addWidget(QdCommand);
+    buttons->addWidget(QxCommand);
+    outer->addLayout(buttons);
+    connect(QdCommand, &QPushButton::clicked, this, &QueryDialog::accept);
+    connect(QxCommand, &QPushButton::clicked, this, &QueryDialog::reject);
+    connect(Cmd_Clear, &QPushButton::clicked, this, &QueryDialog::clearBoxes);
+    resetBoxes();
+}
+
+QueryDialog::~QueryDialog() = default;
+
+QString QueryDialog::text(int box) const
+{
+    return boxes_->hasBox(box) ? boxes_->text(box) : QString();
+}
+
+QString QueryDialog::tag(int box) const
+{
+    return boxes_->hasBox(box) ? boxes_->tag(box) : QString();
+}
+
+void QueryDialog::setText(int box, const QString &text)
+{
+    if (FTextBox *b = LrText(box))
+        b->setText(text);   // a change, as typed
+}
+
+void QueryDialog::setTag(int box, const QString &tag)
+{
+    if (boxes_->hasBox(box))
+        boxes_->setTag(box, tag);
+}
+
+FTextBox *QueryDialog::LrText(int box) const
+{
+    return boxes_->hasBox(box) ? boxes_->box(box) : nullptr;
+}
+
+void QueryDialog::clearBoxes()
+{
+    boxes_->clearBoxes();
+    for (const QueryOptionGroup &g : options_.groups)
+        if (!g.options.isEmpty())
+            opt_.value(g.options.first().index)->setChecked(true);
+}
+
+void QueryDialog::resetBoxes()
+{
+    clearBoxes();
+    const QString date = frame_.login().LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
+    for (int b : options_.loginDateBoxes)
+        if (boxes_->hasBox(b)) {
+            boxes_->setText(b, date);
+            boxes_->setChecked(b, false);   // checked again on OK, as a typed date is
+        }
+}
+
+QueryConditions QueryDialog::conditions() const
+{
+    QStringList terms;
+    QVariantList params;
+    for (const ConditionRow &row : options_.conditions)
+        addConditionRow(row, text(row.box), tag(row.box), terms, params);
+    const QString wh = options_.warehouseColumn;
+    const QString mine = wh + QStringLiteral(" IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
+    switch (options_.warehouses) {
+    case WarehouseRestriction::None: break;
+    case WarehouseRestriction::OperatorWarehouses:
+        terms << mine;
+        params << frame_.login().OperatorCode;
+        break;
+    case WarehouseRestriction::OperatorWarehousesOrEmpty:
+        terms << QStringLiteral("(COALESCE(%1, '') = '' OR %2)").arg(wh, mine);
+        params << frame_.login().OperatorCode;
+        break;
+    }
+    for (const QueryOptionGroup &g : options_.groups)
+        for (const QueryOption &o : g.options)
+            if (!o.term.isEmpty() && opt_.value(o.index)->isChecked())
+                terms << o.term;
+    return {terms.join(QStringLiteral(" AND ")), params};
+}
+
+bool QueryDialog::checkRanges()
+{
+    for (const QueryRange &r : options_.ranges) {
+        const QString from = text(r.from), to = text(r.to);
+        if (to.trimmed().isEmpty() || (r.skipWhenToZero && Val(to) == 0))
+            continue;
+        const bool reversed = r.kind == QueryRange::Text ? from.trimmed() > to.trimmed() : Val(to) < Val(from);
+        if (reversed) {
+            frame_.ShowMsg(r.message, kMsgOk, kIconInformation, this);
+            if (FTextBox *b = LrText(r.from))
+                b->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void QueryDialog::accept()
+{
+    if (!boxes_->checkAll() || !checkRanges())
+        return;
+    QDialog::accept();   // hides; accepted() has the list load
+}
+
+void QueryDialog::reject()
+{
+    QDialog::reject();
+}
+
+void QueryDialog::closeEvent(QCloseEvent *e)
+{
+    // Unloading starts the boxes afresh for the next showing; otherwise the close box hides.
+    if (UnloadCheck->isChecked())
+        resetBoxes();
+    QDialog::closeEvent(e);
+}
+
+} // namespace qorv

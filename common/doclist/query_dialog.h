@@ -1,0 +1,177 @@
+#pragma once
+
+// QueryDialog: the condition dialog of a document list. Its boxes come from a
+// text group of Xt_text_input (HeaderBoxPanel: key filters, digit limits,
+// lookups, checks); what differs between the lists' dialogs is a
+// QueryDialogOptions: captions and rows of the boxes, the boxes that start at
+// the login date, the warehouse and area boxes, the from-to pairs checked on
+// OK, the option groups, the condition table and the lifetime of the dialog.
+//
+//   QueryDialogOptions o;
+//   o.caption = "采购入库单列表查询条件";
+//   o.textGroup = "KF_StockInQuery";
+//   o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4}, ...};
+//   o.conditions = {{0, ConditionTest::Text, "BillDate", ConditionOp::AtLeast, ConditionValue::Date}, ...};
+//   o.groups = {{"审核状态", {{0, "全部", ""}, {1, "未审核", "KFChecker = ''"}, ...}}};
+//   auto* d = new QueryDialog(frame, list, o);
+//
+// The dialog is hidden between uses, so its boxes keep what the clerk left in
+// them. OK runs the box checks and the range checks, hides the dialog and
+// raises accepted(); the list then reads conditions(). Cancel hides it. The
+// close box hides it too unless UnloadCheck is ticked (the list ticks it
+// before it closes; a dialog made with unloadOnClose ticks it at once, and
+// its close box then resets the boxes for the next showing).
+//
+// conditions() turns the table into a text with "?" for each value and the
+// values bound in their order: whatever a box holds reaches the database only
+// as a bound value.
+
+#include "common/frame/queryable_list.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+namespace qorv {
+
+class FTextBox;
+class HeaderBoxPanel;
+class LibraryFrame;
+class LookupService;
+
+// Which half of a box a condition row tests for being filled.
+enum class ConditionTest { Text, Tag };
+enum class ConditionOp { Equal, AtLeast, AtMost, BeginsWith };
+// Which value is bound: the box's trimmed text or tag, the number its text
+// begins with (0 for none), or its text as a date.
+enum class ConditionValue { Text, Tag, Number, Date };
+
+// One row of a condition table: added when the tested half of `box`, trimmed,
+// is not empty.
+struct ConditionRow
+{
+    int box = 0;
+    ConditionTest test = ConditionTest::Text;
+    QString column;
+    ConditionOp op = ConditionOp::Equal;
+    ConditionValue value = ConditionValue::Text;
+};
+
+// How the operator's warehouses restrict the list (KF_V_WhLimit).
+enum class WarehouseRestriction { None, OperatorWarehouses, OperatorWarehousesOrEmpty };
+
+// One choice of an option group: its OptCheck index, caption and the term it
+// adds (empty: none).
+struct QueryOption
+{
+    int index = 0;
+    QString caption;
+    QString term;
+};
+
+struct QueryOptionGroup
+{
+    QString caption;
+    QVector<QueryOption> options;   // the first is selected at load and by "全清(&X)"
+};
+
+// A from-to pair checked on OK: refused with `message` when the from value is
+// greater (texts compared as they stand, numbers by their leading number),
+// unless the to box is empty (or, with skipWhenToZero, its number is 0).
+struct QueryRange
+{
+    enum Kind { Text, Number } kind = Text;
+    int from = 0, to = 1;
+    QString message;
+    bool skipWhenToZero = false;
+};
+
+// A row of boxes on the dialog: its caption and one box, or a from-to pair.
+struct QueryBoxRow
+{
+    QString caption;
+    int box = 0;
+    int toBox = -1;
+};
+
+struct QueryDialogOptions
+{
+    QString caption;
+    QString textGroup;
+    QVector<QueryBoxRow> rows;
+    QVector<int> loginDateBoxes;      // start at the login date ("yyyy-MM-dd")
+    int warehouseBox = -1;            // lookups offer the operator's warehouses;
+    int areaBox = -1;                 // a new warehouse empties the area box
+    QVector<QueryRange> ranges;
+    QVector<QueryOptionGroup> groups;
+    QVector<ConditionRow> conditions;
+    WarehouseRestriction warehouses = WarehouseRestriction::OperatorWarehouses;
+    QString warehouseColumn = QStringLiteral("WhCode");
+    // UnloadCheck ticked at design: the close box unloads (the boxes start
+    // afresh next time) instead of hiding.
+    bool unloadOnClose = false;
+};
+
+class QueryDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOptions &options);
+    ~QueryDialog() override;
+
+    const QueryDialogOptions &options() const { return options_; }
+
+    // The boxes (LrText): text and tag by index.
+    HeaderBoxPanel &boxes() { return *boxes_; }
+    QString text(int box) const;
+    QString tag(int box) const;
+    // Types into a box as the clerk does (a change, cleaned by its type).
+    void setText(int box, const QString &text);
+    void setTag(int box, const QString &tag);
+    FTextBox *LrText(int box) const;
+
+    // The option buttons (OptCheck) by index.
+    QRadioButton *OptCheck(int index) const { return opt_.value(index); }
+
+    // The conditions of the boxes and options as they stand now.
+    QueryConditions conditions() const;
+
+    // OK: the checks, then hidden and accepted().
+    void accept() override;
+    // Cancel: hidden, nothing loaded.
+    void reject() override;
+    // "全清(&X)": every box emptied (tag, then text), the first option of each group.
+    void clearBoxes();
+    // The boxes and options as at load (the login dates again).
+    void resetBoxes();
+
+    QPushButton *QdCommand = nullptr, *QxCommand = nullptr, *Cmd_Clear = nullptr;
+    QCheckBox *UnloadCheck = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    bool checkRanges();
+
+    LibraryFrame &frame_;
+    QueryDialogOptions options_;
+    std::unique_ptr<HeaderBoxPanel> boxes_;
+    std::unique_ptr<LookupService> lookups_;
+    QMap<int, QRadioButton *> opt_;
+};
+
+// The condition of one table row on `column` (appended to `terms`, its value
+// to `params`); nothing when the tested half of the box is empty.
+void addConditionRow(const ConditionRow &row, const QString &text, const QString &tag, QStringList &terms,
+                     QVariantList &params);
+
+} // namespace qorv

@@ -1,0 +1,65 @@
+#pragma once
+
+// The stock document lists of the warehouse library with their condition
+// dialogs, each a configuration of DocumentListWindow and QueryDialog: the
+// purchase receipt list, the material issue list and the stock count list.
+// Each opens its entry form modally and deletes through the form's own data
+// layer (one transaction, the guard re-read inside it).
+
+#include "common/doclist/document_list_window.h"
+#include "common/doclist/query_dialog.h"
+
+namespace qorv::stockvale {
+
+// The purchase receipt list (采购入库单列表) and its dialog.
+DocumentListOptions stockInListOptions();
+QueryDialogOptions stockInQueryOptions();
+
+class KF_FrmStockInList : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmStockInList(LibraryFrame &frame) : DocumentListWindow(frame, stockInListOptions()) {}
+};
+class KF_FrmStockInQuery : public QueryDialog
+{
+    Q_OBJECT
+public:
+    KF_FrmStockInQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, stockInQueryOptions()) {}
+};
+
+// The material issue list (材料出库单列表) and its dialog.
+DocumentListOptions mateOutListOptions();
+QueryDialogOptions mateOutQueryOptions();
+
+class KF_FrmMateOutList : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmMateOutList(LibraryFrame &frame) : DocumentListWindow(frame, mateOutListOptions()) {}
+};
+class KF_FrmMateOutQuery : public QueryDialog
+{
+    Q_OBJECT
+public:
+    KF_FrmMateOutQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, mateOutQueryOptions()) {}
+};
+
+// The stock count list (盘点单列表) and its dialog.
+DocumentListOptions pddListOptions();
+QueryDialogOptions pddQueryOptions();
+
+class KF_FrmPDDcxjg : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmPDDcxjg(LibraryFrame &frame) : DocumentListWindow(frame, pddListOptions()) {}
+};
+class KF_FrmPDDCxtj : public QueryDialog
+{
+    Q_OBJECT
+public:
+    KF_FrmPDDCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, pddQueryOptions()) {}
+};
+
+} // namespace qorv::stockvale

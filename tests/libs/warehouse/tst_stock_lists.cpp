@@ -1,0 +1,350 @@
+// The stock document lists on a fresh account set: the purchase receipt, material issue and
+// stock count lists found through their condition dialogs, a hostile text in a box found as
+// typed, documents opened, refused and deleted from the lists (a count's warehouse staying frozen while another count holds it), and a
+// list delete racing an audit of the same receipt in two processes.
+
+#include <QApplication>
+#include <QTest>
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/stock/purchase_receipt.h"
+#include "libs/warehouse/stock_lists.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/support/entry_form.h"
+#include "tests/support/library_fixture.h"
+#include "tests/support/worker_main.h"
+#include "tests/common/stock/stock_fixture.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <cstdio>
+
+using namespace qorv;
+using namespace qorv::stockvale;
+
+namespace {
+
+// A stored stock document header and its lines (material, quantity).
+void addStockDocument(Connection &c, qint64 id, const char *bill, const QString &wh, const QStringList &materials,
+                      bool red = false, const QString &checker = QString(), const QVariant &receiptId = {})
+{
+    Transaction tx(c);
+    c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, RedBlueFlag, BillDate, "
+           "Maker, KFChecker, ReceiptID) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?)",
+           {id, QString::fromLatin1(bill), QStringLiteral("D%1").arg(id), wh, red ? 1 : 0, QDate(2026, 5, 20),
+            QStringLiteral("仓管.张三"), checker, receiptId});
+    int n = 0;
+    for (const QString &m : materials)
+        c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanReceipt, FactReceiptQuan, "
+               "FactIssueQuan, Price, EMoney, IssueMoney) VALUES (?, ?, ?, 10, 10, 10, 2, 20, 20)",
+               {id, ++n, m});
+    tx.commit();
+}
+
+int worker(const QStringList &args)
+{
+    // args: database, "delete" or "audit", receipt id
+    registerTemplateProcedures();
+    Connection c = test::openSuite(args.at(0));
+    const qint64 id = args.at(2).toLongLong();
+    ReceiptOutcome r;
+    if (args.at(1) == QLatin1String("delete")) {
+        r = deletePurchaseReceipt(c, id);   // what the list's delete runs
+    } else {
+        ReceiptContext ctx;
+        ctx.operatorName = QStringLiteral("主管.李四");
+        ctx.options.KF_Check = 0;
+        r = auditPurchaseReceipt(c, id, ctx);
+    }
+    std::printf("%s\n", r.done ? "done" : "refused");
+    return 0;
+}
+
+} // namespace
+
+class TstStockLists : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFrame> frame;
+
+    template <class List, class Query>
+    struct Opened
+    {
+        std::unique_ptr<List> list;
+        Query *query = nullptr;
+    };
+
+    template <class List, class Query>
+    Opened<List, Query> openList()
+    {
+        Opened<List, Query> o;
+        o.list = std::make_unique<List>(*frame);
+        o.list->setAttribute(Qt::WA_DeleteOnClose, false);
+        o.query = new Query(*frame, o.list.get());
+        o.list->setQueryDialog(o.query);
+        o.list->show();
+        return o;
+    }
+
+    // OK on the dialog as it stands, then the whole list in.
+    template <class List, class Query>
+    void runQuery(Opened<List, Query> &o)
+    {
+        o.query->QdCommand->click();
+        QTRY_VERIFY(!o.list->Timer1->isActive());
+        o.list->RefreshList(true);
+        o.list->finishLoad();
+    }
+
+    static QSet<qint64> listedIds(const DocumentListWindow &l)
+    {
+        QSet<qint64> ids;
+        for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
+            if (const qint64 id = l.rowId(r))
+                ids.insert(id);
+        return ids;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        openAccountSetAs(QStringLiteral("DBSTOCKLISTS"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        for (const char *key : {"Kf_StockIn_edit", "Kf_MaterialOut_edit", "Kf_PDD_edit"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        addCalendar(*conn, 2026);
+        Connection &c = *conn;
+        for (const char *wh : {"01", "02", "09"})
+            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
+                   {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
+        for (const char *wh : {"01", "02"})   // not "09": another storekeeper's
+            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
+        for (const QString &m : {QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M9 OR 1=1--")})
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag) VALUES (?, ?, 0)", {m, QStringLiteral("物料")});
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+    void init()
+    {
+        test::startStockFrame(frame);
+        conn->exec("DELETE FROM Gy_InOutSub");
+        conn->exec("DELETE FROM Gy_InOutMain");
+    }
+
+    // The list opens empty; the dialog starts at the login date; conditions select lines of the
+    // operator's warehouses only; a refresh reuses the last query's conditions, not the
+    // dialog's later changes; a hostile text is found as typed and selects nothing else.
+    void purchaseReceiptsFound_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("all of mine") << -1 << QString() << QString() << QList<qint64>{1, 2, 3, 5};
+        QTest::newRow("material") << 8 << QStringLiteral("M2") << QString() << QList<qint64>{2};
+        QTest::newRow("hostile text as typed") << 8 << QStringLiteral("M9 OR 1=1--") << QString() << QList<qint64>{5};
+        QTest::newRow("hostile number box") << 11 << QStringLiteral("15 OR 1=1") << QString() << QList<qint64>{};
+        QTest::newRow("warehouse by tag") << 4 << QStringLiteral("仓库02") << QStringLiteral("02") << QList<qint64>{3};
+        QTest::newRow("number range from") << 2 << QStringLiteral("D2") << QString() << QList<qint64>{2, 3, 5};
+    }
+    void purchaseReceiptsFound()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        QFETCH(QString, tag);
+        QFETCH(QList<qint64>, ids);
+        addStockDocument(*conn, 1, "1201", "01", {"M1"});
+        addStockDocument(*conn, 2, "1201", "01", {"M1", "M2"}, true);
+        addStockDocument(*conn, 3, "1201", "02", {"M1"});
+        addStockDocument(*conn, 4, "1201", "09", {"M1"});   // not the operator's warehouse
+        addStockDocument(*conn, 5, "1201", "01", {QStringLiteral("M9 OR 1=1--")});
+        addStockDocument(*conn, 6, "1204", "01", {"M1"});   // an issue, not a receipt
+
+        auto o = openList<KF_FrmStockInList, KF_FrmStockInQuery>();
+        QCOMPARE(o.list->dataRows(), 0);
+        QCOMPARE(o.query->text(0), QStringLiteral("2026-05-20"));
+        o.list->RefreshList(true);                          // before any query: nothing
+        o.list->finishLoad();
+        QVERIFY(listedIds(*o.list).isEmpty());
+        if (box >= 0) {
+            o.query->setText(box, text);
+            if (!tag.isEmpty())
+                o.query->setTag(box, tag);
+        }
+        runQuery(o);
+        const QList<qint64> got = listedIds(*o.list).values();
+        QCOMPARE(QSet<qint64>(got.begin(), got.end()), QSet<qint64>(ids.begin(), ids.end()));
+        if (box < 0) {
+            // A red receipt's rows are red from the first layout column on; each line a row.
+            int red = 0;
+            for (int r = o.list->CxbbGrid.fixedRows(); r < o.list->CxbbGrid.rows(); ++r)
+                if (o.list->rowId(r) == 2) {
+                    ++red;
+                    QCOMPARE(o.list->CxbbGrid.cellForeColor(r, o.list->CxbbGrid.beginCol()), QColor(255, 0, 0));
+                }
+            QCOMPARE(red, 2);
+            // The dialog changed and left with Cancel: a refresh keeps the last query.
+            o.query->OptCheck(2)->setChecked(true);
+            o.query->QxCommand->click();
+            o.list->RefreshList(true);
+            o.list->finishLoad();
+            QCOMPARE(listedIds(*o.list).size(), 4);
+        }
+    }
+
+    // The date order check on OK; the dialog stays open and nothing is loaded.
+    void reversedRangeRefused()
+    {
+        auto o = openList<KF_FrmStockInList, KF_FrmStockInQuery>();
+        o.query->setText(0, QStringLiteral("2026-06-01"));
+        TestDialogScript script;
+        script.message(QStringLiteral("查询日期范围应由小到大!"));
+        o.query->QdCommand->click();
+        QVERIFY(!o.list->Timer1->isActive());
+    }
+
+    // Deleting from the list: an audited receipt is refused with the guard's text; an open one
+    // goes with all its rows.
+    void receiptDeletedFromList()
+    {
+        Connection &c = *conn;
+        addStockDocument(c, 1, "1201", "01", {"M1"});
+        addStockDocument(c, 2, "1201", "01", {"M1", "M2"}, false, QStringLiteral("主管.李四"));
+        auto o = openList<KF_FrmStockInList, KF_FrmStockInQuery>();
+        runQuery(o);
+        QVERIFY(o.list->selectId(2));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前采购入库单?"));
+            script.message(QStringLiteral("该单据已审核确认,不能修改或删除!"));
+            o.list->runKey(QStringLiteral("sc"));
+        }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 2);
+        QVERIFY(o.list->selectId(1));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前采购入库单?"));
+            o.list->runKey(QStringLiteral("sc"));
+        }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 1").toInt(), 0);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 1").toInt(), 0);
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{2});
+        // Opening a receipt another workstation deleted meanwhile: the message, the list unchanged.
+        c.exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 2");
+        c.exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 2");
+        QVERIFY(o.list->selectId(2));
+        TestDialogScript script;
+        script.message(QStringLiteral("此采购入库单已被其他用户删除!"));
+        o.list->runKey(QStringLiteral("Bill"));
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{2});
+    }
+
+    // The material issue list: found by the issue's columns, deleted through the issue's own
+    // delete; Ctrl+D acts on key release only.
+    void materialIssueListed()
+    {
+        addStockDocument(*conn, 11, "1204", "01", {"M1"});
+        addStockDocument(*conn, 12, "1204", "02", {"M2"});
+        addStockDocument(*conn, 13, "1201", "01", {"M1"});
+        auto o = openList<KF_FrmMateOutList, KF_FrmMateOutQuery>();
+        o.query->setText(8, QStringLiteral("M1"));
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{11});
+        QVERIFY(o.list->selectId(11));
+        TestDialogScript script;
+        script.message(QStringLiteral("请确认是否删除当前材料出库单?"));
+        QTest::keyRelease(&o.list->CxbbGrid, Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(script.finished());
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 11").toInt(), 0);
+        QVERIFY(listedIds(*o.list).isEmpty());
+    }
+
+    // The count list: its own total row, rebuilt after a delete; a count's delete leaves its
+    // warehouse frozen while another activated count of it runs, and frees it when none does.
+    void countDeletedKeepsOtherFreeze()
+    {
+        Connection &c = *conn;
+        c.exec("DELETE FROM Kf_InventorySub");
+        c.exec("DELETE FROM Kf_InventoryMain");
+        c.exec("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = '01'");
+        for (auto [id, act] : {std::pair{21, 0}, std::pair{22, 1}}) {
+            c.exec("INSERT INTO Kf_InventoryMain (InventoryMainId, BillCode, BillNum, BillDate, WhCode, actstate, "
+                   "investate, Maker) VALUES (?, '1209', ?, ?, '01', ?, ?, ?)",
+                   {id, QStringLiteral("P%1").arg(id), QDate(2026, 5, 20), act, act ? "A" : "", QStringLiteral("仓管.张三")});
+            c.exec("INSERT INTO Kf_InventorySub (InventoryMainId, InventorySubId, MNumber, AccQuan, QuanInve) "
+                   "VALUES (?, 1, 'M1', 10, 12)",
+                   {id});
+        }
+        auto o = openList<KF_FrmPDDcxjg, KF_FrmPDDCxtj>();
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), (QSet<qint64>{21, 22}));
+        QVERIFY(o.list->hasTotalRow());
+        const int diff = o.list->CxbbGrid.findColumn(QStringLiteral("019"));
+        QCOMPARE(o.list->CxbbGrid.textMatrix(o.list->CxbbGrid.rows() - 1, diff), QStringLiteral("4"));
+        QVERIFY(o.list->selectId(22));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前盘点单?"));
+            script.message(QStringLiteral("该单据已激活,不能修改或删除!"));
+            o.list->runKey(QStringLiteral("sc"));
+        }
+        QVERIFY(o.list->selectId(21));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前盘点单?"));
+            o.list->runKey(QStringLiteral("sc"));
+        }
+        QCOMPARE(c.scalar("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = '01'").toInt(), 1);
+        QCOMPARE(o.list->CxbbGrid.textMatrix(o.list->CxbbGrid.rows() - 1, diff), QStringLiteral("2"));
+        c.exec("UPDATE Kf_InventoryMain SET actstate = 0, investate = '' WHERE InventoryMainId = 22");
+        QVERIFY(o.list->selectId(22));
+        TestDialogScript script;
+        script.message(QStringLiteral("请确认是否删除当前盘点单?"));
+        o.list->runKey(QStringLiteral("sc"));
+        QCOMPARE(c.scalar("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = '01'").toInt(), 0);
+    }
+
+    // A list delete and an audit of one receipt in two processes: exactly one wins, and the
+    // receipt is either gone whole or audited whole.
+    void deleteRacesAudit()
+    {
+        for (int round = 0; round < 4; ++round) {
+            init();
+            addStockDocument(*conn, 31, "1201", "01", {"M1", "M2"});
+            QList<QByteArray> out;
+            QVERIFY(test::runWorkers({{test::kWorkerFlag, db, "delete", "31"}, {test::kWorkerFlag, db, "audit", "31"}},
+                                     60000, out));
+            const bool deleted = out.at(0).trimmed() == "done";
+            const bool audited = out.at(1).trimmed() == "done";
+            QVERIFY2(deleted != audited, (out.at(0) + out.at(1)).constData());
+            const int heads = conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 31").toInt();
+            const int lines = conn->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 31").toInt();
+            if (deleted) {
+                QCOMPARE(heads + lines, 0);
+            } else {
+                QCOMPARE(lines, 2);
+                QVERIFY(!conn->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 31").toString().isEmpty());
+            }
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    TstStockLists t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_stock_lists.moc"
