@@ -37,8 +37,8 @@
 // Every change of the stored document is the form's hook, which runs in one
 // transaction and answers with the refusal message or the error; the frame
 // checks the rights first (the edit right for new, modify and delete, the
-// check right for audit and unaudit), asks the questions, shows the
-// messages and moves between the states.
+// check right for audit and unaudit, the close right for close and reopen),
+// asks the questions, shows the messages and moves between the states.
 
 #include "common/layout/form_services.h"
 #include "common/layout/header_box_panel.h"

@@ -84,11 +84,4 @@ StateResult changeDocumentState(Connection &conn, const DocumentStateTable &tabl
         change.retry);
 }
 
-bool stateIsSet(Connection &conn, const DocumentStateTable &table, const QString &column, qint64 id)
-{
-    const RecordSet rs =
-        conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table.header, table.idColumn), {id});
-    return !rs.isEmpty() && filledIn(rs.first(), column);
-}
-
 } // namespace qorv

@@ -94,7 +94,4 @@ struct StateResult
 StateResult changeDocumentState(Connection &conn, const DocumentStateTable &table, const StateTransition &change,
                                 qint64 id);
 
-// Whether the state column is filled in the stored document (false when there is none).
-bool stateIsSet(Connection &conn, const DocumentStateTable &table, const QString &column, qint64 id);
-
 } // namespace qorv

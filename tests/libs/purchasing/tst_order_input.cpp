@@ -15,6 +15,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
+#include "common/lookup/lookup_service.h"
 #include "common/print/stored_report.h"
 #include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/purchasing/orders/purchase_order.h"
@@ -306,6 +307,91 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         f->lines().hideEditor();
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
+    // A line kept in step: the amount from quantity and price, the price from the amount, the
+    // rate split in the hidden positions 2 to 4 from the rate at position 1; numbers before a
+    // quantity and an emptied material.
+    void lineRecalculation()
+    {
+        auto f = openForm();
+        LineGrid& g = f->lines();
+        const int row = g.fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        g.setTextMatrix(row, 1, QStringLiteral("0.17"));
+        g.setTextMatrix(row, 8, QStringLiteral("x"));
+        typeCell(*f, row, "005", QStringLiteral("10"));
+        typeCell(*f, row, "006", QStringLiteral("2.5"));
+        const QStringList split{cell(*f, row, "007"), g.textMatrix(row, 2), g.textMatrix(row, 3), g.textMatrix(row, 4)};
+        QCOMPARE(split, (QStringList{"25.00", "2.14", "21.37", "3.63"}));
+        typeCell(*f, row, "007", QStringLiteral("30"));
+        QCOMPARE(cell(*f, row, "006"), QStringLiteral("3.00"));
+        QCOMPARE(g.textMatrix(row, 3), QStringLiteral("25.64"));
+        // The material emptied: its texts and positions 1 and 8 go, the numbers stay.
+        typeCell(*f, row, "001", QString());
+        QCOMPARE((QStringList{cell(*f, row, "002"), cell(*f, row, "004"), g.textMatrix(row, 1), g.textMatrix(row, 8)}),
+                 (QStringList{"", "", "", ""}));
+        QCOMPARE(cell(*f, row, "005"), QStringLiteral("10"));
+        QCOMPARE(cell(*f, row, "007"), QStringLiteral("30"));
+        // An amount on a line without a quantity empties the line's numbers.
+        typeCell(*f, row, "001", QStringLiteral("M2"));
+        typeCell(*f, row, "005", QString());
+        typeCell(*f, row, "007", QStringLiteral("5"));
+        QCOMPARE((QStringList{cell(*f, row, "005"), cell(*f, row, "006"), cell(*f, row, "007")}),
+                 (QStringList{"", "", ""}));
+        g.hideEditor();
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
+    // F2 on the material cell opens the purchasable materials; the chosen one fills the line.
+    void materialLookup()
+    {
+        auto f = openForm();
+        LineGrid& g = f->lines();
+        const int row = g.fixedRows();
+        g.setFocus();
+        g.select(row, g.findColumn("001"));
+        {
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([](XT_TybmczFrm& l) {
+                l.CodeText()->setText(QStringLiteral("M2"));
+                QTest::mouseClick(l.Command1(), Qt::LeftButton);
+            });
+            QTest::keyClick(&g, Qt::Key_F2);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QLineEdit* line = test::cellEditor(g);
+        QVERIFY(line);
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(cell(*f, row, "002"), QStringLiteral("胶版纸"));
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
+    // Opened from the function tree the window pages through the orders of the login date:
+    // giving up the new order shows the first of them, "prev" on it shows it again.
+    void givingUpShowsTheDaysFirstOrder()
+    {
+        addOrder(6, 1);
+        addOrder(5, 2);
+        conn->exec("UPDATE Cg_OrderFormMain SET OrderFormDate = ? WHERE OrderFormMainID = 6", {QDate(2026, 5, 21)});
+        auto f = openForm();
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QCOMPARE(f->documentId(), qint64(5));
+        QCOMPARE(f->notesBox()->toPlainText(), QStringLiteral("货到付款"));
+        QVERIFY(f->press(QStringLiteral("prev")));
+        QCOMPARE(f->documentId(), qint64(5));
+        QVERIFY(f->press(QStringLiteral("next")));
+        QCOMPARE(f->documentId(), qint64(5));   // the other order is of another day
+        // A new order keeps the terms of the order shown before it.
+        QVERIFY(f->press(QStringLiteral("xz")));
+        QCOMPARE(f->notesBox()->toPlainText(), QStringLiteral("货到付款"));
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存"));
         f->close();
