@@ -423,6 +423,11 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_Maxnum WHERE BillCode = '1102' AND NowNumber > 1").toInt(), 0);
         f->setCell(row + 2, QStringLiteral("001"), QString());
         f->lines().setTextMatrix(row + 2, 0, QString());
+        // A text longer than its column names its line; the order stays new.
+        f->setCell(row + 1, QStringLiteral("008"), QString(101, QLatin1Char('x')));
+        pressWith(*f, "bc", {QStringLiteral("单据中第  2 条分录录入数据超出允许范围!")});
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        f->setCell(row + 1, QStringLiteral("008"), QString());
         pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:CD00000001")});
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormSub").toInt(), 2);
         QCOMPARE(value("SELECT ConsignmentDate FROM Cg_OrderFormMain").toDate(), QDate(2026, 5, 20));
