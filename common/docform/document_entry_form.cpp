@@ -705,7 +705,7 @@ void DocumentEntryForm::ModifyDocument()
         return;
     const QString refusal = changeRefusal(documentId_);
     if (!refusal.isEmpty()) {
-        frame_.ShowMsg(refusal, kMsgOk, kIconInformation, this);
+        frame_.ShowMsg(refusal, kMsgOk, options_.changeRefusalIsError ? kIconError : kIconInformation, this);
         showSaved(documentId_);   // as stored now: another workstation may have audited it
         return;
     }
@@ -740,7 +740,7 @@ void DocumentEntryForm::DeleteDocument()
         return;
     const QString refusal = changeRefusal(documentId_);
     if (!refusal.isEmpty()) {
-        frame_.ShowMsg(refusal, kMsgOk, kIconInformation, this);
+        frame_.ShowMsg(refusal, kMsgOk, options_.changeRefusalIsError ? kIconError : kIconInformation, this);
         showSaved(documentId_);   // as stored now: another workstation may have audited it
         return;
     }

@@ -154,6 +154,8 @@ struct DocumentFormOptions
     // Set in the hand-over while a header box's lookup is open (the lookup
     // windows ask who opened them); empty: nothing set.
     QString lookupCaller;
+    // The refusal of changeRefusal (modify, delete) said with the error icon (else information).
+    bool changeRefusalIsError = false;
     QString deleteQuestion = QStringLiteral("请确认是否删除当前单据?");
     QString closeQuestion = QStringLiteral("单据尚未保存,是否退出?");
     QString printQuestion = QStringLiteral("请确认是否打印当前单据?");

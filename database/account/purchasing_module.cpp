@@ -203,7 +203,7 @@ void seedOrderLayout(Connection &conn)
         {1, "订单号", 0, 0, 0, 0, 30, 0},
         {0, "订购日期", 1, 0, 1, 7, 10, 1},
         {13, "制单日期", 2, 0, 1, 7, 10, 0},
-        {2, "供应商", 0, 1, 1, 0, 100, 1,
+        {2, "供应商", 0, 1, 1, 0, 100, 0,
          "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
          "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
         {3, "采购员", 1, 1, 1, 0, 30, 0,

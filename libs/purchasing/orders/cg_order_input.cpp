@@ -82,6 +82,7 @@ DocumentFormOptions Cg_OrderInput::orderOptions()
     o.enterLimit = MadeBox + 1;
     o.requiredHeaderBoxes = true;
     o.numberBox = NumberBox;
+    o.changeRefusalIsError = true;
     o.notesHeight = 1500;
     // Page setup and preview have no action here: the print key opens the report's own preview.
     o.hiddenKeys = {QStringLiteral("sz"), QStringLiteral("yl")};

@@ -231,7 +231,13 @@ private slots:
         QCOMPARE(onOrder("M1"), 20.0);   // two stock units a purchase unit
         QCOMPARE(onOrder("M2"), 4.0);
         QCOMPARE(stateKeys(*f), QStringLiteral("0110"));
-        pressWith(*f, "xg", {orderChangeRefusal});   // an audited order is not changed
+        {
+            TestDialogScript script;                 // an audited order is not changed
+            script.message(orderChangeRefusal);
+            QVERIFY(f->press(QStringLiteral("xg")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(script.log().first().icon, int(kIconError));
+        }
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
 
         QVERIFY(f->press(QStringLiteral("close")));
