@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolBar>
@@ -54,6 +55,8 @@ const ToolKey kToolKeys[] = {
     {"bc", "保存", "点击或按F6保存"},     {"fq", "放弃", "点击或按Ctrl+Q放弃"},
     {"", "", ""},
     {"shsh", "审核", ""},                {"shqs", "弃审", ""},
+    {"", "", ""},
+    {"close", "完成", ""},               {"cancel", "恢复", ""},
     {"", "", ""},
     {"first", "首张", ""}, {"prev", "上张", ""}, {"next", "下张", ""}, {"last", "末张", ""},
     {"", "", ""},
@@ -87,7 +90,7 @@ const StateButtons kStateButtons[] = {
     {"dy", true, false},    {"yl", true, false},    {"sz", true, false},
     {"xz", true, false},    {"xg", true, false},    {"sc", true, false},
     {"zh", false, true},    {"sh", false, true},    {"bc", false, true},    {"fq", false, true},
-    {"shsh", false, false}, {"shqs", false, false},
+    {"shsh", false, false}, {"shqs", false, false}, {"close", false, false}, {"cancel", false, false},
     {"first", true, false}, {"prev", true, false},  {"next", true, false},  {"last", true, false},
     {"bz", true, true},     {"fh", true, true},
 };
@@ -101,6 +104,8 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     : QDialog(parent), frame_(frame), options_(options), conn_(frame.sharedConnection())
 {
     setObjectName(QStringLiteral("DocumentEntryForm"));
+    if (options_.closeRightKey.isEmpty())
+        options_.hiddenKeys << QStringLiteral("close") << QStringLiteral("cancel");
     buildToolbar();
 
     headerArea_ = new QWidget(this);
@@ -130,6 +135,11 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     // that colour; a change made by the code never does.
     connect(optBlue_, &QRadioButton::clicked, this, [this] { switchColour(false); });
     connect(optRed_, &QRadioButton::clicked, this, [this] { switchColour(true); });
+
+    if (options_.notesHeight > 0) {
+        notes_ = new QPlainTextEdit(this);
+        notes_->setObjectName(QStringLiteral("Text1"));
+    }
 
     sums_ = new Grid(this);
     sums_->setObjectName(QStringLiteral("HjGrid"));
@@ -323,7 +333,8 @@ void DocumentEntryForm::load()
     };
 
     lines_->load(design_.gridCode);
-    ShowStockColumns(conn, *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
+    if (options_.stockLines)
+        ShowStockColumns(conn, *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
     layoutWidgets();
     lines_->clearLines();
 }
@@ -346,7 +357,10 @@ void DocumentEntryForm::layoutWidgets()
     optBlue_->move(width() - optBlue_->width() - optRed_->width() - 24, 4);
     optRed_->move(width() - optRed_->width() - 12, 4);
     const int gridTop = headerArea_->geometry().bottom() + 4;
-    lines_->setGeometry(4, gridTop, width() - 8, std::max(60, height() - gridTop - 4));
+    const int notes = notes_ ? twipsToPixels(options_.notesHeight) : 0;
+    lines_->setGeometry(4, gridTop, width() - 8, std::max(60, height() - gridTop - 4 - notes));
+    if (notes_)
+        notes_->setGeometry(4, lines_->geometry().bottom() + 4, width() - 8, std::max(20, notes - 4));
     if (lines_->rows() > lines_->fixedRows())
         lines_->ensureRows();   // as many blank rows as the new height shows
     lines_->placeSumGrid();
@@ -371,8 +385,7 @@ void DocumentEntryForm::openByMode(const DocumentOpening& opening)
     listCondition_ = opening.condition;
     listValues_ = opening.values;
     if (openMode_ == QLatin1String("1")) {
-        ids_ = readIds(options_.entryIdQuery,
-                       {options_.billCode, frame_.login().OperatorCode, frame_.login().LoginDate});
+        ids_ = readIds(options_.entryIdQuery, entryIdParams());
         pos_ = 0;
         NewDocument();
         if (state_ == State::New)
@@ -382,8 +395,8 @@ void DocumentEntryForm::openByMode(const DocumentOpening& opening)
         SetToolbarState(QStringLiteral("10"));
         reloadIdList(opening.id);
     } else if (openMode_ == QLatin1String("3")) {
-        for (const char* k : {"xz", "xg", "sc", "zh", "sh", "bc", "fq", "shsh", "shqs", "first", "prev", "next",
-                              "last"})
+        for (const char* k : {"xz", "xg", "sc", "zh", "sh", "bc", "fq", "shsh", "shqs", "close", "cancel", "first",
+                              "prev", "next", "last"})
             actions_.value(QString::fromLatin1(k))->setEnabled(false);
         showSaved(opening.id);
         state_ = State::Browse;
@@ -448,6 +461,29 @@ DocumentFormOptions::BaseDataNeed units()
 
 } // namespace stockneeds
 
+QVariantList DocumentEntryForm::entryIdParams() const
+{
+    using V = DocumentFormOptions::EntryValue;
+    QVariantList values;
+    for (const V v : options_.entryIdValues) {
+        switch (v) {
+        case V::BillCode:
+            values << options_.billCode;
+            break;
+        case V::OperatorCode:
+            values << frame_.login().OperatorCode;
+            break;
+        case V::LoginDate:
+            values << frame_.login().LoginDate;
+            break;
+        case V::RoleCode:
+            values << frame_.login().RoleCode;
+            break;
+        }
+    }
+    return values;
+}
+
 QVector<qint64> DocumentEntryForm::readIds(const QString& sql, const QVariantList& values)
 {
     QVector<qint64> ids;
@@ -462,8 +498,7 @@ QVector<qint64> DocumentEntryForm::readIds(const QString& sql, const QVariantLis
 void DocumentEntryForm::reloadIdList(qint64 id)
 {
     if (openMode_ == QLatin1String("1")) {
-        ids_ = readIds(options_.entryIdQuery,
-                       {options_.billCode, frame_.login().OperatorCode, frame_.login().LoginDate});
+        ids_ = readIds(options_.entryIdQuery, entryIdParams());
     } else if (openMode_ == QLatin1String("2")) {
         const QString condition = listCondition_.trimmed().isEmpty() ? QStringLiteral("1 = 1") : listCondition_;
         ids_ = readIds(options_.listIdQuery.arg(condition), listValues_);
@@ -518,8 +553,13 @@ void DocumentEntryForm::SetAuditButtons()
         return;
     const bool made = !header_->text(options_.makerBox).trimmed().isEmpty();
     const bool checked = !header_->text(options_.auditorBox).trimmed().isEmpty();
+    const bool closes = !options_.closeRightKey.isEmpty();
+    const bool closed = closes && header_->hasBox(options_.closerBox)
+                        && !header_->text(options_.closerBox).trimmed().isEmpty();
     actions_.value(QStringLiteral("shsh"))->setEnabled(made && !checked);
-    actions_.value(QStringLiteral("shqs"))->setEnabled(made && checked);
+    actions_.value(QStringLiteral("shqs"))->setEnabled(made && checked && !closed);
+    actions_.value(QStringLiteral("close"))->setEnabled(closes && made && checked && !closed);
+    actions_.value(QStringLiteral("cancel"))->setEnabled(closes && made && checked && closed);
 }
 
 void DocumentEntryForm::SetHeaderBoxesEnabled(bool enabled)
@@ -637,7 +677,8 @@ void DocumentEntryForm::NewDocument()
         return;
     state_ = State::New;
     SetToolbarState(QStringLiteral("20"));
-    ShowStockColumns(connection(), *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
+    if (options_.stockLines)
+        ShowStockColumns(connection(), *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
     documentId_ = 0;
     clearHeader();
     if (options_.makerBox >= 0 && header_->hasBox(options_.makerBox))
@@ -664,7 +705,7 @@ void DocumentEntryForm::ModifyDocument()
         return;
     const QString refusal = changeRefusal(documentId_);
     if (!refusal.isEmpty()) {
-        frame_.ShowMsg(refusal, kMsgOk, kIconInformation, this);
+        frame_.ShowMsg(refusal, kMsgOk, options_.changeRefusalIsError ? kIconError : kIconInformation, this);
         showSaved(documentId_);   // as stored now: another workstation may have audited it
         return;
     }
@@ -699,7 +740,7 @@ void DocumentEntryForm::DeleteDocument()
         return;
     const QString refusal = changeRefusal(documentId_);
     if (!refusal.isEmpty()) {
-        frame_.ShowMsg(refusal, kMsgOk, kIconInformation, this);
+        frame_.ShowMsg(refusal, kMsgOk, options_.changeRefusalIsError ? kIconError : kIconInformation, this);
         showSaved(documentId_);   // as stored now: another workstation may have audited it
         return;
     }
@@ -833,17 +874,27 @@ bool DocumentEntryForm::SaveDocument()
 
 void DocumentEntryForm::AuditDocument()
 {
-    changeAuditState([this](qint64 id) { return auditDocument(id); });
+    changeAuditState(options_.checkRightKey, [this](qint64 id) { return auditDocument(id); });
 }
 
 void DocumentEntryForm::UnauditDocument()
 {
-    changeAuditState([this](qint64 id) { return unauditDocument(id); });
+    changeAuditState(options_.checkRightKey, [this](qint64 id) { return unauditDocument(id); });
 }
 
-void DocumentEntryForm::changeAuditState(const std::function<DocumentResult(qint64)>& change)
+void DocumentEntryForm::CloseDocument()
 {
-    if (!checkRight(options_.checkRightKey) || documentId_ == 0)
+    changeAuditState(options_.closeRightKey, [this](qint64 id) { return closeDocument(id); });
+}
+
+void DocumentEntryForm::ReopenDocument()
+{
+    changeAuditState(options_.closeRightKey, [this](qint64 id) { return reopenDocument(id); });
+}
+
+void DocumentEntryForm::changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change)
+{
+    if (!checkRight(rightKey) || documentId_ == 0)
         return;
     DocumentResult r;
     try {
@@ -988,9 +1039,9 @@ void DocumentEntryForm::runKey(const QString& key)
 void DocumentEntryForm::runCommand(const QString& key)
 {
     if (key == QLatin1String("yl"))
-        PrintDocument(false);
+        printRequested(false);
     else if (key == QLatin1String("dy"))
-        PrintDocument(true);
+        printRequested(true);
     else if (key == QLatin1String("sz")) {
         DY_Dyymsz setup(&connection(), design_.printCode, PrintProfile::of(frame_), this);
         execModal(setup);
@@ -1015,6 +1066,10 @@ void DocumentEntryForm::runCommand(const QString& key)
         AuditDocument();
     else if (key == QLatin1String("shqs"))
         UnauditDocument();
+    else if (key == QLatin1String("close"))
+        CloseDocument();
+    else if (key == QLatin1String("cancel"))
+        ReopenDocument();
     else if (key == QLatin1String("first"))
         ShowFirstDocument();
     else if (key == QLatin1String("prev"))
@@ -1178,7 +1233,11 @@ void DocumentEntryForm::showHeaderFields(const Row& stored, std::span<const Stor
         QString text;
         switch (f.kind) {
         case StoredHeaderField::Text: text = stored.string(f.text).trimmed(); break;
-        case StoredHeaderField::Date: text = stored.date(f.text).toString(QStringLiteral("yyyy-MM-dd")); break;
+        case StoredHeaderField::Date:
+        case StoredHeaderField::DateOrEmpty:
+            if (!stored.isNull(f.text))
+                text = stored.date(f.text).toString(QStringLiteral("yyyy-MM-dd"));
+            break;
         case StoredHeaderField::Person: text = TextAfterLastDot(stored.string(f.text).trimmed()); break;
         }
         if (!h.hasBox(f.box))
@@ -1209,6 +1268,9 @@ int DocumentEntryForm::appendStoredLine(const Row& stored, std::span<const Store
         }
         setCell(row, QString::fromLatin1(f.key), text);
     }
+    grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
+    if (!options_.stockLines)
+        return row;
     if (stored.toBool("Ispcgl") && o.KF_Batch == 1)
         setCell(row, QStringLiteral("006"), stored.string("BatchNum").trimmed());
     if (stored.toBool("Isbzqgl") && o.KF_Quan == 1 && !stored.isNull("InvalidDate"))
@@ -1221,7 +1283,6 @@ int DocumentEntryForm::appendStoredLine(const Row& stored, std::span<const Store
         if (areas)
             grid.setTextMatrix(row, areaCol, stored.string("MAreaName").trimmed());
     }
-    grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
     return row;
 }
 

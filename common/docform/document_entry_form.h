@@ -24,7 +24,7 @@
 // Layout: xt_BillDesign (LoadBillDesign) gives size, caption, title and the
 // text group, grid and print codes. States: "1" browse ("10"), "2" new
 // ("20"), "3" modify ("30"); the toolbar keys are "dy" "sz" "yl" | "xz" "xg"
-// "sc" | "zh" "sh" | "bc" "fq" | "shsh" "shqs" | "first" "prev" "next"
+// "sc" | "zh" "sh" | "bc" "fq" | "shsh" "shqs" | "close" "cancel" | "first" "prev" "next"
 // "last" | "bz" "fh" (press(key) runs a key as a click does, when enabled).
 // Keys: Ctrl+P/D/Q/X, F5, F3, F6, Alt+C; Enter moves on through the boxes
 // below the enter limit; the apostrophe never reaches a field.
@@ -37,8 +37,8 @@
 // Every change of the stored document is the form's hook, which runs in one
 // transaction and answers with the refusal message or the error; the frame
 // checks the rights first (the edit right for new, modify and delete, the
-// check right for audit and unaudit), asks the questions, shows the
-// messages and moves between the states.
+// check right for audit and unaudit, the close right for close and reopen),
+// asks the questions, shows the messages and moves between the states.
 
 #include "common/layout/form_services.h"
 #include "common/layout/header_box_panel.h"
@@ -56,6 +56,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
 class QRadioButton;
 class QToolBar;
 
@@ -82,11 +83,28 @@ struct DocumentFormOptions
     // The ids of the documents to page through. The entry opening: the bill
     // code, the operator code and the login date are bound in this order.
     QString entryIdQuery;
+    // What the entry opening binds to the markers of entryIdQuery, in order (a document
+    // paged through by the maker's role binds the role code).
+    enum class EntryValue { BillCode, OperatorCode, LoginDate, RoleCode };
+    QVector<EntryValue> entryIdValues = {EntryValue::BillCode, EntryValue::OperatorCode, EntryValue::LoginDate};
     // The list opening: "%1" takes the list's condition (its values bound).
     QString listIdQuery;
     bool redBlue = true;              // the red/blue option pair
+    // The lines are stock lines: the layout's storage area, batch and expiry columns show as the
+    // warehouse options say, and a stored line fills them. A document of its own tables, whose
+    // columns mean other things, has none of that.
+    bool stockLines = true;
     int makerBox = 11;                // audit buttons: maker filled, auditor empty
     int auditorBox = 12;
+    // The close and reopen keys "close" (完成) and "cancel" (恢复) after audit and unaudit,
+    // checked under this right key (empty: the document has no such keys). With them an
+    // audited document (auditor filled) offers unaudit and close while the closer's box is
+    // empty, and only reopen once it is filled.
+    QString closeRightKey;
+    int closerBox = -1;
+    // A multi-line free text under the lines ("Text1", the document's terms), this many twips
+    // high (0: none); the form fills and reads it (notesBox()).
+    int notesHeight = 0;
     int firstBox = 0;                 // receives the focus on a new document
     int enterLimit = 15;              // Enter moves on below this TabIndex
     bool sharedLookupButton = true;
@@ -136,6 +154,8 @@ struct DocumentFormOptions
     // Set in the hand-over while a header box's lookup is open (the lookup
     // windows ask who opened them); empty: nothing set.
     QString lookupCaller;
+    // The refusal of changeRefusal (modify, delete) said with the error icon (else information).
+    bool changeRefusalIsError = false;
     QString deleteQuestion = QStringLiteral("请确认是否删除当前单据?");
     QString closeQuestion = QStringLiteral("单据尚未保存,是否退出?");
     QString printQuestion = QStringLiteral("请确认是否打印当前单据?");
@@ -209,7 +229,8 @@ struct DocumentResult
 // after the last dot) and the code of column `tag` in the box's tag.
 struct StoredHeaderField
 {
-    enum Kind { Text, Date, Person };
+    // Date leaves the box alone when the stored date is NULL; DateOrEmpty empties it.
+    enum Kind { Text, Date, Person, DateOrEmpty };
     int box;
     const char* text;
     const char* tag = nullptr;
@@ -279,6 +300,8 @@ public:
     QLabel* titleLabel() const { return title_; }
     QRadioButton* redOption() const { return optRed_; }
     QRadioButton* blueOption() const { return optBlue_; }
+    // The free text under the lines (null without the notesHeight option).
+    QPlainTextEdit* notesBox() const { return notes_; }
     QToolBar* toolbar() const { return toolbar_; }
     QAction* action(const QString& key) const { return actions_.value(key); }
     const BillDesign& design() const { return design_; }
@@ -308,6 +331,8 @@ public:
     bool SaveDocument();
     void AuditDocument();
     void UnauditDocument();
+    void CloseDocument();
+    void ReopenDocument();
     void ShowFirstDocument();
     void ShowPreviousDocument();
     void ShowNextDocument();
@@ -351,6 +376,11 @@ protected:
     virtual DocumentResult deleteDocument(qint64 id) = 0;
     virtual DocumentResult auditDocument(qint64 id) { Q_UNUSED(id); return DocumentResult::refused({}); }
     virtual DocumentResult unauditDocument(qint64 id) { Q_UNUSED(id); return DocumentResult::refused({}); }
+    virtual DocumentResult closeDocument(qint64 id) { Q_UNUSED(id); return DocumentResult::refused({}); }
+    virtual DocumentResult reopenDocument(qint64 id) { Q_UNUSED(id); return DocumentResult::refused({}); }
+    // The print ("dy") and preview ("yl") keys: the bill print of the document shown by
+    // default; a document with a report of its own prints that.
+    virtual void printRequested(bool printNow) { PrintDocument(printNow); }
     // The line grid's checks: a changed cell when it is left, a line when its
     // row is left (and before save, print and preview).
     virtual bool checkCell(int row, int col) { Q_UNUSED(row); Q_UNUSED(col); return true; }
@@ -474,7 +504,8 @@ private:
     void sayMissingBaseData();
     // Audit or unaudit of the shown document through `change`: the right checked, a refusal or
     // failure said, the document shown again after a change.
-    void changeAuditState(const std::function<DocumentResult(qint64)>& change);
+    void changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change);
+    QVariantList entryIdParams() const;
     void openByMode(const DocumentOpening& opening);
     // After a write refused because another workstation was first: the browse state with the
     // document as stored now, or, when it was deleted, the next one (as after a delete).
@@ -507,6 +538,7 @@ private:
     QRadioButton* optRed_ = nullptr;
     QRadioButton* optBlue_ = nullptr;
     QWidget* headerArea_ = nullptr;
+    QPlainTextEdit* notes_ = nullptr;
 
     State state_ = State::Browse;
     QString openMode_;

@@ -28,6 +28,7 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/retry.h"
 
+#include "common/docstate/document_state.h"
 #include "common/frame/stock_options.h"
 
 #include <QByteArray>
@@ -61,12 +62,6 @@ enum class StockAuditResult {
 // in a position kept by batch while KF_Batch is on; nothing below zero without KF_Allow.
 NegativeStock unauditStockRule(const StockOptions &options);
 
-// What a workstation is told when another one changed the document first; the window then
-// shows the document as it is stored now.
-inline const QString alreadyAuditedText = QStringLiteral("该单据已被审核,不能重复审核!");
-inline const QString noLongerAuditedText = QStringLiteral("该单据已被弃审,不再是审核状态!");
-inline const QString documentDeletedText = QStringLiteral("该单据已被删除!");
-inline const QString documentChangedText = QStringLiteral("该单据已被修改,请查看修改后的单据!");
 
 // The tables a stored state is read from: a stock document's (Gy_InOutMain / Gy_InOutSub) or
 // a stock count's (Kf_InventoryMain / Kf_InventorySub).

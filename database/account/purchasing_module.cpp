@@ -57,17 +57,218 @@ Table cgInvoiceSub()
         .primaryKey({"InvoiceMainID", "InvoiceSubID"});
 }
 
+// Purchase orders (bill code 1102). The entry form writes the columns of its header boxes; the
+// further columns are the order's conditions that the list and the receipt notices read, left at
+// their defaults by the form. Checker (audited) and CloseMan (closed) are the order's state:
+// empty while not in that state.
+Table cgOrderFormMain()
+{
+    return Table("Cg_OrderFormMain")
+        .integer("OrderFormMainID").notNull()
+        .varchar("OrderFormNum", 30)
+        .date("OrderFormDate")
+        .varchar("SupplierCode", 20)
+        .varchar("PersonCode", 20)
+        .varchar("DeptCode", 20)
+        .nvarchar("ArriveAddress", 100)
+        .nvarchar("Remark", 200)
+        .nvarchar("Maker", 60)
+        .nvarchar("Checker", 60).defaultValue(QStringLiteral(""))
+        .nvarchar("CloseMan", 60).defaultValue(QStringLiteral(""))
+        .date("ConsignmentDate")
+        .nvarchar("lxr", 30)
+        .nvarchar("fhone", 30)
+        .nvarchar("fax", 30)
+        .date("makeDate")
+        .smallint("KjYear")
+        .smallint("Period")
+        .text("dremark")
+        .varchar("ForeignCurrCode", 10)
+        .varchar("OrderTypeCode", 20)
+        .varchar("PayCode", 20)
+        .varchar("ProjectCode", 30)
+        .varchar("PurSortCode", 20)
+        .varchar("TransferWayCode", 20)
+        .varchar("PurPlanMainID", 20)
+        .varchar("PurPlanNum", 30)
+        .varchar("OldOrderNum", 30)
+        .varchar("CompactMainID", 20)
+        .varchar("CompactNum", 30)
+        .primaryKey({"OrderFormMainID"})
+        .index({"OrderFormNum"}, true)
+        .index({"OrderFormDate"});
+}
+
+// Order lines, numbered from 1 in the order's grid order. AddupArriveQuan is what receipt
+// notices have noted of the line so far.
+Table cgOrderFormSub()
+{
+    return Table("Cg_OrderFormSub")
+        .integer("OrderFormMainID").notNull().references("Cg_OrderFormMain", "OrderFormMainID")
+        .integer("OrderFormSubID").notNull()
+        .varchar("MNumber", 30).notNull().references("Gy_Material", "MNumber")
+        .decimal("Quantity", 18, 6).defaultValue(0)
+        .decimal("PriceYb", 18, 6).defaultValue(0)
+        .decimal("MoneyYb", 18, 2).defaultValue(0)
+        .nvarchar("OverdueCause", 100)
+        .varchar("CheckType", 2)
+        .smallint("IsFew").defaultValue(0)
+        .decimal("AddupArriveQuan", 18, 6).notNull().defaultValue(0)
+        .primaryKey({"OrderFormMainID", "OrderFormSubID"})
+        .index({"MNumber"});
+}
+
 QVector<Table> tables()
 {
     QVector<Table> t;
     t.append(cgInvoiceMain());
     t.append(cgInvoiceSub());
+    t.append(cgOrderFormMain());
+    t.append(cgOrderFormSub());
     return t;
 }
 
 QVector<ViewDef> views()
 {
-    return {};
+    return {
+        // One row per order line with the order's header and the names of its codes.
+        {QStringLiteral("Cg_V_OrderForm"),
+         QStringLiteral(
+             "SELECT m.OrderFormMainID, m.OrderFormNum, m.OrderFormDate, m.SupplierCode, sp.suppliername AS SupplierName, "
+             "m.PersonCode, p.PersonName, m.DeptCode, d.DeptName, m.ArriveAddress, m.Remark, "
+             "COALESCE(m.Maker, '') AS Maker, COALESCE(m.Checker, '') AS Checker, COALESCE(m.CloseMan, '') AS CloseMan, "
+             "m.ConsignmentDate, m.lxr, m.fhone, m.fax, m.makeDate, m.KjYear, m.Period, m.dremark, "
+             "m.ForeignCurrCode, m.OrderTypeCode, m.PayCode, m.ProjectCode, "
+             "pj.PrjName AS prjname, m.PurSortCode, m.TransferWayCode, tw.TransferWayName, m.PurPlanMainID, "
+             "m.PurPlanNum, m.OldOrderNum, m.CompactMainID, m.CompactNum, "
+             "s.OrderFormSubID, s.MNumber, mt.MName, mt.model AS Model, mt.primaryunitname AS PrimaryUnitName, "
+             "mt.purunitname AS PurUnitName, s.Quantity, s.PriceYb, s.MoneyYb, s.OverdueCause, s.CheckType, "
+             "s.IsFew, s.AddupArriveQuan "
+             "FROM Cg_OrderFormMain m JOIN Cg_OrderFormSub s ON s.OrderFormMainID = m.OrderFormMainID "
+             "LEFT JOIN Gy_Material mt ON mt.MNumber = s.MNumber "
+             "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = m.SupplierCode "
+             "LEFT JOIN Gy_Person p ON p.PersonCode = m.PersonCode "
+             "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
+             "LEFT JOIN Gy_Project pj ON pj.PrjCode = m.ProjectCode "
+             "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = m.TransferWayCode")},
+        // The purchasable materials with each of their auxiliary units (one row per unit, the
+        // default unit with defaultflag 1); a material without units has one row, defaultflag 1.
+        {QStringLiteral("cg_v_Material"),
+         QStringLiteral(
+             "SELECT m.MNumber, m.MName, m.model AS Model, m.purunitname AS PurUnitName, m.stopflag AS STOPFLAG, "
+             "m.ispurchase AS IsPurchase, CASE WHEN u.mnumber IS NULL THEN 1 ELSE u.DefaultFlag END AS defaultflag, "
+             "m.checktype AS CheckType, m.isfew AS IsFew, m.IsDevChk AS isdevchk, m.ispcgl AS Ispcgl, "
+             "u.AssiUnitName, u.AssiUnitCode AS assiunitcode, u.ConverRate1, u.ConverRate2 "
+             "FROM Gy_Material m LEFT JOIN Gy_UnitConver u ON u.mnumber = m.MNumber")},
+    };
+}
+
+// The purchase order window's layout: its bill design, header boxes 0-13 (the save writes each
+// into its column, so the indexes are fixed) and its line grid, whose columns "001"-"008" stand
+// from BeginCol 13 with the line's rate split in the hidden columns 1-4.
+void seedOrderLayout(Connection &conn)
+{
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1102', ?, ?, '11', 9000, 13200, 'Cg_OrderInput', "
+              "'Cg_OrderInput', 'Cg_OrderInput')",
+              {QStringLiteral("采购订单"), QStringLiteral("采购订单")});
+    pageSetup(conn, "Cg_OrderInput", "采购订单");
+
+    lookupOnce(conn, "Cg_MaterialHelp", "采购物料参照",
+               QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE stopflag = 0 AND ispurchase = 1 "
+                              "AND (MNumber LIKE @ OR MName LIKE @) ORDER BY MNumber"),
+               {{"001", "物料编码", "MNumber", 1500}, {"002", "物料名称", "MName", 2500}});
+    lookupOnce(conn, "Cg_SupplierHelp", "供应商参照",
+               QStringLiteral("SELECT suppliercode, suppliername FROM Gy_Supplier "
+                              "WHERE suppliercode LIKE @ OR suppliername LIKE @ ORDER BY suppliercode"),
+               {{"001", "供应商编码", "suppliercode", 1500}, {"002", "供应商名称", "suppliername", 2500}});
+
+    struct Box
+    {
+        int index;
+        const char *caption;
+        int column, row;
+        int enabled;
+        int dataType;        // 7 a date
+        int length;
+        int notAllowEmpty;
+        const char *check = nullptr;
+        const char *codeField = nullptr;
+        const char *nameField = nullptr;
+        const char *error = nullptr;
+        const char *lookup = nullptr;
+    };
+    const int columns[] = {1100, 5300, 9500};
+    const Box boxes[] = {
+        {1, "订单号", 0, 0, 0, 0, 30, 0},
+        {0, "订购日期", 1, 0, 1, 7, 10, 1},
+        {13, "制单日期", 2, 0, 1, 7, 10, 0},
+        {2, "供应商", 0, 1, 1, 0, 100, 0,
+         "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+         "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
+        {3, "采购员", 1, 1, 1, 0, 30, 0,
+         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
+         "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"},
+        {9, "交货日期", 2, 1, 1, 7, 10, 0},
+        {10, "联系人", 0, 2, 1, 0, 30, 0},
+        {11, "电话", 1, 2, 1, 0, 30, 0},
+        {12, "传真", 2, 2, 1, 0, 30, 0},
+        {4, "交货地点", 0, 3, 1, 0, 100, 0},
+        {5, "备注", 1, 3, 1, 0, 200, 0},
+        {6, "制单人", 0, 4, 0, 0, 30, 0},
+        {7, "审核人", 1, 4, 0, 0, 30, 0},
+        {8, "完成人", 2, 4, 0, 0, 30, 0},
+    };
+    int tab = 0;
+    for (const Box &b : boxes) {
+        const bool date = b.dataType == 7;
+        textBox(conn, QStringLiteral("Cg_OrderInput"),
+                {.index = b.index, .caption = b.caption, .enabled = b.enabled, .tabIndex = tab++,
+                 .left = columns[b.column], .top = 1100 + b.row * 360, .width = 2600, .height = 300,
+                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = date ? 2 : (b.check ? 1 : 0), .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField), .showCodeName = b.check ? 1 : 0});
+    }
+
+    const QString grid = QStringLiteral("Cg_OrderInput");
+    gridSettings(conn, grid, {.beginCol = 13, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
+    struct Column
+    {
+        const char *key;
+        const char *title;
+        const char *field;
+        int width;
+        int edit;
+        int dataType;        // 8 amount, 9 quantity, 10 price
+        int sum;
+        int notAllowEmpty;
+        const char *emptyMessage = nullptr;
+    };
+    const Column lineColumns[] = {
+        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 1, "物料编码不能为空!"},
+        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0},
+        {"003", "规格型号", "Model", 1300, 0, 0, 0, 0},
+        {"004", "单位", "PrimaryUnitName", 800, 0, 0, 0, 0},
+        {"005", "数量", "Quantity", 1100, 1, 9, 1, 2, "数量不能为零!"},
+        {"006", "单价", "PriceYb", 1000, 1, 10, 0, 0},
+        {"007", "金额", "MoneyYb", 1200, 1, 8, 1, 0},
+        {"008", "延期原因", "OverdueCause", 1800, 1, 0, 0, 0},
+    };
+    int id = 1;
+    for (const Column &c : lineColumns) {
+        const bool number = c.dataType >= 8;
+        gridColumn(conn, grid,
+                   {.key = c.key, .id = id++, .title = c.title, .field = c.field, .width = c.width,
+                    .defaultWidth = c.width, .alignment = number ? kAlignRight : 0, .format = number,
+                    .dataType = c.dataType, .length = number ? 16 : 50, .edit = c.edit,
+                    .helpFlag = QByteArray(c.key) == "001", .helpCode = QByteArray(c.key) == "001"
+                                                                          ? QVariant(QStringLiteral("Cg_MaterialHelp"))
+                                                                          : QVariant(),
+                    .sum = c.sum, .zeroEmpty = number, .notAllowEmpty = c.notAllowEmpty,
+                    .emptyMessage = utf8OrNull(c.emptyMessage)});
+    }
 }
 
 void seed(Connection &conn, const TemplateOptions &)
@@ -91,6 +292,8 @@ void seed(Connection &conn, const TemplateOptions &)
     // The list's settings row leaves the row heights unset.
     listGrid(conn, help, {{"001", "采购员编码", "PersonCode", 1800}, {"002", "采购员名称", "PersonName", 1800}},
              {.fixRowHeight = QVariant(), .dataRowHeight = QVariant()});
+
+    seedOrderLayout(conn);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "libs/purchasing/cg_public.h"
 
 #include "libs/purchasing/opening_close.h"
+#include "libs/purchasing/orders/cg_order_input.h"
 
 namespace qorv::buyvale {
 
@@ -54,6 +55,12 @@ SectionDispatcher& cgPublicDispatcher()
     static SectionDispatcher* dispatcher = [] {
         auto* d = new SectionDispatcher(buyvaleFrame());   // lives as long as the library
         addFunctionTable(*d, functionTable());
+        // The purchase order opens on the hand-over's mode ("1": a new order).
+        d->setWindow(QStringLiteral("Cg_orderinput"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new Cg_OrderInput(f);
+            w->openFromHandOver();
+            return w;
+        });
         return d;
     }();
     return *dispatcher;

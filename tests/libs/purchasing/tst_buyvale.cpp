@@ -101,7 +101,8 @@ private slots:
     // class identifier: a function refused shows the refusal and logs
     // nothing; granted, it logs "进入" under the right it checks and, its
     // window not being built, ends in the not-finished message without a
-    // "完成" row. A right key of the tree is no function: it only logs "完成".
+    // "完成" row (the purchase order's window is built: it opens). A right key
+    // of the tree is no function: it only logs "完成".
     void sectionTreeWalk_data()
     {
         QTest::addColumn<QString>("key");
@@ -142,6 +143,17 @@ private slots:
         QVERIFY2(created, qPrintable(created.error));
         QCOMPARE(created.library, QStringLiteral("Buyvale"));
         TestDialogScript script;
+        if (granted && key == QLatin1String("Cg_orderinput")) {
+            // The purchase order opens on a new order (its right checked and logged again);
+            // closing it unsaved asks first; the function then ends complete.
+            script.form(QStringLiteral("Cg_OrderInput"), [](QWidget& w) { w.close(); });
+            script.message(QStringLiteral("单据尚未保存,是否退出?"));
+            created.instance->Zxxymk(key);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            const QString entered = QStringLiteral("001|%1|采购系统|进入").arg(gnms(rightsKey));
+            QCOMPARE(logRows(), (QStringList{entered, entered, QStringLiteral("001|%1|采购系统|完成").arg(gnms(key))}));
+            return;
+        }
         if (function)
             script.message(granted ? kNotFinished : kRefused);
         created.instance->Zxxymk(key);

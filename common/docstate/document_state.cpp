@@ -1,0 +1,87 @@
+#include "common/docstate/document_state.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/db/transaction.h"
+
+namespace qorv {
+
+namespace {
+
+QString filledTerm(const QString &column, bool filled)
+{
+    return QStringLiteral("TRIM(COALESCE(%1, '')) %2 ''").arg(column, filled ? QStringLiteral("<>") : QStringLiteral("="));
+}
+
+bool filledIn(const Row &row, const QString &column)
+{
+    return !row.string(column).trimmed().isEmpty();
+}
+
+} // namespace
+
+StateTransition StateTransition::setting(const QString &column, const QString &value, const QString &alreadyMessage)
+{
+    StateTransition t;
+    t.column = column;
+    t.set = true;
+    t.value = value;
+    t.alreadyMessage = alreadyMessage;
+    return t;
+}
+
+StateTransition StateTransition::clearing(const QString &column, const QString &alreadyMessage)
+{
+    StateTransition t;
+    t.column = column;
+    t.set = false;
+    t.alreadyMessage = alreadyMessage;
+    return t;
+}
+
+StateResult changeDocumentState(Connection &conn, const DocumentStateTable &table, const StateTransition &change,
+                                qint64 id)
+{
+    // The update's condition: the column not yet in the target state, the other columns as required.
+    QStringList where{QStringLiteral("%1 = ?").arg(table.idColumn), filledTerm(change.column, !change.set)};
+    for (const StateCondition &c : change.conditions)
+        where << filledTerm(c.column, c.filled);
+    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                               .arg(table.header, change.column, where.join(QStringLiteral(" AND ")));
+
+    return withRetry(
+        conn,
+        [&]() -> StateResult {
+            Transaction tx(conn);
+            const int changed = conn.exec(update, {change.set ? change.value.trimmed() : QString(), id});
+            if (changed == 0) {
+                // Why not: read inside the same transaction.
+                QStringList columns{change.column};
+                for (const StateCondition &c : change.conditions)
+                    columns << c.column;
+                const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                    .arg(columns.join(QStringLiteral(", ")), table.header, table.idColumn),
+                                                {id});
+                if (rs.isEmpty())
+                    return {StateResult::Missing, documentDeletedText};
+                const Row row = rs.first();
+                if (filledIn(row, change.column) == change.set)
+                    return {StateResult::Refused, change.alreadyMessage};
+                for (const StateCondition &c : change.conditions)
+                    if (filledIn(row, c.column) != c.filled)
+                        return {StateResult::Refused, c.refusal};
+                return {StateResult::Refused, change.alreadyMessage};
+            }
+            // The header row is locked by the update now: later documents are tested against it.
+            for (const LaterDocument &later : change.laterDocuments)
+                if (!conn.query(later.query, {id}, 1).isEmpty())
+                    return {StateResult::Refused, later.message};
+            if (change.steps)
+                change.steps(conn, id);
+            tx.commit();
+            return {};
+        },
+        change.retry);
+}
+
+} // namespace qorv

@@ -1,0 +1,160 @@
+#include "common/docstate/own_document.h"
+
+#include "common/numbering/numbering.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/db/retry.h"
+#include "platform/db/transaction.h"
+
+namespace qorv {
+
+namespace {
+
+// The terms "every state column empty".
+QString stateEmpty(const OwnDocumentTables &t)
+{
+    QStringList terms;
+    for (const QString &c : t.stateColumns)
+        terms << QStringLiteral("TRIM(COALESCE(%1, '')) = ''").arg(c);
+    return terms.isEmpty() ? QStringLiteral("1 = 1") : terms.join(QStringLiteral(" AND "));
+}
+
+// A value the column cannot hold: too long, too large, not a number.
+bool doesNotFit(const DbError &e)
+{
+    const QString code = e.nativeCode();
+    return e.kind() == DbError::ValueTooLong || code == QLatin1String("22003") || code == QLatin1String("22P02")
+           || code == QLatin1String("22001");
+}
+
+struct LineFailure
+{
+    int line;
+    DbError error;
+};
+
+void insertRow(Connection &conn, const QString &table, const ColumnValues &values)
+{
+    QStringList names, marks;
+    QVariantList params;
+    for (const auto &[name, value] : values) {
+        names << name;
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+              params);
+}
+
+} // namespace
+
+OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnDocument &doc)
+{
+    try {
+        return withRetry(conn, [&]() -> OwnSaveResult {
+            Transaction tx(conn);
+            qint64 id = doc.id;
+            QString number = doc.number;
+            if (id == 0) {
+                number = NextBillNumber(conn, t.billCode, true, 0, 0, QString());
+                id = NextBillId(conn, t.billCode);
+                if (id == 0)
+                    throw DbError(DbError::Other, QStringLiteral("bill code %1 has no numbering rule").arg(t.billCode));
+                ColumnValues row{{t.idColumn, id}, {t.numberColumn, number}};
+                row += doc.header;
+                for (const QString &c : t.stateColumns)
+                    row.append({c, QString()});
+                insertRow(conn, t.header, row);
+            } else {
+                // One conditional update: rewritten only while no state is set.
+                QStringList sets;
+                QVariantList params;
+                for (const auto &[name, value] : doc.header) {
+                    sets << name + QStringLiteral(" = ?");
+                    params << value;
+                }
+                for (const QString &c : t.stateColumns) {
+                    sets << c + QStringLiteral(" = ?");
+                    params << QString();
+                }
+                params << id;
+                const int changed = conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
+                                                  .arg(t.header, sets.join(QStringLiteral(", ")), t.idColumn, stateEmpty(t)),
+                                              params);
+                if (changed == 0) {
+                    const bool exists = !conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(t.idColumn, t.header),
+                                                    {id}, 1)
+                                             .isEmpty();
+                    return exists ? OwnSaveResult{OwnSaveResult::Refused, t.changeRefusal, 0}
+                                  : OwnSaveResult{OwnSaveResult::Gone, QString(), 0};
+                }
+                number = conn.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.numberColumn, t.header, t.idColumn),
+                                     {id})
+                             .toString()
+                             .trimmed();
+                conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
+            }
+            for (int n = 0; n < doc.lines.size(); ++n) {
+                ColumnValues row{{t.idColumn, id}, {t.lineNumberColumn, n + 1}};
+                row += doc.lines.at(n);
+                try {
+                    insertRow(conn, t.lines, row);
+                } catch (const DbError &e) {
+                    if (doesNotFit(e))
+                        throw LineFailure{n + 1, e};
+                    throw;
+                }
+            }
+            tx.commit();
+            doc.id = id;
+            doc.number = number;
+            return {};
+        });
+    } catch (const LineFailure &f) {
+        return {OwnSaveResult::TooLarge, f.error.text(), f.line};
+    } catch (const DbError &e) {
+        if (doesNotFit(e))
+            return {OwnSaveResult::TooLarge, e.text(), 0};
+        throw;
+    }
+}
+
+OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &t, qint64 id)
+{
+    return withRetry(conn, [&]() -> OwnDeleteResult {
+        Transaction tx(conn);
+        // The header locked, its state tested, then lines and header go together.
+        QStringList columns{t.idColumn};
+        columns += t.stateColumns;
+        const RecordSet rs = conn.lockForUpdate(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QStringLiteral(", ")), t.header, t.idColumn),
+            {id});
+        if (!rs.isEmpty()) {
+            for (const QString &c : t.stateColumns)
+                if (!rs.first().string(c).trimmed().isEmpty())
+                    return {false, t.changeRefusal};
+        }
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.header, t.idColumn), {id});
+        tx.commit();
+        return {};
+    });
+}
+
+RecordSet loadOwnDocument(Connection &conn, const OwnDocumentTables &t, const QString &view, qint64 id)
+{
+    return conn.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(view, t.idColumn, t.lineNumberColumn),
+                      {id});
+}
+
+QString ownDocumentChangeRefusal(Connection &conn, const OwnDocumentTables &t, qint64 id)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND NOT (%4)").arg(t.idColumn, t.header, t.idColumn, stateEmpty(t)),
+        {id}, 1);
+    return rs.isEmpty() ? QString() : t.changeRefusal;
+}
+
+} // namespace qorv

@@ -1,0 +1,87 @@
+#pragma once
+
+// The store of a document kept in tables of its own (a header table and a line table joined by
+// the header's id), the data layer every such document form shares: a save writes the header
+// and all lines in one transaction, with the number and the internal id of a new document
+// taken inside it (a rollback gives both back); a save over a stored document re-reads its
+// state in that transaction, as one conditional update, so a document another workstation
+// audited or closed meanwhile is not written over (and its state not silently undone); a
+// delete locks the header, tests its state and removes lines and header together.
+//
+//   qorv::OwnDocument doc;                              // id 0: a new document
+//   doc.header = {{"OrderFormDate", date}, {"Remark", remark}};
+//   doc.lines = {{{"MNumber", "M1"}, {"Quantity", 10.0}}};
+//   const qorv::OwnSaveResult r = qorv::saveOwnDocument(conn, orderTables(), doc);
+//   if (r.kind == qorv::OwnSaveResult::Saved) use(doc.id, doc.number);
+//
+// Table and column names are the suite's own identifiers, never typed text; every value is
+// bound.
+
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace qorv {
+
+class Connection;
+class RecordSet;
+
+struct OwnDocumentTables
+{
+    QString billCode;            // numbering rule of NextBillNumber and NextBillId
+    QString header;
+    QString lines;
+    QString idColumn;            // in both tables
+    QString numberColumn;        // the document number in the header
+    QString lineNumberColumn;    // the line's number, 1 for the first
+    // The state columns (audited, closed ...): written empty by a save; a document with any
+    // of them filled is neither rewritten nor deleted (`changeRefusal`).
+    QStringList stateColumns;
+    QString changeRefusal;
+};
+
+using ColumnValues = QVector<QPair<QString, QVariant>>;
+
+struct OwnDocument
+{
+    qint64 id = 0;               // 0: a new document; the save writes the id it took
+    QString number;              // the save writes the number it took
+    ColumnValues header;         // without id, number and state columns; a column left out keeps its value
+    QVector<ColumnValues> lines; // without the id and line number columns, in line order
+};
+
+struct OwnSaveResult
+{
+    enum Kind {
+        Saved,
+        Refused,                 // the stored document's state forbids the change (`message`)
+        Gone,                    // the stored document was deleted meanwhile; nothing written
+        TooLarge,                // a value does not fit its column; nothing written
+    } kind = Saved;
+    QString message;
+    int line = 0;                // TooLarge: the line (from 1) being written; 0 for the header
+};
+
+// Saves `doc` as a new or over the stored document; throws DbError after a rollback for any
+// other failure (a bill code without a numbering rule among them).
+OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &tables, OwnDocument &doc);
+
+struct OwnDeleteResult
+{
+    bool deleted = true;         // also when the document was gone already
+    QString message;             // refused: the state forbids it
+};
+
+// Deletes document `id` (lines, then header) in one transaction; throws DbError after a rollback.
+OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &tables, qint64 id);
+
+// The rows of `view` (one per line with the header's columns) of document `id`, in line order.
+RecordSet loadOwnDocument(Connection &conn, const OwnDocumentTables &tables, const QString &view, qint64 id);
+
+// The refusal of a change of stored document `id` by its state, empty when it may change (or
+// is gone); for the window's test before it starts a modify.
+QString ownDocumentChangeRefusal(Connection &conn, const OwnDocumentTables &tables, qint64 id);
+
+} // namespace qorv

@@ -1,0 +1,505 @@
+#include "libs/purchasing/orders/cg_order_input.h"
+
+#include "common/docform/line_amounts.h"
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/numbering/numbering.h"
+#include "common/print/stored_report.h"
+#include "common/stock/period_checks.h"
+#include "libs/purchasing/orders/order_report.h"
+#include "libs/purchasing/orders/purchase_order.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace qorv::buyvale {
+
+namespace {
+
+// The header boxes filled from a stored order (Cg_V_OrderForm).
+const StoredHeaderField kHeaderFields[] = {
+    {Cg_OrderInput::DateBox, "OrderFormDate", nullptr, StoredHeaderField::DateOrEmpty},
+    {Cg_OrderInput::NumberBox, "OrderFormNum"},
+    {Cg_OrderInput::SupplierBox, "SupplierName", "SupplierCode"},
+    {Cg_OrderInput::PersonBox, "PersonName", "PersonCode"},
+    {Cg_OrderInput::AddressBox, "ArriveAddress"},
+    {Cg_OrderInput::RemarkBox, "Remark"},
+    {Cg_OrderInput::MakerBox, "Maker", nullptr, StoredHeaderField::Person},
+    {Cg_OrderInput::CheckerBox, "Checker", nullptr, StoredHeaderField::Person},
+    {Cg_OrderInput::CloserBox, "CloseMan", nullptr, StoredHeaderField::Person},
+    {Cg_OrderInput::DeliveryBox, "ConsignmentDate", nullptr, StoredHeaderField::DateOrEmpty},
+    {Cg_OrderInput::ContactBox, "lxr"},
+    {Cg_OrderInput::PhoneBox, "fhone"},
+    {Cg_OrderInput::FaxBox, "fax"},
+    {Cg_OrderInput::MadeBox, "makeDate", nullptr, StoredHeaderField::DateOrEmpty},
+};
+
+const StoredLineField kLineFields[] = {
+    {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"005", "Quantity", StoredLineField::Always},        {"006", "PriceYb", StoredLineField::Always},
+    {"007", "MoneyYb", StoredLineField::Always},         {"008", "OverdueCause", StoredLineField::Always},
+};
+
+// The grid positions of the line's rate split, and the column emptied with the material.
+constexpr int kRateCol = 1, kNetPriceCol = 2, kNetAmountCol = 3, kRateAmountCol = 4, kMaterialExtraCol = 8;
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+QString lineNumberText(int n)
+{
+    return QStringLiteral("(第 ") + QString::number(n) + QStringLiteral(" 条单据分录)-");
+}
+
+} // namespace
+
+DocumentFormOptions Cg_OrderInput::orderOptions()
+{
+    DocumentFormOptions o;
+    o.billCode = QStringLiteral("1102");
+    o.editRightKey = QStringLiteral("Cg_orderinput_edit");
+    o.checkRightKey = QStringLiteral("Cg_orderinput_check");
+    o.closeRightKey = QStringLiteral("Cg_orderinput_close");
+    // The function tree's opening pages through the orders of the login date.
+    o.entryIdQuery = QStringLiteral("SELECT OrderFormMainID FROM Cg_OrderFormMain WHERE OrderFormDate = ? "
+                                    "ORDER BY OrderFormMainID");
+    o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
+    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.OrderFormMainID FROM Cg_V_OrderForm a WHERE %1 "
+                                   "ORDER BY a.OrderFormMainID");
+    o.redBlue = false;
+    o.stockLines = false;
+    o.makerBox = MakerBox;
+    o.auditorBox = CheckerBox;
+    o.closerBox = CloserBox;
+    o.firstBox = DateBox;
+    o.enterLimit = MadeBox + 1;
+    o.requiredHeaderBoxes = true;
+    o.numberBox = NumberBox;
+    o.changeRefusalIsError = true;
+    o.notesHeight = 1500;
+    // Page setup and preview have no action here: the print key opens the report's own preview.
+    o.hiddenKeys = {QStringLiteral("sz"), QStringLiteral("yl")};
+    o.deleteFailed = QStringLiteral("单据删除过程中出现未知错误,程序自动恢复保存前状态!");
+    o.saveFailed = QStringLiteral("保存过程中出现未知错误,程序自动恢复保存前状态!");
+    return o;
+}
+
+QString Cg_OrderInput::defaultTerms()
+{
+    static const char* const lines[] = {
+        "1、本订单请于二个工作日内回签，若未回签自动认为已经默认，贵公司于本订单若有疑问或不尽明了时，即向本公司查询。",
+        "2、如不能按期交货，须经我公司同意，未经我公司同意而延误交货所造成的损失由供方承担。",
+        "3、供货商所供之货品必须符合本公司之要求，或经本公司确认之样本为准。",
+        "4、请随货附带送货单，运送方式有供方自拟，费用由供方承担。",
+        "5、若供方所供货品有生产质量问题或不符合我公司要求，我公司有退货之权利，由此对我公司所造成的所有损失全部由供方",
+        "   承担。",
+        "6、货款结算方式：     ",
+        "7、月底结算货款时供方须提供增值税发票。",
+    };
+    QString text;
+    for (const char* l : lines)
+        text += QString::fromUtf8(l) + QStringLiteral("\r\n");
+    return text;
+}
+
+Cg_OrderInput::Cg_OrderInput(LibraryFrame& frame, QWidget* parent)
+    : DocumentEntryForm(frame, orderOptions(), parent)
+{
+    setObjectName(QStringLiteral("Cg_OrderInput"));
+    notesBox()->setPlainText(defaultTerms());
+}
+
+Cg_OrderInput::~Cg_OrderInput() = default;
+
+QString Cg_OrderInput::operatorName() const
+{
+    return TextAfterLastDot(frame().login().OperatorName);
+}
+
+// ------------------------------------------------------------------ a stored order
+
+bool Cg_OrderInput::showDocument(qint64 id)
+{
+    LineGrid& grid = lines();
+    const RecordSet rs = loadOwnDocument(connection(), orderTables(), QStringLiteral("Cg_V_OrderForm"), id);
+    grid.setRows(grid.fixedRows());
+    if (rs.isEmpty())
+        return false;
+    const Row first = rs.first();
+    showHeaderFields(first, kHeaderFields);
+    notesBox()->setPlainText(first.string("dremark"));
+    for (const Row& r : rs)
+        appendStoredLine(r, {}, kLineFields, false);
+    return true;
+}
+
+void Cg_OrderInput::fillNewDocument()
+{
+    HeaderBoxPanel& h = header();
+    const QString today = frame().login().LoginDate.toString(kDateFormat);
+    for (int box : {CheckerBox, CloserBox})
+        if (h.hasBox(box))
+            h.setText(box, QString());
+    if (h.hasBox(MadeBox))
+        h.setText(MadeBox, today);
+    // The number the save will take; not reserved, so two buyers may see the same.
+    if (h.hasBox(NumberBox))
+        h.setText(NumberBox, NextBillNumber(connection(), QStringLiteral("1102"), false, 0, 0, QString()));
+    if (h.hasBox(DateBox))
+        h.setText(DateBox, today);
+}
+
+void Cg_OrderInput::lockBoxesForModify()
+{
+    HeaderBoxPanel& h = header();
+    // Who changes the order becomes its maker when saving.
+    if (h.hasBox(MakerBox))
+        h.setText(MakerBox, operatorName());
+    for (int box : {NumberBox, MakerBox, CheckerBox, CloserBox})
+        if (h.hasBox(box))
+            h.box(box)->setEnabled(false);
+}
+
+QString Cg_OrderInput::changeRefusal(qint64 id)
+{
+    return ownDocumentChangeRefusal(connection(), orderTables(), id);
+}
+
+// ------------------------------------------------------------------ line checks
+
+bool Cg_OrderInput::CheckCell(int row, int col)
+{
+    LineGrid& g = lines();
+    if (row < g.fixedRows())
+        return true;
+    const QString key = g.layout().column(col).ColIndex;
+    const QString v = g.textMatrix(row, col).trimmed();
+
+    if (key == QLatin1String("001")) {
+        if (v.isEmpty()) {
+            for (const char* k : {"002", "003", "004"})
+                setCell(row, QString::fromLatin1(k), QString());
+            g.setTextMatrix(row, kRateCol, QString());
+            g.setTextMatrix(row, kMaterialExtraCol, QString());
+            return cellAccepted(row, col);
+        }
+        const QString sql = QStringLiteral("SELECT MNumber, MName, Model, PurUnitName FROM cg_v_Material "
+                                           "WHERE STOPFLAG = 0 AND (MNumber = ? OR MName = ?) AND IsPurchase = 1");
+        RecordSet rs = connection().query(sql + QStringLiteral(" AND defaultflag = 1 ORDER BY MNumber"), {v, v}, 1);
+        if (rs.isEmpty())
+            rs = connection().query(sql + QStringLiteral(" ORDER BY MNumber"), {v, v}, 1);
+        if (rs.isEmpty())
+            return fail(row, QStringLiteral("此物料编码不存在或不具备采购属性!"));
+        const Row m = rs.first();
+        const QString number = m.string("MNumber").trimmed();
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+            if (r != row && g.textMatrix(r, 0) == QLatin1String("*") && g.textMatrix(r, col).trimmed() == number)
+                return fail(row, QStringLiteral("在这张单据中，此物料编码已存在!"));
+        setCell(row, QStringLiteral("001"), number);
+        setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
+        setCell(row, QStringLiteral("003"), m.string("Model").trimmed());
+        setCell(row, QStringLiteral("004"), m.string("PurUnitName").trimmed());
+        RecalcLine(row, key);
+    } else if (key == QLatin1String("005")) {
+        if (!v.isEmpty() && !IsNumeric(v))
+            return fail(row, QStringLiteral("请输入数字!"));
+        RecalcLine(row, key);
+    } else if (key == QLatin1String("006") || key == QLatin1String("007")) {
+        if (!v.isEmpty() && !IsNumeric(v))
+            return fail(row, QStringLiteral("请输入数字!"));
+        const double value = Val(v);
+        g.setTextMatrix(row, col, numberText(value));
+        if (value < 0)
+            return fail(row, key == QLatin1String("006") ? QStringLiteral("单价不能小于零!")
+                                                         : QStringLiteral("金额不能小于零!"));
+        RecalcLine(row, key);
+    }
+    return cellAccepted(row, col);
+}
+
+void Cg_OrderInput::RecalcLine(int row, const QString& key)
+{
+    LineGrid& g = lines();
+    const NumberFormats n = frame().numbers();
+    const auto fa = [&](double x) { return amountText(x, n.AmountDecimals); };
+    const auto fp = [&](double x) { return priceOrQuantityText(x, n.PriceDecimals); };
+    const auto num = [&](const char* k) { return Val(cell(row, QString::fromLatin1(k))); };
+    const auto at = [&](int c) { return Val(g.textMatrix(row, c)); };
+    const auto put = [&](const char* k, const QString& t) { setCell(row, QString::fromLatin1(k), t); };
+    const auto empty = [&](std::initializer_list<const char*> keys, bool split) {
+        for (const char* k : keys)
+            put(k, QString());
+        if (split)
+            for (int c : {kNetPriceCol, kNetAmountCol, kRateAmountCol})
+                g.setTextMatrix(row, c, QString());
+    };
+    const double q = num("005"), p = num("006"), a = num("007"), r = at(kRateCol);
+    const double rate = 1 + r;
+    // The amount without the rate and the rate's amount, from the amount as written.
+    const auto splitAmount = [&] {
+        g.setTextMatrix(row, kNetAmountCol, fa(num("007") / rate));
+        g.setTextMatrix(row, kRateAmountCol, numberText(num("007") - at(kNetAmountCol)));
+    };
+    const auto split = [&] {
+        g.setTextMatrix(row, kNetPriceCol, fp(num("006") / rate));
+        splitAmount();
+    };
+
+    if (key == QLatin1String("005")) {
+        if (p * q != 0) {
+            put("007", fa(p * q));
+            splitAmount();
+        } else {
+            empty({"007"}, true);
+        }
+        if (g.findColumn(QStringLiteral("011")) >= 0 && num("011") != 0)
+            put("012", fp(num("013") / num("011") * q));
+    } else if (key == QLatin1String("006")) {
+        if (p == 0) {
+            empty({"006", "007"}, true);
+        } else if (q == 0) {
+            empty({"005", "006", "007"}, false);   // no price before a quantity
+        } else {
+            put("007", fa(p * q));
+            split();
+        }
+    } else if (key == QLatin1String("007")) {
+        if (q == 0) {
+            empty({"005", "006", "007"}, true);    // no amount before a quantity
+        } else if (a / q == 0) {
+            put("006", QString());
+        } else {
+            put("006", fp(a / q));
+            split();
+        }
+    } else if (key == QLatin1String("001")) {
+        if (p != 0)
+            g.setTextMatrix(row, kNetPriceCol, fp(p / rate));
+        if (a != 0) {
+            g.setTextMatrix(row, kNetAmountCol, fa(a / rate));
+            g.setTextMatrix(row, kRateAmountCol, numberText(a - at(kNetAmountCol)));
+        }
+    }
+}
+
+bool Cg_OrderInput::CheckRow(int row)
+{
+    if (!lineToCheck(row))
+        return true;
+    LineGrid& g = lines();
+    for (int c = g.beginCol(); c < g.cols(); ++c)
+        if (!g.colHidden(c) && !columnRuleHolds(row, c))
+            return false;
+    return true;
+}
+
+// The lines as the save checks them; false after the message, the cell selected.
+bool Cg_OrderInput::checkLines()
+{
+    LineGrid& g = lines();
+    const int first = g.fixedRows();
+    const int material = g.findColumn(QStringLiteral("001"));
+    const auto refuse = [&](int row, int col, const QString& message) {
+        frame().ShowMsg(message, kMsgOk, kIconError, this);
+        g.moveTo(row, col);
+        g.setFocus();
+        return false;
+    };
+    int row = first;
+    for (; row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
+        const QString prefix = lineNumberText(row - first + 1);
+        for (int c = g.beginCol(); c < g.cols(); ++c) {
+            if (g.colHidden(c))
+                continue;
+            const LayoutColumn& l = g.layout().column(c);
+            const QString t = g.textMatrix(row, c).trimmed();
+            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0))
+                return refuse(row, c, prefix + l.EmptyMessage);
+        }
+        const QString code = cell(row, QStringLiteral("001")).trimmed();
+        if (connection()
+                .query(QStringLiteral("SELECT MNumber FROM Gy_Material WHERE MNumber = ? AND ispurchase = 1"), {code}, 1)
+                .isEmpty())
+            return refuse(row, material, prefix + QStringLiteral("此物料编码不存在!"));
+        for (int other = first; other < g.rows() && g.textMatrix(other, 0) == QLatin1String("*"); ++other)
+            if (other != row && cell(other, QStringLiteral("001")).trimmed() == code)
+                return refuse(row, material,
+                              prefix + QStringLiteral("物料编码与第") + QString::number(other - first + 1)
+                                  + QStringLiteral("行分录物料编码重复!"));
+    }
+    if (row == first) {
+        frame().ShowMsg(QStringLiteral("单据分录行数不能为零!"), kMsgOk, kIconError, this);
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ writes
+
+DocumentResult Cg_OrderInput::saveDocument()
+{
+    HeaderBoxPanel& h = header();
+    int year = 0, period = 0;
+    if (CheckBillPeriod(frame(), h.text(DateBox), year, period, h.box(DateBox)->textField()))
+        return DocumentResult::refused({});
+    const std::optional<QDate> orderDate = parseDateText(h.text(DateBox).trimmed());
+    const std::optional<QDate> delivery = parseDateText(h.text(DeliveryBox).trimmed());
+    if (orderDate && delivery && *delivery < *orderDate) {
+        frame().ShowMsg(QStringLiteral("交货日期不能小于订购日期!"), kMsgOk, kIconError, this);
+        h.box(DeliveryBox)->textField()->setFocus();
+        return DocumentResult::refused({});
+    }
+    if (!checkLines())
+        return DocumentResult::refused({});
+
+    OwnDocument doc;
+    doc.id = state() == State::New ? 0 : documentId();
+    const auto text = [&](int box) { return h.text(box).trimmed(); };
+    doc.header = {{QStringLiteral("OrderFormDate"), orderDate ? QVariant(*orderDate) : QVariant()}};
+    // A code box without a code keeps the stored code.
+    if (!h.tag(SupplierBox).trimmed().isEmpty())
+        doc.header.append({QStringLiteral("SupplierCode"), h.tag(SupplierBox).trimmed()});
+    if (!h.tag(PersonBox).trimmed().isEmpty())
+        doc.header.append({QStringLiteral("PersonCode"), h.tag(PersonBox).trimmed()});
+    doc.header += ColumnValues{{QStringLiteral("ArriveAddress"), text(AddressBox)},
+                               {QStringLiteral("Remark"), text(RemarkBox)},
+                               {QStringLiteral("lxr"), text(ContactBox)},
+                               {QStringLiteral("fhone"), text(PhoneBox)},
+                               {QStringLiteral("fax"), text(FaxBox)},
+                               {QStringLiteral("KjYear"), year},
+                               {QStringLiteral("Period"), period},
+                               {QStringLiteral("Maker"), text(MakerBox)},
+                               {QStringLiteral("dremark"), notesBox()->toPlainText().trimmed()}};
+    if (delivery)
+        doc.header.append({QStringLiteral("ConsignmentDate"), *delivery});
+    const std::optional<QDate> made = parseDateText(text(MadeBox));
+    doc.header.append({QStringLiteral("makeDate"), made ? QVariant(*made) : QVariant()});
+
+    LineGrid& g = lines();
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
+        doc.lines.append({{QStringLiteral("MNumber"), cell(row, QStringLiteral("001")).trimmed()},
+                          {QStringLiteral("Quantity"), Val(cell(row, QStringLiteral("005")))},
+                          {QStringLiteral("PriceYb"), Val(cell(row, QStringLiteral("006")))},
+                          {QStringLiteral("MoneyYb"), Val(cell(row, QStringLiteral("007")))},
+                          {QStringLiteral("OverdueCause"), cell(row, QStringLiteral("008")).trimmed()}});
+
+    const OwnSaveResult r = saveOwnDocument(connection(), orderTables(), doc);
+    switch (r.kind) {
+    case OwnSaveResult::Saved:
+        h.setText(NumberBox, doc.number);
+        frame().ShowMsg(QStringLiteral("单据保存完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, this);
+        return DocumentResult::done(doc.id);
+    case OwnSaveResult::Refused:
+        // Audited or closed by another workstation meanwhile: shown as stored now.
+        return DocumentResult::overtaken(r.message, false);
+    case OwnSaveResult::Gone:
+        return DocumentResult::failed();
+    case OwnSaveResult::TooLarge:
+        if (r.line == 0)
+            return DocumentResult::failed();
+        frame().ShowMsg(QStringLiteral("单据中第  ") + QString::number(r.line) + QStringLiteral(" 条分录录入数据超出允许范围!"),
+                        kMsgOk, kIconError, this);
+        g.moveTo(g.fixedRows() + r.line - 1, g.beginCol());
+        g.setFocus();
+        return DocumentResult::refused({});
+    }
+    return DocumentResult::failed();
+}
+
+DocumentResult Cg_OrderInput::deleteDocument(qint64 id)
+{
+    const OwnDeleteResult r = deleteOwnDocument(connection(), orderTables(), id);
+    return r.deleted ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+}
+
+namespace {
+
+// A state change's answer: refused ones show the order as stored now.
+DocumentResult stateAnswer(const std::function<StateResult()>& change, qint64 id, const char* failure)
+{
+    try {
+        const StateResult r = change();
+        if (r.ok())
+            return DocumentResult::done(id);
+        return DocumentResult::overtaken(r.message, r.kind == StateResult::Missing);
+    } catch (const DbError& e) {
+        qWarning("purchase order %lld: %s", id, qPrintable(e.text()));
+        return DocumentResult::failed(QString::fromUtf8(failure));
+    }
+}
+
+} // namespace
+
+DocumentResult Cg_OrderInput::auditDocument(qint64 id)
+{
+    return stateAnswer([&] { return auditPurchaseOrder(connection(), id, operatorName()); }, id,
+                       "审核过程出现错误，恢复到审核前状态!");
+}
+
+DocumentResult Cg_OrderInput::unauditDocument(qint64 id)
+{
+    return stateAnswer([&] { return unauditPurchaseOrder(connection(), id); }, id,
+                       "弃审过程出现错误，恢复到弃审前状态!");
+}
+
+DocumentResult Cg_OrderInput::closeDocument(qint64 id)
+{
+    return stateAnswer([&] { return closePurchaseOrder(connection(), id, operatorName()); }, id,
+                       "关闭过程中出现错误，请与有关方面联系!");
+}
+
+DocumentResult Cg_OrderInput::reopenDocument(qint64 id)
+{
+    return stateAnswer([&] { return reopenPurchaseOrder(connection(), id); }, id,
+                       "恢复关闭过程中出现错误，请与有关方面联系!");
+}
+
+// ------------------------------------------------------------------ print
+
+StoredReport Cg_OrderInput::orderReport()
+{
+    HeaderBoxPanel& h = header();
+    OrderPrint p;
+    for (int box = DateBox; box <= MadeBox; ++box)
+        if (h.hasBox(box))
+            p.boxes.insert(box, h.text(box));
+    p.terms = notesBox()->toPlainText();
+    LineGrid& g = lines();
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
+        p.lines.append({cell(row, QStringLiteral("002")), cell(row, QStringLiteral("003")),
+                        cell(row, QStringLiteral("005")), cell(row, QStringLiteral("006")),
+                        cell(row, QStringLiteral("007")), cell(row, QStringLiteral("008"))});
+    const RecordSet company = connection().query(QStringLiteral("SELECT CoName, Phone FROM GY_CompanyInfo"), {}, 1);
+    if (!company.isEmpty()) {
+        p.companyName = company.first().string("CoName").trimmed();
+        p.companyPhone = company.first().string("Phone").trimmed();
+    }
+    p.priceDecimals = frame().login().PriceDecimals;
+    return buildOrderReport(p);
+}
+
+void Cg_OrderInput::printRequested(bool printNow)
+{
+    Q_UNUSED(printNow);
+    const QString number = header().text(NumberBox);
+    if (connection()
+            .query(QStringLiteral("SELECT OrderFormMainID FROM Cg_OrderFormMain WHERE OrderFormNum = ?"), {number}, 1)
+            .isEmpty()) {
+        frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
+        return;
+    }
+    StoredReport report = orderReport();
+    if (showReport)
+        showReport(report);
+    else
+        report.showPreview(frame(), this);
+}
+
+} // namespace qorv::buyvale

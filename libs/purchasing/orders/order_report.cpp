@@ -1,0 +1,202 @@
+#include "libs/purchasing/orders/order_report.h"
+
+#include "common/docform/line_amounts.h"
+#include "platform/compat/numbers.h"
+
+#include <algorithm>
+
+namespace qorv::buyvale {
+
+namespace {
+
+const QString kFont = QStringLiteral("宋体");
+
+PrintFont font(double size, bool bold = false)
+{
+    PrintFont f;
+    f.name = kFont;
+    f.size = size;
+    f.bold = bold;
+    return f;
+}
+
+class Builder
+{
+public:
+    ReportLayout layout;
+
+    void label(const QString &name, double left, double top, double width, double height, const QString &caption,
+               const PrintFont &f, int align = Qt::AlignLeft, bool grows = false)
+    {
+        ReportControl c;
+        c.kind = ReportControlKind::Label;
+        c.name = name;
+        c.left = left;
+        c.top = top;
+        c.width = width;
+        c.height = height;
+        c.caption = caption;
+        c.font = f;
+        c.align = align;
+        c.grows = grows;
+        layout.controls.append(c);
+    }
+    void hline(double left, double top, double width) { line(left, top, width, 0); }
+    void vline(double left, double top, double height) { line(left, top, 0, height); }
+
+    // The height a text needs in a box `width` wide (one line at least), with a margin.
+    static double needed(const QString &text, const PrintFont &f, double width, double least)
+    {
+        const QStringList lines = text.isEmpty() ? QStringList() : wrapTextLines(text, f, width);
+        const double h = lines.isEmpty() ? 0 : fontLineHeight(f) + (lines.size() - 1) * fontLineSpacing(f);
+        return std::max(least, h + 80);
+    }
+
+private:
+    int lines_ = 0;
+    void line(double left, double top, double width, double height)
+    {
+        ReportControl c;
+        c.kind = ReportControlKind::Line;
+        c.name = QStringLiteral("Line%1").arg(++lines_);
+        c.left = left;
+        c.top = top;
+        c.width = width;
+        c.height = height;
+        layout.controls.append(c);
+    }
+};
+
+// A price as printed: blank for 0, else "###0." with the login's price decimals.
+QString priceText(const QString &cell, int decimals)
+{
+    const double v = Val(cell.trimmed());
+    return v == 0 ? QString() : priceOrQuantityText(v, decimals);
+}
+
+QString amountCell(const QString &cell)
+{
+    return Val(cell.trimmed()) == 0 ? QString() : cell.trimmed();
+}
+
+} // namespace
+
+StoredReport buildOrderReport(const OrderPrint &p)
+{
+    Builder b;
+    ReportLayout &l = b.layout;
+    l.name = QStringLiteral("DataReport5");
+    l.previewCaption = QStringLiteral("采购单预览");
+    l.previewWidth = 12000;
+    l.previewHeight = 9000;
+    l.marginLeft = l.marginRight = 700;
+    l.marginTop = l.marginBottom = 700;
+    const double width = 11906 - l.marginLeft - l.marginRight;
+    l.reportWidth = width;
+    l.sectionName = QStringLiteral("Section1");
+    l.font = font(12);
+
+    const PrintFont title = font(15, true);
+    const PrintFont caption = font(10.5, true);
+    const PrintFont value = font(12);
+    const PrintFont sign = font(10.5);
+    const auto box = [&](int i) { return p.boxes.value(i); };
+
+    b.label(QStringLiteral("Label4"), 0, 0, width, 420, p.companyName, title, Qt::AlignHCenter);
+    b.label(QStringLiteral("LabelTitle"), 0, 450, width, 420, QStringLiteral("物 料 采 购 单"), title, Qt::AlignHCenter);
+
+    // The header frame: five rows of caption, value, caption, value.
+    const double top = 1000, rowH = 400;
+    const double c1 = 1300, c2 = width / 2, c3 = c2 + 1300;
+    struct HeaderRow
+    {
+        const char *caption1, *name1;
+        QString value1;
+        const char *caption2, *name2;
+        QString value2;
+    };
+    const HeaderRow rows[] = {
+        {"采购单号", "Label29", box(1), "订购日期", "Label69", box(0)},
+        {"供应厂商", "Label104", box(2), "交货日期", "Label3", box(9)},
+        {"联  系  人", "Label102", box(10), "交货地点", "Label30", box(4)},
+        {"电       话", "Label27", box(11), "采  购  员", "Label76", box(3)},
+        {"传       真", "Label71", box(12), "联 系电话", "Label75", p.companyPhone},
+    };
+    double y = top;
+    b.hline(0, y, width);
+    for (const HeaderRow &r : rows) {
+        b.label(QString(), 60, y + 60, c1 - 120, rowH - 80, QString::fromUtf8(r.caption1), caption);
+        b.label(QString::fromLatin1(r.name1), c1 + 60, y + 50, c2 - c1 - 120, rowH - 80, r.value1, value);
+        b.label(QString(), c2 + 60, y + 60, c3 - c2 - 120, rowH - 80, QString::fromUtf8(r.caption2), caption);
+        b.label(QString::fromLatin1(r.name2), c3 + 60, y + 50, width - c3 - 120, rowH - 80, r.value2, value);
+        y += rowH;
+        b.hline(0, y, width);
+    }
+    for (double x : {c1, c2, c3})
+        b.vline(x, top, y - top);
+
+    // The line table: its heading and a row per line (six at least), as high as its texts need.
+    const double tableTop = y;
+    const double cols[] = {0, 700, 3300, 5300, 6600, 7800, 9000, width};
+    const char *headings[] = {"序号", "名称", "规格", "数量", "单价", "金额", "备注"};
+    for (int c = 0; c < 7; ++c)
+        b.label(QString(), cols[c] + 40, y + 60, cols[c + 1] - cols[c] - 80, rowH - 80, QString::fromUtf8(headings[c]),
+                caption, Qt::AlignHCenter);
+    y += rowH;
+    b.hline(0, y, width);
+    const int count = std::max(int(p.lines.size()), kOrderPrintMinLines);
+    for (int i = 0; i < count; ++i) {
+        const OrderPrintLine line = i < p.lines.size() ? p.lines.at(i) : OrderPrintLine{};
+        const QString texts[] = {QString::number(i + 1),          line.name.trimmed(),
+                                 line.model.trimmed(),            line.quantity.trimmed(),
+                                 priceText(line.price, p.priceDecimals), amountCell(line.amount),
+                                 line.remark.trimmed()};
+        double h = rowH;
+        for (int c : {1, 2, 6})   // name, model and remark wrap
+            h = std::max(h, Builder::needed(texts[c], value, cols[c + 1] - cols[c] - 80, rowH));
+        for (int c = 0; c < 7; ++c) {
+            const int align = c >= 3 && c <= 5 ? Qt::AlignRight : (c == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
+            b.label(QStringLiteral("Line%1Col%2").arg(i + 1).arg(c), cols[c] + 40, y + 40, cols[c + 1] - cols[c] - 80,
+                    h - 60, texts[c], value, align);
+        }
+        y += h;
+        b.hline(0, y, width);
+    }
+    for (int c = 1; c < 7; ++c)
+        b.vline(cols[c], tableTop, y - tableTop);
+
+    // The remark, the frame's last cell, with its caption one character a line.
+    const double remarkH = Builder::needed(box(5), value, width - 600, 1200);
+    b.label(QString(), 100, y + 80, 300, remarkH - 100, QStringLiteral("详\n细\n说\n明"), caption);
+    b.label(QStringLiteral("Label24"), 560, y + 60, width - 620, remarkH - 80, box(5), value, Qt::AlignLeft);
+    b.vline(500, y, remarkH);
+    y += remarkH;
+    b.hline(0, y, width);
+    b.vline(0, top, y - top);
+    b.vline(width, top, y - top);
+
+    // The contract terms over the full width, then the signature line.
+    const QString terms = QString(p.terms).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const double termsH = Builder::needed(terms, sign, width, 300);
+    b.label(QStringLiteral("Label65"), 0, y + 100, width, termsH, terms, sign);
+    y += termsH + 200;
+    const double q = width / 4;
+    b.label(QString(), 0, y, q, 300, QStringLiteral("供货商回签："), sign);
+    b.label(QString(), 0, y + 330, q, 300, QStringLiteral("签章/日期："), sign);
+    b.label(QString(), q, y, 700, 300, QStringLiteral("审核："), sign);
+    b.label(QStringLiteral("Label95"), q + 700, y, q - 700, 300, box(7), sign);
+    b.label(QString(), 2 * q, y, 700, 300, QStringLiteral("制单："), sign);
+    b.label(QStringLiteral("Label96"), 2 * q + 700, y, q - 700, 300, box(6), sign);
+    b.label(QString(), 3 * q, y, 1100, 300, QStringLiteral("制单日期："), sign);
+    b.label(QStringLiteral("Label8"), 3 * q + 1100, y, q - 1100, 300, box(13), sign);
+    l.sectionHeight = y + 700;
+
+    // Unnamed captions get names of their own (a name finds one control).
+    int n = 0;
+    for (ReportControl &c : l.controls)
+        if (c.name.isEmpty())
+            c.name = QStringLiteral("Caption%1").arg(++n);
+    return StoredReport(l);
+}
+
+} // namespace qorv::buyvale

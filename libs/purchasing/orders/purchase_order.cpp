@@ -1,0 +1,84 @@
+#include "libs/purchasing/orders/purchase_order.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+
+#include <QMap>
+
+namespace qorv::buyvale {
+
+const OwnDocumentTables &orderTables()
+{
+    static const OwnDocumentTables t{
+        .billCode = QStringLiteral("1102"),
+        .header = QStringLiteral("Cg_OrderFormMain"),
+        .lines = QStringLiteral("Cg_OrderFormSub"),
+        .idColumn = QStringLiteral("OrderFormMainID"),
+        .numberColumn = QStringLiteral("OrderFormNum"),
+        .lineNumberColumn = QStringLiteral("OrderFormSubID"),
+        .stateColumns = {QStringLiteral("Checker"), QStringLiteral("CloseMan")},
+        .changeRefusal = orderChangeRefusal,
+    };
+    return t;
+}
+
+const DocumentStateTable &orderStateTable()
+{
+    static const DocumentStateTable t{QStringLiteral("Cg_OrderFormMain"), QStringLiteral("OrderFormMainID")};
+    return t;
+}
+
+void moveOrderedQuantities(Connection &conn, qint64 id, int sign)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT s.MNumber, s.Quantity, m.MNumber AS Found, m.speakquan, m.purinvcon1, m.purinvcon2 "
+                       "FROM Cg_OrderFormSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                       "WHERE s.OrderFormMainID = ? ORDER BY s.OrderFormSubID"),
+        {id});
+    QMap<QString, double> moved;   // by material, in the stock unit
+    for (const Row &r : rs) {
+        const QString material = r.string("MNumber").trimmed();
+        if (r.isNull("Found") || r.isNull("speakquan") || r.isNull("purinvcon1") || r.isNull("purinvcon2")
+            || r.toDouble("purinvcon2") == 0)
+            throw DbError(DbError::Other,
+                          QStringLiteral("material %1 has no quantity on order or purchase factors").arg(material));
+        moved[material] += r.toDouble("Quantity") * r.toDouble("purinvcon1") / r.toDouble("purinvcon2");
+    }
+    for (auto it = moved.cbegin(); it != moved.cend(); ++it)
+        conn.exec(QStringLiteral("UPDATE Gy_Material SET speakquan = speakquan + ? WHERE MNumber = ?"),
+                  {sign * it.value(), it.key()});
+}
+
+StateResult auditPurchaseOrder(Connection &conn, qint64 id, const QString &operatorName)
+{
+    StateTransition t = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
+    t.steps = [](Connection &c, qint64 order) { moveOrderedQuantities(c, order, 1); };
+    return changeDocumentState(conn, orderStateTable(), t, id);
+}
+
+StateResult unauditPurchaseOrder(Connection &conn, qint64 id)
+{
+    StateTransition t = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
+    t.conditions = {{QStringLiteral("CloseMan"), false, orderClosedText}};
+    // Notices keep the order's id as text.
+    t.laterDocuments = {{QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE TRIM(OrderFormMainID) = CAST(? AS VARCHAR(20))"),
+                         orderUsedByNoticeText}};
+    t.steps = [](Connection &c, qint64 order) { moveOrderedQuantities(c, order, -1); };
+    return changeDocumentState(conn, orderStateTable(), t, id);
+}
+
+StateResult closePurchaseOrder(Connection &conn, qint64 id, const QString &operatorName)
+{
+    StateTransition t = StateTransition::setting(QStringLiteral("CloseMan"), operatorName, orderAlreadyClosedText);
+    t.conditions = {{QStringLiteral("Checker"), true, orderNotAuditedText}};
+    return changeDocumentState(conn, orderStateTable(), t, id);
+}
+
+StateResult reopenPurchaseOrder(Connection &conn, qint64 id)
+{
+    return changeDocumentState(conn, orderStateTable(),
+                               StateTransition::clearing(QStringLiteral("CloseMan"), orderNotClosedText), id);
+}
+
+} // namespace qorv::buyvale
