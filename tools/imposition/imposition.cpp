@@ -268,6 +268,10 @@ int bestCount(double x, double y, double a, double b, bool mixed)
         return 0;
     if (!mixed)
         return clampCount(gridCount(x, y, a, b));
+    // A pure grid that reaches the area bound needs no search.
+    const long long pure = std::max(gridCount(x, y, a, b), gridCount(x, y, b, a));
+    if (pure >= (long long)std::floor(x * y / (a * b) + 1e-9))
+        return clampCount(pure);
     Packer packer(x, y, a, b);
     return packer.searchable() ? packer.best() : twoBlocks(x, y, a, b, nullptr, 0);
 }
