@@ -478,7 +478,7 @@ void LumoButton::mousePressEvent(QMouseEvent* e)
 {
     if (!enabled_)
         return;
-    if (e->button() == Qt::LeftButton)
+    if (e->button() == Qt::LeftButton && (focusPolicy() & Qt::ClickFocus))
         setFocus(Qt::MouseFocusReason);
     press(buttonOf(e->button()), shiftOf(e->modifiers()), float(e->position().x()), float(e->position().y()));
 }
