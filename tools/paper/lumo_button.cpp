@@ -2,6 +2,8 @@
 
 #include "tools/paper/lumo_surface.h"
 
+#include "platform/dialogs/dialogs.h"
+
 #include <QApplication>
 #include <QBitmap>
 #include <QKeyEvent>
@@ -338,6 +340,11 @@ void LumoButton::setShownAsDefault(bool on)
 {
     shownAsDefault_ = on;
     Redraw();
+}
+
+void LumoButton::About()
+{
+    ShowMsg(QStringLiteral("About"), QStringLiteral("A Multistyle Button Control"), kMsgOk, kIconInformation, this);
 }
 
 // --- property store -------------------------------------------------------------

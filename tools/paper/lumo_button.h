@@ -138,6 +138,9 @@ public:
     // Whether a pixel lies inside the outline of the current style.
     bool regionContains(int x, int y) const;
 
+    // The information box about the control.
+    void About();
+
     // Used by the host at start (and by tests): the host window's activation.
     void hostActivated(bool active);
 

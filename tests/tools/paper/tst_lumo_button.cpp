@@ -5,6 +5,8 @@
 #include "tools/paper/lumo_button.h"
 #include "tools/paper/lumo_surface.h"
 
+#include "platform/dialogs/dialog_test.h"
+
 #include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
@@ -196,6 +198,11 @@ private slots:
 
         b.resize(5, 5);  // 220 twips at least
         QVERIFY(b.width() >= 15 && b.height() >= 15);
+
+        qorv::TestDialogScript script;
+        script.message(QStringLiteral("A Multistyle Button Control"));
+        b.About();
+        QCOMPARE(script.log().at(0).title, QStringLiteral("About"));
     }
 
     // Looks checked on the rendered face.
