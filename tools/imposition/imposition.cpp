@@ -107,6 +107,8 @@ public:
         ys_ = cutPositions(y, a, b);
         memo_.assign(xs_.size() * ys_.size(), -1);
         how_.assign(xs_.size() * ys_.size(), 0);
+        restX_ = rests(xs_);
+        restY_ = rests(ys_);
     }
 
     bool searchable() const
@@ -137,6 +139,31 @@ private:
         return int(it - v.begin()) - 1;
     }
 
+    // For each position k and each smaller position i, the largest position
+    // not above v[k] - v[i]; computed once, walking down as i grows.
+    static std::vector<int> rests(const std::vector<double>& v)
+    {
+        const int n = int(v.size());
+        if (std::size_t(n) * std::size_t(n) > 400u * 400u)
+            return {};
+        std::vector<int> r(std::size_t(n) * std::size_t(n), 0);
+        for (int k = 0; k < n; ++k) {
+            int j = k;
+            for (int i = 0; i <= k; ++i) {
+                const double room = v[k] - v[i] + kEps;
+                while (j > 0 && v[j] > room)
+                    --j;
+                r[std::size_t(k) * n + i] = j;
+            }
+        }
+        return r;
+    }
+
+    int restOf(const std::vector<int>& table, const std::vector<double>& v, int k, int i) const
+    {
+        return table.empty() ? below(v, v[k] - v[i]) : table[std::size_t(k) * v.size() + i];
+    }
+
     int solve(int ix, int iy)
     {
         const int k = index(ix, iy);
@@ -154,7 +181,7 @@ private:
         }
         // Cuts across the width: a left part of a listed width up to half.
         for (int i = 1; best < bound && i < ix && xs_[i] <= x / 2 + kEps; ++i) {
-            const int rest = below(xs_, x - xs_[i]);
+            const int rest = restOf(restX_, xs_, ix, i);
             const long long n = (long long)solve(i, iy) + solve(rest, iy);
             if (n > best) {
                 best = n;
@@ -162,7 +189,7 @@ private:
             }
         }
         for (int j = 1; best < bound && j < iy && ys_[j] <= y / 2 + kEps; ++j) {
-            const int rest = below(ys_, y - ys_[j]);
+            const int rest = restOf(restY_, ys_, iy, j);
             const long long n = (long long)solve(ix, j) + solve(ix, rest);
             if (n > best) {
                 best = n;
@@ -200,6 +227,7 @@ private:
     std::vector<double> xs_, ys_;
     std::vector<int> memo_;
     std::vector<int> how_;
+    std::vector<int> restX_, restY_;
 };
 
 // For parts too small for the search: the better pure grid, or one block of

@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialog_test.h"
 
 #include <QFontMetrics>
+#include <QShortcutEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -479,6 +480,28 @@ private slots:
         QVERIFY(b.Value());
         QTest::keyRelease(&b, Qt::Key_Space);
         QTest::keyPress(&b, Qt::Key_Return);
+        QVERIFY(b.Value());
+    }
+
+    // The access key clicks (and toggles in check-box mode); a disabled
+    // button ignores it.
+    void accessKeyClicks()
+    {
+        Host host;
+        LumoButton b(&host);
+        b.setCaption(QStringLiteral("&Save"));
+        QCOMPARE(b.accessKey(), QStringLiteral("s"));
+        QSignalSpy click(&b, &LumoButton::Click);
+        QShortcutEvent press(b.shortcut(), 0);
+        QApplication::sendEvent(&b, &press);
+        QCOMPARE(click.count(), 1);
+        b.setCheckBoxMode(true);
+        QApplication::sendEvent(&b, &press);
+        QVERIFY(b.Value());
+        QCOMPARE(click.count(), 2);
+        b.setEnabledState(false);
+        QApplication::sendEvent(&b, &press);
+        QCOMPARE(click.count(), 2);
         QVERIFY(b.Value());
     }
 
