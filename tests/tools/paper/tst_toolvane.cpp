@@ -1,0 +1,255 @@
+// Toolvane's window: the lists filled at load, the results following every
+// edit, the messages of "计算", the price boxes emptying each other, the key
+// filters, the spine page and the page buttons.
+// With QORV_SCREENSHOT_DIR set, the pages and every button style are saved
+// there as pictures to look at.
+
+#include "common/controls/xp_combo.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tools/paper/frm_toolvane.h"
+#include "tools/paper/lumo_button.h"
+#include "tools/paper/paper_calc.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace qorv;
+using namespace qorv::paper;
+using qorv::lumo::LumoButton;
+
+namespace {
+
+template <class T>
+T* child(QWidget& w, const char* name)
+{
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+QString shown(QWidget& w, const char* name)
+{
+    return child<QLabel>(w, name)->text();
+}
+
+QColor colourOf(QWidget& w, const char* name)
+{
+    return child<QLabel>(w, name)->palette().color(QPalette::WindowText);
+}
+
+void typeInto(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+class TstToolvane : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loads()
+    {
+        frmToolvane w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("工具"));
+        auto* sizes = child<XPCombo>(w, "XPCombo1");
+        QCOMPARE(sizes->ListCount(), 6);
+        QCOMPARE(sizes->GetItem(4), QStringLiteral("900*128"));
+        QCOMPARE(sizes->Text(), QStringLiteral("1000*1400"));
+        QCOMPARE(child<XPCombo>(w, "XPCombo2")->ListCount(), 21);
+        QCOMPARE(child<XPCombo>(w, "XPCombo2")->Text(), QStringLiteral("400"));
+        QCOMPARE(child<XPCombo>(w, "XPCombo3")->ListCount(), 14);
+        QCOMPARE(child<XPCombo>(w, "XPCombo3")->Text(), QStringLiteral("350"));
+        QCOMPARE(w.pageShown(), 1);
+        QCOMPARE(shown(w, "LblLZ"), QString());
+        QCOMPARE(shown(w, "Label2"), QString());
+        auto* page1 = child<LumoButton>(w, "lumobutton1");
+        QCOMPARE(page1->BackColor(), lumo::Colour(11169024));
+        QCOMPARE(page1->ForeColor(), lumo::Colour(16777215));
+        QCOMPARE(child<LumoButton>(w, "lumobutton2")->BackColor(), lumo::Colour(16777215));
+    }
+
+    // The results follow the edits; the computed price is red, the input black.
+    void followsTheEdits()
+    {
+        frmToolvane w;
+        child<XPCombo>(w, "XPCombo1")->setText(QStringLiteral("787*1092"));
+        child<XPCombo>(w, "XPCombo2")->setText(QStringLiteral("80"));
+        auto* perTon = child<QLineEdit>(w, "Text1");
+        auto* perReam = child<QLineEdit>(w, "Text2");
+        typeInto(perTon, QStringLiteral("6000"));
+        QCOMPARE(shown(w, "LblZZCC"), QStringLiteral("787*1092"));
+        QCOMPARE(shown(w, "LblKZ"), QStringLiteral("80"));
+        QCOMPARE(shown(w, "LblLZ"), QStringLiteral("34.376千克/令"));
+        QCOMPARE(shown(w, "LblLS"), QStringLiteral("29.090令/吨"));
+        QCOMPARE(shown(w, "LblDJ"), QStringLiteral("6000元/吨"));
+        QCOMPARE(shown(w, "LblLJ"), QStringLiteral("206.256元/令"));
+        QCOMPARE(shown(w, "LblDJJ"), QStringLiteral("0.413元/张"));
+        QCOMPARE(colourOf(w, "LblDJ"), QColor(Qt::black));
+        QCOMPARE(colourOf(w, "LblLJ"), QColor(Qt::red));
+
+        // A price per ream typed empties the price per ton and turns the roles.
+        typeInto(perReam, QStringLiteral("206.256"));
+        QCOMPARE(perTon->text(), QString());
+        QCOMPARE(perReam->text(), QStringLiteral("206.256"));
+        QCOMPARE(shown(w, "LblDJ"), QStringLiteral("6000.000元/吨"));
+        QCOMPARE(colourOf(w, "LblDJ"), QColor(Qt::red));
+        QCOMPARE(colourOf(w, "LblLJ"), QColor(Qt::black));
+        // And back: one digit in the price per ton.
+        typeInto(perTon, QStringLiteral("5"));
+        QCOMPARE(perReam->text(), QString());
+        QCOMPARE(perTon->text(), QStringLiteral("5"));
+        QCOMPARE(shown(w, "LblDJ"), QStringLiteral("5元/吨"));
+
+        // An unusable size only empties the results, with no message.
+        child<XPCombo>(w, "XPCombo1")->setText(QStringLiteral("787*"));
+        QCOMPARE(shown(w, "LblLZ"), QString());
+        child<XPCombo>(w, "XPCombo1")->setText(QStringLiteral("787"));
+        QCOMPARE(shown(w, "LblDJJ"), QString());
+    }
+
+    void buttonMessages_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("grammage");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no star") << "787" << "80" << "6000" << kBadSizeMessage;
+        QTest::newRow("two stars") << "787*1092*2" << "80" << "6000" << kBadSizeMessage;
+        QTest::newRow("no grammage") << "787*1092" << "" << "6000" << kZeroGrammageMessage;
+        QTest::newRow("no price") << "787*1092" << "80" << "" << kNoPriceMessage;
+        QTest::newRow("no height") << "787*" << "80" << "6000" << kBadSizeMessage;
+        QTest::newRow("letters") << "abc" << "xyz" << "" << kBadSizeMessage;
+    }
+
+    void buttonMessages()
+    {
+        QFETCH(QString, size);
+        QFETCH(QString, grammage);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        frmToolvane w;
+        child<XPCombo>(w, "XPCombo1")->setText(QStringLiteral("787*1092"));
+        child<XPCombo>(w, "XPCombo2")->setText(QStringLiteral("80"));
+        child<QLineEdit>(w, "Text1")->setText(QStringLiteral("6000"));
+        QVERIFY(!shown(w, "LblLZ").isEmpty());
+        child<XPCombo>(w, "XPCombo1")->setText(size);
+        child<XPCombo>(w, "XPCombo2")->setText(grammage);
+        child<QLineEdit>(w, "Text1")->setText(price);
+        TestDialogScript script;
+        script.message(message);
+        QTest::mouseClick(child<LumoButton>(w, "lumobutton3"), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(script.messages(), QStringList{message});
+        QCOMPARE(script.log().at(0).title, kProgramTitle);
+        QCOMPARE(shown(w, "LblLZ"), QString());
+        QCOMPARE(child<XPCombo>(w, "XPCombo1")->Text(), size);  // the inputs stay
+    }
+
+    // Letters and signs enter nothing; Enter moves on and enters nothing.
+    void keyFilters()
+    {
+        frmToolvane w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* perTon = child<QLineEdit>(w, "Text1");
+        typeInto(perTon, QStringLiteral("1a-2.5x"));
+        QCOMPARE(perTon->text(), QStringLiteral("12.5"));
+        perTon->setFocus();
+        QTest::keyClick(perTon, Qt::Key_Return);
+        QCOMPARE(perTon->text(), QStringLiteral("12.5"));
+        QVERIFY(!perTon->hasFocus());
+        auto* size = child<XPCombo>(w, "XPCombo1");
+        size->setText(QString());
+        typeInto(size->JTexto(), QStringLiteral("787x*1092."));
+        QCOMPARE(size->Text(), QStringLiteral("787*1092"));
+        auto* grammage = child<XPCombo>(w, "XPCombo2");
+        grammage->setText(QString());
+        typeInto(grammage->JTexto(), QStringLiteral("80g"));
+        QCOMPARE(grammage->Text(), QStringLiteral("80g"));  // no filter there
+    }
+
+    void spinePage()
+    {
+        frmToolvane w;
+        QTest::mouseClick(child<LumoButton>(w, "lumobutton2"), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(w.pageShown(), 2);
+        QCOMPARE(child<LumoButton>(w, "lumobutton2")->BackColor(), lumo::Colour(11169024));
+        QCOMPARE(child<LumoButton>(w, "lumobutton1")->ForeColor(), lumo::Colour(11169024));
+        auto* grammage = child<XPCombo>(w, "XPCombo3");
+        grammage->setText(QStringLiteral("80"));
+        QCOMPARE(shown(w, "Label2"), QString());  // no page count yet
+        child<QLineEdit>(w, "Text3")->setText(QStringLiteral("200"));
+        QCOMPARE(shown(w, "Label2"), QStringLiteral("10.768MM"));
+        grammage->setText(QStringLiteral("60"));
+        child<QLineEdit>(w, "Text3")->setText(QStringLiteral("10"));
+        QCOMPARE(shown(w, "Label2"), QStringLiteral("0.4038MM"));
+        child<QLineEdit>(w, "Text3")->setText(QString());
+        QCOMPARE(shown(w, "Label2"), QStringLiteral("0MM"));
+        grammage->setText(QString());  // the page count reads 0: the label keeps its text
+        QCOMPARE(shown(w, "Label2"), QStringLiteral("0MM"));
+        QTest::mouseClick(child<LumoButton>(w, "lumobutton1"), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(w.pageShown(), 1);
+    }
+
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("QORV_SCREENSHOT_DIR not set");
+        frmToolvane w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<XPCombo>(w, "XPCombo1")->setText(QStringLiteral("787*1092"));
+        child<XPCombo>(w, "XPCombo2")->setText(QStringLiteral("80"));
+        child<QLineEdit>(w, "Text1")->setText(QStringLiteral("6000"));
+        w.grab().save(dir + QStringLiteral("/toolvane-page1.png"));
+        QTest::mouseClick(child<LumoButton>(w, "lumobutton2"), Qt::LeftButton, {}, QPoint(10, 10));
+        child<QLineEdit>(w, "Text3")->setText(QStringLiteral("200"));
+        w.grab().save(dir + QStringLiteral("/toolvane-page2.png"));
+
+        // Every style in its normal, hot, pressed, checked, disabled and focused looks.
+        QWidget sheet;
+        sheet.resize(6 * 130 + 10, 16 * 40 + 10);
+        QPalette pal = sheet.palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        sheet.setPalette(pal);
+        sheet.setAutoFillBackground(true);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        for (int style = 0; style < 16; ++style)
+            for (int look = 0; look < 6; ++look) {
+                auto* b = new LumoButton(&sheet);
+                b->setGeometry(5 + look * 130, 5 + style * 40, 120, 32);
+                b->setButtonStyle(style);
+                b->setCaption(QStringLiteral("样式%1 &Go").arg(style));
+                b->show();
+                b->hostActivated(true);
+                QMouseEvent move(QEvent::MouseMove, QPointF(20, 10), b->mapToGlobal(QPointF(20, 10)), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                if (look == 1)
+                    QApplication::sendEvent(b, &move);
+                if (look == 2) {
+                    b->setFocusPolicy(Qt::NoFocus);  // the next buttons leave it pressed
+                    QApplication::sendEvent(b, &move);
+                    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(20, 10));
+                }
+                if (look == 3) {
+                    b->setCheckBoxMode(true);
+                    b->setValue(true);
+                }
+                if (look == 4)
+                    b->setEnabledState(false);
+                if (look == 5)
+                    b->setShownAsDefault(true);
+                b->Redraw();
+            }
+        sheet.grab().save(dir + QStringLiteral("/lumobutton-styles.png"));
+    }
+};
+
+QTEST_MAIN(TstToolvane)
+#include "tst_toolvane.moc"
