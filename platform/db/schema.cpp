@@ -641,7 +641,9 @@ QStringList tableDdl(const Table &t, bool pg)
         // the time of a broad prefix: 8,000 rows walked for 1,000 shown). The other search
         // columns are carried for the list: an index-only scan returns columns, not the values
         // of expressions. Packed full, as the planner weighs its pages against the key's and the
-        // table's (leaves split as the key's do when codes arrive out of order).
+        // table's: on a table whose rows lie in the code's order the margin is small (830 pages
+        // against 388 of the key and 2,165 of the table for 100,000 materials), and where many
+        // pages are not all-visible or the index has grown by splits, it walks the key as before.
         const ColumnDef *first = t.findColumn(t.searchColumns().first());
         QStringList keys{ident(first->name, pg)};
         QStringList carried;
