@@ -17,6 +17,9 @@
 // ran before the search indexes, run bare the same way: on PostgreSQL the statement as written
 // (citext's LIKE, which no index serves), on SQLite without an index (the names had none, so a
 // lookup's "code or name" read every row).
+// On PostgreSQL the tables are vacuumed after the fill, as autovacuum leaves them a while after
+// such a write; QORV_BENCH_NO_VACUUM=1 measures them as they are just after the fill and ANALYZE
+// (the lookup index is not read then: the server would look each row up in the table).
 // Figures only; nothing is asserted.
 //
 // SQLite always; PostgreSQL too when the environment names the test server
@@ -75,6 +78,15 @@ void fill(Connection& c, int rows)
     tx.commit();
     // Both paths plan with the same statistics, as the server keeps them.
     refreshStatistics(c, {QStringLiteral("Gy_Material"), QStringLiteral("YW_printGD")});
+    // PostgreSQL: the tables as the server's autovacuum leaves them within a minute of the fill
+    // (it came round during the bench's own runs, so that searches measured before and after it
+    // differed): their rows marked visible to all, which lets a plan read them from an index
+    // alone (the lookup index), and the trigram indexes' pending lists merged.
+    if (c.isPostgres() && !qEnvironmentVariableIsSet("QORV_BENCH_NO_VACUUM")) {
+        QSqlQuery q(c.qtDatabase());
+        if (!q.exec(QStringLiteral("VACUUM Gy_Material, YW_printGD")))
+            throw DbError(DbError::Other, q.lastError().text());
+    }
 }
 
 // One search: the suite's statement and values, the bare statement (PostgreSQL; SQLite runs the

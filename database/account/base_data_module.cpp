@@ -261,7 +261,9 @@ Table gyMaterial()
         .index({"Customer"})
         .index({"gdh"})
         .index({"invsortcode"})
-        .searchIndex({"MNumber", "MName"});
+        .searchIndex({"MNumber", "MName"})
+        // The material lookup lists the first 1000 rows by code of what a name prefix matches.
+        .lookupIndex();
 }
 
 // Auxiliary units of a material: ConverRate1 base units make ConverRate2

@@ -133,6 +133,12 @@ Table &Table::searchIndex(const QStringList &columns)
     return *this;
 }
 
+Table &Table::lookupIndex()
+{
+    m_lookupIndex = true;
+    return *this;
+}
+
 Table &Table::fillFactor(int percent)
 {
     if (percent != 0 && (percent < 10 || percent > 100))
@@ -268,6 +274,8 @@ QJsonObject Table::toJson() const
         o.insert(QStringLiteral("indexes"), ixs);
     if (!m_searchColumns.isEmpty())
         o.insert(QStringLiteral("searchIndexes"), toArray(m_searchColumns));
+    if (m_lookupIndex)
+        o.insert(QStringLiteral("lookupIndex"), true);
     if (m_fillFactor)
         o.insert(QStringLiteral("fillFactor"), m_fillFactor);
     return o;
@@ -310,6 +318,7 @@ Table Table::fromJson(const QJsonObject &o)
                                        j.value(QStringLiteral("unique")).toBool()});
     }
     t.m_searchColumns = fromArray(o.value(QStringLiteral("searchIndexes")));
+    t.m_lookupIndex = o.value(QStringLiteral("lookupIndex")).toBool();
     const int fill = o.value(QStringLiteral("fillFactor")).toInt();
     if (fill)
         t.fillFactor(fill);
@@ -621,6 +630,34 @@ QStringList tableDdl(const Table &t, bool pg)
             out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                        .arg(ident(derivedName(QStringLiteral("ixs"), t.name(), {c->name}), pg), table, col);
         }
+    }
+    if (t.hasLookupIndex() && t.searchColumns().isEmpty())
+        throw DbError(DbError::Other,
+                      QStringLiteral("Table %1: a lookup index needs the search columns declared.").arg(t.name()));
+    if (pg && t.hasLookupIndex()) {
+        // The list's order first, then the forms the LIKEs compare (like_text.h): an index-only
+        // scan evaluates "lower(code::text) LIKE ? OR lower(name::text) LIKE ?" from the stored
+        // forms, where a walk of the key fetches each row and lower-cases both values (most of
+        // the time of a broad prefix: 8,000 rows walked for 1,000 shown). The other search
+        // columns are carried for the list: an index-only scan returns columns, not the values
+        // of expressions. Packed full, as the planner weighs its pages against the key's and the
+        // table's: on a table whose rows lie in the code's order the margin is small (830 pages
+        // against 388 of the key and 2,165 of the table for 100,000 materials), and where many
+        // pages are not all-visible or the index has grown by splits, it walks the key as before.
+        const ColumnDef *first = t.findColumn(t.searchColumns().first());
+        QStringList keys{ident(first->name, pg)};
+        QStringList carried;
+        for (const QString &column : t.searchColumns()) {
+            const ColumnDef *c = t.findColumn(column);
+            keys << QStringLiteral("lower(%1::text)").arg(ident(c->name, pg));
+            if (c != first)
+                carried << ident(c->name, pg);
+        }
+        out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)%4 WITH (fillfactor = 100)")
+                   .arg(ident(derivedName(QStringLiteral("ixo"), t.name(), {first->name}), pg), table,
+                        keys.join(QStringLiteral(", ")),
+                        carried.isEmpty() ? QString()
+                                          : QStringLiteral(" INCLUDE (%1)").arg(carried.join(QStringLiteral(", "))));
     }
     return out;
 }

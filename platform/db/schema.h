@@ -13,6 +13,7 @@
 //       .index({"BakName"}));
 //   qorv::createTable(conn, Table("Gy_Unit").varchar("Code", 20).nvarchar("Name", 50)
 //       .searchIndex({"Code", "Name"}));     // typed lookups "Code LIKE ? OR Name LIKE ?" use them
+//   ... .searchIndex({"Code", "Name"}).lookupIndex()   // ... and list the first rows by Code from an index
 //   qorv::createView(conn, "Xt_V_Something", "SELECT a.x, b.y FROM a JOIN b ON a.k = b.k");
 //   for (const qorv::CatalogueEntry &e : qorv::catalogue(conn)) { ... e.kind == "table" ... }
 //   qorv::TableDef copy = qorv::TableDef::fromJson(entry.definition);   // re-create on another engine
@@ -121,6 +122,16 @@ public:
     // parameter or literal not starting with a wildcard (none when the column already leads a
     // key or index); a text anywhere is read from every row there.
     Table &searchIndex(const QStringList &columns);
+    // A lookup index: typed lookups list the table in the order of its first search column (the
+    // code: "code LIKE ? OR name LIKE ? ORDER BY code") and show the first rows of what matches.
+    // PostgreSQL: an index in that column's order on (column, lower(col::text) of each search
+    // column) that also carries the other search columns, from which the server walks the
+    // matches of such a lookup in the list's order and stops at its row limit without reading
+    // the table or lower-casing a value (an index-only scan; it plans one when vacuum has marked
+    // most of the table's rows visible to all, as autovacuum does a while after they were
+    // written). SQLite: nothing (its key or search index on the code serves the order).
+    // Declare the search indexes first.
+    Table &lookupIndex();
 
     // Storage: the share (10-100 %) of each PostgreSQL table page that inserts fill, leaving the
     // rest for new versions of rows updated in place (a row whose changed columns are in no index
@@ -137,6 +148,7 @@ public:
     const QVector<ForeignKeyDef> &foreignKeys() const { return m_foreignKeys; }
     const QVector<IndexDef> &indexes() const { return m_indexes; }
     const QStringList &searchColumns() const { return m_searchColumns; }
+    bool hasLookupIndex() const { return m_lookupIndex; }
     QString identityColumn() const;                // empty when none
 
     QJsonObject toJson() const;
@@ -152,6 +164,7 @@ private:
     QVector<ForeignKeyDef> m_foreignKeys;
     QVector<IndexDef> m_indexes;
     QStringList m_searchColumns;
+    bool m_lookupIndex = false;
     int m_fillFactor = 0;
 };
 

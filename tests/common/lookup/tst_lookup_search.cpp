@@ -4,9 +4,12 @@
 #include "platform/db/connection.h"
 #include "platform/db/statistics.h"
 #include "platform/db/schema.h"
+#include "platform/db/transaction.h"
 #include "tests/support/account_set_fixture.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlField>
 #include <QtTest>
 
@@ -150,6 +153,37 @@ private slots:
                                             : code.contains(word, Qt::CaseInsensitive) || name.contains(word, Qt::CaseInsensitive);
             QVERIFY2(hit, qPrintable(code + QLatin1Char(' ') + name));
         }
+    }
+
+    // A name prefix that many materials match, once vacuum has marked the rows visible to all
+    // (as autovacuum does a while after they were written; this runs last, as the other
+    // checks keep the rows as they were written): PostgreSQL walks the lookup index in the
+    // list's order and stops at the row limit, listing the rows a walk of the table lists.
+    void broadPrefixFromTheLookupIndex()
+    {
+        if (!conn->isPostgres())
+            QSKIP("the lookup index is PostgreSQL's");
+        QSqlQuery vacuum(conn->qtDatabase());
+        QVERIFY2(vacuum.exec(QStringLiteral("VACUUM Gy_Material")), qPrintable(vacuum.lastError().text()));
+        const QString stored = conn->scalar(QStringLiteral("SELECT sql_string FROM xt_tyhelp WHERE help_code = ?"),
+                                            {QStringLiteral("Gy_material_pack")}).toString();
+        const BoundQuery q = bindLookupQuery(stored, QStringLiteral("KRAFT 1"), QString());
+        const QString p = plan(q, 1000);
+        QVERIFY2(p.contains(QLatin1String("Index Only Scan using ixo_gy_material_mnumber")), qPrintable(p));
+        const auto codes = [&](bool indexOnly) {
+            Transaction tx(*conn);
+            conn->exec(QStringLiteral("SELECT set_config('enable_indexonlyscan', ?, true)"),
+                       {indexOnly ? QStringLiteral("on") : QStringLiteral("off")});
+            QStringList out;
+            for (const Row &r : conn->runStoredSelect(q.sql, q.params, 1000))
+                out << r.string(0) + QLatin1Char(' ') + r.string(1);
+            tx.rollback();
+            return out;
+        };
+        const QStringList viaIndex = codes(true);
+        QCOMPARE(viaIndex.size(), 1000);
+        QCOMPARE(viaIndex, codes(false));
+        QVERIFY2(viaIndex.first().startsWith(QLatin1String("M100001 Kraft 1")), qPrintable(viaIndex.first()));
     }
 };
 

@@ -1,9 +1,12 @@
 // Text searches with LIKE: what PostgreSQL is given for a LIKE of a column, the rows both
 // engines find with and without search indexes, and the indexes the schema builder declares.
 #include "platform/db/like_text.h"
+#include "platform/db/transaction.h"
 #include "scratch_db.h"
 
 #include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <algorithm>
@@ -36,7 +39,7 @@ private slots:
         const auto items = [](const QString &name) {
             return Table(name).varchar("code", 20).notNull().nvarchar("name", 50).primaryKey({"code"});
         };
-        createTable(*conn, items(QStringLiteral("Tx_Item")).searchIndex({"code", "name"}));
+        createTable(*conn, items(QStringLiteral("Tx_Item")).searchIndex({"code", "name"}).lookupIndex());
         createTable(*conn, items(QStringLiteral("Tx_Plain")));
         const QList<QPair<QString, QString>> rows = {
             {"AB-01", "Offset Paper 胶版纸"}, {"ab_02", "coated paper"}, {"AX_03", "Müller Karton"},
@@ -155,7 +158,9 @@ private slots:
                                         [](const CatalogueEntry &e) { return e.name == QLatin1String("Tx_Item"); });
         QVERIFY(entry != entries.end());
         QCOMPARE(Table::fromJson(entry->definition).searchColumns(), QStringList({"code", "name"}));
+        QVERIFY(Table::fromJson(entry->definition).hasLookupIndex());
         QVERIFY(Table::fromJson(entries.last().definition).searchColumns().isEmpty());   // Tx_Plain
+        QVERIFY(!Table::fromJson(entries.last().definition).hasLookupIndex());
 
         const QString indexes = conn->isPostgres()
             ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'tx_item' AND indexname LIKE 'ix%' "
@@ -163,7 +168,8 @@ private slots:
             : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Tx_Item' "
                              "AND name LIKE 'ix%' ORDER BY name");
         const QStringList expected = conn->isPostgres()
-            ? QStringList{"ixs_tx_item_code", "ixs_tx_item_name", "ixt_tx_item_code", "ixt_tx_item_name"}
+            ? QStringList{"ixo_tx_item_code", "ixs_tx_item_code", "ixs_tx_item_name", "ixt_tx_item_code",
+                          "ixt_tx_item_name"}
             : QStringList{"ixs_tx_item_name"};
         QCOMPARE(sorted(conn->query(indexes)), expected);
     }
@@ -190,8 +196,58 @@ private slots:
         QCOMPARE(prepared(QStringLiteral("FROM Tx_Item WHERE lower(name::text) LIKE lower($1)")), 0);
     }
 
+    // PostgreSQL: the lookup index in the code's order with the lower-case forms the LIKEs
+    // compare, carrying the name.
+    void lookupIndexDefinition()
+    {
+        if (!conn->isPostgres())
+            QSKIP("SQLite makes no lookup index");
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ixo_tx_item_code'"))
+                     .toString(),
+                 QStringLiteral("CREATE INDEX ixo_tx_item_code ON public.tx_item USING btree (code, lower((code)::text), "
+                                "lower((name)::text)) INCLUDE (name) WITH (fillfactor='100')"));
+    }
+
+    // A lookup over the lookup index lists the same rows in the same order as one that reads
+    // the table (the index-only scan forced on and off; the rows are made visible to all first,
+    // as vacuum would).
+    void lookupIndexSameRowsAndOrder()
+    {
+        if (!conn->isPostgres())
+            QSKIP("SQLite makes no lookup index");
+        QSqlQuery v(conn->qtDatabase());
+        QVERIFY2(v.exec(QStringLiteral("VACUUM tx_item")), qPrintable(v.lastError().text()));
+        const QString sql = QStringLiteral("SELECT code, name FROM Tx_Item WHERE code LIKE ? OR name LIKE ? ORDER BY code");
+        const auto run = [&](bool indexOnly, const QString &typed) {
+            Transaction tx(*conn);
+            conn->exec(QStringLiteral("SELECT set_config('enable_indexonlyscan', ?, true), "
+                                      "set_config('enable_indexscan', ?, true), set_config('enable_bitmapscan', ?, true), "
+                                      "set_config('enable_seqscan', ?, true)"),
+                       {indexOnly ? "on" : "off", indexOnly ? "off" : "on", indexOnly ? "off" : "on",
+                        indexOnly ? "off" : "on"});
+            QStringList out;
+            for (const Row &r : conn->runStoredSelect(sql, {typed, typed}, 3))
+                out << r.string(0) + QLatin1Char('|') + r.string(1);
+            QString plan;
+            for (const Row &r : conn->query(QStringLiteral("EXPLAIN ") + QString(sql).replace(QLatin1Char('?'), QStringLiteral("'x%'"))))
+                plan += r.string(0) + QLatin1Char('\n');
+            tx.rollback();
+            return qMakePair(out, plan);
+        };
+        for (const QString typed : {"o%", "OFF%", "c%", "A%", "%", "铜%", "mü%", "b!%"}) {
+            const auto viaIndex = run(true, typed);
+            const auto viaTable = run(false, typed);
+            QVERIFY2(viaIndex.second.contains(QLatin1String("Index Only Scan using ixo_tx_item_code")),
+                     qPrintable(viaIndex.second));
+            QVERIFY2(!viaTable.second.contains(QLatin1String("Index Only Scan")), qPrintable(viaTable.second));
+            QCOMPARE(viaIndex.first, viaTable.first);
+        }
+    }
+
     void searchIndexNeedsText()
     {
+        QVERIFY_THROWS_EXCEPTION(DbError, tableDdl(Table("Tx_Bad").varchar("c", 5).lookupIndex(), true));
+        QVERIFY_THROWS_EXCEPTION(DbError, tableDdl(Table("Tx_Bad").varchar("c", 5).lookupIndex(), false));
         QVERIFY_THROWS_EXCEPTION(DbError, tableDdl(Table("Tx_Bad").integer("n").searchIndex({"n"}), false));
         QVERIFY_THROWS_EXCEPTION(DbError, tableDdl(Table("Tx_Bad").varchar("c", 5).searchIndex({"missing"}), true));
     }
