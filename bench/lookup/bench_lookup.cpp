@@ -17,9 +17,6 @@
 // ran before the search indexes, run bare the same way: on PostgreSQL the statement as written
 // (citext's LIKE, which no index serves), on SQLite without an index (the names had none, so a
 // lookup's "code or name" read every row).
-// On PostgreSQL the tables are vacuumed after the fill, as autovacuum leaves them a while after
-// such a write; QORV_BENCH_NO_VACUUM=1 measures them as they are just after the fill and ANALYZE
-// (the lookup index is not read then: the server would look each row up in the table).
 // Figures only; nothing is asserted.
 //
 // SQLite always; PostgreSQL too when the environment names the test server
@@ -76,17 +73,9 @@ void fill(Connection& c, int rows)
                 QStringLiteral("P%1").arg(i % 999), QStringLiteral("制单%1").arg(i % 10),
                 i % 2 ? QStringLiteral("审核员") : QString()});
     tx.commit();
-    // Both paths plan with the same statistics, as the server keeps them.
+    // Both paths plan with the same statistics, as the server keeps them; the refresh also
+    // marks the fresh rows visible to all (PostgreSQL), as it does after every bulk write.
     refreshStatistics(c, {QStringLiteral("Gy_Material"), QStringLiteral("YW_printGD")});
-    // PostgreSQL: the tables as the server's autovacuum leaves them within a minute of the fill
-    // (it came round during the bench's own runs, so that searches measured before and after it
-    // differed): their rows marked visible to all, which lets a plan read them from an index
-    // alone (the lookup index), and the trigram indexes' pending lists merged.
-    if (c.isPostgres() && !qEnvironmentVariableIsSet("QORV_BENCH_NO_VACUUM")) {
-        QSqlQuery q(c.qtDatabase());
-        if (!q.exec(QStringLiteral("VACUUM Gy_Material, YW_printGD")))
-            throw DbError(DbError::Other, q.lastError().text());
-    }
 }
 
 // One search: the suite's statement and values, the bare statement (PostgreSQL; SQLite runs the

@@ -28,7 +28,13 @@ void refreshStatistics(Connection &conn, const QStringList &tables)
             return;
     }
     names.removeDuplicates();
-    conn.exec(QStringLiteral("ANALYZE ") + names.join(QStringLiteral(", ")));
+    // Outside a transaction VACUUM (ANALYZE): besides the statistics it marks the freshly
+    // written pages visible to all, as autovacuum would a while later, so that a plan may read
+    // a list from an index alone (the lookup indexes) from the first search on, and it merges
+    // the trigram indexes' pending entries. VACUUM cannot run inside a transaction block, where
+    // ANALYZE alone is what can be done.
+    conn.exec((conn.inTransaction() ? QStringLiteral("ANALYZE ") : QStringLiteral("VACUUM (ANALYZE) "))
+              + names.join(QStringLiteral(", ")));
 }
 
 } // namespace qorv

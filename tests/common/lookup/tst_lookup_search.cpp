@@ -49,8 +49,8 @@ private slots:
         // Enough materials that reading every row costs more than an index.
         conn->exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
                                   "SELECT n + 1 FROM s WHERE n < 20000) SELECT 'M' || (100000 + n), 'Kraft ' || n FROM s"));
-        // Statistics as the server keeps them (the rows just written are still in the trigram
-        // indexes' pending lists, as in an account set between two vacuums).
+        // As the suite leaves a table after a bulk write: statistics taken and (PostgreSQL) the
+        // fresh rows marked visible to all.
         refreshStatistics(*conn, {QStringLiteral("Gy_Material")});
     }
 
@@ -155,16 +155,13 @@ private slots:
         }
     }
 
-    // A name prefix that many materials match, once vacuum has marked the rows visible to all
-    // (as autovacuum does a while after they were written; this runs last, as the other
-    // checks keep the rows as they were written): PostgreSQL walks the lookup index in the
+    // A name prefix that many materials match, right after the statistics refresh that follows
+    // the fill (which marked the rows visible to all): PostgreSQL walks the lookup index in the
     // list's order and stops at the row limit, listing the rows a walk of the table lists.
     void broadPrefixFromTheLookupIndex()
     {
         if (!conn->isPostgres())
             QSKIP("the lookup index is PostgreSQL's");
-        QSqlQuery vacuum(conn->qtDatabase());
-        QVERIFY2(vacuum.exec(QStringLiteral("VACUUM Gy_Material")), qPrintable(vacuum.lastError().text()));
         const QString stored = conn->scalar(QStringLiteral("SELECT sql_string FROM xt_tyhelp WHERE help_code = ?"),
                                             {QStringLiteral("Gy_material_pack")}).toString();
         const BoundQuery q = bindLookupQuery(stored, QStringLiteral("KRAFT 1"), QString());
