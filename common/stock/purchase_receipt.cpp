@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -110,18 +111,23 @@ public:
     {
         if (id_ == 0)
             return;
-        // Read by position, in the order of the select list: hundreds of lines are read per audit.
-        const RecordSet rs = conn.lockForUpdate(
-            QStringLiteral("SELECT PurReciptSubID, Mnumber, RegularQuan, HshNetW, IsPonderation, SaveQuan, FactReceiptQuan "
-                           "FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
-            {id_});
-        lines_.reserve(rs.count());
-        for (const Row &r : rs) {
-            const QString material = r.string(1);
-            byMaterial_[material].append(int(lines_.size()));
-            lines_.append({r.toInt64(0), material, announced(r.toDouble(2), r.toDouble(3), r.toInt(4) != 0, red_),
-                           r.toDouble(5), r.toDouble(6), false});
-        }
+        // Read by position, in the order of the select list, straight into the lines: hundreds
+        // of lines are read per audit.
+        conn.eachLockedRow(QStringLiteral("SELECT PurReciptSubID, Mnumber, RegularQuan, HshNetW, IsPonderation, "
+                                          "SaveQuan, FactReceiptQuan "
+                                          "FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
+                           {id_}, [&](const Row &r) {
+                               const int index = int(lines_.size());
+                               lines_.append({r.toInt64(0), r.string(1),
+                                              announced(r.toDouble(2), r.toDouble(3), r.toInt(4) != 0, red_),
+                                              r.toDouble(5), r.toDouble(6), false, -1});
+                               OfMaterial &of = byMaterial_[lines_.last().material];
+                               if (of.first < 0)
+                                   of.first = index;
+                               else
+                                   lines_[of.last].nextOfMaterial = index;
+                               of.last = index;
+                           });
     }
 
     // Whether the notice has lines of `material` (trimmed): only their quantities are ever
@@ -141,13 +147,16 @@ public:
         const double sign = column == Received && red_ ? -1 : 1;
         // The lines are found through their material: a receipt of thousands of lines walks the
         // notice once, not once a line.
-        const QVector<int> of = byMaterial_.value(material.trimmed());
-        if (of.isEmpty())
+        const auto lines = byMaterial_.constFind(material.trimmed());
+        if (lines == byMaterial_.constEnd())
             return true;
+        QVarLengthArray<int, 8> of;
+        for (int i = lines->first; i >= 0; i = lines_.at(i).nextOfMaterial)
+            of.append(i);
         const auto taken = [&](int i) -> double & {
             return column == Saved ? lines_[i].saved : lines_[i].received;
         };
-        QVector<double> change(of.size(), 0.0);
+        QVarLengthArray<double, 8> change(of.size(), 0.0);
         double rest = std::fabs(quantity);
         if (quantity > 0) {
             for (int k = 0; k < of.size() && rest > epsilon; ++k) {
@@ -235,14 +244,22 @@ private:
         double saved;
         double received;
         bool changed;
+        int nextOfMaterial;   // the next line of the material, -1 after the last
     };
+
     Connection &conn_;
     qint64 id_;
     bool red_;
     QVector<Line> lines_;
     bool savedChanged_ = false;      // some line's SaveQuan changed since the last flush
     bool receivedChanged_ = false;   // some line's FactReceiptQuan changed since the last flush
-    QHash<QString, QVector<int>> byMaterial_;   // line indexes of each material, in line order
+    // The lines of each material in line order: the first and the last here, each line the
+    // next in its nextOfMaterial.
+    struct OfMaterial {
+        int first = -1;
+        int last = -1;
+    };
+    QHash<QString, OfMaterial> byMaterial_;
 };
 
 // A stored line of a document, with what the notice step and the amount need: the unit
@@ -259,16 +276,17 @@ struct StoredLine {
 
 QVector<StoredLine> storedLines(Connection &conn, qint64 id)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney, "
-                                                   "m.MNumber AS Known, m.purinvcon1, m.purinvcon2 "
-                                                   "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                                                   "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
-                                    {id});
-    // Read by position, in the order of the select list.
+    // Read by position, in the order of the select list, straight into the lines; whether the
+    // material exists as a number, not its code again.
     QVector<StoredLine> lines;
-    lines.reserve(rs.count());
-    for (const Row &r : rs)
-        lines.append({r.toInt(0), r.string(1), r.toDouble(2), r.toDouble(3), !r.isNull(4), r.toDouble(5), r.toDouble(6)});
+    conn.eachRow(QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney, "
+                                "CASE WHEN m.MNumber IS NULL THEN 0 ELSE 1 END AS Known, m.purinvcon1, m.purinvcon2 "
+                                "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                                "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+                 {id}, [&](const Row &r) {
+                     lines.append({r.toInt(0), r.string(1), r.toDouble(2), r.toDouble(3), r.toInt(4) != 0,
+                                   r.toDouble(5), r.toDouble(6)});
+                 });
     return lines;
 }
 

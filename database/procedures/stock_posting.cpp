@@ -43,6 +43,30 @@ const QString postLinesSqlite = QStringLiteral(
     "MIN(GradeCode), MIN(AssiUnitCode), SUM(Quan), SUM(AssiQuan) "
     "FROM l GROUP BY InOutMainID, MNumber, MArea, BatchNum, GradeCode, AssiUnitCode");
 
+// SQLite, the common case: a document none of whose lines has a blank in a code (TRIM takes
+// off blanks only) has nothing to trim, and its lines are grouped by their codes as stored,
+// without a trimmed copy of each code written aside and read again: two fifths of the
+// statement's time. Each position takes its codes from its first line (the lowest InOutSubID:
+// with MIN() as the only min/max aggregate, SQLite takes the bare columns from the row that
+// holds the minimum), as postLinesSqlite's MIN() of codes equal but for letter case does (the
+// first of equals, the lines read in their order). A document with a blank in a code moves
+// nothing here, and postLinesSqlite posts it. Its parameters are the warehouse, the project,
+// the document twice.
+const QString postPlainLinesSqlite = QStringLiteral(
+    "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+    "Quan, AssiQuan) "
+    "SELECT InOutMainID, MNumber, CAST(? AS VARCHAR(20)), MArea, BatchNum, CAST(? AS VARCHAR(20)), GradeCode, "
+    "AssiUnitCode, Quan, AssiQuan FROM ("
+    "SELECT InOutMainID, MNumber, COALESCE(MArea, '') AS MArea, COALESCE(BatchNum, '') AS BatchNum, "
+    "COALESCE(GradeCode, '') AS GradeCode, COALESCE(AssiUnitCode, '') AS AssiUnitCode, "
+    "SUM(COALESCE(FactReceiptQuan, 0) - COALESCE(FactIssueQuan, 0)) AS Quan, "
+    "SUM(COALESCE(AssiReceiptQuan, 0) - COALESCE(AssiIssueQuan, 0)) AS AssiQuan, MIN(InOutSubID) AS FirstLine "
+    "FROM Gy_InOutSub WHERE InOutMainID = ? AND NOT EXISTS (SELECT 1 FROM Gy_InOutSub WHERE InOutMainID = ? "
+    "AND (instr(MNumber, ' ') OR instr(MArea, ' ') OR instr(BatchNum, ' ') OR instr(GradeCode, ' ') "
+    "OR instr(AssiUnitCode, ' '))) "
+    "GROUP BY InOutMainID, MNumber, COALESCE(MArea, '') COLLATE NOCASE, COALESCE(BatchNum, '') COLLATE NOCASE, "
+    "COALESCE(GradeCode, '') COLLATE NOCASE, COALESCE(AssiUnitCode, '') COLLATE NOCASE)");
+
 // The order in which stock positions are locked, the same for every audit and unaudit: the
 // server's order of the lower-case codes. The movement rows hold trimmed codes in columns that
 // compare without regard to case (SQLite NOCASE, PostgreSQL citext), so their own order is that
@@ -144,7 +168,9 @@ int audit(Connection &conn, qint64 id, const StockDocumentHeader *given)
         } else {
             refuseFrozenWarehouse(conn, header.whCode);
         }
-        const int positions = conn.exec(postLinesSqlite, {id, header.whCode, header.prjCode});
+        int positions = conn.exec(postPlainLinesSqlite, {header.whCode, header.prjCode, id, id});
+        if (positions == 0)   // a blank in a code, or no lines
+            positions = conn.exec(postLinesSqlite, {id, header.whCode, header.prjCode});
         if (positions > 0)   // a document without lines moves nothing
             conn.exec(addPosted, {id});
         return positions;

@@ -825,6 +825,31 @@ RecordSet Connection::queryRows(const QString &sql, const QVariantList &params, 
     return RecordSet(std::move(columns), std::move(rows));
 }
 
+void Connection::eachRow(const QString &sql, const QVariantList &params, const std::function<void(const Row &)> &onRow)
+{
+    if (!d)
+        throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true);
+    QSqlQuery &q = st->query;
+    std::shared_ptr<const ColumnNames> columns = columnsOf(*st);
+    const int width = columns->count();
+    ValueReader reader(d->engine, width);
+    RecordSet current(std::move(columns), {QVector<QVariant>(width)});
+    QVector<QVariant> &values = current.m_rows[0];
+    const Row row = current.first();
+    try {
+        while (q.next()) {
+            reader.read(q, values);
+            onRow(row);
+        }
+    } catch (...) {
+        q.finish();
+        throw;
+    }
+    checkReadCompleted(*d, q);
+    q.finish();
+}
+
 void Connection::forEachRow(const QString &sql, const QVariantList &params,
                             const std::function<bool(const Row &)> &onRow)
 {
@@ -1261,6 +1286,20 @@ RecordSet Connection::lockForUpdate(const QString &sql, const QVariantList &para
     while (text.endsWith(QLatin1Char(';')))
         text = text.chopped(1).trimmed();
     return query(text + QStringLiteral(" FOR UPDATE"), params);
+}
+
+void Connection::eachLockedRow(const QString &sql, const QVariantList &params,
+                               const std::function<void(const Row &)> &onRow)
+{
+    requireWriteTransaction(*this, "Locking rows");
+    if (isSqlite()) {
+        eachRow(sql, params, onRow);   // the write transaction holds the database's write lock
+        return;
+    }
+    QString text = sql.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text = text.chopped(1).trimmed();
+    eachRow(text + QStringLiteral(" FOR UPDATE"), params, onRow);
 }
 
 void Connection::lockName(const QString &name)

@@ -144,6 +144,11 @@ public:
     // Streams rows to `onRow` (return false to stop). `onRow` may run other statements on this
     // connection (on PostgreSQL the rest of the result is then taken into memory before they run).
     void forEachRow(const QString &sql, const QVariantList &params, const std::function<bool(const Row &)> &onRow);
+    // Hands every row to `onRow` as it is read, in one row whose values each next row replaces
+    // (no table of all rows is built, as query() builds): for reading hundreds of rows into the
+    // caller's own values. The statement is kept prepared, as query()'s are. `onRow` must not
+    // run statements on this connection.
+    void eachRow(const QString &sql, const QVariantList &params, const std::function<void(const Row &)> &onRow);
     // Runs a query whose rows are read later, forward only, in as many reads as the caller likes,
     // while the connection runs other statements in between (cursor.h). Throws DbError when the
     // query cannot run.
@@ -158,6 +163,8 @@ public:
     // write transaction already holds the database's write lock. Needs an open transaction
     // begun as TransactionMode::Write (DbError otherwise).
     RecordSet lockForUpdate(const QString &sql, const QVariantList &params = {});
+    // The same, each row handed to `onRow` as eachRow() does.
+    void eachLockedRow(const QString &sql, const QVariantList &params, const std::function<void(const Row &)> &onRow);
     // A lock on a name (any text; letter case does not count) held until the open transaction
     // ends: transactions that lock the same name run one after the other. For read-then-write
     // on something that has no row to lock yet (the highest number of a month). SQLite: the

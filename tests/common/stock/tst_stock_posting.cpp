@@ -180,6 +180,41 @@ private slots:
         QCOMPARE(stock("M1", "A1", "B1", "P1"), 15.0);
     }
 
+    // A position takes its codes spelt the same way whether or not a code of the document has
+    // blanks to trim (SQLite groups a document without blanks by its codes as stored), and a
+    // line without an area or batch (NULL) joins one with the empty text.
+    void postsCodesAsTheFirstLineSpellsThem()
+    {
+        const QVector<test::DocLine> lines = {{"m1", 1, 0, "a1", "b1"}, {"M1", 2, 0, "A1", "B1"}, {"M2", 4},
+                                              {"M2", 8}, {"m2", 16, 0, "", "x"}, {"M2", 32, 0, "", "X"}};
+        test::addDocument(*conn_, 1, "1201", "W1", lines);
+        QVector<test::DocLine> blanks = lines;
+        blanks[5].batch = QStringLiteral("X ");
+        test::addDocument(*conn_, 2, "1201", "W1", blanks);
+        for (const qint64 id : {1, 2})
+            conn_->exec("UPDATE Gy_InOutSub SET MArea = '', BatchNum = '' WHERE InOutMainID = ? AND InOutSubID = 4", {id});
+        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Audit), 3);
+        QCOMPARE(postStockDocument(*conn_, 2, StockPosting::Audit), 3);
+        const auto moved = [&](qint64 id) {
+            QStringList rows;
+            for (const Row &r : conn_->query("SELECT MNumber, MArea, BatchNum, GradeCode, AssiUnitCode, Quan "
+                                             "FROM Kf_NowQuanMove WHERE InOutMainID = ? ORDER BY Quan",
+                                             {id}))
+                rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(r.string(0), r.string(1), r.string(2), r.string(3), r.string(4))
+                            .arg(r.toDouble(5));
+            return rows;
+        };
+        // SQLite spells a position as its first line; PostgreSQL as the least spelling.
+        const QStringList expected = conn_->isSqlite()
+            ? QStringList{QStringLiteral("m1|a1|b1|||3"), QStringLiteral("M2|||||12"), QStringLiteral("m2||x|||48")}
+            : QStringList{QStringLiteral("M1|A1|B1|||3"), QStringLiteral("M2|||||12"), QStringLiteral("M2||X|||48")};
+        QCOMPARE(moved(1), expected);
+        QCOMPARE(moved(2), expected);
+        QCOMPARE(stock("M1", "A1", "B1"), 6.0);
+        QCOMPARE(stock("M2", "", "X"), 96.0);
+    }
+
     // A document is posted once: a second audit raises and changes nothing; a second unaudit,
     // or the unaudit of a document never posted, takes nothing off.
     void postsOnce()

@@ -860,6 +860,27 @@ private slots:
         QCOMPARE(pairs, QStringList({"r0r8", "r0r9", "r1r8", "r1r9", "r2r8", "r2r9"}));
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE bz = 'seen'").toInt(), 3);
         QCOMPARE(conn->runStoredSelect("SELECT rybm FROM Gy_Person WHERE rybm LIKE ?", {"R%"}, 5).count(), 5);
+        // Every row in turn, in one row the next replaces; the statement stays usable after a
+        // read that the caller broke off by throwing.
+        QStringList each;
+        conn->eachRow("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm", {"r6"},
+                      [&](const Row &r) { each << r.string(0) + QString::number(r.index()); });
+        QCOMPARE(each, QStringList({"r70", "r80", "r90"}));
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->eachRow("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm",
+                                                        {"r6"}, [](const Row &) { throw DbError(DbError::Other, QStringLiteral("stop")); }));
+        each.clear();
+        conn->eachRow("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm", {"r7"},
+                      [&](const Row &r) { each << r.string("RYBM"); });
+        QCOMPARE(each, QStringList({"r8", "r9"}));
+        // Locked rows only in a write transaction.
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->eachLockedRow("SELECT rybm FROM Gy_Person", {}, [](const Row &) {}));
+        {
+            Transaction tx(*conn);
+            int locked = 0;
+            conn->eachLockedRow("SELECT rybm FROM Gy_Person WHERE rybm < ?", {"r2"}, [&](const Row &) { ++locked; });
+            QCOMPARE(locked, 2);
+            tx.commit();
+        }
     }
 
     // A row that fails part way through a result is an error, not the end of the rows.
