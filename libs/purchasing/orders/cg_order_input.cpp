@@ -41,9 +41,12 @@ const StoredHeaderField kHeaderFields[] = {
     {Cg_OrderInput::MadeBox, "makeDate", nullptr, StoredHeaderField::DateOrEmpty},
 };
 
+// The unit shown with a stored line is the material's purchase unit, as the material lookup
+// writes it on entry: the quantity is counted in it (the audit turns it into the primary unit),
+// so showing the primary unit beside it would misstate the quantity.
 const StoredLineField kLineFields[] = {
     {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},           {"004", "PurUnitName", StoredLineField::Always},
     {"005", "Quantity", StoredLineField::Always},        {"006", "PriceYb", StoredLineField::Always},
     {"007", "MoneyYb", StoredLineField::Always},         {"008", "OverdueCause", StoredLineField::Always},
 };

@@ -217,6 +217,7 @@ private slots:
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         const qint64 id = f->documentId();
         QCOMPARE(id, qint64(1));
+        QCOMPARE(cell(*f, row, "004"), QStringLiteral("令"));   // shown again as stored: still the purchase unit
         QCOMPARE(value("SELECT SupplierCode FROM Cg_OrderFormMain").toString(), QStringLiteral("S1"));
         QCOMPARE(value("SELECT ArriveAddress FROM Cg_OrderFormMain").toString(), QStringLiteral("一号仓库"));
         QCOMPARE(value("SELECT KjYear * 100 + Period FROM Cg_OrderFormMain").toInt(), 202605);
