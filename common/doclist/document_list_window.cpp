@@ -9,6 +9,7 @@
 #include "common/list/date_cell.h"
 #include "common/list/list_loader.h"
 #include "common/list/number_text.h"
+#include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -80,6 +81,10 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
         SzToolbar->addSeparator();
         addKey(QStringLiteral("xz"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加"));
         addKey(QStringLiteral("sc"), QStringLiteral("删除"), QStringLiteral("点击或按Ctrl+D删除"));
+    }
+    for (const ListKey &k : options_.extraKeys) {
+        addKey(k.name, k.caption, k.tip);
+        keys_.value(k.name)->setEnabled(bool(k.action));
     }
     SzToolbar->addSeparator();
     addKey(QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"));
@@ -201,6 +206,11 @@ void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
         case CellKind::Text: text = r.string(c.field).trimmed(); break;
         case CellKind::Date: text = listDateText(r, c.field.toLatin1().constData()); break;
         case CellKind::NameAfterDot: text = TextAfterLastDot(r.string(c.field).trimmed()); break;
+        case CellKind::Pattern:
+            n = numberOf(r, c.field);
+            if (n)
+                text = Format(*n, c.pattern);
+            break;
         case CellKind::Number:
             n = numberOf(r, c.field).value_or(0);
             text = shortestNumberText(*n);
@@ -255,7 +265,8 @@ void DocumentListWindow::RefreshList(bool keep)
         }
         const int cap = options_.rowCapFromLogin ? std::max(frame_.login().RecCountOption, 0) : options_.maxRows;
         const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (%2) ORDER BY %3 LIMIT %4")
-                                .arg(options_.view, terms.join(QStringLiteral(") AND (")), options_.idColumn)
+                                .arg(options_.view, terms.join(QStringLiteral(") AND (")),
+                                     options_.orderBy.isEmpty() ? options_.idColumn : options_.orderBy)
                                 .arg(cap);
         totals_.clear();
         totalRowAt_ = -1;
@@ -364,6 +375,10 @@ void DocumentListWindow::runKey(const QString &name)
             frame_.PressF1();
         } else if (name == QLatin1String("fh")) {
             close();
+        } else {
+            for (const ListKey &k : options_.extraKeys)
+                if (k.name == name && k.action && a->isEnabled())
+                    k.action(*this);
         }
     } catch (const DbError &e) {
         message(e.text(), kIconError);
@@ -382,7 +397,7 @@ void DocumentListWindow::OpenSelected()
     if (id == 0 || !options_.openEntry)
         return;
     if (conn_->query(options_.existsSql, {id}).isEmpty()) {
-        message(options_.goneText, kIconInformation);
+        message(options_.goneText, options_.errorIcons ? kIconError : kIconInformation);
         return;
     }
     HandOver &h = frame_.handOver();
@@ -414,7 +429,7 @@ void DocumentListWindow::DeleteSelected()
         return;
     const ListDeleteOutcome r = options_.deleteDocument(frame_, *conn_, id);
     if (r.kind == ListDeleteOutcome::Refused) {
-        message(r.message, kIconInformation);
+        message(r.message, options_.errorIcons ? kIconError : kIconInformation);
         return;
     }
     if (r.kind == ListDeleteOutcome::Failed) {

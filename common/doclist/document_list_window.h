@@ -64,6 +64,7 @@ enum class CellKind {
     NumberNotZero,     // the value as a plain number; empty when 0 or NULL
     Number,            // the value as a plain number, 0 when empty
     NameAfterDot,      // an operator label: the name after its last "."
+    Pattern,           // the value by the cell's Format pattern ("###0.00"); empty when NULL
 };
 
 // One cell of a row: to the grid column of layout key `code`, or (code
@@ -72,9 +73,9 @@ enum class CellKind {
 struct ListCell
 {
     ListCell(const char *code, const char *field, CellKind kind = CellKind::Text, int col = -1, int total = -1,
-             const char *minus = "")
+             const char *minus = "", const char *pattern = "")
         : code(QString::fromLatin1(code)), field(QString::fromLatin1(field)), kind(kind), col(col), total(total),
-          minus(QString::fromLatin1(minus))
+          minus(QString::fromLatin1(minus)), pattern(QString::fromLatin1(pattern))
     {
     }
     QString code;
@@ -84,6 +85,17 @@ struct ListCell
     int total = -1;
     // A second field: the cell shows field - minus (both present), as NumberNotZero.
     QString minus;
+    // Pattern: the Format pattern of the cell.
+    QString pattern;
+};
+
+class DocumentListWindow;
+
+// A key of the list's own, placed after "sc"; one without an action stays disabled.
+struct ListKey
+{
+    QString name, caption, tip;
+    std::function<void(DocumentListWindow &list)> action;
 };
 
 enum class TotalRow {
@@ -116,6 +128,7 @@ struct DocumentListOptions
     QString editRight;               // tested before a new document and a delete
     QString view;
     QString idColumn = QStringLiteral("InOutMainID");
+    QString orderBy;                 // the rows' order (empty: by idColumn)
     int maxRows = 50000;             // the fixed cap; with rowCapFromLogin RecCountOption's
     bool rowCapFromLogin = false;
     QVector<ListCell> cells;
@@ -130,6 +143,8 @@ struct DocumentListOptions
     QString makerRoleColumn;
     bool documentActions = true;     // off: a report list (no open, new, delete)
     bool rightBeforeRowCheck = true; // delete tests the right before it looks at the grid
+    QVector<ListKey> extraKeys;
+    bool errorIcons = false;         // the gone and refusal messages with the error icon
 
     QString existsSql;               // one "?" for the id: a row while the document exists
     QString goneText, refreshText, deleteAskText, deleteFailedText;

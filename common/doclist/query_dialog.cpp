@@ -4,7 +4,9 @@
 #include "common/frame/library_frame.h"
 #include "common/layout/header_box_panel.h"
 #include "common/lookup/lookup_service.h"
+#include "common/numbering/numbering.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QCheckBox>
@@ -60,6 +62,16 @@ void addConditionRow(const ConditionRow &row, const QString &text, const QString
         terms << row.column + QStringLiteral(" LIKE ?");
         value = value.toString() + QLatin1Char('%');
         break;
+    case ConditionOp::Contains: {
+        // The typed text is searched as it stands: its own wildcards and the escape are escaped.
+        QString escaped = value.toString();
+        escaped.replace(QLatin1Char('!'), QStringLiteral("!!"))
+            .replace(QLatin1Char('%'), QStringLiteral("!%"))
+            .replace(QLatin1Char('_'), QStringLiteral("!_"));
+        terms << row.column + QStringLiteral(" LIKE '%' || ? || '%' ESCAPE '!'");
+        value = escaped;
+        break;
+    }
     }
     params << value;
 }
@@ -134,6 +146,10 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
             boxes_->setTag(options_.areaBox, QString());
         }
     });
+
+    for (const auto &[box, billCode] : options_.billNumberBoxes)
+        if (FTextBox *b = LrText(box))
+            connect(b, &FTextBox::LostFocus, this, [this, box, billCode] { completeBillNumber(box, billCode); });
 
     auto *groups = new QHBoxLayout;
     for (const QueryOptionGroup &g : options_.groups) {
@@ -245,6 +261,21 @@ QueryConditions QueryDialog::conditions() const
     return {terms.join(QStringLiteral(" AND ")), params};
 }
 
+void QueryDialog::completeBillNumber(int box, const QString &billCode)
+{
+    const QString typed = text(box);
+    if (typed.trimmed().isEmpty())
+        return;
+    try {
+        // A bill code without a rule gives nothing: the box then keeps what was typed.
+        const QString number = ExpandBillNumber(frame_.connection(), typed, billCode);
+        if (!number.isEmpty() && number != typed)
+            setText(box, number);
+    } catch (const DbError &e) {
+        frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+    }
+}
+
 bool QueryDialog::checkRanges()
 {
     for (const QueryRange &r : options_.ranges) {
@@ -253,7 +284,7 @@ bool QueryDialog::checkRanges()
             continue;
         const bool reversed = r.kind == QueryRange::Text ? from.trimmed() > to.trimmed() : Val(to) < Val(from);
         if (reversed) {
-            frame_.ShowMsg(r.message, kMsgOk, kIconInformation, this);
+            frame_.ShowMsg(r.message, kMsgOk, options_.errorIcons ? kIconError : kIconInformation, this);
             if (FTextBox *b = LrText(r.from))
                 b->setFocus();
             return false;

@@ -30,6 +30,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -49,7 +50,9 @@ class LookupService;
 
 // Which half of a box a condition row tests for being filled.
 enum class ConditionTest { Text, Tag };
-enum class ConditionOp { Equal, AtLeast, AtMost, BeginsWith };
+// Contains: the column holds the value as typed somewhere in it (LIKE's own "%" and "_"
+// in the value are found as themselves).
+enum class ConditionOp { Equal, AtLeast, AtMost, BeginsWith, Contains };
 // Which value is bound: the box's trimmed text or tag, the number its text
 // begins with (0 for none), or its text as a date.
 enum class ConditionValue { Text, Tag, Number, Date };
@@ -118,6 +121,11 @@ struct QueryDialogOptions
     // UnloadCheck ticked at design: the close box unloads (the boxes start
     // afresh next time) instead of hiding.
     bool unloadOnClose = false;
+    // Boxes completed on leaving them by the numbering rule of a bill code (ExpandBillNumber):
+    // a number typed short gets the rule's prefix and zeros.
+    QVector<QPair<int, QString>> billNumberBoxes;
+    // The range messages with the error icon (else the information icon).
+    bool errorIcons = false;
 };
 
 class QueryDialog : public QDialog
@@ -161,6 +169,7 @@ protected:
 
 private:
     bool checkRanges();
+    void completeBillNumber(int box, const QString &billCode);
 
     LibraryFrame &frame_;
     QueryDialogOptions options_;

@@ -131,12 +131,15 @@ QVector<Table> tables()
 QVector<ViewDef> views()
 {
     return {
-        // One row per order line with the order's header and the names of its codes.
+        // One row per order line with the order's header and the names of its codes. The state
+        // columns read empty when they have no value; StoredChecker and StoredCloseMan keep them as
+        // stored, for the list's state choices.
         {QStringLiteral("Cg_V_OrderForm"),
          QStringLiteral(
              "SELECT m.OrderFormMainID, m.OrderFormNum, m.OrderFormDate, m.SupplierCode, sp.suppliername AS SupplierName, "
              "m.PersonCode, p.PersonName, m.DeptCode, d.DeptName, m.ArriveAddress, m.Remark, "
              "COALESCE(m.Maker, '') AS Maker, COALESCE(m.Checker, '') AS Checker, COALESCE(m.CloseMan, '') AS CloseMan, "
+             "m.Checker AS StoredChecker, m.CloseMan AS StoredCloseMan, "
              "m.ConsignmentDate, m.lxr, m.fhone, m.fax, m.makeDate, m.KjYear, m.Period, m.dremark, "
              "m.ForeignCurrCode, m.OrderTypeCode, m.PayCode, m.ProjectCode, "
              "pj.PrjName AS prjname, m.PurSortCode, m.TransferWayCode, tw.TransferWayName, m.PurPlanMainID, "
@@ -271,6 +274,89 @@ void seedOrderLayout(Connection &conn)
     }
 }
 
+// The purchase order list's grid (column 0 the order's id, hidden; the columns by key from 1, the
+// quantity and the amount summed) and its condition dialog's boxes 0-17: the code boxes show the
+// name and keep the code in their tag through their lookup or their check on OK.
+void seedOrderList(Connection &conn)
+{
+    const QString grid = QStringLiteral("Cg_OrderList");
+    gridSettings(conn, grid, {.beginCol = 1, .showSum = 1, .selectRow = 1});
+    struct Column
+    {
+        const char *key;
+        const char *title;
+        int width;
+        bool number = false;
+        bool sum = false;
+    };
+    const Column columns[] = {
+        {"001", "订单号", 1300},   {"002", "订购日期", 1100}, {"004", "供应商", 1800},
+        {"012", "采购员", 800},    {"013", "交货地点", 1400}, {"016", "交货日期", 1100},
+        {"018", "制单人", 800},    {"019", "审核人", 800},    {"020", "完成人", 800},
+        {"022", "数量", 1100, true, true}, {"023", "单价", 1000, true}, {"024", "金额", 1200, true, true},
+        {"026", "逾期原因", 1500}, {"027", "物料编码", 1200}, {"028", "物料名称", 1600},
+        {"029", "规格型号", 1000}, {"030", "采购单位", 800},
+    };
+    int id = 1;
+    for (const Column &c : columns)
+        gridColumn(conn, grid,
+                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(),
+                    .width = c.width, .alignment = c.number ? kAlignRight : kAlignLeft, .sum = c.sum ? 1 : 0});
+    pageSetupOnce(conn, "Cg_OrderList", "采购订单列表");
+
+    enum Kind { Plain, Date, Code };
+    struct Box
+    {
+        int index;
+        const char *caption;
+        Kind kind = Plain;
+        const char *check = nullptr;
+        const char *codeField = nullptr;
+        const char *nameField = nullptr;
+        const char *error = nullptr;
+        const char *lookup = nullptr;
+    };
+    const Box boxes[] = {
+        {0, "订购日期", Date},
+        {1, "至", Date},
+        {2, "供应厂商", Code, "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+         "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
+        {3, "采购单号"},
+        {4, "采购物料分类"},
+        {5, "物料编码", Code, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @", "MNumber", "MName",
+         "此物料不存在!", "Cg_MaterialHelp"},
+        {6, "付款方式"},
+        {7, "运输方式", Code,
+         "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR TransferWayName = @",
+         "TransferWayCode", "TransferWayName", "此运输方式不存在!"},
+        {8, "币种", Code,
+         "SELECT ForeignCurrCode, ForeignCurrName FROM Gy_ForeignCurrency WHERE ForeignCurrCode = @ OR ForeignCurrName = @",
+         "ForeignCurrCode", "ForeignCurrName", "此币种不存在!"},
+        {9, "采购员", Code, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+         "PersonCode", "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"},
+        {10, "订单类型"},
+        {11, "项目类型"},
+        {12, "项目名称"},
+        {13, "交货日期", Date},
+        {14, "至", Date},
+        {15, "制单人"},
+        {16, "审核人"},
+        {17, "完成人"},
+    };
+    int tab = 0;
+    for (const Box &b : boxes) {
+        const bool date = b.kind == Date;
+        const bool code = b.kind == Code;
+        textBox(conn, QStringLiteral("Cg_OrderListQuery"),
+                {.index = b.index, .caption = b.caption, .tabIndex = tab++, .height = 300, .dataType = date ? 7 : 0,
+                 .length = date ? 10 : code ? 50 : 30, .helpFlag = b.lookup || date, .helpType = date,
+                 .helpCode = utf8OrNull(b.lookup), .judgeType = code ? 1 : date ? 2 : 0,
+                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField),
+                 .showCodeName = code ? 1 : 0});
+    }
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     // The buyer box of the buyer dialog: a staff member looked up or typed by
@@ -294,6 +380,7 @@ void seed(Connection &conn, const TemplateOptions &)
              {.fixRowHeight = QVariant(), .dataRowHeight = QVariant()});
 
     seedOrderLayout(conn);
+    seedOrderList(conn);
 }
 
 } // namespace

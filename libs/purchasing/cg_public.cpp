@@ -2,6 +2,7 @@
 
 #include "libs/purchasing/opening_close.h"
 #include "libs/purchasing/orders/cg_order_input.h"
+#include "libs/purchasing/orders/cg_order_list.h"
 
 namespace qorv::buyvale {
 
@@ -61,6 +62,7 @@ SectionDispatcher& cgPublicDispatcher()
             w->openFromHandOver();
             return w;
         });
+        d->setList<Cg_OrderList, Cg_OrderListQuery>(QStringLiteral("Cg_orderlist"));
         return d;
     }();
     return *dispatcher;

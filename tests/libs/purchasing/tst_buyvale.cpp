@@ -2,6 +2,7 @@
 // login values the test stores, then asked to open every function of the
 // purchasing section; and the opening close of purchase invoices.
 
+#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
@@ -101,7 +102,7 @@ private slots:
     // class identifier: a function refused shows the refusal and logs
     // nothing; granted, it logs "进入" under the right it checks and, its
     // window not being built, ends in the not-finished message without a
-    // "完成" row (the purchase order's window is built: it opens). A right key
+    // "完成" row (the purchase order's window and its list are built: they open). A right key
     // of the tree is no function: it only logs "完成".
     void sectionTreeWalk_data()
     {
@@ -152,6 +153,23 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
             const QString entered = QStringLiteral("001|%1|采购系统|进入").arg(gnms(rightsKey));
             QCOMPARE(logRows(), (QStringList{entered, entered, QStringLiteral("001|%1|采购系统|完成").arg(gnms(key))}));
+            return;
+        }
+        if (granted && key == QLatin1String("Cg_orderlist")) {
+            // The purchase order list opens empty with its condition dialog modal over it; the
+            // dialog closed, the function ends complete and the list stays open.
+            script.form(QStringLiteral("Cg_OrderListQuery"), [](QWidget& w) { w.close(); });
+            created.instance->Zxxymk(key);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(logRows(), (QStringList{QStringLiteral("001|%1|采购系统|进入").arg(gnms(rightsKey)),
+                                             QStringLiteral("001|%1|采购系统|完成").arg(gnms(key))}));
+            bool listed = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("Cg_OrderList") && w->isVisible()) {
+                    listed = true;
+                    w->close();
+                }
+            QVERIFY(listed);
             return;
         }
         if (function)

@@ -1,0 +1,149 @@
+#include "libs/purchasing/orders/cg_order_list.h"
+
+#include "common/docstate/own_document.h"
+#include "common/frame/library_frame.h"
+#include "libs/purchasing/orders/cg_order_input.h"
+#include "libs/purchasing/orders/purchase_order.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <memory>
+
+namespace qorv::buyvale {
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+
+ListCell formatted(const char *code, const char *field, const char *pattern)
+{
+    return {code, field, CK::Pattern, -1, -1, "", pattern};
+}
+
+QueryOption option(int index, const char *caption, const char *term = "")
+{
+    return {index, QString::fromUtf8(caption), QString::fromUtf8(term)};
+}
+
+// The order form modally on the list's opening: mode "2" pages through the orders of the
+// list's condition (its values bound), mode "1" starts a new order.
+bool openOrder(LibraryFrame &frame, const ListOpening &at, QWidget *parent)
+{
+    HandOver &h = frame.handOver();
+    h.listCondition = at.condition.where;
+    auto form = std::make_unique<Cg_OrderInput>(frame, parent);
+    DocumentOpening o;
+    o.mode = at.mode;
+    o.id = at.id;
+    o.condition = at.condition.where;
+    o.values = at.condition.params;
+    form->open(o);
+    execModal(*form);
+    h.changed = form->documentChanged();
+    return form->documentChanged();
+}
+
+} // namespace
+
+ListDeleteOutcome deleteOrderFromList(Connection &conn, qint64 id)
+{
+    // The list lets an order go while it is not audited; its own store re-reads that state under
+    // the header's lock and removes lines and header together.
+    OwnDocumentTables tables = orderTables();
+    tables.stateColumns = {QStringLiteral("Checker")};
+    tables.changeRefusal = orderListDeleteRefusal;
+    try {
+        const OwnDeleteResult r = deleteOwnDocument(conn, tables, id);
+        if (!r.deleted)
+            return {ListDeleteOutcome::Refused, r.message};
+        return {};
+    } catch (const DbError &) {
+        return {ListDeleteOutcome::Failed, {}};
+    }
+}
+
+DocumentListOptions orderListOptions()
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("采购订单列表");
+    o.gridCode = QStringLiteral("Cg_OrderList");
+    o.editRight = QStringLiteral("Cg_orderinput_edit");
+    o.view = QStringLiteral("Cg_V_OrderForm");
+    o.idColumn = QStringLiteral("OrderFormMainID");
+    o.orderBy = QStringLiteral("OrderFormMainID, OrderFormSubID, OrderFormDate");
+    o.rowCapFromLogin = true;
+    o.cells = {{"001", "OrderFormNum"},
+               {"002", "OrderFormDate", CK::Date},
+               {"004", "SupplierName"},
+               {"012", "PersonName"},
+               {"013", "ArriveAddress"},
+               {"016", "ConsignmentDate", CK::Date},
+               {"018", "Maker", CK::NameAfterDot},
+               {"019", "Checker", CK::NameAfterDot},
+               {"020", "CloseMan", CK::NameAfterDot},
+               formatted("022", "Quantity", "###0.0000"),
+               formatted("023", "PriceYb", "###0.0000"),
+               formatted("024", "MoneyYb", "###0.00"),
+               {"027", "MNumber"},
+               {"028", "MName"},
+               {"029", "Model"},
+               {"030", "PurUnitName"}};
+    o.totalRow = TotalRow::Layout;
+    // The overdue cause: no rule marks a line overdue yet, so the key stays disabled.
+    o.extraKeys = {{QStringLiteral("yq"), QStringLiteral("逾期"), QString(), {}}};
+    o.errorIcons = true;
+    o.existsSql = QStringLiteral("SELECT OrderFormMainID FROM Cg_OrderFormMain WHERE OrderFormMainID = ?");
+    o.goneText = QStringLiteral("此采购订单已被其他用户删除!");
+    o.refreshText = QStringLiteral("采购订单发生变化,是否刷新采购订单列表?");
+    o.deleteAskText = QStringLiteral("请确认是否删除当前采购订单?");
+    o.deleteFailedText = QStringLiteral("删除采购订单过程中出现异常,程序自动恢复删除前状态!");
+    o.openEntry = openOrder;
+    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) { return deleteOrderFromList(conn, id); };
+    return o;
+}
+
+QueryDialogOptions orderListQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("采购订单列表查询条件");
+    o.textGroup = QStringLiteral("Cg_OrderListQuery");
+    o.rows = {{"订购日期:", 0, 1},  {"交货日期:", 13, 14}, {"供应厂商:", 2},
+              {"采购单号:", 3},     {"物料编码:", 5},      {"采 购 员:", 9},
+              {"制 单 人:", 15},    {"审 核 人:", 16},     {"完 成 人:", 17}};
+    o.loginDateBoxes = {0, 1};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
+    // The states as stored: an order whose Checker (CloseMan) has no value matches neither choice.
+    o.groups = {{QStringLiteral("审核状态"),
+                 {option(0, "全部"), option(1, "未审核", "StoredChecker = ''"),
+                  option(2, "已审核", "StoredChecker <> ''")}},
+                {QStringLiteral("完成状态"),
+                 {option(3, "全部"), option(4, "未完成", "StoredCloseMan = ''"),
+                  option(5, "已完成", "StoredCloseMan <> ''")}}};
+    o.warehouses = WarehouseRestriction::None;
+    o.unloadOnClose = true;
+    o.billNumberBoxes = {{3, QStringLiteral("1102")}};
+    o.errorIcons = true;
+    o.conditions = {{0, CT::Text, "OrderFormDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "OrderFormDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "SupplierCode", CO::Equal, CV::Tag},
+                    {3, CT::Text, "OrderFormNum", CO::Equal, CV::Text},
+                    {4, CT::Text, "PurSortCode", CO::BeginsWith, CV::Tag},
+                    {5, CT::Text, "MNumber", CO::Equal, CV::Tag},
+                    {6, CT::Text, "PayCode", CO::Equal, CV::Tag},
+                    {7, CT::Text, "TransferWayCode", CO::Equal, CV::Tag},
+                    {8, CT::Text, "ForeignCurrCode", CO::Equal, CV::Tag},
+                    {9, CT::Text, "PersonCode", CO::Equal, CV::Tag},
+                    {10, CT::Text, "OrderTypeCode", CO::Equal, CV::Tag},
+                    // The delivery dates filter too: a box the buyer sees narrows the list.
+                    {13, CT::Text, "ConsignmentDate", CO::AtLeast, CV::Date},
+                    {14, CT::Text, "ConsignmentDate", CO::AtMost, CV::Date},
+                    {15, CT::Text, "Maker", CO::Contains, CV::Text},
+                    {16, CT::Text, "Checker", CO::Contains, CV::Text},
+                    {17, CT::Text, "CloseMan", CO::Contains, CV::Text}};
+    return o;
+}
+
+} // namespace qorv::buyvale
