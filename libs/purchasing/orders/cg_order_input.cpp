@@ -292,6 +292,28 @@ void Cg_OrderInput::RecalcLine(int row, const QString& key)
     }
 }
 
+void Cg_OrderInput::FillSupplierContact()
+{
+    HeaderBoxPanel& h = header();
+    if (h.text(SupplierBox).trimmed().isEmpty())
+        return;
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT contactperson, TEl, FAX FROM Gy_Supplier WHERE suppliercode = ?"),
+        {h.tag(SupplierBox).trimmed()}, 1);
+    if (rs.isEmpty())
+        return;
+    const Row r = rs.first();
+    h.setText(ContactBox, r.string("contactperson").trimmed());
+    h.setText(PhoneBox, r.string("TEl").trimmed());
+    h.setText(FaxBox, r.string("FAX").trimmed());
+}
+
+void Cg_OrderInput::headerAccepted(int box)
+{
+    if (box == SupplierBox && state() != State::Browse)
+        FillSupplierContact();
+}
+
 bool Cg_OrderInput::CheckRow(int row)
 {
     if (!lineToCheck(row))

@@ -53,6 +53,9 @@ public:
     bool CheckCell(int row, int col);
     void RecalcLine(int row, const QString& key);
     bool CheckRow(int row);
+    // The supplier's contact, telephone and fax into boxes 10 to 12 (an empty text for a
+    // value the supplier lacks); nothing changes for a supplier the table does not hold.
+    void FillSupplierContact();
 
 protected:
     bool showDocument(qint64 id) override;
@@ -68,6 +71,8 @@ protected:
     bool checkCell(int row, int col) override { return CheckCell(row, col); }
     bool checkLine(int row) override { return CheckRow(row); }
     void printRequested(bool printNow) override;
+    // A supplier chosen (looked up, or typed and found): its contact person, telephone and fax.
+    void headerAccepted(int box) override;
 
 private:
     bool checkLines();

@@ -141,7 +141,8 @@ private slots:
         addCalendar(*conn, 2026);
         Connection& c = *conn;
         c.exec("INSERT INTO GY_CompanyInfo (CoName, Phone) VALUES (?, '0571-8888')", {QStringLiteral("测试印务公司")});
-        c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?)", {QStringLiteral("纸业供应商")});
+        c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername, contactperson, TEl) VALUES ('S1', ?, ?, '020-1234')",
+               {QStringLiteral("纸业供应商"), QStringLiteral("王经理")});
         struct M
         {
             const char* code;
@@ -198,6 +199,10 @@ private slots:
         typeBox(*f, Cg_OrderInput::SupplierBox, QStringLiteral("S1"));
         QCOMPARE(h.text(Cg_OrderInput::SupplierBox), QStringLiteral("纸业供应商"));
         QCOMPARE(h.tag(Cg_OrderInput::SupplierBox), QStringLiteral("S1"));
+        // The supplier's contact follows it; a value the supplier lacks leaves its box empty.
+        QCOMPARE((QStringList{h.text(Cg_OrderInput::ContactBox), h.text(Cg_OrderInput::PhoneBox),
+                              h.text(Cg_OrderInput::FaxBox)}),
+                 (QStringList{QStringLiteral("王经理"), QStringLiteral("020-1234"), QString()}));
         typeBoxChinese(*f, Cg_OrderInput::AddressBox, QStringLiteral("一号仓库"));
         const int row = f->lines().fixedRows();
         typeCell(*f, row, "001", QStringLiteral("M1"));
