@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -112,6 +113,8 @@ class TstOrderInput : public QObject, public test::LibraryFixture
         return s;
     }
 
+    int printedCount_ = 0;
+
     // The order's report as the print key shows it, read back from its PDF, its blanks
     // simplified.
     QString printed(Cg_OrderInput& f)
@@ -127,6 +130,9 @@ class TstOrderInput : public QObject, public test::LibraryFixture
         f.press(QStringLiteral("dy"));
         if (!shown)
             return {};
+        // Kept for a look at the pages when asked for (QORV_SCREENSHOT_DIR).
+        if (const QString keep = qEnvironmentVariable("QORV_SCREENSHOT_DIR"); !keep.isEmpty())
+            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("purchase-order-%1.pdf").arg(++printedCount_)));
         // Runs of blanks read as one (the title's letters stand apart).
         return printtest::pdfText(pdf).simplified();
     }
