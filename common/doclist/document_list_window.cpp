@@ -237,6 +237,27 @@ void DocumentListWindow::requestReload()
     Timer1->start();
 }
 
+QString DocumentListWindow::listStatement(QVariantList &params) const
+{
+    // Before any query the list selects nothing.
+    QStringList terms{queried_ ? (condition_.isEmpty() ? QStringLiteral("1 = 1") : condition_.where)
+                               : QStringLiteral("1 = 2")};
+    params = queried_ ? condition_.params : QVariantList();
+    if (!options_.makerRoleColumn.isEmpty()) {
+        const QueryConditions role = RoleDataCondition(frame_, options_.makerRoleColumn, QString());
+        terms << role.where;
+        params << role.params;
+    }
+    return QStringLiteral("SELECT * FROM %1 WHERE (%2) ORDER BY %3 LIMIT %4")
+        .arg(options_.view, terms.join(QStringLiteral(") AND (")), options_.idColumn)
+        .arg(rowCap());
+}
+
+int DocumentListWindow::rowCap() const
+{
+    return options_.rowCapFromLogin ? std::max(frame_.login().RecCountOption, 0) : options_.maxRows;
+}
+
 void DocumentListWindow::RefreshList(bool keep)
 {
     Timer1->stop();
@@ -244,24 +265,13 @@ void DocumentListWindow::RefreshList(bool keep)
     Q_UNUSED(keep);
     try {
         WaitNotice wait(kWaitText, this);
-        // Before any query the list selects nothing.
-        QStringList terms{queried_ ? (condition_.isEmpty() ? QStringLiteral("1 = 1") : condition_.where)
-                                   : QStringLiteral("1 = 2")};
-        QVariantList params = queried_ ? condition_.params : QVariantList();
-        if (!options_.makerRoleColumn.isEmpty()) {
-            const QueryConditions role = RoleDataCondition(frame_, options_.makerRoleColumn, QString());
-            terms << role.where;
-            params << role.params;
-        }
-        const int cap = options_.rowCapFromLogin ? std::max(frame_.login().RecCountOption, 0) : options_.maxRows;
-        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (%2) ORDER BY %3 LIMIT %4")
-                                .arg(options_.view, terms.join(QStringLiteral(") AND (")), options_.idColumn)
-                                .arg(cap);
+        QVariantList params;
+        const QString sql = listStatement(params);
         totals_.clear();
         totalRowAt_ = -1;
         lblNum->clear();
         ListLoadOptions o;
-        o.maxRows = cap;
+        o.maxRows = rowCap();
         CxbbGrid.setRedraw(true);
         loader_->start(sql, params, o);
     } catch (const DbError &e) {

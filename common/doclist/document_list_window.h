@@ -39,6 +39,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <QWidget>
 
@@ -154,6 +155,10 @@ public:
     // Loads now: keep false reads the dialog's conditions, true reuses the last query's.
     void RefreshList(bool keep);
     void requestReload();
+    // The statement a load sends now, its values into `params`: the last query's conditions
+    // (before any query, none match), the maker-role restriction, the order and the row cap.
+    QString listStatement(QVariantList &params) const;
+    int rowCap() const;
     void finishLoad();
 
     QAction *key(const QString &name) const { return keys_.value(name); }
