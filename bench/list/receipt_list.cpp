@@ -40,13 +40,11 @@ constexpr int kMaterials = 2000;
 constexpr int kChunk = 400;      // rows of one INSERT
 const QString kOperator = QStringLiteral("101");
 
-// Rows of one table written in multi-row INSERTs of kChunk rows; the rows of `parent` (the
-// table the rows refer to) are written first. flush() writes what is left.
+// Rows of one table written in multi-row INSERTs of kChunk rows; flush() writes what is left.
 class BulkInsert
 {
 public:
-    BulkInsert(Connection &c, QString head, int columns, BulkInsert *parent = nullptr)
-        : c_(c), head_(std::move(head)), parent_(parent)
+    BulkInsert(Connection &c, QString head, int columns) : c_(c), head_(std::move(head))
     {
         QStringList marks;
         for (int i = 0; i < columns; ++i)
@@ -63,8 +61,6 @@ public:
     {
         if (rows_ == 0)
             return;
-        if (parent_)
-            parent_->flush();
         QStringList rows;
         for (int i = 0; i < rows_; ++i)
             rows << row_;
@@ -76,10 +72,15 @@ public:
 private:
     Connection &c_;
     QString head_, row_;
-    BulkInsert *parent_;
     QVariantList params_;
     int rows_ = 0;
 };
+
+// Every 25th receipt is a red one.
+bool isRed(int receipt)
+{
+    return receipt % 25 == 0;
+}
 
 int fill(Connection &c, int receipts)
 {
@@ -106,24 +107,35 @@ int fill(Connection &c, int receipts)
                    QStringLiteral("01%1").arg(i % 9), 1.5 + i % 40});
         m.flush();
     }
-    int lines = 0;
     {
         BulkInsert h(c, QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, "
                                        "InOutFlag, RedBlueFlag, SupplierCode, Maker, KFChecker, kjYear, Period)"),
                      12);
-        BulkInsert s(c, QStringLiteral("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanReceipt, "
-                                       "FactReceiptQuan, Price, EMoney, BatchNum)"),
-                     8, &h);
         for (int i = 1; i <= receipts; ++i) {
             const QDate day = QDate(2026, 1, 1).addDays(i % 140);
-            const bool red = i % 25 == 0;
             h.add({i, QStringLiteral("1201"), QStringLiteral("RK%1").arg(i, 8, 10, QLatin1Char('0')), day,
-                   QStringLiteral("W%1").arg(i % 10 == 0 ? kWarehouses : 1 + i % (kWarehouses - 1)), 1, red ? 1 : 0,
-                   QStringLiteral("S%1").arg(i % 50, 3, 10, QLatin1Char('0')), QStringLiteral("仓管.张三"),
-                   i % 3 == 0 ? QStringLiteral("主管.李四") : QString(), 2026, day.month()});
+                   QStringLiteral("W%1").arg(i % 10 == 0 ? kWarehouses : 1 + i % (kWarehouses - 1)), 1,
+                   isRed(i) ? 1 : 0, QStringLiteral("S%1").arg(i % 50, 3, 10, QLatin1Char('0')),
+                   QStringLiteral("仓管.张三"), i % 3 == 0 ? QStringLiteral("主管.李四") : QString(), 2026, day.month()});
+        }
+        h.flush();
+    }
+    tx.commit();
+    // The lines in a transaction of their own, after the statistics of what they refer to: on
+    // PostgreSQL the session's foreign-key checks are planned at the first line, and planned on
+    // tables that look empty they read the whole header table for every line.
+    refreshStatistics(c, {QStringLiteral("Gy_InOutMain"), QStringLiteral("Gy_Material"), QStringLiteral("Gy_Warehouse"),
+                          QStringLiteral("Gy_Whlimit"), QStringLiteral("Gy_Supplier")});
+    int lines = 0;
+    Transaction lineTx(c);
+    {
+        BulkInsert s(c, QStringLiteral("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanReceipt, "
+                                       "FactReceiptQuan, Price, EMoney, BatchNum)"),
+                     8);
+        for (int i = 1; i <= receipts; ++i) {
             const int n = 3 + i % 2;
             for (int l = 1; l <= n; ++l) {
-                const double q = (red ? -1 : 1) * (10 + (i * 7 + l) % 90);
+                const double q = (isRed(i) ? -1 : 1) * (10 + (i * 7 + l) % 90);
                 const double price = 2.5 + (i + l) % 13;
                 s.add({i, l, QStringLiteral("M%1").arg((i * 3 + l) % kMaterials, 5, 10, QLatin1Char('0')), q, q, price,
                        q * price, QStringLiteral("B%1").arg(i % 17)});
@@ -132,9 +144,8 @@ int fill(Connection &c, int receipts)
         }
         s.flush();
     }
-    tx.commit();
-    refreshStatistics(c, {QStringLiteral("Gy_InOutMain"), QStringLiteral("Gy_InOutSub"), QStringLiteral("Gy_Material"),
-                          QStringLiteral("Gy_Warehouse"), QStringLiteral("Gy_Whlimit"), QStringLiteral("Gy_Supplier")});
+    lineTx.commit();
+    refreshStatistics(c, {QStringLiteral("Gy_InOutSub")});
     return lines;
 }
 
