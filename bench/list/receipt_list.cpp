@@ -4,6 +4,7 @@
 // is asked for), then its load timed from RefreshList; beside it a bare QSqlQueryModel in a
 // QTableView of the same size on the statement the list sends (the same text, value and row
 // cap), its first paint after setQuery and its full load by fetchMore until done.
+// QORV_BENCH_PLAN set prints the engine's plan of the statement first.
 
 #include "bench/list/receipt_list.h"
 
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTimer>
@@ -241,13 +243,18 @@ void run(const char *engine, int receipts, int runs)
     const QString sql = o.list->listStatement(params);
     const QSize size = o.list->CxbbGrid.viewport()->size();
     if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN")) {
-        const QString explain = conn->isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ");
-        for (const Row &r : conn->query(explain + sql, params)) {
-            QStringList cells;
-            for (int i = 0; i < r.columnCount(); ++i)
-                cells << r.string(i);
-            std::printf("  plan: %s\n", qPrintable(cells.join(QLatin1Char(' '))));
-        }
+        // The plan of the statement, with the bench's own operator code written into it (EXPLAIN
+        // takes no bound values on PostgreSQL).
+        QString text = sql;
+        text.replace(QLatin1Char('?'), QLatin1Char('\'') + kOperator + QLatin1Char('\''));
+        QSqlQuery q(conn->qtDatabase());
+        if (q.exec((conn->isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + text))
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cells << q.value(i).toString();
+                std::printf("  plan: %s\n", qPrintable(cells.join(QLatin1Char(' '))));
+            }
     }
     bare(*conn, sql, params, size);   // one warm-up of each
     suite(o);
