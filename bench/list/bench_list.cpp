@@ -7,7 +7,10 @@
 // (QORV_TEST_ENGINE=postgresql or QORV_TEST_PG_HOST/PORT, with QORV_TEST_PG_USER/PASSWORD: a
 // scratch database is created and dropped with that superuser). Runs on the offscreen platform
 // unless QT_QPA_PLATFORM names another (Xvfb). Optional arguments: rows (100000),
-// runs of each (5; the best run counts).
+// runs of each (5; the best run counts), purchase receipts (50000; 0 skips the receipt list).
+//
+// Then the purchase receipt list of the warehouse library on an account set of that many
+// purchase receipts, against the bare model on the statement the list sends (receipt_list.cpp).
 //
 // First paint: from the moment the query is started until the first paint event of the view's
 // viewport has been handled, the event loop running in between. All rows in: until every row is
@@ -18,6 +21,7 @@
 
 #include "bench/common/list_bench.h"
 #include "bench/common/scratch_database.h"
+#include "bench/list/receipt_list.h"
 #include "common/list/list_loader.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
@@ -156,8 +160,15 @@ int main(int argc, char** argv)
 {
     test::defaultPlatform();
     QApplication app(argc, argv);
+    test::defaultProgramDir(app);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int receipts = argc > 3 ? std::atoi(argv[3]) : 50000;
     std::printf("list benchmark: %d rows x %d columns, platform %s\n", rows, kCols, qPrintable(app.platformName()));
-    return bench::runOnEngines([&](const char* engine) { runOn(engine, rows, runs); });
+    if (rows > 0 && bench::runOnEngines([&](const char* engine) { runOn(engine, rows, runs); }) != 0)
+        return 1;
+    if (receipts <= 0)
+        return 0;
+    std::printf("\npurchase receipt list benchmark: %d purchase receipts\n", receipts);
+    return bench::runOnEngines([&](const char* engine) { bench::receiptListBench(engine, receipts, runs); });
 }

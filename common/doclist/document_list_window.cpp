@@ -35,9 +35,8 @@ namespace {
 const QString kWaitText = QStringLiteral("数据正在处理中,请稍侯...");
 
 // A stored number as it is; a text by its leading number; NULL as nothing.
-std::optional<double> numberOf(const Row &r, const QString &field)
+std::optional<double> numberOf(const QVariant &v)
 {
-    const QVariant v = r.value(field);
     if (v.isNull() || !v.isValid())
         return std::nullopt;
     switch (v.typeId()) {
@@ -191,34 +190,61 @@ void DocumentListWindow::resolveColumns()
     }
 }
 
+void DocumentListWindow::resolveFields(const Row &r)
+{
+    // The result's columns by name, once a load: every row of it has them in the same places.
+    QHash<QString, int> at;
+    for (int i = r.columnCount() - 1; i >= 0; --i)
+        at.insert(r.columnName(i).trimmed().toLower(), i);
+    const auto index = [&](const QString &field) {
+        if (field.isEmpty())
+            return -1;
+        const int i = at.value(field.toLower(), -1);
+        if (i < 0)
+            throw DbError(DbError::Other, QStringLiteral("The result has no column \"%1\".").arg(field));
+        return i;
+    };
+    idField_ = index(options_.idColumn);
+    fieldAt_.clear();
+    minusAt_.clear();
+    for (const ListCell &c : options_.cells) {
+        fieldAt_ << index(c.field);
+        minusAt_ << index(c.minus);
+    }
+    fieldsResolved_ = true;
+}
+
 void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
 {
-    auto put = [&](int col, const QString &text) {
+    if (!fieldsResolved_)
+        resolveFields(r);
+    auto put = [&](int col, QString text) {
         if (col >= 0 && col < cells.size())
-            cells[col] = text;
+            cells[col] = std::move(text);
     };
-    put(0, QString::number(r.value(options_.idColumn).toLongLong()));
+    put(0, QString::number(r.toInt64(idField_)));
     for (int i = 0; i < options_.cells.size(); ++i) {
         const ListCell &c = options_.cells.at(i);
+        const int field = fieldAt_.at(i);
         std::optional<double> n;
         QString text;
         switch (c.kind) {
-        case CellKind::Text: text = r.string(c.field).trimmed(); break;
-        case CellKind::Date: text = listDateText(r, c.field.toLatin1().constData()); break;
-        case CellKind::NameAfterDot: text = TextAfterLastDot(r.string(c.field).trimmed()); break;
+        case CellKind::Text: text = r.string(field).trimmed(); break;
+        case CellKind::Date: text = listDateText(r.value(field)); break;
+        case CellKind::NameAfterDot: text = TextAfterLastDot(r.string(field).trimmed()); break;
         case CellKind::Pattern:
-            n = numberOf(r, c.field);
+            n = numberOf(r.value(field));
             if (n)
                 text = Format(*n, c.pattern);
             break;
         case CellKind::Number:
-            n = numberOf(r, c.field).value_or(0);
+            n = numberOf(r.value(field)).value_or(0);
             text = shortestNumberText(*n);
             break;
         case CellKind::NumberNotZero:
-            n = numberOf(r, c.field);
-            if (n && !c.minus.isEmpty()) {
-                const std::optional<double> m = numberOf(r, c.minus);
+            n = numberOf(r.value(field));
+            if (n && minusAt_.at(i) >= 0) {
+                const std::optional<double> m = numberOf(r.value(minusAt_.at(i)));
                 n = m ? std::optional<double>(*n - *m) : std::nullopt;
             }
             if (n && *n != 0)
@@ -230,7 +256,7 @@ void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
                 totals_.resize(c.total + 1);
             totals_[c.total] += *n;
         }
-        put(cellCols_.at(i), text);
+        put(cellCols_.at(i), std::move(text));
     }
 }
 
@@ -247,6 +273,47 @@ void DocumentListWindow::requestReload()
     Timer1->start();
 }
 
+QString DocumentListWindow::listStatement(QVariantList &params) const
+{
+    // Before any query the list selects nothing.
+    QStringList terms{queried_ ? (condition_.isEmpty() ? QStringLiteral("1 = 1") : condition_.where)
+                               : QStringLiteral("1 = 2")};
+    params = queried_ ? condition_.params : QVariantList();
+    if (!options_.makerRoleColumn.isEmpty()) {
+        const QueryConditions role = RoleDataCondition(frame_, options_.makerRoleColumn, QString());
+        terms << role.where;
+        params << role.params;
+    }
+    return QStringLiteral("SELECT %1 FROM %2 WHERE (%3) ORDER BY %4 LIMIT %5")
+        .arg(selectList(), options_.view, terms.join(QStringLiteral(") AND (")),
+             options_.orderBy.isEmpty() ? options_.idColumn : options_.orderBy)
+        .arg(rowCap());
+}
+
+QString DocumentListWindow::selectList() const
+{
+    if (!options_.rowFields)
+        return QStringLiteral("*");
+    // Only the columns the rows are made of: the id, the cells' fields and what the colours read.
+    QStringList fields{options_.idColumn};
+    const auto add = [&](const QString &f) {
+        if (!f.isEmpty() && !fields.contains(f, Qt::CaseInsensitive))
+            fields << f;
+    };
+    for (const ListCell &c : options_.cells) {
+        add(c.field);
+        add(c.minus);
+    }
+    for (const QString &f : options_.colourFields)
+        add(f);
+    return fields.join(QStringLiteral(", "));
+}
+
+int DocumentListWindow::rowCap() const
+{
+    return options_.rowCapFromLogin ? std::max(frame_.login().RecCountOption, 0) : options_.maxRows;
+}
+
 void DocumentListWindow::RefreshList(bool keep)
 {
     Timer1->stop();
@@ -254,25 +321,14 @@ void DocumentListWindow::RefreshList(bool keep)
     Q_UNUSED(keep);
     try {
         WaitNotice wait(kWaitText, this);
-        // Before any query the list selects nothing.
-        QStringList terms{queried_ ? (condition_.isEmpty() ? QStringLiteral("1 = 1") : condition_.where)
-                                   : QStringLiteral("1 = 2")};
-        QVariantList params = queried_ ? condition_.params : QVariantList();
-        if (!options_.makerRoleColumn.isEmpty()) {
-            const QueryConditions role = RoleDataCondition(frame_, options_.makerRoleColumn, QString());
-            terms << role.where;
-            params << role.params;
-        }
-        const int cap = options_.rowCapFromLogin ? std::max(frame_.login().RecCountOption, 0) : options_.maxRows;
-        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (%2) ORDER BY %3 LIMIT %4")
-                                .arg(options_.view, terms.join(QStringLiteral(") AND (")),
-                                     options_.orderBy.isEmpty() ? options_.idColumn : options_.orderBy)
-                                .arg(cap);
+        QVariantList params;
+        const QString sql = listStatement(params);
         totals_.clear();
         totalRowAt_ = -1;
+        fieldsResolved_ = false;
         lblNum->clear();
         ListLoadOptions o;
-        o.maxRows = cap;
+        o.maxRows = rowCap();
         CxbbGrid.setRedraw(true);
         loader_->start(sql, params, o);
     } catch (const DbError &e) {

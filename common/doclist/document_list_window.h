@@ -39,6 +39,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <QWidget>
 
@@ -134,6 +135,10 @@ struct DocumentListOptions
     QVector<ListCell> cells;
     // The colours of a row (ListLoader's), after its cells; beginCol is the layout's.
     std::function<void(const Row &r, int beginCol, QColor &back, QColor &text)> rowColours;
+    // The fields rowColours reads besides the cells'.
+    QStringList colourFields;
+    // The load selects only the id, the cells' fields and colourFields (off: every column of the view).
+    bool rowFields = true;
     QVector<QPair<QColor, QString>> legend;   // swatches on the title strip
     TotalRow totalRow = TotalRow::Layout;
     QString totalCaptionCode = QStringLiteral("001");
@@ -169,6 +174,11 @@ public:
     // Loads now: keep false reads the dialog's conditions, true reuses the last query's.
     void RefreshList(bool keep);
     void requestReload();
+    // The statement a load sends now, its values into `params`: the last query's conditions
+    // (before any query, none match), the maker-role restriction, the order and the row cap.
+    QString listStatement(QVariantList &params) const;
+    int rowCap() const;
+    QString selectList() const;
     void finishLoad();
 
     QAction *key(const QString &name) const { return keys_.value(name); }
@@ -204,6 +214,7 @@ private:
     int message(const QString &text, int icon, int kind = 0);
     bool right();
     void resolveColumns();
+    void resolveFields(const Row &r);
     void fillRow(const Row &r, QStringList &cells);
     void onLoaded(int rows);
     void addTotalRow();
@@ -217,6 +228,11 @@ private:
     QueryConditions condition_;
     bool queried_ = false;
     QVector<int> cellCols_;
+    // The result columns of the cells' fields (and of their minus fields, -1 for none) and of
+    // the id, found at the first row of each load.
+    QVector<int> fieldAt_, minusAt_;
+    int idField_ = -1;
+    bool fieldsResolved_ = false;
     QVector<double> totals_;
     int totalRowAt_ = -1;
     ListLoader *loader_ = nullptr;

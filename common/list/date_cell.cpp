@@ -32,7 +32,11 @@ QDate midnightOf(QStringView t)
 
 QString listDateText(const Row &r, const char *field)
 {
-    const QVariant v = r.value(field);
+    return listDateText(r.value(field));
+}
+
+QString listDateText(const QVariant &v)
+{
     if (v.isNull())
         return QString();
     if (v.typeId() == QMetaType::QString) {

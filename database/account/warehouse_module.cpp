@@ -71,6 +71,9 @@ Table gyInOutMain()
         .primaryKey({"InOutMainID"})
         .uniqueKey({"BillCode", "BillNum"})   // no two documents of one kind share a number
         .index({"BillCode", "BillDate"})
+        // The document lists read one kind in id order: its first screen comes from the index
+        // without the whole kind read and sorted first.
+        .index({"BillCode", "InOutMainID"})
         .fillFactor(70);
 }
 

@@ -93,6 +93,7 @@ DocumentListOptions stockInListOptions()
         else
             back = kLightYellow;
     };
+    o.colourFields = {QStringLiteral("RedBlueFlag"), QStringLiteral("ReceiptNum")};
     o.legend = {{kReturnColour, QStringLiteral("退货")}};
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
     o.goneText = QStringLiteral("此采购入库单已被其他用户删除!");
@@ -174,6 +175,7 @@ DocumentListOptions mateOutListOptions()
                {"021", "GradeName"},         {"023", "PrjName"},   {"022", "OldBillNum"},
                {"024", "PersonName"}};
     o.rowColours = redText;
+    o.colourFields = {QStringLiteral("RedBlueFlag")};
     o.rightBeforeRowCheck = false;
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
     o.goneText = QStringLiteral("此材料出库单已被其他用户删除!");

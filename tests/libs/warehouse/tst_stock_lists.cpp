@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "common/controls/ftextbox.h"
+#include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/library_frame.h"
 #include "common/stock/purchase_receipt.h"
 #include "libs/warehouse/stock_lists.h"
@@ -115,7 +116,7 @@ private slots:
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBSTOCKLISTS"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char *key : {"Kf_StockIn_edit", "Kf_MaterialOut_edit", "Kf_PDD_edit"})
+        for (const char *key : {"Kf_StockIn_edit", "Kf_StockIn_check", "Kf_MaterialOut_edit", "Kf_PDD_edit"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
         Connection &c = *conn;
@@ -125,7 +126,8 @@ private slots:
         for (const char *wh : {"01", "02"})   // not "09": another storekeeper's
             c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
         for (const QString &m : {QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M9 OR 1=1--")})
-            c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag) VALUES (?, ?, 0)", {m, QStringLiteral("物料")});
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag, purinvcon1, purinvcon2) VALUES (?, ?, 0, 1, 1)",
+                   {m, QStringLiteral("物料")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
     }
     void cleanupTestCase()
@@ -246,6 +248,159 @@ private slots:
         script.message(QStringLiteral("此采购入库单已被其他用户删除!"));
         o.list->runKey(QStringLiteral("Bill"));
         QCOMPARE(listedIds(*o.list), QSet<qint64>{2});
+    }
+
+    // A receipt made from a receipt notice and deleted from the list gives the notice lines
+    // back what its save took (SaveQuan), a material announced on two notice lines included;
+    // what was saved and received before it stays.
+    void noticeReceiptDeletedGivesBack()
+    {
+        Connection &c = *conn;
+        c.exec("DELETE FROM Cg_PurReciptSub");
+        c.exec("DELETE FROM Cg_PurReciptMain");
+        c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, Checker, ReceiptFlag, "
+               "FreezeFlag) VALUES (70, '1104', 'SL70', '01', ?, 0, 0)",
+               {QStringLiteral("主管.李四")});
+        // M1 announced on lines 1 and 3; 4 of line 1 already received (and saved).
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, FactReceiptQuan, "
+               "Price, SaveQuan) VALUES (70, 1, 'M1', 20, 4, 1.5, 4), (70, 2, 'M2', 8, 0, 2, 0), "
+               "(70, 3, 'M1', 5, 0, 1.5, 0)");
+        const auto notice = [&](const char *column) {
+            QList<double> v;
+            for (const Row &r : c.query(QStringLiteral("SELECT %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = 70 "
+                                                       "ORDER BY PurReciptSubID")
+                                            .arg(QLatin1String(column))))
+                v << r.toDouble(0);
+            return v;
+        };
+        const ReceiptContext ctx = receiptContext(*frame);
+        PurchaseReceipt doc = receiptFromNotice(c, 70, false, ctx, QDate(2026, 5, 20));
+        QCOMPARE(doc.lines.size(), 3);
+        // One line of a material on the receipt: what the two notice lines of M1 still lack.
+        doc.lines[0].quantity = doc.lines[0].quantityDue = 21;
+        doc.lines[0].amount = 21 * doc.lines[0].price;
+        doc.lines.removeLast();
+        const ReceiptOutcome saved = savePurchaseReceipt(c, doc, ctx);
+        QVERIFY2(saved.done, qPrintable(saved.message));
+        QCOMPARE(notice("SaveQuan"), (QList<double>{20, 8, 5}));
+        // Another receipt of M1 without a notice: not one the box asks for.
+        addStockDocument(c, 900, "1201", "01", {"M1"});
+
+        auto o = openList<KF_FrmStockInList, KF_FrmStockInQuery>();
+        o.query->setText(5, QStringLiteral("SL70"));
+        o.query->setTag(5, QStringLiteral("70"));
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{doc.header.id});
+        QVERIFY(o.list->selectId(doc.header.id));
+        TestDialogScript script;
+        script.message(QStringLiteral("请确认是否删除当前采购入库单?"));
+        o.list->runKey(QStringLiteral("sc"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {doc.header.id}).toInt(), 0);
+        // Back to what was saved before: the 4 received earlier stay taken.
+        QCOMPARE(notice("SaveQuan"), (QList<double>{4, 0, 0}));
+        QCOMPARE(notice("FactReceiptQuan"), (QList<double>{4, 0, 0}));
+        QVERIFY(listedIds(*o.list).isEmpty());
+    }
+
+    // List -> entry form -> list: the listed receipt opens modally in mode "2", paging through
+    // exactly the listed receipts; an audit there changes it; after the form is closed the
+    // refresh question reads the list again under the same conditions (OK) or leaves it (Cancel).
+    void openAuditAndRefresh_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QSet<qint64>>("after");
+        QTest::newRow("refreshed") << int(kAnswerOk) << QSet<qint64>{1, 3, 5};
+        QTest::newRow("left as it was") << int(kAnswerCancel) << QSet<qint64>{1, 3};
+    }
+    void openAuditAndRefresh()
+    {
+        QFETCH(int, answer);
+        QFETCH(QSet<qint64>, after);
+        Connection &c = *conn;
+        addStockDocument(c, 1, "1201", "01", {"M1"});
+        addStockDocument(c, 2, "1201", "01", {"M2"});
+        addStockDocument(c, 3, "1201", "02", {"M2", "M1"});
+        addStockDocument(c, 4, "1201", "09", {"M1"});   // another storekeeper's warehouse
+        addStockDocument(c, 7, "1204", "01", {"M1"});   // an issue
+        auto o = openList<KF_FrmStockInList, KF_FrmStockInQuery>();
+        o.query->setText(8, QStringLiteral("M1"));
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), (QSet<qint64>{1, 3}));
+        const QueryConditions asked = o.list->listCondition();
+        // The dialog changed after its OK: the refresh keeps the query as it was.
+        o.query->setText(8, QStringLiteral("M2"));
+        QVERIFY(o.list->selectId(3));
+        bool opened = false;
+        TestDialogScript script;
+        script.form<KF_FrmStockIn>([&](KF_FrmStockIn &f) {
+            opened = true;
+            QCOMPARE(frame->handOver().openMode, QStringLiteral("2"));
+            QCOMPARE(f.operStatus(), QStringLiteral("1"));
+            QCOMPARE(f.documentId(), 3);
+            QCOMPARE(f.idList(), (QVector<qint64>{1, 3}));
+            QVERIFY(f.press(QStringLiteral("first")));
+            QCOMPARE(f.documentId(), 1);
+            QVERIFY(f.press(QStringLiteral("next")));
+            QCOMPARE(f.documentId(), 3);
+            QVERIFY(f.press(QStringLiteral("shsh")));
+            QVERIFY(f.documentChanged());
+            // Meanwhile another workstation saves a receipt of M1.
+            addStockDocument(c, 5, "1201", "01", {"M1"});
+            f.close();
+        });
+        script.message(QStringLiteral("采购入库单发生变化,是否刷新采购入库单列表?"), answer);
+        o.list->key(QStringLiteral("Bill"))->trigger();
+        o.list->finishLoad();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QVERIFY(opened);
+        QVERIFY(!c.scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 3").toString().trimmed().isEmpty());
+        QCOMPARE(listedIds(*o.list), after);
+        QCOMPARE(o.list->listCondition().where, asked.where);
+        QCOMPARE(o.list->listCondition().params, asked.params);
+        if (answer == kAnswerOk) {
+            // The audited receipt's rows show their auditor.
+            const int checker = o.list->CxbbGrid.findColumn(QStringLiteral("015"));
+            for (int r = o.list->CxbbGrid.fixedRows(); r < o.list->CxbbGrid.rows(); ++r)
+                if (o.list->rowId(r) == 3)
+                    QCOMPARE(o.list->CxbbGrid.textMatrix(r, checker), QStringLiteral("张三"));
+        }
+    }
+
+    // The maker-role restriction: with makerRoleColumn set, the list shows only documents whose
+    // maker holds a role listed under the operator's role in Sys_RoleRole, on top of the dialog's
+    // conditions; the operator's own documents only when his role lists itself.
+    void makerRoleRestriction()
+    {
+        Connection &c = *conn;
+        addOperator(QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("02"), QStringLiteral("记帐"));
+        addOperator(QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("03"), QStringLiteral("采购"));
+        c.exec("DELETE FROM Sys_RoleRole");
+        c.exec("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '02')");
+        const QPair<qint64, const char *> makers[] = {{1, "张三"}, {2, "李四"}, {3, "王五"}, {4, "李四"}};
+        for (const auto &[id, maker] : makers) {
+            addStockDocument(c, id, "1201", id == 4 ? "09" : "01", {"M1"});
+            c.exec("UPDATE Gy_InOutMain SET Maker = ? WHERE InOutMainID = ?", {QString::fromUtf8(maker), id});
+        }
+        DocumentListOptions options = stockInListOptions();
+        options.makerRoleColumn = QStringLiteral("Maker");
+        DocumentListWindow list(*frame, options);
+        list.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *query = new KF_FrmStockInQuery(*frame, &list);
+        list.setQueryDialog(query);
+        list.show();
+        const auto listed = [&] {
+            query->QdCommand->click();
+            list.RefreshList(true);
+            list.finishLoad();
+            return listedIds(list);
+        };
+        QCOMPARE(listed(), QSet<qint64>{2});   // not 4: another storekeeper's warehouse
+        c.exec("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '01')");
+        QCOMPARE(listed(), (QSet<qint64>{1, 2}));
+        c.exec("DELETE FROM Sys_RoleRole");
+        QVERIFY(listed().isEmpty());
+        list.close();
     }
 
     // The material issue list: found by the issue's columns, deleted through the issue's own

@@ -1,0 +1,281 @@
+// The purchase receipt list on an account set of 50,000 purchase receipts (three or four lines
+// each, a tenth of them in a warehouse the operator may not see): the list window with its
+// condition dialog's OK (the date boxes emptied, so every receipt of the operator's warehouses
+// is asked for), then its load timed from RefreshList; beside it a bare QSqlQueryModel in a
+// QTableView of the same size on the statement the list sends (the same text, value and row
+// cap), its first paint after setQuery and its full load by fetchMore until done.
+// QORV_BENCH_PLAN set prints the engine's plan of the statement first.
+
+#include "bench/list/receipt_list.h"
+
+#include "bench/common/list_bench.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/library_profile.h"
+#include "common/list/list_loader.h"
+#include "libs/warehouse/stock_lists.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/db/statistics.h"
+#include "platform/db/transaction.h"
+#include "tests/support/bench_setup.h"
+#include "tests/support/installation.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace qorv::bench {
+
+namespace {
+
+constexpr int kWarehouses = 5;   // W1..W4 the operator's, W5 another storekeeper's
+constexpr int kMaterials = 2000;
+constexpr int kChunk = 400;      // rows of one INSERT
+const QString kOperator = QStringLiteral("101");
+
+// Rows of one table written in multi-row INSERTs of kChunk rows; flush() writes what is left.
+class BulkInsert
+{
+public:
+    BulkInsert(Connection &c, QString head, int columns) : c_(c), head_(std::move(head))
+    {
+        QStringList marks;
+        for (int i = 0; i < columns; ++i)
+            marks << QStringLiteral("?");
+        row_ = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    void add(const QVariantList &values)
+    {
+        params_ << values;
+        if (++rows_ == kChunk)
+            flush();
+    }
+    void flush()
+    {
+        if (rows_ == 0)
+            return;
+        QStringList rows;
+        for (int i = 0; i < rows_; ++i)
+            rows << row_;
+        c_.exec(head_ + QStringLiteral(" VALUES ") + rows.join(QLatin1Char(',')), params_);
+        params_.clear();
+        rows_ = 0;
+    }
+
+private:
+    Connection &c_;
+    QString head_, row_;
+    QVariantList params_;
+    int rows_ = 0;
+};
+
+// Every 25th receipt is a red one.
+bool isRed(int receipt)
+{
+    return receipt % 25 == 0;
+}
+
+int fill(Connection &c, int receipts)
+{
+    // The storekeeper whose list it is (not the template's first operator).
+    test::Installation::addRole(c, QStringLiteral("31"), QStringLiteral("仓管"));
+    test::Installation::addOperator(c, kOperator, QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("31"));
+    Transaction tx(c);
+    for (int w = 1; w <= kWarehouses; ++w) {
+        const QString code = QStringLiteral("W%1").arg(w);
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)", {code, QStringLiteral("原料仓%1").arg(w)});
+        if (w < kWarehouses)
+            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES (?, ?)", {kOperator, code});
+    }
+    for (int s = 0; s < 50; ++s)
+        c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES (?, ?)",
+               {QStringLiteral("S%1").arg(s, 3, 10, QLatin1Char('0')), QStringLiteral("纸业供应商%1").arg(s)});
+    {
+        BulkInsert m(c, QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, invsortcode, "
+                                       "planprice)"),
+                     6);
+        for (int i = 0; i < kMaterials; ++i)
+            m.add({QStringLiteral("M%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("铜版纸%1").arg(i),
+                   QStringLiteral("%1g 787×1092").arg(80 + i % 8 * 25), QStringLiteral("令"),
+                   QStringLiteral("01%1").arg(i % 9), 1.5 + i % 40});
+        m.flush();
+    }
+    {
+        BulkInsert h(c, QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, "
+                                       "InOutFlag, RedBlueFlag, SupplierCode, Maker, KFChecker, kjYear, Period)"),
+                     12);
+        for (int i = 1; i <= receipts; ++i) {
+            const QDate day = QDate(2026, 1, 1).addDays(i % 140);
+            h.add({i, QStringLiteral("1201"), QStringLiteral("RK%1").arg(i, 8, 10, QLatin1Char('0')), day,
+                   QStringLiteral("W%1").arg(i % 10 == 0 ? kWarehouses : 1 + i % (kWarehouses - 1)), 1,
+                   isRed(i) ? 1 : 0, QStringLiteral("S%1").arg(i % 50, 3, 10, QLatin1Char('0')),
+                   QStringLiteral("仓管.张三"), i % 3 == 0 ? QStringLiteral("主管.李四") : QString(), 2026, day.month()});
+        }
+        h.flush();
+    }
+    tx.commit();
+    // The lines in a transaction of their own, after the statistics of what they refer to: on
+    // PostgreSQL the session's foreign-key checks are planned at the first line, and planned on
+    // tables that look empty they read the whole header table for every line.
+    refreshStatistics(c, {QStringLiteral("Gy_InOutMain"), QStringLiteral("Gy_Material"), QStringLiteral("Gy_Warehouse"),
+                          QStringLiteral("Gy_Whlimit"), QStringLiteral("Gy_Supplier")});
+    int lines = 0;
+    Transaction lineTx(c);
+    {
+        BulkInsert s(c, QStringLiteral("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanReceipt, "
+                                       "FactReceiptQuan, Price, EMoney, BatchNum)"),
+                     8);
+        for (int i = 1; i <= receipts; ++i) {
+            const int n = 3 + i % 2;
+            for (int l = 1; l <= n; ++l) {
+                const double q = (isRed(i) ? -1 : 1) * (10 + (i * 7 + l) % 90);
+                const double price = 2.5 + (i + l) % 13;
+                s.add({i, l, QStringLiteral("M%1").arg((i * 3 + l) % kMaterials, 5, 10, QLatin1Char('0')), q, q, price,
+                       q * price, QStringLiteral("B%1").arg(i % 17)});
+            }
+            lines += n;
+        }
+        s.flush();
+    }
+    lineTx.commit();
+    refreshStatistics(c, {QStringLiteral("Gy_InOutSub")});
+    return lines;
+}
+
+// The bare: the list's statement run as it stands, its value bound as the data layer binds a
+// text, into a QSqlQueryModel shown in a plain QTableView.
+Figures bare(Connection &conn, const QString &sql, const QVariantList &params, QSize size)
+{
+    QTableView view;
+    view.resize(size);
+    showExposed(view);
+    PaintWatch watch;
+    view.viewport()->installEventFilter(&watch);
+    QSqlQueryModel model;
+    QElapsedTimer clock;
+    clock.start();
+    watch.clock = &clock;
+    QSqlQuery q(conn.qtDatabase());
+    if (!q.prepare(sql))
+        throw DbError(DbError::Other, q.lastError().text());
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(DbError::Other, q.lastError().text());
+    model.setQuery(std::move(q));
+    view.setModel(&model);
+    waitPainted(watch);
+    Figures f;
+    f.firstPaint = watch.paintedMs;
+    while (model.canFetchMore())
+        model.fetchMore();
+    QCoreApplication::processEvents();
+    f.allRows = clock.nsecsElapsed() / 1e6;
+    f.rows = model.rowCount();
+    return f;
+}
+
+struct Opened
+{
+    std::unique_ptr<stockvale::KF_FrmStockInList> list;
+    stockvale::KF_FrmStockInQuery *query = nullptr;
+};
+
+// The list as the function key leaves it, with its dialog's OK given on emptied date boxes.
+Opened openList(LibraryFrame &frame)
+{
+    Opened o;
+    o.list = std::make_unique<stockvale::KF_FrmStockInList>(frame);
+    o.list->setAttribute(Qt::WA_DeleteOnClose, false);
+    o.query = new stockvale::KF_FrmStockInQuery(frame, o.list.get());
+    o.list->setQueryDialog(o.query);
+    showExposed(*o.list);
+    o.query->setText(0, QString());
+    o.query->setText(1, QString());
+    o.query->QdCommand->click();
+    o.list->Timer1->stop();   // the tick's work is timed from here
+    return o;
+}
+
+Figures suite(Opened &o)
+{
+    int rows = -1;
+    auto *loader = o.list->findChild<ListLoader *>();
+    const auto c = QObject::connect(loader, &ListLoader::loaded, [&](int n) { rows = n; });
+    Figures f = timeLoad(o.list->CxbbGrid.viewport(), [&] { o.list->RefreshList(true); }, [&] {
+        if (rows < 0)
+            return false;
+        QCoreApplication::processEvents();
+        return true;
+    });
+    QObject::disconnect(c);
+    f.rows = rows;
+    return f;
+}
+
+void run(const char *engine, int receipts, int runs)
+{
+    test::useEngine(engine);
+    test::Installation inst;
+    inst.createSystemDatabase();
+    const QString db = inst.createAccountSet(QStringLiteral("BENCHRECEIPTS"));
+    auto conn = std::make_shared<Connection>(inst.openAsSuite(db));
+    QElapsedTimer t;
+    t.start();
+    const int lines = fill(*conn, receipts);
+    std::printf("engine: %s, %d purchase receipts (%d lines) written in %.1f s\n", engine, receipts, lines,
+                t.elapsed() / 1000.0);
+    LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
+    frame.setConnection(conn);
+    frame.login().OperatorCode = kOperator;
+    frame.login().LoginDate = QDate(2026, 5, 20);
+    Opened o = openList(frame);
+    QVariantList params;
+    const QString sql = o.list->listStatement(params);
+    const QSize size = o.list->CxbbGrid.viewport()->size();
+    if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN")) {
+        // The plan of the statement, with the bench's own operator code written into it (EXPLAIN
+        // takes no bound values on PostgreSQL).
+        QString text = sql;
+        text.replace(QLatin1Char('?'), QLatin1Char('\'') + kOperator + QLatin1Char('\''));
+        QSqlQuery q(conn->qtDatabase());
+        if (q.exec((conn->isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + text))
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cells << q.value(i).toString();
+                std::printf("  plan: %s\n", qPrintable(cells.join(QLatin1Char(' '))));
+            }
+    }
+    bare(*conn, sql, params, size);   // one warm-up of each
+    suite(o);
+    Figures b, s;
+    for (int i = 0; i < runs; ++i) {
+        b.keepBest(bare(*conn, sql, params, size));
+        s.keepBest(suite(o));
+    }
+    std::printf("  %-26s %12s %12s %8s\n", "", "bare", "list", "ratio");
+    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx   (goal <= 1.00x)\n", "first screen", b.firstPaint, s.firstPaint,
+                s.firstPaint / b.firstPaint);
+    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx   (goal <= 1.50x)\n", "full load", b.allRows, s.allRows,
+                s.allRows / b.allRows);
+    std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", b.rows, s.rows, o.list->rowCap(), runs);
+}
+
+} // namespace
+
+void receiptListBench(const char *engine, int receipts, int runs)
+{
+    run(engine, receipts, runs);
+}
+
+} // namespace qorv::bench
