@@ -132,7 +132,6 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
 
     loader_ = new ListLoader(*conn_, CxbbGrid, this);
     loader_->setRowHeight(int(std::lround(CxbbGrid.layout().settings.DataRowHeight)));
-    loader_->setRowFill([this](const Row &r, QStringList &cells) { fillRow(r, cells); });
     if (options_.rowColours)
         loader_->setRowColours([this](const Row &r, ListLoader::RowColours &c) {
             c.firstCol = CxbbGrid.beginCol();
@@ -214,6 +213,40 @@ void DocumentListWindow::resolveFields(const Row &r)
     fieldsResolved_ = true;
 }
 
+void DocumentListWindow::setLoaderColumns()
+{
+    QList<ListColumn> columns;
+    ListColumn id;
+    id.col = 0;
+    id.field = options_.idColumn;
+    columns << id;
+    byLoader_.clear();
+    bool fill = false;
+    for (int i = 0; i < options_.cells.size(); ++i) {
+        const ListCell &c = options_.cells.at(i);
+        const bool plain = c.kind == CellKind::Text || c.kind == CellKind::Date || c.kind == CellKind::NameAfterDot
+            || (c.kind == CellKind::NumberNotZero && c.minus.isEmpty());
+        const bool own = plain && c.total < 0 && cellCols_.at(i) >= 0;
+        byLoader_ << own;
+        if (!own) {
+            fill = fill || cellCols_.at(i) >= 0 || c.total >= 0;
+            continue;
+        }
+        ListColumn l;
+        l.col = cellCols_.at(i);
+        l.field = c.field;
+        l.date = c.kind == CellKind::Date;
+        l.afterDot = c.kind == CellKind::NameAfterDot;
+        l.zeroEmpty = c.kind == CellKind::NumberNotZero;
+        columns << l;
+    }
+    loader_->setColumns(columns);
+    if (fill)
+        loader_->setRowFill([this](const Row &r, QStringList &cells) { fillRow(r, cells); });
+    else
+        loader_->setRowFill({});
+}
+
 void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
 {
     if (!fieldsResolved_)
@@ -222,8 +255,9 @@ void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
         if (col >= 0 && col < cells.size())
             cells[col] = std::move(text);
     };
-    put(0, QString::number(r.toInt64(idField_)));
     for (int i = 0; i < options_.cells.size(); ++i) {
+        if (byLoader_.at(i))
+            continue;
         const ListCell &c = options_.cells.at(i);
         const int field = fieldAt_.at(i);
         std::optional<double> n;
@@ -326,6 +360,7 @@ void DocumentListWindow::RefreshList(bool keep)
         totals_.clear();
         totalRowAt_ = -1;
         fieldsResolved_ = false;
+        setLoaderColumns();
         lblNum->clear();
         ListLoadOptions o;
         o.maxRows = rowCap();

@@ -216,6 +216,9 @@ private:
     void resolveColumns();
     void resolveFields(const Row &r);
     void fillRow(const Row &r, QStringList &cells);
+    // The loader's own columns for the cells it can make itself (texts, dates, operator names,
+    // numbers shown when not 0); the row fill makes only the others, and runs only when there are.
+    void setLoaderColumns();
     void onLoaded(int rows);
     void addTotalRow();
     void removeTotalRow();
@@ -231,6 +234,7 @@ private:
     // The result columns of the cells' fields (and of their minus fields, -1 for none) and of
     // the id, found at the first row of each load.
     QVector<int> fieldAt_, minusAt_;
+    QVector<bool> byLoader_;             // per cell: made by the loader's own column
     int idField_ = -1;
     bool fieldsResolved_ = false;
     QVector<double> totals_;

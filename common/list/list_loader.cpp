@@ -1,5 +1,7 @@
 #include "common/list/list_loader.h"
 
+#include "common/list/date_cell.h"
+
 #include "common/layout/grid_layout.h"
 #include "common/list/number_text.h"
 #include "platform/db/connection.h"
@@ -32,6 +34,10 @@ QStringView cellView(const ListColumn& c, const QVariant& v, QString& keep, char
         return variantToBool(v) ? QStringView(u"True") : QStringView();
     if (v.isNull())
         return QStringView();
+    if (c.date) {
+        keep = listDateText(v);
+        return keep;
+    }
     if (c.zeroEmpty) {
         bool number = false;
         const double d = v.toDouble(&number);
@@ -60,7 +66,10 @@ QStringView cellView(const ListColumn& c, const QVariant& v, QString& keep, char
         keep = variantToText(v);
         break;
     }
-    return c.trim ? QStringView(keep).trimmed() : QStringView(keep);
+    QStringView text = c.trim || c.afterDot ? QStringView(keep).trimmed() : QStringView(keep);
+    if (c.afterDot)
+        text = text.sliced(text.lastIndexOf(u'.') + 1);
+    return text;
 }
 
 } // namespace

@@ -71,6 +71,8 @@ struct ListColumn
     bool check = false;  // check-box column: "True" or empty
     bool trim = true;    // texts are trimmed
     bool zeroEmpty = false;   // a number 0 (or a NULL) shows as an empty cell
+    bool date = false;        // a date as "yyyy-MM-dd" (listDateText), empty when there is none
+    bool afterDot = false;    // an operator label: the name after its last "."
 };
 
 struct ListLoadOptions
