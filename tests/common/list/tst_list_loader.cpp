@@ -4,6 +4,7 @@
 // closed window ends a load cleanly.
 
 #include "common/layout/grid_layout.h"
+#include "common/list/date_cell.h"
 #include "common/list/list_loader.h"
 #include "common/list/number_text.h"
 #include "platform/db/connection.h"
@@ -64,6 +65,7 @@ void addFixture(Connection &c)
         {3, 0, 0, -1.5e-7, "0", QVariant(), QVariant(), QVariant()},
         {4, QVariant(), QVariant(), 1200000.0, "-1", QDateTime(QDate(2024, 1, 1), QTime(23, 59, 59)), QDate(2024, 1, 1), 1},
         {5, 42, 100000, 123456789012.5, QVariant(), QVariant(), QVariant(), 0},
+        {6, 1, 1, 1, QStringLiteral(" 仓管.张三 "), QDateTime(QDate(2026, 5, 20), QTime(0, 0)), QDate(2026, 5, 20), 0},
     };
     for (const QVariantList &r : rows)
         c.exec("INSERT INTO ll_types (id, big, amount, ratio, label, made, day, flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?)", r);
@@ -176,6 +178,16 @@ void TstListLoader::textsAsTheDataLayerReadsThem()
         columns << ListColumn{i, field, false, false} << ListColumn{n + i, field, false, true}
                 << ListColumn{2 * n + i, field, true, true};
     }
+    // Dates as the lists write them (listDateText: the day alone at midnight), and an operator label as its name after the last dot.
+    const int made = int(expected.columns().indexOf(QStringLiteral("made")));
+    const int day = int(expected.columns().indexOf(QStringLiteral("day")));
+    const int label = int(expected.columns().indexOf(QStringLiteral("label")));
+    ListColumn madeDate{3 * n, QStringLiteral("made")}, dayDate{3 * n + 1, QStringLiteral("day")},
+        name{3 * n + 2, QStringLiteral("label")};
+    madeDate.date = dayDate.date = true;
+    name.afterDot = true;
+    columns << madeDate << dayDate << name;
+    grid.setCols(3 * n + 3);
     loader.setColumns(columns);
     int filled = 0;
     // The row fill may run statements on the connection while the rows come.
@@ -198,6 +210,11 @@ void TstListLoader::textsAsTheDataLayerReadsThem()
             QVERIFY2(grid.textMatrix(gr, 2 * n + i) == (row.toBool(expected.columns().at(i)) ? "True" : ""),
                      qPrintable(what));
         }
+        const int gr = grid.fixedRows() + r;
+        QCOMPARE(grid.textMatrix(gr, 3 * n), listDateText(row.value(made)));
+        QCOMPARE(grid.textMatrix(gr, 3 * n + 1), listDateText(row.value(day)));
+        const QString labelText = row.string(label).trimmed();
+        QCOMPARE(grid.textMatrix(gr, 3 * n + 2), labelText.mid(labelText.lastIndexOf(QLatin1Char('.')) + 1));
     }
 }
 
