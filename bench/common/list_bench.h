@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QSize>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -100,10 +101,12 @@ Figures timeLoad(QWidget* viewport, Start start, Done done)
     return f;
 }
 
-// A bare QSqlQueryModel in a QTableView of `size` reading `sql`. With `everyText` it also asks
-// for every cell's text once (allTexts): the bare model holds its rows without turning them into
-// texts, which shows what that costs.
-inline Figures bareList(Connection& conn, const QString& sql, QSize size, bool everyText = false)
+// A bare QSqlQueryModel in a QTableView of `size` reading `sql`, its "?" bound to `params` as
+// the data layer binds them. With `everyText` it also asks for every cell's text once
+// (allTexts): the bare model holds its rows without turning them into texts, which shows what
+// that costs.
+inline Figures bareList(Connection& conn, const QString& sql, QSize size, bool everyText = false,
+                        const QVariantList& params = {})
 {
     QTableView view;
     view.resize(size);
@@ -114,7 +117,18 @@ inline Figures bareList(Connection& conn, const QString& sql, QSize size, bool e
     QElapsedTimer clock;
     clock.start();
     watch.clock = &clock;
-    model.setQuery(QSqlQuery(sql, conn.qtDatabase()));
+    if (params.isEmpty()) {
+        model.setQuery(QSqlQuery(sql, conn.qtDatabase()));
+    } else {
+        QSqlQuery q(conn.qtDatabase());
+        if (!q.prepare(sql))
+            throw DbError(DbError::Other, q.lastError().text());
+        for (const QVariant& v : params)
+            q.addBindValue(v);
+        if (!q.exec())
+            throw DbError(DbError::Other, q.lastError().text());
+        model.setQuery(std::move(q));
+    }
     view.setModel(&model);
     waitPainted(watch);
     Figures f;

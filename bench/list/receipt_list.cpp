@@ -151,39 +151,6 @@ int fill(Connection &c, int receipts)
     return lines;
 }
 
-// The bare: the list's statement run as it stands, its value bound as the data layer binds a
-// text, into a QSqlQueryModel shown in a plain QTableView.
-Figures bare(Connection &conn, const QString &sql, const QVariantList &params, QSize size)
-{
-    QTableView view;
-    view.resize(size);
-    showExposed(view);
-    PaintWatch watch;
-    view.viewport()->installEventFilter(&watch);
-    QSqlQueryModel model;
-    QElapsedTimer clock;
-    clock.start();
-    watch.clock = &clock;
-    QSqlQuery q(conn.qtDatabase());
-    if (!q.prepare(sql))
-        throw DbError(DbError::Other, q.lastError().text());
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(DbError::Other, q.lastError().text());
-    model.setQuery(std::move(q));
-    view.setModel(&model);
-    waitPainted(watch);
-    Figures f;
-    f.firstPaint = watch.paintedMs;
-    while (model.canFetchMore())
-        model.fetchMore();
-    QCoreApplication::processEvents();
-    f.allRows = clock.nsecsElapsed() / 1e6;
-    f.rows = model.rowCount();
-    return f;
-}
-
 struct Opened
 {
     std::unique_ptr<stockvale::KF_FrmStockInList> list;
@@ -256,11 +223,11 @@ void run(const char *engine, int receipts, int runs)
                 std::printf("  plan: %s\n", qPrintable(cells.join(QLatin1Char(' '))));
             }
     }
-    bare(*conn, sql, params, size);   // one warm-up of each
+    bareList(*conn, sql, size, false, params);   // one warm-up of each
     suite(o);
     Figures b, s;
     for (int i = 0; i < runs; ++i) {
-        b.keepBest(bare(*conn, sql, params, size));
+        b.keepBest(bareList(*conn, sql, size, false, params));
         s.keepBest(suite(o));
     }
     std::printf("  %-26s %12s %12s %8s\n", "", "bare", "list", "ratio");

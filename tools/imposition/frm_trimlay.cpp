@@ -406,12 +406,7 @@ void TfrmTrimlay::Recalculate()
     press.sideLayMargin = v[6];
     press.gripperMargin = v[7];
     press.layout = layoutOf({rb_HSHP_, rb_CHP_, rb_CSP_, rb_HSPQZD_});
-    press.pictureSize = Img_Cut1_->size();
-    pressSheet_ = cutOut(press);
-    Img_Cut1_->setPixmap(QPixmap::fromImage(pressSheet_.picture));
-    lb_KBS_->setText(QString::number(pressSheet_.pieces));
-    lb_LYL_->setText(numberText(pressSheet_.utilisation) + QStringLiteral("%"));
-    lb_KBS_->setToolTip(pressSheet_.problem);
+    pressSheet_ = showCutOut(press, Img_Cut1_, lb_KBS_, lb_LYL_);
 
     CutOutArgs sheet;
     sheet.gripperSide = 0;
@@ -423,12 +418,18 @@ void TfrmTrimlay::Recalculate()
     sheet.partWidth = v[1];
     sheet.paperTrim = v[4];
     sheet.layout = layoutOf({rb_ZHSHP_, rb_ZCHP_, rb_ZCSP_, rb_ZHSPQZD_});
-    sheet.pictureSize = Img_Cut2_->size();
-    paper_ = cutOut(sheet);
-    Img_Cut2_->setPixmap(QPixmap::fromImage(paper_.picture));
-    lb_YZKBS_->setText(QString::number(paper_.pieces));
-    lb_YZLYL_->setText(numberText(paper_.utilisation) + QStringLiteral("%"));
-    lb_YZKBS_->setToolTip(paper_.problem);
+    paper_ = showCutOut(sheet, Img_Cut2_, lb_YZKBS_, lb_YZLYL_);
+}
+
+CutOutResult TfrmTrimlay::showCutOut(CutOutArgs args, QLabel* picture, QLabel* count, QLabel* rate)
+{
+    args.pictureSize = picture->size();
+    CutOutResult r = cutOut(args);
+    picture->setPixmap(QPixmap::fromImage(r.picture));
+    count->setText(QString::number(r.pieces));
+    rate->setText(numberText(r.utilisation) + QStringLiteral("%"));
+    count->setToolTip(r.problem);
+    return r;
 }
 
 void TfrmTrimlay::openDocument()

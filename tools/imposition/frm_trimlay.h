@@ -73,6 +73,9 @@ public:
     static QString openSizePath();
 
 private:
+    // Lays `args` out and shows the result: its picture, the count and the utilisation (the
+    // reason of a count of 0 as the count's tip).
+    CutOutResult showCutOut(CutOutArgs args, QLabel* picture, QLabel* count, QLabel* rate);
     void build();
     void sizePicked(QComboBox* list, SpinEdit* length, SpinEdit* width, bool asPart);
     void valueChanged(SpinEdit* box);

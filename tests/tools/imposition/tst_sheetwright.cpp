@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/dialog_test.h"
 #include "tools/imposition/frm_trimlay.h"
+#include "tests/tools/tool_window_test.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -19,19 +20,8 @@ using namespace qorv::impose;
 
 namespace {
 
-template <class T>
-T* child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-QString shown(QWidget& w, const char* name)
-{
-    return child<QLabel>(w, name)->text();
-}
+using tooltest::child;
+using tooltest::shown;
 
 SpinEdit* spin(QWidget& w, const char* name)
 {

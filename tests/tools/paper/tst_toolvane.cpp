@@ -9,6 +9,7 @@
 #include "tools/paper/frm_toolvane.h"
 #include "tools/paper/lumo_button.h"
 #include "tools/paper/paper_calc.h"
+#include "tests/tools/tool_window_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,19 +21,8 @@ using qorv::lumo::LumoButton;
 
 namespace {
 
-template <class T>
-T* child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-QString shown(QWidget& w, const char* name)
-{
-    return child<QLabel>(w, name)->text();
-}
+using tooltest::child;
+using tooltest::shown;
 
 QColor colourOf(QWidget& w, const char* name)
 {
