@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <QThread>
 
 #include <cstdio>
 #include <functional>
@@ -106,6 +107,33 @@ inline bool raceWorkers(const QList<QStringList> &arguments, const QString &go, 
     for (const QByteArray &output : outputs)
         outcomes << QString::fromUtf8(output).trimmed();
     return ran;
+}
+
+// Kill tests. The worker, once it holds what the test kills it in (an open transaction, a lock):
+// says so on its standard output and waits to be killed.
+inline void holdUntilKilled()
+{
+    std::printf("holding\n");
+    std::fflush(stdout);
+    QThread::sleep(120);
+}
+
+// The test: starts a copy of this program with `arguments`, waits until it holds, and kills it
+// (SIGKILL). False, with the running test failed, unless it started, held and died by the kill.
+inline bool killWhenHolding(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!QTest::qVerify(p.waitForStarted(), "p.waitForStarted()", "", __FILE__, __LINE__))
+        return false;
+    while (!p.readAllStandardOutput().contains("holding"))
+        if (!QTest::qVerify(p.waitForReadyRead(60000), "p.waitForReadyRead(60000)",
+                            p.readAllStandardError().constData(), __FILE__, __LINE__))
+            return false;
+    p.kill();
+    return QTest::qVerify(p.waitForFinished(60000), "p.waitForFinished(60000)", "", __FILE__, __LINE__)
+        && QTest::qVerify(p.exitStatus() == QProcess::CrashExit, "p.exitStatus() == QProcess::CrashExit", "",
+                          __FILE__, __LINE__);
 }
 
 } // namespace qorv::test

@@ -222,11 +222,7 @@ int holder(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
     ReceiptContext ctx = context();
-    ctx.alsoInAudit = [](Connection &) {
-        std::printf("holding\n");
-        std::fflush(stdout);
-        QThread::sleep(120);
-    };
+    ctx.alsoInAudit = [](Connection &) { test::holdUntilKilled(); };
     auditPurchaseReceipt(c, args.at(1).toLongLong(), ctx);
     return 3;
 }
@@ -993,14 +989,7 @@ private slots:
         PurchaseReceipt doc = receiptFromNotice(*conn_, 12, false, ctx, billDate);
         doc.lines[0].batch = "K1";
         QVERIFY(savePurchaseReceipt(*conn_, doc, ctx).done);
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {"--hold", db_, QString::number(doc.header.id)});
-        QVERIFY(p.waitForStarted());
-        while (!p.readAllStandardOutput().contains("holding"))
-            QVERIFY2(p.waitForReadyRead(60000), p.readAllStandardError().constData());
-        p.kill();   // SIGKILL
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QVERIFY(test::killWhenHolding({"--hold", db_, QString::number(doc.header.id)}));   // SIGKILL while it holds
         QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain").toString(), QString());
         QCOMPARE(stock("M1"), 0.0);
         QCOMPARE(count("kf_batch"), 0);

@@ -54,11 +54,7 @@ int holder(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
     StockAudit a = auditOf(args.at(1).toLongLong());
-    a.alsoInTransaction = [](Connection &) {
-        std::printf("holding\n");
-        std::fflush(stdout);
-        QThread::sleep(120);
-    };
+    a.alsoInTransaction = [](Connection &) { test::holdUntilKilled(); };
     if (args.value(2) == QLatin1String("unaudit"))
         unauditStockDocument(c, a);
     else
@@ -373,14 +369,7 @@ private slots:
         const bool unaudit = action == QLatin1String("unaudit");
         if (unaudit)
             QCOMPARE(auditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {"--hold", db_, "1", action});
-        QVERIFY(p.waitForStarted());
-        while (!p.readAllStandardOutput().contains("holding"))
-            QVERIFY2(p.waitForReadyRead(60000), p.readAllStandardError().constData());
-        p.kill();   // SIGKILL
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QVERIFY(test::killWhenHolding({"--hold", db_, "1", action}));   // SIGKILL while it holds
         if (unaudit) {
             QVERIFY(!checker(1).isEmpty());
             QCOMPARE(stock("M1"), 7.0);

@@ -91,9 +91,7 @@ int holdSave(const QStringList &args)
     Transaction tx(c);
     OwnDocument d = order({{QStringLiteral("M1"), 4}, {QStringLiteral("M2"), 5}});
     saveOwnDocument(c, orderTables(), d);
-    std::printf("holding\n");
-    std::fflush(stdout);
-    QThread::sleep(120);
+    test::holdUntilKilled();
     return 3;
 }
 
@@ -351,14 +349,7 @@ private slots:
     // they were: the next save takes the first id and number.
     void killedDuringASave()
     {
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {"--hold-save", db_});
-        QVERIFY(p.waitForStarted());
-        while (!p.readAllStandardOutput().contains("holding"))
-            QVERIFY2(p.waitForReadyRead(60000), p.readAllStandardError().constData());
-        p.kill();   // SIGKILL
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QVERIFY(test::killWhenHolding({"--hold-save", db_}));   // SIGKILL while it holds
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormMain").toInt(), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormSub").toInt(), 0);
         QCOMPARE(value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = '1102'").toInt(), 1);
