@@ -354,6 +354,9 @@ Table gyUnitSet() { return codeList("Gy_UnitSet", "UnitCode", "UnitName", 30); }
 // Two material classes may carry one name.
 Table kfInvSort() { return classTable("Kf_InvSort", "InvSortCode", "InvSortName", false); }
 
+// Purchase classes of materials (Gy_Material.pursortcode).
+Table cgPurSort() { return classTable("Cg_PurSort", "PurSortCode", "PurSortName"); }
+
 // Customer areas and trades.
 Table xsAreaSet() { return classTable("Xs_AreaSet", "AreaCode", "AreaName"); }
 Table xsTradeSet() { return classTable("Xs_TradeSet", "TradeCode", "TradeName"); }
@@ -592,6 +595,7 @@ QVector<Table> tables()
     t.append(gyUnitSet());
     t.append(gySupplier());
     t.append(kfInvSort());
+    t.append(cgPurSort());
     t.append(cgAreaSet());
     t.append(cgTradeSet());
     t.append(gyPaycon());

@@ -118,9 +118,22 @@ Table cgOrderFormSub()
         .index({"MNumber"});
 }
 
+// Purchase types: a code and a name tied to one receipt class; receipt notices and stock
+// documents keep the type's code in PurTypeCode.
+Table cgPurType()
+{
+    return Table("Cg_PurType")
+        .varchar("PurTypeCode", 20).notNull()
+        .nvarchar("PurTypeName", 50)
+        .varchar("InOutClassCode", 20)
+        .primaryKey({"PurTypeCode"})
+        .searchIndex({"PurTypeCode", "PurTypeName"});
+}
+
 QVector<Table> tables()
 {
     QVector<Table> t;
+    t.append(cgPurType());
     t.append(cgInvoiceMain());
     t.append(cgInvoiceSub());
     t.append(cgOrderFormMain());
@@ -131,6 +144,11 @@ QVector<Table> tables()
 QVector<ViewDef> views()
 {
     return {
+        // One row per purchase type with the name of its receipt class.
+        {QStringLiteral("Cg_V_PurType"),
+         QStringLiteral(
+             "SELECT t.PurTypeCode, t.PurTypeName, t.InOutClassCode, c.InOutClassName "
+             "FROM Cg_PurType t LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = t.InOutClassCode")},
         // One row per order line with the order's header and the names of its codes. The state
         // columns read empty when they have no value; StoredChecker and StoredCloseMan keep them as
         // stored, for the list's state choices.

@@ -45,6 +45,8 @@ Table cgPurReciptMain()
         .nvarchar("ChalkitupMan", 60).defaultValue(QStringLiteral(""))
         .smallint("CheckFinishFlag").notNull().defaultValue(0)
         .varchar("ReturnSourceId", 20)
+        .varchar("ReturnSourceNum", 30)
+        .nvarchar("ReturnReason", 200)
         .smallint("ReceiptFlag").notNull().defaultValue(0)
         .smallint("FreezeFlag").notNull().defaultValue(0)
         .primaryKey({"PurReciptMainID"})
@@ -80,6 +82,7 @@ Table cgPurReciptSub()
         .floating("RegularQuan").defaultValue(0)
         .smallint("IsPonderation").notNull().defaultValue(0)
         .floating("HshNetW")
+        .floating("Hshgrossw")
         .varchar("PonderationOver", 10).defaultValue(QStringLiteral("0"))
         .varchar("CheckFlag", 2).defaultValue(QStringLiteral("0"))
         .floating("OutGasQuan")
@@ -114,6 +117,43 @@ QVector<Table> tables()
 QVector<ViewDef> views()
 {
     return {
+        // The purchasing side's view of receipt notices (BillCode 1104) and return notices (1105):
+        // one row per line, the header repeated on each, the names of the codes beside them.
+        // The state columns read empty when they have no value. UnitName is the line's
+        // auxiliary unit; PrimaryUnitName the material's stock unit.
+        {QStringLiteral("Cg_V_PurRecipt"),
+         QStringLiteral(
+             "SELECT m.PurReciptMainID, m.BillCode, m.PurReciptNum, m.PurReciptDate, m.PurPlanMainID, m.PurPlanNum, "
+             "m.OrderFormMainID, m.OrderFormNum, m.SupplierCode, sp.suppliername AS SupplierName, "
+             "m.PurTypeCode, pt.PurTypeName, m.DeptCode, d.DeptName, m.PersonCode, p.PersonName, "
+             "m.WhCode, w.WhName, m.InOutClassCode, c.InOutClassName, m.TransferWayCode, tw.TransferWayName, "
+             "m.TranCompanyCode, tc.TranCompanyName, m.NotCheck, m.Remark, COALESCE(m.Maker, '') AS Maker, "
+             "COALESCE(m.Checker, '') AS Checker, COALESCE(m.ChalkitupMan, '') AS ChalkitupMan, "
+             "m.CompactMainID, m.CompactNum, m.ProjectCode, pj.PrjName AS prjname, pj.PrjSortCode AS prjsortcode, "
+             "ps.PrjSortName AS prjsortname, m.ConsignDate, m.UnloadPlace, m.CarNumber, m.ReturnSourceId, "
+             "m.ReturnSourceNum, m.ReturnReason, m.CheckFinishFlag, m.ReceiptFlag, m.FreezeFlag, m.KjYear, m.Period, "
+             "s.PurReciptSubID, s.Mnumber AS MNumber, mt.MName, mt.model AS Model, mt.purunitname AS PurUnitName, "
+             "mt.primaryunitname AS PrimaryUnitName, mt.purinvcon1, mt.purinvcon2, mt.ispcgl AS Ispcgl, "
+             "mt.pursortcode AS PurSortCode, pso.PurSortName, mt.invsortcode AS InvSortCode, iso.InvSortName, "
+             "s.BatchNum, s.Quantity, s.Price, s.PurReciptMoney, s.InvaildDate, s.VehicleNum, s.CheckType, "
+             "s.CheckResult, s.GradeCode, s.GradeCode AS GradeName, s.AssiUnitCode, u.AssiUnitName AS UnitName, "
+             "s.AssiQuan, s.PercentConversion1, s.PercentConversion2, s.isDevchk, s.IsFew, s.RegularQuan, "
+             "s.IsPonderation, s.HshNetW, s.Hshgrossw, s.PonderationOver, s.CheckFlag, s.SaveQuan, s.FactReceiptQuan "
+             "FROM Cg_PurReciptMain m JOIN Cg_PurReciptSub s ON s.PurReciptMainID = m.PurReciptMainID "
+             "LEFT JOIN Gy_Material mt ON mt.MNumber = s.Mnumber "
+             "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = m.SupplierCode "
+             "LEFT JOIN Cg_PurType pt ON pt.PurTypeCode = m.PurTypeCode "
+             "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
+             "LEFT JOIN Gy_Person p ON p.PersonCode = m.PersonCode "
+             "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.WhCode "
+             "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = m.InOutClassCode "
+             "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = m.TransferWayCode "
+             "LEFT JOIN Gy_TransferCompany tc ON tc.TranCompanyCode = m.TranCompanyCode "
+             "LEFT JOIN Gy_Project pj ON pj.PrjCode = m.ProjectCode "
+             "LEFT JOIN Gy_ProjectSort ps ON ps.PrjSortCode = pj.PrjSortCode "
+             "LEFT JOIN Cg_PurSort pso ON pso.PurSortCode = mt.pursortcode "
+             "LEFT JOIN Kf_InvSort iso ON iso.InvSortCode = mt.invsortcode "
+             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.Mnumber AND u.AssiUnitCode = s.AssiUnitCode")},
         // One row per notice line with the notice's header and the names of its codes.
         // Quantities in the purchase unit; purinvcon1 / purinvcon2 turn them into stock units.
         {QStringLiteral("kf_V_PurRecipt"),
