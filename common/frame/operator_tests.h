@@ -34,10 +34,11 @@ int IsManager(Connection& conn, const QString& operatorCode);
 // `operatorLabel` names the operator as the login label does ("role.name",
 // or the name alone); the name is the part after its last ".". A blank
 // label means the current operator of the frame, found by its operator code
-// (names need not be unique). The condition carries one value, bound as
-// its only parameter. The maker column holds operator names as documents
-// store them (Gy_Czygl czymc); the role of a maker is the role of the
-// operator of that name. Reads nothing itself.
+// (names need not be unique). The condition carries the operator twice,
+// bound as its parameters. The maker column holds the operator's name
+// (Gy_Czygl czymc) or his login label "role.name", as documents store
+// them; the role of a maker is the role of the operator of that name.
+// Reads nothing itself.
 QueryConditions RoleDataCondition(const LibraryFrame& frame, const QString& makerColumn,
                                   const QString& operatorLabel);
 

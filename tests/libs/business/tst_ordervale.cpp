@@ -404,7 +404,8 @@ private slots:
     void roleDataCondition()
     {
         conn->exec(QStringLiteral("CREATE TABLE tst_docs (id INTEGER, maker VARCHAR(30))"));
-        conn->exec(QStringLiteral("INSERT INTO tst_docs (id, maker) VALUES (1, '张三'), (2, '李四'), (3, '王五')"));
+        conn->exec(QStringLiteral("INSERT INTO tst_docs (id, maker) VALUES (1, '张三'), (2, '李四'), (3, '王五'), "
+                                  "(4, '访客.李四'), (5, '开单.王五'), (6, '开单.李四')"));
         conn->exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '02')"));
         LibraryFrame frame(LibraryProfile::of(Library::Ordervale));
         frame.login().OperatorCode = QStringLiteral("001");
@@ -416,13 +417,15 @@ private slots:
                 out << r.string("id");
             return out;
         };
-        QCOMPARE(ids("d.maker", "业务.张三"), QStringList{"2"});
-        QCOMPARE(ids("d.maker", "张三"), QStringList{"2"});
-        QCOMPARE(ids("", ""), QStringList{"2"});   // the current operator, column "maker"
+        // Makers stored by name or by login label "role.name"; a label whose role is not the
+        // operator's own (6) names nobody.
+        QCOMPARE(ids("d.maker", "业务.张三"), (QStringList{"2", "4"}));
+        QCOMPARE(ids("d.maker", "张三"), (QStringList{"2", "4"}));
+        QCOMPARE(ids("", ""), (QStringList{"2", "4"}));   // the current operator, column "maker"
         QCOMPARE(ids("d.maker", "王五"), QStringList{});
         // The operator's own documents only when the role lists itself.
         conn->exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '01')"));
-        QCOMPARE(ids("d.maker", "张三"), (QStringList{"1", "2"}));
+        QCOMPARE(ids("d.maker", "张三"), (QStringList{"1", "2", "4"}));
         conn->exec(QStringLiteral("DELETE FROM Sys_RoleRole"));
         conn->exec(QStringLiteral("DROP TABLE tst_docs"));
     }
