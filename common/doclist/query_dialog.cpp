@@ -235,7 +235,7 @@ void QueryDialog::resetBoxes()
         }
 }
 
-QueryConditions QueryDialog::conditions() const
+QueryConditions QueryDialog::conditions(bool withOptions) const
 {
     QStringList terms;
     QVariantList params;
@@ -256,7 +256,7 @@ QueryConditions QueryDialog::conditions() const
     }
     for (const QueryOptionGroup &g : options_.groups)
         for (const QueryOption &o : g.options)
-            if (!o.term.isEmpty() && opt_.value(o.index)->isChecked())
+            if (withOptions && !o.term.isEmpty() && opt_.value(o.index)->isChecked())
                 terms << o.term;
     return {terms.join(QStringLiteral(" AND ")), params};
 }

@@ -150,7 +150,9 @@ public:
     QRadioButton *OptCheck(int index) const { return opt_.value(index); }
 
     // The conditions of the boxes and options as they stand now.
-    QueryConditions conditions() const;
+    QueryConditions conditions() const { return conditions(true); }
+    // The same, the option groups' terms left out when `withOptions` is false.
+    QueryConditions conditions(bool withOptions) const;
 
     // OK: the checks, then hidden and accepted().
     void accept() override;

@@ -93,8 +93,8 @@ private slots:
         test::addKeyOpeningColumns();
         const QString notFinished = QStringLiteral("此项系统功能有待完善!");
         const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
-        QTest::newRow("granted, windows not built") << "scgl_scdd" << QStringList{"scgl_scdd"} << notFinished
-                                                    << QStringList{"001|生产计划|生产管理|进入"};
+        QTest::newRow("granted, windows not built") << "scgl_scrbcx" << QStringList{"scgl_scrbcx"} << notFinished
+                                                    << QStringList{"001|生产日报查询|生产管理|进入"};
         QTest::newRow("refused") << "scgl_scdd" << QStringList{"scgl_scpd"} << refused << QStringList{};
         QTest::newRow("summary: its own right is not enough")
             << "scgl_scslhz" << QStringList{"scgl_scslhz"} << refused << QStringList{};
