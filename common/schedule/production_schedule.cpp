@@ -191,6 +191,13 @@ QDateTime stepDateTime(const QVariant &value)
 
 QString stepTimeText(const QVariant &value)
 {
+    // The text SQLite keeps ("yyyy-MM-dd HH:mm:ss") is cut, not parsed: lists make this cell for
+    // every row.
+    if (value.typeId() == QMetaType::QString) {
+        const QString t = value.toString();
+        if (t.size() >= 16 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-') && t.at(13) == QLatin1Char(':'))
+            return t.startsWith(QLatin1String("1900-10-10")) ? QString() : t.left(10) + QLatin1Char(' ') + t.mid(11, 5);
+    }
     const QDateTime d = stepDateTime(value);
     if (!d.isValid() || isNoPlannedDate(d))
         return {};

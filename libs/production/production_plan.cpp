@@ -43,6 +43,11 @@ QueryOption option(int index, const char *caption, const char *term = "")
 // "yyyy-MM-dd" of a stored date, empty for none: the late mark compares these texts.
 QString dayText(const QVariant &v)
 {
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        if (t.size() >= 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-'))
+            return t.left(10);
+    }
     const QDateTime d = stepDateTime(v);
     return d.isValid() ? d.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
@@ -130,7 +135,12 @@ DocumentListOptions planListOptions()
         // A step without a delivery date is never late.
         const QString due = dayText(r.value(QStringLiteral("jhrq")));
         const QString done = dayText(r.value(QStringLiteral("wcDate")));
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        static QDate day;
+        static QString today;
+        if (day != QDate::currentDate()) {
+            day = QDate::currentDate();
+            today = day.toString(QStringLiteral("yyyy-MM-dd"));
+        }
         if (!due.isEmpty() && (done.isEmpty() ? today > due : done > due))
             cells.append({QStringLiteral("020"), QColor(255, 0, 0)});
     };

@@ -139,6 +139,14 @@ private slots:
         QCOMPARE(workshopStateOfWord(QStringLiteral("已完工")), -1);
         QCOMPARE(stateNumber(QVariant()), 0);
         QCOMPARE(stateNumber(QStringLiteral(" 2 ")), 2);
+        // Stamps as the lists show them, from the text SQLite keeps or a date-time; the day that
+        // stands for a planned date not given shows empty.
+        QCOMPARE(stepTimeText(QStringLiteral("2024-05-06 08:30:15")), QStringLiteral("2024-05-06 08:30"));
+        QCOMPARE(stepTimeText(QDateTime(QDate(2024, 5, 6), QTime(8, 30, 15))), QStringLiteral("2024-05-06 08:30"));
+        QCOMPARE(stepTimeText(QStringLiteral("1900-10-10 00:00:00")), QString());
+        QCOMPARE(stepTimeText(noPlannedDate()), QString());
+        QCOMPARE(stepTimeText(QVariant()), QString());
+        QCOMPARE(stepDateTime(QStringLiteral("2024-05-06")), QDateTime(QDate(2024, 5, 6), QTime(0, 0)));
     }
 
     // One step from not released to finished and back; every refusal leaves the stored rows as
