@@ -5,10 +5,9 @@
 // same text, values and row cap), its first paint after setQuery and its full load by fetchMore
 // until done. Arguments: steps (10000), runs (5).
 
-#include "bench/common/list_bench.h"
+#include "bench/common/document_list_bench.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
-#include "common/list/list_loader.h"
 #include "libs/production/production_plan.h"
 #include "libs/production/scgl_public.h"
 #include "platform/db/connection.h"
@@ -57,44 +56,6 @@ void fill(Connection &c, int steps)
     refreshStatistics(c, {QStringLiteral("YW_printGD"), QStringLiteral("YW_printGDsubGX")});
 }
 
-struct Opened
-{
-    std::unique_ptr<millvale::frmGDSelect> list;
-    millvale::frmGDCXTJ *query = nullptr;
-};
-
-Opened openList(LibraryFrame &frame)
-{
-    Opened o;
-    o.list = std::make_unique<millvale::frmGDSelect>(frame);
-    o.list->setAttribute(Qt::WA_DeleteOnClose, false);
-    o.query = new millvale::frmGDCXTJ(frame, o.list.get());
-    o.list->setQueryDialog(o.query);
-    bench::showExposed(*o.list);
-    o.query->setText(0, QString());
-    o.query->setText(1, QString());
-    o.query->OptCheck(4)->setChecked(true);
-    o.query->QdCommand->click();
-    o.list->Timer1->stop();   // the tick's work is timed from here
-    return o;
-}
-
-bench::Figures suite(Opened &o)
-{
-    int rows = -1;
-    auto *loader = o.list->findChild<ListLoader *>();
-    const auto c = QObject::connect(loader, &ListLoader::loaded, [&](int n) { rows = n; });
-    bench::Figures f = bench::timeLoad(o.list->CxbbGrid.viewport(), [&] { o.list->RefreshList(true); }, [&] {
-        if (rows < 0)
-            return false;
-        QCoreApplication::processEvents();
-        return true;
-    });
-    QObject::disconnect(c);
-    f.rows = rows;
-    return f;
-}
-
 void run(const char *engine, int steps, int runs)
 {
     test::useEngine(engine);
@@ -109,21 +70,12 @@ void run(const char *engine, int steps, int runs)
     LibraryFrame frame(LibraryProfile::of(Library::Millvale));
     frame.setConnection(conn);
     frame.login().LoginDate = QDate(2026, 5, 20);
-    Opened o = openList(frame);
-    QVariantList params;
-    const QString sql = o.list->listStatement(params);
-    const QSize size = o.list->CxbbGrid.viewport()->size();
-    bench::bareList(*conn, sql, size, false, params);   // one warm-up of each
-    suite(o);
-    bench::Figures b, s;
-    for (int i = 0; i < runs; ++i) {
-        b.keepBest(bench::bareList(*conn, sql, size, false, params));
-        s.keepBest(suite(o));
-    }
-    std::printf("  %-26s %12s %12s %8s\n", "", "bare", "list", "ratio");
-    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx\n", "first screen", b.firstPaint, s.firstPaint, s.firstPaint / b.firstPaint);
-    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx\n", "full load", b.allRows, s.allRows, s.allRows / b.allRows);
-    std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", b.rows, s.rows, o.list->rowCap(), runs);
+    auto o = bench::openDocumentList<millvale::frmGDSelect, millvale::frmGDCXTJ>(frame, [](millvale::frmGDCXTJ &q) {
+        q.setText(0, QString());
+        q.setText(1, QString());
+        q.OptCheck(4)->setChecked(true);
+    });
+    bench::compareWithBareList(*conn, *o.list, runs);
 }
 
 } // namespace

@@ -80,6 +80,11 @@ struct QueryOption
     QString term;
 };
 
+inline QueryOption queryOption(int index, const char *caption, const char *term = "")
+{
+    return {index, QString::fromUtf8(caption), QString::fromUtf8(term)};
+}
+
 struct QueryOptionGroup
 {
     QString caption;

@@ -189,6 +189,35 @@ QDateTime stepDateTime(const QVariant &value)
     return {};
 }
 
+namespace {
+
+// "yyyy-MM-dd HH:mm" written digit by digit: lists make this text for every row, and the
+// pattern formatter costs several times the rest of the row.
+QString minuteText(const QDateTime &d)
+{
+    const QDate day = d.date();
+    const QTime t = d.time();
+    if (day.year() < 1000 || day.year() > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    char16_t b[16];
+    const auto put = [&](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            b[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, day.year(), 4);
+    b[4] = u'-';
+    put(5, day.month(), 2);
+    b[7] = u'-';
+    put(8, day.day(), 2);
+    b[10] = u' ';
+    put(11, t.hour(), 2);
+    b[13] = u':';
+    put(14, t.minute(), 2);
+    return QString(reinterpret_cast<const QChar *>(b), 16);
+}
+
+} // namespace
+
 QString stepTimeText(const QVariant &value)
 {
     // The text SQLite keeps ("yyyy-MM-dd HH:mm:ss") is cut, not parsed: lists make this cell for
@@ -201,7 +230,7 @@ QString stepTimeText(const QVariant &value)
     const QDateTime d = stepDateTime(value);
     if (!d.isValid() || isNoPlannedDate(d))
         return {};
-    return d.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return minuteText(d);
 }
 
 const QVector<StepTransition> &stepTransitions()

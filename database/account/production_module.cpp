@@ -21,39 +21,31 @@ QVector<ViewDef> views()
     return {};
 }
 
-struct Column
+ListColumn text(const char *key, const char *title, int width)
 {
-    const char *key;
-    const char *title;
-    int width;
-    bool number = false;
-    bool sum = false;
-};
+    return {key, title, nullptr, width, kAlignLeft};
+}
 
-void listColumns(Connection &conn, const char *grid, std::initializer_list<Column> columns)
+ListColumn number(const char *key, const char *title, int width, bool sum = false)
 {
-    int id = 1;
-    for (const Column &c : columns)
-        gridColumn(conn, QString::fromLatin1(grid),
-                   {.key = QString::fromLatin1(c.key), .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(),
-                    .width = c.width, .alignment = c.number ? kAlignRight : kAlignLeft, .sum = c.sum ? 1 : 0});
+    return {key, title, nullptr, width, kAlignRight, sum ? 1 : 0};
 }
 
 // The plan list: one row per process step, the tick column "024" toggled by a click.
 void seedPlanList(Connection &conn)
 {
-    gridSettings(conn, QStringLiteral("scgl_scjh"), {.beginCol = 1, .showSum = 1});
-    listColumns(conn, "scgl_scjh",
-                {{"024", "选择", 450},       {"001", "工单号", 1200},     {"011", "状态", 800},
-                 {"017", "次序", 500, true}, {"002", "开单日期", 1150},   {"003", "交货日期", 1150},
-                 {"004", "客户名称", 1600},  {"005", "产品种类", 900},    {"006", "产品名称", 1600},
-                 {"007", "部件", 900},       {"008", "工序", 900},        {"009", "加工部门", 1000},
-                 {"016", "机器", 800},       {"010", "单位", 500},        {"014", "数量", 900, true, true},
-                 {"026", "放损", 700, true, true}, {"027", "完成数量", 900, true, true},
-                 {"015", "加急", 450},       {"019", "开工时间", 1650},   {"020", "完成时间", 1650},
-                 {"021", "开工人", 700},     {"022", "完成人", 700},      {"012", "业务员", 700},
-                 {"013", "审核人", 700},     {"023", "订单号", 1000},     {"025", "工艺要求", 1600},
-                 {"018", "工序ID", 700, true}});
+    listGrid(conn, QStringLiteral("scgl_scjh"),
+             {text("024", "选择", 450),       text("001", "工单号", 1200),     text("011", "状态", 800),
+                 number("017", "次序", 500), text("002", "开单日期", 1150),   text("003", "交货日期", 1150),
+                 text("004", "客户名称", 1600),  text("005", "产品种类", 900),    text("006", "产品名称", 1600),
+                 text("007", "部件", 900),       text("008", "工序", 900),        text("009", "加工部门", 1000),
+                 text("016", "机器", 800),       text("010", "单位", 500),        number("014", "数量", 900, true),
+                 number("026", "放损", 700, true), number("027", "完成数量", 900, true),
+                 text("015", "加急", 450),       text("019", "开工时间", 1650),   text("020", "完成时间", 1650),
+                 text("021", "开工人", 700),     text("022", "完成人", 700),      text("012", "业务员", 700),
+                 text("013", "审核人", 700),     text("023", "订单号", 1000),     text("025", "工艺要求", 1600),
+                 number("018", "工序ID", 700)},
+             {.beginCol = 1, .showSum = 1}, kAlignLeft);
     pageSetupOnce(conn, "scgl_scjh", "工单信息列表");
 }
 
@@ -107,17 +99,17 @@ void seedReleaseGrid(Connection &conn)
 // The workshop view: one row per department work order, the tick column "020".
 void seedWorkshopList(Connection &conn)
 {
-    gridSettings(conn, QStringLiteral("scgl_bmxs"), {.beginCol = 1, .showSum = 1});
-    listColumns(conn, "scgl_bmxs",
-                {{"020", "选择", 450},       {"001", "工单号", 1200},      {"006", "状态", 700},
-                 {"015", "次序", 500, true}, {"012", "产品名称", 1500},    {"013", "客户名称", 1500},
-                 {"002", "部件", 900},       {"003", "部门", 1000},        {"007", "工序", 900},
-                 {"009", "工序号", 750, true}, {"008", "机器", 800},       {"004", "计划开始", 1650},
-                 {"005", "计划结束", 1650},  {"010", "数量", 900, true, true}, {"021", "放损", 700, true, true},
-                 {"011", "单位", 500},       {"025", "完成数量", 900, true, true}, {"014", "加急", 450},
-                 {"016", "开工时间", 1650},  {"018", "开工人", 700},       {"017", "完成时间", 1650},
-                 {"019", "完成人", 700},     {"022", "工艺要求", 1500},    {"023", "开单日期", 1150},
-                 {"024", "交货日期", 1150}});
+    listGrid(conn, QStringLiteral("scgl_bmxs"),
+             {text("020", "选择", 450),       text("001", "工单号", 1200),      text("006", "状态", 700),
+                 number("015", "次序", 500), text("012", "产品名称", 1500),    text("013", "客户名称", 1500),
+                 text("002", "部件", 900),       text("003", "部门", 1000),        text("007", "工序", 900),
+                 number("009", "工序号", 750), text("008", "机器", 800),       text("004", "计划开始", 1650),
+                 text("005", "计划结束", 1650),  number("010", "数量", 900, true), number("021", "放损", 700, true),
+                 text("011", "单位", 500),       number("025", "完成数量", 900, true), text("014", "加急", 450),
+                 text("016", "开工时间", 1650),  text("018", "开工人", 700),       text("017", "完成时间", 1650),
+                 text("019", "完成人", 700),     text("022", "工艺要求", 1500),    text("023", "开单日期", 1150),
+                 text("024", "交货日期", 1150)},
+             {.beginCol = 1, .showSum = 1}, kAlignLeft);
     pageSetupOnce(conn, "scgl_bmxs", "生 产 信 息 单");
 }
 

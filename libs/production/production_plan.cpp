@@ -35,11 +35,6 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
 
-QueryOption option(int index, const char *caption, const char *term = "")
-{
-    return {index, QString::fromUtf8(caption), QString::fromUtf8(term)};
-}
-
 // "yyyy-MM-dd" of a stored date, empty for none: the late mark compares these texts.
 QString dayText(const QVariant &v)
 {
@@ -49,7 +44,7 @@ QString dayText(const QVariant &v)
             return t.left(10);
     }
     const QDateTime d = stepDateTime(v);
-    return d.isValid() ? d.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return d.isValid() ? d.date().toString(Qt::ISODate) : QString();
 }
 
 // The date a release grid's text stands for; invalid when it is none.
@@ -65,6 +60,11 @@ QDateTime releaseDate(const QString &text)
 }
 
 } // namespace
+
+QString urgentMark(const QVariant &ifJJ)
+{
+    return stateNumber(ifJJ) != 0 || ifJJ.toBool() ? kTick : QString();
+}
 
 QString workOrderGoneText()
 {
@@ -116,7 +116,7 @@ DocumentListOptions planListOptions()
                {"012", "jbr"},
                {"013", "Checker"},
                {"014", "jgsl", CK::Number},
-               ListCell::custom("015", "ifJJ", [](const QVariant &v) { return stateNumber(v) != 0 || v.toBool() ? kTick : QString(); }),
+               ListCell::custom("015", "ifJJ", urgentMark),
                {"016", "jgjx"},
                {"017", "scjhsx", CK::Number},
                {"018", "gdid", CK::Number},
@@ -168,8 +168,8 @@ QueryDialogOptions planQueryOptions()
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
     // "未下达" is the choice a new dialog starts with.
     o.groups = {{QStringLiteral("选择"),
-                 {option(5, "未下达", "wcFlag = 0"), option(4, "全部工单"), option(6, "已下达", "wcFlag = 1"),
-                  option(7, "生产中", "wcFlag = 2"), option(8, "已完工", "wcFlag = 3")}}};
+                 {queryOption(5, "未下达", "wcFlag = 0"), queryOption(4, "全部工单"), queryOption(6, "已下达", "wcFlag = 1"),
+                  queryOption(7, "生产中", "wcFlag = 2"), queryOption(8, "已完工", "wcFlag = 3")}}};
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},  {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
                     {12, CT::Text, "jhrq", CO::AtLeast, CV::Date}, {11, CT::Text, "jhrq", CO::AtMost, CV::Date},

@@ -21,6 +21,8 @@ class CellEditorGrid;
 
 namespace qorv::millvale {
 
+// "√" for an urgent work order (ifJJ not 0), else empty.
+QString urgentMark(const QVariant &ifJJ);
 // The three-line message of a work order that is no longer stored.
 QString workOrderGoneText();
 // True when the work order `number` is stored; else the gone message is shown.

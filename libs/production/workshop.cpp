@@ -25,17 +25,11 @@ namespace qorv::millvale {
 
 namespace {
 
-const QString kTick = QStringLiteral("√");
 
 using CT = ConditionTest;
 using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
-
-QueryOption option(int index, const char *caption, const char *term = "")
-{
-    return {index, QString::fromUtf8(caption), QString::fromUtf8(term)};
-}
 
 // What the workshop is told when the stored state of a step is not the one its row shows.
 QString refusalEnding(StepAction action, int stored)
@@ -75,7 +69,7 @@ DocumentListOptions workshopListOptions()
                ListCell::custom("016", "kgDate", minute),
                ListCell::custom("017", "wcDate", minute),
                ListCell::custom("006", "isEnd", [](const QVariant &v) { return workshopStateWord(stateNumber(v)); }),
-               ListCell::custom("014", "ifJJ", [](const QVariant &v) { return stateNumber(v) != 0 || v.toBool() ? kTick : QString(); }),
+               ListCell::custom("014", "ifJJ", urgentMark),
                {"007", "gxmc"},
                {"008", "jgdev"},
                {"009", "gxh", CK::Number},
@@ -92,8 +86,7 @@ DocumentListOptions workshopListOptions()
     o.colourFields = {QStringLiteral("isEnd"), QStringLiteral("ifJJ")};
     o.cellColours = [](const Row &r, QList<QPair<QString, QColor>> &cells) {
         cells.append({QStringLiteral("006"), workshopStateColour(stateNumber(r.value(QStringLiteral("isEnd"))))});
-        const QVariant urgent = r.value(QStringLiteral("ifJJ"));
-        if (stateNumber(urgent) != 0 || urgent.toBool())
+        if (!urgentMark(r.value(QStringLiteral("ifJJ"))).isEmpty())
             cells.append({QStringLiteral("014"), QColor(255, 224, 192)});
     };
     o.tickCode = QStringLiteral("020");
@@ -125,8 +118,8 @@ QueryDialogOptions workshopQueryOptions()
     o.ranges = {{QueryRange::Text, 0, 2, QStringLiteral("日期范围应由小到大!")},
                 {QueryRange::Text, 1, 3, QStringLiteral("日期范围应由小到大!")}};
     o.groups = {{QStringLiteral("完成状态"),
-                 {option(0, "未加工", "isEnd = 0"), option(1, "全部"), option(2, "在加工", "isEnd = 1"),
-                  option(3, "已完成", "isEnd = 2")}}};
+                 {queryOption(0, "未加工", "isEnd = 0"), queryOption(1, "全部"), queryOption(2, "在加工", "isEnd = 1"),
+                  queryOption(3, "已完成", "isEnd = 2")}}};
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "ksrq", CO::AtLeast, CV::Date}, {2, CT::Text, "jsrq", CO::AtMost, CV::Date},
                     {1, CT::Text, "kdrq", CO::AtLeast, CV::Date}, {3, CT::Text, "kdrq", CO::AtMost, CV::Date},

@@ -152,6 +152,43 @@ private slots:
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE scjhsx = 13").toInt(), 0);
     }
 
+    // "下达" on a row opens the release form for its work order; after the release the list
+    // reads its steps again without the dialog's state choice, so the released steps show as
+    // released though the dialog still asks for steps not released. A double click opens the
+    // work order read-only.
+    void releaseFromTheList()
+    {
+        frmGDSelect list(*frame);
+        list.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *query = new frmGDCXTJ(*frame, &list);
+        list.setQueryDialog(query);
+        list.show();
+        query->QdCommand->click();   // the order date of the login day, "未下达"
+        QTRY_VERIFY(!list.Timer1->isActive());
+        list.finishLoad();
+        QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 3 条"));
+        list.CxbbGrid.select(list.CxbbGrid.fixedRows(), list.column("001"));
+        {
+            TestDialogScript script;
+            script.form("frmGongDan");
+            emit list.CxbbGrid.dblClick();
+        }
+        {
+            TestDialogScript script;
+            script.form<frmKGLXD>([](frmKGLXD &f) {
+                f.selectAll(true);
+                f.Command1->click();
+            });
+            script.message(QStringLiteral("下达完成!"));
+            list.runKey(QStringLiteral("xg"));
+        }
+        QTRY_VERIFY(!list.Timer2->isActive());
+        QTRY_VERIFY(!list.Timer1->isActive());
+        list.finishLoad();
+        QCOMPARE(list.cellText(list.CxbbGrid.fixedRows(), "011"), QStringLiteral("已下达"));
+        QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 3 条"));
+    }
+
     // The release form lists the steps not released yet; the ticked ones become department work
     // orders in one go and drop out of the form; without ticks nothing is written.
     void releaseToDepartments()
