@@ -314,7 +314,7 @@ frmKGLXD::frmKGLXD(LibraryFrame &frame, const QString &number, QWidget *parent)
     WglrGrid->setObjectName(QStringLiteral("WglrGrid"));
     WglrGrid->options.saveAfterCommit = false;
     WglrGrid->hooks.saveRow = [](int) { return true; };   // the grid is written by the release alone
-    WglrGrid->hooks.checkLeftCell = [this](int row, int col) { return checkDates(row, col); };
+    WglrGrid->hooks.checkLeftCell = [this](int row, int col) { return CheckReleaseCell(row, col); };
     WglrGrid->load(QStringLiteral("scgl_gdxdlb"));
     // The machine, unit and the two quantities are always shown.
     for (const char *code : {"009", "010", "011", "012"})
@@ -404,7 +404,7 @@ void frmKGLXD::selectAll(bool on)
 
 // The planned start and end of a row: dates, not after the delivery date, the start not after
 // the end (days compared, the time of day plays no part).
-bool frmKGLXD::checkDates(int row, int col)
+bool frmKGLXD::CheckReleaseCell(int row, int col)
 {
     const int startCol = WglrGrid->findColumn(QStringLiteral("006")), endCol = WglrGrid->findColumn(QStringLiteral("007"));
     if (row < WglrGrid->fixedRows() || (col != startCol && col != endCol))

@@ -77,6 +77,8 @@ public:
     bool ReleaseSelectedSteps();
     void selectAll(bool on);
     bool released() const { return released_; }
+    // The date rules of a planned start ("006") or end ("007") cell; false after the message.
+    bool CheckReleaseCell(int row, int col);
 
     QLabel *Label3 = nullptr;   // the work order number
     QLabel *Label2 = nullptr;   // the product name
@@ -89,7 +91,6 @@ protected:
 
 private:
     QString cell(int row, const char *code) const;
-    bool checkDates(int row, int col);
 
     LibraryFrame &frame_;
     QString number_;

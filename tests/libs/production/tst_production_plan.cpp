@@ -225,6 +225,43 @@ private slots:
         QCOMPARE(again.WglrGrid->rows() - again.WglrGrid->fixedRows(), 1);
     }
 
+    // The planned dates of a release row: dates, not after the delivery day, the start not
+    // after the end; equal days pass, the time of day plays no part, an empty cell has no rule.
+    void releaseDateRules_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("checkStart");
+        QTest::addColumn<QString>("message");
+        const QString format = QStringLiteral("日期格式不正确!(格式:%1)").arg(QDate::currentDate().toString("yyyy-MM-dd"));
+        QTest::newRow("start on the delivery day") << "2026-06-01 18:00" << "" << true << "";
+        QTest::newRow("start after the delivery day") << "2026-06-02" << "" << true << "生产开始日期 不能大于 交货日期!";
+        QTest::newRow("start after the end") << "2026-05-30" << "2026-05-29" << true << "生产开始日期 不能大于 生产结束日期!";
+        QTest::newRow("start on the end day") << "2026-05-29 10:00" << "2026-05-29 08:00" << true << "";
+        QTest::newRow("start not a date") << "2026-13-01" << "" << true << format;
+        QTest::newRow("start empty") << "" << "2026-05-29" << true << "";
+        QTest::newRow("end after the delivery day") << "" << "2026-06-02" << false << "生产结束日期 不能大于 交货日期!";
+        QTest::newRow("end before the start") << "2026-05-29" << "2026-05-28" << false << "生产结束日期 不能小于 生产开始日期!";
+        QTest::newRow("end letters") << "" << "abc" << false << format;
+    }
+    void releaseDateRules()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(bool, checkStart);
+        QFETCH(QString, message);
+        frmKGLXD form(*frame, QStringLiteral("W1"));
+        CellEditorGrid &g = *form.WglrGrid;
+        const int row = g.fixedRows();
+        g.setTextMatrix(row, g.findColumn("005"), QStringLiteral("2026-06-01"));
+        g.setTextMatrix(row, g.findColumn("006"), start);
+        g.setTextMatrix(row, g.findColumn("007"), end);
+        TestDialogScript script;
+        if (!message.isEmpty())
+            script.message(message);
+        QCOMPARE(form.CheckReleaseCell(row, g.findColumn(checkStart ? "006" : "007")), message.isEmpty());
+    }
+
     // The release form tests its right itself: an operator without it writes nothing.
     void releaseNeedsItsRight()
     {
