@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QTimer>
@@ -150,6 +151,40 @@ private slots:
         list.Command1->click();
         QCOMPARE(list.Text1->text(), QStringLiteral("13"));
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE scjhsx = 13").toInt(), 0);
+    }
+
+    // The product kinds are the material classes under "02"; a kind chosen restricts the steps
+    // to the work orders whose class code contains the part of the item before its "-".
+    void productKind()
+    {
+        conn->exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0201', '画册类'), ('0202', '台历类'), "
+                   "('0101', '纸张')");
+        conn->exec("UPDATE YW_printGD SET by1 = '0201' WHERE scdh = 'W1'");
+        frmGDSelect list(*frame);
+        list.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *query = new frmGDCXTJ(*frame, &list);
+        list.setQueryDialog(query);
+        QComboBox *kinds = query->Combo(1);
+        QVERIFY(kinds);
+        QCOMPARE(kinds->count(), 2);
+        QCOMPARE(kinds->itemText(0), QStringLiteral("0201-画册类"));
+        QVERIFY(kinds->currentText().isEmpty());
+        query->OptCheck(4)->setChecked(true);
+        const auto listed = [&](int index) {
+            kinds->setCurrentIndex(index);
+            query->QdCommand->click();
+            [&] { QTRY_VERIFY(!list.Timer1->isActive()); }();
+            list.finishLoad();
+            return list.dataRows() - (list.hasTotalRow() ? 1 : 0);
+        };
+        QCOMPARE(listed(0), 3);
+        QCOMPARE(listed(1), 0);
+        QCOMPARE(listed(-1), 3);
+        query->grab().save(QStringLiteral("/tmp/production_plan_query.png"));
+        kinds->setCurrentIndex(1);
+        query->Cmd_Clear->click();
+        QVERIFY(kinds->currentText().isEmpty());
+        conn->exec("DELETE FROM Kf_InvSort");
     }
 
     // "下达" on a row opens the release form for its work order; after the release the list
