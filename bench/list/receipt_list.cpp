@@ -8,7 +8,7 @@
 
 #include "bench/list/receipt_list.h"
 
-#include "bench/common/list_bench.h"
+#include "bench/common/document_list_bench.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
 #include "common/list/list_loader.h"
@@ -151,44 +151,6 @@ int fill(Connection &c, int receipts)
     return lines;
 }
 
-struct Opened
-{
-    std::unique_ptr<stockvale::KF_FrmStockInList> list;
-    stockvale::KF_FrmStockInQuery *query = nullptr;
-};
-
-// The list as the function key leaves it, with its dialog's OK given on emptied date boxes.
-Opened openList(LibraryFrame &frame)
-{
-    Opened o;
-    o.list = std::make_unique<stockvale::KF_FrmStockInList>(frame);
-    o.list->setAttribute(Qt::WA_DeleteOnClose, false);
-    o.query = new stockvale::KF_FrmStockInQuery(frame, o.list.get());
-    o.list->setQueryDialog(o.query);
-    showExposed(*o.list);
-    o.query->setText(0, QString());
-    o.query->setText(1, QString());
-    o.query->QdCommand->click();
-    o.list->Timer1->stop();   // the tick's work is timed from here
-    return o;
-}
-
-Figures suite(Opened &o)
-{
-    int rows = -1;
-    auto *loader = o.list->findChild<ListLoader *>();
-    const auto c = QObject::connect(loader, &ListLoader::loaded, [&](int n) { rows = n; });
-    Figures f = timeLoad(o.list->CxbbGrid.viewport(), [&] { o.list->RefreshList(true); }, [&] {
-        if (rows < 0)
-            return false;
-        QCoreApplication::processEvents();
-        return true;
-    });
-    QObject::disconnect(c);
-    f.rows = rows;
-    return f;
-}
-
 void run(const char *engine, int receipts, int runs)
 {
     test::useEngine(engine);
@@ -205,10 +167,14 @@ void run(const char *engine, int receipts, int runs)
     frame.setConnection(conn);
     frame.login().OperatorCode = kOperator;
     frame.login().LoginDate = QDate(2026, 5, 20);
-    Opened o = openList(frame);
+    // The dialog's OK on emptied date boxes: every receipt of the operator's warehouses.
+    auto o = openDocumentList<stockvale::KF_FrmStockInList, stockvale::KF_FrmStockInQuery>(
+        frame, [](stockvale::KF_FrmStockInQuery &q) {
+            q.setText(0, QString());
+            q.setText(1, QString());
+        });
     QVariantList params;
     const QString sql = o.list->listStatement(params);
-    const QSize size = o.list->CxbbGrid.viewport()->size();
     if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN")) {
         // The plan of the statement, with the bench's own operator code written into it (EXPLAIN
         // takes no bound values on PostgreSQL).
@@ -223,19 +189,7 @@ void run(const char *engine, int receipts, int runs)
                 std::printf("  plan: %s\n", qPrintable(cells.join(QLatin1Char(' '))));
             }
     }
-    bareList(*conn, sql, size, false, params);   // one warm-up of each
-    suite(o);
-    Figures b, s;
-    for (int i = 0; i < runs; ++i) {
-        b.keepBest(bareList(*conn, sql, size, false, params));
-        s.keepBest(suite(o));
-    }
-    std::printf("  %-26s %12s %12s %8s\n", "", "bare", "list", "ratio");
-    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx   (goal <= 1.00x)\n", "first screen", b.firstPaint, s.firstPaint,
-                s.firstPaint / b.firstPaint);
-    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx   (goal <= 1.50x)\n", "full load", b.allRows, s.allRows,
-                s.allRows / b.allRows);
-    std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", b.rows, s.rows, o.list->rowCap(), runs);
+    compareWithBareList(*conn, *o.list, runs, "   (goal <= 1.00x)", "   (goal <= 1.50x)");
 }
 
 } // namespace

@@ -33,6 +33,7 @@ namespace qorv {
 namespace {
 
 const QString kWaitText = QStringLiteral("数据正在处理中,请稍侯...");
+const QString kTick = QStringLiteral("√");
 
 // A stored number as it is; a text by its leading number; NULL as nothing.
 std::optional<double> numberOf(const QVariant &v)
@@ -128,14 +129,34 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     connect(&CxbbGrid, &Grid::dblClick, this, [this] {
         if (options_.documentActions)
             runKey(QStringLiteral("Bill"));
+        else if (options_.doubleClick && dataRows() > 0)
+            options_.doubleClick(*this);
     });
+    if (!options_.tickCode.isEmpty())
+        connect(&CxbbGrid, &Grid::click, this, [this] {
+            const int row = CxbbGrid.row(), col = column(options_.tickCode);
+            if (col < 0 || CxbbGrid.col() != col || row < CxbbGrid.fixedRows() || row >= CxbbGrid.rows())
+                return;
+            const QString text = CxbbGrid.textMatrix(row, col);
+            if (text == QLatin1String("合计"))
+                return;
+            CxbbGrid.setTextMatrix(row, col, text == kTick ? QString() : kTick);
+        });
 
     loader_ = new ListLoader(*conn_, CxbbGrid, this);
     loader_->setRowHeight(int(std::lround(CxbbGrid.layout().settings.DataRowHeight)));
-    if (options_.rowColours)
+    if (options_.rowColours || options_.cellColours)
         loader_->setRowColours([this](const Row &r, ListLoader::RowColours &c) {
             c.firstCol = CxbbGrid.beginCol();
-            options_.rowColours(r, c.firstCol, c.row, c.text);
+            if (options_.rowColours)
+                options_.rowColours(r, c.firstCol, c.row, c.text);
+            if (options_.cellColours) {
+                QList<QPair<QString, QColor>> cells;
+                options_.cellColours(r, cells);
+                for (const auto &[code, colour] : cells)
+                    if (const int col = column(code); col >= 0 && colour.isValid())
+                        c.cells.append({col, colour});
+            }
         });
     connect(loader_, &ListLoader::loaded, this, &DocumentListWindow::onLoaded);
     connect(loader_, &ListLoader::failed, this, [this](const DbError &e) { message(e.text(), kIconError); });
@@ -266,6 +287,7 @@ void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
         case CellKind::Text: text = r.string(field).trimmed(); break;
         case CellKind::Date: text = listDateText(r.value(field)); break;
         case CellKind::NameAfterDot: text = TextAfterLastDot(r.string(field).trimmed()); break;
+        case CellKind::Custom: text = c.make ? c.make(r.value(field)) : QString(); break;
         case CellKind::Pattern:
             n = numberOf(r.value(field));
             if (n)
@@ -313,6 +335,8 @@ QString DocumentListWindow::listStatement(QVariantList &params) const
     QStringList terms{queried_ ? (condition_.isEmpty() ? QStringLiteral("1 = 1") : condition_.where)
                                : QStringLiteral("1 = 2")};
     params = queried_ ? condition_.params : QVariantList();
+    if (!options_.fixedWhere.isEmpty())
+        terms << options_.fixedWhere;
     if (!options_.makerRoleColumn.isEmpty()) {
         const QueryConditions role = RoleDataCondition(frame_, options_.makerRoleColumn, QString());
         terms << role.where;
@@ -425,6 +449,24 @@ qint64 DocumentListWindow::rowId(int row) const
     if (row < CxbbGrid.fixedRows() || row >= CxbbGrid.rows())
         return 0;
     return qint64(Val(CxbbGrid.textMatrix(row, 0)));
+}
+
+QString DocumentListWindow::cellText(int row, const QString &code) const
+{
+    const int col = column(code);
+    return col < 0 || row < 0 || row >= CxbbGrid.rows() ? QString() : CxbbGrid.textMatrix(row, col).trimmed();
+}
+
+QVector<int> DocumentListWindow::tickedRows() const
+{
+    QVector<int> rows;
+    const int col = column(options_.tickCode);
+    if (col < 0)
+        return rows;
+    for (int r = CxbbGrid.fixedRows(); r < CxbbGrid.rows(); ++r)
+        if (r != totalRowAt_ && CxbbGrid.textMatrix(r, col) == kTick)
+            rows << r;
+    return rows;
 }
 
 qint64 DocumentListWindow::currentId() const
@@ -575,6 +617,9 @@ bool DocumentListWindow::eventFilter(QObject *watched, QEvent *event)
         } else if (mods == Qt::NoModifier && k->key() == Qt::Key_F5) {
             name = QStringLiteral("xz");
         }
+        for (const ListKey &own : options_.extraKeys)
+            if (own.shortcut != 0 && own.shortcut == k->key() && own.modifiers == mods)
+                name = own.name;
         // A key acts only while its button can be clicked.
         if (QAction *a = keys_.value(name); a && a->isVisible() && a->isEnabled()) {
             runKey(name);

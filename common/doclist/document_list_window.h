@@ -66,6 +66,7 @@ enum class CellKind {
     Number,            // the value as a plain number, 0 when empty
     NameAfterDot,      // an operator label: the name after its last "."
     Pattern,           // the value by the cell's Format pattern ("###0.00"); empty when NULL
+    Custom,            // the text the cell's own `make` gives for the value
 };
 
 // One cell of a row: to the grid column of layout key `code`, or (code
@@ -88,6 +89,15 @@ struct ListCell
     QString minus;
     // Pattern: the Format pattern of the cell.
     QString pattern;
+    // Custom: the cell's text for the stored value (a state word, a date-time ...).
+    std::function<QString(const QVariant &value)> make;
+
+    static ListCell custom(const char *code, const char *field, std::function<QString(const QVariant &)> make)
+    {
+        ListCell c(code, field, CellKind::Custom);
+        c.make = std::move(make);
+        return c;
+    }
 };
 
 class DocumentListWindow;
@@ -97,6 +107,9 @@ struct ListKey
 {
     QString name, caption, tip;
     std::function<void(DocumentListWindow &list)> action;
+    // The key that acts as the button on key release (Qt::Key_F3 ...; 0 none), with `modifiers`.
+    int shortcut = 0;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
 enum class TotalRow {
@@ -129,6 +142,7 @@ struct DocumentListOptions
     QString editRight;               // tested before a new document and a delete
     QString view;
     QString idColumn = QStringLiteral("InOutMainID");
+    QString fixedWhere;              // a condition every load adds (plain text of ours, no values)
     QString orderBy;                 // the rows' order (empty: by idColumn)
     int maxRows = 50000;             // the fixed cap; with rowCapFromLogin RecCountOption's
     bool rowCapFromLogin = false;
@@ -139,6 +153,13 @@ struct DocumentListOptions
     QStringList colourFields;
     // The load selects only the id, the cells' fields and colourFields (off: every column of the view).
     bool rowFields = true;
+    // Single cells' back colours of a row, by layout key, after its cells (reads colourFields).
+    std::function<void(const Row &r, QList<QPair<QString, QColor>> &cells)> cellColours;
+    // A tick column (layout key): a click on a data row's cell toggles "√" and empty; a cell
+    // reading "合计" stays. Every fill leaves it empty.
+    QString tickCode;
+    // A report list's double click on a data row (documentActions off).
+    std::function<void(DocumentListWindow &list)> doubleClick;
     QVector<QPair<QColor, QString>> legend;   // swatches on the title strip
     TotalRow totalRow = TotalRow::Layout;
     QString totalCaptionCode = QStringLiteral("001");
@@ -195,6 +216,12 @@ public:
     // The first row of document `id` made current; false when it is not listed.
     bool selectId(qint64 id);
     const QueryConditions &listCondition() const { return condition_; }
+    // The grid column of layout key `code` (-1 for none) and the trimmed text of a row's cell there.
+    int column(const QString &code) const { return CxbbGrid.findColumn(code); }
+    QString cellText(int row, const QString &code) const;
+    // The data rows whose tick cell reads "√", top to bottom.
+    QVector<int> tickedRows() const;
+    bool isDataRow(int row) const { return row >= CxbbGrid.fixedRows() && row < CxbbGrid.rows() && row != totalRowAt_; }
     bool hasTotalRow() const { return totalRowAt_ >= 0; }
 
     QToolBar *SzToolbar = nullptr;

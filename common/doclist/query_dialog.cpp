@@ -6,10 +6,13 @@
 #include "common/lookup/lookup_service.h"
 #include "common/numbering/numbering.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
@@ -116,6 +119,20 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
         }
         ++r;
     }
+    for (const QueryCombo &c : options_.combos) {
+        grid->addWidget(new QLabel(c.caption, frame1), r, 0);
+        auto *combo = new QComboBox(frame1);
+        combo->setObjectName(QStringLiteral("Combo%1").arg(combos_.size() + 1));
+        combo->setEditable(false);
+        QStringList items;
+        if (!c.itemsSql.isEmpty())
+            for (const Row &row : frame_.connection().query(c.itemsSql))
+                items << row.string(0).trimmed() + QLatin1Char('-') + row.string(1).trimmed();
+        combo->addItems(items.isEmpty() ? c.items : items);
+        combo->setCurrentIndex(-1);
+        grid->addWidget(combo, r++, 1);
+        combos_ << combo;
+    }
     boxes_->load(options_.textGroup);
 
     // Lookups: the warehouse box offers the operator's warehouses, every other box what the
@@ -219,6 +236,8 @@ FTextBox *QueryDialog::LrText(int box) const
 void QueryDialog::clearBoxes()
 {
     boxes_->clearBoxes();
+    for (QComboBox *c : combos_)
+        c->setCurrentIndex(-1);
     for (const QueryOptionGroup &g : options_.groups)
         if (!g.options.isEmpty())
             opt_.value(g.options.first().index)->setChecked(true);
@@ -235,12 +254,17 @@ void QueryDialog::resetBoxes()
         }
 }
 
-QueryConditions QueryDialog::conditions() const
+QueryConditions QueryDialog::conditions(bool withOptions) const
 {
     QStringList terms;
     QVariantList params;
     for (const ConditionRow &row : options_.conditions)
         addConditionRow(row, text(row.box), tag(row.box), terms, params);
+    for (int i = 0; i < combos_.size(); ++i) {
+        const QString code = combos_.at(i)->currentText().trimmed().section(QLatin1Char('-'), 0, 0).trimmed();
+        addConditionRow({0, ConditionTest::Text, options_.combos.at(i).column, ConditionOp::Contains}, code, QString(),
+                        terms, params);
+    }
     const QString wh = options_.warehouseColumn;
     const QString mine = wh + QStringLiteral(" IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
     switch (options_.warehouses) {
@@ -256,7 +280,7 @@ QueryConditions QueryDialog::conditions() const
     }
     for (const QueryOptionGroup &g : options_.groups)
         for (const QueryOption &o : g.options)
-            if (!o.term.isEmpty() && opt_.value(o.index)->isChecked())
+            if (withOptions && !o.term.isEmpty() && opt_.value(o.index)->isChecked())
                 terms << o.term;
     return {terms.join(QStringLiteral(" AND ")), params};
 }

@@ -38,6 +38,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QPushButton;
 class QRadioButton;
 
@@ -80,6 +81,11 @@ struct QueryOption
     QString term;
 };
 
+inline QueryOption queryOption(int index, const char *caption, const char *term = "")
+{
+    return {index, QString::fromUtf8(caption), QString::fromUtf8(term)};
+}
+
 struct QueryOptionGroup
 {
     QString caption;
@@ -105,6 +111,18 @@ struct QueryBoxRow
     int toBox = -1;
 };
 
+// A drop-down row of the dialog (ComboN, N from 1): typing does not change it, only choosing an
+// item does. Its items are the rows of `itemsSql` (ours, no values) as first column, "-", second
+// column, trimmed; when it finds none, `items`. It starts and is cleared empty; its condition
+// is `column` containing the part of its text before the first "-", bound, when that is not empty.
+struct QueryCombo
+{
+    QString caption;
+    QString itemsSql;
+    QStringList items;
+    QString column;
+};
+
 struct QueryDialogOptions
 {
     QString caption;
@@ -115,6 +133,7 @@ struct QueryDialogOptions
     int areaBox = -1;                 // a new warehouse empties the area box
     QVector<QueryRange> ranges;
     QVector<QueryOptionGroup> groups;
+    QVector<QueryCombo> combos;
     QVector<ConditionRow> conditions;
     WarehouseRestriction warehouses = WarehouseRestriction::OperatorWarehouses;
     QString warehouseColumn = QStringLiteral("WhCode");
@@ -146,11 +165,16 @@ public:
     void setTag(int box, const QString &tag);
     FTextBox *LrText(int box) const;
 
+    // The drop-down rows, in the order of the options' combos.
+    QComboBox *Combo(int n) const { return n >= 1 && n <= combos_.size() ? combos_.at(n - 1) : nullptr; }
+
     // The option buttons (OptCheck) by index.
     QRadioButton *OptCheck(int index) const { return opt_.value(index); }
 
     // The conditions of the boxes and options as they stand now.
-    QueryConditions conditions() const;
+    QueryConditions conditions() const { return conditions(true); }
+    // The same, the option groups' terms left out when `withOptions` is false.
+    QueryConditions conditions(bool withOptions) const;
 
     // OK: the checks, then hidden and accepted().
     void accept() override;
@@ -176,6 +200,7 @@ private:
     std::unique_ptr<HeaderBoxPanel> boxes_;
     std::unique_ptr<LookupService> lookups_;
     QMap<int, QRadioButton *> opt_;
+    QVector<QComboBox *> combos_;
 };
 
 // The condition of one table row on `column` (appended to `terms`, its value

@@ -71,7 +71,8 @@ void listGrid(Connection &conn, const QString &grid, const QVector<ListColumn> &
     gridSettings(conn, grid, settings);
     gridColumns(conn, grid, columns, [alignment](const ListColumn &c) {
         return GridColumn{.key = c.key, .title = c.title, .field = latin1OrNull(c.field), .width = c.width,
-                          .defaultWidth = c.width, .alignment = c.alignment >= 0 ? c.alignment : alignment};
+                          .defaultWidth = c.width, .alignment = c.alignment >= 0 ? c.alignment : alignment,
+                          .sum = c.sum};
     });
 }
 

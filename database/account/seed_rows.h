@@ -161,6 +161,7 @@ struct ListColumn
     const char *field;
     int width;
     int alignment = -1;          // -1: the list's own
+    int sum = 0;                 // 1: totalled by the list's total row
 };
 
 // A plain list: the settings row, then its columns numbered from 1.

@@ -49,15 +49,29 @@ Table scglWorkRecord()
         .index({"gdh"});
 }
 
-// Department tasks of a work order released to production.
+// Department work orders: one per process step released to a department, found by its step key
+// (gdh, bjmc, gxh) and keeping the identity of its step (gdid). A released row reads as not
+// started (isEnd 0). DeptCode is the department's code where a release knows it.
 Table scglBmgdb()
 {
     return Table("scgl_bmgdb")
         .identity("ID")
+        .bigint("gdid")
         .varchar("gdh", 30)
+        .nvarchar("bjmc", 50)
         .varchar("DeptCode", 20)
+        .nvarchar("bm", 50)
+        .nvarchar("gxmc", 50)
+        .floating("gxh")
+        .nvarchar("jgdev", 50)
+        .nvarchar("dww", 30)
+        .floating("jgsl")
+        .floating("fhs")
+        .datetime("ksrq")
+        .datetime("jsrq")
         .smallint("isEnd").notNull().defaultValue(0)
-        .index({"gdh"});
+        .index({"gdh", "bjmc", "gxh"})
+        .index({"gdid"});
 }
 
 // Profit summary rows of a work order.
@@ -78,7 +92,19 @@ QVector<Table> tables()
 
 QVector<ViewDef> views()
 {
-    return {};
+    // The production plan's step view (one row per process step with its work order's header)
+    // and the workshop's view (one row per department work order with its step's state).
+    return {{QStringLiteral("YW_GONGCHENGDAN"),
+             QStringLiteral("SELECT s.gdid, s.scdh, g.kdrq, g.jhrq, g.khmc, g.yjzl, g.yjmc, g.yjbh, g.ddbh, g.jbr, g.zdr, "
+                            "g.Checker, g.ifJJ, g.by1, s.bjname, s.gxbm, s.gxmc, s.jgsx, s.jgbm, s.jgjx, s.jgsl, s.dw, "
+                            "s.fhs, s.gyyq, s.sfwf, s.sfzd, s.wcFlag, s.scjhsx, s.kgDate, s.kgr, s.wcDate, s.wcr, s.wcsl "
+                            "FROM YW_printGDsubGX s JOIN YW_printGD g ON g.scdh = s.scdh")},
+            {QStringLiteral("scgl_v_scbmdd"),
+             QStringLiteral("SELECT b.ID, b.gdid, b.gdh AS scdh, g.yjmc, g.khmc, g.kdrq, g.jhrq, g.ifJJ, b.bjmc, b.bm, "
+                            "b.gxmc, b.gxh, b.jgdev, b.jgsl, b.fhs, b.dww, b.ksrq, b.jsrq, b.isEnd, s.wcFlag, s.scjhsx, "
+                            "s.kgDate, s.kgr, s.wcDate, s.wcr, s.wcsl, s.gyyq "
+                            "FROM scgl_bmgdb b JOIN YW_printGDsubGX s ON s.gdid = b.gdid "
+                            "LEFT JOIN YW_printGD g ON g.scdh = b.gdh")}};
 }
 
 // The work order list's column titles; the layout's rows come with the base data.

@@ -1,5 +1,7 @@
 #include "libs/production/scgl_public.h"
 #include "libs/production/frm_scrbxzbj.h"
+#include "libs/production/production_plan.h"
+#include "libs/production/workshop.h"
 #include "libs/production/work_order_windows.h"
 
 #include "common/lookup/lookup_service.h"
@@ -70,6 +72,8 @@ SectionDispatcher& scglDispatcher()
             }
         });
         d->setList<frmGDSelecta, frmGDCXTJa>(QStringLiteral("scgl_xjscgd"));
+        d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("scgl_scdd"));
+        d->setList<Gy_Department, frmCJCXTJ>(QStringLiteral("scgl_scpd"));
         // Lookups of kind 2 (header boxes and grid cells) open the component chooser.
         UseComponentChooser(millvaleFrame());
         return d;

@@ -14,6 +14,8 @@
 #include "common/lookup/lookup_service.h"
 #include "common/workorder/work_order_list.h"
 #include "libs/production/frm_scrbxzbj.h"
+#include "libs/production/production_plan.h"
+#include "libs/production/workshop.h"
 #include "libs/production/scgl_public.h"
 #include "platform/grid/grid.h"
 #include "platform/db/connection.h"
@@ -93,8 +95,8 @@ private slots:
         test::addKeyOpeningColumns();
         const QString notFinished = QStringLiteral("此项系统功能有待完善!");
         const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
-        QTest::newRow("granted, windows not built") << "scgl_scdd" << QStringList{"scgl_scdd"} << notFinished
-                                                    << QStringList{"001|生产计划|生产管理|进入"};
+        QTest::newRow("granted, windows not built") << "scgl_scrbcx" << QStringList{"scgl_scrbcx"} << notFinished
+                                                    << QStringList{"001|生产日报查询|生产管理|进入"};
         QTest::newRow("refused") << "scgl_scdd" << QStringList{"scgl_scpd"} << refused << QStringList{};
         QTest::newRow("summary: its own right is not enough")
             << "scgl_scslhz" << QStringList{"scgl_scslhz"} << refused << QStringList{};
@@ -340,6 +342,39 @@ private slots:
         const LookupResult r = LookupService(frame).show(2, QString(), QString());
         QCOMPARE(r.code, QStringLiteral("插页"));
         QCOMPARE(r.name, QStringLiteral("插页"));
+    }
+
+    // The production plan and the workshop open their own windows: the list modeless and empty,
+    // its condition dialog modal over it, "完成" once the dialog was closed.
+    void planAndWorkshopOpen()
+    {
+        grantOnly({"scgl_scdd", "scgl_scpd"});
+        startLibrary();
+        auto& d = millvale::scglDispatcher();
+        // An earlier test gave the plan's key a stand-in list.
+        QVERIFY((d.setList<millvale::frmGDSelect, millvale::frmGDCXTJ>("scgl_scdd")));
+        const struct
+        {
+            const char *key, *dialog, *list, *caption;
+        } cases[] = {{"scgl_scdd", "frmGDCXTJ", "frmGDSelect", "生产计划"},
+                     {"scgl_scpd", "frmCJCXTJ", "Gy_Department", "生产车间"}};
+        for (const auto& c : cases) {
+            clearLog();
+            QPointer<QWidget> list;
+            {
+                TestDialogScript script;
+                script.form(QString::fromLatin1(c.dialog), [&](QWidget& q) {
+                    list = q.parentWidget();
+                    static_cast<QDialog&>(q).reject();
+                });
+                millvale::SCGLPublic().Zxxymk(QString::fromLatin1(c.key));
+            }
+            QVERIFY(list && list->isVisible());
+            QCOMPARE(list->objectName(), QString::fromLatin1(c.list));
+            QCOMPARE(list->windowTitle(), QString::fromUtf8(c.caption));
+            QCOMPARE(logRows().size(), 2);
+            list->close();
+        }
     }
 };
 

@@ -1,0 +1,84 @@
+#pragma once
+
+// A document list window's load beside the bare model on the statement it sends: the list's
+// load timed from RefreshList (its conditions kept) until its loader says every row is in, and
+// the bare QSqlQueryModel on the same text, values and row cap in a view of the same size; one
+// warm-up of each, then the best of `runs`, printed as first screen and full load with ratios.
+// Header-only: a bench links common_doclist and Qt6::Sql itself.
+
+#include "bench/common/list_bench.h"
+#include "common/doclist/document_list_window.h"
+#include "common/list/list_loader.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace qorv::bench {
+
+// A list window with its condition dialog as the function key leaves them, the dialog's OK given
+// after `prepare` set its boxes; the load that OK asked for is left to the timing.
+template <class List, class Query>
+struct OpenedList
+{
+    std::unique_ptr<List> list;
+    Query *query = nullptr;
+};
+
+template <class List, class Query>
+OpenedList<List, Query> openDocumentList(LibraryFrame &frame, const std::function<void(Query &)> &prepare)
+{
+    OpenedList<List, Query> o;
+    o.list = std::make_unique<List>(frame);
+    o.list->setAttribute(Qt::WA_DeleteOnClose, false);
+    o.query = new Query(frame, o.list.get());
+    o.list->setQueryDialog(o.query);
+    showExposed(*o.list);
+    prepare(*o.query);
+    o.query->QdCommand->click();
+    o.list->Timer1->stop();   // the tick's work is timed from here
+    return o;
+}
+
+inline Figures timeDocumentList(DocumentListWindow &list)
+{
+    int rows = -1;
+    auto *loader = list.findChild<ListLoader *>();
+    const auto c = QObject::connect(loader, &ListLoader::loaded, [&](int n) { rows = n; });
+    Figures f = timeLoad(list.CxbbGrid.viewport(), [&] { list.RefreshList(true); }, [&] {
+        if (rows < 0)
+            return false;
+        QCoreApplication::processEvents();
+        return true;
+    });
+    QObject::disconnect(c);
+    f.rows = rows;
+    return f;
+}
+
+// Prints the two lines of figures; `firstGoal` and `fullGoal` (when given) follow the ratios.
+inline void compareWithBareList(Connection &conn, DocumentListWindow &list, int runs, const char *firstGoal = "",
+                                const char *fullGoal = "")
+{
+    QVariantList params;
+    const QString sql = list.listStatement(params);
+    const QSize size = list.CxbbGrid.viewport()->size();
+    bareList(conn, sql, size, false, params);
+    timeDocumentList(list);
+    Figures b, s;
+    for (int i = 0; i < runs; ++i) {
+        b.keepBest(bareList(conn, sql, size, false, params));
+        s.keepBest(timeDocumentList(list));
+    }
+    std::printf("  %-26s %12s %12s %8s\n", "", "bare", "list", "ratio");
+    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx%s\n", "first screen", b.firstPaint, s.firstPaint,
+                s.firstPaint / b.firstPaint, firstGoal);
+    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx%s\n", "full load", b.allRows, s.allRows, s.allRows / b.allRows,
+                fullGoal);
+    std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", b.rows, s.rows, list.rowCap(), runs);
+}
+
+} // namespace qorv::bench

@@ -1,0 +1,72 @@
+#pragma once
+
+// The workshop of Millvale (function key "scgl_scpd"): the view Gy_Department of the department
+// work orders released to the shops, its condition dialog frmCJCXTJ, and the start, finish (with
+// the finished quantity asked by frmWCSL) and undo of the ticked steps through the production
+// schedule. The view and the dialog are configurations of the document list family.
+
+#include "common/doclist/document_list_window.h"
+#include "common/doclist/query_dialog.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QDateTimeEdit;
+class QLineEdit;
+
+namespace qorv {
+struct StepKey;
+}
+
+namespace qorv::millvale {
+
+DocumentListOptions workshopListOptions();
+QueryDialogOptions workshopQueryOptions();
+
+// The finished-quantity dialog: the proposed quantity in LrText; quantity() after OK.
+class frmWCSL : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmWCSL(const QString &proposed, QWidget *parent = nullptr);
+    double quantity() const;
+    QLineEdit *LrText = nullptr;
+};
+
+class Gy_Department : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit Gy_Department(LibraryFrame &frame);
+
+    // The rights "scgl_kgqx", "scgl_wcqx", "scgl_hfqx" are tested by the keys first.
+    void StartTickedSteps();
+    void FinishCurrentStep();
+    void UndoTickedSteps();
+
+    QDateTimeEdit *DTPicker1 = nullptr;
+    // The finished quantity the next finish takes without asking (tests and scripted runs);
+    // unset: frmWCSL asks.
+    std::function<std::optional<double>(const QString &proposed)> askQuantity;
+
+private:
+    QString rowLabel(int row, bool finishQuestion = false) const;
+    StepKey stepKey(int row) const;
+    bool lateConfirmed(int row, bool finish);
+    void showState(int row, int isEnd);
+    bool right(const char *key);
+    QString operatorName() const;
+
+    LibraryFrame &frame_;
+};
+
+class frmCJCXTJ : public QueryDialog
+{
+    Q_OBJECT
+public:
+    frmCJCXTJ(LibraryFrame &frame, QWidget *list);
+};
+
+} // namespace qorv::millvale

@@ -1,0 +1,408 @@
+// The production plan list, its release form and the workshop view on a fresh account set: the
+// steps of audited, not outsourced work orders listed with their state words, colours and late
+// marks; a sequence saved for the ticked steps and refused for a finished one; steps released to
+// their departments (the release form testing its right itself); the workshop starting, finishing
+// and taking back the released steps, and refusing a finish its screen still offers but the
+// stored state no longer allows. Each window is also grabbed into a picture under /tmp.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "common/celledit/cell_editor_grid.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/library_profile.h"
+#include "common/schedule/production_schedule.h"
+#include "libs/production/production_plan.h"
+#include "libs/production/workshop.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
+
+using namespace qorv;
+using namespace qorv::millvale;
+
+class TstProductionPlan : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFrame> frame;
+    const QDate day = QDate(2026, 5, 20);
+
+    int flagOf(const char *component, int step)
+    {
+        return conn->scalar("SELECT wcFlag FROM YW_printGDsubGX WHERE scdh = 'W1' AND bjname = ? AND jgsx = ?",
+                            {QString::fromUtf8(component), QString::number(step)})
+            .toInt();
+    }
+    static int rowOf(const DocumentListWindow &l, const QString &code, const QString &text)
+    {
+        for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
+            if (l.cellText(r, code) == text)
+                return r;
+        return -1;
+    }
+    static void tick(DocumentListWindow &l, int row, const char *code)
+    {
+        l.CxbbGrid.setTextMatrix(row, l.column(QString::fromLatin1(code)), QStringLiteral("√"));
+    }
+    static void grab(QWidget &w, const char *name)
+    {
+        w.resize(1200, 500);
+        w.grab().save(QStringLiteral("/tmp/%1.png").arg(QLatin1String(name)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        openAccountSetAs(QStringLiteral("DBPLAN"), QStringLiteral("张三"), QStringLiteral("车间"));
+        for (const char *key : {"scgl_xdqx", "scgl_jhpx", "scgl_kgqx", "scgl_wcqx", "scgl_hfqx"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+    void init()
+    {
+        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Millvale));
+        QString error;
+        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+        for (const char *t : {"scgl_bmgdb", "YW_printGDsubGX", "YW_printGD"})
+            conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        // W1 audited and overdue; W2 not audited; W3 audited, its one step outsourced.
+        conn->exec("INSERT INTO YW_printGD (scdh, kdrq, jhrq, khmc, yjmc, Checker, ifJJ) VALUES "
+                   "('W1', ?, ?, '客户甲', '画册', '主管.王五', 1), ('W2', ?, ?, '客户乙', '台历', '', 0), "
+                   "('W3', ?, ?, '客户丙', '海报', '主管.王五', 0)",
+                   {day, QDate::currentDate().addDays(-1), day, QDate::currentDate().addDays(5), day,
+                    QDate::currentDate().addDays(5)});
+        const struct
+        {
+            const char *wo, *component;
+            int step;
+            const char *process, *outsourced;
+        } steps[] = {{"W1", "封面", 1, "印刷", "否"}, {"W1", "封面", 2, "覆膜", "否"}, {"W1", "内页", 1, "印刷", "否"},
+                     {"W2", "封面", 1, "印刷", "否"}, {"W3", "封面", 1, "印刷", "是"}};
+        for (const auto &s : steps)
+            conn->exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxmc, jgbm, jgjx, dw, jgsl, fhs, sfwf, sfzd) "
+                       "VALUES (?, ?, ?, ?, '印刷车间', 'J01', '张', 1000, 50, ?, '否')",
+                       {QString::fromLatin1(s.wo), QString::fromUtf8(s.component), QString::number(s.step),
+                        QString::fromUtf8(s.process), QString::fromUtf8(s.outsourced)});
+    }
+
+    // "全部工单" lists W1's three steps only: W2 is not audited, W3's step is outsourced. The
+    // state cell shows the word on its colour, the overdue unfinished steps are marked red, the
+    // urgent work order ticked; a sequence is saved for the ticked steps and refused for a
+    // finished one, writing nothing.
+    void planListAndSequence()
+    {
+        frmGDSelect list(*frame);
+        list.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *query = new frmGDCXTJ(*frame, &list);
+        list.setQueryDialog(query);
+        list.show();
+        query->OptCheck(4)->setChecked(true);
+        query->QdCommand->click();
+        QTRY_VERIFY(!list.Timer1->isActive());
+        list.finishLoad();
+        QCOMPARE(list.dataRows() - (list.hasTotalRow() ? 1 : 0), 3);
+        QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 3 条"));
+        const int first = list.CxbbGrid.fixedRows();
+        QCOMPARE(list.cellText(first, "001"), QStringLiteral("W1"));
+        QCOMPARE(list.cellText(first, "011"), QStringLiteral("未下达"));
+        QCOMPARE(list.CxbbGrid.cellBackColor(first, list.column("011")), QColor(255, 255, 192));
+        QCOMPARE(list.CxbbGrid.cellBackColor(first, list.column("020")), QColor(255, 0, 0));
+        QCOMPARE(list.cellText(first, "015"), QStringLiteral("√"));
+        QCOMPARE(list.cellText(first, "013"), QStringLiteral("主管.王五"));
+        grab(list, "production_plan_list");
+
+        // A click on a tick cell toggles it.
+        list.CxbbGrid.select(first, list.column("024"));
+        emit list.CxbbGrid.click();
+        QCOMPARE(list.cellText(first, "024"), QStringLiteral("√"));
+        emit list.CxbbGrid.click();
+        QCOMPARE(list.cellText(first, "024"), QString());
+
+        tick(list, first, "024");
+        tick(list, first + 1, "024");
+        list.Text1->setText(QStringLiteral("0012"));
+        list.Command1->click();
+        QCOMPARE(list.Text1->text(), QStringLiteral("13"));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE scjhsx = 12").toInt(), 2);
+        QTRY_VERIFY(!list.Timer1->isActive());
+        list.finishLoad();
+
+        conn->exec("UPDATE YW_printGDsubGX SET wcFlag = 3 WHERE bjname = '内页'");
+        for (int r = first; r < first + 3; ++r)
+            tick(list, r, "024");
+        TestDialogScript script;
+        script.message(QStringLiteral("该单已完工,不允许排序!"));
+        list.Command1->click();
+        QCOMPARE(list.Text1->text(), QStringLiteral("13"));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE scjhsx = 13").toInt(), 0);
+    }
+
+    // The product kinds are the material classes under "02"; a kind chosen restricts the steps
+    // to the work orders whose class code contains the part of the item before its "-".
+    void productKind()
+    {
+        conn->exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0201', '画册类'), ('0202', '台历类'), "
+                   "('0101', '纸张')");
+        conn->exec("UPDATE YW_printGD SET by1 = '0201' WHERE scdh = 'W1'");
+        frmGDSelect list(*frame);
+        list.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *query = new frmGDCXTJ(*frame, &list);
+        list.setQueryDialog(query);
+        QComboBox *kinds = query->Combo(1);
+        QVERIFY(kinds);
+        QCOMPARE(kinds->count(), 2);
+        QCOMPARE(kinds->itemText(0), QStringLiteral("0201-画册类"));
+        QVERIFY(kinds->currentText().isEmpty());
+        query->OptCheck(4)->setChecked(true);
+        const auto listed = [&](int index) {
+            kinds->setCurrentIndex(index);
+            query->QdCommand->click();
+            [&] { QTRY_VERIFY(!list.Timer1->isActive()); }();
+            list.finishLoad();
+            return list.dataRows() - (list.hasTotalRow() ? 1 : 0);
+        };
+        QCOMPARE(listed(0), 3);
+        QCOMPARE(listed(1), 0);
+        QCOMPARE(listed(-1), 3);
+        query->grab().save(QStringLiteral("/tmp/production_plan_query.png"));
+        kinds->setCurrentIndex(1);
+        query->Cmd_Clear->click();
+        QVERIFY(kinds->currentText().isEmpty());
+        conn->exec("DELETE FROM Kf_InvSort");
+    }
+
+    // "下达" on a row opens the release form for its work order; after the release the list
+    // reads its steps again without the dialog's state choice, so the released steps show as
+    // released though the dialog still asks for steps not released. A double click opens the
+    // work order read-only.
+    void releaseFromTheList()
+    {
+        frmGDSelect list(*frame);
+        list.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *query = new frmGDCXTJ(*frame, &list);
+        list.setQueryDialog(query);
+        list.show();
+        query->QdCommand->click();   // the order date of the login day, "未下达"
+        QTRY_VERIFY(!list.Timer1->isActive());
+        list.finishLoad();
+        QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 3 条"));
+        list.CxbbGrid.select(list.CxbbGrid.fixedRows(), list.column("001"));
+        {
+            TestDialogScript script;
+            script.form("frmGongDan");
+            emit list.CxbbGrid.dblClick();
+        }
+        {
+            TestDialogScript script;
+            script.form<frmKGLXD>([](frmKGLXD &f) {
+                f.selectAll(true);
+                f.Command1->click();
+            });
+            script.message(QStringLiteral("下达完成!"));
+            list.runKey(QStringLiteral("xg"));
+        }
+        QTRY_VERIFY(!list.Timer2->isActive());
+        QTRY_VERIFY(!list.Timer1->isActive());
+        list.finishLoad();
+        QCOMPARE(list.cellText(list.CxbbGrid.fixedRows(), "011"), QStringLiteral("已下达"));
+        QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 3 条"));
+    }
+
+    // The release form lists the steps not released yet; the ticked ones become department work
+    // orders in one go and drop out of the form; without ticks nothing is written.
+    void releaseToDepartments()
+    {
+        frmKGLXD form(*frame, QStringLiteral("W1"));
+        CellEditorGrid &g = *form.WglrGrid;
+        QCOMPARE(g.rows() - g.fixedRows(), 3);
+        QCOMPARE(form.Label2->text(), QStringLiteral("画册"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请选择后再下达!"));
+            QVERIFY(!form.ReleaseSelectedSteps());
+        }
+        const int first = g.fixedRows();
+        g.setTextMatrix(first, g.findColumn("001"), QStringLiteral("√"));
+        g.setTextMatrix(first + 2, g.findColumn("001"), QStringLiteral("√"));
+        g.setTextMatrix(first, g.findColumn("006"), QStringLiteral("2026-05-21 08:30"));
+        grab(form, "production_release");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("下达完成!"));
+            QVERIFY(form.ReleaseSelectedSteps());
+        }
+        QCOMPARE(flagOf("封面", 1), 1);
+        QCOMPARE(flagOf("封面", 2), 0);
+        QCOMPARE(flagOf("内页", 1), 1);
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM scgl_bmgdb WHERE gdh = 'W1'").toInt(), 2);
+        QCOMPARE(conn->scalar("SELECT ksrq FROM scgl_bmgdb WHERE bjmc = '封面'").toDateTime(),
+                 QDateTime(QDate(2026, 5, 21), QTime(8, 30)));
+        QVERIFY(isNoPlannedDate(conn->scalar("SELECT jsrq FROM scgl_bmgdb WHERE bjmc = '封面'").toDateTime()));
+
+        // Opened again it lists the one step left.
+        frmKGLXD again(*frame, QStringLiteral("W1"));
+        QCOMPARE(again.WglrGrid->rows() - again.WglrGrid->fixedRows(), 1);
+    }
+
+    // The planned dates of a release row: dates, not after the delivery day, the start not
+    // after the end; equal days pass, the time of day plays no part, an empty cell has no rule.
+    void releaseDateRules_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("checkStart");
+        QTest::addColumn<QString>("message");
+        const QString format = QStringLiteral("日期格式不正确!(格式:%1)").arg(QDate::currentDate().toString("yyyy-MM-dd"));
+        QTest::newRow("start on the delivery day") << "2026-06-01 18:00" << "" << true << "";
+        QTest::newRow("start after the delivery day") << "2026-06-02" << "" << true << "生产开始日期 不能大于 交货日期!";
+        QTest::newRow("start after the end") << "2026-05-30" << "2026-05-29" << true << "生产开始日期 不能大于 生产结束日期!";
+        QTest::newRow("start on the end day") << "2026-05-29 10:00" << "2026-05-29 08:00" << true << "";
+        QTest::newRow("start not a date") << "2026-13-01" << "" << true << format;
+        QTest::newRow("start empty") << "" << "2026-05-29" << true << "";
+        QTest::newRow("end after the delivery day") << "" << "2026-06-02" << false << "生产结束日期 不能大于 交货日期!";
+        QTest::newRow("end before the start") << "2026-05-29" << "2026-05-28" << false << "生产结束日期 不能小于 生产开始日期!";
+        QTest::newRow("end letters") << "" << "abc" << false << format;
+    }
+    void releaseDateRules()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(bool, checkStart);
+        QFETCH(QString, message);
+        frmKGLXD form(*frame, QStringLiteral("W1"));
+        CellEditorGrid &g = *form.WglrGrid;
+        const int row = g.fixedRows();
+        g.setTextMatrix(row, g.findColumn("005"), QStringLiteral("2026-06-01"));
+        g.setTextMatrix(row, g.findColumn("006"), start);
+        g.setTextMatrix(row, g.findColumn("007"), end);
+        TestDialogScript script;
+        if (!message.isEmpty())
+            script.message(message);
+        QCOMPARE(form.CheckReleaseCell(row, g.findColumn(checkStart ? "006" : "007")), message.isEmpty());
+    }
+
+    // The release form tests its right itself: an operator without it writes nothing.
+    void releaseNeedsItsRight()
+    {
+        conn->exec("DELETE FROM Sys_RoleFunction WHERE FunctionCode = 'scgl_xdqx'");
+        frmKGLXD form(*frame, QStringLiteral("W1"));
+        form.selectAll(true);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("没有权限"));
+            QVERIFY(!form.ReleaseSelectedSteps());
+        }
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("scgl_xdqx"));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM scgl_bmgdb").toInt(), 0);
+    }
+
+    // The work order viewer refuses a work order that is gone.
+    void viewerOfAGoneWorkOrder()
+    {
+        TestDialogScript script;
+        script.message(QStringLiteral("①该工单不存在。"));
+        OpenWorkOrderViewer(*frame, QStringLiteral("NONE"), nullptr);
+    }
+
+    // The workshop starts the ticked released steps, finishes one with its quantity, refuses to
+    // finish it again from a screen that still shows it in production, and takes it back a stage.
+    void workshopStartFinishUndo()
+    {
+        {
+            frmKGLXD form(*frame, QStringLiteral("W1"));
+            form.selectAll(true);
+            TestDialogScript script;
+            script.message(QStringLiteral("下达完成!"));
+            QVERIFY(form.ReleaseSelectedSteps());
+        }
+        Gy_Department view(*frame);
+        view.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *query = new frmCJCXTJ(*frame, &view);
+        view.setQueryDialog(query);
+        view.show();
+        query->Cmd_Clear->click();
+        query->OptCheck(1)->setChecked(true);
+        query->QdCommand->click();
+        QTRY_VERIFY(!view.Timer1->isActive());
+        view.finishLoad();
+        QCOMPARE(view.lblNum->text(), QStringLiteral("共有记录: 3 条"));
+        const int first = view.CxbbGrid.fixedRows();
+        QCOMPARE(view.cellText(first, "006"), QStringLiteral("未开工"));
+        QCOMPARE(view.cellText(first, "005"), QString());   // no planned end given
+        view.DTPicker1->setDateTime(QDateTime(day, QTime(9, 15)));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请选择要开工的工单! "));
+            view.StartTickedSteps();
+        }
+        tick(view, first, "020");
+        tick(view, first + 1, "020");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("开工完毕! "));
+            view.StartTickedSteps();
+        }
+        QCOMPARE(view.cellText(first, "006"), QStringLiteral("生产中"));
+        QCOMPARE(view.cellText(first, "016"), QStringLiteral("2026-05-20 09:15"));
+        QCOMPARE(view.cellText(first, "018"), QStringLiteral("张三"));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE wcFlag = 2").toInt(), 2);
+
+        view.CxbbGrid.select(first, view.column("001"));
+        view.askQuantity = [](const QString &proposed) {
+            return std::optional<double>(proposed == QLatin1String("1050") ? 1040 : -1);
+        };
+        view.FinishCurrentStep();
+        QCOMPARE(view.cellText(first, "006"), QStringLiteral("完成"));
+        QCOMPARE(view.cellText(first, "025"), QStringLiteral("1040"));
+        const QString component = view.cellText(first, "002");
+        const int step = int(view.cellText(first, "009").toDouble());
+        QCOMPARE(conn->scalar("SELECT wcsl FROM YW_printGDsubGX WHERE scdh = 'W1' AND bjname = ? AND jgsx = ?",
+                              {component, QString::number(step)})
+                     .toDouble(),
+                 1040.0);
+        grab(view, "production_workshop");
+
+        // The screen says in production again (as another workstation's old screen would): the
+        // stored state refuses and the quantity stays.
+        view.CxbbGrid.setTextMatrix(first, view.column("006"), QStringLiteral("生产中"));
+        view.askQuantity = [](const QString &) { return std::optional<double>(7); };
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("] 加工完成,不需要再完成!"));
+            view.FinishCurrentStep();
+        }
+        QCOMPARE(conn->scalar("SELECT SUM(wcsl) FROM YW_printGDsubGX WHERE scdh = 'W1'").toDouble(), 1040.0);
+
+        view.CxbbGrid.setTextMatrix(first, view.column("006"), QStringLiteral("完成"));
+        tick(view, first, "020");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("恢复完毕! "));
+            view.UndoTickedSteps();
+        }
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE wcFlag = 3").toInt(), 0);
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE wcFlag = 2").toInt(), 2);
+        QTRY_VERIFY(!view.Timer1->isActive());
+        view.finishLoad();
+        QCOMPARE(view.cellText(rowOf(view, "002", component), "006"), QStringLiteral("生产中"));
+    }
+};
+
+QTEST_MAIN(TstProductionPlan)
+#include "tst_production_plan.moc"
