@@ -114,6 +114,7 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     titleLayout->addStretch();
     lblNum = new QLabel(Pic_Title);
     lblNum->setObjectName(QStringLiteral("lblNum"));
+    lblNum->setVisible(options_.titleBand.isEmpty());   // a report shows its conditions, no count
     titleLayout->addWidget(lblNum);
     // The report's condition captions, a value label beside each, line by line.
     QHBoxLayout *bandLine = nullptr;

@@ -40,7 +40,7 @@ struct QueryConditions
     QVariantList params;    // the values of its "?", in order
     // The dialog's boxes as the clerk left them (trimmed texts by box index), for what a
     // list shows of its conditions; they never enter the statement.
-    QMap<int, QString> texts;
+    QMap<int, QString> texts = {};
 
     bool isEmpty() const { return where.trimmed().isEmpty(); }
 };

@@ -72,35 +72,40 @@ QString noticeHandleRefusal(Connection &conn, qint64 id)
     return rs.isEmpty() ? QString() : QStringLiteral("该收料单已被结算,不能处理!");
 }
 
+QVector<ListCell> receiptNoticeLineCells()
+{
+    return {{"001", "PurReciptDate", CK::Date},
+            {"002", "PurTypeName"},
+            {"003", "WhName"},
+            {"004", "PurReciptNum"},
+            {"005", "SupplierName"},
+            {"006", "DeptName"},
+            {"007", "PersonName"},
+            {"008", "OrderFormNum"},
+            {"009", "PurPlanNum"},
+            {"010", "InOutClassName"},
+            {"011", "Remark"},
+            {"012", "Maker", CK::NameAfterDot},
+            {"013", "Checker", CK::NameAfterDot},
+            {"014", "ChalkitupMan", CK::NameAfterDot},
+            {"015", "MNumber"},
+            {"016", "MName"},
+            {"017", "Model"},
+            {"018", "PurUnitName"},
+            {"019", "BatchNum"},
+            {"020", "Quantity", CK::NumberNotZero},
+            {"021", "Price", CK::NumberNotZero},
+            {"022", "PurReciptMoney", CK::NumberNotZero}};
+}
+
 DocumentListOptions goodsInputListOptions()
 {
     DocumentListOptions o = noticeList(receiptNoticeBill);
     o.caption = QStringLiteral("收料通知单列表");
     o.gridCode = QStringLiteral("Cg_GoodsinputList");
     o.editRight = QStringLiteral("Cg_sllr_edit");
-    o.cells = {{"001", "PurReciptDate", CK::Date},
-               {"002", "PurTypeName"},
-               {"003", "WhName"},
-               {"004", "PurReciptNum"},
-               {"005", "SupplierName"},
-               {"006", "DeptName"},
-               {"007", "PersonName"},
-               {"008", "OrderFormNum"},
-               {"009", "PurPlanNum"},
-               {"010", "InOutClassName"},
-               {"011", "Remark"},
-               {"012", "Maker", CK::NameAfterDot},
-               {"013", "Checker", CK::NameAfterDot},
-               {"014", "ChalkitupMan", CK::NameAfterDot},
-               {"015", "MNumber"},
-               {"016", "MName"},
-               {"017", "Model"},
-               {"018", "PurUnitName"},
-               {"019", "BatchNum"},
-               {"020", "Quantity", CK::NumberNotZero},
-               {"021", "Price", CK::NumberNotZero},
-               {"022", "PurReciptMoney", CK::NumberNotZero},
-               {"023", "CompactNum"},
+    o.cells = receiptNoticeLineCells();
+    o.cells += {{"023", "CompactNum"},
                {"024", "InvSortName"},
                {"025", "prjsortname"},
                {"026", "IsPonderation", CK::TrueFalse},

@@ -13,6 +13,10 @@
 
 namespace qorv::buyvale {
 
+// The cells "001" to "022" of a receipt notice line: what the receipt notice list and the
+// purchase receipt detail report both show.
+QVector<ListCell> receiptNoticeLineCells();
+
 DocumentListOptions goodsInputListOptions();
 QueryDialogOptions goodsInputQueryOptions();
 DocumentListOptions goodsOutputListOptions();

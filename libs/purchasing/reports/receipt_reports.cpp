@@ -1,5 +1,7 @@
 #include "libs/purchasing/reports/receipt_reports.h"
 
+#include "libs/purchasing/notices/notice_lists.h"
+
 namespace qorv::buyvale {
 
 namespace {
@@ -42,29 +44,8 @@ DocumentListOptions paymentListOptions()
     o.idColumn = QStringLiteral("PurReciptMainID");
     o.orderBy = QStringLiteral("PurReciptDate, PurReciptNum, PurReciptSubID");
     o.rowCapFromLogin = true;
-    o.cells = {{"001", "PurReciptDate", CK::Date},
-               {"002", "PurTypeName"},
-               {"003", "WhName"},
-               {"004", "PurReciptNum"},
-               {"005", "SupplierName"},
-               {"006", "DeptName"},
-               {"007", "PersonName"},
-               {"008", "OrderFormNum"},
-               {"009", "PurPlanNum"},
-               {"010", "InOutClassName"},
-               {"011", "Remark"},
-               {"012", "Maker", CK::NameAfterDot},
-               {"013", "Checker", CK::NameAfterDot},
-               {"014", "ChalkitupMan", CK::NameAfterDot},
-               {"015", "MNumber"},
-               {"016", "MName"},
-               {"017", "Model"},
-               {"018", "PurUnitName"},
-               {"019", "BatchNum"},
-               {"020", "Quantity", CK::NumberNotZero},
-               {"021", "Price", CK::NumberNotZero},
-               {"022", "PurReciptMoney", CK::NumberNotZero},
-               {"023", "GradeName"},
+    o.cells = receiptNoticeLineCells();
+    o.cells += {{"023", "GradeName"},
                {"024", "PurSortName"},
                {"025", "CarNumber"},
                {"026", "AssiQuan"},

@@ -21,8 +21,10 @@
 #include "libs/purchasing/notices/notice_lists.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
+#include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/worker_main.h"
@@ -85,9 +87,12 @@ int worker(const QStringList &args)
     if (args.at(1) == QLatin1String("delete")) {
         done = deleteNoticeFromList(c, id, true).kind == ListDeleteOutcome::Deleted;
     } else {
-        Transaction tx(c);
-        done = auditNotice(c, id);
-        tx.commit();
+        done = withRetry(c, [&] {
+            Transaction tx(c);
+            const bool audited = auditNotice(c, id);
+            tx.commit();
+            return audited;
+        });
     }
     std::printf("%s\n", done ? "done" : "refused");
     return 0;
@@ -102,56 +107,22 @@ class TstNoticeLists : public QObject, public test::LibraryFixture
     std::unique_ptr<LibraryFrame> frame;
 
     template <class List, class Query>
-    struct Opened
+    test::OpenedList<List, Query> openList()
     {
-        std::unique_ptr<List> list;
-        Query *query = nullptr;
-    };
-
-    template <class List, class Query>
-    Opened<List, Query> openList()
-    {
-        Opened<List, Query> o;
-        o.list = std::make_unique<List>(*frame);
-        o.list->setAttribute(Qt::WA_DeleteOnClose, false);
-        o.query = new Query(*frame, o.list.get());
-        o.list->setQueryDialog(o.query);
-        o.list->show();
-        return o;
+        return test::openDocumentList<List, Query>(*frame);
     }
 
     template <class O>
     static void runQuery(O &o)
     {
-        o.query->QdCommand->click();
-        QTRY_VERIFY(!o.list->Timer1->isActive());
-        o.list->finishLoad();
+        test::runListQuery(o);
     }
 
-    static QList<qint64> listedIds(const DocumentListWindow &l)
-    {
-        QList<qint64> ids;
-        for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
-            if (const qint64 id = l.rowId(r); id && !ids.contains(id))
-                ids << id;
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    }
-
-    static int rowsOf(const DocumentListWindow &l, qint64 id)
-    {
-        int n = 0;
-        for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
-            n += l.rowId(r) == id ? 1 : 0;
-        return n;
-    }
-
+    static QList<qint64> listedIds(const DocumentListWindow &l) { return test::listedDocumentIds(l); }
+    static int rowsOf(const DocumentListWindow &l, qint64 id) { return test::listedRows(l, id); }
     static QString cellOf(const DocumentListWindow &l, qint64 id, const char *key, int nth = 0)
     {
-        for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
-            if (l.rowId(r) == id && nth-- == 0)
-                return l.CxbbGrid.textMatrix(r, l.CxbbGrid.findColumn(QString::fromLatin1(key)));
-        return QStringLiteral("<none>");
+        return test::listedCell(l, id, key, nth);
     }
 
     int count(const char *sql, qint64 id) { return conn->scalar(sql, {id}).toInt(); }

@@ -26,6 +26,7 @@
 #include "platform/print/print_output.h"
 #include "tests/common/print/print_test_util.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 
@@ -78,30 +79,15 @@ class TstReceiptReports : public QObject, public test::LibraryFixture
     std::unique_ptr<LibraryFrame> frame;
 
     template <class List, class Query>
-    struct Opened
+    test::OpenedList<List, Query> openReport()
     {
-        std::unique_ptr<List> list;
-        Query *query = nullptr;
-    };
-
-    template <class List, class Query>
-    Opened<List, Query> openReport()
-    {
-        Opened<List, Query> o;
-        o.list = std::make_unique<List>(*frame);
-        o.list->setAttribute(Qt::WA_DeleteOnClose, false);
-        o.query = new Query(*frame, o.list.get());
-        o.list->setQueryDialog(o.query);
-        o.list->show();
-        return o;
+        return test::openDocumentList<List, Query>(*frame);
     }
 
     template <class O>
     static void runQuery(O &o)
     {
-        o.query->QdCommand->click();
-        QTRY_VERIFY(!o.list->Timer1->isActive());
-        o.list->finishLoad();
+        test::runListQuery(o);
     }
 
     static QString cell(const DocumentListWindow &l, int row, const char *key)
