@@ -24,6 +24,7 @@
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
+#include "tests/libs/purchasing/purchasing_rows.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
@@ -164,20 +165,12 @@ private slots:
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
         Connection &c = *conn;
-        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', ?)", {QStringLiteral("一号仓库")});
-        c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?), ('S2', ?)",
-               {QStringLiteral("纸业供应商"), QStringLiteral("油墨供应商")});
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?)", {QStringLiteral("采购部")});
         c.exec("INSERT INTO Cg_PurSort (PurSortCode, PurSortName) VALUES ('01', ?), ('0101', ?), ('02', ?)",
                {QStringLiteral("纸张"), QStringLiteral("铜版纸"), QStringLiteral("油墨")});
         c.exec("INSERT INTO Cg_PurType (PurTypeCode, PurTypeName) VALUES ('T1', ?), ('T2', ?)",
                {QStringLiteral("普通采购"), QStringLiteral("紧急采购")});
-        const QPair<const char *, const char *> materials[] = {{"M1", "0101"}, {"M2", "02"}};
-        for (const auto &[m, sort] : materials)
-            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, purunitname, ispurchase, stopflag, purinvcon1, "
-                   "purinvcon2, speakquan, pursortcode) VALUES (?, ?, '787*1092', ?, 1, 0, 1, 1, 0, ?)",
-                   {QString::fromLatin1(m), QStringLiteral("纸") + QString::fromLatin1(m), QStringLiteral("令"),
-                    QString::fromLatin1(sort)});
+        test::addPurchasingRows(c, {{"M1", "0101"}, {"M2", "02"}});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
     }
     void cleanupTestCase()
@@ -187,10 +180,7 @@ private slots:
     }
     void init()
     {
-        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Buyvale));
-        QString error;
-        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
-        frame->login().RecCountOption = 1000;
+        frame = test::startedBuyvale();
         Connection &c = *conn;
         for (const char *t : {"Gy_InOutSub", "Gy_InOutMain", "Cg_PurReciptSub", "Cg_PurReciptMain"})
             c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));

@@ -26,6 +26,7 @@
 #include "platform/print/print_output.h"
 #include "tests/common/print/print_test_util.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/libs/purchasing/purchasing_rows.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
@@ -145,17 +146,9 @@ private slots:
         openAccountSetAs(QStringLiteral("DBRECEIPTREPORT"), QStringLiteral("张三"), QStringLiteral("采购"));
         addCalendar(*conn, 2026);
         Connection &c = *conn;
-        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', ?)", {QStringLiteral("一号仓库")});
-        c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?), ('S2', ?)",
-               {QStringLiteral("纸业供应商"), QStringLiteral("油墨供应商")});
         c.exec("INSERT INTO Cg_PurSort (PurSortCode, PurSortName) VALUES ('01', ?), ('0101', ?), ('1001', ?)",
                {QStringLiteral("纸张"), QStringLiteral("铜版纸"), QStringLiteral("其他")});
-        const QPair<const char *, const char *> materials[] = {{"M1", "0101"}, {"M2", "1001"}};
-        for (const auto &[m, sort] : materials)
-            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, purunitname, ispurchase, stopflag, purinvcon1, "
-                   "purinvcon2, speakquan, pursortcode) VALUES (?, ?, '787*1092', ?, 1, 0, 1, 1, 0, ?)",
-                   {QString::fromLatin1(m), QStringLiteral("纸") + QString::fromLatin1(m), QStringLiteral("令"),
-                    QString::fromLatin1(sort)});
+        test::addPurchasingRows(c, {{"M1", "0101"}, {"M2", "1001"}});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
     }
     void cleanupTestCase()
@@ -165,10 +158,7 @@ private slots:
     }
     void init()
     {
-        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Buyvale));
-        QString error;
-        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
-        frame->login().RecCountOption = 1000;
+        frame = test::startedBuyvale();
         for (const char *t : {"Gy_InOutSub", "Gy_InOutMain", "Cg_PurReciptSub", "Cg_PurReciptMain", "Cg_PurType"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         addFixture();
