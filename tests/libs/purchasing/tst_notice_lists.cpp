@@ -542,6 +542,26 @@ private slots:
         QCOMPARE(listedIds(*o.list), (QList<qint64>{11, 12}));
     }
 
+    // A refresh after the entry form changed a notice reuses the condition of the last OK, not
+    // what the dialog holds after a cancelled change.
+    void refreshReusesLastCondition()
+    {
+        registerNoticeForm(returnNoticeBill, [](LibraryFrame &, const ListOpening &, QWidget *) { return true; });
+        auto o = openList<Cg_GoodsOutputList, Cg_GoodsOutputQuery>();
+        o.query->setText(6, QStringLiteral("S2"));
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), QList<qint64>{12});
+        o.query->setText(6, QString());
+        o.query->QxCommand->click();
+        QVERIFY(o.list->selectId(12));
+        TestDialogScript script;
+        script.message(QStringLiteral("退货通知单发生变化,是否刷新退货通知单列表?"), kAnswerOk);
+        o.list->runKey(QStringLiteral("Bill"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        o.list->finishLoad();
+        QCOMPARE(listedIds(*o.list), QList<qint64>{12});
+    }
+
     // The windows as the buyer sees them, written to /tmp/nl_shots.
     void windowsShown()
     {

@@ -189,6 +189,8 @@ private slots:
         QTest::newRow("amount at most 10") << QList<int>{10} << QStringList{"10"}
                                            << QStringList{"SL00000003/M1", "SL00000003/M2"};
         QTest::newRow("order number") << QList<int>{11} << QStringList{"CD2"} << QStringList{"SL00000002/M1"};
+        QTest::newRow("a quote closing the statement") << QList<int>{0} << QStringList{"' OR '1'='1"} << QStringList{};
+        QTest::newRow("a wildcard is a character") << QList<int>{11} << QStringList{"CD%"} << QStringList{};
     }
     void detailFound()
     {
@@ -273,6 +275,18 @@ private slots:
         QCOMPARE(cell(*o.list, 1, "002"), QStringLiteral("纸业供应商"));
         QCOMPARE(cell(*o.list, 1, "004"), QStringLiteral("纸M1"));
         QCOMPARE(cell(*o.list, 1, "006"), QStringLiteral("令"));
+
+        // A date range out of order is refused; nothing loads.
+        o.query->setText(0, QStringLiteral("2026-05-21"));
+        o.query->setText(1, QStringLiteral("2026-05-20"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("查询收料日期范围应由小到大!"));
+            o.query->QdCommand->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(!o.list->Timer1->isActive());
+        o.query->setText(1, QString());
 
         // The dates and the supplier narrow the notice lines summed.
         o.query->setText(0, QStringLiteral("2026-05-20"));
