@@ -92,7 +92,9 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
 
     Pic_Title = new QWidget(this);
     Pic_Title->setObjectName(QStringLiteral("Pic_Title"));
-    auto *titleLayout = new QHBoxLayout(Pic_Title);
+    auto *bandLayout = new QVBoxLayout(Pic_Title);
+    auto *titleLayout = new QHBoxLayout;
+    bandLayout->addLayout(titleLayout);
     Lab_Title = new QLabel(options_.caption, Pic_Title);
     Lab_Title->setObjectName(QStringLiteral("Lab_Title"));
     QFont f(QStringLiteral("宋体"));
@@ -113,7 +115,31 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     titleLayout->addStretch();
     lblNum = new QLabel(Pic_Title);
     lblNum->setObjectName(QStringLiteral("lblNum"));
+    lblNum->setVisible(options_.titleBand.isEmpty());   // a report shows its conditions, no count
     titleLayout->addWidget(lblNum);
+    // The report's condition captions, a value label beside each, line by line.
+    QHBoxLayout *bandLine = nullptr;
+    int lineAt = -1;
+    for (const TitleBandItem &item : options_.titleBand) {
+        if (!bandLine || item.line != lineAt) {
+            if (bandLine)
+                bandLine->addStretch();
+            bandLine = new QHBoxLayout;
+            bandLayout->addLayout(bandLine);
+            lineAt = item.line;
+        }
+        auto *caption = new QLabel(item.caption, Pic_Title);
+        caption->setObjectName(QStringLiteral("Lbl_Tslabel%1").arg(bandValues_.size()));
+        auto *value = new QLabel(Pic_Title);
+        value->setObjectName(QStringLiteral("Lbl_Xslabel%1").arg(bandValues_.size()));
+        value->setMinimumWidth(80);
+        bandLine->addWidget(caption);
+        bandLine->addWidget(value);
+        bandLine->addSpacing(16);
+        bandValues_ << value;
+    }
+    if (bandLine)
+        bandLine->addStretch();
     layout->addWidget(Pic_Title);
 
     CxbbGrid.setParent(this);
@@ -237,10 +263,12 @@ void DocumentListWindow::resolveFields(const Row &r)
 void DocumentListWindow::setLoaderColumns()
 {
     QList<ListColumn> columns;
-    ListColumn id;
-    id.col = 0;
-    id.field = options_.idColumn;
-    columns << id;
+    if (!options_.idColumn.isEmpty()) {
+        ListColumn id;
+        id.col = 0;
+        id.field = options_.idColumn;
+        columns << id;
+    }
     byLoader_.clear();
     bool fill = false;
     for (int i = 0; i < options_.cells.size(); ++i) {
@@ -297,6 +325,17 @@ void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
             n = numberOf(r.value(field)).value_or(0);
             text = shortestNumberText(*n);
             break;
+        case CellKind::NegatedNotZero:
+            n = numberOf(r.value(field));
+            if (n && *n != 0) {
+                n = -*n;
+                text = shortestNumberText(*n);
+            }
+            break;
+        case CellKind::TrueFalse:
+            if (const std::optional<double> flag = numberOf(r.value(field)))
+                text = *flag != 0 ? QStringLiteral("True") : QStringLiteral("False");
+            break;
         case CellKind::NumberNotZero:
             n = numberOf(r.value(field));
             if (n && minusAt_.at(i) >= 0) {
@@ -331,12 +370,19 @@ void DocumentListWindow::requestReload()
 
 QString DocumentListWindow::listStatement(QVariantList &params) const
 {
-    // Before any query the list selects nothing.
-    QStringList terms{queried_ ? (condition_.isEmpty() ? QStringLiteral("1 = 1") : condition_.where)
-                               : QStringLiteral("1 = 2")};
+    if (options_.statement)
+        return options_.statement(condition_, params);
+    // Before any query the list selects nothing, or what its base term alone selects.
+    QStringList terms;
+    if (!options_.baseCondition.isEmpty())
+        terms << options_.baseCondition;
+    if (queried_ && !condition_.isEmpty())
+        terms << condition_.where;
+    else if (!queried_ && !options_.listBeforeQuery)
+        terms << QStringLiteral("1 = 2");
+    if (terms.isEmpty())
+        terms << QStringLiteral("1 = 1");
     params = queried_ ? condition_.params : QVariantList();
-    if (!options_.fixedWhere.isEmpty())
-        terms << options_.fixedWhere;
     if (!options_.makerRoleColumn.isEmpty()) {
         const QueryConditions role = RoleDataCondition(frame_, options_.makerRoleColumn, QString());
         terms << role.where;
@@ -353,7 +399,9 @@ QString DocumentListWindow::selectList() const
     if (!options_.rowFields)
         return QStringLiteral("*");
     // Only the columns the rows are made of: the id, the cells' fields and what the colours read.
-    QStringList fields{options_.idColumn};
+    QStringList fields;
+    if (!options_.idColumn.isEmpty())
+        fields << options_.idColumn;
     const auto add = [&](const QString &f) {
         if (!f.isEmpty() && !fields.contains(f, Qt::CaseInsensitive))
             fields << f;
@@ -402,8 +450,33 @@ void DocumentListWindow::finishLoad()
 
 void DocumentListWindow::onLoaded(int rows)
 {
+    showBand();
     addTotalRow();
     lblNum->setText(QStringLiteral("共有记录: %1 条").arg(rows));
+}
+
+void DocumentListWindow::showBand()
+{
+    for (int i = 0; i < bandValues_.size(); ++i)
+        bandValues_.at(i)->setText(condition_.texts.value(options_.titleBand.at(i).box));
+}
+
+QList<PrintLine> DocumentListWindow::printHeaders() const
+{
+    if (options_.titleBand.isEmpty())
+        return {PrintLine{QStringLiteral(" "), 0}};
+    // Each band line: four blanks, then every caption with its value padded to its width.
+    QList<PrintLine> lines{PrintLine{QString(), 0}};
+    int lineAt = -1;
+    for (int i = 0; i < options_.titleBand.size(); ++i) {
+        const TitleBandItem &item = options_.titleBand.at(i);
+        if (item.line != lineAt) {
+            lines << PrintLine{QStringLiteral("    "), 0};
+            lineAt = item.line;
+        }
+        lines.last().text += PadToWidth(item.caption + bandValues_.at(i)->text(), item.width);
+    }
+    return lines;
 }
 
 void DocumentListWindow::addTotalRow()
@@ -491,7 +564,8 @@ void DocumentListWindow::runKey(const QString &name)
     if (!a)
         return;
     try {
-        if (printer.handleKey(name, CxbbGrid, options_.printTitle.isEmpty() ? options_.caption : options_.printTitle)) {
+        if (printer.handleKey(name, CxbbGrid, options_.printTitle.isEmpty() ? options_.caption : options_.printTitle,
+                              printHeaders())) {
             return;
         } else if (name == QLatin1String("bx")) {
             ShowColumnSettings(frame_, CxbbGrid, options_.gridCode, this);
@@ -524,7 +598,7 @@ void DocumentListWindow::afterEntry(bool changed)
         RefreshList(true);
 }
 
-void DocumentListWindow::OpenSelected()
+void DocumentListWindow::OpenSelected(bool handling)
 {
     const qint64 id = currentId();
     if (id == 0 || !options_.openEntry)
@@ -533,10 +607,16 @@ void DocumentListWindow::OpenSelected()
         message(options_.goneText, options_.errorIcons ? kIconError : kIconInformation);
         return;
     }
+    if (handling && options_.handleRefusal) {
+        if (const QString refusal = options_.handleRefusal(*conn_, id); !refusal.isEmpty()) {
+            message(refusal, options_.errorIcons ? kIconError : kIconInformation);
+            return;
+        }
+    }
     HandOver &h = frame_.handOver();
     h.openMode = QStringLiteral("2");
     h.openId = QString::number(id);
-    afterEntry(options_.openEntry(frame_, {QStringLiteral("2"), id, condition_}, this));
+    afterEntry(options_.openEntry(frame_, {QStringLiteral("2"), id, condition_, handling}, this));
 }
 
 void DocumentListWindow::NewFromList()

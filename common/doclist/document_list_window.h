@@ -28,7 +28,9 @@
 // settings, "cx" the dialog again, "Bill" open, "xz" new, "sc" delete, "bz"
 // help, "fh" close; Ctrl+P/F/D/X and F5 act on key release, only while their
 // button is visible and enabled. A report-mode list (documentActions off)
-// has no "Bill", "xz" and "sc" and opens nothing on a double click.
+// has no "Bill", "xz" and "sc" and opens nothing on a double click; its title
+// band can show the conditions of the last query (titleBand), which its print
+// repeats as header lines, and its statement may be its own (a grouped one).
 
 #include "common/frame/queryable_list.h"
 #include "common/layout/grid_layout.h"
@@ -63,6 +65,8 @@ enum class CellKind {
     Text,              // trimmed text
     Date,              // "yyyy-MM-dd", empty when there is none
     NumberNotZero,     // the value as a plain number; empty when 0 or NULL
+    NegatedNotZero,    // the value with its sign reversed (stored negative); empty when 0 or NULL
+    TrueFalse,         // a flag as "True" (not 0) or "False" (0); empty when NULL
     Number,            // the value as a plain number, 0 when empty
     NameAfterDot,      // an operator label: the name after its last "."
     Pattern,           // the value by the cell's Format pattern ("###0.00"); empty when NULL
@@ -126,12 +130,25 @@ struct ListDeleteOutcome
 };
 
 // An opening of the entry form from the list: mode "1" new, "2" the document `id`,
-// paging through the documents of `condition`.
+// paging through the documents of `condition`; `handling` opens it for handling (an
+// amendment the form allows even of an audited document).
 struct ListOpening
 {
     QString mode;
     qint64 id = 0;
     QueryConditions condition;
+    bool handling = false;
+};
+
+// One caption and value pair of a report list's title band: the trimmed text of dialog box
+// `box` of the last query beside `caption`, on band line `line` (from 0). The print repeats
+// each line as a header line, four blanks, then each pair padded to `width` print positions.
+struct TitleBandItem
+{
+    int line = 0;
+    QString caption;
+    int box = -1;
+    int width = 20;
 };
 
 struct DocumentListOptions
@@ -141,8 +158,16 @@ struct DocumentListOptions
     QString gridCode;                // xt_grid code; also the page-setup report code
     QString editRight;               // tested before a new document and a delete
     QString view;
+    // The document id for column 0; empty: a report whose rows name no document.
     QString idColumn = QStringLiteral("InOutMainID");
-    QString fixedWhere;              // a condition every load adds (plain text of ours, no values)
+    // A fixed term every query starts with (the kind's bill code, the audited state ...);
+    // plain text of ours, no values.
+    QString baseCondition;
+    // Before any query the list selects nothing; with this, what its base term alone selects.
+    bool listBeforeQuery = false;
+    // The list's own statement for the conditions (values into `params`), for a report whose
+    // rows are not the view's (grouped sums); the row cap and order are then its own.
+    std::function<QString(const QueryConditions &conditions, QVariantList &params)> statement;
     QString orderBy;                 // the rows' order (empty: by idColumn)
     int maxRows = 50000;             // the fixed cap; with rowCapFromLogin RecCountOption's
     bool rowCapFromLogin = false;
@@ -170,6 +195,10 @@ struct DocumentListOptions
     bool documentActions = true;     // off: a report list (no open, new, delete)
     bool rightBeforeRowCheck = true; // delete tests the right before it looks at the grid
     QVector<ListKey> extraKeys;
+    // The report's title band; its print header lines are made from it (one empty line first).
+    QVector<TitleBandItem> titleBand;
+    // Before a document is opened for handling: the refusal text (empty: it may be handled).
+    std::function<QString(Connection &conn, qint64 id)> handleRefusal;
     bool errorIcons = false;         // the gone and refusal messages with the error icon
 
     QString existsSql;               // one "?" for the id: a row while the document exists
@@ -205,7 +234,8 @@ public:
     QAction *key(const QString &name) const { return keys_.value(name); }
     void runKey(const QString &name);
 
-    void OpenSelected();
+    // The current row's document in the entry form; `handling` first asks handleRefusal.
+    void OpenSelected(bool handling = false);
     void NewFromList();
     void DeleteSelected();
 
@@ -223,6 +253,10 @@ public:
     QVector<int> tickedRows() const;
     bool isDataRow(int row) const { return row >= CxbbGrid.fixedRows() && row < CxbbGrid.rows() && row != totalRowAt_; }
     bool hasTotalRow() const { return totalRowAt_ >= 0; }
+    // The value label of title band item `i` (null when the list has no band).
+    QLabel *Lbl_Xslabel(int i) const { return bandValues_.value(i); }
+    // The print header lines: one empty, then one per band line.
+    QList<PrintLine> printHeaders() const;
 
     QToolBar *SzToolbar = nullptr;
     QWidget *Pic_Title = nullptr;
@@ -250,6 +284,7 @@ private:
     void addTotalRow();
     void removeTotalRow();
     void afterEntry(bool changed);
+    void showBand();
 
     LibraryFrame &frame_;
     DocumentListOptions options_;
@@ -267,6 +302,7 @@ private:
     QVector<double> totals_;
     int totalRowAt_ = -1;
     ListLoader *loader_ = nullptr;
+    QVector<QLabel *> bandValues_;
 };
 
 } // namespace qorv

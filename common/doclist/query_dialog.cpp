@@ -37,6 +37,7 @@ void addConditionRow(const ConditionRow &row, const QString &text, const QString
     case ConditionValue::Text: value = t; break;
     case ConditionValue::Tag: value = g; break;
     case ConditionValue::Number: value = Val(t); break;
+    case ConditionValue::TagWholeNumber: value = QString::number(qint64(Val(g))); break;
     case ConditionValue::Date: {
         const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid())
@@ -67,12 +68,19 @@ void addConditionRow(const ConditionRow &row, const QString &text, const QString
         break;
     case ConditionOp::Contains: {
         // The typed text is searched as it stands: its own wildcards and the escape are escaped.
-        QString escaped = value.toString();
-        escaped.replace(QLatin1Char('!'), QStringLiteral("!!"))
-            .replace(QLatin1Char('%'), QStringLiteral("!%"))
-            .replace(QLatin1Char('_'), QStringLiteral("!_"));
-        terms << row.column + QStringLiteral(" LIKE '%' || ? || '%' ESCAPE '!'");
-        value = escaped;
+        const auto escaped = [](QString v) {
+            return v.replace(QLatin1Char('!'), QStringLiteral("!!"))
+                .replace(QLatin1Char('%'), QStringLiteral("!%"))
+                .replace(QLatin1Char('_'), QStringLiteral("!_"));
+        };
+        const QString like = QStringLiteral(" LIKE '%' || ? || '%' ESCAPE '!'");
+        if (!row.orColumn.isEmpty()) {
+            terms << QStringLiteral("(%1%2 OR %3%2)").arg(row.column, like, row.orColumn);
+            params << escaped(value.toString()) << escaped(t);
+            return;
+        }
+        terms << row.column + like;
+        value = escaped(value.toString());
         break;
     }
     }
@@ -282,7 +290,11 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
         for (const QueryOption &o : g.options)
             if (withOptions && !o.term.isEmpty() && opt_.value(o.index)->isChecked())
                 terms << o.term;
-    return {terms.join(QStringLiteral(" AND ")), params};
+    QMap<int, QString> texts;
+    for (int b = 0; b <= boxes_->boxCount(); ++b)
+        if (boxes_->hasBox(b))
+            texts.insert(b, text(b).trimmed());
+    return {terms.join(QStringLiteral(" AND ")), params, texts};
 }
 
 void QueryDialog::completeBillNumber(int box, const QString &billCode)

@@ -55,8 +55,9 @@ enum class ConditionTest { Text, Tag };
 // in the value are found as themselves).
 enum class ConditionOp { Equal, AtLeast, AtMost, BeginsWith, Contains };
 // Which value is bound: the box's trimmed text or tag, the number its text
-// begins with (0 for none), or its text as a date.
-enum class ConditionValue { Text, Tag, Number, Date };
+// begins with (0 for none), its text as a date, or the whole number its tag begins with
+// written as text (an id kept as text in the view).
+enum class ConditionValue { Text, Tag, Number, Date, TagWholeNumber };
 
 // One row of a condition table: added when the tested half of `box`, trimmed,
 // is not empty.
@@ -67,6 +68,9 @@ struct ConditionRow
     QString column;
     ConditionOp op = ConditionOp::Equal;
     ConditionValue value = ConditionValue::Text;
+    // A second column tested in the same term, joined by OR: `orColumn` contains the box's
+    // trimmed text (a code box that also finds the name typed in it).
+    QString orColumn = {};
 };
 
 // How the operator's warehouses restrict the list (KF_V_WhLimit).

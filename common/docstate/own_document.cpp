@@ -132,10 +132,13 @@ OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &t, 
             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QStringLiteral(", ")), t.header, t.idColumn),
             {id});
         if (!rs.isEmpty()) {
-            for (const QString &c : t.stateColumns)
-                if (!rs.first().string(c).trimmed().isEmpty())
-                    return {false, t.changeRefusal};
+            for (int i = 0; i < t.stateColumns.size(); ++i)
+                if (!rs.first().string(t.stateColumns.at(i)).trimmed().isEmpty())
+                    return {false, t.deleteRefusals.value(i).isEmpty() ? t.changeRefusal : t.deleteRefusals.at(i)};
         }
+        for (const auto &[guard, refusal] : t.deleteGuards)
+            if (!conn.query(guard, {id}, 1).isEmpty())
+                return {false, refusal};
         conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
         conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.header, t.idColumn), {id});
         tx.commit();

@@ -40,6 +40,12 @@ struct OwnDocumentTables
     // of them filled is neither rewritten nor deleted (`changeRefusal`).
     QStringList stateColumns;
     QString changeRefusal;
+    // A delete's refusal per state column (in stateColumns' order; empty: changeRefusal), the
+    // first filled column's told.
+    QStringList deleteRefusals;
+    // Further refusals of a delete, tested after the states inside its transaction: a query
+    // with one "?" for the id that finds a row when the document may not go, and its text.
+    QVector<QPair<QString, QString>> deleteGuards;
 };
 
 using ColumnValues = QVector<QPair<QString, QVariant>>;

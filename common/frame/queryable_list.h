@@ -25,6 +25,7 @@
 // bound in their order; a typed value never enters the text.
 
 #include <QDialog>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
@@ -37,6 +38,9 @@ struct QueryConditions
 {
     QString where;          // a condition on the list's rows ("" selects every row)
     QVariantList params;    // the values of its "?", in order
+    // The dialog's boxes as the clerk left them (trimmed texts by box index), for what a
+    // list shows of its conditions; they never enter the statement.
+    QMap<int, QString> texts = {};
 
     bool isEmpty() const { return where.trimmed().isEmpty(); }
 };

@@ -30,26 +30,37 @@ void ListPrinter::showPageSetup()
 
 GridPrintResult ListPrinter::preview(const Grid& list, const QString& caption, const QString& header)
 {
-    CopyGridForPrint(list, preview_->DyylGrid());
-    return PrintGrid(*preview_, setup_->settings(), caption, {PrintLine{header, 0}}, {}, true, false);
+    return preview(list, caption, QList<PrintLine>{PrintLine{header, 0}});
 }
 
 GridPrintResult ListPrinter::print(const Grid& list, const QString& caption, const QString& header)
 {
+    return print(list, caption, QList<PrintLine>{PrintLine{header, 0}});
+}
+
+GridPrintResult ListPrinter::preview(const Grid& list, const QString& caption, const QList<PrintLine>& headers)
+{
     CopyGridForPrint(list, preview_->DyylGrid());
-    const GridPrintResult result = PrintGrid(*preview_, setup_->settings(), caption, {PrintLine{header, 0}}, {}, false, false);
+    return PrintGrid(*preview_, setup_->settings(), caption, headers, {}, true, false);
+}
+
+GridPrintResult ListPrinter::print(const Grid& list, const QString& caption, const QList<PrintLine>& headers)
+{
+    CopyGridForPrint(list, preview_->DyylGrid());
+    const GridPrintResult result = PrintGrid(*preview_, setup_->settings(), caption, headers, {}, false, false);
     preview_->unload();
     return result;
 }
 
-bool ListPrinter::handleKey(const QString& key, const Grid& list, const QString& caption)
+bool ListPrinter::handleKey(const QString& key, const Grid& list, const QString& caption,
+                            const QList<PrintLine>& headers)
 {
     if (key == QLatin1String("ymsz"))
         showPageSetup();
     else if (key == QLatin1String("yl"))
-        preview(list, caption);
+        preview(list, caption, headers);
     else if (key == QLatin1String("dy"))
-        print(list, caption);
+        print(list, caption, headers);
     else
         return false;
     return true;

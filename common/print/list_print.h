@@ -43,8 +43,12 @@ public:
     // print options (after which the preview is unloaded).
     GridPrintResult preview(const Grid& list, const QString& caption, const QString& header = QStringLiteral(" "));
     GridPrintResult print(const Grid& list, const QString& caption, const QString& header = QStringLiteral(" "));
+    // The same with header lines of the list's own (a report's conditions, line by line).
+    GridPrintResult preview(const Grid& list, const QString& caption, const QList<PrintLine>& headers);
+    GridPrintResult print(const Grid& list, const QString& caption, const QList<PrintLine>& headers);
     // True when the key was one of the three.
-    bool handleKey(const QString& key, const Grid& list, const QString& caption);
+    bool handleKey(const QString& key, const Grid& list, const QString& caption,
+                   const QList<PrintLine>& headers = {PrintLine{QStringLiteral(" "), 0}});
 
 private:
     std::shared_ptr<Connection> conn_;   // kept open while the windows below use it

@@ -292,87 +292,236 @@ void seedOrderLayout(Connection &conn)
     }
 }
 
-// The purchase order list's grid (column 0 the order's id, hidden; the columns by key from 1, the
-// quantity and the amount summed) and its condition dialog's boxes 0-17: the code boxes show the
-// name and keep the code in their tag through their lookup or their check on OK.
-void seedOrderList(Connection &conn)
+// A column of a list grid by key: title, width, right-aligned when a number, summed in the
+// list's sum row when `sum`.
+struct ListGridColumn
 {
-    const QString grid = QStringLiteral("Cg_OrderList");
-    gridSettings(conn, grid, {.beginCol = 1, .showSum = 1, .selectRow = 1});
-    struct Column
-    {
-        const char *key;
-        const char *title;
-        int width;
-        bool number = false;
-        bool sum = false;
-    };
-    const Column columns[] = {
-        {"001", "订单号", 1300},   {"002", "订购日期", 1100}, {"004", "供应商", 1800},
-        {"012", "采购员", 800},    {"013", "交货地点", 1400}, {"016", "交货日期", 1100},
-        {"018", "制单人", 800},    {"019", "审核人", 800},    {"020", "完成人", 800},
-        {"022", "数量", 1100, true, true}, {"023", "单价", 1000, true}, {"024", "金额", 1200, true, true},
-        {"026", "逾期原因", 1500}, {"027", "物料编码", 1200}, {"028", "物料名称", 1600},
-        {"029", "规格型号", 1000}, {"030", "采购单位", 800},
-    };
+    const char *key;
+    const char *title;
+    int width;
+    bool number = false;
+    bool sum = false;
+};
+
+// A list's grid: column 0 the document's id (hidden, before BeginCol 1), the columns by key.
+void listColumns(Connection &conn, const QString &grid, const QVector<ListGridColumn> &columns, bool sumRow)
+{
+    gridSettings(conn, grid, {.beginCol = 1, .showSum = sumRow ? 1 : 0, .selectRow = 1});
     int id = 1;
-    for (const Column &c : columns)
+    for (const ListGridColumn &c : columns)
         gridColumn(conn, grid,
                    {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(),
                     .width = c.width, .alignment = c.number ? kAlignRight : kAlignLeft, .sum = c.sum ? 1 : 0});
-    pageSetupOnce(conn, "Cg_OrderList", "采购订单列表");
+}
 
-    enum Kind { Plain, Date, Code };
-    struct Box
-    {
-        int index;
-        const char *caption;
-        Kind kind = Plain;
-        const char *check = nullptr;
-        const char *codeField = nullptr;
-        const char *nameField = nullptr;
-        const char *error = nullptr;
-        const char *lookup = nullptr;
-    };
-    const Box boxes[] = {
-        {0, "订购日期", Date},
-        {1, "至", Date},
-        {2, "供应厂商", Code, "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
-         "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
-        {3, "采购单号"},
-        {4, "采购物料分类"},
-        {5, "物料编码", Code, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @", "MNumber", "MName",
-         "此物料不存在!", "Cg_MaterialHelp"},
-        {6, "付款方式"},
-        {7, "运输方式", Code,
-         "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR TransferWayName = @",
-         "TransferWayCode", "TransferWayName", "此运输方式不存在!"},
-        {8, "币种", Code,
-         "SELECT ForeignCurrCode, ForeignCurrName FROM Gy_ForeignCurrency WHERE ForeignCurrCode = @ OR ForeignCurrName = @",
-         "ForeignCurrCode", "ForeignCurrName", "此币种不存在!"},
-        {9, "采购员", Code, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
-         "PersonCode", "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"},
-        {10, "订单类型"},
-        {11, "项目类型"},
-        {12, "项目名称"},
-        {13, "交货日期", Date},
-        {14, "至", Date},
-        {15, "制单人"},
-        {16, "审核人"},
-        {17, "完成人"},
-    };
+// A box of a condition dialog: plain text, a date (the calendar and the date check), a number,
+// or a code box that shows the name and keeps the code in its tag through its lookup or its
+// check on OK.
+enum QueryBoxKind { Plain, Date, Number, Code };
+struct QueryBox
+{
+    int index;
+    const char *caption;
+    QueryBoxKind kind = Plain;
+    const char *check = nullptr;
+    const char *codeField = nullptr;
+    const char *nameField = nullptr;
+    const char *error = nullptr;
+    const char *lookup = nullptr;
+};
+
+void queryBoxes(Connection &conn, const QString &group, const QVector<QueryBox> &boxes)
+{
     int tab = 0;
-    for (const Box &b : boxes) {
+    for (const QueryBox &b : boxes) {
         const bool date = b.kind == Date;
         const bool code = b.kind == Code;
-        textBox(conn, QStringLiteral("Cg_OrderListQuery"),
-                {.index = b.index, .caption = b.caption, .tabIndex = tab++, .height = 300, .dataType = date ? 7 : 0,
-                 .length = date ? 10 : code ? 50 : 30, .helpFlag = b.lookup || date, .helpType = date,
-                 .helpCode = utf8OrNull(b.lookup), .judgeType = code ? 1 : date ? 2 : 0,
-                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = code ? 1 : 0});
+        textBox(conn, group,
+                {.index = b.index, .caption = b.caption, .tabIndex = tab++, .height = 300,
+                 .dataType = date ? 7 : b.kind == Number ? 5 : 0, .length = date ? 10 : code ? 50 : 30,
+                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = code ? 1 : date ? 2 : 0, .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField), .showCodeName = code ? 1 : 0});
     }
+}
+
+// The code boxes the purchasing dialogs share: each checked into its tag by code or name.
+const QueryBox kSupplierBox = {0, "供应商", Code,
+                               "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+                               "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"};
+const QueryBox kMaterialBox = {0, "物料编码", Code, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
+                               "MNumber", "MName", "此物料不存在!", "Cg_MaterialHelp"};
+const QueryBox kPersonBox = {0, "采购员", Code,
+                             "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+                             "PersonCode", "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"};
+const QueryBox kPurSortBox = {0, "采购物料分类", Code,
+                              "SELECT PurSortCode, PurSortName FROM Cg_PurSort WHERE PurSortCode = @ OR PurSortName = @",
+                              "PurSortCode", "PurSortName", "此采购物料分类不存在!"};
+const QueryBox kDeptBox = {0, "部门", Code,
+                           "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
+                           "DeptName", "此部门不存在!"};
+const QueryBox kPurTypeBox = {0, "采购类型", Code,
+                              "SELECT PurTypeCode, PurTypeName FROM Cg_PurType WHERE PurTypeCode = @ OR PurTypeName = @",
+                              "PurTypeCode", "PurTypeName", "此采购类型不存在!"};
+const QueryBox kInOutClassBox = {0, "收发类别", Code,
+                                 "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ "
+                                 "OR InOutClassName = @",
+                                 "InOutClassCode", "InOutClassName", "此收发类别不存在!"};
+const QueryBox kTransferWayBox = {0, "运输方式", Code,
+                                  "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ "
+                                  "OR TransferWayName = @",
+                                  "TransferWayCode", "TransferWayName", "此运输方式不存在!"};
+const QueryBox kProjectSortBox = {0, "项目类型", Code,
+                                  "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+                                  "PrjSortCode", "PrjSortName", "此项目类型不存在!"};
+const QueryBox kProjectBox = {0, "项目名称", Code,
+                              "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode",
+                              "PrjName", "此项目不存在!"};
+
+// One of the shared boxes at `index` under its own caption.
+QueryBox at(int index, QueryBox box, const char *caption = nullptr)
+{
+    box.index = index;
+    if (caption)
+        box.caption = caption;
+    return box;
+}
+
+// The purchase order list's grid (the quantity and the amount summed) and its condition
+// dialog's boxes 0-17.
+void seedOrderList(Connection &conn)
+{
+    listColumns(conn, QStringLiteral("Cg_OrderList"),
+                {{"001", "订单号", 1300},   {"002", "订购日期", 1100}, {"004", "供应商", 1800},
+                 {"012", "采购员", 800},    {"013", "交货地点", 1400}, {"016", "交货日期", 1100},
+                 {"018", "制单人", 800},    {"019", "审核人", 800},    {"020", "完成人", 800},
+                 {"022", "数量", 1100, true, true}, {"023", "单价", 1000, true}, {"024", "金额", 1200, true, true},
+                 {"026", "逾期原因", 1500}, {"027", "物料编码", 1200}, {"028", "物料名称", 1600},
+                 {"029", "规格型号", 1000}, {"030", "采购单位", 800}},
+                true);
+    pageSetupOnce(conn, "Cg_OrderList", "采购订单列表");
+    queryBoxes(conn, QStringLiteral("Cg_OrderListQuery"),
+               {{0, "订购日期", Date},
+                {1, "至", Date},
+                at(2, kSupplierBox, "供应厂商"),
+                {3, "采购单号"},
+                {4, "采购物料分类"},
+                at(5, kMaterialBox),
+                {6, "付款方式"},
+                at(7, kTransferWayBox),
+                {8, "币种", Code,
+                 "SELECT ForeignCurrCode, ForeignCurrName FROM Gy_ForeignCurrency WHERE ForeignCurrCode = @ OR "
+                 "ForeignCurrName = @",
+                 "ForeignCurrCode", "ForeignCurrName", "此币种不存在!"},
+                at(9, kPersonBox),
+                {10, "订单类型"},
+                {11, "项目类型"},
+                {12, "项目名称"},
+                {13, "交货日期", Date},
+                {14, "至", Date},
+                {15, "制单人"},
+                {16, "审核人"},
+                {17, "完成人"}});
+}
+
+// The receipt and return notice lists' grids (quantity and amount summed) and their condition
+// dialogs: the material box of these dialogs filters by the code typed, so it is plain text.
+void seedNoticeLists(Connection &conn)
+{
+    listColumns(conn, QStringLiteral("Cg_GoodsinputList"),
+                {{"001", "收料日期", 1100},  {"002", "采购类型", 1000}, {"003", "仓库", 1000},
+                 {"004", "收料单号", 1300},  {"005", "供应商", 1800},   {"006", "部门", 1000},
+                 {"007", "采购员", 800},     {"008", "订单号", 1300},   {"009", "计划单号", 1300},
+                 {"010", "收发类别", 1000},  {"011", "备注", 1500},     {"012", "制单人", 800},
+                 {"013", "审核人", 800},     {"014", "记帐人", 800},    {"015", "物料编码", 1200},
+                 {"016", "物料名称", 1600},  {"017", "规格型号", 1000}, {"018", "采购单位", 800},
+                 {"019", "批号", 1000},      {"020", "数量", 1100, true, true}, {"021", "单价", 1000, true},
+                 {"022", "金额", 1200, true, true}, {"023", "合同号", 1300}, {"024", "存货分类", 1000},
+                 {"025", "项目类型", 1000},  {"026", "计量", 600},     {"027", "检验结果", 1000},
+                 {"028", "等级", 600},       {"029", "项目", 1000},    {"030", "辅助单位", 800},
+                 {"031", "辅助数量", 1000, true}, {"032", "实收数量", 1100, true, true},
+                 {"033", "毛重", 900, true}, {"034", "皮重", 900, true}, {"035", "净重", 900, true},
+                 {"036", "车号", 900},       {"037", "通知数量", 1000, true}, {"038", "扣气", 900, true}},
+                true);
+    pageSetupOnce(conn, "Cg_GoodsinputList", "收料通知单列表");
+    queryBoxes(conn, QStringLiteral("Cg_GoodsInputQuery"),
+               {{0, "收料日期", Date}, {1, "至", Date}, {2, "收料单号"}, {3, "合同号"}, {4, "订单号"},
+                at(5, kSupplierBox), at(6, kPurSortBox), {7, "物料编码"}, at(8, kDeptBox), at(9, kProjectSortBox),
+                at(10, kProjectBox), at(11, kPurTypeBox)});
+
+    listColumns(conn, QStringLiteral("Cg_GoodsOutputList"),
+                {{"001", "退货日期", 1100},  {"002", "仓库", 1000},     {"003", "退货单号", 1300},
+                 {"004", "收料单号", 1300},  {"005", "供应商", 1800},   {"006", "部门", 1000},
+                 {"007", "业务员", 800},     {"008", "订单号", 1300},   {"009", "计划单号", 1300},
+                 {"010", "收发类别", 1000},  {"011", "退货原因", 1500}, {"012", "备注", 1500},
+                 {"013", "制单人", 800},     {"014", "审核人", 800},    {"015", "记帐人", 800},
+                 {"016", "物料编码", 1200},  {"017", "物料名称", 1600}, {"018", "规格型号", 1000},
+                 {"019", "采购单位", 800},   {"020", "批号", 1000},     {"021", "数量", 1100, true, true},
+                 {"022", "单价", 1000, true}, {"023", "金额", 1200, true, true}, {"024", "采购分类", 1000},
+                 {"025", "车号", 900},       {"026", "辅助单位", 800},  {"027", "辅助数量", 1000, true},
+                 {"028", "合同号", 1300}},
+                true);
+    pageSetupOnce(conn, "Cg_GoodsOutputList", "退货通知单列表");
+    queryBoxes(conn, QStringLiteral("Cg_GoodsOutputQuery"),
+               {{0, "退货日期", Date}, {1, "至", Date}, {2, "退货单号"}, {3, "收料单号"}, {4, "计划单号"},
+                {5, "订单号", Code, "SELECT OrderFormMainID, OrderFormNum FROM Cg_OrderFormMain WHERE OrderFormNum = @",
+                 "OrderFormNum", "OrderFormMainID", "此订单不存在!"},
+                at(6, kSupplierBox), at(7, kPurSortBox), {8, "物料编码"}, {9, "合同号"}, at(10, kDeptBox),
+                at(11, kProjectSortBox), at(12, kProjectBox)});
+}
+
+// The purchase receipt reports' grids and condition dialogs.
+void seedReceiptReports(Connection &conn)
+{
+    listColumns(conn, QStringLiteral("Cg_PaymentList"),
+                {{"001", "收料日期", 1100},  {"002", "采购类型", 1000}, {"003", "仓库", 1000},
+                 {"004", "收料单号", 1300},  {"005", "供应商", 1800},   {"006", "部门", 1000},
+                 {"007", "采购员", 800},     {"008", "订单号", 1300},   {"009", "计划单号", 1300},
+                 {"010", "收发类别", 1000},  {"011", "备注", 1500},     {"012", "制单人", 800},
+                 {"013", "审核人", 800},     {"014", "记帐人", 800},    {"015", "物料编码", 1200},
+                 {"016", "物料名称", 1600},  {"017", "规格型号", 1000}, {"018", "采购单位", 800},
+                 {"019", "批号", 1000},      {"020", "数量", 1100, true}, {"021", "单价", 1000, true},
+                 {"022", "金额", 1200, true}, {"023", "等级", 600},      {"024", "采购分类", 1000},
+                 {"025", "车号", 900},       {"026", "辅助数量", 1000, true}, {"027", "辅助单位", 800}},
+                false);
+    pageSetupOnce(conn, "Cg_PaymentList", "采购收料明细表");
+    queryBoxes(conn, QStringLiteral("Cg_PaymentQuery"),
+               {{0, "收料通知单号"}, {1, "计划单号"}, at(2, kSupplierBox), at(3, kPurSortBox), {4, "物料编码"},
+                {5, "收料日期", Date}, {6, "至", Date}, {7, "数量", Number}, {8, "至", Number}, {9, "金额", Number},
+                {10, "至", Number}, {11, "订单号"}});
+
+    listColumns(conn, QStringLiteral("Cg_ReceiptTotal"),
+                {{"001", "供应商编码", 1100}, {"002", "供应商名称", 1800}, {"003", "物料编码", 1200},
+                 {"004", "物料名称", 1600},   {"005", "规格型号", 1000},   {"006", "采购单位", 800},
+                 {"007", "通知数量", 1100, true}, {"008", "平均单价", 1000, true}, {"009", "金额", 1200, true},
+                 {"010", "实收数量", 1100, true}, {"011", "未结算数量", 1100, true}},
+                false);
+    pageSetupOnce(conn, "Cg_ReceiptTotal", "采购收料统计表");
+    queryBoxes(conn, QStringLiteral("Cg_ReceiptTotalQuery"),
+               {{0, "日期", Date}, {1, "至", Date}, at(2, kSupplierBox), at(3, kPurSortBox),
+                at(4, kMaterialBox, "物料名称"), at(5, kInOutClassBox), at(6, kTransferWayBox), at(7, kDeptBox),
+                at(8, kPersonBox, "业务员"), at(9, kProjectSortBox), at(10, kProjectBox)});
+}
+
+// The purchase types window: its list and its three boxes (code and name required, the receipt
+// class looked up or checked into the tag).
+void seedPurTypeSet(Connection &conn)
+{
+    listGrid(conn, "Cg_PurTypeSet",
+             {{"001", "采购类型编码", "PurTypeCode", 1600}, {"002", "采购类型名称", "PurTypeName", 2400},
+              {"003", "入库类别", "InOutClassName", 2400}});
+    pageSetupOnce(conn, "Cg_PurTypeSet", "采购类型设置");
+    lookupOnce(conn, "Cg_InOutClassHelp", "收发类别参照",
+               QStringLiteral("SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode LIKE @ "
+                              "OR InOutClassName LIKE @ ORDER BY InOutClassCode"),
+               {{"001", "收发类别编码", "InOutClassCode", 1500}, {"002", "收发类别名称", "InOutClassName", 2500}});
+    cardBoxes(conn, "Cg_PurTypeSet",
+              {{0, "采购类型编码", 1755, 240, 3300, 3, 20, 1},
+               {1, "采购类型名称", 1755, 630, 3300, 4, 50, 1},
+               {2, "入库类别", 1755, 1020, 3300, 5, 50, 0, 1, 0, 0, "Cg_InOutClassHelp",
+                "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
+                "此收发类别不存在!", "InOutClassCode", "InOutClassName"}});
 }
 
 void seed(Connection &conn, const TemplateOptions &)
@@ -399,6 +548,9 @@ void seed(Connection &conn, const TemplateOptions &)
 
     seedOrderLayout(conn);
     seedOrderList(conn);
+    seedNoticeLists(conn);
+    seedReceiptReports(conn);
+    seedPurTypeSet(conn);
 }
 
 } // namespace

@@ -56,7 +56,8 @@ Table cgPurReciptMain()
 // Notice lines. Quantities in the purchase unit: RegularQuan the quantity announced (negative
 // on return notices), SaveQuan what saved purchase receipts took from the line, FactReceiptQuan
 // what audited ones received. HshNetW is the weighed net quantity of a weighed line
-// (IsPonderation 1). Saves and audits of receipts rewrite SaveQuan and FactReceiptQuan (in no
+// (IsPonderation 1), Hshgrossw and HshTarew its gross and tare weights, OutGasQuan what the
+// weighing took off. Saves and audits of receipts rewrite SaveQuan and FactReceiptQuan (in no
 // index) of lines written earlier: pages kept 30 % free let PostgreSQL do that in place.
 Table cgPurReciptSub()
 {
@@ -83,6 +84,7 @@ Table cgPurReciptSub()
         .smallint("IsPonderation").notNull().defaultValue(0)
         .floating("HshNetW")
         .floating("Hshgrossw")
+        .floating("HshTarew")
         .varchar("PonderationOver", 10).defaultValue(QStringLiteral("0"))
         .varchar("CheckFlag", 2).defaultValue(QStringLiteral("0"))
         .floating("OutGasQuan")
@@ -138,7 +140,8 @@ QVector<ViewDef> views()
              "s.BatchNum, s.Quantity, s.Price, s.PurReciptMoney, s.InvaildDate, s.VehicleNum, s.CheckType, "
              "s.CheckResult, s.GradeCode, s.GradeCode AS GradeName, s.AssiUnitCode, u.AssiUnitName AS UnitName, "
              "s.AssiQuan, s.PercentConversion1, s.PercentConversion2, s.isDevchk, s.IsFew, s.RegularQuan, "
-             "s.IsPonderation, s.HshNetW, s.Hshgrossw, s.PonderationOver, s.CheckFlag, s.SaveQuan, s.FactReceiptQuan "
+             "s.IsPonderation, s.HshNetW, s.Hshgrossw, s.HshTarew, s.OutGasQuan, s.PonderationOver, s.CheckFlag, "
+             "s.SaveQuan, s.FactReceiptQuan "
              "FROM Cg_PurReciptMain m JOIN Cg_PurReciptSub s ON s.PurReciptMainID = m.PurReciptMainID "
              "LEFT JOIN Gy_Material mt ON mt.MNumber = s.Mnumber "
              "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = m.SupplierCode "

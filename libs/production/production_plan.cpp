@@ -100,7 +100,7 @@ DocumentListOptions planListOptions()
     o.idColumn = QStringLiteral("gdid");
     o.orderBy = QStringLiteral("scjhsx, gdid");
     o.maxRows = 10000;
-    o.fixedWhere = QStringLiteral("TRIM(COALESCE(Checker, '')) <> '' AND TRIM(sfwf) = '否' AND TRIM(sfzd) = '否'");
+    o.baseCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> '' AND TRIM(sfwf) = '否' AND TRIM(sfzd) = '否'");
     const auto minute = [](const QVariant &v) { return stepTimeText(v); };
     o.cells = {{"001", "scdh"},
                {"002", "kdrq", CK::Date},

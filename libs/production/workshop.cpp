@@ -57,7 +57,7 @@ DocumentListOptions workshopListOptions()
     o.idColumn = QStringLiteral("ID");
     o.orderBy = QStringLiteral("scjhsx, ID");
     o.maxRows = 10000;
-    o.fixedWhere = QStringLiteral("wcFlag > 0");
+    o.baseCondition = QStringLiteral("wcFlag > 0");
     const auto minute = [](const QVariant &v) { return stepTimeText(v); };
     o.cells = {{"001", "scdh"},
                {"012", "yjmc"},

@@ -3,6 +3,9 @@
 #include "libs/purchasing/opening_close.h"
 #include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/purchasing/orders/cg_order_list.h"
+#include "libs/purchasing/notices/notice_lists.h"
+#include "libs/purchasing/reports/cg_pur_type_set.h"
+#include "libs/purchasing/reports/receipt_reports.h"
 
 namespace qorv::buyvale {
 
@@ -63,6 +66,11 @@ SectionDispatcher& cgPublicDispatcher()
             return w;
         });
         d->setList<Cg_OrderList, Cg_OrderListQuery>(QStringLiteral("Cg_orderlist"));
+        d->setList<Cg_GoodsInputList, Cg_GoodsInputQuery>(QStringLiteral("Cg_xllb"));
+        d->setList<Cg_GoodsOutputList, Cg_GoodsOutputQuery>(QStringLiteral("Cg_thlb"));
+        d->setList<Cg_PaymentList, Cg_PaymentQuery>(QStringLiteral("Cg_slmxb"));
+        d->setList<Cg_ReceiptTotalList, Cg_ReciptTotalQuery>(QStringLiteral("Cg_sltjb"));
+        d->setWindow(QStringLiteral("Cg_PurTypeSet"), [](LibraryFrame& f) -> QWidget* { return new Cg_PurTypeSet(f); });
         return d;
     }();
     return *dispatcher;

@@ -3,6 +3,7 @@
 // purchasing section; and the opening close of purchase invoices.
 
 #include <QApplication>
+#include <QHash>
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
@@ -155,17 +156,28 @@ private slots:
             QCOMPARE(logRows(), (QStringList{entered, entered, QStringLiteral("001|%1|采购系统|完成").arg(gnms(key))}));
             return;
         }
-        if (granted && key == QLatin1String("Cg_orderlist")) {
-            // The purchase order list opens empty with its condition dialog modal over it; the
-            // dialog closed, the function ends complete and the list stays open.
-            script.form(QStringLiteral("Cg_OrderListQuery"), [](QWidget& w) { w.close(); });
+        // The lists and reports: each opens empty with its condition dialog modal over it; the
+        // dialog closed, the function ends complete and the list stays open. The purchase types
+        // window opens modeless and the function ends complete at once.
+        const QHash<QString, QPair<QString, QString>> lists = {
+            {QStringLiteral("Cg_orderlist"), {QStringLiteral("Cg_OrderList"), QStringLiteral("Cg_OrderListQuery")}},
+            {QStringLiteral("Cg_xllb"), {QStringLiteral("Cg_GoodsInputList"), QStringLiteral("Cg_GoodsInputQuery")}},
+            {QStringLiteral("Cg_thlb"), {QStringLiteral("Cg_GoodsOutputList"), QStringLiteral("Cg_GoodsOutputQuery")}},
+            {QStringLiteral("Cg_slmxb"), {QStringLiteral("Cg_PaymentList"), QStringLiteral("Cg_PaymentQuery")}},
+            {QStringLiteral("Cg_sltjb"), {QStringLiteral("Cg_ReceiptTotalList"), QStringLiteral("Cg_ReciptTotalQuery")}},
+            {QStringLiteral("Cg_PurTypeSet"), {QStringLiteral("Cg_PurTypeSet"), QString()}},
+        };
+        if (granted && lists.contains(key)) {
+            const auto [window, dialog] = lists.value(key);
+            if (!dialog.isEmpty())
+                script.form(dialog, [](QWidget& w) { w.close(); });
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QCOMPARE(logRows(), (QStringList{QStringLiteral("001|%1|采购系统|进入").arg(gnms(rightsKey)),
                                              QStringLiteral("001|%1|采购系统|完成").arg(gnms(key))}));
             bool listed = false;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("Cg_OrderList") && w->isVisible()) {
+                if (w->objectName() == window && w->isVisible()) {
                     listed = true;
                     w->close();
                 }

@@ -21,6 +21,7 @@
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
+#include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 
@@ -51,55 +52,17 @@ class TstOrderList : public QObject, public test::LibraryFixture
 
     std::unique_ptr<LibraryFrame> frame;
 
-    struct Opened
-    {
-        std::unique_ptr<Cg_OrderList> list;
-        Cg_OrderListQuery *query = nullptr;
-    };
+    using Opened = test::OpenedList<Cg_OrderList, Cg_OrderListQuery>;
 
-    Opened openList()
-    {
-        Opened o;
-        o.list = std::make_unique<Cg_OrderList>(*frame);
-        o.list->setAttribute(Qt::WA_DeleteOnClose, false);
-        o.query = new Cg_OrderListQuery(*frame, o.list.get());
-        o.list->setQueryDialog(o.query);
-        o.list->show();
-        return o;
-    }
+    Opened openList() { return test::openDocumentList<Cg_OrderList, Cg_OrderListQuery>(*frame); }
 
-    // OK on the dialog as it stands, then the whole list in.
-    static void runQuery(Opened &o)
-    {
-        o.query->QdCommand->click();
-        QTRY_VERIFY(!o.list->Timer1->isActive());
-        o.list->finishLoad();
-    }
+    static void runQuery(Opened &o) { test::runListQuery(o); }
 
-    static QList<qint64> listedIds(const DocumentListWindow &l)
-    {
-        QList<qint64> ids;
-        for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
-            if (const qint64 id = l.rowId(r); id && !ids.contains(id))
-                ids << id;
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    }
-
-    static int rowsOf(const DocumentListWindow &l, qint64 id)
-    {
-        int n = 0;
-        for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
-            n += l.rowId(r) == id ? 1 : 0;
-        return n;
-    }
-
+    static QList<qint64> listedIds(const DocumentListWindow &l) { return test::listedDocumentIds(l); }
+    static int rowsOf(const DocumentListWindow &l, qint64 id) { return test::listedRows(l, id); }
     static QString cellOf(const DocumentListWindow &l, qint64 id, const char *key)
     {
-        for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
-            if (l.rowId(r) == id)
-                return l.CxbbGrid.textMatrix(r, l.CxbbGrid.findColumn(QString::fromLatin1(key)));
-        return QStringLiteral("<none>");
+        return test::listedCell(l, id, key);
     }
 
     void addOrder(const Order &o)

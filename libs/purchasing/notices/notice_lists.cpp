@@ -1,0 +1,228 @@
+#include "libs/purchasing/notices/notice_lists.h"
+
+#include "libs/purchasing/notices/notice_list_hooks.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+namespace qorv::buyvale {
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+
+const QString kNoticeExists = QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE PurReciptMainID = ?");
+const QString kNoticeOrder = QStringLiteral("PurReciptDate, PurReciptNum, PurReciptSubID");
+
+// The audit state as stored: no auditor (none, empty or blanks) is not audited.
+QueryOptionGroup auditStates()
+{
+    return {QStringLiteral("审核状态"),
+            {{0, QStringLiteral("全部"), QString()},
+             {1, QStringLiteral("未审核"), QStringLiteral("TRIM(Checker) = ''")},
+             {2, QStringLiteral("已审核"), QStringLiteral("TRIM(Checker) <> ''")}}};
+}
+
+// What both notice lists share: the view, its order, the row cap of the login, the role
+// restriction on the maker, the bill code every query starts with, the entry form of the kind.
+DocumentListOptions noticeList(const QString &billCode)
+{
+    DocumentListOptions o;
+    o.view = QStringLiteral("Cg_V_PurRecipt");
+    o.idColumn = QStringLiteral("PurReciptMainID");
+    o.orderBy = kNoticeOrder;
+    o.rowCapFromLogin = true;
+    o.makerRoleColumn = QStringLiteral("Maker");
+    o.baseCondition = QStringLiteral("TRIM(BillCode) = '%1'").arg(billCode);
+    o.listBeforeQuery = true;
+    o.totalRow = TotalRow::Layout;
+    o.errorIcons = true;
+    o.existsSql = kNoticeExists;
+    o.openEntry = [billCode](LibraryFrame &f, const ListOpening &at, QWidget *parent) {
+        return openNoticeForm(f, billCode, at, parent);
+    };
+    const bool weighed = billCode == receiptNoticeBill;
+    o.deleteDocument = [weighed](LibraryFrame &, Connection &conn, qint64 id) {
+        return deleteNoticeFromList(conn, id, weighed);
+    };
+    return o;
+}
+
+QueryDialogOptions noticeQuery()
+{
+    QueryDialogOptions o;
+    o.loginDateBoxes = {0, 1};
+    o.groups = {auditStates()};
+    o.warehouses = WarehouseRestriction::None;
+    o.unloadOnClose = true;
+    o.errorIcons = true;
+    return o;
+}
+
+} // namespace
+
+QString noticeHandleRefusal(Connection &conn, qint64 id)
+{
+    // Receipts keep the notice's id as text.
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT s.InOutMainID FROM Gy_InOutMain m JOIN Gy_InOutSub s ON s.InOutMainID = m.InOutMainID "
+                       "WHERE m.ReceiptID = ? AND s.BalanceQuan > 0"),
+        {QString::number(id)}, 1);
+    return rs.isEmpty() ? QString() : QStringLiteral("该收料单已被结算,不能处理!");
+}
+
+QVector<ListCell> receiptNoticeLineCells()
+{
+    return {{"001", "PurReciptDate", CK::Date},
+            {"002", "PurTypeName"},
+            {"003", "WhName"},
+            {"004", "PurReciptNum"},
+            {"005", "SupplierName"},
+            {"006", "DeptName"},
+            {"007", "PersonName"},
+            {"008", "OrderFormNum"},
+            {"009", "PurPlanNum"},
+            {"010", "InOutClassName"},
+            {"011", "Remark"},
+            {"012", "Maker", CK::NameAfterDot},
+            {"013", "Checker", CK::NameAfterDot},
+            {"014", "ChalkitupMan", CK::NameAfterDot},
+            {"015", "MNumber"},
+            {"016", "MName"},
+            {"017", "Model"},
+            {"018", "PurUnitName"},
+            {"019", "BatchNum"},
+            {"020", "Quantity", CK::NumberNotZero},
+            {"021", "Price", CK::NumberNotZero},
+            {"022", "PurReciptMoney", CK::NumberNotZero}};
+}
+
+DocumentListOptions goodsInputListOptions()
+{
+    DocumentListOptions o = noticeList(receiptNoticeBill);
+    o.caption = QStringLiteral("收料通知单列表");
+    o.gridCode = QStringLiteral("Cg_GoodsinputList");
+    o.editRight = QStringLiteral("Cg_sllr_edit");
+    o.cells = receiptNoticeLineCells();
+    o.cells += {{"023", "CompactNum"},
+               {"024", "InvSortName"},
+               {"025", "prjsortname"},
+               {"026", "IsPonderation", CK::TrueFalse},
+               {"027", "CheckResult"},
+               {"028", "GradeName"},
+               {"029", "prjname"},
+               {"030", "UnitName"},
+               {"031", "AssiQuan", CK::NumberNotZero},
+               {"032", "FactReceiptQuan", CK::NumberNotZero},
+               {"033", "Hshgrossw"},
+               {"034", "HshTarew"},
+               {"035", "HshNetW"},
+               {"036", "CarNumber"},
+               {"037", "RegularQuan"},
+               {"038", "OutGasQuan"}};
+    o.extraKeys = {{QStringLiteral("cl"), QStringLiteral("处理"), QString(),
+                    [](DocumentListWindow &list) { list.OpenSelected(true); }}};
+    o.handleRefusal = noticeHandleRefusal;
+    o.goneText = QStringLiteral("此收料通知单已被其他用户删除!");
+    o.refreshText = QStringLiteral("收料通知单发生变化,是否刷新收料通知单列表?");
+    o.deleteAskText = QStringLiteral("请确认是否删除当前收料通知单?");
+    o.deleteFailedText = QStringLiteral("删除收料通知单过程中出现异常,程序自动恢复删除前状态!");
+    return o;
+}
+
+QueryDialogOptions goodsInputQueryOptions()
+{
+    QueryDialogOptions o = noticeQuery();
+    o.caption = QStringLiteral("收料通知单列表查询条件");
+    o.textGroup = QStringLiteral("Cg_GoodsInputQuery");
+    o.rows = {{"收料日期:", 0, 1}, {"收料单号:", 2},       {"订单号:", 4}, {"供应商:", 5},
+              {"采购物料分类:", 6}, {"物料编码:", 7},      {"部门:", 8},   {"采购类型:", 11}};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询收料日期范围应由小到大!")}};
+    o.billNumberBoxes = {{2, receiptNoticeBill}, {4, QStringLiteral("1102")}};
+    o.conditions = {{0, CT::Text, "PurReciptDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "PurReciptDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "PurReciptNum", CO::Contains, CV::Text},
+                    {3, CT::Text, "CompactNum", CO::Contains, CV::Text},
+                    {4, CT::Text, "OrderFormNum", CO::Contains, CV::Text},
+                    // A supplier found by its code or by the name typed in the box.
+                    {5, CT::Text, "SupplierCode", CO::Contains, CV::Tag, "SupplierName"},
+                    {6, CT::Text, "PurSortCode", CO::BeginsWith, CV::Tag},
+                    {7, CT::Text, "MNumber", CO::Equal, CV::Text},
+                    {8, CT::Text, "DeptCode", CO::Equal, CV::Tag},
+                    {9, CT::Text, "prjsortcode", CO::Equal, CV::Tag},
+                    {10, CT::Text, "ProjectCode", CO::Equal, CV::Tag},
+                    {11, CT::Text, "PurTypeCode", CO::Equal, CV::Tag}};
+    return o;
+}
+
+DocumentListOptions goodsOutputListOptions()
+{
+    DocumentListOptions o = noticeList(returnNoticeBill);
+    o.caption = QStringLiteral("退货通知单列表");
+    o.gridCode = QStringLiteral("Cg_GoodsOutputList");
+    o.editRight = QStringLiteral("Cg_thlr_edit");
+    // Quantity and amount are stored negative on a return: shown as returned, positive.
+    o.cells = {{"001", "PurReciptDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "PurReciptNum"},
+               {"004", "ReturnSourceNum"},
+               {"005", "SupplierName"},
+               {"006", "DeptName"},
+               {"007", "PersonName"},
+               {"008", "OrderFormNum"},
+               {"009", "PurPlanNum"},
+               {"010", "InOutClassName"},
+               {"011", "ReturnReason"},
+               {"012", "Remark"},
+               {"013", "Maker", CK::NameAfterDot},
+               {"014", "Checker", CK::NameAfterDot},
+               {"015", "ChalkitupMan", CK::NameAfterDot},
+               {"016", "MNumber"},
+               {"017", "MName"},
+               {"018", "Model"},
+               {"019", "PurUnitName"},
+               {"020", "BatchNum"},
+               {"021", "Quantity", CK::NegatedNotZero},
+               {"022", "Price", CK::NumberNotZero},
+               {"023", "PurReciptMoney", CK::NegatedNotZero},
+               {"024", "PurSortName"},
+               {"025", "VehicleNum"},
+               {"026", "UnitName"},
+               {"027", "AssiQuan", CK::NumberNotZero},
+               {"028", "CompactNum"}};
+    o.goneText = QStringLiteral("此退货通知单已被其他用户删除!");
+    o.refreshText = QStringLiteral("退货通知单发生变化,是否刷新退货通知单列表?");
+    o.deleteAskText = QStringLiteral("请确认是否删除当前退货通知单?");
+    o.deleteFailedText = QStringLiteral("删除退货通知单过程中出现异常,程序自动恢复删除前状态!");
+    return o;
+}
+
+QueryDialogOptions goodsOutputQueryOptions()
+{
+    QueryDialogOptions o = noticeQuery();
+    o.caption = QStringLiteral("退货通知单列表查询条件");
+    o.textGroup = QStringLiteral("Cg_GoodsOutputQuery");
+    o.rows = {{"退货日期:", 0, 1}, {"退货单号:", 2},      {"收料单号:", 3}, {"订单号:", 5},
+              {"供应商:", 6},      {"采购物料分类:", 7}, {"物料编码:", 8}, {"部门:", 10}};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询退货日期范围应由小到大!")}};
+    o.billNumberBoxes = {{2, returnNoticeBill}, {3, receiptNoticeBill}, {5, QStringLiteral("1102")},
+                         {4, QStringLiteral("1101")}, {9, QStringLiteral("1113")}};
+    o.conditions = {{0, CT::Text, "PurReciptDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "PurReciptDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "PurReciptNum", CO::Contains, CV::Text},
+                    {4, CT::Text, "PurPlanMainID", CO::Equal, CV::TagWholeNumber},
+                    {5, CT::Tag, "OrderFormMainID", CO::Equal, CV::TagWholeNumber},
+                    {6, CT::Text, "SupplierCode", CO::Contains, CV::Tag, "SupplierName"},
+                    {7, CT::Text, "PurSortCode", CO::BeginsWith, CV::Tag},
+                    {8, CT::Text, "MNumber", CO::Equal, CV::Text},
+                    {3, CT::Text, "TRIM(ReturnSourceNum)", CO::Equal, CV::Text},
+                    {9, CT::Text, "CompactNum", CO::Equal, CV::Text},
+                    {10, CT::Text, "DeptCode", CO::Equal, CV::Tag},
+                    {11, CT::Text, "prjsortcode", CO::Equal, CV::Tag},
+                    {12, CT::Text, "ProjectCode", CO::Equal, CV::Tag}};
+    return o;
+}
+
+} // namespace qorv::buyvale

@@ -1,0 +1,69 @@
+#pragma once
+
+// The receipt notice list (收料通知单列表) and the return notice list (退货通知单列表), one row
+// per notice line of Cg_V_PurRecipt, with their condition dialogs; configurations of the
+// document list component. Both keep to the notices of their bill code and to makers whose role
+// is below the operator's, open notices in their entry form (through notice_list_hooks.h) and
+// delete them in one transaction while they are neither audited nor posted. The receipt list
+// also opens a notice for handling ("处理") while no receipt made from it is settled; the return
+// list shows quantity and amount, stored negative, with the sign reversed.
+
+#include "common/doclist/document_list_window.h"
+#include "common/doclist/query_dialog.h"
+
+namespace qorv::buyvale {
+
+// The cells "001" to "022" of a receipt notice line: what the receipt notice list and the
+// purchase receipt detail report both show.
+QVector<ListCell> receiptNoticeLineCells();
+
+DocumentListOptions goodsInputListOptions();
+QueryDialogOptions goodsInputQueryOptions();
+DocumentListOptions goodsOutputListOptions();
+QueryDialogOptions goodsOutputQueryOptions();
+
+// The handling refusal of receipt notice `id`: "该收料单已被结算,不能处理!" while a receipt
+// line made from it has a settled quantity above 0; empty otherwise.
+QString noticeHandleRefusal(Connection &conn, qint64 id);
+
+class Cg_GoodsInputList : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit Cg_GoodsInputList(LibraryFrame &frame) : DocumentListWindow(frame, goodsInputListOptions())
+    {
+        setObjectName(QStringLiteral("Cg_GoodsInputList"));
+    }
+};
+
+class Cg_GoodsInputQuery : public QueryDialog
+{
+    Q_OBJECT
+public:
+    Cg_GoodsInputQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, goodsInputQueryOptions())
+    {
+        setObjectName(QStringLiteral("Cg_GoodsInputQuery"));
+    }
+};
+
+class Cg_GoodsOutputList : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit Cg_GoodsOutputList(LibraryFrame &frame) : DocumentListWindow(frame, goodsOutputListOptions())
+    {
+        setObjectName(QStringLiteral("Cg_GoodsOutputList"));
+    }
+};
+
+class Cg_GoodsOutputQuery : public QueryDialog
+{
+    Q_OBJECT
+public:
+    Cg_GoodsOutputQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, goodsOutputQueryOptions())
+    {
+        setObjectName(QStringLiteral("Cg_GoodsOutputQuery"));
+    }
+};
+
+} // namespace qorv::buyvale

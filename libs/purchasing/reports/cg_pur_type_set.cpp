@@ -1,0 +1,44 @@
+#include "libs/purchasing/reports/cg_pur_type_set.h"
+
+#include <QGroupBox>
+
+namespace qorv::buyvale {
+
+MasterDataSettings purTypeSettings()
+{
+    MasterDataSettings s;
+    s.formKey = QStringLiteral("Cg_PurTypeSet");
+    s.reportTitle = QStringLiteral("采购类型设置");
+    s.editRightKey = QStringLiteral("Cg_PurTypeSet_edit");
+    s.lastTabIndex = 12;
+    s.table = QStringLiteral("Cg_PurType");
+    s.codeColumn = QStringLiteral("PurTypeCode");
+    s.nameColumn = QStringLiteral("PurTypeName");
+    s.listSql = QStringLiteral("SELECT * FROM Cg_V_PurType ORDER BY PurTypeCode");
+    s.recordSql = QStringLiteral("SELECT * FROM Cg_V_PurType WHERE PurTypeCode = ?");
+    s.listColumns = {{"001", "PurTypeCode"}, {"002", "PurTypeName"}, {"003", "InOutClassName"}};
+    s.cardFields = {{0, "PurTypeCode"}, {1, "PurTypeName"}, {2, "InOutClassName", "InOutClassCode", "InOutClassCode", true}};
+    s.codeMessage = QStringLiteral("采购类型编码重复!");
+    s.nameMessage = QStringLiteral("采购类型名称重复!");
+    s.inUseMessage = QStringLiteral("该采购类型已经被使用,不能删除!");
+    s.deleteErrorMessage = QStringLiteral("出现未知情况,该采购类型不能被删除!");
+    // The documents that keep a type's code; read inside the delete's transaction.
+    s.inUseQueries = {QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE PurTypeCode = ?"),
+                      QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE PurTypeCode = ?")};
+    s.modifyNeedsRight = true;
+    s.checkOnLeave = false;        // the boxes are checked when saved
+    s.caretAtEndOnFocus = true;
+    s.goneOnOpenMessage = QStringLiteral("该记录已经被其他人删除,请刷新当前数据!");
+    s.lockListWhileEditing = false;
+    return s;
+}
+
+Cg_PurTypeSet::Cg_PurTypeSet(LibraryFrame &frame, QWidget *parent) : MasterDataForm(frame, purTypeSettings(), parent)
+{
+    setObjectName(QStringLiteral("Cg_PurTypeSet"));
+    setWindowTitle(QStringLiteral("采购类型设置"));
+    listFrame->setTitle(QStringLiteral("采购类型列表"));
+    load();
+}
+
+} // namespace qorv::buyvale

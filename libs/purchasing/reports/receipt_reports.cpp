@@ -1,0 +1,168 @@
+#include "libs/purchasing/reports/receipt_reports.h"
+
+#include "libs/purchasing/notices/notice_lists.h"
+
+namespace qorv::buyvale {
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+
+// Only audited notices count.
+const QString kAudited = QStringLiteral("Checker <> ''");
+
+// What both reports share: a report list over the view of notice lines, no total row.
+DocumentListOptions receiptReport()
+{
+    DocumentListOptions o;
+    o.view = QStringLiteral("Cg_V_PurRecipt");
+    o.documentActions = false;
+    o.totalRow = TotalRow::None;
+    o.baseCondition = kAudited;
+    o.listBeforeQuery = true;
+    return o;
+}
+
+QueryDialogOptions receiptReportQuery()
+{
+    QueryDialogOptions o;
+    o.warehouses = WarehouseRestriction::None;
+    o.unloadOnClose = true;
+    o.errorIcons = true;
+    return o;
+}
+
+} // namespace
+
+DocumentListOptions paymentListOptions()
+{
+    DocumentListOptions o = receiptReport();
+    o.caption = QStringLiteral("采购收料明细表");
+    o.gridCode = QStringLiteral("Cg_PaymentList");
+    o.idColumn = QStringLiteral("PurReciptMainID");
+    o.orderBy = QStringLiteral("PurReciptDate, PurReciptNum, PurReciptSubID");
+    o.rowCapFromLogin = true;
+    o.cells = receiptNoticeLineCells();
+    o.cells += {{"023", "GradeName"},
+               {"024", "PurSortName"},
+               {"025", "CarNumber"},
+               {"026", "AssiQuan"},
+               {"027", "UnitName"}};
+    o.titleBand = {{0, QStringLiteral("收料日期:"), 5, 10},
+                   {0, QStringLiteral("—"), 6, 20},
+                   {0, QStringLiteral("供应商:"), 2, 20},
+                   {0, QStringLiteral("物料编码:"), 4, 20}};
+    return o;
+}
+
+QueryDialogOptions paymentQueryOptions()
+{
+    QueryDialogOptions o = receiptReportQuery();
+    o.caption = QStringLiteral("采购收料明细表查询条件");
+    o.textGroup = QStringLiteral("Cg_PaymentQuery");
+    o.rows = {{"收料通知单号:", 0}, {"订单号:", 11},   {"供应商:", 2},   {"采购物料分类:", 3},
+              {"物料编码:", 4},     {"收料日期:", 5, 6}, {"数量:", 7, 8}, {"金额:", 9, 10}};
+    o.loginDateBoxes = {5, 6};
+    o.billNumberBoxes = {{0, QStringLiteral("1104")}, {1, QStringLiteral("1101")}, {11, QStringLiteral("1102")}};
+    o.ranges = {{QueryRange::Text, 5, 6, QStringLiteral("查询收料日期范围应由小到大!")},
+                {QueryRange::Number, 7, 8, QStringLiteral("查询数量范围应由小到大!")},
+                {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!")}};
+    o.conditions = {{0, CT::Text, "PurReciptNum", CO::Equal, CV::Text},
+                    {1, CT::Text, "PurPlanNum", CO::Equal, CV::Text},
+                    {2, CT::Text, "SupplierCode", CO::Equal, CV::Tag},
+                    {3, CT::Text, "PurSortCode", CO::BeginsWith, CV::Tag},
+                    {4, CT::Text, "MNumber", CO::Equal, CV::Text},
+                    {5, CT::Text, "PurReciptDate", CO::AtLeast, CV::Date},
+                    {6, CT::Text, "PurReciptDate", CO::AtMost, CV::Date},
+                    {7, CT::Text, "Quantity", CO::AtLeast, CV::Number},
+                    {8, CT::Text, "Quantity", CO::AtMost, CV::Number},
+                    {9, CT::Text, "PurReciptMoney", CO::AtLeast, CV::Number},
+                    {10, CT::Text, "PurReciptMoney", CO::AtMost, CV::Number},
+                    {11, CT::Text, "OrderFormNum", CO::Equal, CV::Text}};
+    return o;
+}
+
+QString receiptTotalStatement(const QueryConditions &conditions, QVariantList &params)
+{
+    // The notice lines of the conditions, twice: once summed per supplier and material, once as
+    // the distinct (notice, supplier, material) the receipt lines are matched to. Summing the
+    // notice lines over a join with their receipt lines would count a line once per receipt
+    // line; each side is summed on its own instead. A receipt line counts when its header was
+    // made from the notice (ReceiptID, kept as text) for the notice's supplier and it is of the
+    // notice line's material; a settled quantity not set counts as nothing settled.
+    const QString where = conditions.isEmpty() ? kAudited : kAudited + QStringLiteral(" AND (") + conditions.where
+                                                                 + QLatin1Char(')');
+    params = conditions.params + conditions.params;
+    return QStringLiteral(
+               "SELECT n.SupplierCode, n.SupplierName, n.MNumber, n.MName, n.Model, n.PurUnitName, n.SumQuantity, "
+               "CASE WHEN n.SumQuantity IS NULL OR n.SumQuantity = 0 OR n.SumMoney / n.SumQuantity < 0 THEN NULL "
+               "ELSE n.SumMoney / n.SumQuantity END AS AveragePrice, "
+               "n.SumMoney, n.SumFactReceiptQuan, n.SumFactReceiptQuan - COALESCE(b.SumBalanceQuan, 0) AS NOBalanceQuan "
+               "FROM (SELECT SupplierCode, SupplierName, MNumber, MName, Model, PurUnitName, "
+               "SUM(Quantity) AS SumQuantity, SUM(PurReciptMoney) AS SumMoney, "
+               "SUM(FactReceiptQuan) AS SumFactReceiptQuan "
+               "FROM Cg_V_PurRecipt WHERE %1 "
+               "GROUP BY SupplierCode, SupplierName, MNumber, MName, Model, PurUnitName) n "
+               "LEFT JOIN (SELECT k.SupplierCode, k.MNumber, SUM(s.BalanceQuan) AS SumBalanceQuan "
+               "FROM (SELECT DISTINCT PurReciptMainID, SupplierCode, MNumber FROM Cg_V_PurRecipt WHERE %1) k "
+               "JOIN Gy_InOutMain g ON g.ReceiptID = CAST(k.PurReciptMainID AS VARCHAR(20)) "
+               "AND g.SupplierCode = k.SupplierCode "
+               "JOIN Gy_InOutSub s ON s.InOutMainID = g.InOutMainID AND s.MNumber = k.MNumber "
+               "GROUP BY k.SupplierCode, k.MNumber) b ON b.SupplierCode = n.SupplierCode AND b.MNumber = n.MNumber "
+               "ORDER BY n.SupplierCode, n.MNumber")
+        .arg(where);
+}
+
+DocumentListOptions receiptTotalListOptions()
+{
+    DocumentListOptions o = receiptReport();
+    o.caption = QStringLiteral("采购收料统计表");
+    o.gridCode = QStringLiteral("Cg_ReceiptTotal");
+    o.idColumn.clear();
+    o.statement = receiptTotalStatement;
+    o.maxRows = 1000000;   // every group is shown
+    o.cells = {{"001", "SupplierCode"},
+               {"002", "SupplierName"},
+               {"003", "MNumber"},
+               {"004", "MName"},
+               {"005", "Model"},
+               {"006", "PurUnitName"},
+               {"007", "SumQuantity", CK::Number},
+               {"008", "AveragePrice", CK::NumberNotZero},
+               {"009", "SumMoney", CK::Number},
+               {"010", "SumFactReceiptQuan", CK::Number},
+               {"011", "NOBalanceQuan", CK::Number}};
+    o.titleBand = {{0, QStringLiteral("日期:"), 0, 10},       {0, QStringLiteral("—"), 1, 20},
+                   {0, QStringLiteral("供应商:"), 2, 20},     {0, QStringLiteral("物料名称:"), 4, 20},
+                   {1, QStringLiteral("部门:"), 7, 20},       {1, QStringLiteral("业务员:"), 8, 30},
+                   {1, QStringLiteral("项目名称:"), 10, 40}};
+    return o;
+}
+
+QueryDialogOptions receiptTotalQueryOptions()
+{
+    QueryDialogOptions o = receiptReportQuery();
+    o.caption = QStringLiteral("采购收料统计表查询条件");
+    o.textGroup = QStringLiteral("Cg_ReceiptTotalQuery");
+    o.rows = {{"日期:", 0, 1},     {"供应商:", 2}, {"采购物料分类:", 3}, {"物料名称:", 4},
+              {"部门:", 7},        {"业务员:", 8}};
+    o.loginDateBoxes = {0, 1};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询收料日期范围应由小到大!")}};
+    o.conditions = {{0, CT::Text, "PurReciptDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "PurReciptDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "SupplierCode", CO::Equal, CV::Tag},
+                    {3, CT::Text, "PurSortCode", CO::BeginsWith, CV::Tag},
+                    {4, CT::Text, "MNumber", CO::Equal, CV::Tag},
+                    {5, CT::Text, "InOutClassCode", CO::Equal, CV::Tag},
+                    {6, CT::Text, "TransferWayCode", CO::Equal, CV::Tag},
+                    {7, CT::Text, "DeptCode", CO::Equal, CV::Tag},
+                    {8, CT::Text, "PersonCode", CO::Equal, CV::Tag},
+                    {9, CT::Text, "prjsortcode", CO::Equal, CV::Tag},
+                    {10, CT::Text, "ProjectCode", CO::Equal, CV::Tag}};
+    return o;
+}
+
+} // namespace qorv::buyvale
