@@ -99,8 +99,9 @@ Table cgOrderFormMain()
         .index({"OrderFormDate"});
 }
 
-// Order lines, numbered from 1 in the order's grid order. AddupArriveQuan is what receipt
-// notices have noted of the line so far.
+// Order lines, numbered from 1 in the order's grid order. AddupNoticeQuan is what saved receipt
+// notices took from the line (the save refuses more than the line's Quantity), AddupArriveQuan
+// what audited ones noted as arrived.
 Table cgOrderFormSub()
 {
     return Table("Cg_OrderFormSub")
@@ -114,6 +115,7 @@ Table cgOrderFormSub()
         .varchar("CheckType", 2)
         .smallint("IsFew").defaultValue(0)
         .decimal("AddupArriveQuan", 18, 6).notNull().defaultValue(0)
+        .decimal("AddupNoticeQuan", 18, 6).notNull().defaultValue(0)
         .primaryKey({"OrderFormMainID", "OrderFormSubID"})
         .index({"MNumber"});
 }
@@ -164,7 +166,7 @@ QVector<ViewDef> views()
              "m.PurPlanNum, m.OldOrderNum, m.CompactMainID, m.CompactNum, "
              "s.OrderFormSubID, s.MNumber, mt.MName, mt.model AS Model, mt.primaryunitname AS PrimaryUnitName, "
              "mt.purunitname AS PurUnitName, s.Quantity, s.PriceYb, s.MoneyYb, s.OverdueCause, s.CheckType, "
-             "s.IsFew, s.AddupArriveQuan "
+             "s.IsFew, s.AddupArriveQuan, s.AddupNoticeQuan "
              "FROM Cg_OrderFormMain m JOIN Cg_OrderFormSub s ON s.OrderFormMainID = m.OrderFormMainID "
              "LEFT JOIN Gy_Material mt ON mt.MNumber = s.MNumber "
              "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = m.SupplierCode "
