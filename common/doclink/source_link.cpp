@@ -167,22 +167,31 @@ void SourceLines::flush()
 }
 
 int openSourceLines(Connection &conn, const LinkKind &kind, const QString &view, qint64 sourceId,
-                    const std::function<void(const OpenSourceLine &)> &onLine)
+                    const std::function<void(const OpenSourceLine &)> &onLine, const QStringList &columns)
 {
     const QString taken = kind.openAgainstReceived && !kind.receivedColumn.isEmpty()
                               ? QStringLiteral("%1 * %2").arg(kind.receivedSign).arg(takenTerm(kind, true))
                               : takenTerm(kind, false);
-    const RecordSet rows = conn.query(
-        QStringLiteral("SELECT v.*, a.LinkOpen FROM %1 v JOIN (SELECT %2 AS LinkId, %3 AS LinkLine, (%4) - (%5) AS LinkOpen "
-                       "FROM %6 WHERE %2 = ?) a ON a.LinkId = v.%2 AND a.LinkLine = v.%3 "
-                       "WHERE v.%2 = ? ORDER BY v.%3")
-            .arg(view, kind.idColumn, kind.lineColumn, kind.announced, taken, kind.lines),
-        {sourceId, sourceId});
-    for (const Row &r : rows) {
-        const double open = r.toDouble("LinkOpen");
-        onLine({r, open > epsilon ? open : 0.0});
+    // What each line lacks read beside the view's row, from the line itself by its key; the rows
+    // handed on as they are read (hundreds of lines are filled at once).
+    int count = 0;
+    // Only the columns asked for: the view's joins that give none of them are left out.
+    QString list = QStringLiteral("v.*");
+    if (!columns.isEmpty()) {
+        QStringList qualified;
+        for (const QString &c : columns)
+            qualified << QStringLiteral("v.") + c;
+        list = qualified.join(QStringLiteral(", "));
     }
-    return rows.count();
+    conn.eachRow(QStringLiteral("SELECT %7, (SELECT (%4) - (%5) FROM %6 a WHERE a.%2 = v.%2 AND a.%3 = v.%3) AS LinkOpen "
+                                "FROM %1 v WHERE v.%2 = ? ORDER BY v.%3")
+                     .arg(view, kind.idColumn, kind.lineColumn, kind.announced, taken, kind.lines, list),
+                 {sourceId}, [&](const Row &r) {
+                     ++count;
+                     const double open = r.toDouble("LinkOpen");
+                     onLine({r, open > epsilon ? open : 0.0});
+                 });
+    return count;
 }
 
 qint64 findOpenSource(Connection &conn, const LinkKind &kind, const QString &numberColumn, const QString &number,

@@ -23,6 +23,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVarLengthArray>
 #include <QVector>
 
@@ -125,9 +126,11 @@ struct OpenSourceLine
 // The lines of source `sourceId` as `view` shows them (one row per line with the header's
 // columns, ordered by the kind's line column), each handed to `onLine` with what its announced
 // quantity exceeds the kind's open column by. `view` names the kind's id and line columns as
-// the line table does. Returns the number of rows read.
+// the line table does. The rows are handed on as they are read: `onLine` runs no statement on
+// the connection. `columns`: the view's columns to read, all when empty. Returns the number of
+// rows read.
 int openSourceLines(Connection &conn, const LinkKind &kind, const QString &view, qint64 sourceId,
-                    const std::function<void(const OpenSourceLine &)> &onLine);
+                    const std::function<void(const OpenSourceLine &)> &onLine, const QStringList &columns = {});
 
 // The source chooser's number completion: the id of the source with number `number` (column
 // `numberColumn` of the kind's header) that meets the open condition and `extraCondition`

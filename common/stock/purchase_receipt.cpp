@@ -83,13 +83,16 @@ qint64 noticeIdOf(const QString &tag)
 
 // ----- notice lines ------------------------------------------------------------------------
 
+} // namespace
+
 // The notice a receipt is made from, as a link: what a line announces as a quantity to receive
 // (purchase unit, without sign) is a return notice's quantity without its sign and a weighed
 // line of a receipt notice its weighed net quantity; SaveQuan holds what saved receipts took
 // (positive for both kinds), FactReceiptQuan what audited ones received (negative on return
 // notices). Receipts take quantities only from an audited notice; the fill offers what is not
 // received yet.
-const LinkKind &noticeLink(bool red)
+
+const LinkKind &receiptSourceLink(bool red)
 {
     static const LinkKind blue{
         .header = QStringLiteral("Cg_PurReciptMain"),
@@ -115,10 +118,12 @@ const LinkKind &noticeLink(bool red)
     return red ? returned : blue;
 }
 
+namespace {
+
 class NoticeLines : public SourceLines
 {
 public:
-    NoticeLines(Connection &conn, qint64 noticeId, bool red) : SourceLines(conn, noticeLink(red), noticeId) {}
+    NoticeLines(Connection &conn, qint64 noticeId, bool red) : SourceLines(conn, receiptSourceLink(red), noticeId) {}
 
     // Taking from a notice needs it audited still: refused inside the transaction otherwise.
     void requireOpen() const
@@ -345,37 +350,48 @@ std::optional<PurchaseReceipt> loadPurchaseReceipt(Connection &conn, qint64 id, 
 PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, const ReceiptContext &ctx,
                                   const QDate &billDate)
 {
+    // The view's columns the lines take: the joins for the header's names are read once.
+    static const QStringList lineColumns = QStringLiteral(
+        "MNumber MName Model PrimaryUnitName Ispcgl Isbzqgl IsAssiUnit AssiUnitCode AssiUnitName GradeCode GradeName "
+        "PercentConversion1 PercentConversion2 Price OutGasQuan purinvcon1 purinvcon2 planprice InvaildDate")
+        .split(QLatin1Char(' '));
     PurchaseReceipt doc;
     PurchaseReceiptHeader &h = doc.header;
     h.red = red;
     h.billDate = billDate;
-    // The header from the notice's first line, the lines with what they have not received yet.
-    bool first = true;
-    openSourceLines(conn, noticeLink(red), QStringLiteral("kf_V_PurRecipt"), noticeId, [&](const OpenSourceLine &o) {
+    const RecordSet header = conn.query(
+        QStringLiteral("SELECT PurReciptNum, WhCode, WhName, SupplierCode, SupplierName, DeptCode, DeptName, PersonCode, "
+                       "PersonName, TransferWayCode, TransferWayName, TranCompanyCode, TranCompanyName, PrjCode, PrjName, "
+                       "ishqgl, PriceMode FROM kf_V_PurRecipt WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
+        {noticeId}, 1);
+    if (header.isEmpty())
+        return doc;
+    const Row f = header.first();
+    h.noticeId = QString::number(noticeId);
+    h.noticeNumber = trimmed(f, "PurReciptNum");
+    h.whCode = trimmed(f, "WhCode");
+    h.whName = trimmed(f, "WhName");
+    h.supplierCode = trimmed(f, "SupplierCode");
+    h.supplierName = trimmed(f, "SupplierName");
+    h.deptCode = trimmed(f, "DeptCode");
+    h.deptName = trimmed(f, "DeptName");
+    h.personCode = trimmed(f, "PersonCode");
+    h.personName = trimmed(f, "PersonName");
+    h.transferWayCode = trimmed(f, "TransferWayCode");
+    h.transferWayName = trimmed(f, "TransferWayName");
+    h.tranCompanyCode = trimmed(f, "TranCompanyCode");
+    h.tranCompanyName = trimmed(f, "TranCompanyName");
+    h.prjCode = trimmed(f, "PrjCode");
+    h.prjName = trimmed(f, "PrjName");
+    if (ctx.options.KF_Area == 1)
+        h.areaShown = f.toBool("ishqgl");
+    h.billNum = NextBillNumber(conn, billCode, false, ctx.accYear, ctx.period, h.whCode);
+    const QString priceMode = trimmed(f, "PriceMode");
+    // The lines with what they have not received yet; the expiry dates they lack are read once
+    // the rows are.
+    QVector<int> expiryDue;
+    openSourceLines(conn, receiptSourceLink(red), QStringLiteral("kf_V_PurRecipt"), noticeId, [&](const OpenSourceLine &o) {
         const Row &r = o.row;
-        if (first) {
-            first = false;
-            const Row &f = r;
-            h.noticeId = QString::number(noticeId);
-            h.noticeNumber = trimmed(f, "PurReciptNum");
-            h.whCode = trimmed(f, "WhCode");
-            h.whName = trimmed(f, "WhName");
-            h.billNum = NextBillNumber(conn, billCode, false, ctx.accYear, ctx.period, h.whCode);
-            h.supplierCode = trimmed(f, "SupplierCode");
-            h.supplierName = trimmed(f, "SupplierName");
-            h.deptCode = trimmed(f, "DeptCode");
-            h.deptName = trimmed(f, "DeptName");
-            h.personCode = trimmed(f, "PersonCode");
-            h.personName = trimmed(f, "PersonName");
-            h.transferWayCode = trimmed(f, "TransferWayCode");
-            h.transferWayName = trimmed(f, "TransferWayName");
-            h.tranCompanyCode = trimmed(f, "TranCompanyCode");
-            h.tranCompanyName = trimmed(f, "TranCompanyName");
-            h.prjCode = trimmed(f, "PrjCode");
-            h.prjName = trimmed(f, "PrjName");
-            if (ctx.options.KF_Area == 1)
-                h.areaShown = f.toBool("ishqgl");
-        }
         const double left = o.open;
         if (left <= 0)
             return;
@@ -402,20 +418,23 @@ PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, c
             l.assiQuantity = quantityRound(l.converRate2 * left / l.converRate1, ctx.quantityDecimals + 1);
         if (l.shelfLife && ctx.options.KF_Quan == 1) {
             if (r.isNull("InvaildDate")) {
-                QDate start = billDate;
-                l.expiry = GetExpiryDate(conn, l.material, start).toString(Qt::ISODate);
+                expiryDue.append(int(doc.lines.size()));
             } else {
                 l.expiry = r.date("InvaildDate").toString(Qt::ISODate);
             }
         }
-        h.priceMode = trimmed(r, "PriceMode");
+        h.priceMode = priceMode;
         h.planShown = h.priceMode == planPriceMode;
         if (h.planShown && r.toDouble("planprice") != 0) {
             l.planPrice = r.toDouble("planprice");
             l.planAmount = roundByFormat(l.quantity * l.planPrice, ctx.amountDecimals);
         }
         doc.lines.append(l);
-    });
+    }, lineColumns);
+    for (const int i : expiryDue) {
+        QDate start = billDate;
+        doc.lines[i].expiry = GetExpiryDate(conn, doc.lines[i].material, start).toString(Qt::ISODate);
+    }
     return doc;
 }
 
