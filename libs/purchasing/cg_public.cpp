@@ -2,6 +2,7 @@
 
 #include "libs/purchasing/opening_close.h"
 #include "libs/purchasing/orders/cg_order_input.h"
+#include "libs/purchasing/notices/notice_forms.h"
 #include "libs/purchasing/orders/cg_order_list.h"
 
 namespace qorv::buyvale {
@@ -63,6 +64,11 @@ SectionDispatcher& cgPublicDispatcher()
             return w;
         });
         d->setList<Cg_OrderList, Cg_OrderListQuery>(QStringLiteral("Cg_orderlist"));
+        // The receipt and return notices open on the hand-over's mode as well.
+        d->setWindow(QStringLiteral("Cg_sllr"),
+                     [](LibraryFrame& f) -> QWidget* { return newNoticeWindow(f, NoticeWindow::Receipt); });
+        d->setWindow(QStringLiteral("Cg_thlr"),
+                     [](LibraryFrame& f) -> QWidget* { return newNoticeWindow(f, NoticeWindow::Return); });
         return d;
     }();
     return *dispatcher;
