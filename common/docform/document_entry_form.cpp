@@ -176,8 +176,8 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     if (options_.narrowCellLookups) {
         lines_->hooks.lookup = [this](int row, int col, const QString& typed, QString& code, QString& name) {
             const LayoutColumn& c = lines_->layout().column(col);
-            if (c.HelpType != 1) {
-                const bool units = c.HelpCode.compare(options_.auxUnitLookup, Qt::CaseInsensitive) == 0;
+            const bool units = c.HelpCode.compare(options_.auxUnitLookup, Qt::CaseInsensitive) == 0;
+            if (c.HelpType != 1 && (units || options_.narrowToWarehouse)) {
                 const int materialCol = lines_->findColumn(options_.materialKey);
                 const QString value = units ? (materialCol >= 0 ? lines_->textMatrix(row, materialCol).trimmed()
                                                                 : QString())

@@ -113,6 +113,9 @@ struct DocumentFormOptions
     // the auxiliary-unit lookup (auxUnitLookup) to the line's material
     // (materialKey), every other one to the warehouse (warehouseCode()).
     bool narrowCellLookups = false;
+    // The other cell lookups narrowed to the warehouse too (a document without a warehouse
+    // narrows the auxiliary-unit lookup alone).
+    bool narrowToWarehouse = true;
     QString auxUnitLookup = QStringLiteral("KF_AssiUnitHelp");
     QString materialKey = QStringLiteral("001");
     // The batch lookup opens with the line's material as its start text

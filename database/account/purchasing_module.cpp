@@ -311,7 +311,7 @@ void seedNoticeLayouts(Connection &conn)
                               "AND TRIM(COALESCE(Checker, '')) <> '' AND PurReciptNum LIKE @ ORDER BY PurReciptNum"),
                {{"001", "收料通知单号", "PurReciptNum", 1800}});
     lookupOnce(conn, "Cg_AssiUnitHelp", "辅助单位参照",
-               QStringLiteral("SELECT AssiUnitCode, AssiUnitName FROM Gy_UnitConver WHERE AssiUnitName LIKE @ "
+               QStringLiteral("SELECT AssiUnitCode, AssiUnitName, mnumber FROM Gy_UnitConver WHERE AssiUnitName LIKE @ "
                               "ORDER BY AssiUnitCode"),
                {{"001", "辅助单位编码", "AssiUnitCode", 1500}, {"002", "辅助单位名称", "AssiUnitName", 1800}});
     struct Box

@@ -10,6 +10,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
+#include "common/lookup/lookup_service.h"
 #include "libs/purchasing/notices/cg_notice_input.h"
 #include "libs/purchasing/orders/purchase_order.h"
 #include "platform/db/connection.h"
@@ -75,6 +76,12 @@ private slots:
         c.exec("INSERT INTO Gy_Material (MNumber, MName, purunitname, ispurchase, stopflag, purinvcon1, purinvcon2, "
                "speakquan) VALUES ('M2', ?, ?, 1, 0, 1, 1, 0)",
                {QStringLiteral("胶版纸"), QStringLiteral("张")});
+        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
+               "VALUES ('M1', 'BOX', ?, 12, 1, 1)",
+               {QStringLiteral("箱")});
+        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
+               "VALUES ('M2', 'PKG', ?, 500, 1, 1)",
+               {QStringLiteral("包")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
     void cleanupTestCase()
@@ -90,6 +97,21 @@ private slots:
         frame->login().AmountDecimals = 2;
         frame->login().PriceDecimals = 2;
         frame->login().QuantityDecimals = 2;
+    }
+
+    // The auxiliary unit lookup of a line lists the units of the line's material alone: its own
+    // query with the material bound, the stored lookup left as it is.
+    void unitLookupNarrowedToTheMaterial()
+    {
+        const QString stored = value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Cg_AssiUnitHelp'").toString();
+        const XtHelpQuery q = frame->QueryXtHelp(QStringLiteral("Cg_AssiUnitHelp"), QStringLiteral("mnumber"),
+                                                 QStringLiteral("M1"));
+        QVERIFY(!q.query.contains(QStringLiteral("M1")));
+        const BoundQuery bound = bindLookupQuery(q.query, QString(), q.condition);
+        const RecordSet units = conn->query(bound.sql, bound.params);
+        QCOMPARE(units.count(), 1);
+        QCOMPARE(units.first().string("AssiUnitCode"), QStringLiteral("BOX"));
+        QCOMPARE(value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Cg_AssiUnitHelp'").toString(), stored);
     }
 
     void noticeFromOrderThenReturn()
