@@ -738,7 +738,7 @@ void DocumentEntryForm::DeleteDocument()
         return;
     if (frame_.ShowMsg(options_.deleteQuestion, kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
         return;
-    const QString refusal = changeRefusal(documentId_);
+    const QString refusal = deleteRefusal(documentId_);
     if (!refusal.isEmpty()) {
         frame_.ShowMsg(refusal, kMsgOk, options_.changeRefusalIsError ? kIconError : kIconInformation, this);
         showSaved(documentId_);   // as stored now: another workstation may have audited it

@@ -371,6 +371,9 @@ protected:
     virtual void lockBoxesForModify() {}
     // Empty when the stored document may change, else the message (audited ...).
     virtual QString changeRefusal(qint64 id) { Q_UNUSED(id); return {}; }
+    // The refusal of a delete of the stored document (its own messages), the change refusal
+    // unless the form says otherwise.
+    virtual QString deleteRefusal(qint64 id) { return changeRefusal(id); }
     // The stored state of document `id` as the form's save compares it (empty: not compared);
     // read whenever a stored document is shown, kept as shownVersion().
     virtual QByteArray storedVersion(qint64 id) { Q_UNUSED(id); return {}; }

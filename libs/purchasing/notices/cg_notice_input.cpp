@@ -242,6 +242,11 @@ QString Cg_NoticeInput::changeRefusal(qint64 id)
     return noticeChangeRefusal(connection(), *form_.kind, id, false);
 }
 
+QString Cg_NoticeInput::deleteRefusal(qint64 id)
+{
+    return noticeChangeRefusal(connection(), *form_.kind, id, true);
+}
+
 // ------------------------------------------------------------------ lines
 
 bool Cg_NoticeInput::checkCell(int row, int col)

@@ -53,6 +53,7 @@ protected:
     void fillNewDocument() override;
     void lockBoxesForModify() override;
     QString changeRefusal(qint64 id) override;
+    QString deleteRefusal(qint64 id) override;
     DocumentResult saveDocument() override;
     DocumentResult deleteDocument(qint64 id) override;
     DocumentResult auditDocument(qint64 id) override;

@@ -7,6 +7,7 @@
 #include "platform/db/transaction.h"
 
 #include <cmath>
+#include <memory>
 
 namespace qorv::buyvale {
 
@@ -111,13 +112,60 @@ const QString &overTextOf(const NoticeKind &kind)
     return kind.noticeSource ? overNoticeText : overOrderText;
 }
 
+// What weighing, inspection and the documents made from a notice wrote into its lines: a save
+// over the notice writes its lines anew and gives these back to the line of the same number and
+// material, so that a weighed or inspected notice changed (or one a return notice took from)
+// keeps them.
+struct KeptLine
+{
+    qint64 sub;
+    QString material;
+    QVariantList values;   // in the order of keptColumns
+};
+const QStringList keptColumns{QStringLiteral("PonderationOver"), QStringLiteral("CheckFlag"), QStringLiteral("HshNetW"),
+                              QStringLiteral("Hshgrossw"), QStringLiteral("SaveQuan"), QStringLiteral("FactReceiptQuan"),
+                              QStringLiteral("ReturnQuan")};
+
+QVector<KeptLine> keptLines(Connection &conn, qint64 id)
+{
+    QVector<KeptLine> kept;
+    conn.eachRow(QStringLiteral("SELECT PurReciptSubID, Mnumber, %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
+                                "AND (COALESCE(PonderationOver, '0') <> '0' OR COALESCE(CheckFlag, '0') <> '0' "
+                                "OR HshNetW IS NOT NULL OR Hshgrossw IS NOT NULL OR SaveQuan <> 0 OR FactReceiptQuan <> 0 "
+                                "OR ReturnQuan <> 0) ORDER BY PurReciptSubID")
+                     .arg(keptColumns.join(QStringLiteral(", "))),
+                 {id}, [&](const Row &r) {
+                     KeptLine k{r.toInt64(0), r.string(1).trimmed(), {}};
+                     for (int c = 0; c < keptColumns.size(); ++c)
+                         k.values << r.value(2 + c);
+                     kept.append(k);
+                 });
+    return kept;
+}
+
+void restoreKept(Connection &conn, qint64 id, const QVector<KeptLine> &kept)
+{
+    QStringList sets;
+    for (const QString &c : keptColumns)
+        sets << c + QStringLiteral(" = ?");
+    const QString sql = QStringLiteral("UPDATE Cg_PurReciptSub SET %1 WHERE PurReciptMainID = ? AND PurReciptSubID = ? "
+                                       "AND TRIM(Mnumber) = ?")
+                            .arg(sets.join(QStringLiteral(", ")));
+    for (const KeptLine &k : kept)
+        conn.exec(sql, k.values + QVariantList{id, k.sub, k.material});
+}
+
 OwnDocumentSteps sourceSteps(const NoticeKind &kind)
 {
     OwnDocumentSteps s;
-    s.beforeLinesRemoved = [&kind](Connection &c, qint64 id) {
+    auto kept = std::make_shared<QVector<KeptLine>>();
+    s.beforeLinesRemoved = [&kind, kept](Connection &c, qint64 id) {
+        *kept = keptLines(c, id);
         moveSourceQuantities(c, storedSource(c, kind, id), id, SourceLines::Saved, -1, QString());
     };
-    s.afterLinesWritten = [&kind](Connection &c, qint64 id) {
+    s.afterLinesWritten = [&kind, kept](Connection &c, qint64 id) {
+        restoreKept(c, id, *kept);
+        kept->clear();
         moveSourceQuantities(c, storedSource(c, kind, id), id, SourceLines::Saved, 1, overTextOf(kind));
     };
     s.deleteRefusal = [&kind](Connection &c, qint64 id) { return noticeChangeRefusal(c, kind, id, true); };

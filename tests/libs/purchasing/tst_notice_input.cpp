@@ -39,11 +39,11 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
 
     QVariant value(const QString &sql, const QVariantList &params = {}) { return conn->scalar(sql, params); }
 
-    std::unique_ptr<Cg_NoticeInput> openForm(const NoticeForm &form)
+    std::unique_ptr<Cg_NoticeInput> openForm(const NoticeForm &form, const DocumentOpening &opening = {})
     {
         auto f = std::make_unique<Cg_NoticeInput>(*frame, form);
         f->resize(1000, 640);
-        f->open({});
+        f->open(opening);
         f->show();
         f->activateWindow();
         if (!QTest::qWaitForWindowActive(f.get()))
@@ -184,6 +184,25 @@ private slots:
         QCOMPARE(cell(*r, row, "006"), QStringLiteral("2.00"));   // shown without its sign
         QVERIFY(r->press(QStringLiteral("shsh")));
         QCOMPARE(value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M1'").toDouble(), 12.0);   // 8 + 2 x 2
+        r.reset();
+
+        // A list opens the receipt notice with its condition and bound values; an audited notice
+        // is not deleted, its lines as stored.
+        auto l = openForm(NoticeForm::receipt(), {.mode = QStringLiteral("2"), .id = notice,
+                                                  .condition = QStringLiteral("a.BillCode = ? AND a.SupplierCode = ?"),
+                                                  .values = {QStringLiteral("1104"), QStringLiteral("S1")}});
+        QCOMPARE(l->documentId(), notice);
+        QCOMPARE(l->header().text(1), QStringLiteral("SL00000001"));
+        QCOMPARE(l->header().text(3), order.number);
+        QCOMPARE(cell(*l, row, "006"), QStringLiteral("6.00"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"));
+            script.message(QStringLiteral("该单据已审核确认,不能删除!"));
+            QVERIFY(l->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {notice}).toInt(), 1);
     }
 };
 

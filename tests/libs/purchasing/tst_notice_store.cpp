@@ -398,6 +398,29 @@ private slots:
         QCOMPARE(checker(notice).isEmpty(), !auditFirst || message.isEmpty());
     }
 
+    // A notice saved again keeps on its lines what weighing and inspection wrote into them
+    // (a line of the same number and material); its quantities are the new ones.
+    void changeKeepsWhatOthersWrote()
+    {
+        Notice n = typed({{"M1", 5}, {"M2", 3}});
+        const qint64 id = saved(receiptNoticeKind(), n);
+        conn_->exec("UPDATE Cg_PurReciptSub SET PonderationOver = '1', HshNetW = 4.8, CheckFlag = '1' "
+                    "WHERE PurReciptMainID = ? AND Mnumber = 'M1'",
+                    {id});
+        n.id = id;
+        n.lines[0].quantity = 6;
+        QVERIFY(saveNotice(*conn_, receiptNoticeKind(), n, kOperator, 2026).done);
+        QCOMPARE(noticeLine(id, "M1", "Quantity"), 6.0);
+        QCOMPARE(noticeLine(id, "M1", "HshNetW"), 4.8);
+        QCOMPARE(value("SELECT PonderationOver FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M1'", {id})
+                     .toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(value("SELECT CheckFlag FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M2'", {id})
+                     .toString(),
+                 QStringLiteral("0"));
+        QCOMPARE(deleteNotice(*conn_, receiptNoticeKind(), id).message, QStringLiteral("该单据由计量系统生成,不能删除!"));
+    }
+
     // A line whose material cannot be converted (second factor 0) fails the audit as a whole.
     void auditFailsOnZeroFactor()
     {
