@@ -1138,6 +1138,14 @@ void DocumentEntryForm::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+bool DocumentEntryForm::otherLineHolds(int row, int col, const QString& text) const
+{
+    for (int r = lines_->fixedRows(); r < lines_->rows(); ++r)
+        if (r != row && lines_->textMatrix(r, 0) == QLatin1String("*") && lines_->textMatrix(r, col).trimmed() == text)
+            return true;
+    return false;
+}
+
 bool DocumentEntryForm::lineToCheck(int row)
 {
     LineGrid& grid = *lines_;

@@ -424,6 +424,8 @@ protected:
     // Whether line `row` is to be checked: it is marked as changed ("*") and
     // is not a blank line at the end, which goes away silently here.
     bool lineToCheck(int row);
+    // Whether another marked line ("*") than `row` holds `text` (trimmed) in column `col`.
+    bool otherLineHolds(int row, int col, const QString& text) const;
     // The column's own rule (not empty, not zero): says its message and opens
     // the cell when broken.
     bool columnRuleHolds(int row, int col);

@@ -360,7 +360,7 @@ void seedNoticeLayouts(Connection &conn)
         const char *emptyMessage = nullptr;
         const char *lookup = nullptr;
     };
-    const auto columns = [&](const QString &grid, std::initializer_list<Column> list) {
+    const auto columns = [&](const QString &grid, const QVector<Column> &list) {
         gridSettings(conn, grid, {.beginCol = 6, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
         int id = 1;
         for (const Column &c : list) {
@@ -401,25 +401,28 @@ void seedNoticeLayouts(Connection &conn)
            {18, "到货日期", 1, 7, 0},
            {19, "卸货地点", 1, 0, 0},
            {20, "车号", 1, 0, 0}});
-    columns(QStringLiteral("Cg_GoodsInput"),
-            {{"001", "物料编码", 1300, 1, 0, 0, 1, "物料编码不能为空!", "Cg_MaterialHelp"},
-             {"002", "物料名称", 1800, 0, 0},
-             {"003", "规格型号", 1300, 0, 0},
-             {"004", "单位", 700, 0, 0},
-             {"005", "批号", 1000, 1, 0},
-             {"006", "数量", 1100, 1, 9, 1, 2, "数量不能为零!"},
-             {"007", "单价", 1000, 1, 10},
-             {"008", "金额", 1200, 1, 8, 1},
-             {"009", "失效日期", 1100, 1, 0},
-             {"010", "车辆号", 1000, 1, 0},
-             {"011", "检验方式", 900, 0, 0},
-             {"012", "检验结果", 900, 0, 0},
-             {"013", "等级", 700, 0, 0},
-             {"014", "辅助单位", 900, 1, 0, 0, 0, nullptr, "Cg_AssiUnitHelp"},
-             {"015", "换算率1", 800, 0, 10},
-             {"016", "辅助数量", 1000, 1, 9, 1},
-             {"017", "换算率2", 800, 0, 10},
-             {"018", "过磅", 600, 0, 0}});
+    // The columns both notices begin with.
+    const QVector<Column> first{
+        {"001", "物料编码", 1300, 1, 0, 0, 1, "物料编码不能为空!", "Cg_MaterialHelp"},
+        {"002", "物料名称", 1800, 0, 0},
+        {"003", "规格型号", 1300, 0, 0},
+        {"004", "单位", 700, 0, 0},
+        {"005", "批号", 1000, 1, 0},
+        {"006", "数量", 1100, 1, 9, 1, 2, "数量不能为零!"},
+        {"007", "单价", 1000, 1, 10},
+        {"008", "金额", 1200, 1, 8, 1},
+    };
+    columns(QStringLiteral("Cg_GoodsInput"), first + QVector<Column>{
+        {"009", "失效日期", 1100, 1, 0},
+        {"010", "车辆号", 1000, 1, 0},
+        {"011", "检验方式", 900, 0, 0},
+        {"012", "检验结果", 900, 0, 0},
+        {"013", "等级", 700, 0, 0},
+        {"014", "辅助单位", 900, 1, 0, 0, 0, nullptr, "Cg_AssiUnitHelp"},
+        {"015", "换算率1", 800, 0, 10},
+        {"016", "辅助数量", 1000, 1, 9, 1},
+        {"017", "换算率2", 800, 0, 10},
+        {"018", "过磅", 600, 0, 0}});
 
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1105', ?, ?, '11', 9000, 13200, 'Cg_GoodsOutput', "
@@ -447,20 +450,12 @@ void seedNoticeLayouts(Connection &conn)
            {16, "记帐人", 0, 0, 0},
            {17, "合同", 0, 0, 0},
            {18, "项目", 1, 0, 0}});
-    columns(QStringLiteral("Cg_GoodsOutput"),
-            {{"001", "物料编码", 1300, 1, 0, 0, 1, "物料编码不能为空!", "Cg_MaterialHelp"},
-             {"002", "物料名称", 1800, 0, 0},
-             {"003", "规格型号", 1300, 0, 0},
-             {"004", "单位", 700, 0, 0},
-             {"005", "批号", 1000, 1, 0},
-             {"006", "数量", 1100, 1, 9, 1, 2, "数量不能为零!"},
-             {"007", "单价", 1000, 1, 10},
-             {"008", "金额", 1200, 1, 8, 1},
-             {"009", "车辆号", 1000, 1, 0},
-             {"010", "辅助单位", 900, 1, 0, 0, 0, nullptr, "Cg_AssiUnitHelp"},
-             {"011", "换算率1", 800, 0, 10},
-             {"012", "辅助数量", 1000, 1, 9, 1},
-             {"013", "换算率2", 800, 0, 10}});
+    columns(QStringLiteral("Cg_GoodsOutput"), first + QVector<Column>{
+        {"009", "车辆号", 1000, 1, 0},
+        {"010", "辅助单位", 900, 1, 0, 0, 0, nullptr, "Cg_AssiUnitHelp"},
+        {"011", "换算率1", 800, 0, 10},
+        {"012", "辅助数量", 1000, 1, 9, 1},
+        {"013", "换算率2", 800, 0, 10}});
 }
 
 // The purchase order list's grid (column 0 the order's id, hidden; the columns by key from 1, the

@@ -269,9 +269,8 @@ bool Cg_NoticeInput::checkCell(int row, int col)
             return fail(row, QStringLiteral("此物料编码不存在!"));
         const Row m = rs.first();
         const QString number = m.string("MNumber").trimmed();
-        for (int r = g.fixedRows(); r < g.rows(); ++r)
-            if (r != row && g.textMatrix(r, 0) == QLatin1String("*") && g.textMatrix(r, col).trimmed() == number)
-                return fail(row, QStringLiteral("在这张单据中，此物料编码已存在!"));
+        if (otherLineHolds(row, col, number))
+            return fail(row, QStringLiteral("在这张单据中，此物料编码已存在!"));
         setCell(row, QStringLiteral("001"), number);
         setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
         setCell(row, QStringLiteral("003"), m.string("Model").trimmed());

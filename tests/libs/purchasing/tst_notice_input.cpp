@@ -91,12 +91,7 @@ private slots:
     }
     void init()
     {
-        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Buyvale));
-        QString error;
-        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
-        frame->login().AmountDecimals = 2;
-        frame->login().PriceDecimals = 2;
-        frame->login().QuantityDecimals = 2;
+        test::startFrame(frame, Library::Buyvale);
     }
 
     // The auxiliary unit lookup of a line lists the units of the line's material alone: its own
