@@ -363,9 +363,15 @@ NoticeOutcome checkNotice(Connection &conn, const NoticeKind &kind, const Notice
     period = p.first().toInt("period");
     for (int i = 0; i < n.lines.size(); ++i) {
         const QString material = n.lines.at(i).material.trimmed();
-        if (conn.query(QStringLiteral("SELECT 1 FROM Gy_Material WHERE MNumber = ? AND ispurchase = 1"), {material}, 1)
-                .isEmpty())
+        const RecordSet m = conn.query(
+            QStringLiteral("SELECT COALESCE(ispcgl, 0) AS Ispcgl FROM Gy_Material WHERE MNumber = ? AND ispurchase = 1"),
+            {material}, 1);
+        if (m.isEmpty())
             return refused(lineRefused(i + 1, QStringLiteral("此物料编码不存在!")), i + 1, QStringLiteral("001"));
+        // A return names the batch of a batch-managed material.
+        if (kind.noticeSource && m.first().toInt("Ispcgl") != 0 && n.lines.at(i).batch.trimmed().isEmpty())
+            return refused(lineRefused(i + 1, QStringLiteral("物料设置为批次管理，批号不能为空!")), i + 1,
+                           QStringLiteral("005"));
         for (int j = 0; j < n.lines.size(); ++j)
             if (j != i && n.lines.at(j).material == n.lines.at(i).material)
                 return refused(lineRefused(i + 1, QStringLiteral("物料编码与第%1行分录物料编码重复!").arg(j + 1)), i + 1,

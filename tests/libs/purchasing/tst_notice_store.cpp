@@ -188,6 +188,9 @@ private slots:
                     "VALUES ('M1', '铜版纸', 1, 2, 1, 0)");
         conn_->exec("INSERT INTO Gy_Material (MNumber, MName, ispurchase, purinvcon1, purinvcon2, speakquan) "
                     "VALUES ('M2', '胶版纸', 1, 1, 1, 0)");
+        // M3 kept by batch.
+        conn_->exec("INSERT INTO Gy_Material (MNumber, MName, ispurchase, purinvcon1, purinvcon2, speakquan, ispcgl) "
+                    "VALUES ('M3', '卡纸', 1, 1, 1, 0, 1)");
     }
     void cleanupTestCase()
     {
@@ -446,6 +449,8 @@ private slots:
         QTest::newRow("return, no period") << "return" << QDate(2027, 5, 1) << "M2" << "退货日期不在会计年月内!";
         QTest::newRow("unknown material") << "receipt" << kDate << "M9" << "(第 2 条单据分录)-此物料编码不存在!";
         QTest::newRow("duplicate") << "receipt" << kDate << "M1" << "(第 1 条单据分录)-物料编码与第2行分录物料编码重复!";
+        QTest::newRow("return, batch-managed without batch")
+            << "return" << kDate << "M3" << "(第 2 条单据分录)-物料设置为批次管理，批号不能为空!";
     }
     void saveChecks()
     {
