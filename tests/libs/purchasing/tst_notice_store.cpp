@@ -106,6 +106,30 @@ int auditWorker(const QStringList &args)
     return 0;
 }
 
+// "--receive <database> <notice> <go>": saves a purchase receipt of all the notice lacks once
+// the go file exists; "--unaudit <database> <notice> <go>": unaudits the receipt notice then.
+// Each prints "done" or the refusal.
+int receiveWorker(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    PurchaseReceipt doc = receiptFromNotice(c, args.at(1).toLongLong(), false, receiptCtx(), kDate);
+    while (!QFile::exists(args.at(2)))
+        QThread::msleep(5);
+    const ReceiptOutcome r = savePurchaseReceipt(c, doc, receiptCtx());
+    std::printf("%s\n", r.done ? "done" : r.message.toUtf8().constData());
+    return 0;
+}
+
+int unauditWorker(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    while (!QFile::exists(args.at(2)))
+        QThread::msleep(5);
+    const StateResult r = unauditNotice(c, receiptNoticeKind(), args.at(1).toLongLong());
+    std::printf("%s\n", r.ok() ? "done" : r.message.toUtf8().constData());
+    return 0;
+}
+
 // "--hold-audit <database> <id>": audits the receipt notice inside a transaction and stops
 // before its commit, until it is killed.
 int holdAudit(const QStringList &args)
@@ -508,6 +532,33 @@ private slots:
         QCOMPARE(onOrder("M1"), 10.0);
     }
 
+    // A purchase receipt saved from a notice while another workstation unaudits it: one of
+    // the two is refused, never a receipt from a notice that is no longer audited.
+    void receiptRacesTheNoticeUnaudit_data()
+    {
+        QTest::addColumn<int>("round");
+        for (int i = 1; i <= 3; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("round %1").arg(i))) << i;
+    }
+    void receiptRacesTheNoticeUnaudit()
+    {
+        const qint64 notice = saved(receiptNoticeKind(), typed({{"M2", 10}}));
+        QVERIFY(auditNotice(*conn_, receiptNoticeKind(), notice, kOperator).ok());
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        QStringList outcomes;
+        if (!test::raceWorkers({{"--receive", db_, QString::number(notice), go},
+                                {"--unaudit", db_, QString::number(notice), go}},
+                               go, outcomes))
+            return;
+        QCOMPARE(outcomes.count(QStringLiteral("done")), 1);
+        const bool received = value("SELECT COUNT(*) FROM Gy_InOutMain").toInt() == 1;
+        QCOMPARE(checker(notice).isEmpty(), !received);
+        QCOMPARE(noticeLine(notice, "M2", "SaveQuan"), received ? 10.0 : 0.0);
+        QVERIFY(outcomes.contains(received ? QStringLiteral("此收料通知单已被库存系统使用,不能弃审!")
+                                           : QStringLiteral("此收料通知单尚未审核,不能入库!")));
+    }
+
     // A workstation killed in the middle of a notice's audit leaves neither the mark nor the
     // association nor the quantity on order; the next audit does all of it.
     void killedDuringAnAudit()
@@ -532,6 +583,10 @@ int main(int argc, char **argv)
     if (const auto code = test::runAsWorker(app, "--order-notice", orderNoticeWorker))
         return *code;
     if (const auto code = test::runAsWorker(app, "--audit", auditWorker))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--receive", receiveWorker))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--unaudit", unauditWorker))
         return *code;
     if (const auto code = test::runAsWorker(app, "--hold-audit", holdAudit))
         return *code;
