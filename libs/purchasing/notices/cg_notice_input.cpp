@@ -1,4 +1,5 @@
 #include "libs/purchasing/notices/cg_notice_input.h"
+#include "libs/purchasing/purchasing_module.h"
 
 #include "common/controls/ftextbox.h"
 #include "common/docform/line_amounts.h"
@@ -260,11 +261,7 @@ bool Cg_NoticeInput::checkCell(int row, int col)
     if (key == QLatin1String("001")) {
         if (v.isEmpty())
             return cellAccepted(row, col);
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew FROM cg_v_Material "
-                           "WHERE STOPFLAG = 0 AND IsPurchase = 1 AND (MNumber = ? OR MName = ?) "
-                           "ORDER BY defaultflag DESC, MNumber"),
-            {v, v}, 1);
+        const RecordSet rs = purchasableMaterial(connection(), v);
         if (rs.isEmpty())
             return fail(row, QStringLiteral("此物料编码不存在!"));
         const Row m = rs.first();
