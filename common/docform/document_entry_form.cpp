@@ -176,8 +176,8 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     if (options_.narrowCellLookups) {
         lines_->hooks.lookup = [this](int row, int col, const QString& typed, QString& code, QString& name) {
             const LayoutColumn& c = lines_->layout().column(col);
-            if (c.HelpType != 1) {
-                const bool units = c.HelpCode.compare(options_.auxUnitLookup, Qt::CaseInsensitive) == 0;
+            const bool units = c.HelpCode.compare(options_.auxUnitLookup, Qt::CaseInsensitive) == 0;
+            if (c.HelpType != 1 && (units || options_.narrowToWarehouse)) {
                 const int materialCol = lines_->findColumn(options_.materialKey);
                 const QString value = units ? (materialCol >= 0 ? lines_->textMatrix(row, materialCol).trimmed()
                                                                 : QString())
@@ -738,7 +738,7 @@ void DocumentEntryForm::DeleteDocument()
         return;
     if (frame_.ShowMsg(options_.deleteQuestion, kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
         return;
-    const QString refusal = changeRefusal(documentId_);
+    const QString refusal = deleteRefusal(documentId_);
     if (!refusal.isEmpty()) {
         frame_.ShowMsg(refusal, kMsgOk, options_.changeRefusalIsError ? kIconError : kIconInformation, this);
         showSaved(documentId_);   // as stored now: another workstation may have audited it
@@ -1136,6 +1136,14 @@ void DocumentEntryForm::closeEvent(QCloseEvent* event)
     h.redFlag = QStringLiteral("0");
     event->accept();
     QDialog::closeEvent(event);
+}
+
+bool DocumentEntryForm::otherLineHolds(int row, int col, const QString& text) const
+{
+    for (int r = lines_->fixedRows(); r < lines_->rows(); ++r)
+        if (r != row && lines_->textMatrix(r, 0) == QLatin1String("*") && lines_->textMatrix(r, col).trimmed() == text)
+            return true;
+    return false;
 }
 
 bool DocumentEntryForm::lineToCheck(int row)

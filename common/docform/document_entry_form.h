@@ -113,6 +113,9 @@ struct DocumentFormOptions
     // the auxiliary-unit lookup (auxUnitLookup) to the line's material
     // (materialKey), every other one to the warehouse (warehouseCode()).
     bool narrowCellLookups = false;
+    // The other cell lookups narrowed to the warehouse too (a document without a warehouse
+    // narrows the auxiliary-unit lookup alone).
+    bool narrowToWarehouse = true;
     QString auxUnitLookup = QStringLiteral("KF_AssiUnitHelp");
     QString materialKey = QStringLiteral("001");
     // The batch lookup opens with the line's material as its start text
@@ -368,6 +371,9 @@ protected:
     virtual void lockBoxesForModify() {}
     // Empty when the stored document may change, else the message (audited ...).
     virtual QString changeRefusal(qint64 id) { Q_UNUSED(id); return {}; }
+    // The refusal of a delete of the stored document (its own messages), the change refusal
+    // unless the form says otherwise.
+    virtual QString deleteRefusal(qint64 id) { return changeRefusal(id); }
     // The stored state of document `id` as the form's save compares it (empty: not compared);
     // read whenever a stored document is shown, kept as shownVersion().
     virtual QByteArray storedVersion(qint64 id) { Q_UNUSED(id); return {}; }
@@ -418,6 +424,8 @@ protected:
     // Whether line `row` is to be checked: it is marked as changed ("*") and
     // is not a blank line at the end, which goes away silently here.
     bool lineToCheck(int row);
+    // Whether another marked line ("*") than `row` holds `text` (trimmed) in column `col`.
+    bool otherLineHolds(int row, int col, const QString& text) const;
     // The column's own rule (not empty, not zero): says its message and opens
     // the cell when broken.
     bool columnRuleHolds(int row, int col);

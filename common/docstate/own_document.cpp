@@ -50,7 +50,7 @@ void insertRow(Connection &conn, const QString &table, const ColumnValues &value
 
 } // namespace
 
-OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnDocument &doc)
+OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnDocument &doc, const OwnDocumentSteps &steps)
 {
     try {
         return withRetry(conn, [&]() -> OwnSaveResult {
@@ -94,6 +94,8 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
                                      {id})
                              .toString()
                              .trimmed();
+                if (steps.beforeLinesRemoved)
+                    steps.beforeLinesRemoved(conn, id);
                 conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
             }
             for (int n = 0; n < doc.lines.size(); ++n) {
@@ -107,6 +109,8 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
                     throw;
                 }
             }
+            if (steps.afterLinesWritten)
+                steps.afterLinesWritten(conn, id);
             tx.commit();
             doc.id = id;
             doc.number = number;
@@ -114,6 +118,8 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
         });
     } catch (const LineFailure &f) {
         return {OwnSaveResult::TooLarge, f.error.text(), f.line};
+    } catch (const OwnRefusal &r) {
+        return {OwnSaveResult::Refused, r.message, r.line};
     } catch (const DbError &e) {
         if (doesNotFit(e))
             return {OwnSaveResult::TooLarge, e.text(), 0};
@@ -121,29 +127,40 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
     }
 }
 
-OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &t, qint64 id)
+OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &t, qint64 id, const OwnDocumentSteps &steps)
 {
-    return withRetry(conn, [&]() -> OwnDeleteResult {
-        Transaction tx(conn);
-        // The header locked, its state tested, then lines and header go together.
-        QStringList columns{t.idColumn};
-        columns += t.stateColumns;
-        const RecordSet rs = conn.lockForUpdate(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QStringLiteral(", ")), t.header, t.idColumn),
-            {id});
-        if (!rs.isEmpty()) {
-            for (int i = 0; i < t.stateColumns.size(); ++i)
-                if (!rs.first().string(t.stateColumns.at(i)).trimmed().isEmpty())
-                    return {false, t.deleteRefusals.value(i).isEmpty() ? t.changeRefusal : t.deleteRefusals.at(i)};
-        }
-        for (const auto &[guard, refusal] : t.deleteGuards)
-            if (!conn.query(guard, {id}, 1).isEmpty())
-                return {false, refusal};
-        conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
-        conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.header, t.idColumn), {id});
-        tx.commit();
-        return {};
-    });
+    try {
+        return withRetry(conn, [&]() -> OwnDeleteResult {
+            Transaction tx(conn);
+            // The header locked, its state tested, then lines and header go together.
+            QStringList columns{t.idColumn};
+            columns += t.stateColumns;
+            const RecordSet rs = conn.lockForUpdate(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QStringLiteral(", ")), t.header, t.idColumn),
+                {id});
+            if (!rs.isEmpty()) {
+                if (steps.deleteRefusal) {
+                    const QString refusal = steps.deleteRefusal(conn, id);
+                    if (!refusal.isEmpty())
+                        return {false, refusal};
+                }
+                for (int i = 0; i < t.stateColumns.size(); ++i)
+                    if (!rs.first().string(t.stateColumns.at(i)).trimmed().isEmpty())
+                        return {false, t.deleteRefusals.value(i).isEmpty() ? t.changeRefusal : t.deleteRefusals.at(i)};
+                for (const auto &[guard, refusal] : t.deleteGuards)
+                    if (!conn.query(guard, {id}, 1).isEmpty())
+                        return {false, refusal};
+                if (steps.beforeLinesRemoved)
+                    steps.beforeLinesRemoved(conn, id);
+            }
+            conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
+            conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.header, t.idColumn), {id});
+            tx.commit();
+            return {};
+        });
+    } catch (const OwnRefusal &r) {
+        return {false, r.message};
+    }
 }
 
 RecordSet loadOwnDocument(Connection &conn, const OwnDocumentTables &t, const QString &view, qint64 id)

@@ -23,6 +23,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 namespace qorv {
 
 class Connection;
@@ -62,7 +64,7 @@ struct OwnSaveResult
 {
     enum Kind {
         Saved,
-        Refused,                 // the stored document's state forbids the change (`message`)
+        Refused,                 // the stored document's state or a step forbids the change (`message`, `line`)
         Gone,                    // the stored document was deleted meanwhile; nothing written
         TooLarge,                // a value does not fit its column; nothing written
     } kind = Saved;
@@ -70,9 +72,32 @@ struct OwnSaveResult
     int line = 0;                // TooLarge: the line (from 1) being written; 0 for the header
 };
 
+// Further steps of a document's save or delete inside its transaction, for what the document
+// changes elsewhere (the quantities its lines take from a source document). Each may run more
+// than once (each run of the transaction); a step refuses by throwing OwnRefusal, which rolls
+// everything back.
+struct OwnDocumentSteps
+{
+    // The stored document was found changeable (its header locked) and its lines are about to
+    // go: a save over it, a delete.
+    std::function<void(Connection &, qint64 id)> beforeLinesRemoved;
+    // The lines of the save were written.
+    std::function<void(Connection &, qint64 id)> afterLinesWritten;
+    // A refusal of a delete read on the locked header before the state columns are tested;
+    // empty: none.
+    std::function<QString(Connection &, qint64 id)> deleteRefusal;
+};
+
+struct OwnRefusal
+{
+    QString message;
+    int line = 0;                // the refused line (from 1), 0 for none
+};
+
 // Saves `doc` as a new or over the stored document; throws DbError after a rollback for any
 // other failure (a bill code without a numbering rule among them).
-OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &tables, OwnDocument &doc);
+OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &tables, OwnDocument &doc,
+                              const OwnDocumentSteps &steps = {});
 
 struct OwnDeleteResult
 {
@@ -81,7 +106,8 @@ struct OwnDeleteResult
 };
 
 // Deletes document `id` (lines, then header) in one transaction; throws DbError after a rollback.
-OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &tables, qint64 id);
+OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &tables, qint64 id,
+                                  const OwnDocumentSteps &steps = {});
 
 // The rows of `view` (one per line with the header's columns) of document `id`, in line order.
 RecordSet loadOwnDocument(Connection &conn, const OwnDocumentTables &tables, const QString &view, qint64 id);

@@ -2,6 +2,7 @@
 
 #include "common/frame/library_frame.h"
 #include "common/numbering/numbering.h"
+#include "common/doclink/source_link.h"
 #include "common/stock/line_stock.h"
 #include "common/stock/line_write.h"
 #include "common/stock/stock_document_checks.h"
@@ -13,9 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
-#include <QHash>
 #include <QMap>
-#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -31,10 +30,6 @@ const QString deleteFailed = QStringLiteral("单据删除过程中出现异常,�
 const QString auditFailed = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
 const QString unauditFailed = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
 const QString tooMuch = QStringLiteral("实收数量不能大于应收数量!");
-
-// Quantities closer than this to each other count as equal (what a notice still lacks is a
-// difference of stored doubles).
-constexpr double epsilon = 1e-9;
 
 // A refusal found inside a transaction: thrown to roll the transaction back, caught by the
 // operation and returned.
@@ -88,178 +83,54 @@ qint64 noticeIdOf(const QString &tag)
 
 // ----- notice lines ------------------------------------------------------------------------
 
-// What a notice line announces, as a quantity to receive (purchase unit, without sign): a
-// return notice's quantity without its sign, a weighed line of a receipt notice its weighed
-// net quantity.
-double announced(double regular, double weighed, bool ponderation, bool red)
+} // namespace
+
+// The notice a receipt is made from, as a link: what a line announces as a quantity to receive
+// (purchase unit, without sign) is a return notice's quantity without its sign and a weighed
+// line of a receipt notice its weighed net quantity; SaveQuan holds what saved receipts took
+// (positive for both kinds), FactReceiptQuan what audited ones received (negative on return
+// notices). Receipts take quantities only from an audited notice; the fill offers what is not
+// received yet.
+
+const LinkKind &receiptSourceLink(bool red)
 {
-    if (red)
-        return std::fabs(regular);
-    return ponderation ? weighed : regular;
+    static const LinkKind blue{
+        .header = QStringLiteral("Cg_PurReciptMain"),
+        .lines = QStringLiteral("Cg_PurReciptSub"),
+        .idColumn = QStringLiteral("PurReciptMainID"),
+        .lineColumn = QStringLiteral("PurReciptSubID"),
+        .materialColumn = QStringLiteral("Mnumber"),
+        .announced = QStringLiteral("CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END"),
+        .savedColumn = QStringLiteral("SaveQuan"),
+        .receivedColumn = QStringLiteral("FactReceiptQuan"),
+        .receivedSign = 1,
+        .openCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> ''"),
+        .closedMessage = QStringLiteral("此收料通知单尚未审核,不能入库!"),
+        .openAgainstReceived = true,
+    };
+    static const LinkKind returned = [] {
+        LinkKind k = blue;
+        k.announced = QStringLiteral("ABS(COALESCE(RegularQuan, 0))");
+        k.receivedSign = -1;
+        k.closedMessage = QStringLiteral("此退货通知单尚未审核,不能出库!");
+        return k;
+    }();
+    return red ? returned : blue;
 }
 
-// The lines of one notice, locked until the transaction ends (all at once, in line order, so
-// that transactions on one notice queue up instead of deadlocking), with what receipts take
-// from them: SaveQuan (saved receipts; positive for both kinds) and FactReceiptQuan (audited
-// receipts; negative on return notices). Changes are made in memory and written by flush().
-class NoticeLines
+namespace {
+
+class NoticeLines : public SourceLines
 {
 public:
-    enum Column { Saved, Received };
+    NoticeLines(Connection &conn, qint64 noticeId, bool red) : SourceLines(conn, receiptSourceLink(red), noticeId) {}
 
-    NoticeLines(Connection &conn, qint64 noticeId, bool red) : conn_(conn), id_(noticeId), red_(red)
+    // Taking from a notice needs it audited still: refused inside the transaction otherwise.
+    void requireOpen() const
     {
-        if (id_ == 0)
-            return;
-        // Read by position, in the order of the select list, straight into the lines: hundreds
-        // of lines are read per audit.
-        conn.eachLockedRow(QStringLiteral("SELECT PurReciptSubID, Mnumber, RegularQuan, HshNetW, IsPonderation, "
-                                          "SaveQuan, FactReceiptQuan "
-                                          "FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
-                           {id_}, [&](const Row &r) {
-                               const int index = int(lines_.size());
-                               lines_.append({r.toInt64(0), r.string(1),
-                                              announced(r.toDouble(2), r.toDouble(3), r.toInt(4) != 0, red_),
-                                              r.toDouble(5), r.toDouble(6), false, -1});
-                               OfMaterial &of = byMaterial_[lines_.last().material];
-                               if (of.first < 0)
-                                   of.first = index;
-                               else
-                                   lines_[of.last].nextOfMaterial = index;
-                               of.last = index;
-                           });
+        if (sourceId() != 0 && !open())
+            throw Refusal{refused(kind().closedMessage)};
     }
-
-    // Whether the notice has lines of `material` (trimmed): only their quantities are ever
-    // converted into the purchase unit, so a receipt without a notice, or a line of a material
-    // the notice does not hold, needs no purchase conversion ratios of its material.
-    bool holds(const QString &material) const { return id_ != 0 && byMaterial_.contains(material.trimmed()); }
-
-    // Changes the column of the lines of `material` (trimmed) by `quantity` (purchase unit,
-    // without sign; negative takes back). The lines are filled in line order up to what each
-    // announces, and emptied the other way round. With `limit`, more than the lines still lack
-    // refuses (false, nothing changed); without it the rest goes to the last line filled. A
-    // material the notice does not hold changes nothing.
-    bool spread(const QString &material, Column column, double quantity, bool limit)
-    {
-        if (id_ == 0 || quantity == 0)
-            return true;
-        const double sign = column == Received && red_ ? -1 : 1;
-        // The lines are found through their material: a receipt of thousands of lines walks the
-        // notice once, not once a line.
-        const auto lines = byMaterial_.constFind(material.trimmed());
-        if (lines == byMaterial_.constEnd())
-            return true;
-        QVarLengthArray<int, 8> of;
-        for (int i = lines->first; i >= 0; i = lines_.at(i).nextOfMaterial)
-            of.append(i);
-        const auto taken = [&](int i) -> double & {
-            return column == Saved ? lines_[i].saved : lines_[i].received;
-        };
-        QVarLengthArray<double, 8> change(of.size(), 0.0);
-        double rest = std::fabs(quantity);
-        if (quantity > 0) {
-            for (int k = 0; k < of.size() && rest > epsilon; ++k) {
-                const double room = std::max(0.0, lines_.at(of[k]).announced - sign * taken(of[k]));
-                change[k] = std::min(room, rest);
-                rest -= change[k];
-            }
-            if (rest > epsilon) {
-                if (limit)
-                    return false;
-                change[of.size() - 1] += rest;
-            }
-        } else {
-            for (int k = int(of.size()) - 1; k >= 0 && rest > epsilon; --k) {
-                change[k] = -std::min(std::max(0.0, sign * taken(of[k])), rest);
-                rest += change[k];
-            }
-            if (rest > epsilon)
-                change[0] -= rest;
-        }
-        for (int k = 0; k < of.size(); ++k)
-            if (change[k] != 0) {
-                taken(of[k]) += sign * change[k];
-                lines_[of[k]].changed = true;
-                (column == Saved ? savedChanged_ : receivedChanged_) = true;
-            }
-        return true;
-    }
-
-    // Writes the changed lines, up to flushRows of them in one statement: the new values join
-    // the notice's lines by their id, so a receipt of hundreds of lines writes its notice in one
-    // round trip. Only the columns some line changed are written (an audit changes the received
-    // quantities alone), which spares binding the others. The first row of the values list
-    // carries the types of its columns.
-    void flush()
-    {
-        constexpr int flushRows = 300;
-        if (!savedChanged_ && !receivedChanged_)
-            return;
-        const bool both = savedChanged_ && receivedChanged_;
-        const QString set = both ? QStringLiteral("SaveQuan = v.column2, FactReceiptQuan = v.column3")
-            : savedChanged_      ? QStringLiteral("SaveQuan = v.column2")
-                                 : QStringLiteral("FactReceiptQuan = v.column2");
-        const QString firstRow = both ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION), "
-                                                       "CAST(? AS DOUBLE PRECISION))")
-                                      : QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))");
-        const QString nextRow = both ? QStringLiteral(", (?, ?, ?)") : QStringLiteral(", (?, ?)");
-        QString rows;
-        QVariantList params;
-        int count = 0;
-        const auto send = [&] {
-            if (count == 0)
-                return;
-            params << id_;
-            conn_.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET ") + set + QStringLiteral(" FROM (VALUES ") + rows
-                           + QStringLiteral(") AS v WHERE Cg_PurReciptSub.PurReciptSubID = v.column1 "
-                                            "AND Cg_PurReciptSub.PurReciptMainID = ?"),
-                       params);
-            rows.clear();
-            params.clear();
-            count = 0;
-        };
-        for (Line &l : lines_) {
-            if (!l.changed)
-                continue;
-            rows += count == 0 ? firstRow : nextRow;
-            params << l.sub;
-            if (savedChanged_)
-                params << l.saved;
-            if (receivedChanged_)
-                params << l.received;
-            l.changed = false;
-            if (++count == flushRows)
-                send();
-        }
-        send();
-        savedChanged_ = receivedChanged_ = false;
-    }
-
-private:
-    struct Line {
-        qint64 sub;
-        QString material;
-        double announced;
-        double saved;
-        double received;
-        bool changed;
-        int nextOfMaterial;   // the next line of the material, -1 after the last
-    };
-
-    Connection &conn_;
-    qint64 id_;
-    bool red_;
-    QVector<Line> lines_;
-    bool savedChanged_ = false;      // some line's SaveQuan changed since the last flush
-    bool receivedChanged_ = false;   // some line's FactReceiptQuan changed since the last flush
-    // The lines of each material in line order: the first and the last here, each line the
-    // next in its nextOfMaterial.
-    struct OfMaterial {
-        int first = -1;
-        int last = -1;
-    };
-    QHash<QString, OfMaterial> byMaterial_;
 };
 
 // A stored line of a document, with what the notice step and the amount need: the unit
@@ -479,20 +350,27 @@ std::optional<PurchaseReceipt> loadPurchaseReceipt(Connection &conn, qint64 id, 
 PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, const ReceiptContext &ctx,
                                   const QDate &billDate)
 {
+    // The view's columns the lines take: the joins for the header's names are read once.
+    static const QStringList lineColumns = QStringLiteral(
+        "MNumber MName Model PrimaryUnitName Ispcgl Isbzqgl IsAssiUnit AssiUnitCode AssiUnitName GradeCode GradeName "
+        "PercentConversion1 PercentConversion2 Price OutGasQuan purinvcon1 purinvcon2 planprice InvaildDate")
+        .split(QLatin1Char(' '));
     PurchaseReceipt doc;
     PurchaseReceiptHeader &h = doc.header;
     h.red = red;
     h.billDate = billDate;
-    const RecordSet rows = conn.query(
-        QStringLiteral("SELECT * FROM kf_V_PurRecipt WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"), {noticeId});
-    if (rows.isEmpty())
+    const RecordSet header = conn.query(
+        QStringLiteral("SELECT PurReciptNum, WhCode, WhName, SupplierCode, SupplierName, DeptCode, DeptName, PersonCode, "
+                       "PersonName, TransferWayCode, TransferWayName, TranCompanyCode, TranCompanyName, PrjCode, PrjName, "
+                       "ishqgl, PriceMode FROM kf_V_PurRecipt WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
+        {noticeId}, 1);
+    if (header.isEmpty())
         return doc;
-    const Row f = rows.first();
+    const Row f = header.first();
     h.noticeId = QString::number(noticeId);
     h.noticeNumber = trimmed(f, "PurReciptNum");
     h.whCode = trimmed(f, "WhCode");
     h.whName = trimmed(f, "WhName");
-    h.billNum = NextBillNumber(conn, billCode, false, ctx.accYear, ctx.period, h.whCode);
     h.supplierCode = trimmed(f, "SupplierCode");
     h.supplierName = trimmed(f, "SupplierName");
     h.deptCode = trimmed(f, "DeptCode");
@@ -507,13 +385,16 @@ PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, c
     h.prjName = trimmed(f, "PrjName");
     if (ctx.options.KF_Area == 1)
         h.areaShown = f.toBool("ishqgl");
-    for (const Row &r : rows) {
-        const double due = red ? -r.toDouble("RegularQuan")
-                               : (r.toDouble("Ponderation") != 0 ? r.toDouble("HshNetW") : r.toDouble("RegularQuan"));
-        const double received = red ? -r.toDouble("FactReceiptQuan") : r.toDouble("FactReceiptQuan");
-        const double left = due - received;
+    h.billNum = NextBillNumber(conn, billCode, false, ctx.accYear, ctx.period, h.whCode);
+    const QString priceMode = trimmed(f, "PriceMode");
+    // The lines with what they have not received yet; the expiry dates they lack are read once
+    // the rows are.
+    QVector<int> expiryDue;
+    openSourceLines(conn, receiptSourceLink(red), QStringLiteral("kf_V_PurRecipt"), noticeId, [&](const OpenSourceLine &o) {
+        const Row &r = o.row;
+        const double left = o.open;
         if (left <= 0)
-            continue;
+            return;
         PurchaseReceiptLine l;
         l.material = trimmed(r, "MNumber");
         l.materialName = trimmed(r, "MName");
@@ -537,19 +418,22 @@ PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, c
             l.assiQuantity = quantityRound(l.converRate2 * left / l.converRate1, ctx.quantityDecimals + 1);
         if (l.shelfLife && ctx.options.KF_Quan == 1) {
             if (r.isNull("InvaildDate")) {
-                QDate start = billDate;
-                l.expiry = GetExpiryDate(conn, l.material, start).toString(Qt::ISODate);
+                expiryDue.append(int(doc.lines.size()));
             } else {
                 l.expiry = r.date("InvaildDate").toString(Qt::ISODate);
             }
         }
-        h.priceMode = trimmed(r, "PriceMode");
+        h.priceMode = priceMode;
         h.planShown = h.priceMode == planPriceMode;
         if (h.planShown && r.toDouble("planprice") != 0) {
             l.planPrice = r.toDouble("planprice");
             l.planAmount = roundByFormat(l.quantity * l.planPrice, ctx.amountDecimals);
         }
         doc.lines.append(l);
+    }, lineColumns);
+    for (const int i : expiryDue) {
+        QDate start = billDate;
+        doc.lines[i].expiry = GetExpiryDate(conn, doc.lines[i].material, start).toString(Qt::ISODate);
     }
     return doc;
 }
@@ -747,6 +631,7 @@ void writeDocument(Connection &conn, PurchaseReceipt &doc, const ReceiptContext 
 
     const double sign = h.red ? -1 : 1;
     NoticeLines notice(conn, noticeId, h.red);
+    notice.requireOpen();
     writeDocumentLines(conn, int(doc.lines.size()), 1, [&](int i, int) {
         line = i + 1;
         const PurchaseReceiptLine &l = doc.lines.at(i);
@@ -883,6 +768,7 @@ ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptCo
         if (a.postStock) {
             writeBatches(c, id, wh);
             NoticeLines notice(c, noticeId, red);
+            notice.requireOpen();
             for (const StoredLine &l : lines)
                 if (notice.holds(l.material)
                     && !notice.spread(l.material, NoticeLines::Received, purchaseQuantity(l), true))

@@ -29,6 +29,7 @@ namespace qorv {
 
 class Connection;
 class LibraryFrame;
+struct LinkKind;
 
 struct PurchaseReceiptLine {
     QString material;            // "001"
@@ -122,6 +123,10 @@ struct ReceiptContext {
 };
 
 ReceiptContext receiptContext(LibraryFrame &frame);
+
+// The link of a receipt to its notice (red: a return notice): the notice lines' announced
+// quantity, SaveQuan and FactReceiptQuan; only an audited notice gives quantities.
+const LinkKind &receiptSourceLink(bool red);
 
 // The stored document with its lines in line order; none when there is no such receipt.
 std::optional<PurchaseReceipt> loadPurchaseReceipt(Connection &conn, qint64 id, const StockOptions &options);

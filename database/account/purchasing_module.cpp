@@ -99,8 +99,9 @@ Table cgOrderFormMain()
         .index({"OrderFormDate"});
 }
 
-// Order lines, numbered from 1 in the order's grid order. AddupArriveQuan is what receipt
-// notices have noted of the line so far.
+// Order lines, numbered from 1 in the order's grid order. AddupNoticeQuan is what saved receipt
+// notices took from the line (the save refuses more than the line's Quantity), AddupArriveQuan
+// what audited ones noted as arrived.
 Table cgOrderFormSub()
 {
     return Table("Cg_OrderFormSub")
@@ -114,6 +115,7 @@ Table cgOrderFormSub()
         .varchar("CheckType", 2)
         .smallint("IsFew").defaultValue(0)
         .decimal("AddupArriveQuan", 18, 6).notNull().defaultValue(0)
+        .decimal("AddupNoticeQuan", 18, 6).notNull().defaultValue(0)
         .primaryKey({"OrderFormMainID", "OrderFormSubID"})
         .index({"MNumber"});
 }
@@ -164,7 +166,7 @@ QVector<ViewDef> views()
              "m.PurPlanNum, m.OldOrderNum, m.CompactMainID, m.CompactNum, "
              "s.OrderFormSubID, s.MNumber, mt.MName, mt.model AS Model, mt.primaryunitname AS PrimaryUnitName, "
              "mt.purunitname AS PurUnitName, s.Quantity, s.PriceYb, s.MoneyYb, s.OverdueCause, s.CheckType, "
-             "s.IsFew, s.AddupArriveQuan "
+             "s.IsFew, s.AddupArriveQuan, s.AddupNoticeQuan "
              "FROM Cg_OrderFormMain m JOIN Cg_OrderFormSub s ON s.OrderFormMainID = m.OrderFormMainID "
              "LEFT JOIN Gy_Material mt ON mt.MNumber = s.MNumber "
              "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = m.SupplierCode "
@@ -182,6 +184,38 @@ QVector<ViewDef> views()
              "u.AssiUnitName, u.AssiUnitCode AS assiunitcode, u.ConverRate1, u.ConverRate2 "
              "FROM Gy_Material m LEFT JOIN Gy_UnitConver u ON u.mnumber = m.MNumber")},
     };
+}
+
+// A header box of a document window: its caption, whether it takes input, a date (data type 7)
+// or a text of `length` (0: 10 for a date, else 100), whether it must be filled, and the check
+// of a typed value (its code and name fields, its refusal) with the box's lookup.
+struct HeaderBox
+{
+    int index;
+    const char *caption;
+    int enabled;
+    int dataType;
+    int length;
+    int notAllowEmpty;
+    const char *check = nullptr;
+    const char *codeField = nullptr;
+    const char *nameField = nullptr;
+    const char *error = nullptr;
+    const char *lookup = nullptr;
+};
+
+// The box's row in the text group, in tab order `tab`, at (left, top) twips.
+void headerBox(Connection &conn, const QString &group, const HeaderBox &b, int tab, int left, int top)
+{
+    const bool date = b.dataType == 7;
+    textBox(conn, group,
+            {.index = b.index, .caption = b.caption, .enabled = b.enabled, .tabIndex = tab, .left = left, .top = top,
+             .width = 2600, .height = 300, .dataType = b.dataType, .length = b.length ? b.length : (date ? 10 : 100),
+             .notAllowEmpty = b.notAllowEmpty, .helpFlag = b.lookup || date, .helpType = date,
+             .helpCode = utf8OrNull(b.lookup), .judgeType = date ? 2 : (b.check ? 1 : 0),
+             .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+             .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField),
+             .showCodeName = b.check ? 1 : 0});
 }
 
 // The purchase order window's layout: its bill design, header boxes 0-13 (the save writes each
@@ -204,54 +238,36 @@ void seedOrderLayout(Connection &conn)
                               "WHERE suppliercode LIKE @ OR suppliername LIKE @ ORDER BY suppliercode"),
                {{"001", "供应商编码", "suppliercode", 1500}, {"002", "供应商名称", "suppliername", 2500}});
 
-    struct Box
+    struct Placed
     {
-        int index;
-        const char *caption;
         int column, row;
-        int enabled;
-        int dataType;        // 7 a date
-        int length;
-        int notAllowEmpty;
-        const char *check = nullptr;
-        const char *codeField = nullptr;
-        const char *nameField = nullptr;
-        const char *error = nullptr;
-        const char *lookup = nullptr;
+        HeaderBox box;
     };
     const int columns[] = {1100, 5300, 9500};
-    const Box boxes[] = {
-        {1, "订单号", 0, 0, 0, 0, 30, 0},
-        {0, "订购日期", 1, 0, 1, 7, 10, 1},
-        {13, "制单日期", 2, 0, 1, 7, 10, 0},
-        {2, "供应商", 0, 1, 1, 0, 100, 0,
-         "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
-         "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
-        {3, "采购员", 1, 1, 1, 0, 30, 0,
-         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-         "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"},
-        {9, "交货日期", 2, 1, 1, 7, 10, 0},
-        {10, "联系人", 0, 2, 1, 0, 30, 0},
-        {11, "电话", 1, 2, 1, 0, 30, 0},
-        {12, "传真", 2, 2, 1, 0, 30, 0},
-        {4, "交货地点", 0, 3, 1, 0, 100, 0},
-        {5, "备注", 1, 3, 1, 0, 200, 0},
-        {6, "制单人", 0, 4, 0, 0, 30, 0},
-        {7, "审核人", 1, 4, 0, 0, 30, 0},
-        {8, "完成人", 2, 4, 0, 0, 30, 0},
+    const Placed boxes[] = {
+        {0, 0, {1, "订单号", 0, 0, 30, 0}},
+        {1, 0, {0, "订购日期", 1, 7, 10, 1}},
+        {2, 0, {13, "制单日期", 1, 7, 10, 0}},
+        {0, 1,
+         {2, "供应商", 1, 0, 100, 0,
+          "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+          "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"}},
+        {1, 1,
+         {3, "采购员", 1, 0, 30, 0, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+          "PersonCode", "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"}},
+        {2, 1, {9, "交货日期", 1, 7, 10, 0}},
+        {0, 2, {10, "联系人", 1, 0, 30, 0}},
+        {1, 2, {11, "电话", 1, 0, 30, 0}},
+        {2, 2, {12, "传真", 1, 0, 30, 0}},
+        {0, 3, {4, "交货地点", 1, 0, 100, 0}},
+        {1, 3, {5, "备注", 1, 0, 200, 0}},
+        {0, 4, {6, "制单人", 0, 0, 30, 0}},
+        {1, 4, {7, "审核人", 0, 0, 30, 0}},
+        {2, 4, {8, "完成人", 0, 0, 30, 0}},
     };
     int tab = 0;
-    for (const Box &b : boxes) {
-        const bool date = b.dataType == 7;
-        textBox(conn, QStringLiteral("Cg_OrderInput"),
-                {.index = b.index, .caption = b.caption, .enabled = b.enabled, .tabIndex = tab++,
-                 .left = columns[b.column], .top = 1100 + b.row * 360, .width = 2600, .height = 300,
-                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = date ? 2 : (b.check ? 1 : 0), .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField), .showCodeName = b.check ? 1 : 0});
-    }
+    for (const Placed &p : boxes)
+        headerBox(conn, QStringLiteral("Cg_OrderInput"), p.box, tab++, columns[p.column], 1100 + p.row * 360);
 
     const QString grid = QStringLiteral("Cg_OrderInput");
     gridSettings(conn, grid, {.beginCol = 13, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
@@ -290,6 +306,149 @@ void seedOrderLayout(Connection &conn)
                     .sum = c.sum, .zeroEmpty = number, .notAllowEmpty = c.notAllowEmpty,
                     .emptyMessage = utf8OrNull(c.emptyMessage)});
     }
+}
+
+// The receipt notice (1104, "Cg_GoodsInput") and the return notice (1105, "Cg_GoodsOutput")
+// windows' layouts: bill designs, header boxes (the save writes each into its column, so the
+// indexes are fixed) and line grids from BeginCol 6 (positions 1 inspection flag, 2 batch flag,
+// 5 auxiliary unit code). The source boxes (the order of a receipt notice, the receipt notice
+// of a return) complete a typed number to an audited, open source and keep its id in the tag.
+void seedNoticeLayouts(Connection &conn)
+{
+    lookupOnce(conn, "Cg_OrderHelp", "采购订单参照",
+               QStringLiteral("SELECT OrderFormMainID, OrderFormNum FROM Cg_OrderFormMain "
+                              "WHERE TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(CloseMan, '')) = '' "
+                              "AND OrderFormNum LIKE @ ORDER BY OrderFormNum"),
+               {{"001", "订单号", "OrderFormNum", 1800}});
+    lookupOnce(conn, "Cg_PurReciptHelp", "收料通知单参照",
+               QStringLiteral("SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE BillCode = '1104' "
+                              "AND TRIM(COALESCE(Checker, '')) <> '' AND PurReciptNum LIKE @ ORDER BY PurReciptNum"),
+               {{"001", "收料通知单号", "PurReciptNum", 1800}});
+    lookupOnce(conn, "Cg_AssiUnitHelp", "辅助单位参照",
+               QStringLiteral("SELECT AssiUnitCode, AssiUnitName, mnumber FROM Gy_UnitConver WHERE AssiUnitName LIKE @ "
+                              "ORDER BY AssiUnitCode"),
+               {{"001", "辅助单位编码", "AssiUnitCode", 1500}, {"002", "辅助单位名称", "AssiUnitName", 1800}});
+    const char *supplierCheck = "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @";
+    const char *whCheck = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
+    const char *orderCheck = "SELECT OrderFormMainID, OrderFormNum FROM Cg_OrderFormMain WHERE OrderFormNum = @ "
+                             "AND TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(CloseMan, '')) = ''";
+    const char *noticeCheck = "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE PurReciptNum = @ "
+                              "AND BillCode = '1104' AND TRIM(COALESCE(Checker, '')) <> ''";
+    const auto boxes = [&](const QString &group, std::initializer_list<HeaderBox> list) {
+        int tab = 0;
+        for (const HeaderBox &b : list) {
+            headerBox(conn, group, b, tab, 1100 + (tab % 3) * 4200, 1100 + (tab / 3) * 360);
+            ++tab;
+        }
+    };
+    struct Column
+    {
+        const char *key;
+        const char *title;
+        int width;
+        int edit;
+        int dataType;        // 8 amount, 9 quantity, 10 price
+        int sum = 0;
+        int notAllowEmpty = 0;
+        const char *emptyMessage = nullptr;
+        const char *lookup = nullptr;
+    };
+    const auto columns = [&](const QString &grid, const QVector<Column> &list) {
+        gridSettings(conn, grid, {.beginCol = 6, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
+        int id = 1;
+        for (const Column &c : list) {
+            const bool number = c.dataType >= 8;
+            gridColumn(conn, grid,
+                       {.key = c.key, .id = id++, .title = c.title, .field = QVariant(), .width = c.width,
+                        .defaultWidth = c.width, .alignment = number ? kAlignRight : 0, .format = number,
+                        .dataType = c.dataType, .length = number ? 16 : 50, .edit = c.edit,
+                        .helpFlag = c.lookup != nullptr, .helpCode = utf8OrNull(c.lookup), .sum = c.sum,
+                        .zeroEmpty = number, .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
+        }
+    };
+
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1104', ?, ?, '11', 9000, 13200, 'Cg_GoodsInput', "
+              "'Cg_GoodsInput', 'Cg_GoodsInput')",
+              {QStringLiteral("收料通知单"), QStringLiteral("收料通知单")});
+    pageSetup(conn, "Cg_GoodsInput", "收料通知单");
+    boxes(QStringLiteral("Cg_GoodsInput"),
+          {{0, "收料日期", 1, 7, 0, 1},
+           {1, "单据号", 0, 0, 0, 0},
+           {2, "采购计划", 0, 0, 0, 0},
+           {3, "采购订单", 1, 0, 0, 0, orderCheck, "OrderFormMainID", "OrderFormNum", "此采购订单不存在或未审核!", "Cg_OrderHelp"},
+           {4, "供应商", 1, 0, 0, 1, supplierCheck, "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
+           {5, "采购类型", 1, 0, 0, 0},
+           {6, "部门", 1, 0, 0, 0},
+           {7, "业务员", 1, 0, 0, 0},
+           {8, "仓库", 1, 0, 0, 0, whCheck, "WhCode", "WhName", "此仓库不存在!"},
+           {9, "收发类别", 1, 0, 0, 0},
+           {10, "运输方式", 1, 0, 0, 0},
+           {11, "承运单位", 1, 0, 0, 0},
+           {12, "备注", 1, 0, 0, 0},
+           {13, "制单人", 0, 0, 0, 0},
+           {14, "审核人", 0, 0, 0, 0},
+           {15, "记帐人", 0, 0, 0, 0},
+           {16, "合同", 0, 0, 0, 0},
+           {17, "项目", 1, 0, 0, 0},
+           {18, "到货日期", 1, 7, 0, 0},
+           {19, "卸货地点", 1, 0, 0, 0},
+           {20, "车号", 1, 0, 0, 0}});
+    // The columns both notices begin with.
+    const QVector<Column> first{
+        {"001", "物料编码", 1300, 1, 0, 0, 1, "物料编码不能为空!", "Cg_MaterialHelp"},
+        {"002", "物料名称", 1800, 0, 0},
+        {"003", "规格型号", 1300, 0, 0},
+        {"004", "单位", 700, 0, 0},
+        {"005", "批号", 1000, 1, 0},
+        {"006", "数量", 1100, 1, 9, 1, 2, "数量不能为零!"},
+        {"007", "单价", 1000, 1, 10},
+        {"008", "金额", 1200, 1, 8, 1},
+    };
+    columns(QStringLiteral("Cg_GoodsInput"), first + QVector<Column>{
+        {"009", "失效日期", 1100, 1, 0},
+        {"010", "车辆号", 1000, 1, 0},
+        {"011", "检验方式", 900, 0, 0},
+        {"012", "检验结果", 900, 0, 0},
+        {"013", "等级", 700, 0, 0},
+        {"014", "辅助单位", 900, 1, 0, 0, 0, nullptr, "Cg_AssiUnitHelp"},
+        {"015", "换算率1", 800, 0, 10},
+        {"016", "辅助数量", 1000, 1, 9, 1},
+        {"017", "换算率2", 800, 0, 10},
+        {"018", "过磅", 600, 0, 0}});
+
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1105', ?, ?, '11', 9000, 13200, 'Cg_GoodsOutput', "
+              "'Cg_GoodsOutput', 'Cg_GoodsOutput')",
+              {QStringLiteral("退货通知单"), QStringLiteral("退货通知单")});
+    pageSetup(conn, "Cg_GoodsOutput", "退货通知单");
+    boxes(QStringLiteral("Cg_GoodsOutput"),
+          {{0, "退货日期", 1, 7, 0, 1},
+           {1, "单据号", 0, 0, 0, 0},
+           {2, "收料通知单", 1, 0, 0, 0, noticeCheck, "PurReciptMainID", "PurReciptNum", "此收料通知单不存在或未审核!",
+            "Cg_PurReciptHelp"},
+           {3, "采购计划", 0, 0, 0, 0},
+           {4, "采购订单", 0, 0, 0, 0},
+           {5, "供应商", 1, 0, 0, 1, supplierCheck, "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
+           {6, "部门", 1, 0, 0, 0},
+           {7, "业务员", 1, 0, 0, 0},
+           {8, "仓库", 1, 0, 0, 0, whCheck, "WhCode", "WhName", "此仓库不存在!"},
+           {9, "收发类别", 1, 0, 0, 0},
+           {10, "运输方式", 1, 0, 0, 0},
+           {11, "承运单位", 1, 0, 0, 0},
+           {12, "退货原因", 1, 0, 0, 0},
+           {13, "备注", 1, 0, 0, 0},
+           {14, "制单人", 0, 0, 0, 0},
+           {15, "审核人", 0, 0, 0, 0},
+           {16, "记帐人", 0, 0, 0, 0},
+           {17, "合同", 0, 0, 0, 0},
+           {18, "项目", 1, 0, 0, 0}});
+    columns(QStringLiteral("Cg_GoodsOutput"), first + QVector<Column>{
+        {"009", "车辆号", 1000, 1, 0},
+        {"010", "辅助单位", 900, 1, 0, 0, 0, nullptr, "Cg_AssiUnitHelp"},
+        {"011", "换算率1", 800, 0, 10},
+        {"012", "辅助数量", 1000, 1, 9, 1},
+        {"013", "换算率2", 800, 0, 10}});
 }
 
 // A column of a list grid by key: title, width, right-aligned when a number, summed in the
@@ -547,6 +706,7 @@ void seed(Connection &conn, const TemplateOptions &)
              {.fixRowHeight = QVariant(), .dataRowHeight = QVariant()});
 
     seedOrderLayout(conn);
+    seedNoticeLayouts(conn);
     seedOrderList(conn);
     seedNoticeLists(conn);
     seedReceiptReports(conn);

@@ -2,6 +2,7 @@
 
 #include "libs/purchasing/opening_close.h"
 #include "libs/purchasing/orders/cg_order_input.h"
+#include "libs/purchasing/notices/notice_forms.h"
 #include "libs/purchasing/orders/cg_order_list.h"
 #include "libs/purchasing/notices/notice_lists.h"
 #include "libs/purchasing/reports/cg_pur_type_set.h"
@@ -71,6 +72,11 @@ SectionDispatcher& cgPublicDispatcher()
         d->setList<Cg_PaymentList, Cg_PaymentQuery>(QStringLiteral("Cg_slmxb"));
         d->setList<Cg_ReceiptTotalList, Cg_ReciptTotalQuery>(QStringLiteral("Cg_sltjb"));
         d->setWindow(QStringLiteral("Cg_PurTypeSet"), [](LibraryFrame& f) -> QWidget* { return new Cg_PurTypeSet(f); });
+        // The receipt and return notices open on the hand-over's mode as well.
+        d->setWindow(QStringLiteral("Cg_sllr"),
+                     [](LibraryFrame& f) -> QWidget* { return newNoticeWindow(f, NoticeWindow::Receipt); });
+        d->setWindow(QStringLiteral("Cg_thlr"),
+                     [](LibraryFrame& f) -> QWidget* { return newNoticeWindow(f, NoticeWindow::Return); });
         return d;
     }();
     return *dispatcher;

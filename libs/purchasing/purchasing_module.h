@@ -17,6 +17,8 @@
 #include <QVector>
 
 namespace qorv {
+class Connection;
+class RecordSet;
 class Grid;
 class LibraryFrame;
 struct GridLayout;
@@ -53,5 +55,10 @@ BillPrintResult PrintBill(LibraryFrame& frame, const BillPrintRequest& request, 
 // the series kind (1 bar, 2 line, 3 area, 4 horizontal bar, 5 hi-lo, 6 and 7
 // gantt); fewer than two elements give bars. False when nothing was drawn.
 bool DrawGridChart(LibraryFrame& frame, Grid& grid, const QString& chartCode, const QVector<int>& options);
+
+// The purchasable material a line cell names by its code or its name, not stopped, from
+// cg_v_Material (MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew): the row of its
+// default auxiliary unit, else its first row; empty when there is none.
+RecordSet purchasableMaterial(Connection& conn, const QString& typed);
 
 } // namespace qorv::buyvale

@@ -25,18 +25,25 @@
 
 namespace qorv::test {
 
-// A new Stockvale frame started from the login values saved, with no stock
-// option set and two decimals for amounts, prices and quantities; fails the
-// running test when the library does not start.
-inline void startStockFrame(std::unique_ptr<LibraryFrame>& frame)
+// A new frame of `library` started from the login values saved, with two
+// decimals for amounts, prices and quantities; fails the running test when the
+// library does not start.
+inline void startFrame(std::unique_ptr<LibraryFrame>& frame, Library library)
 {
-    frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Stockvale));
+    frame = std::make_unique<LibraryFrame>(LibraryProfile::of(library));
     QString error;
     QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
-    frame->stockOptions() = StockOptions{};
     frame->login().AmountDecimals = 2;
     frame->login().PriceDecimals = 2;
     frame->login().QuantityDecimals = 2;
+}
+
+// The same for Stockvale, with no stock option set.
+inline void startStockFrame(std::unique_ptr<LibraryFrame>& frame)
+{
+    startFrame(frame, Library::Stockvale);
+    if (frame)
+        frame->stockOptions() = StockOptions{};
 }
 
 // The window `Form` of `frame`, width by height, opened by `opening`, shown and

@@ -1,6 +1,7 @@
 #include "libs/purchasing/notices/notice_list_hooks.h"
 
-#include "common/docstate/own_document.h"
+#include "libs/purchasing/notices/notice_forms.h"
+#include "libs/purchasing/notices/notice_store.h"
 #include "common/frame/library_frame.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
@@ -27,41 +28,36 @@ void registerNoticeForm(const QString &billCode, NoticeFormOpener opener)
         openers().remove(billCode);
 }
 
-bool openNoticeForm(LibraryFrame &frame, const QString &billCode, const ListOpening &opening, QWidget *parent)
+bool openNoticeFromList(LibraryFrame &frame, const QString &billCode, const ListOpening &opening, QWidget *parent)
 {
-    const NoticeFormOpener opener = openers().value(billCode);
-    if (!opener) {
-        frame.ShowMsg(QStringLiteral("此功能有待完善!"), kMsgOk, kIconInformation, parent);
-        return false;
+    if (const NoticeFormOpener opener = openers().value(billCode)) {
+        HandOver &h = frame.handOver();
+        h.listCondition = opening.condition.where;
+        h.changed = opener(frame, opening, parent);
+        return h.changed;
     }
-    HandOver &h = frame.handOver();
-    h.listCondition = opening.condition.where;
-    h.changed = false;
-    const bool changed = opener(frame, opening, parent);
-    h.changed = changed;
-    return changed;
+    DocumentOpening o;
+    o.mode = opening.mode;
+    o.id = opening.id;
+    o.condition = opening.condition.where;
+    o.values = opening.condition.params;
+    return openNoticeForm(frame, billCode == returnNoticeBill ? NoticeWindow::Return : NoticeWindow::Receipt, o,
+                          parent);
 }
 
-ListDeleteOutcome deleteNoticeFromList(Connection &conn, qint64 id, bool weighedGuard)
+ListDeleteOutcome deleteNoticeFromList(Connection &conn, const QString &billCode, qint64 id)
 {
-    OwnDocumentTables t;
-    t.header = QStringLiteral("Cg_PurReciptMain");
-    t.lines = QStringLiteral("Cg_PurReciptSub");
-    t.idColumn = QStringLiteral("PurReciptMainID");
-    t.numberColumn = QStringLiteral("PurReciptNum");
-    t.lineNumberColumn = QStringLiteral("PurReciptSubID");
-    t.stateColumns = {QStringLiteral("Checker"), QStringLiteral("ChalkitupMan")};
-    t.deleteRefusals = {QStringLiteral("该单据已审核确认,不能删除!"), QStringLiteral("该单据已记帐,不能删除!")};
-    // A line the weighing system wrote carries a mark other than "0"; no mark does not count.
-    if (weighedGuard)
-        t.deleteGuards = {{QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
-                                          "AND PonderationOver IS NOT NULL AND PonderationOver <> '0'"),
-                           QStringLiteral("该单据由计量系统生成,不能删除!")}};
+    // The list's own refusal texts; the rest of the kind (guards, give-back) as the window's.
+    NoticeKind kind = billCode == returnNoticeBill ? returnNoticeKind() : receiptNoticeKind();
+    kind.deleteAuditedText = QStringLiteral("该单据已审核确认,不能删除!");
+    kind.deletePostedText = QStringLiteral("该单据已记帐,不能删除!");
     try {
-        const OwnDeleteResult r = deleteOwnDocument(conn, t, id);
-        if (!r.deleted)
-            return {ListDeleteOutcome::Refused, r.message};
-        return {};
+        const NoticeOutcome r = deleteNotice(conn, kind, id);
+        if (r.done)
+            return {};
+        if (r.message == noticeDeleteFailedText)
+            return {ListDeleteOutcome::Failed, {}};
+        return {ListDeleteOutcome::Refused, r.message};
     } catch (const DbError &) {
         return {ListDeleteOutcome::Failed, {}};
     }

@@ -1,20 +1,15 @@
 #pragma once
 
-// What the receipt and return notice lists ask of the notice entry forms, kept to two calls so
-// the lists do not depend on the forms: opening a notice (new, browsing or handling) and
-// deleting one in the list's transaction.
+// What the receipt and return notice lists ask of the notice store and window: opening a
+// notice (new, browsing or handling) in the notice window of its kind, and deleting one in the
+// list's transaction through the notice store (which gives back what the notice took from its
+// source).
 //
-// The entry form of a kind registers its opener once, when its library sets up:
+// A registered opener takes the window's place for a kind (a test's stand-in):
 //
 //   registerNoticeForm(QStringLiteral("1104"), [](LibraryFrame &f, const ListOpening &at, QWidget *p) {
-//       Cg_GoodsInput form(f, p);
-//       form.open(at);                 // mode "1" new, "2" at.id paging through at.condition
-//       execModal(form);
-//       return form.documentChanged();
+//       return at.handling;        // "the notice changed"
 //   });
-//
-// Until a form is registered, opening tells the clerk the function is not there yet and
-// changes nothing.
 
 #include "common/doclist/document_list_window.h"
 
@@ -29,16 +24,18 @@ inline const QString returnNoticeBill = QStringLiteral("1105");
 // changed stored notices (saved, deleted, audited or unaudited one).
 using NoticeFormOpener = std::function<bool(LibraryFrame &frame, const ListOpening &opening, QWidget *parent)>;
 
-// The entry form of bill code `billCode` (receipt or return notice); an empty opener removes it.
+// The opener that replaces the window of bill code `billCode`; an empty opener removes it.
 void registerNoticeForm(const QString &billCode, NoticeFormOpener opener);
 
-// Opens the registered form of `billCode`; without one the message "此功能有待完善!" and false.
-bool openNoticeForm(LibraryFrame &frame, const QString &billCode, const ListOpening &opening, QWidget *parent);
+// Opens notice window of `billCode` modally on the list's opening (or the registered opener);
+// true when it changed stored notices (saved, deleted, audited or unaudited one).
+bool openNoticeFromList(LibraryFrame &frame, const QString &billCode, const ListOpening &opening, QWidget *parent);
 
-// Deletes notice `id` (lines, then header) in one transaction, its header locked: refused while
-// it is audited ("该单据已审核确认,不能删除!") or posted ("该单据已记帐,不能删除!") and, with
-// `weighedGuard`, while a line came from the weighing system ("该单据由计量系统生成,不能删除!").
-// A notice already gone is deleted quietly. A database failure is Failed (the list's own text).
-ListDeleteOutcome deleteNoticeFromList(Connection &conn, qint64 id, bool weighedGuard);
+// Deletes notice `id` through the notice store in one transaction, its header locked: refused
+// while it is audited ("该单据已审核确认,不能删除!") or posted ("该单据已记帐,不能删除!") and, for
+// a receipt notice, while a line came from the weighing system ("该单据由计量系统生成,不能删除!");
+// what it took from its order or receipt notice is given back. A notice already gone is
+// deleted quietly. A database failure is Failed (the list's own text).
+ListDeleteOutcome deleteNoticeFromList(Connection &conn, const QString &billCode, qint64 id);
 
 } // namespace qorv::buyvale

@@ -41,11 +41,10 @@ DocumentListOptions noticeList(const QString &billCode)
     o.errorIcons = true;
     o.existsSql = kNoticeExists;
     o.openEntry = [billCode](LibraryFrame &f, const ListOpening &at, QWidget *parent) {
-        return openNoticeForm(f, billCode, at, parent);
+        return openNoticeFromList(f, billCode, at, parent);
     };
-    const bool weighed = billCode == receiptNoticeBill;
-    o.deleteDocument = [weighed](LibraryFrame &, Connection &conn, qint64 id) {
-        return deleteNoticeFromList(conn, id, weighed);
+    o.deleteDocument = [billCode](LibraryFrame &, Connection &conn, qint64 id) {
+        return deleteNoticeFromList(conn, billCode, id);
     };
     return o;
 }

@@ -9,6 +9,7 @@
 #include "common/stock/period_checks.h"
 #include "libs/purchasing/orders/order_report.h"
 #include "libs/purchasing/orders/purchase_order.h"
+#include "libs/purchasing/purchasing_module.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -193,18 +194,13 @@ bool Cg_OrderInput::CheckCell(int row, int col)
             g.setTextMatrix(row, kMaterialExtraCol, QString());
             return cellAccepted(row, col);
         }
-        const QString sql = QStringLiteral("SELECT MNumber, MName, Model, PurUnitName FROM cg_v_Material "
-                                           "WHERE STOPFLAG = 0 AND (MNumber = ? OR MName = ?) AND IsPurchase = 1");
-        RecordSet rs = connection().query(sql + QStringLiteral(" AND defaultflag = 1 ORDER BY MNumber"), {v, v}, 1);
-        if (rs.isEmpty())
-            rs = connection().query(sql + QStringLiteral(" ORDER BY MNumber"), {v, v}, 1);
+        const RecordSet rs = purchasableMaterial(connection(), v);
         if (rs.isEmpty())
             return fail(row, QStringLiteral("此物料编码不存在或不具备采购属性!"));
         const Row m = rs.first();
         const QString number = m.string("MNumber").trimmed();
-        for (int r = g.fixedRows(); r < g.rows(); ++r)
-            if (r != row && g.textMatrix(r, 0) == QLatin1String("*") && g.textMatrix(r, col).trimmed() == number)
-                return fail(row, QStringLiteral("在这张单据中，此物料编码已存在!"));
+        if (otherLineHolds(row, col, number))
+            return fail(row, QStringLiteral("在这张单据中，此物料编码已存在!"));
         setCell(row, QStringLiteral("001"), number);
         setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
         setCell(row, QStringLiteral("003"), m.string("Model").trimmed());

@@ -29,12 +29,13 @@ const DocumentStateTable &orderStateTable()
     return t;
 }
 
-void moveOrderedQuantities(Connection &conn, qint64 id, int sign)
+void moveQuantitiesOnOrder(Connection &conn, const StoredQuantities &lines, qint64 id, double sign)
 {
     const RecordSet rs = conn.query(
-        QStringLiteral("SELECT s.MNumber, s.Quantity, m.MNumber AS Found, m.speakquan, m.purinvcon1, m.purinvcon2 "
-                       "FROM Cg_OrderFormSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                       "WHERE s.OrderFormMainID = ? ORDER BY s.OrderFormSubID"),
+        QStringLiteral("SELECT s.%1 AS MNumber, s.%2 AS Quantity, m.MNumber AS Found, m.speakquan, m.purinvcon1, "
+                       "m.purinvcon2 FROM %3 s LEFT JOIN Gy_Material m ON m.MNumber = s.%1 "
+                       "WHERE s.%4 = ? ORDER BY s.%5")
+            .arg(lines.materialColumn, lines.quantityColumn, lines.table, lines.idColumn, lines.lineColumn),
         {id});
     QMap<QString, double> moved;   // by material, in the stock unit
     for (const Row &r : rs) {
@@ -48,6 +49,14 @@ void moveOrderedQuantities(Connection &conn, qint64 id, int sign)
     for (auto it = moved.cbegin(); it != moved.cend(); ++it)
         conn.exec(QStringLiteral("UPDATE Gy_Material SET speakquan = speakquan + ? WHERE MNumber = ?"),
                   {sign * it.value(), it.key()});
+}
+
+void moveOrderedQuantities(Connection &conn, qint64 id, int sign)
+{
+    static const StoredQuantities orderLines{QStringLiteral("Cg_OrderFormSub"), QStringLiteral("OrderFormMainID"),
+                                             QStringLiteral("OrderFormSubID"), QStringLiteral("MNumber"),
+                                             QStringLiteral("Quantity")};
+    moveQuantitiesOnOrder(conn, orderLines, id, sign);
 }
 
 StateResult auditPurchaseOrder(Connection &conn, qint64 id, const QString &operatorName)

@@ -39,4 +39,13 @@ StateResult reopenPurchaseOrder(Connection &conn, qint64 id);
 // caller's transaction.
 void moveOrderedQuantities(Connection &conn, qint64 id, int sign);
 
+// Where a document keeps the quantities of its lines (purchase units).
+struct StoredQuantities
+{
+    QString table, idColumn, lineColumn, materialColumn, quantityColumn;
+};
+// The same for the stored lines of any document: each line's quantity, times `sign`, converted
+// into the stock unit and added to its material's quantity on order, in the caller's transaction.
+void moveQuantitiesOnOrder(Connection &conn, const StoredQuantities &lines, qint64 id, double sign);
+
 } // namespace qorv::buyvale

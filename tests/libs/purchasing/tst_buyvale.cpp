@@ -184,6 +184,25 @@ private slots:
             QVERIFY(listed);
             return;
         }
+        if (granted && (key == QLatin1String("Cg_sllr") || key == QLatin1String("Cg_thlr"))) {
+            // The receipt and return notices open modelessly on a new notice; the function ends
+            // complete at once and the window stays open until closed.
+            created.instance->Zxxymk(key);
+            const QString window = key == QLatin1String("Cg_sllr") ? QStringLiteral("Cg_GoodsInput")
+                                                                   : QStringLiteral("Cg_GoodsOutput");
+            bool shown = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == window && w->isVisible()) {
+                    shown = true;
+                    script.message(QStringLiteral("单据尚未保存,是否退出?"));
+                    w->close();
+                }
+            QVERIFY(shown);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            const QString entered = QStringLiteral("001|%1|采购系统|进入").arg(gnms(rightsKey));
+            QCOMPARE(logRows(), (QStringList{entered, entered, QStringLiteral("001|%1|采购系统|完成").arg(gnms(key))}));
+            return;
+        }
         if (function)
             script.message(granted ? kNotFinished : kRefused);
         created.instance->Zxxymk(key);

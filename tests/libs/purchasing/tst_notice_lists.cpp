@@ -86,7 +86,7 @@ int worker(const QStringList &args)
     const qint64 id = args.at(2).toLongLong();
     bool done = false;
     if (args.at(1) == QLatin1String("delete")) {
-        done = deleteNoticeFromList(c, id, true).kind == ListDeleteOutcome::Deleted;
+        done = deleteNoticeFromList(c, receiptNoticeBill, id).kind == ListDeleteOutcome::Deleted;
     } else {
         done = withRetry(c, [&] {
             Transaction tx(c);
@@ -467,19 +467,12 @@ private slots:
 
     // Handling: refused once a receipt line made from the notice has a settled quantity above 0
     // (0 or none does not block); otherwise the registered form opens the notice for handling,
-    // paging through the listed notices, and its change brings the refresh question. Without a
-    // registered form the clerk is told the function is not there yet.
+    // paging through the listed notices, and its change brings the refresh question.
     void handlingAndOpening()
     {
         auto o = openList<Cg_GoodsInputList, Cg_GoodsInputQuery>();
         runQuery(o);
         QVERIFY(o.list->selectId(1));
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("此功能有待完善!"));
-            o.list->runKey(QStringLiteral("cl"));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
         QList<ListOpening> openings;
         registerNoticeForm(receiptNoticeBill, [&](LibraryFrame &, const ListOpening &at, QWidget *) {
             openings << at;

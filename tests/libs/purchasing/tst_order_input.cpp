@@ -176,12 +176,7 @@ private slots:
     }
     void init()
     {
-        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Buyvale));
-        QString error;
-        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
-        frame->login().AmountDecimals = 2;
-        frame->login().PriceDecimals = 2;
-        frame->login().QuantityDecimals = 2;
+        test::startFrame(frame, Library::Buyvale);
         for (const char* t : {"Cg_PurReciptMain", "Cg_OrderFormSub", "Cg_OrderFormMain"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn->exec("UPDATE Gy_BillNumber SET IDNow = 1");

@@ -1,0 +1,445 @@
+#include "libs/purchasing/notices/cg_notice_input.h"
+#include "libs/purchasing/purchasing_module.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/docform/line_amounts.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/numbering/numbering.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QLineEdit>
+
+#include <vector>
+
+namespace qorv::buyvale {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+// Fixed grid positions left of BeginCol: the material's inspection flag, its batch flag and
+// the line's auxiliary unit code.
+constexpr int kInspectedCol = 1, kBatchFlagCol = 2, kAssiUnitCodeCol = 5;
+
+} // namespace
+
+const NoticeForm &NoticeForm::receipt()
+{
+    static const NoticeForm f = [] {
+        NoticeForm n;
+        n.objectName = QStringLiteral("Cg_GoodsInput");
+        n.rightPrefix = QStringLiteral("Cg_sllr");
+        n.kind = &receiptNoticeKind();
+        n.plan = 2, n.order = 3, n.source = 3, n.supplier = 4, n.purType = 5, n.dept = 6, n.person = 7, n.wh = 8,
+        n.inOutClass = 9, n.transferWay = 10, n.tranCompany = 11, n.remark = 12, n.maker = 13, n.checker = 14,
+        n.poster = 15, n.contract = 16, n.project = 17, n.consign = 18, n.unload = 19, n.car = 20;
+        n.lastBox = 20;
+        n.batchKey = QStringLiteral("005");
+        n.quantityKey = QStringLiteral("006");
+        n.priceKey = QStringLiteral("007");
+        n.amountKey = QStringLiteral("008");
+        n.expiryKey = QStringLiteral("009");
+        n.vehicleKey = QStringLiteral("010");
+        n.assiUnitKey = QStringLiteral("014");
+        n.conv1Key = QStringLiteral("015");
+        n.assiQtyKey = QStringLiteral("016");
+        n.conv2Key = QStringLiteral("017");
+        n.weighedKey = QStringLiteral("018");
+        return n;
+    }();
+    return f;
+}
+
+const NoticeForm &NoticeForm::returned()
+{
+    static const NoticeForm f = [] {
+        NoticeForm n;
+        n.objectName = QStringLiteral("Cg_GoodsOutput");
+        n.rightPrefix = QStringLiteral("Cg_thlr");
+        n.kind = &returnNoticeKind();
+        n.source = 2, n.plan = 3, n.order = 4, n.supplier = 5, n.dept = 6, n.person = 7, n.wh = 8, n.inOutClass = 9,
+        n.transferWay = 10, n.tranCompany = 11, n.reason = 12, n.remark = 13, n.maker = 14, n.checker = 15,
+        n.poster = 16, n.contract = 17, n.project = 18;
+        n.lastBox = 18;
+        n.batchKey = QStringLiteral("005");
+        n.quantityKey = QStringLiteral("006");
+        n.priceKey = QStringLiteral("007");
+        n.amountKey = QStringLiteral("008");
+        n.vehicleKey = QStringLiteral("009");
+        n.assiUnitKey = QStringLiteral("010");
+        n.conv1Key = QStringLiteral("011");
+        n.assiQtyKey = QStringLiteral("012");
+        n.conv2Key = QStringLiteral("013");
+        return n;
+    }();
+    return f;
+}
+
+DocumentFormOptions Cg_NoticeInput::optionsOf(const NoticeForm &form)
+{
+    DocumentFormOptions o;
+    o.billCode = form.kind->billCode;
+    o.editRightKey = form.rightPrefix + QStringLiteral("_edit");
+    o.checkRightKey = form.rightPrefix + QStringLiteral("_check");
+    // The function tree's opening pages through the notices of the kind dated the login date.
+    o.entryIdQuery = QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE BillCode = ? AND PurReciptDate = ? "
+                                    "ORDER BY PurReciptMainID");
+    o.entryIdValues = {DocumentFormOptions::EntryValue::BillCode, DocumentFormOptions::EntryValue::LoginDate};
+    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.PurReciptMainID FROM Cg_V_PurRecipt a WHERE %1 "
+                                   "ORDER BY a.PurReciptMainID");
+    o.redBlue = false;
+    o.stockLines = false;
+    o.makerBox = form.maker;
+    o.auditorBox = form.checker;
+    o.firstBox = form.date;
+    o.enterLimit = form.lastBox + 1;
+    o.requiredHeaderBoxes = true;
+    o.numberBox = form.number;
+    o.changeRefusalIsError = true;
+    // The auxiliary unit's lookup lists the units of the line's material alone: the material
+    // goes to the lookup as a bound value of its own call, the stored lookup is never changed.
+    o.narrowCellLookups = true;
+    o.narrowToWarehouse = false;
+    o.auxUnitLookup = QStringLiteral("Cg_AssiUnitHelp");
+    o.materialKey = QStringLiteral("001");
+    o.hiddenKeys = {QStringLiteral("sz"), QStringLiteral("yl"), QStringLiteral("dy")};
+    o.saveFailed = noticeSaveFailedText;
+    o.deleteFailed = noticeDeleteFailedText;
+    return o;
+}
+
+Cg_NoticeInput::Cg_NoticeInput(LibraryFrame &frame, const NoticeForm &form, QWidget *parent)
+    : DocumentEntryForm(frame, optionsOf(form), parent), form_(form)
+{
+    setObjectName(form.objectName);
+}
+
+Cg_NoticeInput::~Cg_NoticeInput() = default;
+
+// ------------------------------------------------------------------ a stored notice
+
+bool Cg_NoticeInput::showDocument(qint64 id)
+{
+    LineGrid &g = lines();
+    g.setRows(g.fixedRows());
+    const RecordSet rs = loadOwnDocument(connection(), form_.kind->tables, QStringLiteral("Cg_V_PurRecipt"), id);
+    if (rs.isEmpty())
+        return false;
+    const NoticeForm &f = form_;
+    std::vector<StoredHeaderField> fields;
+    const auto add = [&](int box, const char *text, const char *tag = nullptr,
+                         StoredHeaderField::Kind kind = StoredHeaderField::Text) {
+        if (box >= 0)
+            fields.push_back({box, text, tag, kind});
+    };
+    add(f.date, "PurReciptDate", nullptr, StoredHeaderField::DateOrEmpty);
+    add(f.number, "PurReciptNum");
+    add(f.plan, "PurPlanNum", "PurPlanMainID");
+    add(f.order, "OrderFormNum", "OrderFormMainID");
+    if (form_.kind->noticeSource)
+        add(f.source, "ReturnSourceNum", "ReturnSourceId");
+    add(f.supplier, "SupplierName", "SupplierCode");
+    add(f.purType, "PurTypeName", "PurTypeCode");
+    add(f.dept, "DeptName", "DeptCode");
+    add(f.person, "PersonName", "PersonCode");
+    add(f.wh, "WhName", "WhCode");
+    add(f.inOutClass, "InOutClassName", "InOutClassCode");
+    add(f.transferWay, "TransferWayName", "TransferWayCode");
+    add(f.tranCompany, "TranCompanyName", "TranCompanyCode");
+    add(f.remark, "Remark");
+    add(f.reason, "ReturnReason");
+    add(f.maker, "Maker", nullptr, StoredHeaderField::Person);
+    add(f.checker, "Checker", nullptr, StoredHeaderField::Person);
+    add(f.poster, "ChalkitupMan", nullptr, StoredHeaderField::Person);
+    add(f.contract, "CompactNum", "CompactMainID");
+    add(f.project, "prjname", "ProjectCode");
+    add(f.consign, "ConsignDate", nullptr, StoredHeaderField::DateOrEmpty);
+    add(f.unload, "UnloadPlace");
+    add(f.car, "CarNumber");
+    showHeaderFields(rs.first(), fields);
+    const std::optional<Notice> n = loadNotice(connection(), *form_.kind, id);
+    if (!n)
+        return false;
+    int row = g.fixedRows();
+    for (const NoticeLine &l : n->lines) {
+        g.setRows(row + 1);
+        g.setTextMatrix(row, 0, QStringLiteral("*"));
+        showLine(row++, l);
+    }
+    return true;
+}
+
+void Cg_NoticeInput::showLine(int row, const NoticeLine &l)
+{
+    LineGrid &g = lines();
+    const NumberFormats n = frame().numbers();
+    const RecordSet m = connection().query(
+        QStringLiteral("SELECT MName, model, purunitname, isdevchk, ispcgl, isfew FROM Gy_Material WHERE MNumber = ?"),
+        {l.material}, 1);
+    setCell(row, QStringLiteral("001"), l.material);
+    if (!m.isEmpty()) {
+        setCell(row, QStringLiteral("002"), m.first().string("MName").trimmed());
+        setCell(row, QStringLiteral("003"), m.first().string("model").trimmed());
+        setCell(row, QStringLiteral("004"), m.first().string("purunitname").trimmed());
+        g.setTextMatrix(row, kBatchFlagCol, flagText(m.first().toInt("ispcgl") != 0));
+    }
+    g.setTextMatrix(row, kInspectedCol, l.inspected ? QStringLiteral("1") : QStringLiteral("0"));
+    g.setTextMatrix(row, kAssiUnitCodeCol, l.assiUnitCode);
+    const auto number = [&](const QString &key, double v, const QString &text) {
+        if (!key.isEmpty())
+            setCell(row, key, v == 0 ? QString() : text);
+    };
+    setCell(row, form_.batchKey, l.batch);
+    number(form_.quantityKey, l.quantity, priceOrQuantityText(l.quantity, n.QuantityDecimals));
+    number(form_.priceKey, l.price, priceOrQuantityText(l.price, n.PriceDecimals));
+    number(form_.amountKey, l.amount, amountText(l.amount, n.AmountDecimals));
+    if (!form_.expiryKey.isEmpty())
+        setCell(row, form_.expiryKey, l.expiry.isValid() ? l.expiry.toString(kDateFormat) : QString());
+    setCell(row, form_.vehicleKey, l.vehicle);
+    number(form_.conv1Key, l.conversion1, numberText(l.conversion1));
+    number(form_.assiQtyKey, l.assiQuantity, priceOrQuantityText(l.assiQuantity, n.QuantityDecimals));
+    number(form_.conv2Key, l.conversion2, numberText(l.conversion2));
+    if (!form_.assiUnitKey.isEmpty() && !l.assiUnitCode.isEmpty()) {
+        const QVariant name = connection().scalar(
+            QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? AND AssiUnitCode = ?"),
+            {l.material, l.assiUnitCode});
+        setCell(row, form_.assiUnitKey, name.toString().trimmed());
+    }
+    if (!form_.weighedKey.isEmpty())
+        setCell(row, form_.weighedKey, flagText(l.weighed));
+}
+
+void Cg_NoticeInput::fillNewDocument()
+{
+    HeaderBoxPanel &h = header();
+    for (int box : {form_.checker, form_.poster})
+        if (box >= 0 && h.hasBox(box))
+            h.setText(box, QString());
+    // The number the save will take; not reserved, so two clerks may see the same.
+    if (h.hasBox(form_.number))
+        h.setText(form_.number, NextBillNumber(connection(), form_.kind->billCode, false, 0, 0, QString()));
+    if (h.hasBox(form_.date))
+        h.setText(form_.date, frame().login().LoginDate.toString(kDateFormat));
+}
+
+void Cg_NoticeInput::lockBoxesForModify()
+{
+    HeaderBoxPanel &h = header();
+    if (form_.maker >= 0 && h.hasBox(form_.maker))
+        h.setText(form_.maker, TextAfterLastDot(frame().login().OperatorName));
+    // A stored notice keeps its source: what it took from it is given back and taken anew by
+    // the save, never moved to another source.
+    for (int box : {form_.number, form_.maker, form_.checker, form_.poster, form_.source})
+        if (box >= 0 && h.hasBox(box))
+            h.box(box)->setEnabled(false);
+}
+
+QString Cg_NoticeInput::changeRefusal(qint64 id)
+{
+    return noticeChangeRefusal(connection(), *form_.kind, id, false);
+}
+
+QString Cg_NoticeInput::deleteRefusal(qint64 id)
+{
+    return noticeChangeRefusal(connection(), *form_.kind, id, true);
+}
+
+// ------------------------------------------------------------------ lines
+
+bool Cg_NoticeInput::checkCell(int row, int col)
+{
+    LineGrid &g = lines();
+    if (row < g.fixedRows())
+        return true;
+    const QString key = g.layout().column(col).ColIndex;
+    const QString v = g.textMatrix(row, col).trimmed();
+    const NumberFormats n = frame().numbers();
+    if (key == QLatin1String("001")) {
+        if (v.isEmpty())
+            return cellAccepted(row, col);
+        const RecordSet rs = purchasableMaterial(connection(), v);
+        if (rs.isEmpty())
+            return fail(row, QStringLiteral("此物料编码不存在!"));
+        const Row m = rs.first();
+        const QString number = m.string("MNumber").trimmed();
+        if (otherLineHolds(row, col, number))
+            return fail(row, QStringLiteral("在这张单据中，此物料编码已存在!"));
+        setCell(row, QStringLiteral("001"), number);
+        setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
+        setCell(row, QStringLiteral("003"), m.string("Model").trimmed());
+        setCell(row, QStringLiteral("004"), m.string("PurUnitName").trimmed());
+        g.setTextMatrix(row, kInspectedCol, QString::number(m.toInt("isdevchk")));
+        g.setTextMatrix(row, kBatchFlagCol, flagText(m.toInt("Ispcgl") != 0));
+        if (!form_.weighedKey.isEmpty())
+            setCell(row, form_.weighedKey, flagText(m.toInt("IsFew") != 0));
+    } else if (key == form_.quantityKey || key == form_.priceKey || key == form_.amountKey) {
+        if (!v.isEmpty() && !IsNumeric(v))
+            return fail(row, QStringLiteral("请输入数字!"));
+        if (Val(v) < 0)
+            return fail(row, QStringLiteral("数量、单价和金额不能小于零!"));
+        const double q = Val(cell(row, form_.quantityKey)), p = Val(cell(row, form_.priceKey));
+        if (key == form_.amountKey) {
+            if (q != 0 && Val(v) != 0)
+                setCell(row, form_.priceKey, priceOrQuantityText(Val(v) / q, n.PriceDecimals));
+        } else if (q * p != 0) {
+            setCell(row, form_.amountKey, amountText(q * p, n.AmountDecimals));
+        }
+    }
+    return cellAccepted(row, col);
+}
+
+// ------------------------------------------------------------------ sources
+
+void Cg_NoticeInput::headerAccepted(int box)
+{
+    if (box != form_.source || state() != State::New)
+        return;
+    bool ok = false;
+    const qint64 id = header().tag(box).trimmed().toLongLong(&ok);
+    if (ok && id != 0)
+        fillFromSource(id);
+}
+
+void Cg_NoticeInput::fillFromSource(qint64 id)
+{
+    const Notice from = form_.kind->noticeSource ? returnFromNotice(connection(), id) : noticeFromOrder(connection(), id);
+    HeaderBoxPanel &h = header();
+    const auto put = [&](int box, const QString &code, const QString &text) {
+        if (box < 0 || !h.hasBox(box))
+            return;
+        h.setTag(box, code);
+        h.setText(box, text);
+    };
+    const auto named = [&](const char *sql, const QString &code) {
+        return code.isEmpty() ? QString()
+                              : connection().scalar(QString::fromUtf8(sql), {code}).toString().trimmed();
+    };
+    put(form_.plan, from.planId, from.planNum);
+    if (form_.kind->noticeSource)
+        put(form_.order, from.orderId, from.orderNum);
+    put(form_.supplier, from.supplierCode,
+        named("SELECT suppliername FROM Gy_Supplier WHERE suppliercode = ?", from.supplierCode));
+    if (!from.whCode.isEmpty())
+        put(form_.wh, from.whCode, named("SELECT WhName FROM Gy_Warehouse WHERE WhCode = ?", from.whCode));
+    put(form_.dept, from.deptCode, named("SELECT DeptName FROM Gy_Department WHERE DeptCode = ?", from.deptCode));
+    put(form_.person, from.personCode, named("SELECT PersonName FROM Gy_Person WHERE PersonCode = ?", from.personCode));
+    put(form_.contract, from.compactId, from.compactNum);
+    LineGrid &g = lines();
+    clearLines();
+    int row = g.fixedRows();
+    for (const NoticeLine &l : from.lines) {
+        if (row >= g.rows())
+            g.setRows(row + 1);
+        g.setTextMatrix(row, 0, QStringLiteral("*"));
+        showLine(row++, l);
+    }
+    for (int c = g.beginCol(); c < g.cols(); ++c)
+        cellAccepted(g.fixedRows(), c);
+}
+
+Notice Cg_NoticeInput::shownNotice()
+{
+    HeaderBoxPanel &h = header();
+    const auto text = [&](int box) { return box >= 0 && h.hasBox(box) ? h.text(box).trimmed() : QString(); };
+    const auto tag = [&](int box) { return box >= 0 && h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
+    Notice n;
+    n.id = state() == State::New ? 0 : documentId();
+    n.number = text(form_.number);
+    n.date = parseDateText(text(form_.date)).value_or(QDate());
+    n.planId = tag(form_.plan);
+    n.planNum = text(form_.plan);
+    n.orderId = tag(form_.order);
+    n.orderNum = text(form_.order);
+    if (form_.kind->noticeSource) {
+        n.returnSourceId = tag(form_.source);
+        n.returnSourceNum = text(form_.source);
+    }
+    n.supplierCode = tag(form_.supplier);
+    n.purTypeCode = tag(form_.purType);
+    n.deptCode = tag(form_.dept);
+    n.personCode = tag(form_.person);
+    n.whCode = tag(form_.wh);
+    n.inOutClassCode = tag(form_.inOutClass);
+    n.transferWayCode = tag(form_.transferWay);
+    n.tranCompanyCode = tag(form_.tranCompany);
+    n.compactId = tag(form_.contract);
+    n.compactNum = text(form_.contract);
+    n.projectCode = tag(form_.project);
+    n.consignDate = parseDateText(text(form_.consign)).value_or(QDate());
+    n.unloadPlace = text(form_.unload);
+    n.carNumber = text(form_.car);
+    n.remark = text(form_.remark);
+    n.returnReason = text(form_.reason);
+    LineGrid &g = lines();
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
+        NoticeLine l;
+        l.material = cell(row, QStringLiteral("001")).trimmed();
+        l.batch = cell(row, form_.batchKey).trimmed();
+        l.quantity = Val(cell(row, form_.quantityKey));
+        l.price = Val(cell(row, form_.priceKey));
+        l.amount = Val(cell(row, form_.amountKey));
+        if (!form_.expiryKey.isEmpty())
+            l.expiry = parseDateText(cell(row, form_.expiryKey).trimmed()).value_or(QDate());
+        l.vehicle = cell(row, form_.vehicleKey).trimmed();
+        l.conversion1 = Val(cell(row, form_.conv1Key));
+        l.conversion2 = Val(cell(row, form_.conv2Key));
+        l.assiQuantity = Val(cell(row, form_.assiQtyKey));
+        l.assiUnitCode = g.textMatrix(row, kAssiUnitCodeCol).trimmed();
+        l.inspected = Val(g.textMatrix(row, kInspectedCol)) != 0;
+        l.weighed = !form_.weighedKey.isEmpty() && flagOn(row, g.findColumn(form_.weighedKey));
+        n.lines.append(l);
+    }
+    return n;
+}
+
+// ------------------------------------------------------------------ writes
+
+DocumentResult Cg_NoticeInput::saveDocument()
+{
+    Notice n = shownNotice();
+    const NoticeOutcome r = saveNotice(connection(), *form_.kind, n, frame().login().OperatorName, frame().login().AccYear);
+    if (r.done) {
+        header().setText(form_.number, n.number);
+        frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
+        return DocumentResult::done(n.id);
+    }
+    frame().ShowMsg(r.message, kMsgOk, kIconError, this);
+    if (r.line > 0) {
+        LineGrid &g = lines();
+        const int col = r.column.isEmpty() ? g.beginCol() : g.findColumn(r.column);
+        g.moveTo(g.fixedRows() + r.line - 1, col >= 0 ? col : g.beginCol());
+        g.setFocus();
+    }
+    return DocumentResult::refused({});
+}
+
+DocumentResult Cg_NoticeInput::deleteDocument(qint64 id)
+{
+    const NoticeOutcome r = deleteNotice(connection(), *form_.kind, id);
+    return r.done ? DocumentResult::done(id) : DocumentResult::refused(r.message);
+}
+
+namespace {
+
+DocumentResult stateAnswer(const StateResult &r, qint64 id)
+{
+    return r.ok() ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, r.kind == StateResult::Missing);
+}
+
+} // namespace
+
+DocumentResult Cg_NoticeInput::auditDocument(qint64 id)
+{
+    return stateAnswer(auditNotice(connection(), *form_.kind, id, frame().login().OperatorName), id);
+}
+
+DocumentResult Cg_NoticeInput::unauditDocument(qint64 id)
+{
+    return stateAnswer(unauditNotice(connection(), *form_.kind, id), id);
+}
+
+} // namespace qorv::buyvale

@@ -1,0 +1,71 @@
+#pragma once
+
+// Cg_GoodsInput (receipt notice, bill code 1104) and Cg_GoodsOutput (return notice, 1105): one
+// notice window, the document entry form configured by a NoticeForm that holds what the two
+// differ in (bill code, rights, the header boxes' indexes, the line columns, the source box
+// and the data layer's kind). The notice is written by its data layer
+// (notices/notice_store.h), each write one transaction; a notice made from a source fills its
+// lines from the source's open lines when the source box takes a number.
+//
+//   auto* w = new Cg_NoticeInput(frame, NoticeForm::receipt());
+//   w->openFromHandOver();                   // "1": a new notice; "2": a list's notice
+//
+// The lists open them through openNoticeForm() (notices/notice_forms.h).
+
+#include "common/docform/document_entry_form.h"
+#include "libs/purchasing/notices/notice_store.h"
+
+namespace qorv::buyvale {
+
+struct NoticeForm
+{
+    QString objectName;          // "Cg_GoodsInput" / "Cg_GoodsOutput"
+    QString rightPrefix;         // "Cg_sllr" / "Cg_thlr"
+    const NoticeKind *kind = nullptr;
+    // Header boxes (-1: the window has none).
+    int date = 0, number = 1, source = -1, plan = -1, order = -1, supplier = -1, purType = -1, dept = -1, person = -1,
+        wh = -1, inOutClass = -1, transferWay = -1, tranCompany = -1, remark = -1, reason = -1, maker = -1,
+        checker = -1, poster = -1, contract = -1, project = -1, consign = -1, unload = -1, car = -1;
+    // Line columns by layout key (empty: none).
+    QString batchKey, quantityKey, priceKey, amountKey, expiryKey, vehicleKey, assiUnitKey, conv1Key, assiQtyKey,
+        conv2Key, weighedKey;
+    int lastBox = 0;
+
+    static const NoticeForm &receipt();
+    static const NoticeForm &returned();
+};
+
+class Cg_NoticeInput : public DocumentEntryForm
+{
+    Q_OBJECT
+public:
+    Cg_NoticeInput(LibraryFrame &frame, const NoticeForm &form, QWidget *parent = nullptr);
+    ~Cg_NoticeInput() override;
+
+    const NoticeForm &form() const { return form_; }
+    // The notice as the window shows it (boxes and marked lines).
+    Notice shownNotice();
+    // Fills boxes and lines from source `id` (an order, a receipt notice) as a new notice.
+    void fillFromSource(qint64 id);
+
+protected:
+    bool showDocument(qint64 id) override;
+    void fillNewDocument() override;
+    void lockBoxesForModify() override;
+    QString changeRefusal(qint64 id) override;
+    QString deleteRefusal(qint64 id) override;
+    DocumentResult saveDocument() override;
+    DocumentResult deleteDocument(qint64 id) override;
+    DocumentResult auditDocument(qint64 id) override;
+    DocumentResult unauditDocument(qint64 id) override;
+    bool checkCell(int row, int col) override;
+    void headerAccepted(int box) override;
+
+private:
+    static DocumentFormOptions optionsOf(const NoticeForm &form);
+    void showNotice(const Notice &n);
+    void showLine(int row, const NoticeLine &l);
+    const NoticeForm &form_;
+};
+
+} // namespace qorv::buyvale

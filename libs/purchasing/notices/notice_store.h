@@ -1,0 +1,134 @@
+#pragma once
+
+// The data layer of receipt notices (bill code 1104) and return notices (1105), one store for
+// both kept in Cg_PurReciptMain / Cg_PurReciptSub; a NoticeKind holds what differs (bill code,
+// the sign of stored quantities and amounts, messages, the later documents that keep a notice
+// audited, its sources).
+//
+// Save: header and lines in one transaction with number and id taken inside it; a save over a
+// stored notice is one conditional update that refuses an audited or posted one. A notice made
+// from a source takes its line quantities from the source's lines in the same transaction
+// (receipt notice: the purchase order's lines, AddupNoticeQuan; return notice: the receipt
+// notice's lines, ReturnQuan), refused beyond what the source still lacks; a save over it, and
+// a delete, give the stored quantities back first.
+// Audit: one conditional update of Checker (refused when audited or posted meanwhile), the
+// association with the order (the order lines' AddupArriveQuan take the stored quantities of a
+// receipt notice), and the materials' quantity on order moved by the stored lines (receipt
+// notice: down; return notice: up again), all in one transaction. Unaudit reverses it and is
+// refused while a later document depends on the notice.
+//
+//   qorv::buyvale::Notice n;  n.date = ...; n.orderId = "7"; n.lines = {{"M1", 5, 2.0, 10.0}};
+//   const NoticeOutcome r = saveNotice(conn, receiptNoticeKind(), n, operatorLabel);
+//   const StateResult a = auditNotice(conn, receiptNoticeKind(), n.id, operatorLabel);
+
+#include "common/docstate/document_state.h"
+#include "common/docstate/own_document.h"
+#include "common/doclink/source_link.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+namespace qorv::buyvale {
+
+struct NoticeKind
+{
+    QString billCode;            // "1104" receipt, "1105" return
+    double sign = 1;             // Quantity, PurReciptMoney and RegularQuan stored times this
+    QString dateWord;            // "收料" / "退货": the period refusals name the date by it
+    OwnDocumentTables tables;
+    QString deleteAuditedText, deletePostedText, deleteWeighedText, modifyPostedText;
+    QVector<LaterDocument> unauditRefusals;
+    bool associatesOrder = true; // the audit notes the quantities as arrived on the order lines
+    const LinkKind *orderSource = nullptr;   // the order lines the notice's save takes from
+    const LinkKind *noticeSource = nullptr;  // the receipt notice lines a return takes from
+};
+
+const NoticeKind &receiptNoticeKind();
+const NoticeKind &returnNoticeKind();
+// The link kinds of the sources: notice <- purchase order, return notice <- receipt notice.
+const LinkKind &noticeFromOrderLink();
+const LinkKind &returnFromNoticeLink();
+
+struct NoticeLine
+{
+    QString material;            // "001"
+    double quantity = 0;         // "006" as shown: without sign
+    double price = 0;            // "007"
+    double amount = 0;           // "008" as shown: without sign
+    QString batch;               // "005"
+    QDate expiry;                // "009" (receipt notices)
+    QString vehicle;             // "010"
+    double conversion1 = 0, conversion2 = 0;   // "015", "017"
+    double assiQuantity = 0;     // "016"
+    QString assiUnitCode;        // hidden column 5
+    bool inspected = false;      // hidden column 1 (isDevchk): RegularQuan then left unset
+    bool weighed = false;        // "018" (IsFew): IsPonderation
+};
+
+struct Notice
+{
+    qint64 id = 0;               // 0: a new notice
+    QString number;              // box 1; a new notice draws its own
+    QDate date;                  // box 0
+    QString planId, planNum;
+    QString orderId, orderNum;
+    QString returnSourceId, returnSourceNum;   // return notices: the receipt notice
+    QString supplierCode, purTypeCode, deptCode, personCode, whCode, inOutClassCode, transferWayCode,
+        tranCompanyCode, compactId, compactNum, projectCode;
+    QDate consignDate;
+    QString unloadPlace, carNumber, remark, returnReason;
+    bool notCheck = false;
+    QString maker;               // the stored operator label
+    QString checker, poster;     // as stored (shown only)
+    QVector<NoticeLine> lines;
+};
+
+struct NoticeOutcome
+{
+    bool done = false;
+    QString message;
+    int line = 0;                // the refused line (from 1), 0 for none
+    QString column;              // its layout key, empty for none
+};
+
+// The checks of a save that read the database: the period of the date (closed for purchasing,
+// before the login's accounting year, in no period), the lines' materials (purchasable) and
+// duplicates, at least one line. On success `year` and `period` hold the date's period.
+NoticeOutcome checkNotice(Connection &conn, const NoticeKind &kind, const Notice &n, int accYear, int &year,
+                          int &period);
+
+// The checks, then the one transaction; on success n.id and n.number hold what was stored and
+// the message is the save's confirmation.
+NoticeOutcome saveNotice(Connection &conn, const NoticeKind &kind, Notice &n, const QString &operatorName,
+                         int accYear);
+
+// The stored notice, none when there is no such notice of the kind.
+std::optional<Notice> loadNotice(Connection &conn, const NoticeKind &kind, qint64 id);
+
+// The refusal of a modify (deleting false) or delete of stored notice `id`, empty when allowed.
+QString noticeChangeRefusal(Connection &conn, const NoticeKind &kind, qint64 id, bool deleting);
+
+// Deletes an unaudited notice and gives back what it took from its source.
+NoticeOutcome deleteNotice(Connection &conn, const NoticeKind &kind, qint64 id);
+
+// Audit and unaudit, each one transaction; a DbError (a material without factors, a second
+// factor of 0) rolls back and comes back as the kind's failure message.
+StateResult auditNotice(Connection &conn, const NoticeKind &kind, qint64 id, const QString &operatorName);
+StateResult unauditNotice(Connection &conn, const NoticeKind &kind, qint64 id);
+
+inline const QString auditFailedText = QStringLiteral("审核过程出现错误，恢复到审核前状态!");
+inline const QString unauditFailedText = QStringLiteral("弃审过程出现错误，恢复到弃审前状态!");
+inline const QString noticeSaveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+inline const QString noticeDeleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+inline const QString overOrderText = QStringLiteral("收料数量超过订单尚未收料的数量!");
+inline const QString overNoticeText = QStringLiteral("退货数量超过收料通知单尚未退货的数量!");
+
+// A new notice filled from a source: the source's header codes and one line per source line
+// with what it still lacks (purchase unit). Writes nothing.
+Notice noticeFromOrder(Connection &conn, qint64 orderId);
+Notice returnFromNotice(Connection &conn, qint64 receiptNoticeId);
+
+} // namespace qorv::buyvale
