@@ -937,7 +937,8 @@ ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptCo
             writeBatches(c, id, wh);
         if (a.postStock && noticeId != 0 && receivedInOneGo(c, id, noticeId, red)) {
             // The payable amount as the window shows it, without the red sign: the lines'
-            // amounts added up in line order, as the loop below adds them.
+            // amounts added up in line order, as the loop below adds them (an SQLite from 3.43 on
+            // compensates the rounding of its sums, which can change the last binary digit).
             c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? * (SELECT COALESCE(SUM(EMoney), 0) FROM "
                                   "(SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID)) "
                                   "WHERE InOutMainID = ?"),
