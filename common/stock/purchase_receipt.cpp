@@ -133,6 +133,69 @@ public:
     }
 };
 
+// The characters QString::trimmed() takes off, for TRIM() to take off the same: the blanks of
+// QChar::isSpace(), all in the basic plane.
+QString trimmedCharacters()
+{
+    QString chars;
+    for (char32_t u = 0; u <= 0xFFFF; ++u)
+        if (QChar::isSpace(u))
+            chars += QChar(char16_t(u));
+    return chars;
+}
+
+// SQLite: an audit's received quantities written into its notice by one statement, for the
+// common case of a receipt made from its notice line by line, so that neither the notice's lines
+// nor the receipt's are read, and the notice is not written back value by value. Each receipt
+// line pairs with the notice's lines of its material as NoticeLines::holds() compares it (the
+// receipt's code trimmed of what QString::trimmed() takes off, letter case counting). The
+// statement writes only when the pairs are one to one, each paired line's material converts
+// into the purchase unit (known, ratios not 0), and each quantity is 0 or more than `epsilon`
+// and fits into what its notice line still lacks: filling in line order then adds each
+// quantity to its line as the statement does, so the result is NoticeLines::spread()'s.
+// Anything else (several receipt lines on one notice line, one material on several notice
+// lines, a quantity beyond what a line lacks, a material that does not convert) writes
+// nothing, and NoticeLines fills, caps or refuses as it always does. The audit's transaction
+// holds the database's write lock, so nothing changes between the check and the write. The
+// notice's lines are taken aside first, keyed by their code as stored, so that each receipt
+// line finds its notice lines through an index instead of walking the notice (the outer join
+// keeps the receipt's lines the outer loop, whatever the statistics; lines without a notice
+// line have no `sub` and take no part). Its parameters:
+// the notice, red (1 or 0), the sign of the received column (-1 for a return notice), the
+// characters to trim, the document, the sign again, the notice again, epsilon.
+const QString receivedInOneStatement = QStringLiteral(
+    "WITH n AS MATERIALIZED (SELECT PurReciptSubID, Mnumber COLLATE BINARY AS Mnumber, RegularQuan, IsPonderation, "
+    "HshNetW, FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = ?), "
+    "p AS MATERIALIZED (SELECT s.InOutSubID AS line, n.PurReciptSubID AS sub, "
+    "CASE WHEN m.purinvcon1 <> 0 AND m.purinvcon2 <> 0 "
+    "THEN ABS(COALESCE(s.FactReceiptQuan, 0)) / (CAST(m.purinvcon1 AS REAL) / m.purinvcon2) END AS q, "
+    "CASE WHEN ? <> 0 THEN ABS(COALESCE(n.RegularQuan, 0)) WHEN n.IsPonderation <> 0 THEN COALESCE(n.HshNetW, 0) "
+    "ELSE COALESCE(n.RegularQuan, 0) END - ? * n.FactReceiptQuan AS room "
+    "FROM Gy_InOutSub s LEFT JOIN n ON n.Mnumber = TRIM(s.MNumber, ?) COLLATE BINARY "
+    "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.InOutMainID = ?) "
+    "UPDATE Cg_PurReciptSub SET FactReceiptQuan = Cg_PurReciptSub.FactReceiptQuan + ? * p.q FROM p "
+    "WHERE Cg_PurReciptSub.PurReciptMainID = ? AND Cg_PurReciptSub.PurReciptSubID = p.sub "
+    "AND (SELECT COUNT(*) = COUNT(DISTINCT line) AND COUNT(sub) = COUNT(DISTINCT sub) "
+    "AND SUM(CASE WHEN sub IS NULL OR (q <= room AND (q = 0 OR q > ?)) THEN 0 ELSE 1 END) = 0 FROM p)");
+
+// Writes the received quantities of document `id` into its notice by receivedInOneStatement
+// where that gives NoticeLines' result; false when it wrote nothing (another engine, a notice
+// none of whose lines the receipt takes, or a receipt NoticeLines must fill).
+bool receivedInOneGo(Connection &conn, qint64 id, qint64 noticeId, bool red)
+{
+    if (!conn.isSqlite())
+        return false;
+    // Only from a notice receipts may still take from; NoticeLines refuses the others.
+    const LinkKind &link = receiptSourceLink(red);
+    if (conn.query(QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE PurReciptMainID = ? AND (%1)").arg(link.openCondition),
+                   {noticeId}, 1)
+            .isEmpty())
+        return false;
+    static const QString blanks = trimmedCharacters();
+    const int sign = red ? -1 : 1;
+    return conn.exec(receivedInOneStatement, {noticeId, red ? 1 : 0, sign, blanks, id, sign, noticeId, epsilon}) > 0;
+}
+
 // A stored line of a document, with what the notice step and the amount need: the unit
 // factors of its material turn the stock quantity into the purchase unit.
 struct StoredLine {
@@ -761,23 +824,33 @@ ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptCo
         const bool red = header.first().toInt("RedBlueFlag") == 1;
         const qint64 noticeId = noticeIdOf(header.first().string("ReceiptID"));
         const QString wh = header.first().string("WhCode").trimmed();
-        const QVector<StoredLine> lines = storedLines(c, id);
-        double amount = 0;
-        for (const StoredLine &l : lines)
-            amount += l.amount;
-        if (a.postStock) {
+        if (a.postStock)
             writeBatches(c, id, wh);
-            NoticeLines notice(c, noticeId, red);
-            notice.requireOpen();
+        if (a.postStock && noticeId != 0 && receivedInOneGo(c, id, noticeId, red)) {
+            // The payable amount as the window shows it, without the red sign: the lines'
+            // amounts added up in line order, as the loop below adds them (an SQLite from 3.43 on
+            // compensates the rounding of its sums, which can change the last binary digit).
+            c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? * (SELECT COALESCE(SUM(EMoney), 0) FROM "
+                                  "(SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID)) "
+                                  "WHERE InOutMainID = ?"),
+                   {red ? -1 : 1, id, id});
+        } else {
+            const QVector<StoredLine> lines = storedLines(c, id);
+            double amount = 0;
             for (const StoredLine &l : lines)
-                if (notice.holds(l.material)
-                    && !notice.spread(l.material, NoticeLines::Received, purchaseQuantity(l), true))
-                    throw Refusal{lineRefused(l.sub, QStringLiteral("011"), tooMuch)};
-            notice.flush();
+                amount += l.amount;
+            if (a.postStock) {
+                NoticeLines notice(c, noticeId, red);
+                notice.requireOpen();
+                for (const StoredLine &l : lines)
+                    if (notice.holds(l.material)
+                        && !notice.spread(l.material, NoticeLines::Received, purchaseQuantity(l), true))
+                        throw Refusal{lineRefused(l.sub, QStringLiteral("011"), tooMuch)};
+                notice.flush();
+            }
+            c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? WHERE InOutMainID = ?"),
+                   {red ? -amount : amount, id});
         }
-        // The payable amount as the window shows it: without the red sign.
-        c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? WHERE InOutMainID = ?"),
-               {red ? -amount : amount, id});
         if (ctx.alsoInAudit)
             ctx.alsoInAudit(c);
     };

@@ -922,6 +922,75 @@ private slots:
         }
     }
 
+    // What the audit writes into the notice and the amount, for receipts stored as a clerk may
+    // have left them: one receipt line to a notice line (blue, red, weighed, lines the notice
+    // does not hold) and the other cases, filled in line order, capped or refused. Notice lines
+    // are "material:announced:received[:net weight of a weighed line]", receipt lines
+    // "material:quantity" (stock unit, red with its sign; the amount is twice the quantity);
+    // `after` is each notice line's received quantity afterwards, `message` the refusal.
+    void auditWritesTheNotice_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("noticeLines");
+        QTest::addColumn<QString>("receiptLines");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("message");
+        const QString tooMuch = QStringLiteral("(第 %1 行分录)-实收数量不能大于应收数量!");
+        const QString failed = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
+        QTest::newRow("line by line") << false << "M1:10:4,M2:1:0" << "M1:6,M2:250" << "10,0.25" << "";
+        QTest::newRow("red, line by line") << true << "M1:-10:-3,M2:-1:0" << "M1:-5,M2:-500" << "-8,-0.5" << "";
+        QTest::newRow("weighed line") << false << "M1:10:0:6" << "M1:6" << "6" << "";
+        QTest::newRow("lines the notice does not hold") << false << "M1:10:0" << "M3:5,M1:2" << "2" << "";
+        QTest::newRow("two receipt lines on one notice line") << false << "M1:10:1" << "M1:3,M1:4" << "8" << "";
+        QTest::newRow("one material on two notice lines") << false << "M1:5:0,M1:5:1" << "M1:7" << "5,3" << "";
+        QTest::newRow("a hair more than the line lacks") << false << "M1:5:0" << "M1:5.0000000001" << "5" << "";
+        QTest::newRow("more than the notice lacks") << false << "M2:1:0,M1:5:2" << "M2:500,M1:4" << "0,2"
+                                                    << tooMuch.arg(2);
+        QTest::newRow("red, more than the notice lacks") << true << "M1:-5:-2" << "M1:-4" << "-2" << tooMuch.arg(1);
+        QTest::newRow("beyond a weighed line's net weight") << false << "M1:10:0:6" << "M1:7" << "0" << tooMuch.arg(1);
+        QTest::newRow("a material without ratios") << false << "M1:10:0,M5:10:0" << "M1:2,M5:2" << "0,0" << failed;
+    }
+    void auditWritesTheNotice()
+    {
+        QFETCH(bool, red);
+        QFETCH(QString, noticeLines);
+        QFETCH(QString, receiptLines);
+        QFETCH(QString, after);
+        QFETCH(QString, message);
+        QVector<NoticeLine> lines;
+        for (const QString &l : noticeLines.split(QLatin1Char(','))) {
+            const QStringList f = l.split(QLatin1Char(':'));
+            NoticeLine n{f.at(0), f.at(1).toDouble(), f.at(2).toDouble()};
+            if (f.size() > 3) {
+                n.ponderation = 1;
+                n.netWeight = f.at(3).toDouble();
+            }
+            lines << n;
+        }
+        addNotice(*conn_, 31, red ? "1105" : "1104", lines);
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, WhCode, KFChecker, ReceiptID, RedBlueFlag) "
+                    "VALUES (41, '1201', 'W1', '', '31', ?)",
+                    {red ? 1 : 0});
+        double amount = 0;
+        int sub = 0;
+        for (const QString &l : receiptLines.split(QLatin1Char(','))) {
+            const QStringList f = l.split(QLatin1Char(':'));
+            conn_->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, EMoney) "
+                        "VALUES (41, ?, ?, ?, ?)",
+                        {++sub, f.at(0), f.at(1).toDouble(), 2 * f.at(1).toDouble()});
+            amount += 2 * f.at(1).toDouble();
+        }
+        const ReceiptOutcome r = auditPurchaseReceipt(*conn_, 41, context());
+        QCOMPARE(r.done ? QString() : r.message, message);
+        const QStringList expected = after.split(QLatin1Char(','));
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(notice("FactReceiptQuan", 31, i + 1), expected.at(i).toDouble());
+        QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain WHERE InOutMainID = 41").toDouble(),
+                 r.done ? (red ? -amount : amount) : 0.0);
+        QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 41").toString(),
+                 r.done ? context().operatorName : QString());
+    }
+
     // An audit, a save or a delete of a receipt another clerk deleted meanwhile says so and
     // changes nothing; with KF_Check off the audit and unaudit change only mark and amount.
     void auditEdges()
