@@ -92,7 +92,8 @@ struct ListCell
 
 class DocumentListWindow;
 
-// A key of the list's own, placed after "sc"; one without an action stays disabled.
+// A key of the list's own, placed after "sc"; one without an action stays disabled. A key may
+// take the name of a family key the list does not offer ("xz" with its F5, say).
 struct ListKey
 {
     QString name, caption, tip;
@@ -126,6 +127,7 @@ struct DocumentListOptions
     QString caption;                 // window caption, title label and print title
     QString printTitle;              // when it differs from the caption
     QString gridCode;                // xt_grid code; also the page-setup report code
+    QString reportCode;              // the page-setup report code when it differs from gridCode
     QString editRight;               // tested before a new document and a delete
     QString view;
     QString idColumn = QStringLiteral("InOutMainID");
@@ -147,6 +149,7 @@ struct DocumentListOptions
     // The maker-role restriction: documents whose maker column's role is below the operator's.
     QString makerRoleColumn;
     bool documentActions = true;     // off: a report list (no open, new, delete)
+    bool newAndDelete = true;        // off: documents are opened only, never made or deleted here
     bool rightBeforeRowCheck = true; // delete tests the right before it looks at the grid
     QVector<ListKey> extraKeys;
     bool errorIcons = false;         // the gone and refusal messages with the error icon
@@ -168,6 +171,7 @@ public:
     ~DocumentListWindow() override;
 
     const DocumentListOptions &options() const { return options_; }
+    LibraryFrame &frame() const { return frame_; }
 
     // The dialog's OK: its conditions are kept and a load requested.
     void applyQuery(const QueryConditions &conditions) override;
