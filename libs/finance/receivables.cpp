@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace qorv::ledgervale {
 
@@ -57,6 +58,18 @@ QString valueText(const Row &r, const char *column)
     default:
         return r.string(column).trimmed();
     }
+}
+
+// Whether the current row's work order is discount-settled (its settler set); none when no data
+// row is current or the work order is gone.
+std::optional<bool> discountSettled(WorkOrderList &list, const QString &number)
+{
+    if (!list.currentIsDataRow())
+        return std::nullopt;
+    const RecordSet rs = list.connection().query(QStringLiteral("SELECT jzr FROM YW_printGD WHERE scdh = ?"), {number});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return !rs.first().string("jzr").trimmed().isEmpty();
 }
 
 int ask(LibraryFrame &f, QWidget *parent, const QString &text, int icon, int kind = kMsgOk)
@@ -142,13 +155,11 @@ void OpenReceiptEntry(WorkOrderList &list)
 
 void OpenDiscountSettlement(WorkOrderList &list)
 {
-    if (!list.currentIsDataRow())
-        return;
     const QString no = list.currentNumber();
-    const RecordSet rs = list.connection().query(QStringLiteral("SELECT jzr FROM YW_printGD WHERE scdh = ?"), {no});
-    if (rs.isEmpty())
+    const std::optional<bool> settled = discountSettled(list, no);
+    if (!settled)
         return;
-    if (!rs.first().string("jzr").trimmed().isEmpty()) {
+    if (*settled) {
         list.message(QStringLiteral("该单已优惠结帐,不需要再优惠结帐!"), kIconInformation);
         return;
     }
@@ -160,13 +171,11 @@ void OpenDiscountSettlement(WorkOrderList &list)
 
 void UndoDiscountSettlement(WorkOrderList &list)
 {
-    if (!list.currentIsDataRow())
-        return;
     const QString no = list.currentNumber();
-    const RecordSet rs = list.connection().query(QStringLiteral("SELECT jzr FROM YW_printGD WHERE scdh = ?"), {no});
-    if (rs.isEmpty())
+    const std::optional<bool> settled = discountSettled(list, no);
+    if (!settled)
         return;
-    if (rs.first().string("jzr").trimmed().isEmpty()) {
+    if (!*settled) {
         list.message(QStringLiteral("该单没有优惠结帐,不需要优惠恢复!"), kIconInformation);
         return;
     }

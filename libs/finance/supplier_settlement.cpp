@@ -222,40 +222,22 @@ void KF_FrmStockInList::PayReceipt()
 
 void KF_FrmStockInList::SettleReceipt()
 {
-    const qint64 id = currentId();
-    if (id == 0)
-        return;
-    LibraryFrame &f = frame();
-    if (!f.CheckFunctionRight(kPayRight, f.login().OperatorCode, 1, true, true))
-        return;
-    const RecordSet rs = f.connection().query(QStringLiteral("SELECT jzr FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-    if (rs.isEmpty())
-        return;
-    if (!rs.first().string("jzr").trimmed().isEmpty()) {
-        say(f, this, QStringLiteral("该单已结帐,不需要再结帐!"), kIconInformation);
-        return;
-    }
-    if (say(f, this, QStringLiteral("请确认是否对该采购单结帐，结帐后该采购单单将不准再付款?"), kIconQuestion,
-                kMsgOkCancel)
-        == kAnswerOk) {
-        try {
-            switch (SettlePurchaseReceipt(f.connection(), id, TextAfterLastDot(f.login().OperatorName))) {
-            case SettleOutcome::Done: say(f, this, QStringLiteral("结帐完毕!"), kIconInformation); break;
-            case SettleOutcome::AlreadyInState:
-                say(f, this, QStringLiteral("该单已结帐,不需要再结帐!"), kIconInformation);
-                break;
-            case SettleOutcome::Missing: return;
-            }
-        } catch (const DbError &) {
-            say(f, this, QStringLiteral("结帐时出错,数据被恢复!"), kIconError);
-            return;
-        }
-    }
-    requestReload();
+    changeSettlement(true);
 }
 
 void KF_FrmStockInList::UnsettleReceipt()
 {
+    changeSettlement(false);
+}
+
+void KF_FrmStockInList::changeSettlement(bool settle)
+{
+    // The texts of the two directions: already in the state, the question, done, failed.
+    const QString already = settle ? QStringLiteral("该单已结帐,不需要再结帐!") : QStringLiteral("该单没有结帐,不需要反结帐!");
+    const QString question = settle ? QStringLiteral("请确认是否对该采购单结帐，结帐后该采购单单将不准再付款?")
+                                    : QStringLiteral("请确认是否对该结帐采购单恢复，恢复后该采购单可以进行付款?");
+    const QString done = settle ? QStringLiteral("结帐完毕!") : QStringLiteral("反结帐完毕!");
+    const QString failed = settle ? QStringLiteral("结帐时出错,数据被恢复!") : QStringLiteral("反结帐时出错!");
     const qint64 id = currentId();
     if (id == 0)
         return;
@@ -265,23 +247,21 @@ void KF_FrmStockInList::UnsettleReceipt()
     const RecordSet rs = f.connection().query(QStringLiteral("SELECT jzr FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
     if (rs.isEmpty())
         return;
-    if (rs.first().string("jzr").trimmed().isEmpty()) {
-        say(f, this, QStringLiteral("该单没有结帐,不需要反结帐!"), kIconInformation);
+    const bool settled = !rs.first().string("jzr").trimmed().isEmpty();
+    if (settled == settle) {
+        say(f, this, already, kIconInformation);
         return;
     }
-    if (say(f, this, QStringLiteral("请确认是否对该结帐采购单恢复，恢复后该采购单可以进行付款?"), kIconQuestion,
-                kMsgOkCancel)
-        == kAnswerOk) {
+    if (say(f, this, question, kIconQuestion, kMsgOkCancel) == kAnswerOk) {
         try {
-            switch (UnsettlePurchaseReceipt(f.connection(), id)) {
-            case SettleOutcome::Done: say(f, this, QStringLiteral("反结帐完毕!"), kIconInformation); break;
-            case SettleOutcome::AlreadyInState:
-                say(f, this, QStringLiteral("该单没有结帐,不需要反结帐!"), kIconInformation);
-                break;
-            case SettleOutcome::Missing: return;
-            }
+            // One conditional update: a receipt another clerk settled meanwhile is said to be so.
+            const SettleOutcome r = settle ? SettlePurchaseReceipt(f.connection(), id, TextAfterLastDot(f.login().OperatorName))
+                                           : UnsettlePurchaseReceipt(f.connection(), id);
+            if (r == SettleOutcome::Missing)
+                return;
+            say(f, this, r == SettleOutcome::Done ? done : already, kIconInformation);
         } catch (const DbError &) {
-            say(f, this, QStringLiteral("反结帐时出错!"), kIconError);
+            say(f, this, failed, kIconError);
             return;
         }
     }

@@ -35,6 +35,9 @@ public:
     // "结账" and "反结".
     void SettleReceipt();
     void UnsettleReceipt();
+
+private:
+    void changeSettlement(bool settle);
 };
 
 class KF_FrmStockInQuery : public QueryDialog

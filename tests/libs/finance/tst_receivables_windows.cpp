@@ -5,6 +5,7 @@
 // it. Each window is also saved as a picture under /tmp/recv-shots.
 #include "common/frame/library_frame.h"
 #include "common/layout/grid_layout.h"
+#include "common/workorder/work_order_form.h"
 #include "libs/finance/receivables.h"
 #include "libs/finance/supplier_settlement.h"
 #include "platform/compat/numbers.h"
@@ -232,6 +233,18 @@ private slots:
         QCOMPARE(ReceivedTotal(*conn_, QStringLiteral("SCD2031060002")), 0.0);
         QCOMPARE(conn_->scalar("SELECT bfjq FROM YW_printGD WHERE scdh = 'SCD2031060002'").toString(),
                  QStringLiteral("500.00"));
+
+        // A double click shows the work order read-only.
+        settle(list);
+        QVERIFY(list.selectOrder(QStringLiteral("SCD2031060001")));
+        {
+            TestDialogScript script;
+            script.form<FrmGongDan>([&](FrmGongDan &w) {
+                shot(w, "frmGongDan");
+                w.close();
+            });
+            list.OpenCurrentOrder();
+        }
     }
 
     void settlementRoad()
