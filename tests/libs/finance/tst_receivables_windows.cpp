@@ -5,6 +5,7 @@
 // it. Each window is also saved as a picture under /tmp/recv-shots.
 #include "common/frame/library_frame.h"
 #include "common/layout/grid_layout.h"
+#include "common/stock/purchase_receipt.h"
 #include "common/workorder/work_order_form.h"
 #include "libs/finance/receivables.h"
 #include "libs/finance/supplier_settlement.h"
@@ -292,6 +293,12 @@ private slots:
                 .message(QStringLiteral("保存完毕!"));
             list.runKey(QStringLiteral("xz"));
         }
+        // A paid receipt cannot be unaudited: the receipt window's unaudit is refused.
+        const ReceiptOutcome unaudit = unauditPurchaseReceipt(*conn_, 9001, receiptContext(*frame_));
+        QVERIFY(!unaudit.done);
+        QCOMPARE(unaudit.message, QStringLiteral("该单据已经供应商结算,不允许弃审!"));
+        QCOMPARE(conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 9001").toString(),
+                 QStringLiteral("仓库.审核人"));
         settle(list);
         blue = rowOf(g, "001", "RK2031070001");
         QCOMPARE(Val(text(g, blue, g.findColumn("008"))), 600.0);
