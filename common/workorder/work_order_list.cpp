@@ -663,7 +663,10 @@ void WorkOrderList::OpenCurrentOrder()
         message(missingOrderText(), kIconInformation);
         return;
     }
-    OpenWorkOrderForm(frame_, number, this);
+    if (options_.viewOnly)
+        OpenWorkOrderView(frame_, number, this);
+    else
+        OpenWorkOrderForm(frame_, number, this);
     // A save in the entry window raises the stored version: the list shows the change.
     if (storedVersion(number) != before)
         requestReload();

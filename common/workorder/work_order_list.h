@@ -98,6 +98,7 @@ struct WorkOrderListOptions
     };
     ColumnKeys keys;
     bool overColourAsFull = false;   // "超量发货" in the colour of "全部发货"
+    bool viewOnly = false;           // a double click shows the work order without change keys
     // Toolbar keys of the family the list does not offer.
     QStringList hiddenKeys;
     // The list's own toolbar keys, before "查询" (a key of the family's name takes its place):

@@ -241,6 +241,7 @@ private slots:
         {
             TestDialogScript script;
             script.form<FrmGongDan>([&](FrmGongDan &w) {
+                QVERIFY(!w.jcbutton8->isVisible() && !w.jcbutton1->isVisible() && !w.jcbutton3->isVisible());
                 shot(w, "frmGongDan");
                 w.close();
             });
