@@ -27,11 +27,6 @@ const QColor kReturnText(255, 128, 128);   // the legend "退货"
 const QColor kSettledBack(255, 192, 255);  // the legend "结帐"
 const QString kPayRight = QStringLiteral("CWGL_gysjsycxqx");
 
-QueryOption option(int index, const char *caption, const char *term = "")
-{
-    return {index, QString::fromUtf8(caption), QString::fromUtf8(term)};
-}
-
 // The receipt window on the list's current receipt; true when it changed stored documents.
 bool openReceipt(LibraryFrame &frame, const ListOpening &at, QWidget *parent)
 {
@@ -109,15 +104,15 @@ QueryDialogOptions settlementQueryOptions()
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")},
                 {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")}};
     o.groups = {{QStringLiteral("审核状态"),
-                 {option(0, "全部"), option(1, "未审核", "KFChecker = ''"), option(2, "已审核", "KFChecker <> ''")}},
+                 {queryOption(0, "全部"), queryOption(1, "未审核", "KFChecker = ''"), queryOption(2, "已审核", "KFChecker <> ''")}},
                 {QStringLiteral("单据状态"),
-                 {option(5, "全部"), option(4, "红字", "RedBlueFlag = 1"), option(3, "蓝字", "RedBlueFlag = 0")}},
+                 {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"), queryOption(3, "蓝字", "RedBlueFlag = 0")}},
                 {QStringLiteral("结算状态"),
-                 {option(8, "全部"), option(9, "未结算", "jieqing = 0 AND ifJZ = 0"),
-                  option(10, "已结清", "((jieqing > 0 AND bfjq = 0 AND ifJZ = 0) OR ifJZ = 1)"),
-                  option(11, "部分结算", "jieqing > 0 AND jieqing < allMoney AND ifJZ = 0"),
-                  option(12, "未结清", "((jieqing = 0 AND allMoney = 0) OR jieqing < allMoney) AND ifJZ = 0"),
-                  option(13, "结账", "ifJZ = 1")}}};
+                 {queryOption(8, "全部"), queryOption(9, "未结算", "jieqing = 0 AND ifJZ = 0"),
+                  queryOption(10, "已结清", "((jieqing > 0 AND bfjq = 0 AND ifJZ = 0) OR ifJZ = 1)"),
+                  queryOption(11, "部分结算", "jieqing > 0 AND jieqing < allMoney AND ifJZ = 0"),
+                  queryOption(12, "未结清", "((jieqing = 0 AND allMoney = 0) OR jieqing < allMoney) AND ifJZ = 0"),
+                  queryOption(13, "结账", "ifJZ = 1")}}};
     o.conditions = {{0, CT::Text, "billdate", CO::AtLeast, CV::Date},
                     {1, CT::Text, "billdate", CO::AtMost, CV::Date},
                     {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},

@@ -42,13 +42,6 @@ WorkOrderReceiptLine L(const QString &workOrder, const char *amount)
     return {workOrder, QString::fromUtf8(amount), QString(), std::nullopt};
 }
 
-Connection openDatabase(const QString &db)
-{
-    const InstallSettings settings = InstallSettings::current();
-    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
-                            settings.suitePassword, settings);
-}
-
 // Workers, each a workstation of its own:
 //  "pay <db> <receipt> <count>": `count` payments of 3, each number or "refused" printed;
 //  "receive <db> <a> <b> <count>": `count` receipts of 3 on each of two work orders.
@@ -56,7 +49,7 @@ int worker(const QStringList &args)
 {
     QTextStream out(stdout);
     if (args.size() == 4 && args.at(0) == QLatin1String("pay")) {
-        Connection c = openDatabase(args.at(1));
+        Connection c = test::openSuiteConnection(args.at(1));
         for (int i = 0, n = args.at(3).toInt(); i < n; ++i) {
             const SupplierPaymentResult r =
                 SaveSupplierPayment(c, {args.at(2), QDate(2031, 7, 9), QStringLiteral("出纳"), QStringLiteral("3"), {}},
@@ -66,7 +59,7 @@ int worker(const QStringList &args)
         return 0;
     }
     if (args.size() == 5 && args.at(0) == QLatin1String("receive")) {
-        Connection c = openDatabase(args.at(1));
+        Connection c = test::openSuiteConnection(args.at(1));
         for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
             // Half of the workers name the work orders the other way round.
             const bool turn = QCoreApplication::applicationPid() % 2;
