@@ -1,5 +1,7 @@
 #include "libs/finance/supplier_settlement.h"
 
+#include "common/docform/open_from_list.h"
+
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/payment/payment_ledger.h"
@@ -26,21 +28,6 @@ using CK = CellKind;
 const QColor kReturnText(255, 128, 128);   // the legend "退货"
 const QColor kSettledBack(255, 192, 255);  // the legend "结帐"
 const QString kPayRight = QStringLiteral("CWGL_gysjsycxqx");
-
-// The receipt window on the list's current receipt; true when it changed stored documents.
-bool openReceipt(LibraryFrame &frame, const ListOpening &at, QWidget *parent)
-{
-    auto form = std::make_unique<FinanceStockIn>(frame, parent);
-    DocumentOpening o;
-    o.mode = at.mode;
-    o.id = at.id;
-    o.condition = at.condition.where;
-    o.values = at.condition.params;
-    form->open(o);
-    execModal(*form);
-    frame.handOver().changed = form->documentChanged();
-    return form->documentChanged();
-}
 
 int say(LibraryFrame &f, QWidget *parent, const QString &text, int icon, int kind = kMsgOk)
 {
@@ -83,7 +70,7 @@ DocumentListOptions settlementListOptions()
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
     o.goneText = QStringLiteral("此采购入库单已被其他用户删除!");
     o.refreshText = QStringLiteral("采购入库单发生变化,是否刷新采购入库单列表?");
-    o.openEntry = openReceipt;
+    o.openEntry = OpenEntryFromList<FinanceStockIn>;
     o.extraKeys = {{QStringLiteral("xz"), QStringLiteral("付款"), QStringLiteral("点击或按F5增加"),
                     [](DocumentListWindow &l) { static_cast<KF_FrmStockInList &>(l).PayReceipt(); }},
                    {QStringLiteral("jz"), QStringLiteral("结账"), QStringLiteral("点击或按Ctrl+D删除"),
