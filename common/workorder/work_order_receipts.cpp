@@ -76,7 +76,7 @@ ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, const
     WorkOrderReceiptInput in;
     in.date = entry.date;
     in.receiver = entry.receiver;
-    in.lines = {{.workOrder = entry.workOrder, .amountText = entry.amountText}};
+    in.lines = {{entry.workOrder, entry.amountText, QString(), std::nullopt}};
     const WorkOrderReceiptResult r = SaveWorkOrderReceipt(conn, in, today, ordervaleRules(amountDecimals));
     ReceiptSaveResult result;
     switch (r.refusal) {
