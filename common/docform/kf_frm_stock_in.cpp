@@ -89,7 +89,12 @@ DocumentFormOptions KF_FrmStockIn::receiptOptions()
 }
 
 KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, QWidget* parent)
-    : DocumentEntryForm(frame, receiptOptions(), parent)
+    : KF_FrmStockIn(frame, receiptOptions(), parent)
+{
+}
+
+KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, const DocumentFormOptions& options, QWidget* parent)
+    : DocumentEntryForm(frame, options, parent)
 {
     setObjectName(QStringLiteral("KF_FrmStockIn"));
 }

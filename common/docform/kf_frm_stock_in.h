@@ -39,6 +39,8 @@ public:
     enum CodeColumn { AreaCode = 1, BatchFlag = 2, ShelfLifeFlag = 3, AssiUnitCode = 4, AssiUnitFlag = 6, GradeCode = 9 };
 
     explicit KF_FrmStockIn(LibraryFrame& frame, QWidget* parent = nullptr);
+    // The same window under other options of the family (another library's receipt window).
+    KF_FrmStockIn(LibraryFrame& frame, const DocumentFormOptions& options, QWidget* parent = nullptr);
     ~KF_FrmStockIn() override;
 
     // The options of the receipt window (a sibling stock document copies and changes them).

@@ -11,7 +11,7 @@ namespace {
 
 // Quantities closer than this to each other count as equal (what a source still lacks is a
 // difference of stored doubles).
-constexpr double epsilon = 1e-9;
+constexpr double epsilon = sourceQuantityTolerance;
 
 QString takenTerm(const LinkKind &k, bool received)
 {

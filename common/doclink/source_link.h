@@ -32,6 +32,10 @@
 namespace qorv {
 
 class Connection;
+
+// Quantities of a source line closer than this count as equal: what is left over after filling
+// up to a line's room, and what a line still lacks.
+inline constexpr double sourceQuantityTolerance = 1e-9;
 class Row;
 
 struct LinkKind

@@ -57,7 +57,7 @@ std::optional<double> numberOf(const QVariant &v)
 DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOptions &options, QWidget *parent)
     : QWidget(parent),
       CxbbGrid(frame, options.gridCode),
-      printer(frame, options.gridCode, this),
+      printer(frame, options.reportCode.isEmpty() ? options.gridCode : options.reportCode, this),
       frame_(frame),
       options_(options),
       conn_(frame.sharedConnection())
@@ -65,7 +65,7 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     setObjectName(QStringLiteral("DocumentListWindow"));
     setWindowTitle(options_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    frame_.handOver().reportCode = options_.gridCode;
+    frame_.handOver().reportCode = options_.reportCode.isEmpty() ? options_.gridCode : options_.reportCode;
     auto *layout = new QVBoxLayout(this);
     SzToolbar = new QToolBar(this);
     SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
@@ -79,8 +79,10 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     if (options_.documentActions) {
         addKey(QStringLiteral("Bill"), QStringLiteral("单据"), QString());
         SzToolbar->addSeparator();
-        addKey(QStringLiteral("xz"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加"));
-        addKey(QStringLiteral("sc"), QStringLiteral("删除"), QStringLiteral("点击或按Ctrl+D删除"));
+        if (options_.newAndDelete) {
+            addKey(QStringLiteral("xz"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加"));
+            addKey(QStringLiteral("sc"), QStringLiteral("删除"), QStringLiteral("点击或按Ctrl+D删除"));
+        }
     }
     for (const ListKey &k : options_.extraKeys) {
         addKey(k.name, k.caption, k.tip);
@@ -564,6 +566,13 @@ void DocumentListWindow::runKey(const QString &name)
     if (!a)
         return;
     try {
+        // A key of the list's own goes first: it may take a family key's name (and its shortcut).
+        for (const ListKey &k : options_.extraKeys)
+            if (k.name == name) {
+                if (k.action && a->isEnabled())
+                    k.action(*this);
+                return;
+            }
         if (printer.handleKey(name, CxbbGrid, options_.printTitle.isEmpty() ? options_.caption : options_.printTitle,
                               printHeaders())) {
             return;
@@ -582,10 +591,6 @@ void DocumentListWindow::runKey(const QString &name)
             frame_.PressF1();
         } else if (name == QLatin1String("fh")) {
             close();
-        } else {
-            for (const ListKey &k : options_.extraKeys)
-                if (k.name == name && k.action && a->isEnabled())
-                    k.action(*this);
         }
     } catch (const DbError &e) {
         message(e.text(), kIconError);

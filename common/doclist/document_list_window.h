@@ -106,7 +106,8 @@ struct ListCell
 
 class DocumentListWindow;
 
-// A key of the list's own, placed after "sc"; one without an action stays disabled.
+// A key of the list's own, placed after "sc"; one without an action stays disabled. A key may
+// take the name of a family key the list does not offer ("xz" with its F5, say).
 struct ListKey
 {
     QString name, caption, tip;
@@ -156,6 +157,7 @@ struct DocumentListOptions
     QString caption;                 // window caption, title label and print title
     QString printTitle;              // when it differs from the caption
     QString gridCode;                // xt_grid code; also the page-setup report code
+    QString reportCode;              // the page-setup report code when it differs from gridCode
     QString editRight;               // tested before a new document and a delete
     QString view;
     // The document id for column 0; empty: a report whose rows name no document.
@@ -193,6 +195,7 @@ struct DocumentListOptions
     // The maker-role restriction: documents whose maker column's role is below the operator's.
     QString makerRoleColumn;
     bool documentActions = true;     // off: a report list (no open, new, delete)
+    bool newAndDelete = true;        // off: documents are opened only, never made or deleted here
     bool rightBeforeRowCheck = true; // delete tests the right before it looks at the grid
     QVector<ListKey> extraKeys;
     // The report's title band; its print header lines are made from it (one empty line first).
@@ -218,6 +221,7 @@ public:
     ~DocumentListWindow() override;
 
     const DocumentListOptions &options() const { return options_; }
+    LibraryFrame &frame() const { return frame_; }
 
     // The dialog's OK: its conditions are kept and a load requested.
     void applyQuery(const QueryConditions &conditions) override;

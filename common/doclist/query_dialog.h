@@ -85,6 +85,7 @@ struct QueryOption
     QString term;
 };
 
+// An option of a group from its index, caption and term (UTF-8; no term: the group's "全部").
 inline QueryOption queryOption(int index, const char *caption, const char *term = "")
 {
     return {index, QString::fromUtf8(caption), QString::fromUtf8(term)};

@@ -150,7 +150,7 @@ QString trimmedCharacters()
 // line pairs with the notice's lines of its material as NoticeLines::holds() compares it (the
 // receipt's code trimmed of what QString::trimmed() takes off, letter case counting). The
 // statement writes only when the pairs are one to one, each paired line's material converts
-// into the purchase unit (known, ratios not 0), and each quantity is 0 or more than `epsilon`
+// into the purchase unit (known, ratios not 0), and each quantity is 0 or more than the link's tolerance
 // and fits into what its notice line still lacks: filling in line order then adds each
 // quantity to its line as the statement does, so the result is NoticeLines::spread()'s.
 // Anything else (several receipt lines on one notice line, one material on several notice
@@ -162,7 +162,7 @@ QString trimmedCharacters()
 // keeps the receipt's lines the outer loop, whatever the statistics; lines without a notice
 // line have no `sub` and take no part). Its parameters:
 // the notice, red (1 or 0), the sign of the received column (-1 for a return notice), the
-// characters to trim, the document, the sign again, the notice again, epsilon.
+// characters to trim, the document, the sign again, the notice again, the tolerance.
 const QString receivedInOneStatement = QStringLiteral(
     "WITH n AS MATERIALIZED (SELECT PurReciptSubID, Mnumber COLLATE BINARY AS Mnumber, RegularQuan, IsPonderation, "
     "HshNetW, FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = ?), "
@@ -193,7 +193,7 @@ bool receivedInOneGo(Connection &conn, qint64 id, qint64 noticeId, bool red)
         return false;
     static const QString blanks = trimmedCharacters();
     const int sign = red ? -1 : 1;
-    return conn.exec(receivedInOneStatement, {noticeId, red ? 1 : 0, sign, blanks, id, sign, noticeId, epsilon}) > 0;
+    return conn.exec(receivedInOneStatement, {noticeId, red ? 1 : 0, sign, blanks, id, sign, noticeId, sourceQuantityTolerance}) > 0;
 }
 
 // A stored line of a document, with what the notice step and the amount need: the unit

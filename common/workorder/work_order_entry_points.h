@@ -20,6 +20,8 @@ class LibraryFrame;
 // Opens the work order entry window on the stored work order `number`, or on a new work
 // order when `number` is empty.
 void OpenWorkOrderForm(LibraryFrame &frame, const QString &number, QWidget *parent);
+// Shows the stored work order `number` only: no new work order, no change.
+void OpenWorkOrderView(LibraryFrame &frame, const QString &number, QWidget *parent);
 
 // The stored-layout prints of a work order.
 enum class WorkOrderReport {

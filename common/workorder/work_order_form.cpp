@@ -148,6 +148,10 @@ FrmGongDan::FrmGongDan(LibraryFrame &frame, const QString &openMode, const QStri
     boxes_ = std::make_unique<HeaderBoxPanel>(this, boxOptions);
     lookups_ = std::make_unique<LookupService>(frame_, this);
     build();
+    // Mode "3" shows a stored work order as "2" does, with nothing to start a change from.
+    viewOnly_ = openMode_ == QLatin1String("3");
+    if (viewOnly_)
+        openMode_ = QStringLiteral("2");
     billId_ = openMode_ == QLatin1String("2") ? number.trimmed() : QString();
     prepare();
 }
@@ -641,6 +645,9 @@ void FrmGongDan::prepare()
         }
         jcbutton8->setEnabled(true);
         enableEditButtons(false);
+        if (viewOnly_)
+            for (QPushButton *k : {jcbutton1, jcbutton2, Command20, jcbutton8, jcbutton3})
+                k->setVisible(false);
     }
 }
 
@@ -1470,6 +1477,16 @@ void FrmGongDan::choosePrintSpec()
 }
 
 // ---- the entry point ----------------------------------------------------------------------------
+
+void OpenWorkOrderView(LibraryFrame &frame, const QString &number, QWidget *parent)
+{
+    try {
+        FrmGongDan form(frame, QStringLiteral("3"), number, parent);
+        execModal(form);
+    } catch (const std::exception &) {
+        frame.ShowMsg(frame.profile().notFinishedText, kMsgOk, frame.profile().notFinishedIcon, parent);
+    }
+}
 
 void OpenWorkOrderForm(LibraryFrame &frame, const QString &number, QWidget *parent)
 {

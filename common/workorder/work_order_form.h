@@ -52,7 +52,8 @@ class FrmGongDan : public QDialog
 {
     Q_OBJECT
 public:
-    // openMode "1": a new work order; "2": the stored work order `number`, shown read-only.
+    // openMode "1": a new work order; "2": the stored work order `number`, shown read-only;
+    // "3": the same with no key that starts a new work order or a change.
     FrmGongDan(LibraryFrame &frame, const QString &openMode, const QString &number, QWidget *parent = nullptr);
     ~FrmGongDan() override;
 
@@ -178,6 +179,7 @@ private:
 
     WorkOrder wo_;
     QString openMode_;
+    bool viewOnly_ = false;   // opened in mode "3"
     QString billId_;
     QString currentComponent_;
     QString listRefresh_ = QStringLiteral("0");

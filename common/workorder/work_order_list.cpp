@@ -29,7 +29,6 @@ namespace qorv {
 
 namespace {
 
-const QString kGridCode = QStringLiteral("Gy_gdcxList");
 const QString kReportCode = QStringLiteral("ywgl_gddybz");
 const QString kPrintTitle = QStringLiteral("工单信息列表");
 
@@ -231,7 +230,7 @@ QString workOrderListSql(const QueryConditions &c, bool invoicedOnly)
     // The columns a row shows; the pictures and the long texts of the header stay unread.
     QString sql = QStringLiteral("SELECT scdh, kdrq, khmc, yjzl, yjmc, yjsl, yjsla, yjslb, yjdw, Model, yszj, jieqing, "
                                  "ifJZ, ifCY, ifBY, sfzdwf, fhsl, ifJJ, ysdj, jbr, zdr, Checker, jhrq, khry, jzr, ddbh, "
-                                 "jzje FROM YW_printGD");
+                                 "jzje, jzyy FROM YW_printGD");
     if (!terms.isEmpty())
         sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
     // The server stops at the list's limit too, so it neither sorts nor sends the rows past it.
@@ -244,7 +243,7 @@ WorkOrderListColumns WorkOrderListColumns::of(const GridLayout &layout)
 {
     WorkOrderListColumns c;
     c.col.fill(-1);
-    for (int k = 1; k <= 23; ++k)
+    for (int k = 1; k <= 25; ++k)
         c.col[size_t(k)] = layout.findColumn(QStringLiteral("%1").arg(k, 3, 10, QLatin1Char('0')));
     return c;
 }
@@ -278,6 +277,8 @@ void fillWorkOrderRow(const Row &r, QStringList &cells, const WorkOrderListColum
                       const WorkOrderListOptions &o, int amountDecimals)
 {
     auto put = [&](int key, const QString &text) {
+        if (key <= 0)
+            return;
         const int c = cols[key];
         if (c >= 0 && c < cells.size())
             cells[c] = text;
@@ -306,14 +307,15 @@ void fillWorkOrderRow(const Row &r, QStringList &cells, const WorkOrderListColum
         put(16, price != 0 ? textOf(r, "ysdj") : QString());
         put(20, textOf(r, "jzr"));
         const double settledAmount = numberField(r, "jzje");
-        put(23, settledAmount != 0 ? QString::number(settledAmount, 'g', 15) : QString());
+        put(o.keys.settledAmount, settledAmount != 0 ? QString::number(settledAmount, 'g', 15) : QString());
+        put(o.keys.reason, textOf(r, "jzyy"));
     }
     put(12, textOf(r, "jbr"));
     put(13, textOf(r, "zdr"));
     put(14, textOf(r, "Checker"));
     put(15, listDateText(r, "jhrq"));
     put(19, textOf(r, "khry"));
-    put(22, textOf(r, "ddbh"));
+    put(o.keys.salesOrder, textOf(r, "ddbh"));
 }
 
 WorkOrderRowColours workOrderRowColours(const Row &r, const WorkOrderListColumns &cols, const WorkOrderListOptions &o)
@@ -329,9 +331,13 @@ WorkOrderRowColours workOrderRowColours(const Row &r, const WorkOrderListColumns
     if (o.fourSwatches && r.toBool("sfzdwf"))
         c.row = kWholeOutColour;
     // The delivery state colours its own cell, over the row colour.
-    const QPair<QString, QColor> state = deliveryState(numberField(r, "yjsl"), numberField(r, "fhsl"));
-    if (state.second.isValid() && cols[17] >= 0)
-        c.cells.append({cols[17], state.second});
+    QPair<QString, QColor> state = deliveryState(numberField(r, "yjsl"), numberField(r, "fhsl"));
+    const bool full = state.first == QStringLiteral("全部发货") || state.first == QStringLiteral("超量发货");
+    if (full && o.overColourAsFull)
+        state.second = kFullColour;
+    const int key = full ? o.keys.fullStateCell : 17;
+    if (state.second.isValid() && key > 0 && cols[key] >= 0)
+        c.cells.append({cols[key], state.second});
     return c;
 }
 
@@ -339,14 +345,14 @@ WorkOrderRowColours workOrderRowColours(const Row &r, const WorkOrderListColumns
 
 WorkOrderList::WorkOrderList(LibraryFrame &frame, const WorkOrderListOptions &options, QWidget *parent)
     : QWidget(parent),
-      CzxsGrid(frame, kGridCode),
+      CzxsGrid(frame, options.gridCode),
       printer(frame, kReportCode, this),
       frame_(frame),
       options_(options),
       conn_(frame.sharedConnection())
 {
     setObjectName(QStringLiteral("WorkOrderList"));
-    setWindowTitle(QStringLiteral("工单查询"));
+    setWindowTitle(options_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     frame_.handOver().reportCode = kReportCode;
     auto *layout = new QVBoxLayout(this);
@@ -363,10 +369,17 @@ WorkOrderList::WorkOrderList(LibraryFrame &frame, const WorkOrderListOptions &op
     addKey(QStringLiteral("sh"), QStringLiteral("审核"), QString());
     addKey(QStringLiteral("qs"), QStringLiteral("弃审"), QString());
     addKey(QStringLiteral("jqjs"), QStringLiteral("收款"), QString());
+    for (const WorkOrderListOptions::ListKey &k : options_.ownKeys)
+        if (!keys_.contains(k.key))
+            addKey(k.key, k.caption, QString());
     addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F查询"), QKeySequence(Qt::CTRL | Qt::Key_F));
     addKey(QStringLiteral("sx"), QStringLiteral("刷新"), QString());
     addKey(QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"));
     addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"), QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    for (const QString &k : options_.hiddenKeys)
+        if (QAction *a = keys_.value(k))
+            a->setVisible(false);
 
     auto *title = new QWidget(this);
     title->setObjectName(QStringLiteral("Pic_Title"));
@@ -412,6 +425,7 @@ WorkOrderList::WorkOrderList(LibraryFrame &frame, const WorkOrderListOptions &op
         if (c >= 0)
             CzxsGrid.setColHidden(c, true);
     }
+    connect(&CzxsGrid, &Grid::click, this, [this] { toggleTick(CzxsGrid.row(), CzxsGrid.col()); });
     connect(&CzxsGrid, &Grid::dblClick, this, [this] {
         try {
             OpenCurrentOrder();
@@ -495,6 +509,12 @@ bool WorkOrderList::right(const QString &key)
 void WorkOrderList::runKey(const QString &name)
 {
     try {
+        for (const WorkOrderListOptions::ListKey &k : options_.ownKeys)
+            if (k.key == name) {
+                if (right(k.right) && k.run)
+                    k.run(*this);
+                return;
+            }
         if (printer.handleKey(name, CzxsGrid, kPrintTitle)) {
             return;
         } else if (name == QLatin1String("zj")) {
@@ -582,6 +602,29 @@ QString WorkOrderList::cell(int row, const QString &key) const
     return c >= 0 ? CzxsGrid.textMatrix(row, c).trimmed() : QString();
 }
 
+QList<int> WorkOrderList::tickedRows() const
+{
+    QList<int> rows;
+    if (options_.keys.tick <= 0)
+        return rows;
+    const QString key = QStringLiteral("%1").arg(options_.keys.tick, 3, 10, QLatin1Char('0'));
+    for (int r = CzxsGrid.fixedRows(); r < CzxsGrid.rows(); ++r)
+        if (cell(r, key) == QStringLiteral("√") && !cell(r, QStringLiteral("001")).isEmpty())
+            rows << r;
+    return rows;
+}
+
+void WorkOrderList::toggleTick(int row, int col)
+{
+    if (options_.keys.tick <= 0 || col < 0 || col != cols_[options_.keys.tick] || row < CzxsGrid.fixedRows()
+        || row >= CzxsGrid.rows())
+        return;
+    // The sum row names no work order: its cell is never ticked.
+    if (cell(row, QStringLiteral("001")).isEmpty() || CzxsGrid.textMatrix(row, col) == QStringLiteral("合计"))
+        return;
+    CzxsGrid.setTextMatrix(row, col, CzxsGrid.textMatrix(row, col) == QStringLiteral("√") ? QString() : QStringLiteral("√"));
+}
+
 QString WorkOrderList::currentNumber() const
 {
     return currentIsDataRow() ? cell(CzxsGrid.row(), QStringLiteral("001")) : QString();
@@ -620,7 +663,10 @@ void WorkOrderList::OpenCurrentOrder()
         message(missingOrderText(), kIconInformation);
         return;
     }
-    OpenWorkOrderForm(frame_, number, this);
+    if (options_.viewOnly)
+        OpenWorkOrderView(frame_, number, this);
+    else
+        OpenWorkOrderForm(frame_, number, this);
     // A save in the entry window raises the stored version: the list shows the change.
     if (storedVersion(number) != before)
         requestReload();

@@ -38,6 +38,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 #include <array>
@@ -60,6 +61,8 @@ class LibraryFrame;
 class ListLoader;
 class Row;
 
+class WorkOrderList;
+
 // The most work orders one query of the list reads (the lowest numbers first).
 inline constexpr int kWorkOrderListLimit = 10000;
 
@@ -81,6 +84,31 @@ struct WorkOrderListOptions
     // Told the work order number of each data row the cursor moves to (the library's
     // hand-over of the current work order); none: nothing is told.
     std::function<void(const QString &number)> onCurrentOrder;
+    QString gridCode = QStringLiteral("Gy_gdcxList");
+    QString caption = QStringLiteral("工单查询");
+    // The layout keys (as numbers) of the columns whose keys differ between the layouts; 0: the
+    // layout has no such column.
+    struct ColumnKeys
+    {
+        int salesOrder = 22;      // ddbh
+        int settledAmount = 23;   // jzje
+        int reason = 0;           // jzyy
+        int tick = 0;             // "√": a work order chosen for a receipt (a click toggles it)
+        int fullStateCell = 17;   // the cell coloured for "全部发货" and "超量发货"
+    };
+    ColumnKeys keys;
+    bool overColourAsFull = false;   // "超量发货" in the colour of "全部发货"
+    bool viewOnly = false;           // a double click shows the work order without change keys
+    // Toolbar keys of the family the list does not offer.
+    QStringList hiddenKeys;
+    // The list's own toolbar keys, before "查询" (a key of the family's name takes its place):
+    // the right is checked first (empty: none).
+    struct ListKey
+    {
+        QString key, caption, right;
+        std::function<void(WorkOrderList &)> run;
+    };
+    QVector<ListKey> ownKeys;
 
     static WorkOrderListOptions ordervale();
     static WorkOrderListOptions millvale();
@@ -120,10 +148,10 @@ QueryConditions workOrderConditions(const WorkOrderQuery &q, Engine engine);
 // only when `invoicedOnly`, in number order, at most kWorkOrderListLimit rows.
 QString workOrderListSql(const QueryConditions &c, bool invoicedOnly);
 
-// The grid columns of the layout keys "001" to "023" (-1 for a key the layout lacks).
+// The grid columns of the layout keys "001" to "025" (-1 for a key the layout lacks).
 struct WorkOrderListColumns
 {
-    std::array<int, 24> col{};   // by key number; [0] unused
+    std::array<int, 26> col{};   // by key number; [0] unused
     static WorkOrderListColumns of(const GridLayout &layout);
     int operator[](int key) const { return col[size_t(key)]; }
 };
@@ -183,6 +211,17 @@ public:
     int dataRows() const;
     // The trimmed work order number of the current row; empty when no data row is current.
     QString currentNumber() const;
+    // The trimmed text of layout key `key` in grid row `row` (empty for a key the layout lacks).
+    QString cell(int row, const QString &key) const;
+    // The data rows whose tick column holds "√", top down (the sum row never counts).
+    QList<int> tickedRows() const;
+    // A click on the tick cell of a data row: "√" set or taken away.
+    void toggleTick(int row, int col);
+    bool currentIsDataRow() const;
+    LibraryFrame &frame() const { return frame_; }
+    Connection &connection() const { return *conn_; }
+    // The library's message box over the list.
+    int message(const QString &text, int icon, int kind = 0);
     // The row of work order `number` made current; false when it is not listed.
     bool selectOrder(const QString &number);
 
@@ -203,10 +242,7 @@ protected:
 private:
     void addKey(const QString &name, const QString &caption, const QString &tip, const QKeySequence &shortcut = {});
     bool right(const QString &key);
-    bool currentIsDataRow() const;
-    QString cell(int row, const QString &key) const;
     qint64 storedVersion(const QString &number);
-    int message(const QString &text, int icon, int kind = 0);
     void onLoaded(int rows);
 
     LibraryFrame &frame_;

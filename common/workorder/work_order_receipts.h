@@ -13,6 +13,9 @@
 // under a lock, so two clerks saving at once get different numbers; the number shown before
 // is only a preview. Save and delete lock the work order's header and set its received and open
 // amounts from the receipts stored, so a window showing old amounts cannot write wrong totals.
+// Both go through the payment ledger (common/payment/payment_ledger.h), which the finance
+// library's receipts over several work orders use too; a save is refused for a work order that
+// is not audited (any more) or is discount-settled.
 #pragma once
 
 #include <QDate>
@@ -70,9 +73,9 @@ struct ReceiptSaveResult
 QString emptyAmountMessage();
 QString overReceivableMessage();
 
-// Saves the receipt in one transaction: refuses an empty amount, and a total of the received
-// amount and this amount above the amount receivable (equal is allowed; both as stored when
-// the work order holds its receivable, else as shown); stores the row with its collection
+// Saves the receipt in one transaction: refuses an empty amount, a work order missing, not
+// audited or discount-settled, and a total of the stored receipts and this amount above the
+// stored receivable (equal is allowed); stores the row with its collection
 // days counted from the work order's delivery date (0 when the receipt is earlier, or the work
 // order has no delivery date), the band's rate and the commission rounded to `amountDecimals` (halves away from zero);
 // then sets jieqing and bfjq. `today` gives the number's month. Database errors are DbError,

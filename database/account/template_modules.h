@@ -74,5 +74,8 @@ TemplateModule workOrderListModule();
 TemplateModule workOrderFormModule();
 // The layouts of the stock document windows and the quality grades of their lines.
 TemplateModule stockDocumentsModule();
+// Supplier payments, the settlement list's and the payments' views, and the layouts of the
+// receivables and the supplier settlement.
+TemplateModule receivablesModule();
 
 } // namespace qorv::account

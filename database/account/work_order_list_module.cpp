@@ -82,6 +82,8 @@ Table ywLrtjHZ()
         .floating("srje")
         .floating("cbje")
         .floating("lrje")
+        .floating("wxcb")   // outsourcing cost
+        .floating("rgcb")   // labour cost: the commissions of the work order's receipts
         .index({"scdh"});
 }
 

@@ -13,13 +13,15 @@ namespace {
 
 // Money rows: receipts against work orders (skbz "scd") and the finance library's rows. Fdate
 // is the receipt day as "yyyy-mm-dd" text; hkzq the collection days, tcbl the commission rate
-// and tc the commission of the receipt.
+// and tc the commission of the receipt; zje the receivable, Ymoney the amount received before,
+// Smancode and yjmc the work order's customer and product when the receipt was taken.
 Table ywReceiveMeony()
 {
     return Table("YW_receiveMeony")
         .identity("ID")
         .varchar("receiveID", 30).notNull()
         .varchar("gdh", 30)
+        .floating("zje")
         .floating("account")
         .floating("Ymoney")
         .floating("Dmoney")
@@ -31,7 +33,11 @@ Table ywReceiveMeony()
         .floating("tc").defaultValue(0)
         .nvarchar("ifkp", 10)
         .nvarchar("bz", 200)
-        .index({"receiveID"}, true)
+        .nvarchar("by1", 200)
+        .nvarchar("Smancode", 100)
+        .nvarchar("yjmc", 100)
+        // A receipt of the finance library covers several work orders under one number.
+        .index({"receiveID", "gdh"}, true)
         .index({"gdh"});
 }
 

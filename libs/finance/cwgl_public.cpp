@@ -1,5 +1,8 @@
 #include "libs/finance/cwgl_public.h"
 
+#include "libs/finance/receivables.h"
+#include "libs/finance/supplier_settlement.h"
+
 namespace qorv::ledgervale {
 
 namespace {
@@ -43,6 +46,8 @@ SectionDispatcher& cwglDispatcher()
     static SectionDispatcher* dispatcher = [] {
         auto* d = new SectionDispatcher(ledgervaleFrame());   // lives as long as the library
         addFunctionTable(*d, functionTable());
+        d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("CWGL_gdjs"));
+        d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("CWGL_cgfk"));
         return d;
     }();
     return *dispatcher;

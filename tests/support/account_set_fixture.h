@@ -17,6 +17,15 @@
 
 namespace qorv::test {
 
+// A connection of the suite's login to account set `db` of the installation the settings name:
+// what a worker process (a workstation of its own) opens.
+inline Connection openSuiteConnection(const QString& db)
+{
+    const InstallSettings settings = InstallSettings::current();
+    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
+                            settings.suitePassword, settings);
+}
+
 class AccountSetFixture
 {
 protected:

@@ -23,13 +23,6 @@ using namespace qorv;
 
 namespace {
 
-Connection openDatabase(const QString &db)
-{
-    const InstallSettings settings = InstallSettings::current();
-    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
-                            settings.suitePassword, settings);
-}
-
 // Workers, each a workstation of its own:
 //  "number <db> <count>": reserves `count` work order numbers of March 2031, prints each;
 //  "save <db> <number> <tag>": opens the work order, prints "loaded", waits for a line on its
@@ -39,7 +32,7 @@ int worker(const QStringList &args)
 {
     QTextStream out(stdout);
     if (args.size() == 3 && args.at(0) == QLatin1String("number")) {
-        Connection c = openDatabase(args.at(1));
+        Connection c = test::openSuiteConnection(args.at(1));
         for (int i = 0, n = args.at(2).toInt(); i < n; ++i)
             out << ReserveWorkOrderNumber(c, QDate(2031, 3, 5)) << '\n';
         return 0;
@@ -47,7 +40,7 @@ int worker(const QStringList &args)
     if (args.size() == 3 && args.at(0) == QLatin1String("newclose")) {
         // Each round: two new work orders, the second closed unsaved (its number given back
         // when no later one was taken), the first saved. Prints "saved <number>" per round.
-        Connection c = openDatabase(args.at(1));
+        Connection c = test::openSuiteConnection(args.at(1));
         for (int i = 0, n = args.at(2).toInt(); i < n; ++i) {
             WorkOrder kept = NewWorkOrder(c, QDate(2031, 4, 5), QStringLiteral("甲"));
             const WorkOrder closed = NewWorkOrder(c, QDate(2031, 4, 5), QStringLiteral("甲"));
@@ -65,7 +58,7 @@ int worker(const QStringList &args)
         return 0;
     }
     if (args.size() == 4 && args.at(0) == QLatin1String("save")) {
-        Connection c = openDatabase(args.at(1));
+        Connection c = test::openSuiteConnection(args.at(1));
         std::optional<WorkOrder> wo = LoadWorkOrder(c, args.at(2));
         if (!wo)
             return 3;

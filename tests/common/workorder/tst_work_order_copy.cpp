@@ -18,13 +18,6 @@ using namespace qorv;
 
 namespace {
 
-Connection openDatabase(const QString &db)
-{
-    const InstallSettings settings = InstallSettings::current();
-    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
-                            settings.suitePassword, settings);
-}
-
 MaterialLine material(int row, const QString &component, const QString &tag)
 {
     MaterialLine m;
@@ -46,7 +39,7 @@ int worker(const QStringList &args)
     QTextStream out(stdout);
     if (args.size() != 4)
         return 2;
-    Connection c = openDatabase(args.at(1));
+    Connection c = test::openSuiteConnection(args.at(1));
     const QString source = args.at(2);
     const int rounds = args.at(3).toInt();
     if (args.at(0) == QLatin1String("save")) {

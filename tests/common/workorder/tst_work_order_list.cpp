@@ -10,6 +10,7 @@
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/worker_main.h"
 
@@ -33,13 +34,6 @@ namespace {
 
 using Q = WorkOrderQuery;
 
-Connection openDatabase(const QString &db)
-{
-    const InstallSettings settings = InstallSettings::current();
-    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
-                            settings.suitePassword, settings);
-}
-
 // Worker "<op> <db> <number>": a workstation that prints "ready", waits for a line on its input
 // (so all of them start together), runs audit, delete or unaudit and prints "done" or
 // "refused <message>".
@@ -47,7 +41,7 @@ int worker(const QStringList &args)
 {
     if (args.size() != 3)
         return 2;
-    Connection c = openDatabase(args.at(1));
+    Connection c = test::openSuiteConnection(args.at(1));
     QTextStream out(stdout);
     out << "ready\n";
     out.flush();

@@ -25,13 +25,6 @@ namespace {
 
 const QDate kJuly(2031, 7, 9);
 
-Connection openDatabase(const QString &db)
-{
-    const InstallSettings settings = InstallSettings::current();
-    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
-                            settings.suitePassword, settings);
-}
-
 // Workers, each a workstation of its own:
 //  "generate <db> <number>...": generates the product of each work order, prints its material;
 //  "receive <db> <number> <count>": takes `count` receipts of 3 against the work order, prints
@@ -40,13 +33,13 @@ int worker(const QStringList &args)
 {
     QTextStream out(stdout);
     if (args.size() >= 3 && args.at(0) == QLatin1String("generate")) {
-        Connection c = openDatabase(args.at(1));
+        Connection c = test::openSuiteConnection(args.at(1));
         for (const QString &no : args.mid(2))
             out << no << ' ' << GenerateWorkOrderProduct(c, no, {.today = kJuly}) << '\n';
         return 0;
     }
     if (args.size() == 4 && args.at(0) == QLatin1String("receive")) {
-        Connection c = openDatabase(args.at(1));
+        Connection c = test::openSuiteConnection(args.at(1));
         for (int i = 0, n = args.at(3).toInt(); i < n; ++i) {
             const ReceiptSaveResult r = SaveReceipt(
                 c, {args.at(2), kJuly, QStringLiteral("收款员"), QStringLiteral("3"), QStringLiteral("100"), QStringLiteral("0")},

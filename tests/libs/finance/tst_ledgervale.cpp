@@ -84,8 +84,8 @@ private slots:
         test::addKeyOpeningColumns();
         const QString notFinished = QStringLiteral("此项功能有待完善!");
         const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
-        QTest::newRow("granted, windows not built") << "CWGL_gdjs" << QStringList{"CWGL_gdjs"} << notFinished
-                                                    << QStringList{"001|工单结算|财务管理|进入"};
+        QTest::newRow("granted, windows not built") << "CWGL_lrfxb" << QStringList{"CWGL_lrfxb"} << notFinished
+                                                    << QStringList{"001|利润分析|财务管理|进入"};
         QTest::newRow("refused") << "CWGL_lrfxb" << QStringList{"CWGL_gdjs"} << refused << QStringList{};
         // The reports open under the right of the function they report on
         // and log its description.

@@ -1,0 +1,120 @@
+// The money entry window of one document: the money rows recorded against it so far, one new
+// row at a time (number, date, person, amount, and a remark where the window has one), and
+// deleting a row. The receipts of a work order and the payments of a purchase receipt are its
+// configurations: captions, the list's columns and the ledger routines behind it.
+//
+//   qorv::MoneyEntryOptions o = ...;                // captions and the ledger's routines
+//   qorv::MoneyEntryWindow w(frame, o, "RK0001", "1000", list);
+//   qorv::execModal(w);
+//
+// The number shown is the one the next save would take; the save draws its own under the
+// ledger's lock. The amount received or paid shown is read again from the stored rows after
+// every save and delete.
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace qorv {
+
+class Connection;
+class LibraryFrame;
+class LookupService;
+
+// One stored money row as the window lists it.
+struct MoneyRow
+{
+    QString number;      // receiveID
+    QString document;    // gdh
+    double amount = 0;
+    QString date;
+    QString person;
+    QString remark;
+};
+
+// What the clerk entered, as the boxes hold it.
+struct MoneyEntry
+{
+    QString document;
+    QDate date;
+    QString person;
+    QString amountText;
+    QString remark;
+};
+
+struct MoneyEntryOptions
+{
+    QString objectName, caption;
+    QString titlePrefix;                 // before the document's number ("工单号: ")
+    QString frameCaption;                // "收款信息"
+    QString numberCaption, dateCaption, personCaption, dueCaption, doneCaption, amountCaption;
+    QString remarkCaption;               // empty: no remark box
+    int remarkLength = 150;
+    QStringList headings;                // the list's columns: number, document, amount, date, person[, remark]
+    QString saveCaption;                 // "收款"
+    QString personLookup = QStringLiteral("gy_person");
+
+    // The ledger behind the window.
+    std::function<QString(Connection &, const QDate &today)> previewNumber;
+    std::function<QVector<MoneyRow>(Connection &, const QString &document)> load;
+    // Stores the entry; the refusal to show (empty: saved). Database errors are thrown.
+    std::function<QString(LibraryFrame &, const MoneyEntry &)> save;
+    // Deletes row `number` of `document`; throws on a database error.
+    std::function<void(LibraryFrame &, const QString &document, const QString &number)> remove;
+    // Whether the operator may delete rows (the window shows any refusal itself).
+    std::function<bool(LibraryFrame &, QWidget *)> mayDelete;
+    QString saveFailedPrefix = QStringLiteral("出现错误,请检查录入的数据是否正确; ");
+    QString deleteFailed = QStringLiteral("删除记 录过程中出现未知错误,程序自动恢复删除前状态!");
+};
+
+class MoneyEntryWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    MoneyEntryWindow(LibraryFrame &frame, const MoneyEntryOptions &options, const QString &document,
+                     const QString &due, QWidget *parent = nullptr);
+    ~MoneyEntryWindow() override;
+
+    // The save key: stores the new row.
+    void SaveEntry();
+    // "删行": deletes the selected row.
+    void DeleteEntry();
+    // Refills the list and the amount done from the stored rows.
+    void LoadEntries();
+    void lookUpPerson();
+
+    QLabel *Label1 = nullptr;          // title prefix + number
+    QLineEdit *Text1[4] = {};          // 0 done so far, 1 this amount, 2 number, 3 person
+    QPlainTextEdit *Text2 = nullptr;   // remark (none without a remark caption)
+    QDateEdit *dt1 = nullptr;
+    QPushButton *Kvcommandd = nullptr; // person lookup
+    QLabel *Label5 = nullptr;          // amount due
+    QTableWidget *vsListView = nullptr;
+    QPushButton *Command1 = nullptr;   // save
+    QPushButton *Command2 = nullptr;   // 删行
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void offerNumber();
+
+    LibraryFrame &frame_;
+    MoneyEntryOptions options_;
+    QString document_;
+    LookupService *lookups_ = nullptr;
+};
+
+} // namespace qorv

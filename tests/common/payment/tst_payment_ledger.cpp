@@ -1,0 +1,418 @@
+// The payment ledger on a fresh account set: a receipt over several work orders with its
+// commission bands and labour cost, refusals, discount settlement and its undo, deleting
+// receipts, supplier payments with refunds and settlement, party balances, and several
+// workstations paying one receipt or receiving on the same work orders at once.
+#include "common/payment/payment_ledger.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "tests/support/account_set_fixture.h"
+#include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QTextStream>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qorv;
+
+namespace {
+
+const QDate kJuly(2031, 7, 30);
+
+ReceiptRules financeRules()
+{
+    ReceiptRules r;
+    r.commission = CommissionRule::BandOrNextAbove;
+    r.amountDecimals = 2;
+    r.headerDecimals = 2;
+    r.headerFixedDecimals = true;
+    r.accountIsUnpaid = true;
+    r.commissionToLabourCost = true;
+    r.deleteRefusedWhenDiscounted = true;
+    return r;
+}
+
+// A line of a receipt: the work order and the amount typed.
+WorkOrderReceiptLine L(const QString &workOrder, const char *amount)
+{
+    return {workOrder, QString::fromUtf8(amount), QString(), std::nullopt};
+}
+
+// Workers, each a workstation of its own:
+//  "pay <db> <receipt> <count>": `count` payments of 3, each number or "refused" printed;
+//  "receive <db> <a> <b> <count>": `count` receipts of 3 on each of two work orders.
+int worker(const QStringList &args)
+{
+    QTextStream out(stdout);
+    if (args.size() == 4 && args.at(0) == QLatin1String("pay")) {
+        Connection c = test::openSuiteConnection(args.at(1));
+        for (int i = 0, n = args.at(3).toInt(); i < n; ++i) {
+            const SupplierPaymentResult r =
+                SaveSupplierPayment(c, {args.at(2), QDate(2031, 7, 9), QStringLiteral("出纳"), QStringLiteral("3"), {}},
+                                    kJuly, 2);
+            out << (r.saved() ? r.paymentId : QStringLiteral("refused")) << '\n';
+        }
+        return 0;
+    }
+    if (args.size() == 5 && args.at(0) == QLatin1String("receive")) {
+        Connection c = test::openSuiteConnection(args.at(1));
+        for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
+            // Half of the workers name the work orders the other way round.
+            const bool turn = QCoreApplication::applicationPid() % 2;
+            WorkOrderReceiptInput in{QDate(2031, 7, 9), QStringLiteral("收款员"),
+                                     {{.workOrder = args.at(turn ? 3 : 2), .amountText = "3", .remark = {}, .invoiced = {}},
+                                      {.workOrder = args.at(turn ? 2 : 3), .amountText = "3", .remark = {}, .invoiced = {}}}};
+            const WorkOrderReceiptResult r = SaveWorkOrderReceipt(c, in, kJuly, financeRules());
+            out << (r.saved() ? r.receiptId : QStringLiteral("refused")) << '\n';
+        }
+        return 0;
+    }
+    return 2;
+}
+
+} // namespace
+
+class TstPaymentLedger : public QObject, public test::AccountSetFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<Connection> conn_;
+    int serial_ = 0;
+    qint64 receiptId_ = 900;
+
+    QString workOrder(double receivable, const QString &salesman = QStringLiteral("张三"), bool audited = true,
+                      const QDate &due = QDate(2031, 7, 1))
+    {
+        const QString no = QStringLiteral("SCD2031%1").arg(++serial_, 6, 10, QLatin1Char('0'));
+        conn_->exec("INSERT INTO YW_printGD (scdh, khmc, yjmc, jhrq, yszj, jbr, Checker) VALUES (?, '账款客户', ?, ?, ?, ?, ?)",
+                    {no, QStringLiteral("画册") + no, QDateTime(due, QTime(0, 0)), receivable, salesman,
+                     audited ? QStringLiteral("审核人") : QString()});
+        return no;
+    }
+
+    qint64 purchaseReceipt(const QString &no, double amount, bool audited = true, bool settled = false, bool red = false)
+    {
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, RedBlueFlag, SupplierCode, KFChecker, "
+                    "allMoney, jieqing, bfjq, ifJZ, jzr) VALUES (?, '1201', ?, ?, 'S91', ?, ?, 0, ?, ?, ?)",
+                    {++receiptId_, no, red ? 1 : 0, audited ? QStringLiteral("财务.审核人") : QString(), amount, amount,
+                     settled ? 1 : 0, settled ? QStringLiteral("结帐人") : QString()});
+        return receiptId_;
+    }
+
+    // The work order's header (a row lives as long as its record set).
+    RecordSet head(const QString &no)
+    {
+        return conn_->query("SELECT jieqing, bfjq, ifkp, jzje, jzyy, jzr, ifJZ FROM YW_printGD WHERE scdh = ?", {no});
+    }
+    double labourCost(const QString &no)
+    {
+        return conn_->scalar("SELECT COALESCE(SUM(rgcb), 0) FROM yw_lrtjHZ WHERE scdh = ?", {no}).toDouble();
+    }
+    int count(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        makeAccountSet(QStringLiteral("DBPAYLEDGER"));
+        conn_ = std::make_unique<Connection>(open());
+        conn_->exec("DELETE FROM yw_yjkhbz");
+        conn_->exec("INSERT INTO yw_yjkhbz (downNum, topNum, tcbl) VALUES (0, 10, 0.05)");
+        conn_->exec("INSERT INTO yw_yjkhbz (downNum, topNum, tcbl) VALUES (11, 30, 0.04)");
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+
+    void commissionRules_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("10 days: first band") << 10 << int(CommissionRule::BandOrNextAbove) << 0.05;
+        QTest::newRow("11 days: second band") << 11 << int(CommissionRule::BandOrNextAbove) << 0.04;
+        QTest::newRow("45 days: none") << 45 << int(CommissionRule::BandOrNextAbove) << 0.0;
+        QTest::newRow("0 days") << 0 << int(CommissionRule::BandOrNextAbove) << 0.05;
+        QTest::newRow("-3 days: lowest band above") << -3 << int(CommissionRule::BandOrNextAbove) << 0.05;
+        QTest::newRow("-3 days by band: none") << -3 << int(CommissionRule::Band) << 0.0;
+    }
+    void commissionRules()
+    {
+        QFETCH(int, days);
+        QFETCH(int, rule);
+        QFETCH(double, rate);
+        QCOMPARE(CommissionRateFor(*conn_, days, CommissionRule(rule)), rate);
+    }
+
+    // One receipt over two work orders, then the refusals, a receipt dated before delivery, the
+    // discount settlement of the second work order and its undo, and deleting receipts.
+    void receiptsAndDiscount()
+    {
+        const QString a = workOrder(1000);
+        const QString b = workOrder(500, QString());
+        const QString unaudited = workOrder(100, QStringLiteral("李四"), false);
+        const auto receipt = [&](const QDate &day, QVector<WorkOrderReceiptLine> lines) {
+            return SaveWorkOrderReceipt(*conn_, {day, QStringLiteral(" 李会计 "), lines}, kJuly, financeRules());
+        };
+        const struct
+        {
+            const char *tag;
+            QVector<WorkOrderReceiptLine> lines;
+            int day;                   // of July 2031; 0: the 28th of June
+            ReceiptRefusal refusal;
+            int line;
+        } refusals[] = {
+            {"no lines", {}, 6, ReceiptRefusal::NoLines, -1},
+            {"second amount empty", {L(a, "600"), L(b, " ")}, 6, ReceiptRefusal::EmptyAmount, 1},
+            {"above the receivable", {L(a, "600"), L(b, "500.01")}, 6, ReceiptRefusal::OverReceivable, 1},
+            {"not audited", {L(a, "1"), L(unaudited, "1")}, 6, ReceiptRefusal::NotAudited, 1},
+            {"missing", {L(QStringLiteral("SCD-NONE"), "1")}, 6, ReceiptRefusal::Missing, 0},
+        };
+        for (const auto &r : refusals) {
+            const WorkOrderReceiptResult res = receipt(QDate(2031, 7, r.day), r.lines);
+            QVERIFY2(res.refusal == r.refusal, r.tag);
+            QVERIFY2(res.line == r.line, r.tag);
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh IN (?, ?)", {a, b}), 0);
+
+        // 600 and 200 on the 6th: 5 days after delivery, 5 %.
+        WorkOrderReceiptResult r = receipt(QDate(2031, 7, 6), {{a, "600", "首付", true}, {b, "200", "", false}});
+        QVERIFY(r.saved());
+        QCOMPARE(r.receiptId, QStringLiteral("SK2031070001"));
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE receiveID = ?", {r.receiptId}), 2);
+        const RecordSet rows = conn_->query("SELECT * FROM YW_receiveMeony WHERE gdh = ?", {a});
+        const Row &ra = rows.first();
+        QCOMPARE(ra.toDouble("zje"), 1000.0);
+        QCOMPARE(ra.toDouble("account"), 1000.0);   // unpaid before
+        QCOMPARE(ra.toDouble("Ymoney"), 0.0);
+        QCOMPARE(ra.toDouble("Dmoney"), 600.0);
+        QCOMPARE(ra.toInt("hkzq"), 5);
+        QCOMPARE(ra.toDouble("tc"), 30.0);
+        QCOMPARE(ra.string("Sman"), QStringLiteral("李会计"));
+        QCOMPARE(ra.string("Smancode"), QStringLiteral("账款客户"));
+        QCOMPARE(ra.string("by1"), QStringLiteral("首付"));
+        QCOMPARE(ra.string("Fdate"), QStringLiteral("2031-07-06"));
+        QCOMPARE(head(a).first().string("jieqing"), QStringLiteral("600.00"));
+        QCOMPARE(head(a).first().string("bfjq"), QStringLiteral("400.00"));
+        QCOMPARE(head(a).first().string("ifkp"), QStringLiteral("是"));
+        QCOMPARE(head(b).first().string("ifkp"), QStringLiteral("否"));
+        QCOMPARE(labourCost(a), 30.0);   // a salesman: the commission is labour cost
+        QCOMPARE(count("SELECT COUNT(*) FROM yw_lrtjHZ WHERE scdh = ?", {b}), 0);
+
+        // The rest of a, three days before delivery: no collection days, the rate of -3 days.
+        r = receipt(QDate(2031, 6, 28), {L(a, "400.01")});
+        QVERIFY(r.refusal == ReceiptRefusal::OverReceivable);
+        r = receipt(QDate(2031, 6, 28), {L(a, "400")});
+        QVERIFY(r.saved());
+        QCOMPARE(r.receiptId, QStringLiteral("SK2031070002"));
+        QCOMPARE(r.lines.first().days, 0);
+        QCOMPARE(r.lines.first().commission, 20.0);
+        QCOMPARE(r.lines.first().receivedBefore, 600.0);
+        QCOMPARE(head(a).first().string("bfjq"), QStringLiteral("0.00"));
+        QCOMPARE(labourCost(a), 50.0);
+
+        // Discount settlement of b's rest of 300: exactly the rest, as stored.
+        QCOMPARE(UnpaidRest(*conn_, b, 2), 300.0);
+        QVERIFY(SettleDiscount(*conn_, b, 299.99, "", "王五", 2).refusal == DiscountRefusal::BelowUnpaid);
+        QVERIFY(SettleDiscount(*conn_, b, 300.01, "", "王五", 2).refusal == DiscountRefusal::AboveUnpaid);
+        QVERIFY(SettleDiscount(*conn_, "SCD-NONE", 0, "", "王五", 2).refusal == DiscountRefusal::Missing);
+        QVERIFY(SettleDiscount(*conn_, b, 300, "客户's 折让", "王五", 2).done());
+        QCOMPARE(head(b).first().toDouble("jzje"), 300.0);
+        QCOMPARE(head(b).first().string("jzyy"), QStringLiteral("客户's 折让"));
+        QCOMPARE(head(b).first().string("jzr"), QStringLiteral("王五"));
+        QVERIFY(head(b).first().toBool("ifJZ"));
+        QCOMPARE(head(b).first().string("jieqing"), QStringLiteral("200.00"));   // received stays
+        QVERIFY(receipt(QDate(2031, 7, 9), {L(b, "1")}).refusal == ReceiptRefusal::DiscountSettled);
+
+        const PartyBalance balance = CustomerBalance(*conn_, QStringLiteral("账款客户"));
+        QCOMPARE(balance.due, 1500.0);
+        QCOMPARE(balance.settled, 1200.0);
+        QCOMPARE(balance.discount, 300.0);
+        QCOMPARE(balance.open, 0.0);
+
+        // A receipt of a discount-settled work order is kept until the settlement is undone.
+        const qint64 rowB = conn_->scalar("SELECT ID FROM YW_receiveMeony WHERE gdh = ?", {b}).toLongLong();
+        ReceiptDeleteResult d = DeleteWorkOrderReceiptRow(*conn_, rowB, financeRules());
+        QVERIFY(!d.deleted && d.discountSettled);
+        QVERIFY(UndoDiscount(*conn_, b));
+        QVERIFY(!UndoDiscount(*conn_, b));
+        QCOMPARE(head(b).first().string("jzr"), QString());
+        d = DeleteWorkOrderReceiptRow(*conn_, rowB, financeRules());
+        QVERIFY(d.deleted);
+        QCOMPARE(d.amount, 200.0);
+        QCOMPARE(head(b).first().string("jieqing"), QStringLiteral("0.00"));
+        QCOMPARE(head(b).first().string("bfjq"), QStringLiteral("500.00"));
+        QVERIFY(!DeleteWorkOrderReceiptRow(*conn_, rowB, financeRules()).deleted);
+
+        // Deleting a's receipts: the commission comes off the labour cost, a NULL one counts 0.
+        d = DeleteWorkOrderReceipt(*conn_, a, QStringLiteral("SK2031070002"), financeRules());
+        QCOMPARE(d.commission, 20.0);
+        QCOMPARE(labourCost(a), 30.0);
+        conn_->exec("UPDATE YW_receiveMeony SET tc = NULL WHERE gdh = ?", {a});
+        d = DeleteWorkOrderReceipt(*conn_, a, QStringLiteral("SK2031070001"), financeRules());
+        QVERIFY(d.deleted);
+        QCOMPARE(d.commission, 0.0);
+        QCOMPARE(labourCost(a), 30.0);
+        QCOMPARE(head(a).first().string("jieqing"), QStringLiteral("0.00"));
+        QCOMPARE(head(a).first().string("bfjq"), QStringLiteral("1000.00"));
+    }
+
+    // The unpaid rest and the discount at the price decimals: 1000 less 333.333 is 666.67.
+    void discountAtPriceDecimals()
+    {
+        const QString no = workOrder(1000);
+        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 2), "", {L(no, "333.333")}}, kJuly, financeRules()).saved());
+        QCOMPARE(UnpaidRest(*conn_, no, 2), 666.67);
+        QVERIFY(SettleDiscount(*conn_, no, 666.67, "", "王五", 2).done());
+        QCOMPARE(head(no).first().toDouble("jzje"), 666.67);
+        // A fully paid work order settles with a discount of 0.
+        const QString paid = workOrder(10);
+        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 2), "", {L(paid, "10")}}, kJuly, financeRules()).saved());
+        QVERIFY(SettleDiscount(*conn_, paid, 0, "", "王五", 2).done());
+        QVERIFY(head(paid).first().toBool("ifJZ"));
+    }
+
+    // Payments against purchase receipts: refusals, a refund keeps its sign, the header from the
+    // stored payments, deleting, settling and unsettling.
+    void supplierPayments()
+    {
+        const qint64 id = purchaseReceipt("RK-PAY1", 1000);
+        purchaseReceipt("RK-PAY2", 50, false);
+        purchaseReceipt("RK-PAY3", 50, true, true);
+        const auto pay = [&](const char *no, const char *amount) {
+            return SaveSupplierPayment(*conn_, {QString::fromLatin1(no), QDate(2031, 7, 9), " 出纳 ",
+                                                QString::fromUtf8(amount), "备注"},
+                                       kJuly, 2);
+        };
+        const struct
+        {
+            const char *receipt, *amount;
+            PaymentRefusal refusal;
+            double paid, unpaid;   // on RK-PAY1 afterwards
+        } steps[] = {
+            {"RK-PAY1", "", PaymentRefusal::EmptyAmount, 0, 1000},
+            {"RK-PAY2", "1", PaymentRefusal::NotAudited, 0, 1000},
+            {"RK-PAY3", "1", PaymentRefusal::Settled, 0, 1000},
+            {"RK-NONE", "1", PaymentRefusal::Missing, 0, 1000},
+            {"RK-PAY1", "600", PaymentRefusal::None, 600, 400},
+            {"RK-PAY1", "400.01", PaymentRefusal::OverPayable, 600, 400},
+            {"RK-PAY1", "-100", PaymentRefusal::None, 500, 500},
+            {"RK-PAY1", "500", PaymentRefusal::None, 1000, 0},
+            {"RK-PAY1", "0.01", PaymentRefusal::OverPayable, 1000, 0},
+        };
+        int saved = 0;
+        for (const auto &s : steps) {
+            const SupplierPaymentResult r = pay(s.receipt, s.amount);
+            QVERIFY2(r.refusal == s.refusal, s.amount);
+            if (r.saved())
+                QCOMPARE(r.paymentId, QStringLiteral("GYFK203107%1").arg(++saved, 4, 10, QLatin1Char('0')));
+            const RecordSet hs = conn_->query("SELECT jieqing, bfjq FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+            const Row &h = hs.first();
+            QCOMPARE(h.toDouble("jieqing"), s.paid);
+            QCOMPARE(h.toDouble("bfjq"), s.unpaid);
+        }
+        const QVector<SupplierPayment> rows = LoadSupplierPayments(*conn_, "RK-PAY1");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(1).Dmoney, -100.0);   // a refund stays negative
+        QCOMPARE(rows.at(0).Sman, QStringLiteral("出纳"));
+        QCOMPARE(rows.at(0).by1, QStringLiteral("备注"));
+        QCOMPARE(conn_->scalar("SELECT Ymoney FROM YW_supReceiveMeony WHERE receiveID = 'GYFK2031070003'").toDouble(),
+                 500.0);
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_V_supReceiveMeony WHERE InOutMainID = ?", {id}), 3);
+
+        QCOMPARE(DeleteSupplierPayment(*conn_, "RK-PAY1", "GYFK2031070001", 2), 600.0);
+        QCOMPARE(DeleteSupplierPayment(*conn_, "RK-PAY1", "GYFK2031070001", 2), 0.0);
+        RecordSet hs = conn_->query("SELECT jieqing, bfjq FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+        Row h = hs.first();
+        QCOMPARE(h.toDouble("jieqing"), 400.0);
+        QCOMPARE(h.toDouble("bfjq"), 600.0);
+
+        const PartyBalance before = SupplierBalance(*conn_, "S91");
+        QVERIFY(SettlePurchaseReceipt(*conn_, id, "王五") == SettleOutcome::Done);
+        QVERIFY(SettlePurchaseReceipt(*conn_, id, "王五") == SettleOutcome::AlreadyInState);
+        QVERIFY(pay("RK-PAY1", "1").refusal == PaymentRefusal::Settled);
+        const PartyBalance settled = SupplierBalance(*conn_, "S91");
+        QCOMPARE(settled.due, before.due);
+        QCOMPARE(settled.discount - before.discount, 600.0);   // the rest that will not be paid
+        QCOMPARE(settled.open, before.open - 600.0);
+        QVERIFY(UnsettlePurchaseReceipt(*conn_, id) == SettleOutcome::Done);
+        QVERIFY(UnsettlePurchaseReceipt(*conn_, id) == SettleOutcome::AlreadyInState);
+        QVERIFY(UnsettlePurchaseReceipt(*conn_, 99999) == SettleOutcome::Missing);
+        hs = conn_->query("SELECT jzr, ifJZ, jieqing FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+        h = hs.first();
+        QCOMPARE(h.string("jzr").trimmed(), QString());
+        QCOMPARE(h.toDouble("ifJZ"), 0.0);
+        QCOMPARE(h.toDouble("jieqing"), 400.0);
+        QVERIFY(pay("RK-PAY1", "1").saved());
+    }
+
+    // Clerks paying one receipt at once: distinct numbers, never above the payable, the header's
+    // paid amount equal to the payments stored.
+    void paymentsFromSeveralProcesses()
+    {
+        purchaseReceipt("RK-MANY", 100);
+        QList<QByteArray> outputs;
+        QList<QStringList> args;
+        for (int w = 0; w < 4; ++w)
+            args << QStringList{"--worker", "pay", db_, "RK-MANY", "10"};
+        QVERIFY(test::runWorkers(args, 600000, outputs));
+        QStringList numbers;
+        int refused = 0;
+        for (const QByteArray &out : outputs)
+            for (const QByteArray &line : out.split('\n'))
+                if (line.trimmed() == "refused")
+                    ++refused;
+                else if (!line.trimmed().isEmpty())
+                    numbers << QString::fromLatin1(line.trimmed());
+        QCOMPARE(numbers.size(), 33);   // 33 × 3 = 99 fits into 100, a 34th does not
+        QCOMPARE(refused, 7);
+        QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 33);
+        const double stored =
+            conn_->scalar("SELECT SUM(Dmoney) FROM YW_supReceiveMeony WHERE gdh = 'RK-MANY'").toDouble();
+        QCOMPARE(stored, 99.0);
+        QCOMPARE(conn_->scalar("SELECT jieqing FROM Gy_InOutMain WHERE BillNum = 'RK-MANY'").toDouble(), stored);
+        QCOMPARE(conn_->scalar("SELECT bfjq FROM Gy_InOutMain WHERE BillNum = 'RK-MANY'").toDouble(), 1.0);
+    }
+
+    // Clerks taking receipts over the same two work orders at once, named in either order.
+    void receiptsFromSeveralProcesses()
+    {
+        const QString a = workOrder(100), b = workOrder(100);
+        QList<QByteArray> outputs;
+        QList<QStringList> args;
+        for (int w = 0; w < 4; ++w)
+            args << QStringList{"--worker", "receive", db_, a, b, "10"};
+        QVERIFY(test::runWorkers(args, 600000, outputs));
+        QStringList numbers;
+        for (const QByteArray &out : outputs)
+            for (const QByteArray &line : out.split('\n'))
+                if (!line.trimmed().isEmpty() && line.trimmed() != "refused")
+                    numbers << QString::fromLatin1(line.trimmed());
+        QCOMPARE(numbers.size(), 33);
+        QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 33);
+        for (const QString &no : {a, b}) {
+            QCOMPARE(ReceivedTotal(*conn_, no), 99.0);
+            QCOMPARE(Val(head(no).first().string("jieqing")), 99.0);
+            QCOMPARE(Val(head(no).first().string("bfjq")), 1.0);
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ?", {a}), 33);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    TstPaymentLedger tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_payment_ledger.moc"

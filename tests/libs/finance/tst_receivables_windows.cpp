@@ -1,0 +1,358 @@
+// The finance library's receivables and supplier settlement windows on a fresh account set,
+// driven as a clerk would: the receivables list ticks work orders and takes one receipt over
+// them, refuses an unaudited one, settles a discount and takes it back, deletes a receipt in the
+// receipt query; the settlement list pays a purchase receipt, settles and unsettles it and opens
+// it. Each window is also saved as a picture under /tmp/recv-shots.
+#include "common/frame/library_frame.h"
+#include "common/layout/grid_layout.h"
+#include "common/stock/purchase_receipt.h"
+#include "common/workorder/work_order_form.h"
+#include "libs/finance/receivables.h"
+#include "libs/finance/supplier_settlement.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/grid/grid.h"
+#include "tests/support/account_set_fixture.h"
+#include "tests/support/installation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qorv;
+using namespace qorv::ledgervale;
+
+class TstReceivablesWindows : public QObject, public test::AccountSetFixture
+{
+    Q_OBJECT
+
+    std::shared_ptr<Connection> conn_;
+    std::unique_ptr<LibraryFrame> frame_;
+
+    static void shot(QWidget &w, const char *name)
+    {
+        const QString dir = QStringLiteral("/tmp/recv-shots");
+        QDir().mkpath(dir);
+        w.resize(std::max(w.width(), 900), std::max(w.height(), 420));
+        w.grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
+    // The reload a list asked for, taken in whole.
+    template <class List>
+    static void settle(List &list)
+    {
+        QTest::qWait(20);
+        list.finishLoad();
+    }
+    static QString text(const Grid &g, int row, int col) { return col >= 0 ? g.textMatrix(row, col) : QString(); }
+    static int rowOf(const LayoutGrid &g, const char *key, const QString &value)
+    {
+        const int c = g.findColumn(QString::fromLatin1(key));
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+            if (g.textMatrix(r, c).trimmed() == value)
+                return r;
+        return -1;
+    }
+    void addWorkOrder(const char *no, double receivable, bool audited, const char *ifkp)
+    {
+        conn_->exec("INSERT INTO YW_printGD (scdh, kdrq, khmc, yjzl, yjmc, yjsl, fhsl, jhrq, yszj, jbr, Checker, ifkp) "
+                    "VALUES (?, ?, '华光出版社', '画册', '产品手册', 100, 0, ?, ?, '张三', ?, ?)",
+                    {QString::fromLatin1(no), QDateTime(QDate(2031, 6, 1), QTime(0, 0)),
+                     QDateTime(QDate(2031, 6, 20), QTime(0, 0)), receivable,
+                     audited ? QStringLiteral("审核人") : QString(), QString::fromUtf8(ifkp)});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        makeAccountSet(QStringLiteral("DBRECVWIN"));
+        conn_ = std::make_shared<Connection>(open());
+        frame_ = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Ledgervale));
+        frame_->setConnection(conn_);
+        frame_->login().AmountDecimals = 2;
+        frame_->login().PriceDecimals = 2;
+        frame_->login().LoginDate = QDate(2031, 7, 3);
+        frame_->login().OperatorCode = QStringLiteral("901");
+        frame_->login().OperatorName = QStringLiteral("财务.李会计");
+        frame_->login().RoleCode = QStringLiteral("91");
+        test::Installation::addRole(*conn_, QStringLiteral("91"), QStringLiteral("财务"));
+        test::Installation::addOperator(*conn_, QStringLiteral("901"), QStringLiteral("李会计"), QStringLiteral("x"),
+                                        QStringLiteral("91"));
+        for (const char *right : {"CWGL_gdjsqx", "CWGL_skfkscqx", "CWGL_gysjsycxqx", "ywgl_gdcx"})
+            test::Installation::grantRight(*conn_, QStringLiteral("91"), QString::fromLatin1(right));
+        addWorkOrder("SCD2031060001", 1000, true, "");
+        addWorkOrder("SCD2031060002", 500, true, "是");
+        addWorkOrder("SCD2031060003", 100, false, "");
+    }
+    void cleanupTestCase()
+    {
+        frame_.reset();
+        conn_.reset();
+        inst_.reset();
+    }
+
+    void receivablesRoad()
+    {
+        frmGDSelect list(*frame_);
+        list.applyQuery({});
+        settle(list);
+        LayoutGrid &g = list.CzxsGrid;
+        QCOMPARE(list.windowTitle(), QStringLiteral("工单收款"));
+        const int a = rowOf(g, "001", "SCD2031060001"), b = rowOf(g, "001", "SCD2031060002"),
+                  c = rowOf(g, "001", "SCD2031060003");
+        QVERIFY(a > 0 && b > 0 && c > 0);
+        QCOMPARE(text(g, a, g.findColumn("008")), QStringLiteral("1000.00"));
+        QCOMPARE(text(g, a, g.findColumn("010")), QStringLiteral("1000.00"));
+        QCOMPARE(text(g, a, g.findColumn("017")), QStringLiteral("未发货"));
+        const int tick = g.findColumn("025");
+        QVERIFY(tick >= 0);
+        // Nothing ticked, then an unaudited work order ticked.
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请选择要收款的工单! "));
+            list.runKey(QStringLiteral("jqjs"));
+        }
+        list.toggleTick(c, tick);
+        QCOMPARE(text(g, c, tick), QStringLiteral("√"));
+        QCOMPARE(list.tickedRows(), QList<int>{c});
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("工单号为：SCD2031060003 的工单没有审核,不允许收款!"));
+            list.runKey(QStringLiteral("jqjs"));
+        }
+        list.toggleTick(c, tick);
+        QCOMPARE(text(g, c, tick), QString());
+        list.toggleTick(a, tick);
+        list.toggleTick(b, tick);
+        const QString month = QDate::currentDate().toString("yyyyMM");
+        {
+            TestDialogScript script;
+            script.form<frmGDJS>([&](frmGDJS &w) {
+                QCOMPARE(w.lineCount(), 2);
+                QCOMPARE(w.Text1[3]->text(), QStringLiteral("李会计"));
+                QCOMPARE(w.Text1[2]->text(), QStringLiteral("SK") + month + QStringLiteral("0001"));
+                QCOMPARE(w.cell(0, "008"), QStringLiteral("1000"));
+                QCOMPARE(w.cell(1, "011"), QStringLiteral("√"));
+                w.setCell(0, "008", QStringLiteral("1000.01"));
+                w.runKey(QStringLiteral("jz"));                 // above the receivable
+                w.setCell(0, "008", QStringLiteral("600"));
+                w.setCell(1, "008", QStringLiteral("200"));
+                w.setCell(1, "009", QStringLiteral("首付"));
+                shot(w, "frmGDJS");
+                w.runKey(QStringLiteral("jz"));
+                QCOMPARE(w.cell(0, "007"), QStringLiteral("600"));
+                QCOMPARE(w.cell(0, "010"), QStringLiteral("400"));
+                w.runKey(QStringLiteral("jz"));                 // one receipt an opening
+                w.reject();
+            })
+                .message(QStringLiteral("第1已收款额 与 实收款额 之和不能大于总金额!"))
+                .message(QStringLiteral("保存完毕!"))
+                .message(QStringLiteral("该收款单号已存在,不允许收款，请退出该窗口重选工单再收款!"));
+            list.runKey(QStringLiteral("jqjs"));
+        }
+        const QString receipt = QStringLiteral("SK") + month + QStringLiteral("0001");
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM YW_receiveMeony WHERE receiveID = ?", {receipt}).toInt(), 2);
+        QCOMPARE(conn_->scalar("SELECT by1 FROM YW_receiveMeony WHERE gdh = 'SCD2031060002'").toString(),
+                 QStringLiteral("首付"));
+        QCOMPARE(conn_->scalar("SELECT ifkp FROM YW_printGD WHERE scdh = 'SCD2031060002'").toString(),
+                 QStringLiteral("是"));
+        settle(list);   // the list read itself again after the entry closed
+        shot(list, "frmGDSelect");
+
+        // Discount settlement of the second work order's rest of 300, then its undo.
+        QVERIFY(list.selectOrder(QStringLiteral("SCD2031060002")));
+        {
+            TestDialogScript script;
+            script.form<frmGDJZ>([&](frmGDJZ &w) {
+                QCOMPARE(w.Label5->text(), QStringLiteral("500"));
+                QCOMPARE(w.Text1[0]->text(), QStringLiteral("200"));
+                QCOMPARE(w.Text1[1]->text(), QStringLiteral("300.00"));
+                QCOMPARE(w.LrText1->text(), QStringLiteral("300.00"));
+                w.LrText2->setPlainText(QStringLiteral("老客户"));
+                shot(w, "frmGDJZ");
+                w.Command1->click();
+                w.reject();
+            })
+                .message(QStringLiteral("请确认是否对该工单结帐"))
+                .message(QStringLiteral("结帐完毕!"));
+            list.runKey(QStringLiteral("gdjz"));
+        }
+        const RecordSet hs = conn_->query("SELECT jzje, jzyy, jzr, ifJZ FROM YW_printGD WHERE scdh = 'SCD2031060002'");
+        const Row &h = hs.first();
+        QCOMPARE(h.toDouble("jzje"), 300.0);
+        QCOMPARE(h.string("jzyy"), QStringLiteral("老客户"));
+        QCOMPARE(h.string("jzr"), QStringLiteral("李会计"));
+        settle(list);
+        QVERIFY(list.selectOrder(QStringLiteral("SCD2031060002")));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该单已优惠结帐,不需要再优惠结帐!"));
+            list.runKey(QStringLiteral("gdjz"));
+        }
+        // The receipt query refuses to delete a receipt of a settled work order.
+        {
+            TestDialogScript script;
+            script.form<frmGDJSCX>([&](frmGDJSCX &w) {
+                QCOMPARE(w.CzxsGrid.rows() - w.CzxsGrid.fixedRows(), 1);
+                w.CzxsGrid.select(w.CzxsGrid.fixedRows(), 0);
+                shot(w, "frmGDJSCX");
+                w.Command2->click();
+                w.reject();
+            })
+                .message(QStringLiteral("该单已优惠结帐,不允许删行,请反结账再删除收款记录!"));
+            list.runKey(QStringLiteral("skcx"));
+        }
+        settle(list);
+        QVERIFY(list.selectOrder(QStringLiteral("SCD2031060002")));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否对该 优惠结帐工单 恢复")).message(QStringLiteral("优惠恢复完毕!"));
+            list.runKey(QStringLiteral("fjz"));
+        }
+        settle(list);
+        QVERIFY(list.selectOrder(QStringLiteral("SCD2031060002")));
+        {
+            TestDialogScript script;
+            script.form<frmGDJSCX>([&](frmGDJSCX &w) {
+                w.CzxsGrid.select(w.CzxsGrid.fixedRows(), 0);
+                w.Command2->click();
+                QCOMPARE(w.CzxsGrid.rows() - w.CzxsGrid.fixedRows(), 0);
+                w.reject();
+            })
+                .message(QStringLiteral("确定删除此行?"));
+            list.runKey(QStringLiteral("skcx"));
+        }
+        QCOMPARE(ReceivedTotal(*conn_, QStringLiteral("SCD2031060002")), 0.0);
+        QCOMPARE(conn_->scalar("SELECT bfjq FROM YW_printGD WHERE scdh = 'SCD2031060002'").toString(),
+                 QStringLiteral("500.00"));
+
+        // A double click shows the work order read-only.
+        settle(list);
+        QVERIFY(list.selectOrder(QStringLiteral("SCD2031060001")));
+        {
+            TestDialogScript script;
+            script.form<FrmGongDan>([&](FrmGongDan &w) {
+                QVERIFY(!w.jcbutton8->isVisible() && !w.jcbutton1->isVisible() && !w.jcbutton3->isVisible());
+                shot(w, "frmGongDan");
+                w.close();
+            });
+            list.OpenCurrentOrder();
+        }
+    }
+
+    void settlementRoad()
+    {
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, RedBlueFlag, KFChecker, "
+                    "Maker, allMoney, jieqing, bfjq, ifJZ) VALUES (9001, '1201', 'RK2031070001', ?, 0, '仓库.审核人', "
+                    "'仓库.制单人', 1000, 0, 1000, 0)",
+                    {QDate(2031, 7, 2)});
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, RedBlueFlag, KFChecker, "
+                    "allMoney, jieqing, bfjq, ifJZ) VALUES (9002, '1201', 'RK2031070002', ?, 1, '仓库.审核人', 80, 0, "
+                    "80, 0)",
+                    {QDate(2031, 7, 2)});
+        KF_FrmStockInList list(*frame_);
+        list.applyQuery({QStringLiteral("BillCode = ?"), {QStringLiteral("1201")}});
+        settle(list);
+        LayoutGrid &g = list.CxbbGrid;
+        QCOMPARE(list.windowTitle(), QStringLiteral("供应商结算"));
+        int blue = rowOf(g, "001", "RK2031070001");
+        const int red = rowOf(g, "001", "RK2031070002");
+        QVERIFY(blue > 0 && red > 0);
+        QCOMPARE(Val(text(g, red, g.findColumn("007"))), -80.0);
+        QCOMPARE(Val(text(g, blue, g.findColumn("009"))), 1000.0);
+        QCOMPARE(text(g, blue, g.findColumn("011")), QStringLiteral("制单人"));
+        QVERIFY(list.selectId(9001));
+        const QString month = QDate::currentDate().toString("yyyyMM");
+        {
+            TestDialogScript script;
+            script.form<frmGYSJS>([&](frmGYSJS &w) {
+                QCOMPARE(w.Label1->text(), QStringLiteral("采购单号: RK2031070001"));
+                QCOMPARE(w.Label5->text(), QStringLiteral("1000"));
+                QCOMPARE(w.Text1[2]->text(), QStringLiteral("GYFK") + month + QStringLiteral("0001"));
+                w.Text1[1]->setText(QStringLiteral("1000.01"));
+                w.Command1->click();
+                w.Text1[1]->setText(QStringLiteral("600"));
+                w.Text1[3]->setText(QStringLiteral("出纳"));
+                w.Text2->setPlainText(QStringLiteral("首付"));
+                w.Command1->click();
+                QCOMPARE(w.Text1[0]->text(), QStringLiteral("600"));
+                QCOMPARE(w.vsListView->rowCount(), 1);
+                QCOMPARE(w.vsListView->item(0, 5)->text(), QStringLiteral("首付"));
+                shot(w, "frmGYSJS");
+                w.reject();
+            })
+                .message(QStringLiteral("已付金额 与 本次实付金额 之和不能大于应付金额!"))
+                .message(QStringLiteral("保存完毕!"));
+            list.runKey(QStringLiteral("xz"));
+        }
+        // A paid receipt cannot be unaudited: the receipt window's unaudit is refused.
+        const ReceiptOutcome unaudit = unauditPurchaseReceipt(*conn_, 9001, receiptContext(*frame_));
+        QVERIFY(!unaudit.done);
+        QCOMPARE(unaudit.message, QStringLiteral("该单据已经供应商结算,不允许弃审!"));
+        QCOMPARE(conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 9001").toString(),
+                 QStringLiteral("仓库.审核人"));
+        settle(list);
+        blue = rowOf(g, "001", "RK2031070001");
+        QCOMPARE(Val(text(g, blue, g.findColumn("008"))), 600.0);
+        QCOMPARE(Val(text(g, blue, g.findColumn("009"))), 400.0);
+        QVERIFY(list.selectId(9001));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否对该采购单结帐")).message(QStringLiteral("结帐完毕!"));
+            list.runKey(QStringLiteral("jz"));
+        }
+        settle(list);
+        blue = rowOf(g, "001", "RK2031070001");
+        QCOMPARE(text(g, blue, g.findColumn("009")), QString());
+        QCOMPARE(Val(text(g, blue, g.findColumn("016"))), 400.0);
+        QCOMPARE(text(g, blue, g.findColumn("013")), QStringLiteral("李会计"));
+        shot(list, "KF_FrmStockInList");
+        QVERIFY(list.selectId(9001));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该采购入库单已经结帐,不允许付款!"));
+            list.runKey(QStringLiteral("xz"));
+        }
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该单已结帐,不需要再结帐!"));
+            list.runKey(QStringLiteral("jz"));
+        }
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否对该结帐采购单恢复")).message(QStringLiteral("反结帐完毕!"));
+            list.runKey(QStringLiteral("fjz"));
+        }
+        QCOMPARE(conn_->scalar("SELECT ifJZ FROM Gy_InOutMain WHERE InOutMainID = 9001").toDouble(), 0.0);
+        // The receipt window from the list: it shows the receipt and offers no entry.
+        settle(list);
+        QVERIFY(list.selectId(9001));
+        {
+            TestDialogScript script;
+            script.form<FinanceStockIn>([&](FinanceStockIn &w) {
+                shot(w, "KF_FrmStockIn");
+                w.reject();
+            });
+            list.runKey(QStringLiteral("Bill"));
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TstReceivablesWindows tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_receivables_windows.moc"
