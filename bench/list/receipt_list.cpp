@@ -215,7 +215,8 @@ void run(const char *engine, int receipts, int runs)
         QString text = sql;
         text.replace(QLatin1Char('?'), QLatin1Char('\'') + kOperator + QLatin1Char('\''));
         QSqlQuery q(conn->qtDatabase());
-        if (q.exec((conn->isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + text))
+        std::printf("  statement: %s\n", qPrintable(text));
+        if (q.exec((conn->isPostgres() ? QStringLiteral("EXPLAIN (ANALYZE) ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + text))
             while (q.next()) {
                 QStringList cells;
                 for (int i = 0; i < q.record().count(); ++i)

@@ -81,7 +81,26 @@ struct ListLoader::Load
     ListLoadOptions options;
     int read = 0;
     bool atEnd = false;
+    // PostgreSQL sends the rows of a prepared statement only once it has made every one of them,
+    // so a capped list's first screen comes from a query of its own for those rows alone. The
+    // statement itself is opened at the first batch (opened false until then), and its first
+    // rows must be the ones shown, or the load starts over from its rows.
+    QString sql;
+    QVariantList params;
+    RecordSet firstScreen;
+    int firstAt = -1;            // row of firstScreen last read
+    bool opened = true;
 };
+
+namespace {
+
+// The query for the first `rows` rows of a list statement.
+QString firstRowsOf(const QString& sql, int rows)
+{
+    return QStringLiteral("SELECT * FROM (%1) AS first_rows LIMIT %2").arg(sql).arg(rows);
+}
+
+} // namespace
 
 ListLoader::ListLoader(Connection& conn, Grid& grid, QObject* parent)
     : QObject(parent), m_conn(conn), m_grid(&grid), m_batch(new QTimer(this)), m_progressDelay(new QTimer(this))
@@ -132,14 +151,22 @@ void ListLoader::start(const QString& sql, const QVariantList& params, const Lis
 
     auto load = std::make_unique<Load>();
     load->options = options;
-    load->rows = m_conn.openCursor(sql, params);
-    for (const ListColumn& c : m_columns)
-        load->fields << load->rows.requireColumn(c.field);
+    const int firstScreen = std::max(1, options.firstScreen);
+    if (m_conn.isPostgres() && options.maxRows > firstScreen) {
+        load->sql = sql;
+        load->params = params;
+        load->firstScreen = m_conn.query(firstRowsOf(sql, firstScreen), params);
+        load->opened = false;
+        for (const ListColumn& c : m_columns)
+            load->fields << load->firstScreen.requireColumn(c.field);
+    } else {
+        openRows(*load, sql, params);
+    }
 
     grid.setRows(grid.fixedRows());
     m_load = std::move(load);
     try {
-        step(-1, std::max(1, options.firstScreen));
+        step(-1, firstScreen);
     } catch (...) {
         stop();
         throw;
@@ -183,7 +210,21 @@ void ListLoader::step(qint64 budgetMs, int rows)
         }
         return budgetMs < 0 || put % 32 != 0 || put == 0 || clock.elapsed() < budgetMs;
     };
+    // Rows come from the first-screen query until the statement is opened, on the call after
+    // the one that put them.
+    const bool wholeListShown = load.firstScreen.count() < std::max(1, load.options.firstScreen);
+    if (!load.opened && !wholeListShown && load.firstAt + 1 >= load.firstScreen.count())
+        openAfterFirstScreen(load);
     auto next = [&] {
+        if (!load.opened) {
+            if (load.firstAt + 1 < load.firstScreen.count()) {
+                ++load.firstAt;
+                ++load.read;
+                return true;
+            }
+            load.atEnd = wholeListShown;   // else the statement opens at the next call
+            return false;
+        }
         if (load.rows.next()) {
             ++load.read;
             return true;
@@ -191,18 +232,22 @@ void ListLoader::step(qint64 budgetMs, int rows)
         load.atEnd = true;
         return false;
     };
+    auto values = [&]() -> const QVector<QVariant>& {
+        return load.opened ? load.rows.values() : load.firstScreen.rawRow(load.firstAt);
+    };
+    auto record = [&] { return load.opened ? load.rows.row() : load.firstScreen.row(load.firstAt); };
     // Where the texts of one row live until it is packed.
     std::vector<QString> keep(size_t(m_columns.size()));
     std::vector<char16_t> digits(size_t(m_columns.size()) * kShortestNumberTextMax);
     // Points the grid's cells at the texts of the row just read; with a row
     // fill, first into `texts`, which it may change.
-    const QVector<QVariant>& values = load.rows.values();
     QStringList texts;
     auto putRow = [&](std::span<QStringView> cells) {
+        const QVector<QVariant>& row = values();
         for (int k = 0; k < m_columns.size(); ++k) {
             const int col = m_columns.at(k).col;
             if (col >= 0 && col < cols)
-                cells[size_t(col)] = cellView(m_columns.at(k), values.at(load.fields.at(k)), keep[size_t(k)],
+                cells[size_t(col)] = cellView(m_columns.at(k), row.at(load.fields.at(k)), keep[size_t(k)],
                                               digits.data() + size_t(k) * kShortestNumberTextMax);
         }
         if (!m_rowFill)
@@ -210,7 +255,7 @@ void ListLoader::step(qint64 budgetMs, int rows)
         texts = QStringList(cols);
         for (int c = 0; c < cols; ++c)
             texts[c] = cells[size_t(c)].toString();
-        m_rowFill(load.rows.row(), texts);
+        m_rowFill(record(), texts);
         for (size_t c = 0; c < cells.size() && c < size_t(texts.size()); ++c)
             cells[c] = texts.at(qsizetype(c));
     };
@@ -232,7 +277,7 @@ void ListLoader::step(qint64 budgetMs, int rows)
                     putRow(cells);
                     if (m_rowColours) {
                         RowColours c;
-                        m_rowColours(load.rows.row(), c);
+                        m_rowColours(record(), c);
                         if (!c.isEmpty())
                             colours.emplace_back(put - before, std::move(c));
                     }
@@ -265,6 +310,39 @@ void ListLoader::step(qint64 budgetMs, int rows)
         throw *error;
     if (load.atEnd)
         load.rows.close();
+}
+
+void ListLoader::openRows(Load& load, const QString& sql, const QVariantList& params)
+{
+    // A capped list takes its result whole (bounded by the cap): one answer costs the server and
+    // the driver far less than one a row.
+    load.rows = m_conn.openCursor(sql, params, load.options.maxRows >= 0 ? CursorFetch::Whole : CursorFetch::Streamed);
+    load.fields.clear();
+    for (const ListColumn& c : m_columns)
+        load.fields << load.rows.requireColumn(c.field);
+    load.opened = true;
+}
+
+void ListLoader::openAfterFirstScreen(Load& load)
+{
+    openRows(load, load.sql, load.params);
+    // The statement's first rows are those of the first screen unless the list changed in
+    // between (another workstation's document) or rows of equal order came the other way round:
+    // then every row put goes, and the load starts over from the statement's first row.
+    bool same = true;
+    const int shown = load.firstScreen.count();
+    for (int i = 0; i < shown && same; ++i)
+        same = load.rows.next() && load.rows.values() == load.firstScreen.rawRow(i);
+    load.firstScreen = RecordSet();
+    if (same)
+        return;
+    Grid& grid = *m_grid;
+    grid.setRows(grid.fixedRows());
+    m_rowsIn = 0;
+    load.read = 0;
+    load.atEnd = false;
+    openRows(load, load.sql, load.params);
+    emit restarted();
 }
 
 void ListLoader::onBatch()

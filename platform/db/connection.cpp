@@ -720,7 +720,7 @@ void Connection::Private::settleStreams()
     if (engine != Engine::PostgreSql)
         return;
     for (RowStream *s : std::as_const(streams)) {
-        if (!s->live)
+        if (!s->live || !s->holdsConnection)
             continue;
         QSqlQuery &q = s->statement->query;
         const int columns = s->current.columnCount();
@@ -856,13 +856,17 @@ void Connection::forEachRow(const QString &sql, const QVariantList &params,
     openCursor(sql, params).fetch(-1, onRow);
 }
 
-Cursor Connection::openCursor(const QString &sql, const QVariantList &params)
+Cursor Connection::openCursor(const QString &sql, const QVariantList &params, CursorFetch fetch)
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    // Not from the statement cache: the statement stays open while the caller reads.
+    // Not from the statement cache: the statement stays open while the caller reads. A whole
+    // result on PostgreSQL is a query that is not forward only: the driver takes every row of
+    // it before exec returns, and the connection is free at once.
     auto stream = std::make_unique<RowStream>();
-    stream->statement = runStatement(*d, sql, params, false);
+    const bool whole = fetch == CursorFetch::Whole && d->engine == Engine::PostgreSql;
+    stream->statement = runStatement(*d, sql, params, false, false, !whole);
+    stream->holdsConnection = !whole;
     const std::shared_ptr<const ColumnNames> columns = columnsOf(*stream->statement);
     stream->current = RecordSet(columns, {QVector<QVariant>(columns->count())});
     stream->reader = ValueReader(d->engine, columns->count());
@@ -885,7 +889,7 @@ void endStream(RowStream &s)
         // On PostgreSQL freeing a prepared statement sends DEALLOCATE, which would cut off the rows
         // of another cursor still streaming: it waits until the connection is next used.
         streaming = std::any_of(owner->streams.cbegin(), owner->streams.cend(),
-                                [](const RowStream *other) { return other->live; });
+                                [](const RowStream *other) { return other->live && other->holdsConnection; });
         if (s.statement && owner->engine == Engine::PostgreSql && streaming)
             owner->retired.push_back(std::move(s.statement));
     }
