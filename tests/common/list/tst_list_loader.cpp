@@ -321,15 +321,14 @@ void TstListLoader::listChangedAfterItsFirstScreen()
     Grid &g = *w.grid;
     QSignalSpy loaded(w.loader, &ListLoader::loaded);
     QSignalSpy restarted(w.loader, &ListLoader::restarted);
-    const QString where = QStringLiteral("WHERE code < 'A00100' OR code >= 'A'");
-    w.start(where, 10, 50);
+    w.start(QString(), 10, 50);
     QCOMPARE(column(g, 1).first(), itemCode(0));
     c.exec("INSERT INTO ll_items (code, name, qty, active) VALUES (?, ?, ?, ?)", {"A", "新", 2, 0});
     const auto removeRow = qScopeGuard([&] { c.exec("DELETE FROM ll_items WHERE code = ?", {"A"}); });
     QVERIFY(loaded.wait(10000));
     QCOMPARE(restarted.count(), c.isPostgres() ? 1 : 0);
     QStringList expected;
-    for (const Row &r : c.query(QStringLiteral("SELECT code FROM ll_items %1 ORDER BY code LIMIT 50").arg(where)))
+    for (const Row &r : c.query("SELECT code FROM ll_items ORDER BY code LIMIT 50"))
         expected << r.string("code");
     if (c.isPostgres()) {
         QCOMPARE(column(g, 1), expected);
