@@ -698,17 +698,30 @@ void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
         }
         return;
     }
+    // Texts and numbers, most of a list's values, are kept as the driver gives them; only
+    // NULLs, dates and date-times are made over (normalised()).
     for (int i = 0; i < n; ++i) {
         QVariant v = q.value(i);
-        if (!v.isNull() && v.typeId() == QMetaType::QDate) {
+        if (v.isNull()) {
+            out[i] = QVariant();
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::QDate: {
             const QDate date = v.toDate();
             if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
                 m_lastDate[i] = date;
                 m_lastValue[i] = QDateTime(date, QTime(0, 0));
             }
             out[i] = m_lastValue.at(i);
-        } else {
+            break;
+        }
+        case QMetaType::QDateTime:
             out[i] = normalised(m_engine, std::move(v));
+            break;
+        default:
+            out[i] = std::move(v);
+            break;
         }
     }
 }

@@ -236,7 +236,8 @@ void TstListLoader::numberTextsAsQtWritesThem()
         double d;
         std::memcpy(&d, &bits, sizeof d);
         const double amount = double(rng.bounded(100000000)) / 100.0;
-        for (double x : {d, amount, amount / 7})
+        const double whole = double(rng.bounded(40000)) - 20000;
+        for (double x : {d, amount, amount / 7, whole})
             if (shortestNumberText(x) != QString::number(x, 'g', QLocale::FloatingPointShortest))
                 QFAIL(qPrintable(QStringLiteral("%1: %2").arg(QString::number(x, 'g', 17), shortestNumberText(x))));
     }
