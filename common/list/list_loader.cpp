@@ -26,8 +26,9 @@ namespace qorv {
 namespace {
 
 // The text of column `c` for the value `v`, as a view: numbers are written
-// into `digits` (kShortestNumberTextMax characters), other texts kept in
-// `keep`; both stay as they are until the column's next value.
+// into `digits` (kShortestNumberTextMax characters), texts made of other
+// values kept in `keep`; both stay as they are until the column's next value,
+// and a text value is viewed where it is, in the row read.
 QStringView cellView(const ListColumn& c, const QVariant& v, QString& keep, char16_t* digits)
 {
     if (c.check)
@@ -50,6 +51,7 @@ QStringView cellView(const ListColumn& c, const QVariant& v, QString& keep, char
         std::copy(static_cast<const char*>(buf), end, digits);
         return QStringView(digits, end - buf);
     };
+    QStringView text;
     switch (v.typeId()) {
     case QMetaType::Double:
         return QStringView(digits, shortestNumberText(v.toDouble(), digits));
@@ -60,13 +62,16 @@ QStringView cellView(const ListColumn& c, const QVariant& v, QString& keep, char
     case QMetaType::ULongLong:
         return whole(v.toULongLong());
     case QMetaType::QString:
-        keep = *static_cast<const QString*>(v.constData());
+        // The value's own text: it stays as it is until the next row is read.
+        text = *static_cast<const QString*>(v.constData());
         break;
     default:
         keep = variantToText(v);
+        text = keep;
         break;
     }
-    QStringView text = c.trim || c.afterDot ? QStringView(keep).trimmed() : QStringView(keep);
+    if (c.trim || c.afterDot)
+        text = text.trimmed();
     if (c.afterDot)
         text = text.sliced(text.lastIndexOf(u'.') + 1);
     return text;
