@@ -86,8 +86,9 @@ struct ListLoader::Load
     ListLoadOptions options;
     int read = 0;
     bool atEnd = false;
-    // PostgreSQL sends the rows of a prepared statement only once it has made every one of them,
-    // so a capped list's first screen comes from a query of its own for those rows alone. The
+    // PostgreSQL sends the rows of a statement with values (prepared) only once it has made every
+    // one of them, so such a capped list's first screen comes from a query of its own for those
+    // rows alone. The
     // statement itself is opened at the first batch (opened false until then), and its first
     // rows must be the ones shown, or the load starts over from its rows.
     QString sql;
@@ -157,7 +158,7 @@ void ListLoader::start(const QString& sql, const QVariantList& params, const Lis
     auto load = std::make_unique<Load>();
     load->options = options;
     const int firstScreen = std::max(1, options.firstScreen);
-    if (m_conn.isPostgres() && options.maxRows > firstScreen) {
+    if (m_conn.isPostgres() && !params.isEmpty() && options.maxRows > firstScreen) {
         load->sql = sql;
         load->params = params;
         load->firstScreen = m_conn.query(firstRowsOf(sql, firstScreen), params);
@@ -319,9 +320,11 @@ void ListLoader::step(qint64 budgetMs, int rows)
 
 void ListLoader::openRows(Load& load, const QString& sql, const QVariantList& params)
 {
-    // A capped list takes its result whole (bounded by the cap): one answer costs the server and
-    // the driver far less than one a row.
-    load.rows = m_conn.openCursor(sql, params, load.options.maxRows >= 0 ? CursorFetch::Whole : CursorFetch::Streamed);
+    // A capped statement with values takes its result whole (bounded by the cap): PostgreSQL
+    // makes every row of it before it sends the first anyway, and one answer costs the server
+    // and the driver far less than one a row. One without values streams from its first row.
+    const bool whole = load.options.maxRows >= 0 && !params.isEmpty();
+    load.rows = m_conn.openCursor(sql, params, whole ? CursorFetch::Whole : CursorFetch::Streamed);
     load.fields.clear();
     for (const ListColumn& c : m_columns)
         load.fields << load.rows.requireColumn(c.field);

@@ -35,13 +35,13 @@
 // Reading: the query runs on a cursor of the data layer (Connection::openCursor),
 // read batch by batch; the connection may run other statements between
 // batches and in the row fill (on PostgreSQL the rest of the result is then
-// taken into memory first). A load with a row cap takes its result whole
-// from PostgreSQL (CursorFetch::Whole), one without streams it row by row.
-// PostgreSQL sends the rows of a statement with values only once it has made
-// all of them, so there a capped list's first screen is read by a query of
-// its own (the statement limited to those rows) and the statement runs at the
-// first batch; should its first rows differ from those shown, the rows go and
-// the load starts over (restarted()).
+// taken into memory first). PostgreSQL sends the rows of a statement with
+// values only once it has made all of them: there a capped load of such a
+// statement reads its first screen by a query of its own (the statement
+// limited to those rows), then runs the statement at the first batch and
+// takes its result whole (CursorFetch::Whole, bounded by the cap); should its
+// first rows differ from those shown, the rows go and the load starts over
+// (restarted()). Any other load streams its rows one by one.
 // The connection is used from its own thread only.
 //
 // Texts are those the data layer reads (Row::string), trimmed unless the

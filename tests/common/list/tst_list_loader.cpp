@@ -115,13 +115,13 @@ struct ListWindow
         });
         window.show();
     }
-    void start(const QString &where = QString(), int firstScreen = 40, int maxRows = -1)
+    void start(const QString &where = QString(), int firstScreen = 40, int maxRows = -1, const QVariantList &values = {})
     {
         ListLoadOptions o;
         o.firstScreen = firstScreen;
         o.batchMs = 1;
         o.maxRows = maxRows;
-        loader->start(QStringLiteral("SELECT code, name, qty, active FROM ll_items %1 ORDER BY code").arg(where), {}, o);
+        loader->start(QStringLiteral("SELECT code, name, qty, active FROM ll_items %1 ORDER BY code").arg(where), values, o);
     }
 };
 
@@ -245,11 +245,11 @@ void TstListLoader::numberTextsAsQtWritesThem()
 
 void TstListLoader::firstScreenThenTheRest_data()
 {
-    // A cap above the rows: PostgreSQL reads the first screen by a query of its own, then the
-    // statement's result whole.
+    // A cap above the rows on a statement with a value: PostgreSQL reads the first screen by a
+    // query of its own, then the statement's result whole.
     QTest::addColumn<int>("maxRows");
     QTest::newRow("streamed") << -1;
-    QTest::newRow("capped") << 100000;
+    QTest::newRow("capped, with a value") << 100000;
 }
 
 void TstListLoader::firstScreenThenTheRest()
@@ -274,7 +274,10 @@ void TstListLoader::firstScreenThenTheRest()
     });
     QTimer::singleShot(0, this, [&] { answeredWhileLoading += w.loader->isLoading(); });
 
-    w.start(QString(), 40, maxRows);
+    if (maxRows < 0)
+        w.start(QString(), 40);
+    else
+        w.start(QStringLiteral("WHERE code > ?"), 40, maxRows, {QString()});
     QVERIFY(w.loader->isLoading());
     QCOMPARE(g.rows() - g.fixedRows(), 40);
     QCOMPARE(w.loader->rowsIn(), 40);
@@ -311,9 +314,10 @@ void TstListLoader::firstScreenThenTheRest()
     QCOMPARE(g.rowHeight(g.rows() - 1), 300);
 }
 
-// Rows written after a capped list's first screen was shown, before the rest is read: the list
-// ends as the statement's result, each row once. On PostgreSQL, whose first screen is a query of
-// its own, the first rows differ then and the load starts over; SQLite reads one statement on.
+// A row written after the first screen of a capped list with a value was shown, before the rest
+// is read: the list ends as the statement's result, each row once. On PostgreSQL, whose first
+// screen is a query of its own, the first rows differ then and the load starts over; SQLite reads
+// one statement on.
 void TstListLoader::listChangedAfterItsFirstScreen()
 {
     Connection c = open();
@@ -322,7 +326,7 @@ void TstListLoader::listChangedAfterItsFirstScreen()
     Grid &g = *w.grid;
     QSignalSpy loaded(w.loader, &ListLoader::loaded);
     QSignalSpy restarted(w.loader, &ListLoader::restarted);
-    w.start(QString(), 10, 50);
+    w.start(QStringLiteral("WHERE code > ?"), 10, 50, {QString()});
     QCOMPARE(column(g, 1).first(), itemCode(0));
     c.exec("INSERT INTO ll_items (code, name, qty, active) VALUES (?, ?, ?, ?)", {"A", "新", 2, 0});
     const auto removeRow = qScopeGuard([&] { c.exec("DELETE FROM ll_items WHERE code = ?", {"A"}); });
