@@ -87,18 +87,22 @@ struct ListLoader::Load
     int read = 0;
     bool atEnd = false;
     // PostgreSQL sends the rows of a statement with values (prepared) only once it has made every
-    // one of them, so such a capped list's first screen comes from a query of its own for those
-    // rows alone. The
-    // statement itself is opened at the first batch (opened false until then), and its first
-    // rows must be the ones shown, or the load starts over from its rows.
+    // one of them, so such a capped list's first rows come from a query of their own: a few
+    // screens of them, so that a short list needs no other. The statement itself is opened once
+    // they are put (opened false until then), and its first rows must be those put, or the load
+    // starts over from its rows.
     QString sql;
     QVariantList params;
-    RecordSet firstScreen;
+    RecordSet firstScreen;       // the first rows
     int firstAt = -1;            // row of firstScreen last read
+    bool firstAreAll = false;    // firstScreen holds every row of the list
     bool opened = true;
 };
 
 namespace {
+
+// The first rows read by a query of their own, in screens.
+constexpr int kFirstRowsScreens = 4;
 
 // The query for the first `rows` rows of a list statement.
 QString firstRowsOf(const QString& sql, int rows)
@@ -159,9 +163,11 @@ void ListLoader::start(const QString& sql, const QVariantList& params, const Lis
     load->options = options;
     const int firstScreen = std::max(1, options.firstScreen);
     if (m_conn.isPostgres() && !params.isEmpty() && options.maxRows > firstScreen) {
+        const int firstRows = int(std::min<qint64>(qint64(firstScreen) * kFirstRowsScreens, options.maxRows));
         load->sql = sql;
         load->params = params;
-        load->firstScreen = m_conn.query(firstRowsOf(sql, firstScreen), params);
+        load->firstScreen = m_conn.query(firstRowsOf(sql, firstRows), params);
+        load->firstAreAll = load->firstScreen.count() < firstRows || firstRows == options.maxRows;
         load->opened = false;
         for (const ListColumn& c : m_columns)
             load->fields << load->firstScreen.requireColumn(c.field);
@@ -218,8 +224,7 @@ void ListLoader::step(qint64 budgetMs, int rows)
     };
     // Rows come from the first-screen query until the statement is opened, on the call after
     // the one that put them.
-    const bool wholeListShown = load.firstScreen.count() < std::max(1, load.options.firstScreen);
-    if (!load.opened && !wholeListShown && load.firstAt + 1 >= load.firstScreen.count())
+    if (!load.opened && !load.firstAreAll && load.firstAt + 1 >= load.firstScreen.count())
         openAfterFirstScreen(load);
     auto next = [&] {
         if (!load.opened) {
@@ -228,7 +233,7 @@ void ListLoader::step(qint64 budgetMs, int rows)
                 ++load.read;
                 return true;
             }
-            load.atEnd = wholeListShown;   // else the statement opens at the next call
+            load.atEnd = load.firstAreAll;   // else the statement opens at the next call
             return false;
         }
         if (load.rows.next()) {

@@ -37,10 +37,11 @@
 // batches and in the row fill (on PostgreSQL the rest of the result is then
 // taken into memory first). PostgreSQL sends the rows of a statement with
 // values only once it has made all of them: there a capped load of such a
-// statement reads its first screen by a query of its own (the statement
-// limited to those rows), then runs the statement at the first batch and
+// statement reads its first rows (a few screens) by a query of their own (the
+// statement limited to those rows), puts the first screen of them, the rest
+// at the first batch, and only when the list is longer runs the statement and
 // takes its result whole (CursorFetch::Whole, bounded by the cap); should its
-// first rows differ from those shown, the rows go and the load starts over
+// first rows differ from those put, the rows go and the load starts over
 // (restarted()). Any other load streams its rows one by one.
 // The connection is used from its own thread only.
 //
