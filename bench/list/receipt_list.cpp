@@ -4,7 +4,8 @@
 // is asked for), then its load timed from RefreshList; beside it a bare QSqlQueryModel in a
 // QTableView of the same size on the statement the list sends (the same text, value and row
 // cap), its first paint after setQuery and its full load by fetchMore until done.
-// QORV_BENCH_PLAN set prints the engine's plan of the statement first.
+// QORV_BENCH_PLAN set prints the statement and the engine's plan of it first (on PostgreSQL the
+// plan as run, with the time of its first row and of its last).
 
 #include "bench/list/receipt_list.h"
 
@@ -181,7 +182,8 @@ void run(const char *engine, int receipts, int runs)
         QString text = sql;
         text.replace(QLatin1Char('?'), QLatin1Char('\'') + kOperator + QLatin1Char('\''));
         QSqlQuery q(conn->qtDatabase());
-        if (q.exec((conn->isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + text))
+        std::printf("  statement: %s\n", qPrintable(text));
+        if (q.exec((conn->isPostgres() ? QStringLiteral("EXPLAIN (ANALYZE) ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + text))
             while (q.next()) {
                 QStringList cells;
                 for (int i = 0; i < q.record().count(); ++i)

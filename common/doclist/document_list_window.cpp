@@ -187,6 +187,7 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
             }
         });
     connect(loader_, &ListLoader::loaded, this, &DocumentListWindow::onLoaded);
+    connect(loader_, &ListLoader::restarted, this, [this] { totals_.clear(); });
     connect(loader_, &ListLoader::failed, this, [this](const DbError &e) { message(e.text(), kIconError); });
 
     Timer1 = new QTimer(this);

@@ -28,6 +28,34 @@ QDate midnightOf(QStringView t)
     return y > 0 && m >= 0 && d >= 0 ? QDate(y, m, d) : QDate();
 }
 
+// "yyyy-MM-dd", and " hh:mm:ss" after it when `time` is valid, for a year of four digits:
+// written straight, as a list writes a date or two each row over thousands of rows (the
+// formatted text of QDate and QDateTime costs several times as much).
+QString isoText(QDate date, QTime time = QTime())
+{
+    QString out(time.isValid() ? 19 : 10, Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(out.data());
+    auto put = [&](int n, int width) {
+        for (int i = width - 1; i >= 0; --i, n /= 10)
+            p[i] = char16_t(u'0' + n % 10);
+        p += width;
+    };
+    put(date.year(), 4);
+    *p++ = u'-';
+    put(date.month(), 2);
+    *p++ = u'-';
+    put(date.day(), 2);
+    if (time.isValid()) {
+        *p++ = u' ';
+        put(time.hour(), 2);
+        *p++ = u':';
+        put(time.minute(), 2);
+        *p++ = u':';
+        put(time.second(), 2);
+    }
+    return out;
+}
+
 } // namespace
 
 QString listDateText(const Row &r, const char *field)
@@ -47,10 +75,12 @@ QString listDateText(const QVariant &v)
     const QDateTime d = variantToDateTime(v);
     if (!d.isValid())
         return variantToText(v).trimmed();
-    if (d.time() == QTime(0, 0))
-        return d.date().year() > 0 && d.date().year() <= 9999 ? d.date().toString(Qt::ISODate)
-                                                               : d.toString(QStringLiteral("yyyy-MM-dd"));
-    return d.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QDate day = d.date();
+    const QTime time = d.time();
+    const bool midnight = time == QTime(0, 0);
+    if (day.year() > 0 && day.year() <= 9999)
+        return midnight ? isoText(day) : isoText(day, time);
+    return d.toString(midnight ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 } // namespace qorv

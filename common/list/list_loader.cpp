@@ -26,8 +26,9 @@ namespace qorv {
 namespace {
 
 // The text of column `c` for the value `v`, as a view: numbers are written
-// into `digits` (kShortestNumberTextMax characters), other texts kept in
-// `keep`; both stay as they are until the column's next value.
+// into `digits` (kShortestNumberTextMax characters), texts made of other
+// values kept in `keep`; both stay as they are until the column's next value,
+// and a text value is viewed where it is, in the row read.
 QStringView cellView(const ListColumn& c, const QVariant& v, QString& keep, char16_t* digits)
 {
     if (c.check)
@@ -50,6 +51,7 @@ QStringView cellView(const ListColumn& c, const QVariant& v, QString& keep, char
         std::copy(static_cast<const char*>(buf), end, digits);
         return QStringView(digits, end - buf);
     };
+    QStringView text;
     switch (v.typeId()) {
     case QMetaType::Double:
         return QStringView(digits, shortestNumberText(v.toDouble(), digits));
@@ -60,13 +62,16 @@ QStringView cellView(const ListColumn& c, const QVariant& v, QString& keep, char
     case QMetaType::ULongLong:
         return whole(v.toULongLong());
     case QMetaType::QString:
-        keep = *static_cast<const QString*>(v.constData());
+        // The value's own text: it stays as it is until the next row is read.
+        text = *static_cast<const QString*>(v.constData());
         break;
     default:
         keep = variantToText(v);
+        text = keep;
         break;
     }
-    QStringView text = c.trim || c.afterDot ? QStringView(keep).trimmed() : QStringView(keep);
+    if (c.trim || c.afterDot)
+        text = text.trimmed();
     if (c.afterDot)
         text = text.sliced(text.lastIndexOf(u'.') + 1);
     return text;
@@ -81,7 +86,31 @@ struct ListLoader::Load
     ListLoadOptions options;
     int read = 0;
     bool atEnd = false;
+    // PostgreSQL sends the rows of a statement with values (prepared) only once it has made every
+    // one of them, so such a capped list's first rows come from a query of their own: a few
+    // screens of them, so that a short list needs no other. The statement itself is opened once
+    // they are put (opened false until then), and its first rows must be those put, or the load
+    // starts over from its rows.
+    QString sql;
+    QVariantList params;
+    RecordSet firstScreen;       // the first rows
+    int firstAt = -1;            // row of firstScreen last read
+    bool firstAreAll = false;    // firstScreen holds every row of the list
+    bool opened = true;
 };
+
+namespace {
+
+// The first rows read by a query of their own, in screens.
+constexpr int kFirstRowsScreens = 4;
+
+// The query for the first `rows` rows of a list statement.
+QString firstRowsOf(const QString& sql, int rows)
+{
+    return QStringLiteral("SELECT * FROM (%1) AS first_rows LIMIT %2").arg(sql).arg(rows);
+}
+
+} // namespace
 
 ListLoader::ListLoader(Connection& conn, Grid& grid, QObject* parent)
     : QObject(parent), m_conn(conn), m_grid(&grid), m_batch(new QTimer(this)), m_progressDelay(new QTimer(this))
@@ -132,14 +161,24 @@ void ListLoader::start(const QString& sql, const QVariantList& params, const Lis
 
     auto load = std::make_unique<Load>();
     load->options = options;
-    load->rows = m_conn.openCursor(sql, params);
-    for (const ListColumn& c : m_columns)
-        load->fields << load->rows.requireColumn(c.field);
+    const int firstScreen = std::max(1, options.firstScreen);
+    if (m_conn.isPostgres() && !params.isEmpty() && options.maxRows > firstScreen) {
+        const int firstRows = int(std::min<qint64>(qint64(firstScreen) * kFirstRowsScreens, options.maxRows));
+        load->sql = sql;
+        load->params = params;
+        load->firstScreen = m_conn.query(firstRowsOf(sql, firstRows), params);
+        load->firstAreAll = load->firstScreen.count() < firstRows || firstRows == options.maxRows;
+        load->opened = false;
+        for (const ListColumn& c : m_columns)
+            load->fields << load->firstScreen.requireColumn(c.field);
+    } else {
+        openRows(*load, sql, params);
+    }
 
     grid.setRows(grid.fixedRows());
     m_load = std::move(load);
     try {
-        step(-1, std::max(1, options.firstScreen));
+        step(-1, firstScreen);
     } catch (...) {
         stop();
         throw;
@@ -183,7 +222,20 @@ void ListLoader::step(qint64 budgetMs, int rows)
         }
         return budgetMs < 0 || put % 32 != 0 || put == 0 || clock.elapsed() < budgetMs;
     };
+    // Rows come from the first-screen query until the statement is opened, on the call after
+    // the one that put them.
+    if (!load.opened && !load.firstAreAll && load.firstAt + 1 >= load.firstScreen.count())
+        openAfterFirstScreen(load);
     auto next = [&] {
+        if (!load.opened) {
+            if (load.firstAt + 1 < load.firstScreen.count()) {
+                ++load.firstAt;
+                ++load.read;
+                return true;
+            }
+            load.atEnd = load.firstAreAll;   // else the statement opens at the next call
+            return false;
+        }
         if (load.rows.next()) {
             ++load.read;
             return true;
@@ -191,18 +243,22 @@ void ListLoader::step(qint64 budgetMs, int rows)
         load.atEnd = true;
         return false;
     };
+    auto values = [&]() -> const QVector<QVariant>& {
+        return load.opened ? load.rows.values() : load.firstScreen.rawRow(load.firstAt);
+    };
+    auto record = [&] { return load.opened ? load.rows.row() : load.firstScreen.row(load.firstAt); };
     // Where the texts of one row live until it is packed.
     std::vector<QString> keep(size_t(m_columns.size()));
     std::vector<char16_t> digits(size_t(m_columns.size()) * kShortestNumberTextMax);
     // Points the grid's cells at the texts of the row just read; with a row
     // fill, first into `texts`, which it may change.
-    const QVector<QVariant>& values = load.rows.values();
     QStringList texts;
     auto putRow = [&](std::span<QStringView> cells) {
+        const QVector<QVariant>& row = values();
         for (int k = 0; k < m_columns.size(); ++k) {
             const int col = m_columns.at(k).col;
             if (col >= 0 && col < cols)
-                cells[size_t(col)] = cellView(m_columns.at(k), values.at(load.fields.at(k)), keep[size_t(k)],
+                cells[size_t(col)] = cellView(m_columns.at(k), row.at(load.fields.at(k)), keep[size_t(k)],
                                               digits.data() + size_t(k) * kShortestNumberTextMax);
         }
         if (!m_rowFill)
@@ -210,7 +266,7 @@ void ListLoader::step(qint64 budgetMs, int rows)
         texts = QStringList(cols);
         for (int c = 0; c < cols; ++c)
             texts[c] = cells[size_t(c)].toString();
-        m_rowFill(load.rows.row(), texts);
+        m_rowFill(record(), texts);
         for (size_t c = 0; c < cells.size() && c < size_t(texts.size()); ++c)
             cells[c] = texts.at(qsizetype(c));
     };
@@ -232,7 +288,7 @@ void ListLoader::step(qint64 budgetMs, int rows)
                     putRow(cells);
                     if (m_rowColours) {
                         RowColours c;
-                        m_rowColours(load.rows.row(), c);
+                        m_rowColours(record(), c);
                         if (!c.isEmpty())
                             colours.emplace_back(put - before, std::move(c));
                     }
@@ -265,6 +321,41 @@ void ListLoader::step(qint64 budgetMs, int rows)
         throw *error;
     if (load.atEnd)
         load.rows.close();
+}
+
+void ListLoader::openRows(Load& load, const QString& sql, const QVariantList& params)
+{
+    // A capped statement with values takes its result whole (bounded by the cap): PostgreSQL
+    // makes every row of it before it sends the first anyway, and one answer costs the server
+    // and the driver far less than one a row. One without values streams from its first row.
+    const bool whole = load.options.maxRows >= 0 && !params.isEmpty();
+    load.rows = m_conn.openCursor(sql, params, whole ? CursorFetch::Whole : CursorFetch::Streamed);
+    load.fields.clear();
+    for (const ListColumn& c : m_columns)
+        load.fields << load.rows.requireColumn(c.field);
+    load.opened = true;
+}
+
+void ListLoader::openAfterFirstScreen(Load& load)
+{
+    openRows(load, load.sql, load.params);
+    // The statement's first rows are those of the first screen unless the list changed in
+    // between (another workstation's document) or rows of equal order came the other way round:
+    // then every row put goes, and the load starts over from the statement's first row.
+    bool same = true;
+    const int shown = load.firstScreen.count();
+    for (int i = 0; i < shown && same; ++i)
+        same = load.rows.next() && load.rows.values() == load.firstScreen.rawRow(i);
+    load.firstScreen = RecordSet();
+    if (same)
+        return;
+    Grid& grid = *m_grid;
+    grid.setRows(grid.fixedRows());
+    m_rowsIn = 0;
+    load.read = 0;
+    load.atEnd = false;
+    openRows(load, load.sql, load.params);
+    emit restarted();
 }
 
 void ListLoader::onBatch()

@@ -35,7 +35,15 @@
 // Reading: the query runs on a cursor of the data layer (Connection::openCursor),
 // read batch by batch; the connection may run other statements between
 // batches and in the row fill (on PostgreSQL the rest of the result is then
-// taken into memory first). The connection is used from its own thread only.
+// taken into memory first). PostgreSQL sends the rows of a statement with
+// values only once it has made all of them: there a capped load of such a
+// statement reads its first rows (a few screens) by a query of their own (the
+// statement limited to those rows), puts the first screen of them, the rest
+// at the first batch, and only when the list is longer runs the statement and
+// takes its result whole (CursorFetch::Whole, bounded by the cap); should its
+// first rows differ from those put, the rows go and the load starts over
+// (restarted()). Any other load streams its rows one by one.
+// The connection is used from its own thread only.
 //
 // Texts are those the data layer reads (Row::string), trimmed unless the
 // column says otherwise; a check-box column gets "True" when the value reads
@@ -145,6 +153,10 @@ signals:
     // Reading failed part way; the rows already put stay.
     void failed(const qorv::DbError& error);
     void cancelled();
+    // The rows put so far were dropped and the load starts over from the first row: the
+    // statement's first rows were not those its first screen showed (PostgreSQL, see above). A
+    // row fill that sums the rows starts its sums again here.
+    void restarted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -154,6 +166,10 @@ private:
     // Reads, converts and appends rows until `budgetMs` (< 0: no limit) is
     // spent, `rows` are put (< 0: no limit) or the result ends. Throws DbError.
     void step(qint64 budgetMs, int rows);
+    // Runs the statement on the load's cursor and finds its columns. Throws DbError.
+    void openRows(Load& load, const QString& sql, const QVariantList& params);
+    // Opens the statement once its first screen came from a query of its own. Throws DbError.
+    void openAfterFirstScreen(Load& load);
     void onBatch();
     void complete();
     void fail(const DbError& error);

@@ -26,6 +26,14 @@ int shortestNumberText(double value, char16_t* text)
     };
     if (!std::isfinite(value) || value == 0)
         return qtText();
+    // A whole number of at most four digits is written as it is (its exponent form is never
+    // shorter): most quantities and many amounts of a list.
+    if (std::abs(value) < 10000 && value == std::trunc(value)) {
+        char whole[8];
+        const char* end = std::to_chars(whole, whole + sizeof whole, int(value)).ptr;
+        std::copy(static_cast<const char*>(whole), end, text);
+        return int(end - whole);
+    }
     // The shortest digits that read back to `value`, as d.ddde±XX.
     char sci[48];
     const auto [sciEnd, ec] = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);

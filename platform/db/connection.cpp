@@ -698,17 +698,30 @@ void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
         }
         return;
     }
+    // Texts and numbers, most of a list's values, are kept as the driver gives them; only
+    // NULLs, dates and date-times are made over (normalised()).
     for (int i = 0; i < n; ++i) {
         QVariant v = q.value(i);
-        if (!v.isNull() && v.typeId() == QMetaType::QDate) {
+        if (v.isNull()) {
+            out[i] = QVariant();
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::QDate: {
             const QDate date = v.toDate();
             if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
                 m_lastDate[i] = date;
                 m_lastValue[i] = QDateTime(date, QTime(0, 0));
             }
             out[i] = m_lastValue.at(i);
-        } else {
+            break;
+        }
+        case QMetaType::QDateTime:
             out[i] = normalised(m_engine, std::move(v));
+            break;
+        default:
+            out[i] = std::move(v);
+            break;
         }
     }
 }
@@ -720,7 +733,7 @@ void Connection::Private::settleStreams()
     if (engine != Engine::PostgreSql)
         return;
     for (RowStream *s : std::as_const(streams)) {
-        if (!s->live)
+        if (!s->live || !s->holdsConnection)
             continue;
         QSqlQuery &q = s->statement->query;
         const int columns = s->current.columnCount();
@@ -856,13 +869,17 @@ void Connection::forEachRow(const QString &sql, const QVariantList &params,
     openCursor(sql, params).fetch(-1, onRow);
 }
 
-Cursor Connection::openCursor(const QString &sql, const QVariantList &params)
+Cursor Connection::openCursor(const QString &sql, const QVariantList &params, CursorFetch fetch)
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    // Not from the statement cache: the statement stays open while the caller reads.
+    // Not from the statement cache: the statement stays open while the caller reads. A whole
+    // result on PostgreSQL is a query that is not forward only: the driver takes every row of
+    // it before exec returns, and the connection is free at once.
     auto stream = std::make_unique<RowStream>();
-    stream->statement = runStatement(*d, sql, params, false);
+    const bool whole = fetch == CursorFetch::Whole && d->engine == Engine::PostgreSql;
+    stream->statement = runStatement(*d, sql, params, false, false, !whole);
+    stream->holdsConnection = !whole;
     const std::shared_ptr<const ColumnNames> columns = columnsOf(*stream->statement);
     stream->current = RecordSet(columns, {QVector<QVariant>(columns->count())});
     stream->reader = ValueReader(d->engine, columns->count());
@@ -885,7 +902,7 @@ void endStream(RowStream &s)
         // On PostgreSQL freeing a prepared statement sends DEALLOCATE, which would cut off the rows
         // of another cursor still streaming: it waits until the connection is next used.
         streaming = std::any_of(owner->streams.cbegin(), owner->streams.cend(),
-                                [](const RowStream *other) { return other->live; });
+                                [](const RowStream *other) { return other->live && other->holdsConnection; });
         if (s.statement && owner->engine == Engine::PostgreSql && streaming)
             owner->retired.push_back(std::move(s.statement));
     }

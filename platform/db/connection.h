@@ -152,7 +152,8 @@ public:
     // Runs a query whose rows are read later, forward only, in as many reads as the caller likes,
     // while the connection runs other statements in between (cursor.h). Throws DbError when the
     // query cannot run.
-    Cursor openCursor(const QString &sql, const QVariantList &params = {});
+    Cursor openCursor(const QString &sql, const QVariantList &params = {},
+                      CursorFetch fetch = CursorFetch::Streamed);
     // The identity value of the last row this connection inserted.
     qint64 lastInsertId();
 

@@ -49,6 +49,7 @@ struct RowStream
     RecordSet current;                      // one row, whose values each row read replaces
     ValueReader reader;
     bool live = true;                       // rows still come from the query
+    bool holdsConnection = true;            // PostgreSQL: they come over the connection (not whole)
     bool atEnd = false;                     // every row was read (or the read failed)
     QVector<QVector<QVariant>> buffer;      // rows taken when the connection was needed
     qsizetype next = 0;                     // next row of `buffer`

@@ -15,7 +15,10 @@
 // Between reads the connection runs other statements as usual, transactions included. SQLite
 // steps the same statement on. On PostgreSQL the rows come over the connection one by one; when
 // another statement is about to run, the rest of the result is first taken into memory and the
-// cursor reads on from there (forEachRow works the same way, on a cursor).
+// cursor reads on from there (forEachRow works the same way, on a cursor). Opened with
+// CursorFetch::Whole, PostgreSQL sends the whole result in one answer instead, which the cursor
+// then reads from memory: far less work a row than one answer a row, for a read whose size a
+// row cap bounds (a list's "top N"); SQLite steps on as always.
 //
 // A read that fails part way throws DbError (and fails an open transaction) instead of ending the
 // rows; so does a read after the connection was closed before every row had come. A cursor is
@@ -35,6 +38,12 @@
 namespace qorv {
 
 struct RowStream;
+
+// How a cursor's rows come from the server (PostgreSQL; SQLite always steps row by row).
+enum class CursorFetch {
+    Streamed,   // row by row as they are read
+    Whole,      // the whole result in one answer, read from memory
+};
 
 class Cursor
 {

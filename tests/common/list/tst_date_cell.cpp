@@ -27,6 +27,10 @@ private slots:
         QTest::newRow("PostgreSQL day") << QVariant(QDateTime(QDate(2025, 3, 1), QTime(0, 0))) << QStringLiteral("2025-03-01");
         QTest::newRow("PostgreSQL day and time") << QVariant(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)))
                                                  << QStringLiteral("2025-12-31 23:59:59");
+        QTest::newRow("PostgreSQL single digits") << QVariant(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)))
+                                                  << QStringLiteral("2025-01-02 03:04:05");
+        QTest::newRow("PostgreSQL year of three digits") << QVariant(QDateTime(QDate(999, 1, 2), QTime(0, 0)))
+                                                         << QStringLiteral("0999-01-02");
         QTest::newRow("NULL") << QVariant() << QString();
     }
     void text()

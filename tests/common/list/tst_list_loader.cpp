@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -114,12 +115,13 @@ struct ListWindow
         });
         window.show();
     }
-    void start(const QString &where = QString(), int firstScreen = 40)
+    void start(const QString &where = QString(), int firstScreen = 40, int maxRows = -1, const QVariantList &values = {})
     {
         ListLoadOptions o;
         o.firstScreen = firstScreen;
         o.batchMs = 1;
-        loader->start(QStringLiteral("SELECT code, name, qty, active FROM ll_items %1 ORDER BY code").arg(where), {}, o);
+        o.maxRows = maxRows;
+        loader->start(QStringLiteral("SELECT code, name, qty, active FROM ll_items %1 ORDER BY code").arg(where), values, o);
     }
 };
 
@@ -143,7 +145,9 @@ private slots:
     void textsAsTheDataLayerReadsThem_data();
     void textsAsTheDataLayerReadsThem();
     void numberTextsAsQtWritesThem();
+    void firstScreenThenTheRest_data();
     void firstScreenThenTheRest();
+    void listChangedAfterItsFirstScreen();
     void wholeListWorkWaitsForEveryRow_data();
     void wholeListWorkWaitsForEveryRow();
     void totalsAfterTheLoad();
@@ -232,14 +236,25 @@ void TstListLoader::numberTextsAsQtWritesThem()
         double d;
         std::memcpy(&d, &bits, sizeof d);
         const double amount = double(rng.bounded(100000000)) / 100.0;
-        for (double x : {d, amount, amount / 7})
+        const double whole = double(rng.bounded(40000)) - 20000;
+        for (double x : {d, amount, amount / 7, whole})
             if (shortestNumberText(x) != QString::number(x, 'g', QLocale::FloatingPointShortest))
                 QFAIL(qPrintable(QStringLiteral("%1: %2").arg(QString::number(x, 'g', 17), shortestNumberText(x))));
     }
 }
 
+void TstListLoader::firstScreenThenTheRest_data()
+{
+    // A cap above the rows on a statement with a value: PostgreSQL reads the first screen by a
+    // query of its own, then the statement's result whole.
+    QTest::addColumn<int>("maxRows");
+    QTest::newRow("streamed") << -1;
+    QTest::newRow("capped, with a value") << 100000;
+}
+
 void TstListLoader::firstScreenThenTheRest()
 {
+    QFETCH(int, maxRows);
     Connection c = open();
     ListWindow w(c);
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
@@ -259,7 +274,10 @@ void TstListLoader::firstScreenThenTheRest()
     });
     QTimer::singleShot(0, this, [&] { answeredWhileLoading += w.loader->isLoading(); });
 
-    w.start(QString(), 40);
+    if (maxRows < 0)
+        w.start(QString(), 40);
+    else
+        w.start(QStringLiteral("WHERE code > ?"), 40, maxRows, {QString()});
     QVERIFY(w.loader->isLoading());
     QCOMPARE(g.rows() - g.fixedRows(), 40);
     QCOMPARE(w.loader->rowsIn(), 40);
@@ -294,6 +312,37 @@ void TstListLoader::firstScreenThenTheRest()
     QCOMPARE(g.textMatrix(r, 5), itemCode(7) + QStringLiteral("/物品 7"));
     QCOMPARE(g.rowHeight(r), 300);
     QCOMPARE(g.rowHeight(g.rows() - 1), 300);
+}
+
+// A row written after the first screen of a capped list with a value was shown, before the rest
+// is read: the list ends as the statement's result, each row once. On PostgreSQL, whose first
+// screen is a query of its own, the first rows differ then and the load starts over; SQLite reads
+// one statement on.
+void TstListLoader::listChangedAfterItsFirstScreen()
+{
+    Connection c = open();
+    ListWindow w(c);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    Grid &g = *w.grid;
+    QSignalSpy loaded(w.loader, &ListLoader::loaded);
+    QSignalSpy restarted(w.loader, &ListLoader::restarted);
+    w.start(QStringLiteral("WHERE code > ?"), 10, 50, {QString()});
+    QCOMPARE(column(g, 1).first(), itemCode(0));
+    c.exec("INSERT INTO ll_items (code, name, qty, active) VALUES (?, ?, ?, ?)", {"A", "新", 2, 0});
+    const auto removeRow = qScopeGuard([&] { c.exec("DELETE FROM ll_items WHERE code = ?", {"A"}); });
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(restarted.count(), c.isPostgres() ? 1 : 0);
+    QStringList expected;
+    for (const Row &r : c.query("SELECT code FROM ll_items ORDER BY code LIMIT 50"))
+        expected << r.string("code");
+    if (c.isPostgres()) {
+        QCOMPARE(column(g, 1), expected);
+        QCOMPARE(loaded.first().first().toInt(), 50);
+    } else {
+        QCOMPARE(column(g, 1).size(), 50);   // the row written after the read began is not among them
+        QCOMPARE(column(g, 1).first(), itemCode(0));
+    }
+    QCOMPARE(column(g, 5).first(), column(g, 1).first() + QLatin1Char('/') + column(g, 2).first());
 }
 
 void TstListLoader::wholeListWorkWaitsForEveryRow_data()

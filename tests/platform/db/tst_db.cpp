@@ -906,15 +906,25 @@ private slots:
 
     // A cursor reads a result in batches while the connection runs other statements between
     // them; its values are bound and read as every statement's.
+    // The cursor tests run on both reads of a result: row by row, and whole.
+    static void cursorFetches()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("streamed") << false;
+        QTest::newRow("whole") << true;
+    }
+    void cursorReadsInBatches_data() { cursorFetches(); }
     void cursorReadsInBatches()
     {
+        QFETCH(bool, whole);
+        const CursorFetch fetch = whole ? CursorFetch::Whole : CursorFetch::Streamed;
         for (int i = 0; i < 10; ++i)
             conn->exec("INSERT INTO Gy_Person (rybm, bz, lrrq) VALUES (?, ?, ?)",
                        {QStringLiteral("r%1").arg(i), i % 2 ? QString() : QStringLiteral("x"),
                         QDateTime(QDate(2024, 5, 1), QTime(8, i))});
         // A null QString binds as the empty text, a QDate as that day's midnight.
         Cursor rows = conn->openCursor("SELECT rybm, bz, lrrq FROM Gy_Person WHERE bz = ? AND lrrq >= ? ORDER BY rybm",
-                                       {QString(), QDate(2024, 5, 1)});
+                                       {QString(), QDate(2024, 5, 1)}, fetch);
         QCOMPARE(rows.columnCount(), 3);
         QCOMPARE(rows.requireColumn("LRRQ"), 2);
         QVERIFY_THROWS_EXCEPTION(DbError, rows.requireColumn("no_such_column"));
@@ -929,7 +939,7 @@ private slots:
             tx.commit();
         }
         QCOMPARE(count("Gy_Person"), 10);
-        Cursor other = conn->openCursor("SELECT rybm FROM Gy_Person ORDER BY rybm DESC");
+        Cursor other = conn->openCursor("SELECT rybm FROM Gy_Person ORDER BY rybm DESC", {}, fetch);
         QVERIFY(other.next());
         QCOMPARE(other.row().string("rybm"), QStringLiteral("r9"));
 
@@ -951,9 +961,9 @@ private slots:
 
         // Refusals and errors as for every statement: a NUL in a text, a duplicate key.
         QVERIFY_THROWS_EXCEPTION(DbError, conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm = ?",
-                                                           {QStringLiteral("r") + QChar(0)}));
+                                                           {QStringLiteral("r") + QChar(0)}, fetch));
         try {
-            Cursor inserted = conn->openCursor("INSERT INTO Gy_Person (rybm) VALUES (?) RETURNING rybm", {"r1"});
+            Cursor inserted = conn->openCursor("INSERT INTO Gy_Person (rybm) VALUES (?) RETURNING rybm", {"r1"}, fetch);
             while (inserted.next()) {
             }
             QFAIL("a duplicate key was inserted");
@@ -965,11 +975,11 @@ private slots:
         // Cursors that end in any order leave every other one whole (on PostgreSQL freeing a
         // prepared statement sends a statement of its own).
         QTest::failOnWarning(QRegularExpression(QStringLiteral("lost|discarded")));
-        Cursor first = conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm", {"r"});
+        Cursor first = conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm", {"r"}, fetch);
         QVERIFY(first.next());
-        Cursor second = conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm < ? ORDER BY rybm", {"s"});
+        Cursor second = conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm < ? ORDER BY rybm", {"s"}, fetch);
         QVERIFY(second.next());
-        Cursor third = conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm <> ? ORDER BY rybm DESC", {"r4"});
+        Cursor third = conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm <> ? ORDER BY rybm DESC", {"r4"}, fetch);
         QVERIFY(third.next());
         QCOMPARE(first.fetch(-1, [](const Row &) { return true; }), 9);   // ends while `third` streams
         QCOMPARE(third.row().string("rybm"), QStringLiteral("r9"));
@@ -982,12 +992,15 @@ private slots:
 
     // A connection closed under a cursor with rows still to come: the next read fails instead of
     // passing for the end of the rows, also when the connection is gone.
+    void cursorOutlivesItsConnection_data() { cursorFetches(); }
     void cursorOutlivesItsConnection()
     {
+        QFETCH(bool, whole);
+        const CursorFetch fetch = whole ? CursorFetch::Whole : CursorFetch::Streamed;
         for (int i = 0; i < 10; ++i)
             conn->exec("INSERT INTO Gy_Person (rybm) VALUES (?)", {QStringLiteral("r%1").arg(i)});
         Connection closed = server->open(QStringLiteral("ScratchDb"));
-        Cursor rows = closed.openCursor("SELECT rybm FROM Gy_Person ORDER BY rybm");
+        Cursor rows = closed.openCursor("SELECT rybm FROM Gy_Person ORDER BY rybm", {}, fetch);
         QVERIFY(rows.next());
         closed.close();
         QVERIFY_THROWS_EXCEPTION(DbError, rows.next());
@@ -997,7 +1010,7 @@ private slots:
         Cursor orphan;
         {
             Connection gone = server->open(QStringLiteral("ScratchDb"));
-            orphan = gone.openCursor("SELECT rybm FROM Gy_Person WHERE rybm > ?", {"r5"});
+            orphan = gone.openCursor("SELECT rybm FROM Gy_Person WHERE rybm > ?", {"r5"}, fetch);
         }
         QVERIFY_THROWS_EXCEPTION(DbError, orphan.next());
         orphan.close();
