@@ -332,6 +332,12 @@ void DocumentEntryForm::load()
         }
     };
 
+    if (options_.headerOnly) {
+        lines_->hide();
+        sums_->hide();
+        layoutWidgets();
+        return;
+    }
     lines_->load(design_.gridCode);
     if (options_.stockLines)
         ShowStockColumns(conn, *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
@@ -356,6 +362,8 @@ void DocumentEntryForm::layoutWidgets()
     optRed_->adjustSize();
     optBlue_->move(width() - optBlue_->width() - optRed_->width() - 24, 4);
     optRed_->move(width() - optRed_->width() - 12, 4);
+    if (options_.headerOnly)
+        return;
     const int gridTop = headerArea_->geometry().bottom() + 4;
     const int notes = notes_ ? twipsToPixels(options_.notesHeight) : 0;
     lines_->setGeometry(4, gridTop, width() - 8, std::max(60, height() - gridTop - 4 - notes));
@@ -648,7 +656,7 @@ void DocumentEntryForm::emptyForm()
 
 bool DocumentEntryForm::finishLineEntry()
 {
-    if (state_ == State::Browse)
+    if (state_ == State::Browse || options_.headerOnly)
         return true;
     return lines_->finishEditing();
 }
@@ -691,6 +699,7 @@ void DocumentEntryForm::NewDocument()
         optBlue_->setEnabled(true);
     }
     clearLines();
+    fillNewLines();
     lines_->setLineChecked(true);
     lines_->placeSumGrid();
     if (header_->hasBox(options_.firstBox) && header_->box(options_.firstBox)->Enabled())
@@ -874,12 +883,13 @@ bool DocumentEntryForm::SaveDocument()
 
 void DocumentEntryForm::AuditDocument()
 {
-    changeAuditState(options_.checkRightKey, [this](qint64 id) { return auditDocument(id); });
+    changeAuditState(options_.checkRightKey, [this](qint64 id) { return auditDocument(id); }, options_.auditDoneText);
 }
 
 void DocumentEntryForm::UnauditDocument()
 {
-    changeAuditState(options_.checkRightKey, [this](qint64 id) { return unauditDocument(id); });
+    changeAuditState(options_.checkRightKey, [this](qint64 id) { return unauditDocument(id); },
+                     options_.unauditDoneText);
 }
 
 void DocumentEntryForm::CloseDocument()
@@ -892,7 +902,8 @@ void DocumentEntryForm::ReopenDocument()
     changeAuditState(options_.closeRightKey, [this](qint64 id) { return reopenDocument(id); });
 }
 
-void DocumentEntryForm::changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change)
+void DocumentEntryForm::changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change,
+                                         const QString& doneText)
 {
     if (!checkRight(rightKey) || documentId_ == 0)
         return;
@@ -911,6 +922,8 @@ void DocumentEntryForm::changeAuditState(const QString& rightKey, const std::fun
     }
     changed_ = true;
     showSaved(documentId_);
+    if (!doneText.isEmpty())
+        frame_.ShowMsg(doneText, kMsgOk, kIconInformation, this);
 }
 
 // ------------------------------------------------------------------ navigation

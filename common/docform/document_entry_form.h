@@ -181,6 +181,12 @@ struct DocumentFormOptions
         QString missing;
     };
     QVector<BaseDataNeed> baseData;
+    // A document of header boxes only (no line grid, no sum strip): the bill design names no
+    // grid, and the header takes the window.
+    bool headerOnly = false;
+    // Said (information icon) after an audit and an unaudit went through; empty: nothing.
+    QString auditDoneText;
+    QString unauditDoneText;
 };
 
 // The needs the stock documents share: a warehouse the operator has the right
@@ -364,6 +370,8 @@ protected:
     virtual void openOtherMode(const DocumentOpening& opening) { Q_UNUSED(opening); }
     // Fills the header of a new document after the frame emptied it.
     virtual void fillNewDocument() {}
+    // Fills the lines a new document starts with, after the frame emptied them.
+    virtual void fillNewLines() {}
     // After ModifyDocument enabled the boxes: boxes the stored document keeps.
     virtual void lockBoxesForModify() {}
     // Empty when the stored document may change, else the message (audited ...).
@@ -504,7 +512,9 @@ private:
     void sayMissingBaseData();
     // Audit or unaudit of the shown document through `change`: the right checked, a refusal or
     // failure said, the document shown again after a change.
-    void changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change);
+    // `doneText` is said after a change that went through (empty: nothing).
+    void changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change,
+                          const QString& doneText = {});
     QVariantList entryIdParams() const;
     void openByMode(const DocumentOpening& opening);
     // After a write refused because another workstation was first: the browse state with the

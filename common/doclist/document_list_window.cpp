@@ -206,9 +206,11 @@ void DocumentListWindow::resolveFields(const Row &r)
     idField_ = index(options_.idColumn);
     fieldAt_.clear();
     minusAt_.clear();
+    ofAt_.clear();
     for (const ListCell &c : options_.cells) {
         fieldAt_ << index(c.field);
         minusAt_ << index(c.minus);
+        ofAt_ << index(c.of);
     }
     fieldsResolved_ = true;
 }
@@ -275,6 +277,9 @@ void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
             n = numberOf(r.value(field)).value_or(0);
             text = shortestNumberText(*n);
             break;
+        case CellKind::Percent:
+            text = percentText(numberOf(r.value(field)).value_or(0), numberOf(r.value(ofAt_.at(i))).value_or(0));
+            break;
         case CellKind::NumberNotZero:
             n = numberOf(r.value(field));
             if (n && minusAt_.at(i) >= 0) {
@@ -318,9 +323,14 @@ QString DocumentListWindow::listStatement(QVariantList &params) const
         terms << role.where;
         params << role.params;
     }
+    const QString where = terms.join(QStringLiteral(") AND ("));
+    const QString order = options_.orderBy.isEmpty() ? options_.idColumn : options_.orderBy;
+    if (!options_.conditionedSource.isEmpty())
+        return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT %4")
+            .arg(selectList(), QString(options_.conditionedSource).replace(QStringLiteral("%1"), where), order)
+            .arg(rowCap());
     return QStringLiteral("SELECT %1 FROM %2 WHERE (%3) ORDER BY %4 LIMIT %5")
-        .arg(selectList(), options_.view, terms.join(QStringLiteral(") AND (")),
-             options_.orderBy.isEmpty() ? options_.idColumn : options_.orderBy)
+        .arg(selectList(), options_.view, where, order)
         .arg(rowCap());
 }
 
@@ -337,6 +347,7 @@ QString DocumentListWindow::selectList() const
     for (const ListCell &c : options_.cells) {
         add(c.field);
         add(c.minus);
+        add(c.of);
     }
     for (const QString &f : options_.colourFields)
         add(f);
@@ -379,7 +390,8 @@ void DocumentListWindow::finishLoad()
 void DocumentListWindow::onLoaded(int rows)
 {
     addTotalRow();
-    lblNum->setText(QStringLiteral("共有记录: %1 条").arg(rows));
+    if (options_.showCount)
+        lblNum->setText(QStringLiteral("共有记录: %1 条").arg(rows));
 }
 
 void DocumentListWindow::addTotalRow()
@@ -401,11 +413,29 @@ void DocumentListWindow::addTotalRow()
             const double v = c.total >= 0 && c.total < totals_.size() ? totals_.at(c.total) : 0;
             if (c.total >= 0 && v != 0 && cellCols_.at(i) > 0)
                 CxbbGrid.setTextMatrix(row, cellCols_.at(i), shortestNumberText(v));
+            if (c.kind == CellKind::Percent && cellCols_.at(i) > 0)
+                CxbbGrid.setTextMatrix(row, cellCols_.at(i), percentText(totalOf(c.field), totalOf(c.of)));
         }
         if (options_.totalColour.isValid())
             CxbbGrid.setRangeBackColor(row, 0, row, CxbbGrid.cols() - 1, options_.totalColour);
         totalRowAt_ = row;
     }
+}
+
+QString DocumentListWindow::percentText(double part, double whole) const
+{
+    if (part <= 0 || whole <= 0)
+        return {};
+    return Format(part * 100 / whole,
+                  QStringLiteral("###0.") + QString(std::max(frame_.login().AmountDecimals, 0), QLatin1Char('0')));
+}
+
+double DocumentListWindow::totalOf(const QString &field) const
+{
+    for (const ListCell &c : options_.cells)
+        if (c.total >= 0 && c.field.compare(field, Qt::CaseInsensitive) == 0)
+            return c.total < totals_.size() ? totals_.at(c.total) : 0;
+    return 0;
 }
 
 void DocumentListWindow::removeTotalRow()

@@ -66,6 +66,7 @@ enum class CellKind {
     Number,            // the value as a plain number, 0 when empty
     NameAfterDot,      // an operator label: the name after its last "."
     Pattern,           // the value by the cell's Format pattern ("###0.00"); empty when NULL
+    Percent,           // field x 100 / of, with the login's amount decimals; empty when either is 0
 };
 
 // One cell of a row: to the grid column of layout key `code`, or (code
@@ -88,6 +89,17 @@ struct ListCell
     QString minus;
     // Pattern: the Format pattern of the cell.
     QString pattern;
+    // Percent: the field the cell's value is a share of.
+    QString of;
+
+    // A per cent cell: `field` as a share of `of`. In the list's own total row it is the share
+    // of the totals of the cells of those two fields.
+    static ListCell percent(const char *code, const char *field, const char *of)
+    {
+        ListCell c(code, field, CellKind::Percent);
+        c.of = QString::fromLatin1(of);
+        return c;
+    }
 };
 
 class DocumentListWindow;
@@ -128,6 +140,10 @@ struct DocumentListOptions
     QString gridCode;                // xt_grid code; also the page-setup report code
     QString editRight;               // tested before a new document and a delete
     QString view;
+    // A report over groups: the rows come from this derived table (written "(SELECT ...) s"),
+    // whose "%1" takes the list's condition, so that a group whose rows the condition leaves
+    // out is still listed (then `view` is not read).
+    QString conditionedSource;
     QString idColumn = QStringLiteral("InOutMainID");
     QString orderBy;                 // the rows' order (empty: by idColumn)
     int maxRows = 50000;             // the fixed cap; with rowCapFromLogin RecCountOption's
@@ -150,6 +166,7 @@ struct DocumentListOptions
     bool rightBeforeRowCheck = true; // delete tests the right before it looks at the grid
     QVector<ListKey> extraKeys;
     bool errorIcons = false;         // the gone and refusal messages with the error icon
+    bool showCount = true;           // "共有记录: n 条" after a load
 
     QString existsSql;               // one "?" for the id: a row while the document exists
     QString goneText, refreshText, deleteAskText, deleteFailedText;
@@ -222,6 +239,10 @@ private:
     void onLoaded(int rows);
     void addTotalRow();
     void removeTotalRow();
+    // `part` x 100 / `whole` as a per cent cell shows it (empty unless both are above 0).
+    QString percentText(double part, double whole) const;
+    // The total of the cell of `field` that is totalled (0 for none).
+    double totalOf(const QString &field) const;
     void afterEntry(bool changed);
 
     LibraryFrame &frame_;
@@ -233,7 +254,7 @@ private:
     QVector<int> cellCols_;
     // The result columns of the cells' fields (and of their minus fields, -1 for none) and of
     // the id, found at the first row of each load.
-    QVector<int> fieldAt_, minusAt_;
+    QVector<int> fieldAt_, minusAt_, ofAt_;
     QVector<bool> byLoader_;             // per cell: made by the loader's own column
     int idField_ = -1;
     bool fieldsResolved_ = false;

@@ -74,5 +74,7 @@ TemplateModule workOrderListModule();
 TemplateModule workOrderFormModule();
 // The layouts of the stock document windows and the quality grades of their lines.
 TemplateModule stockDocumentsModule();
+// Survey items, customer satisfaction surveys and customer feedback with their windows' layouts.
+TemplateModule surveyModule();
 
 } // namespace qorv::account
