@@ -106,6 +106,8 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     setObjectName(QStringLiteral("DocumentEntryForm"));
     if (options_.closeRightKey.isEmpty())
         options_.hiddenKeys << QStringLiteral("close") << QStringLiteral("cancel");
+    if (options_.headerOnly || options_.fixedLines)
+        options_.hiddenKeys << QStringLiteral("zh") << QStringLiteral("sh");
     buildToolbar();
 
     headerArea_ = new QWidget(this);
@@ -169,6 +171,8 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     LineGridOptions lineOptions;
     lineOptions.sumGrid = sums_;
     lineOptions.warehouseFirst = options_.warehouseFirst;
+    lineOptions.spareRows = !options_.fixedLines;
+    lineOptions.lineKeys = !options_.fixedLines;
     lines_ = new LineGrid(frame_, lineOptions, hooks, this);
     lines_->setObjectName(QStringLiteral("WglrGrid"));
 
@@ -1122,7 +1126,8 @@ bool DocumentEntryForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (mods == Qt::AltModifier && k->key() == Qt::Key_C) {
-        if (event->type() == QEvent::KeyPress && actions_.value(QStringLiteral("bc"))->isEnabled())
+        if (event->type() == QEvent::KeyPress && actions_.value(QStringLiteral("bc"))->isEnabled()
+            && !options_.fixedLines && !options_.headerOnly)
             lines_->copyLine();
         return true;
     }

@@ -184,6 +184,9 @@ struct DocumentFormOptions
     // A document of header boxes only (no line grid, no sum strip): the bill design names no
     // grid, and the header takes the window.
     bool headerOnly = false;
+    // The lines are the ones the form fills (one for each item of a list): no spare rows, and
+    // neither the keys "zh" and "sh" nor Insert, Delete and Alt+C add, remove or copy lines.
+    bool fixedLines = false;
     // Said (information icon) after an audit and an unaudit went through; empty: nothing.
     QString auditDoneText;
     QString unauditDoneText;

@@ -310,6 +310,8 @@ void seedSurveyDocument(Connection &conn)
                    {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .width = c.width,
                     .defaultWidth = c.width, .alignment = c.boolean ? 4 : kAlignLeft, .dataType = 1,
                     .length = c.length, .edit = c.edit, .boolean = c.boolean});
+    printLayout(conn, "Xs_Cus_Contentment", "Xs_Cus_Contentment", "客户满意度调查表",
+                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 10, 12, 13, 14}, {"001", "002", "003", "004", "005", "006"}, {});
 }
 
 void seedSurveyLists(Connection &conn)
@@ -317,7 +319,7 @@ void seedSurveyLists(Connection &conn)
     const QString list = QStringLiteral("Xs_Cus_ContentList");
     gridSettings(conn, list, {.beginCol = 1, .selectRow = 1});
     listColumns(conn, list,
-                {{"001", "调查单号", 1300},  {"002", "调查日期", 1100}, {"003", "客户编码", 1000},
+                {{"001", "调查单号", 1300},  {"002", "调查日期", 1250}, {"003", "客户编码", 1000},
                  {"004", "客户名称", 1800},  {"005", "联系方式", 1200}, {"006", "邮编", 800},
                  {"007", "传真", 1100},      {"008", "地址", 1800},     {"009", "产品编码", 1100},
                  {"010", "产品名称", 1500},  {"011", "规格型号", 1000}, {"012", "最好", 600, true},
@@ -382,15 +384,20 @@ void seedFeedback(Connection &conn)
                    {25, "审核人", Locked, 1, 13, 60}},
                   1100);
 
+    for (const char *kind : {"default", "plan"})
+        for (int i = 0; i <= 25; ++i)
+            printedBox(conn, QStringLiteral("Xs_Cus_IdeaBack"), i, QString::fromLatin1(kind), 1100 + (i / 2) * 330,
+                       1500 + (i % 2) * 5400, 4000, (i % 2) * 5400 + 400);
+
     const QString list = QStringLiteral("Xs_Cus_IdeaBackList");
     gridSettings(conn, list, {.beginCol = 1, .selectRow = 1});
     listColumns(conn, list,
-                {{"001", "反馈单号", 1300},  {"002", "反馈日期", 1100}, {"003", "备注", 1500},
+                {{"001", "反馈单号", 1300},  {"002", "反馈日期", 1250}, {"003", "备注", 1500},
                  {"004", "客户编码", 1000},  {"005", "客户名称", 1800}, {"006", "地址", 1800},
                  {"007", "产品编码", 1100},  {"008", "产品名称", 1500}, {"009", "规格型号", 1000},
-                 {"010", "工单号", 1100},    {"011", "交货日期", 1100}, {"012", "记录人", 800},
+                 {"010", "工单号", 1100},    {"011", "交货日期", 1250}, {"012", "记录人", 800},
                  {"013", "客户要求", 2400},  {"014", "处理意见", 2000}, {"015", "处理记录", 2000},
-                 {"016", "主管领导", 800},   {"017", "验证日期", 1100}, {"018", "验证意见", 2000},
+                 {"016", "主管领导", 800},   {"017", "验证日期", 1250}, {"018", "验证意见", 2000},
                  {"019", "评价", 2000},      {"020", "制单人", 800},    {"021", "审核人", 800}});
     pageSetupOnce(conn, "Xs_Cus_IdeaBackList", "客户意见反馈单列表");
     queryBoxes(conn, QStringLiteral("Xs_Cus_IdeaBackQuery"),

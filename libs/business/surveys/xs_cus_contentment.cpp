@@ -90,6 +90,7 @@ DocumentFormOptions Xs_Cus_Contentment::surveyOptions()
                                    "ORDER BY a.ContentmentMainID");
     o.redBlue = false;
     o.stockLines = false;
+    o.fixedLines = true;
     o.makerBox = MakerBox;
     o.auditorBox = CheckerBox;
     o.firstBox = DateBox;
