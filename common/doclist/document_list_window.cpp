@@ -114,6 +114,10 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     lblNum->setObjectName(QStringLiteral("lblNum"));
     titleLayout->addWidget(lblNum);
     layout->addWidget(Pic_Title);
+    Lab_Conditions = new QLabel(this);
+    Lab_Conditions->setObjectName(QStringLiteral("Lab_Conditions"));
+    Lab_Conditions->setVisible(bool(options_.conditionCaption));
+    layout->addWidget(Lab_Conditions);
 
     CxbbGrid.setParent(this);
     CxbbGrid.setObjectName(QStringLiteral("CxbbGrid"));
@@ -303,6 +307,13 @@ void DocumentListWindow::applyQuery(const QueryConditions &conditions)
 {
     condition_ = conditions;
     queried_ = true;
+    if (options_.conditionCaption && queryDialog()) {
+        try {
+            Lab_Conditions->setText(options_.conditionCaption(frame_, *queryDialog()));
+        } catch (const DbError &e) {
+            message(e.text(), kIconError);
+        }
+    }
     requestReload();
     setFocus();
 }
@@ -479,7 +490,17 @@ void DocumentListWindow::runKey(const QString &name)
     if (!a)
         return;
     try {
-        if (printer.handleKey(name, CxbbGrid, options_.printTitle.isEmpty() ? options_.caption : options_.printTitle)) {
+        const QString title = options_.printTitle.isEmpty() ? options_.caption : options_.printTitle;
+        // The print has one header line: the caption's lines side by side.
+        const QString header = Lab_Conditions->text().replace(QLatin1Char('\n'), QStringLiteral("      "));
+        if (!header.trimmed().isEmpty() && (name == QLatin1String("yl") || name == QLatin1String("dy"))) {
+            if (name == QLatin1String("yl"))
+                printer.preview(CxbbGrid, title, header);
+            else
+                printer.print(CxbbGrid, title, header);
+            return;
+        }
+        if (printer.handleKey(name, CxbbGrid, title)) {
             return;
         } else if (name == QLatin1String("bx")) {
             ShowColumnSettings(frame_, CxbbGrid, options_.gridCode, this);

@@ -167,6 +167,9 @@ struct DocumentListOptions
     QVector<ListKey> extraKeys;
     bool errorIcons = false;         // the gone and refusal messages with the error icon
     bool showCount = true;           // "共有记录: n 条" after a load
+    // A report list's conditions in words, read from its dialog at each OK: shown under the
+    // title and printed as the header line (empty: none).
+    std::function<QString(LibraryFrame &frame, QDialog &dialog)> conditionCaption;
 
     QString existsSql;               // one "?" for the id: a row while the document exists
     QString goneText, refreshText, deleteAskText, deleteFailedText;
@@ -218,6 +221,7 @@ public:
     QWidget *Pic_Title = nullptr;
     QLabel *Lab_Title = nullptr;
     QLabel *lblNum = nullptr;
+    QLabel *Lab_Conditions = nullptr;   // the conditionCaption option's text
     LayoutGrid CxbbGrid;
     ListPrinter printer;
     QTimer *Timer1 = nullptr;

@@ -3,7 +3,10 @@
 #include "common/docstate/own_document.h"
 #include "libs/business/surveys/survey_document.h"
 #include "libs/business/surveys/xs_cus_contentment.h"
+#include "common/frame/library_frame.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
 
 namespace qorv::ordervale {
 
@@ -31,6 +34,44 @@ const char* const kStatisticsSource =
     "ON v.ItemCode = i.ItemCode GROUP BY i.ItemCode, i.ItemName) s";
 
 } // namespace
+
+QString statisticsConditionCaption(Connection& conn, const QString& from, const QString& to, const QString& number,
+                                   const QString& customer, const QString& product)
+{
+    QString customerName, productCode, productName;
+    if (!customer.trimmed().isEmpty()) {
+        const RecordSet rs = conn.query(QStringLiteral("SELECT CusName FROM Gy_Customer WHERE CusCode = ? OR CusName = ?"),
+                                        {customer.trimmed(), customer.trimmed()}, 1);
+        if (!rs.isEmpty())
+            customerName = rs.first().string("CusName").trimmed();
+    }
+    if (!product.trimmed().isEmpty()) {
+        const RecordSet rs = conn.query(
+            QStringLiteral("SELECT MNumber, MName, Model FROM Gy_Material WHERE MNumber = ? OR MName = ? ORDER BY MNumber"),
+            {product.trimmed(), product.trimmed()}, 1);
+        if (!rs.isEmpty()) {
+            productCode = rs.first().string("MNumber").trimmed();
+            productName = rs.first().string("MName").trimmed() + QStringLiteral("  ") + rs.first().string("Model").trimmed();
+        }
+    }
+    const QString f = from.trimmed(), t = to.trimmed(), n = number.trimmed();
+    QString line1;
+    if (!f.isEmpty() || !t.isEmpty())
+        line1 = QStringLiteral("日期:") + f + QStringLiteral(" — ") + t;
+    line1 += QStringLiteral("     ");
+    if (!n.isEmpty())
+        line1 += QStringLiteral("单号: ") + n;
+    line1 += QStringLiteral("      ");
+    if (!customerName.isEmpty())
+        line1 += QStringLiteral("客户: ") + customerName;
+    QString line2;
+    if (!productCode.isEmpty())
+        line2 = QStringLiteral("产品编码:") + productCode;
+    line2 += QStringLiteral("     ");
+    if (!productName.trimmed().isEmpty())
+        line2 += QStringLiteral("名称及型号:") + productName;
+    return line1 + QLatin1Char('\n') + line2;
+}
 
 ListDeleteOutcome deleteSurveyFromList(Connection& conn, qint64 id)
 {
@@ -95,6 +136,13 @@ DocumentListOptions surveyStatisticsOptions()
     o.totalRow = TotalRow::Own;
     o.totalCaptionCode = QStringLiteral("001");
     o.showCount = false;
+    o.conditionCaption = [](LibraryFrame& frame, QDialog& dialog) {
+        auto* q = qobject_cast<QueryDialog*>(&dialog);
+        if (!q)
+            return QString();
+        return statisticsConditionCaption(*frame.sharedConnection(), q->text(0), q->text(1), q->text(2), q->text(3),
+                                          q->text(4));
+    };
     return o;
 }
 

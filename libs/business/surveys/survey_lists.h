@@ -23,6 +23,11 @@ DocumentListOptions surveyStatisticsOptions();
 // The conditions both dialogs give, over the columns both survey views carry.
 QueryDialogOptions surveyQueryOptions();
 
+// The statistics' conditions in words, two lines: the dates, the number and the customer's
+// name; the product's code, name and model (customer and product found by code or name).
+QString statisticsConditionCaption(Connection& conn, const QString& from, const QString& to, const QString& number,
+                                   const QString& customer, const QString& product);
+
 // The list's delete: lines and header in one transaction while the survey is not audited (its
 // Checker read under the header's lock).
 ListDeleteOutcome deleteSurveyFromList(Connection& conn, qint64 id);

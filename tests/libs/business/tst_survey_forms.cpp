@@ -426,6 +426,15 @@ private slots:
         QCOMPARE(row(0), QStringLiteral("01|||||1|100.00|1"));
         QCOMPARE(row(2), QStringLiteral("03|||||1|100.00|1"));
         QCOMPARE(row(3), QStringLiteral("合计|||||2|100.00|2"));
+        // The conditions in words under the title.
+        QCOMPARE(s.list->Lab_Conditions->text(),
+                 QStringLiteral("日期:2026-04-01 — 2026-05-20           客户: 钱塘书局\n     "));
+        s.query->setText(0, QString());
+        s.query->setText(1, QString());
+        s.query->setText(3, QString());
+        s.query->setText(4, QStringLiteral("P1"));
+        runQuery(s);
+        QCOMPARE(s.list->Lab_Conditions->text(), QStringLiteral("           \n产品编码:P1     名称及型号:画册  A4"));
         s.list->close();
     }
 
