@@ -126,7 +126,7 @@ QVector<ViewDef> views()
              .arg(header, joins)},
         // One row per survey with the number of lines of each degree.
         {QStringLiteral("Xs_V_ContentmentList"),
-         QStringLiteral("SELECT %1, c.CusName AS Cusname, %2, %3, %4 FROM Xs_ContentmentMain m %5")
+         QStringLiteral("SELECT %1, %2, %3, %4 FROM Xs_ContentmentMain m %5")
              .arg(header, degreeCount(0, "DegreeBest"), degreeCount(1, "DegreeGood"), degreeCount(2, "DegreeBad"),
                   joins)},
         // The feedback with the names behind its codes.
