@@ -246,6 +246,17 @@ void listColumns(Connection &conn, const QString &grid, const QVector<ListCol> &
                     .width = c.width, .alignment = c.number ? kAlignRight : kAlignLeft, .sum = c.sum ? 1 : 0});
 }
 
+// The bill design of a document window of the business section (its caption and title
+// `name`, printed under its text group's code) and the page setup of its print.
+void billDesign(Connection &conn, const char *code, const char *name, int height, const char *group, const char *grid)
+{
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, '46', ?, 13200, ?, ?, ?)",
+              {QString::fromLatin1(code), QString::fromUtf8(name), QString::fromUtf8(name), height,
+               QString::fromLatin1(group), QString::fromLatin1(grid), QString::fromLatin1(group)});
+    pageSetup(conn, group, name);
+}
+
 void seedSurveyItems(Connection &conn)
 {
     cardBoxes(conn, "Xs_B_ContentItem",
@@ -260,11 +271,7 @@ void seedSurveyItems(Connection &conn)
 
 void seedSurveyDocument(Connection &conn)
 {
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1415', ?, ?, '46', 9000, 13200, 'Xs_Cus_Contentment', "
-              "'Xs_Cus_Contentment', 'Xs_Cus_Contentment')",
-              {QStringLiteral("客户满意度调查表"), QStringLiteral("客户满意度调查表")});
-    pageSetup(conn, "Xs_Cus_Contentment", "客户满意度调查表");
+    billDesign(conn, "1415", "客户满意度调查表", 9000, "Xs_Cus_Contentment", "Xs_Cus_Contentment");
     lookupOnce(conn, "Xs_ProductHelp", "产品参照",
                QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE stopflag = 0 "
                               "AND (MNumber LIKE @ OR MName LIKE @) ORDER BY MNumber"),
@@ -346,11 +353,7 @@ void seedSurveyLists(Connection &conn)
 
 void seedFeedback(Connection &conn)
 {
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1416', ?, ?, '46', 9600, 13200, 'Xs_Cus_IdeaBack', "
-              "'', 'Xs_Cus_IdeaBack')",
-              {QStringLiteral("客户意见反馈单"), QStringLiteral("客户意见反馈单")});
-    pageSetup(conn, "Xs_Cus_IdeaBack", "客户意见反馈单");
+    billDesign(conn, "1416", "客户意见反馈单", 9600, "Xs_Cus_IdeaBack", "");
     lookupOnce(conn, "Xs_DeptHelp", "部门参照",
                QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode LIKE @ OR DeptName LIKE @ "
                               "ORDER BY DeptCode"),

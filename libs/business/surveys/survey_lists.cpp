@@ -1,6 +1,6 @@
 #include "libs/business/surveys/survey_lists.h"
 
-#include "common/docstate/own_document.h"
+#include "common/doclist/entry_opening.h"
 #include "libs/business/surveys/survey_document.h"
 #include "libs/business/surveys/xs_cus_contentment.h"
 #include "common/frame/library_frame.h"
@@ -75,16 +75,7 @@ QString statisticsConditionCaption(Connection& conn, const QString& from, const 
 
 ListDeleteOutcome deleteSurveyFromList(Connection& conn, qint64 id)
 {
-    OwnDocumentTables tables = surveyTables();
-    tables.changeRefusal = surveyListDeleteRefusal;
-    try {
-        const OwnDeleteResult r = deleteOwnDocument(conn, tables, id);
-        if (!r.deleted)
-            return {ListDeleteOutcome::Refused, r.message};
-        return {};
-    } catch (const DbError&) {
-        return {ListDeleteOutcome::Failed, {}};
-    }
+    return deleteOwnFromList(conn, surveyTables(), surveyListDeleteRefusal, id);
 }
 
 DocumentListOptions surveyListOptions()
@@ -110,7 +101,7 @@ DocumentListOptions surveyListOptions()
     o.refreshText = QStringLiteral("客户满意度调查表发生变化,是否刷新列表?");
     o.deleteAskText = QStringLiteral("请确认是否删除当前客户满意度调查表?");
     o.deleteFailedText = QStringLiteral("删除客户满意度调查表过程中出现异常,程序自动恢复删除前状态!");
-    o.openEntry = openEntryFromList<Xs_Cus_Contentment>;
+    o.openEntry = openEntryModally<Xs_Cus_Contentment>;
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) { return deleteSurveyFromList(conn, id); };
     return o;
 }

@@ -72,33 +72,4 @@ public:
     }
 };
 
-// Shows a document entry form modally on a list's opening ("1" a new document, "2" the
-// document `at.id`, paging through the documents of the list's condition, its values bound);
-// true when the form changed stored documents.
-template <class Form>
-bool openEntryFromList(LibraryFrame& frame, const ListOpening& at, QWidget* parent);
-
 } // namespace qorv::ordervale
-
-#include "common/docform/document_entry_form.h"
-#include "common/frame/library_frame.h"
-#include "platform/dialogs/dialogs.h"
-
-#include <memory>
-
-template <class Form>
-bool qorv::ordervale::openEntryFromList(LibraryFrame& frame, const ListOpening& at, QWidget* parent)
-{
-    HandOver& h = frame.handOver();
-    h.listCondition = at.condition.where;
-    auto form = std::make_unique<Form>(frame, parent);
-    DocumentOpening o;
-    o.mode = at.mode;
-    o.id = at.id;
-    o.condition = at.condition.where;
-    o.values = at.condition.params;
-    form->open(o);
-    execModal(*form);
-    h.changed = form->documentChanged();
-    return form->documentChanged();
-}

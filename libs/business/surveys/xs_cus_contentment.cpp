@@ -56,6 +56,34 @@ DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qin
     }
 }
 
+DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox)
+{
+    LibraryFrame& frame = form.frame();
+    switch (r.kind) {
+    case OwnSaveResult::Saved:
+        form.header().setText(numberBox, doc.number);
+        frame.ShowMsg(QStringLiteral("单据存盘完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, &form);
+        return DocumentResult::done(doc.id);
+    case OwnSaveResult::Refused:
+        // Audited by another workstation meanwhile: shown as stored now, the audit kept.
+        return DocumentResult::overtaken(r.message, false);
+    case OwnSaveResult::Gone:
+        return DocumentResult::overtaken(surveyGoneText, true);
+    case OwnSaveResult::TooLarge:
+        if (r.line == 0) {
+            // A header value too long for its column names the header, not a line.
+            frame.ShowMsg(QStringLiteral("表头录入数据超出允许范围!"), kMsgOk, kIconError, &form);
+            return DocumentResult::refused({});
+        }
+        frame.ShowMsg(QStringLiteral("单据中第  ") + QString::number(r.line) + QStringLiteral(" 条分录录入数据超出允许范围!"),
+                      kMsgOk, kIconError, &form);
+        form.lines().moveTo(form.lines().fixedRows() + r.line - 1, form.lines().beginCol());
+        form.lines().setFocus();
+        return DocumentResult::refused({});
+    }
+    return DocumentResult::failed();
+}
+
 void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& customer, int contactBox,
                          int contactTypeBox, int postCodeBox, int addressBox)
 {
@@ -285,30 +313,7 @@ DocumentResult Xs_Cus_Contentment::saveDocument()
                                          ticked(row, kDegreeKeys[2]))},
                           {QStringLiteral("Remark"), cell(row, QStringLiteral("006")).trimmed()}});
 
-    const OwnSaveResult r = saveOwnDocument(connection(), surveyTables(), doc);
-    switch (r.kind) {
-    case OwnSaveResult::Saved:
-        h.setText(NumberBox, doc.number);
-        frame().ShowMsg(QStringLiteral("单据存盘完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, this);
-        return DocumentResult::done(doc.id);
-    case OwnSaveResult::Refused:
-        // Audited by another workstation meanwhile: shown as stored now, the audit kept.
-        return DocumentResult::overtaken(r.message, false);
-    case OwnSaveResult::Gone:
-        return DocumentResult::overtaken(surveyGoneText, true);
-    case OwnSaveResult::TooLarge:
-        if (r.line == 0) {
-            // A header value too long for its column names the header, not a line.
-            frame().ShowMsg(QStringLiteral("表头录入数据超出允许范围!"), kMsgOk, kIconError, this);
-            return DocumentResult::refused({});
-        }
-        frame().ShowMsg(QStringLiteral("单据中第  ") + QString::number(r.line) + QStringLiteral(" 条分录录入数据超出允许范围!"),
-                        kMsgOk, kIconError, this);
-        g.moveTo(g.fixedRows() + r.line - 1, g.beginCol());
-        g.setFocus();
-        return DocumentResult::refused({});
-    }
-    return DocumentResult::failed();
+    return ownSaveAnswer(*this, saveOwnDocument(connection(), surveyTables(), doc), doc, NumberBox);
 }
 
 DocumentResult Xs_Cus_Contentment::deleteDocument(qint64 id)

@@ -16,6 +16,7 @@
 
 #include "common/docform/document_entry_form.h"
 #include "common/docstate/document_state.h"
+#include "common/docstate/own_document.h"
 
 #include <functional>
 
@@ -60,6 +61,11 @@ private:
 // A state change's answer for the survey and feedback windows: a refusal shows the document as
 // stored now, a failure rolls back with `failure`.
 DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure);
+
+// The answer of the own-document store's save of the document `form` shows: saved (the number
+// taken into `numberBox`, and said), refused or gone because another workstation was first,
+// a value too long for its column (the header, or the line, made current).
+DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox);
 
 // The customer's contact data into the empty boxes of a survey or feedback header (box indexes
 // of contact person, contact way, post code and address; -1: not filled).

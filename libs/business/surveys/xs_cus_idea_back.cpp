@@ -1,6 +1,7 @@
 #include "libs/business/surveys/xs_cus_idea_back.h"
 
 #include "common/controls/ftextbox.h"
+#include "common/doclist/entry_opening.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/numbering/numbering.h"
@@ -166,21 +167,7 @@ DocumentResult Xs_Cus_IdeaBack::saveDocument()
         if (const std::optional<QDate> d = parseDateText(text(box)))
             doc.header.append({QString::fromLatin1(column), *d});
 
-    const OwnSaveResult r = saveOwnDocument(connection(), feedbackTables(), doc);
-    switch (r.kind) {
-    case OwnSaveResult::Saved:
-        h.setText(NumberBox, doc.number);
-        frame().ShowMsg(QStringLiteral("单据存盘完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, this);
-        return DocumentResult::done(doc.id);
-    case OwnSaveResult::Refused:
-        return DocumentResult::overtaken(r.message, false);
-    case OwnSaveResult::Gone:
-        return DocumentResult::overtaken(surveyGoneText, true);
-    case OwnSaveResult::TooLarge:
-        frame().ShowMsg(QStringLiteral("表头录入数据超出允许范围!"), kMsgOk, kIconError, this);
-        return DocumentResult::refused({});
-    }
-    return DocumentResult::failed();
+    return ownSaveAnswer(*this, saveOwnDocument(connection(), feedbackTables(), doc), doc, NumberBox);
 }
 
 DocumentResult Xs_Cus_IdeaBack::deleteDocument(qint64 id)
@@ -205,16 +192,7 @@ DocumentResult Xs_Cus_IdeaBack::unauditDocument(qint64 id)
 
 ListDeleteOutcome deleteFeedbackFromList(Connection& conn, qint64 id)
 {
-    OwnDocumentTables tables = feedbackTables();
-    tables.changeRefusal = feedbackListDeleteRefusal;
-    try {
-        const OwnDeleteResult r = deleteOwnDocument(conn, tables, id);
-        if (!r.deleted)
-            return {ListDeleteOutcome::Refused, r.message};
-        return {};
-    } catch (const DbError&) {
-        return {ListDeleteOutcome::Failed, {}};
-    }
+    return deleteOwnFromList(conn, feedbackTables(), feedbackListDeleteRefusal, id);
 }
 
 DocumentListOptions feedbackListOptions()
@@ -241,7 +219,7 @@ DocumentListOptions feedbackListOptions()
     o.refreshText = QStringLiteral("客户意见反馈单发生变化,是否刷新列表?");
     o.deleteAskText = QStringLiteral("请确认是否删除当前客户意见反馈单?");
     o.deleteFailedText = QStringLiteral("删除客户意见反馈单过程中出现异常,程序自动恢复删除前状态!");
-    o.openEntry = openEntryFromList<Xs_Cus_IdeaBack>;
+    o.openEntry = openEntryModally<Xs_Cus_IdeaBack>;
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) { return deleteFeedbackFromList(conn, id); };
     return o;
 }

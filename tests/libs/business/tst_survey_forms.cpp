@@ -34,6 +34,7 @@
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "tests/common/print/print_test_util.h"
+#include "tests/libs/base/card_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
@@ -41,38 +42,13 @@
 using namespace qorv;
 using namespace qorv::ordervale;
 using test::cell;
+using test::shot;
 using test::typeBox;
+using test::typeInCard;
 
 namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
-
-// A picture of `w` in the folder QORV_SHOT_DIR names, when it names one.
-void shot(QWidget& w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("QORV_SHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(100);
-    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
-// Types `text` into card box `box` of the items window as the clerk does.
-void typeInCard(Xs_B_ContentItem& w, int box, const QString& text)
-{
-    QLineEdit* e = w.card.box(box)->textField();
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128) {
-            QTest::keyClick(e, ch.toLatin1());
-        } else {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(e, &press);
-        }
-    }
-}
 
 // Clicks the tick cell (row, key) as the clerk does.
 void tick(DocumentEntryForm& f, int row, const char* key)
