@@ -35,6 +35,13 @@ const char* const kStatisticsSource =
 
 } // namespace
 
+QueryOptionGroup checkerStateGroup()
+{
+    return {QStringLiteral("审核状态"),
+            {option(0, "全部"), option(1, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
+             option(2, "已审核", "TRIM(COALESCE(Checker, '')) <> ''")}};
+}
+
 QString statisticsConditionCaption(Connection& conn, const QString& from, const QString& to, const QString& number,
                                    const QString& customer, const QString& product)
 {
@@ -145,9 +152,7 @@ QueryDialogOptions surveyQueryOptions()
     o.rows = {{"调查日期:", 0, 1}, {"调查单号:", 2}, {"客户名称:", 3}, {"产品编码:", 4}, {"记录人:", 5}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("调查日期范围应由小到大!")}};
-    o.groups = {{QStringLiteral("审核状态"),
-                 {option(0, "全部"), option(1, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
-                  option(2, "已审核", "TRIM(COALESCE(Checker, '')) <> ''")}}};
+    o.groups = {checkerStateGroup()};
     o.warehouses = WarehouseRestriction::None;
     o.billNumberBoxes = {{2, QStringLiteral("1415")}};
     o.conditions = {{0, CT::Text, "InquiryDate", CO::AtLeast, CV::Date},

@@ -105,31 +105,39 @@ void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& cus
     fill(addressBox, "Address");
 }
 
-DocumentFormOptions Xs_Cus_Contentment::surveyOptions()
+DocumentFormOptions businessDocumentOptions(const QString& billCode, int makerBox, int checkerBox, int firstBox,
+                                            int numberBox)
 {
     DocumentFormOptions o;
-    o.billCode = QStringLiteral("1415");
-    o.editRightKey = QStringLiteral("ywgl_Cus_ContentmentEdit");
-    o.checkRightKey = QStringLiteral("ywgl_Cus_ContentmentCheck");
-    o.entryIdQuery = QStringLiteral("SELECT ContentmentMainID FROM Xs_ContentmentMain WHERE InquiryDate = ? "
-                                    "ORDER BY ContentmentMainID");
+    o.billCode = billCode;
+    // The function tree's opening pages through the documents of the login date.
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
-    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ContentmentMainID FROM Xs_V_Contentment a WHERE %1 "
-                                   "ORDER BY a.ContentmentMainID");
     o.redBlue = false;
     o.stockLines = false;
-    o.fixedLines = true;
-    o.makerBox = MakerBox;
-    o.auditorBox = CheckerBox;
-    o.firstBox = DateBox;
-    o.enterLimit = 17;
+    o.makerBox = makerBox;
+    o.auditorBox = checkerBox;
+    o.firstBox = firstBox;
     o.requiredHeaderBoxes = true;
-    o.numberBox = NumberBox;
-    o.printQuestion = QStringLiteral("请确认是否打印当前单据!");
+    o.numberBox = numberBox;
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.auditDoneText = QStringLiteral("审核完毕!");
     o.unauditDoneText = QStringLiteral("弃审完毕!");
+    return o;
+}
+
+DocumentFormOptions Xs_Cus_Contentment::surveyOptions()
+{
+    DocumentFormOptions o = businessDocumentOptions(QStringLiteral("1415"), MakerBox, CheckerBox, DateBox, NumberBox);
+    o.editRightKey = QStringLiteral("ywgl_Cus_ContentmentEdit");
+    o.checkRightKey = QStringLiteral("ywgl_Cus_ContentmentCheck");
+    o.entryIdQuery = QStringLiteral("SELECT ContentmentMainID FROM Xs_ContentmentMain WHERE InquiryDate = ? "
+                                    "ORDER BY ContentmentMainID");
+    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ContentmentMainID FROM Xs_V_Contentment a WHERE %1 "
+                                   "ORDER BY a.ContentmentMainID");
+    o.fixedLines = true;
+    o.enterLimit = 17;
+    o.printQuestion = QStringLiteral("请确认是否打印当前单据!");
     return o;
 }
 

@@ -58,6 +58,12 @@ private:
     bool checkLines();
 };
 
+// The options the business section's own documents (survey, feedback) share: bill code,
+// the maker's, auditor's, first and number boxes; no red/blue, no stock columns, required
+// boxes tested, the documents of the login date paged through, their messages.
+DocumentFormOptions businessDocumentOptions(const QString& billCode, int makerBox, int checkerBox, int firstBox,
+                                            int numberBox);
+
 // A state change's answer for the survey and feedback windows: a refusal shows the document as
 // stored now, a failure rolls back with `failure`.
 DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure);

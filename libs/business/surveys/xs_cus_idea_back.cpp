@@ -58,27 +58,14 @@ const QPair<int, const char*> kOptionalDates[] = {
 
 DocumentFormOptions Xs_Cus_IdeaBack::feedbackOptions()
 {
-    DocumentFormOptions o;
-    o.billCode = QStringLiteral("1416");
+    DocumentFormOptions o = businessDocumentOptions(QStringLiteral("1416"), MakerBox, CheckerBox, DateBox, NumberBox);
     o.editRightKey = QStringLiteral("ywgl_Cus_IdeaBackEdit");
     o.checkRightKey = QStringLiteral("ywgl_Cus_IdeaBackCheck");
     o.entryIdQuery = QStringLiteral("SELECT IdeaBackID FROM Xs_IdeaBack WHERE IdeaBackDate = ? ORDER BY IdeaBackID");
-    o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
     // The list's condition is written over the view's columns: the ids are read from the view.
     o.listIdQuery = QStringLiteral("SELECT a.IdeaBackID FROM Xs_V_IdeaBack a WHERE %1 ORDER BY a.IdeaBackID");
-    o.redBlue = false;
-    o.stockLines = false;
     o.headerOnly = true;
-    o.makerBox = MakerBox;
-    o.auditorBox = CheckerBox;
-    o.firstBox = DateBox;
     o.enterLimit = 30;
-    o.requiredHeaderBoxes = true;
-    o.numberBox = NumberBox;
-    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
-    o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
-    o.auditDoneText = QStringLiteral("审核完毕!");
-    o.unauditDoneText = QStringLiteral("弃审完毕!");
     return o;
 }
 
@@ -235,10 +222,7 @@ QueryDialogOptions feedbackQueryOptions()
     o.rows = {{"反馈日期:", 0, 1}, {"反馈单号:", 2}, {"客户名称:", 3}, {"产品编码:", 4}, {"工单号:", 5}, {"记录人:", 6}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("反馈日期范围应由小到大!")}};
-    o.groups = {{QStringLiteral("审核状态"),
-                 {{0, QStringLiteral("全部"), QString()},
-                  {1, QStringLiteral("未审核"), QStringLiteral("TRIM(COALESCE(Checker, '')) = ''")},
-                  {2, QStringLiteral("已审核"), QStringLiteral("TRIM(COALESCE(Checker, '')) <> ''")}}}};
+    o.groups = {checkerStateGroup()};
     o.warehouses = WarehouseRestriction::None;
     o.billNumberBoxes = {{2, QStringLiteral("1416")}};
     o.conditions = {{0, CT::Text, "IdeaBackDate", CO::AtLeast, CV::Date},
