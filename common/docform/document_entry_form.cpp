@@ -180,8 +180,9 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     if (options_.narrowCellLookups) {
         lines_->hooks.lookup = [this](int row, int col, const QString& typed, QString& code, QString& name) {
             const LayoutColumn& c = lines_->layout().column(col);
-            if (c.HelpType != 1) {
-                const bool units = c.HelpCode.compare(options_.auxUnitLookup, Qt::CaseInsensitive) == 0;
+            const bool units = c.HelpCode.compare(options_.auxUnitLookup, Qt::CaseInsensitive) == 0;
+            // A document without a warehouse narrows only the unit lookup.
+            if (c.HelpType != 1 && (units || options_.warehouseBox >= 0)) {
                 const int materialCol = lines_->findColumn(options_.materialKey);
                 const QString value = units ? (materialCol >= 0 ? lines_->textMatrix(row, materialCol).trimmed()
                                                                 : QString())

@@ -111,7 +111,9 @@ struct DocumentFormOptions
     bool warehouseFirst = false;      // no line before the warehouse (warehouseCode())
     // Cell lookups other than the calendar are narrowed through KF_SP_Xthelp:
     // the auxiliary-unit lookup (auxUnitLookup) to the line's material
-    // (materialKey), every other one to the warehouse (warehouseCode()).
+    // (materialKey), every other one to the warehouse (warehouseCode()) when
+    // the document has a warehouse box. The narrowed query is the lookup's
+    // own for that one call: the stored definition is never rewritten.
     bool narrowCellLookups = false;
     QString auxUnitLookup = QStringLiteral("KF_AssiUnitHelp");
     QString materialKey = QStringLiteral("001");

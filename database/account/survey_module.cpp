@@ -276,6 +276,11 @@ void seedSurveyDocument(Connection &conn)
                QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE stopflag = 0 "
                               "AND (MNumber LIKE @ OR MName LIKE @) ORDER BY MNumber"),
                {{"001", "产品编码", "MNumber", 1500}, {"002", "产品名称", "MName", 2500}});
+    // The auxiliary units of a line's code, narrowed by "mnumber" at each lookup.
+    lookupOnce(conn, "Xs_Cz_AssiUnit", "辅助计量单位参照",
+               QStringLiteral("SELECT u.AssiUnitName, u.AssiUnitCode, u.mnumber FROM Gy_UnitConver u "
+                              "WHERE u.AssiUnitName LIKE @ OR u.AssiUnitCode LIKE @ ORDER BY u.AssiUnitCode"),
+               {{"001", "辅助单位", "AssiUnitName", 1500}, {"002", "单位编码", "AssiUnitCode", 1500}});
     documentBoxes(conn, QStringLiteral("Xs_Cus_Contentment"),
                   {{0, "调查单号", Locked, 0, 0, 30},
                    {1, "调查日期", Date, 1, 0, 10, 1},

@@ -136,6 +136,11 @@ DocumentFormOptions Xs_Cus_Contentment::surveyOptions()
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ContentmentMainID FROM Xs_V_Contentment a WHERE %1 "
                                    "ORDER BY a.ContentmentMainID");
     o.fixedLines = true;
+    // A column that looks up auxiliary units lists those of the line's code in column "001",
+    // narrowed for that one lookup with the code bound.
+    o.narrowCellLookups = true;
+    o.auxUnitLookup = QStringLiteral("Xs_Cz_AssiUnit");
+    o.materialKey = QStringLiteral("001");
     o.enterLimit = 17;
     o.printQuestion = QStringLiteral("请确认是否打印当前单据!");
     return o;

@@ -22,6 +22,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
+#include "common/lookup/lookup_service.h"
 #include "common/print/preview_window.h"
 #include "libs/business/surveys/survey_document.h"
 #include "libs/business/surveys/survey_lists.h"
@@ -307,6 +308,54 @@ private slots:
         QCOMPARE(unauditSurvey(*conn, id).message, surveyNotAuditedText);
         QVERIFY(f->close());
         QCOMPARE(frame->handOver().changed, true);
+    }
+
+    // A line column that looks up auxiliary units lists those of the line's code alone, for
+    // that one lookup: the stored definition stays as it was, a hostile code finds nothing.
+    void unitLookupNarrowedPerCall()
+    {
+        for (const char* code : {"01", "02"})
+            conn->exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES (?, ?)",
+                       {QString::fromLatin1(code), QStringLiteral("项目") + QString::fromLatin1(code)});
+        conn->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName) VALUES ('01', 'U1', ?)",
+                   {QStringLiteral("件")});
+        conn->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName) VALUES ('02', 'U2', ?)",
+                   {QStringLiteral("箱")});
+        conn->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName) VALUES ('01'' OR ''1''=''1', 'U3', ?)",
+                   {QStringLiteral("包")});
+        conn->exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'Xs_Cz_AssiUnit' "
+                   "WHERE Grid_Code = 'Xs_Cus_Contentment' AND ColIndex = '006'");
+        const QString stored =
+            value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Xs_Cz_AssiUnit'").toString();
+        auto f = test::openEntryForm<Xs_Cus_Contentment>(*frame, 1000, 640);
+        const int row = f->lines().fixedRows();
+        const struct {
+            int row;
+            QStringList units;
+        } cases[] = {{row, {QStringLiteral("件")}}, {row + 1, {QStringLiteral("箱")}}};
+        for (const auto& c : cases) {
+            QStringList listed;
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([&](XT_TybmczFrm& d) {
+                Grid& g = *d.CzxsGrid();
+                for (int r = g.fixedRows(); r < g.rows(); ++r)
+                    listed << g.textMatrix(r, 1);
+                d.reject();
+            });
+            LineGrid& g = f->lines();
+            g.setFocus();
+            g.select(c.row, g.findColumn(QStringLiteral("006")));
+            g.openLookup();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(listed, c.units);
+        }
+        QCOMPARE(value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Xs_Cz_AssiUnit'").toString(), stored);
+        conn->exec("UPDATE xt_grid SET Help_Flag = 0, Help_Code = NULL "
+                   "WHERE Grid_Code = 'Xs_Cus_Contentment' AND ColIndex = '006'");
+        conn->exec("DELETE FROM Gy_UnitConver");
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f->close();
     }
 
     // The save's refusals: no item, no line; the required date.
