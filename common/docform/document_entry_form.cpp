@@ -1003,8 +1003,10 @@ void DocumentEntryForm::PrintDocument(bool printNow)
     if (printNow && frame_.ShowMsg(options_.printQuestion, kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
         return;
     Connection& conn = connection();
-    lines_->saveColWidths(conn);
-    SavePrintColWidths(conn, *lines_, design_.gridCode, lines_->layout());
+    if (!options_.headerOnly) {
+        lines_->saveColWidths(conn);
+        SavePrintColWidths(conn, *lines_, design_.gridCode, lines_->layout());
+    }
 
     BillPrintRequest r;
     r.grid = lines_;
@@ -1022,7 +1024,11 @@ void DocumentEntryForm::PrintDocument(bool printNow)
     DY_Tybbyldy preview(frame_, this);
     if (beforePreview)
         beforePreview(preview);
-    PrintBill(preview, conn, r, printNow);
+    // A header-only document prints its header fields alone.
+    if (options_.headerOnly)
+        PrintBillTexts(preview, conn, r, printNow);
+    else
+        PrintBill(preview, conn, r, printNow);
 }
 
 // ------------------------------------------------------------------ commands

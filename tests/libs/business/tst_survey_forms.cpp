@@ -451,6 +451,11 @@ private slots:
         QCOMPARE(row(0), QStringLiteral("01|||||1|100.00|1"));
         QCOMPARE(row(2), QStringLiteral("03|||||1|100.00|1"));
         QCOMPARE(row(3), QStringLiteral("合计|||||2|100.00|2"));
+        // Without decimals a per cent keeps its point.
+        frame->login().AmountDecimals = 0;
+        runQuery(s);
+        QCOMPARE(row(3), QStringLiteral("合计|||||2|100.|2"));
+        frame->login().AmountDecimals = 2;
         // The conditions in words under the title.
         QCOMPARE(s.list->Lab_Conditions->text(),
                  QStringLiteral("日期:2026-04-01 — 2026-05-20           客户: 钱塘书局\n     "));
@@ -487,6 +492,26 @@ private slots:
         QCOMPARE(h.text(Xs_Cus_IdeaBack::CheckerBox), QStringLiteral("张三"));
         QCOMPARE(auditFeedback(*conn, id, QStringLiteral("李四")).message, surveyAlreadyAuditedText);
         shot(*f, "feedback-audited");
+        {   // Previewed: its header fields, no line table.
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(QStringLiteral("feedback.pdf"));
+            TestDialogScript preview;
+            preview.form<DY_Tybbyldy>([&](DY_Tybbyldy& shown) {
+                QString why;
+                QVERIFY2(writePdf(shown.Tydy(), pdf, {}, &why), qPrintable(why));
+                shown.key(QStringLiteral("fh"))->trigger();
+            });
+            QVERIFY(f->press(QStringLiteral("yl")));
+            QVERIFY2(preview.finished(), qPrintable(preview.report()));
+            const QString text = printtest::pdfText(pdf).simplified();
+            for (const char* expected : {"客户意见反馈单", "YJ00000001", "西湖印务", "colour", "2026-06-01"})
+                QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("合计")), qPrintable(text));
+            if (const QString keep = qEnvironmentVariable("QORV_SHOT_DIR"); !keep.isEmpty()) {
+                QFile::remove(QDir(keep).filePath(QStringLiteral("feedback.pdf")));
+                QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("feedback.pdf")));
+            }
+        }
 
         auto l = openList<Xs_Cus_IdeaBackLstFrm, Xs_Cus_IdeaBackCndFrm>();
         runQuery(l);
