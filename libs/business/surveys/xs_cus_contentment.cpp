@@ -43,88 +43,9 @@ const QString kDegreeKeys[] = {QStringLiteral("003"), QStringLiteral("004"), QSt
 
 } // namespace
 
-DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure)
-{
-    try {
-        const StateResult r = change();
-        if (r.ok())
-            return DocumentResult::done(id);
-        return DocumentResult::overtaken(r.message, r.kind == StateResult::Missing);
-    } catch (const DbError& e) {
-        qWarning("document %lld: %s", id, qPrintable(e.text()));
-        return DocumentResult::failed(failure);
-    }
-}
 
-DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox)
-{
-    LibraryFrame& frame = form.frame();
-    switch (r.kind) {
-    case OwnSaveResult::Saved:
-        form.header().setText(numberBox, doc.number);
-        frame.ShowMsg(QStringLiteral("单据存盘完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, &form);
-        return DocumentResult::done(doc.id);
-    case OwnSaveResult::Refused:
-        // Audited by another workstation meanwhile: shown as stored now, the audit kept.
-        return DocumentResult::overtaken(r.message, false);
-    case OwnSaveResult::Gone:
-        return DocumentResult::overtaken(surveyGoneText, true);
-    case OwnSaveResult::TooLarge:
-        if (r.line == 0) {
-            // A header value too long for its column names the header, not a line.
-            frame.ShowMsg(QStringLiteral("表头录入数据超出允许范围!"), kMsgOk, kIconError, &form);
-            return DocumentResult::refused({});
-        }
-        frame.ShowMsg(QStringLiteral("单据中第  ") + QString::number(r.line) + QStringLiteral(" 条分录录入数据超出允许范围!"),
-                      kMsgOk, kIconError, &form);
-        form.lines().moveTo(form.lines().fixedRows() + r.line - 1, form.lines().beginCol());
-        form.lines().setFocus();
-        return DocumentResult::refused({});
-    }
-    return DocumentResult::failed();
-}
 
-void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& customer, int contactBox,
-                         int contactTypeBox, int postCodeBox, int addressBox)
-{
-    if (customer.trimmed().isEmpty())
-        return;
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT ContactPerson, ContactType, postcode, Address FROM Gy_Customer WHERE CusCode = ?"),
-        {customer.trimmed()}, 1);
-    if (rs.isEmpty())
-        return;
-    const Row r = rs.first();
-    const auto fill = [&](int box, const char* column) {
-        if (box >= 0 && h.hasBox(box) && h.text(box).trimmed().isEmpty())
-            h.setText(box, r.string(column).trimmed());
-    };
-    fill(contactBox, "ContactPerson");
-    fill(contactTypeBox, "ContactType");
-    fill(postCodeBox, "postcode");
-    fill(addressBox, "Address");
-}
 
-DocumentFormOptions businessDocumentOptions(const QString& billCode, int makerBox, int checkerBox, int firstBox,
-                                            int numberBox)
-{
-    DocumentFormOptions o;
-    o.billCode = billCode;
-    // The function tree's opening pages through the documents of the login date.
-    o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
-    o.redBlue = false;
-    o.stockLines = false;
-    o.makerBox = makerBox;
-    o.auditorBox = checkerBox;
-    o.firstBox = firstBox;
-    o.requiredHeaderBoxes = true;
-    o.numberBox = numberBox;
-    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
-    o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
-    o.auditDoneText = QStringLiteral("审核完毕!");
-    o.unauditDoneText = QStringLiteral("弃审完毕!");
-    return o;
-}
 
 DocumentFormOptions Xs_Cus_Contentment::surveyOptions()
 {
@@ -147,7 +68,7 @@ DocumentFormOptions Xs_Cus_Contentment::surveyOptions()
 }
 
 Xs_Cus_Contentment::Xs_Cus_Contentment(LibraryFrame& frame, QWidget* parent)
-    : DocumentEntryForm(frame, surveyOptions(), parent)
+    : BusinessDocumentForm(frame, surveyOptions(), {&surveyTables, &auditSurvey, &unauditSurvey, DateBox}, parent)
 {
     setObjectName(QStringLiteral("Xs_Cus_Contentment"));
 }
@@ -197,16 +118,6 @@ bool Xs_Cus_Contentment::showDocument(qint64 id)
     return true;
 }
 
-void Xs_Cus_Contentment::fillNewDocument()
-{
-    HeaderBoxPanel& h = header();
-    // The number the save will take; not reserved, so two clerks may see the same.
-    if (h.hasBox(NumberBox))
-        h.setText(NumberBox, NextBillNumber(connection(), QStringLiteral("1415"), false, 0, 0, QString()));
-    if (h.hasBox(DateBox))
-        h.setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
-}
-
 void Xs_Cus_Contentment::fillNewLines()
 {
     LineGrid& grid = lines();
@@ -229,10 +140,6 @@ void Xs_Cus_Contentment::lockBoxesForModify()
             h.box(box)->setEnabled(false);
 }
 
-QString Xs_Cus_Contentment::changeRefusal(qint64 id)
-{
-    return ownDocumentChangeRefusal(connection(), surveyTables(), id);
-}
 
 void Xs_Cus_Contentment::headerAccepted(int box)
 {
@@ -326,25 +233,7 @@ DocumentResult Xs_Cus_Contentment::saveDocument()
                                          ticked(row, kDegreeKeys[2]))},
                           {QStringLiteral("Remark"), cell(row, QStringLiteral("006")).trimmed()}});
 
-    return ownSaveAnswer(*this, saveOwnDocument(connection(), surveyTables(), doc), doc, NumberBox);
-}
-
-DocumentResult Xs_Cus_Contentment::deleteDocument(qint64 id)
-{
-    const OwnDeleteResult r = deleteOwnDocument(connection(), surveyTables(), id);
-    return r.deleted ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
-}
-
-DocumentResult Xs_Cus_Contentment::auditDocument(qint64 id)
-{
-    return surveyStateAnswer([&] { return auditSurvey(connection(), id, frame().login().OperatorName); }, id,
-                             QStringLiteral("审核时出错,数据被恢复!"));
-}
-
-DocumentResult Xs_Cus_Contentment::unauditDocument(qint64 id)
-{
-    return surveyStateAnswer([&] { return unauditSurvey(connection(), id); }, id,
-                             QStringLiteral("弃审时出错,数据被恢复!"));
+    return saveOwn(doc, NumberBox);
 }
 
 } // namespace qorv::ordervale

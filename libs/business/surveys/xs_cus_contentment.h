@@ -14,15 +14,11 @@
 //   form.open({.mode = "1"});                 // a new survey
 //   form.exec();
 
-#include "common/docform/document_entry_form.h"
-#include "common/docstate/document_state.h"
-#include "common/docstate/own_document.h"
-
-#include <functional>
+#include "libs/business/surveys/business_document.h"
 
 namespace qorv::ordervale {
 
-class Xs_Cus_Contentment : public DocumentEntryForm
+class Xs_Cus_Contentment : public BusinessDocumentForm
 {
     Q_OBJECT
 public:
@@ -43,39 +39,14 @@ public:
 
 protected:
     bool showDocument(qint64 id) override;
-    void fillNewDocument() override;
     void fillNewLines() override;
     void lockBoxesForModify() override;
-    QString changeRefusal(qint64 id) override;
     DocumentResult saveDocument() override;
-    DocumentResult deleteDocument(qint64 id) override;
-    DocumentResult auditDocument(qint64 id) override;
-    DocumentResult unauditDocument(qint64 id) override;
     bool checkCell(int row, int col) override;
     void headerAccepted(int box) override;
 
 private:
     bool checkLines();
 };
-
-// The options the business section's own documents (survey, feedback) share: bill code,
-// the maker's, auditor's, first and number boxes; no red/blue, no stock columns, required
-// boxes tested, the documents of the login date paged through, their messages.
-DocumentFormOptions businessDocumentOptions(const QString& billCode, int makerBox, int checkerBox, int firstBox,
-                                            int numberBox);
-
-// A state change's answer for the survey and feedback windows: a refusal shows the document as
-// stored now, a failure rolls back with `failure`.
-DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure);
-
-// The answer of the own-document store's save of the document `form` shows: saved (the number
-// taken into `numberBox`, and said), refused or gone because another workstation was first,
-// a value too long for its column (the header, or the line, made current).
-DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox);
-
-// The customer's contact data into the empty boxes of a survey or feedback header (box indexes
-// of contact person, contact way, post code and address; -1: not filled).
-void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& customer, int contactBox,
-                         int contactTypeBox, int postCodeBox, int addressBox);
 
 } // namespace qorv::ordervale

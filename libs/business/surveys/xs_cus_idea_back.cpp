@@ -70,7 +70,7 @@ DocumentFormOptions Xs_Cus_IdeaBack::feedbackOptions()
 }
 
 Xs_Cus_IdeaBack::Xs_Cus_IdeaBack(LibraryFrame& frame, QWidget* parent)
-    : DocumentEntryForm(frame, feedbackOptions(), parent)
+    : BusinessDocumentForm(frame, feedbackOptions(), {&feedbackTables, &auditFeedback, &unauditFeedback, DateBox}, parent)
 {
     setObjectName(QStringLiteral("Xs_Cus_IdeaBack"));
 }
@@ -89,15 +89,6 @@ bool Xs_Cus_IdeaBack::showDocument(qint64 id)
     return true;
 }
 
-void Xs_Cus_IdeaBack::fillNewDocument()
-{
-    HeaderBoxPanel& h = header();
-    if (h.hasBox(NumberBox))
-        h.setText(NumberBox, NextBillNumber(connection(), QStringLiteral("1416"), false, 0, 0, QString()));
-    if (h.hasBox(DateBox))
-        h.setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
-}
-
 void Xs_Cus_IdeaBack::lockBoxesForModify()
 {
     HeaderBoxPanel& h = header();
@@ -109,10 +100,6 @@ void Xs_Cus_IdeaBack::lockBoxesForModify()
             h.box(box)->setEnabled(false);
 }
 
-QString Xs_Cus_IdeaBack::changeRefusal(qint64 id)
-{
-    return ownDocumentChangeRefusal(connection(), feedbackTables(), id);
-}
 
 void Xs_Cus_IdeaBack::headerAccepted(int box)
 {
@@ -154,25 +141,7 @@ DocumentResult Xs_Cus_IdeaBack::saveDocument()
         if (const std::optional<QDate> d = parseDateText(text(box)))
             doc.header.append({QString::fromLatin1(column), *d});
 
-    return ownSaveAnswer(*this, saveOwnDocument(connection(), feedbackTables(), doc), doc, NumberBox);
-}
-
-DocumentResult Xs_Cus_IdeaBack::deleteDocument(qint64 id)
-{
-    const OwnDeleteResult r = deleteOwnDocument(connection(), feedbackTables(), id);
-    return r.deleted ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
-}
-
-DocumentResult Xs_Cus_IdeaBack::auditDocument(qint64 id)
-{
-    return surveyStateAnswer([&] { return auditFeedback(connection(), id, frame().login().OperatorName); }, id,
-                             QStringLiteral("审核时出错,数据被恢复!"));
-}
-
-DocumentResult Xs_Cus_IdeaBack::unauditDocument(qint64 id)
-{
-    return surveyStateAnswer([&] { return unauditFeedback(connection(), id); }, id,
-                             QStringLiteral("弃审时出错,数据被恢复!"));
+    return saveOwn(doc, NumberBox);
 }
 
 // ------------------------------------------------------------------ the list

@@ -12,7 +12,7 @@
 // 18 handling record, 19 leader, 20 verification date, 21 verification, 22 assessment,
 // 23 remark, 24 maker, 25 auditor (10, 11, 13, 16 and 19 keep their codes in their tags).
 
-#include "common/docform/document_entry_form.h"
+#include "libs/business/surveys/business_document.h"
 #include "common/doclist/document_list_window.h"
 #include "common/doclist/query_dialog.h"
 
@@ -20,7 +20,7 @@ namespace qorv::ordervale {
 
 inline const QString feedbackListDeleteRefusal = QStringLiteral("该客户意见反馈单已审核确认,不能删除!");
 
-class Xs_Cus_IdeaBack : public DocumentEntryForm
+class Xs_Cus_IdeaBack : public BusinessDocumentForm
 {
     Q_OBJECT
 public:
@@ -38,13 +38,8 @@ public:
 
 protected:
     bool showDocument(qint64 id) override;
-    void fillNewDocument() override;
     void lockBoxesForModify() override;
-    QString changeRefusal(qint64 id) override;
     DocumentResult saveDocument() override;
-    DocumentResult deleteDocument(qint64 id) override;
-    DocumentResult auditDocument(qint64 id) override;
-    DocumentResult unauditDocument(qint64 id) override;
     void headerAccepted(int box) override;
 };
 

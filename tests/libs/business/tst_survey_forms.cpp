@@ -267,7 +267,7 @@ private slots:
         QVERIFY(!f->action(QStringLiteral("shsh"))->isEnabled());
         // A second audit (another workstation's form still showing it unaudited) is refused.
         auto other = test::openEntryForm<Xs_Cus_Contentment>(
-            *frame, 1000, 640, {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1")});
+            *frame, 1000, 640, {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
         conn->exec("UPDATE Xs_ContentmentMain SET Checker = ''");
         other->showSaved(id);
         conn->exec("UPDATE Xs_ContentmentMain SET Checker = ?", {QStringLiteral("张三")});
