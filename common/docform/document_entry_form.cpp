@@ -106,6 +106,8 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     setObjectName(QStringLiteral("DocumentEntryForm"));
     if (options_.closeRightKey.isEmpty())
         options_.hiddenKeys << QStringLiteral("close") << QStringLiteral("cancel");
+    if (options_.headerOnly || options_.fixedLines)
+        options_.hiddenKeys << QStringLiteral("zh") << QStringLiteral("sh");
     buildToolbar();
 
     headerArea_ = new QWidget(this);
@@ -169,6 +171,8 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     LineGridOptions lineOptions;
     lineOptions.sumGrid = sums_;
     lineOptions.warehouseFirst = options_.warehouseFirst;
+    lineOptions.spareRows = !options_.fixedLines;
+    lineOptions.lineKeys = !options_.fixedLines;
     lines_ = new LineGrid(frame_, lineOptions, hooks, this);
     lines_->setObjectName(QStringLiteral("WglrGrid"));
 
@@ -177,7 +181,8 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
         lines_->hooks.lookup = [this](int row, int col, const QString& typed, QString& code, QString& name) {
             const LayoutColumn& c = lines_->layout().column(col);
             const bool units = c.HelpCode.compare(options_.auxUnitLookup, Qt::CaseInsensitive) == 0;
-            if (c.HelpType != 1 && (units || options_.narrowToWarehouse)) {
+            // A document without a warehouse narrows only the unit lookup.
+            if (c.HelpType != 1 && (units || options_.warehouseBox >= 0)) {
                 const int materialCol = lines_->findColumn(options_.materialKey);
                 const QString value = units ? (materialCol >= 0 ? lines_->textMatrix(row, materialCol).trimmed()
                                                                 : QString())
@@ -332,6 +337,12 @@ void DocumentEntryForm::load()
         }
     };
 
+    if (options_.headerOnly) {
+        lines_->hide();
+        sums_->hide();
+        layoutWidgets();
+        return;
+    }
     lines_->load(design_.gridCode);
     if (options_.stockLines)
         ShowStockColumns(conn, *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
@@ -356,6 +367,8 @@ void DocumentEntryForm::layoutWidgets()
     optRed_->adjustSize();
     optBlue_->move(width() - optBlue_->width() - optRed_->width() - 24, 4);
     optRed_->move(width() - optRed_->width() - 12, 4);
+    if (options_.headerOnly)
+        return;
     const int gridTop = headerArea_->geometry().bottom() + 4;
     const int notes = notes_ ? twipsToPixels(options_.notesHeight) : 0;
     lines_->setGeometry(4, gridTop, width() - 8, std::max(60, height() - gridTop - 4 - notes));
@@ -648,7 +661,7 @@ void DocumentEntryForm::emptyForm()
 
 bool DocumentEntryForm::finishLineEntry()
 {
-    if (state_ == State::Browse)
+    if (state_ == State::Browse || options_.headerOnly)
         return true;
     return lines_->finishEditing();
 }
@@ -691,6 +704,7 @@ void DocumentEntryForm::NewDocument()
         optBlue_->setEnabled(true);
     }
     clearLines();
+    fillNewLines();
     lines_->setLineChecked(true);
     lines_->placeSumGrid();
     if (header_->hasBox(options_.firstBox) && header_->box(options_.firstBox)->Enabled())
@@ -874,12 +888,13 @@ bool DocumentEntryForm::SaveDocument()
 
 void DocumentEntryForm::AuditDocument()
 {
-    changeAuditState(options_.checkRightKey, [this](qint64 id) { return auditDocument(id); });
+    changeAuditState(options_.checkRightKey, [this](qint64 id) { return auditDocument(id); }, options_.auditDoneText);
 }
 
 void DocumentEntryForm::UnauditDocument()
 {
-    changeAuditState(options_.checkRightKey, [this](qint64 id) { return unauditDocument(id); });
+    changeAuditState(options_.checkRightKey, [this](qint64 id) { return unauditDocument(id); },
+                     options_.unauditDoneText);
 }
 
 void DocumentEntryForm::CloseDocument()
@@ -892,7 +907,8 @@ void DocumentEntryForm::ReopenDocument()
     changeAuditState(options_.closeRightKey, [this](qint64 id) { return reopenDocument(id); });
 }
 
-void DocumentEntryForm::changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change)
+void DocumentEntryForm::changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change,
+                                         const QString& doneText)
 {
     if (!checkRight(rightKey) || documentId_ == 0)
         return;
@@ -911,6 +927,8 @@ void DocumentEntryForm::changeAuditState(const QString& rightKey, const std::fun
     }
     changed_ = true;
     showSaved(documentId_);
+    if (!doneText.isEmpty())
+        frame_.ShowMsg(doneText, kMsgOk, kIconInformation, this);
 }
 
 // ------------------------------------------------------------------ navigation
@@ -985,8 +1003,10 @@ void DocumentEntryForm::PrintDocument(bool printNow)
     if (printNow && frame_.ShowMsg(options_.printQuestion, kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
         return;
     Connection& conn = connection();
-    lines_->saveColWidths(conn);
-    SavePrintColWidths(conn, *lines_, design_.gridCode, lines_->layout());
+    if (!options_.headerOnly) {
+        lines_->saveColWidths(conn);
+        SavePrintColWidths(conn, *lines_, design_.gridCode, lines_->layout());
+    }
 
     BillPrintRequest r;
     r.grid = lines_;
@@ -1004,7 +1024,11 @@ void DocumentEntryForm::PrintDocument(bool printNow)
     DY_Tybbyldy preview(frame_, this);
     if (beforePreview)
         beforePreview(preview);
-    PrintBill(preview, conn, r, printNow);
+    // A header-only document prints its header fields alone.
+    if (options_.headerOnly)
+        PrintBillTexts(preview, conn, r, printNow);
+    else
+        PrintBill(preview, conn, r, printNow);
 }
 
 // ------------------------------------------------------------------ commands
@@ -1109,7 +1133,8 @@ bool DocumentEntryForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (mods == Qt::AltModifier && k->key() == Qt::Key_C) {
-        if (event->type() == QEvent::KeyPress && actions_.value(QStringLiteral("bc"))->isEnabled())
+        if (event->type() == QEvent::KeyPress && actions_.value(QStringLiteral("bc"))->isEnabled()
+            && !options_.fixedLines && !options_.headerOnly)
             lines_->copyLine();
         return true;
     }

@@ -111,11 +111,10 @@ struct DocumentFormOptions
     bool warehouseFirst = false;      // no line before the warehouse (warehouseCode())
     // Cell lookups other than the calendar are narrowed through KF_SP_Xthelp:
     // the auxiliary-unit lookup (auxUnitLookup) to the line's material
-    // (materialKey), every other one to the warehouse (warehouseCode()).
+    // (materialKey), every other one to the warehouse (warehouseCode()) when
+    // the document has a warehouse box. The narrowed query is the lookup's
+    // own for that one call: the stored definition is never rewritten.
     bool narrowCellLookups = false;
-    // The other cell lookups narrowed to the warehouse too (a document without a warehouse
-    // narrows the auxiliary-unit lookup alone).
-    bool narrowToWarehouse = true;
     QString auxUnitLookup = QStringLiteral("KF_AssiUnitHelp");
     QString materialKey = QStringLiteral("001");
     // The batch lookup opens with the line's material as its start text
@@ -184,6 +183,15 @@ struct DocumentFormOptions
         QString missing;
     };
     QVector<BaseDataNeed> baseData;
+    // A document of header boxes only (no line grid, no sum strip): the bill design names no
+    // grid, and the header takes the window.
+    bool headerOnly = false;
+    // The lines are the ones the form fills (one for each item of a list): no spare rows, and
+    // neither the keys "zh" and "sh" nor Insert, Delete and Alt+C add, remove or copy lines.
+    bool fixedLines = false;
+    // Said (information icon) after an audit and an unaudit went through; empty: nothing.
+    QString auditDoneText;
+    QString unauditDoneText;
 };
 
 // The needs the stock documents share: a warehouse the operator has the right
@@ -367,6 +375,8 @@ protected:
     virtual void openOtherMode(const DocumentOpening& opening) { Q_UNUSED(opening); }
     // Fills the header of a new document after the frame emptied it.
     virtual void fillNewDocument() {}
+    // Fills the lines a new document starts with, after the frame emptied them.
+    virtual void fillNewLines() {}
     // After ModifyDocument enabled the boxes: boxes the stored document keeps.
     virtual void lockBoxesForModify() {}
     // Empty when the stored document may change, else the message (audited ...).
@@ -512,7 +522,9 @@ private:
     void sayMissingBaseData();
     // Audit or unaudit of the shown document through `change`: the right checked, a refusal or
     // failure said, the document shown again after a change.
-    void changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change);
+    // `doneText` is said after a change that went through (empty: nothing).
+    void changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change,
+                          const QString& doneText = {});
     QVariantList entryIdParams() const;
     void openByMode(const DocumentOpening& opening);
     // After a write refused because another workstation was first: the browse state with the

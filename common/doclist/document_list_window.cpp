@@ -143,6 +143,10 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     if (bandLine)
         bandLine->addStretch();
     layout->addWidget(Pic_Title);
+    Lab_Conditions = new QLabel(this);
+    Lab_Conditions->setObjectName(QStringLiteral("Lab_Conditions"));
+    Lab_Conditions->setVisible(bool(options_.conditionCaption));
+    layout->addWidget(Lab_Conditions);
 
     CxbbGrid.setParent(this);
     CxbbGrid.setObjectName(QStringLiteral("CxbbGrid"));
@@ -256,9 +260,11 @@ void DocumentListWindow::resolveFields(const Row &r)
     idField_ = index(options_.idColumn);
     fieldAt_.clear();
     minusAt_.clear();
+    ofAt_.clear();
     for (const ListCell &c : options_.cells) {
         fieldAt_ << index(c.field);
         minusAt_ << index(c.minus);
+        ofAt_ << index(c.of);
     }
     fieldsResolved_ = true;
 }
@@ -339,6 +345,9 @@ void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
             if (const std::optional<double> flag = numberOf(r.value(field)))
                 text = *flag != 0 ? QStringLiteral("True") : QStringLiteral("False");
             break;
+        case CellKind::Percent:
+            text = percentText(numberOf(r.value(field)).value_or(0), numberOf(r.value(ofAt_.at(i))).value_or(0));
+            break;
         case CellKind::NumberNotZero:
             n = numberOf(r.value(field));
             if (n && minusAt_.at(i) >= 0) {
@@ -362,6 +371,13 @@ void DocumentListWindow::applyQuery(const QueryConditions &conditions)
 {
     condition_ = conditions;
     queried_ = true;
+    if (options_.conditionCaption && queryDialog()) {
+        try {
+            Lab_Conditions->setText(options_.conditionCaption(frame_, *queryDialog()));
+        } catch (const DbError &e) {
+            message(e.text(), kIconError);
+        }
+    }
     requestReload();
     setFocus();
 }
@@ -391,9 +407,14 @@ QString DocumentListWindow::listStatement(QVariantList &params) const
         terms << role.where;
         params << role.params;
     }
+    const QString where = terms.join(QStringLiteral(") AND ("));
+    const QString order = options_.orderBy.isEmpty() ? options_.idColumn : options_.orderBy;
+    if (!options_.conditionedSource.isEmpty())
+        return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT %4")
+            .arg(selectList(), QString(options_.conditionedSource).replace(QStringLiteral("%1"), where), order)
+            .arg(rowCap());
     return QStringLiteral("SELECT %1 FROM %2 WHERE (%3) ORDER BY %4 LIMIT %5")
-        .arg(selectList(), options_.view, terms.join(QStringLiteral(") AND (")),
-             options_.orderBy.isEmpty() ? options_.idColumn : options_.orderBy)
+        .arg(selectList(), options_.view, where, order)
         .arg(rowCap());
 }
 
@@ -412,6 +433,7 @@ QString DocumentListWindow::selectList() const
     for (const ListCell &c : options_.cells) {
         add(c.field);
         add(c.minus);
+        add(c.of);
     }
     for (const QString &f : options_.colourFields)
         add(f);
@@ -455,7 +477,8 @@ void DocumentListWindow::onLoaded(int rows)
 {
     showBand();
     addTotalRow();
-    lblNum->setText(QStringLiteral("共有记录: %1 条").arg(rows));
+    if (options_.showCount)
+        lblNum->setText(QStringLiteral("共有记录: %1 条").arg(rows));
 }
 
 void DocumentListWindow::showBand()
@@ -466,8 +489,16 @@ void DocumentListWindow::showBand()
 
 QList<PrintLine> DocumentListWindow::printHeaders() const
 {
-    if (options_.titleBand.isEmpty())
-        return {PrintLine{QStringLiteral(" "), 0}};
+    if (options_.titleBand.isEmpty()) {
+        // A list whose caption says its conditions in words prints them, a header line a line.
+        const QString conditions = Lab_Conditions->text();
+        if (conditions.trimmed().isEmpty())
+            return {PrintLine{QStringLiteral(" "), 0}};
+        QList<PrintLine> lines{PrintLine{QString(), 0}};
+        for (const QString &line : conditions.split(QLatin1Char('\n')))
+            lines << PrintLine{line, 0};
+        return lines;
+    }
     // Each band line: four blanks, then every caption with its value padded to its width.
     QList<PrintLine> lines{PrintLine{QString(), 0}};
     int lineAt = -1;
@@ -501,11 +532,29 @@ void DocumentListWindow::addTotalRow()
             const double v = c.total >= 0 && c.total < totals_.size() ? totals_.at(c.total) : 0;
             if (c.total >= 0 && v != 0 && cellCols_.at(i) > 0)
                 CxbbGrid.setTextMatrix(row, cellCols_.at(i), shortestNumberText(v));
+            if (c.kind == CellKind::Percent && cellCols_.at(i) > 0)
+                CxbbGrid.setTextMatrix(row, cellCols_.at(i), percentText(totalOf(c.field), totalOf(c.of)));
         }
         if (options_.totalColour.isValid())
             CxbbGrid.setRangeBackColor(row, 0, row, CxbbGrid.cols() - 1, options_.totalColour);
         totalRowAt_ = row;
     }
+}
+
+QString DocumentListWindow::percentText(double part, double whole) const
+{
+    if (part <= 0 || whole <= 0)
+        return {};
+    return Format(part * 100 / whole,
+                  QStringLiteral("###0.") + QString(std::max(frame_.login().AmountDecimals, 0), QLatin1Char('0')));
+}
+
+double DocumentListWindow::totalOf(const QString &field) const
+{
+    for (const ListCell &c : options_.cells)
+        if (c.total >= 0 && c.field.compare(field, Qt::CaseInsensitive) == 0)
+            return c.total < totals_.size() ? totals_.at(c.total) : 0;
+    return 0;
 }
 
 void DocumentListWindow::removeTotalRow()

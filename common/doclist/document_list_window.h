@@ -71,6 +71,7 @@ enum class CellKind {
     NameAfterDot,      // an operator label: the name after its last "."
     Pattern,           // the value by the cell's Format pattern ("###0.00"); empty when NULL
     Custom,            // the text the cell's own `make` gives for the value
+    Percent,           // field x 100 / of, with the login's amount decimals; empty when either is 0
 };
 
 // One cell of a row: to the grid column of layout key `code`, or (code
@@ -100,6 +101,17 @@ struct ListCell
     {
         ListCell c(code, field, CellKind::Custom);
         c.make = std::move(make);
+        return c;
+    }
+    // Percent: the field the cell's value is a share of.
+    QString of;
+
+    // A per cent cell: `field` as a share of `of`. In the list's own total row it is the share
+    // of the totals of the cells of those two fields.
+    static ListCell percent(const char *code, const char *field, const char *of)
+    {
+        ListCell c(code, field, CellKind::Percent);
+        c.of = QString::fromLatin1(of);
         return c;
     }
 };
@@ -161,6 +173,10 @@ struct DocumentListOptions
     QString editRight;               // tested before a new document and a delete
     QString view;
     // The document id for column 0; empty: a report whose rows name no document.
+    // A report over groups: the rows come from this derived table (written "(SELECT ...) s"),
+    // whose "%1" takes the list's condition, so that a group whose rows the condition leaves
+    // out is still listed (then `view` is not read).
+    QString conditionedSource;
     QString idColumn = QStringLiteral("InOutMainID");
     // A fixed term every query starts with (the kind's bill code, the audited state ...);
     // plain text of ours, no values.
@@ -203,6 +219,10 @@ struct DocumentListOptions
     // Before a document is opened for handling: the refusal text (empty: it may be handled).
     std::function<QString(Connection &conn, qint64 id)> handleRefusal;
     bool errorIcons = false;         // the gone and refusal messages with the error icon
+    bool showCount = true;           // "共有记录: n 条" after a load
+    // A report list's conditions in words, read from its dialog at each OK: shown under the
+    // title and printed as the header line (empty: none).
+    std::function<QString(LibraryFrame &frame, QDialog &dialog)> conditionCaption;
 
     QString existsSql;               // one "?" for the id: a row while the document exists
     QString goneText, refreshText, deleteAskText, deleteFailedText;
@@ -266,6 +286,7 @@ public:
     QWidget *Pic_Title = nullptr;
     QLabel *Lab_Title = nullptr;
     QLabel *lblNum = nullptr;
+    QLabel *Lab_Conditions = nullptr;   // the conditionCaption option's text
     LayoutGrid CxbbGrid;
     ListPrinter printer;
     QTimer *Timer1 = nullptr;
@@ -287,6 +308,10 @@ private:
     void onLoaded(int rows);
     void addTotalRow();
     void removeTotalRow();
+    // `part` x 100 / `whole` as a per cent cell shows it (empty unless both are above 0).
+    QString percentText(double part, double whole) const;
+    // The total of the cell of `field` that is totalled (0 for none).
+    double totalOf(const QString &field) const;
     void afterEntry(bool changed);
     void showBand();
 
@@ -299,7 +324,7 @@ private:
     QVector<int> cellCols_;
     // The result columns of the cells' fields (and of their minus fields, -1 for none) and of
     // the id, found at the first row of each load.
-    QVector<int> fieldAt_, minusAt_;
+    QVector<int> fieldAt_, minusAt_, ofAt_;
     QVector<bool> byLoader_;             // per cell: made by the loader's own column
     int idField_ = -1;
     bool fieldsResolved_ = false;

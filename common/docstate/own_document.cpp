@@ -96,7 +96,8 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
                              .trimmed();
                 if (steps.beforeLinesRemoved)
                     steps.beforeLinesRemoved(conn, id);
-                conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
+                if (!t.lines.isEmpty())
+                    conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
             }
             for (int n = 0; n < doc.lines.size(); ++n) {
                 ColumnValues row{{t.idColumn, id}, {t.lineNumberColumn, n + 1}};
@@ -153,7 +154,8 @@ OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &t, 
                 if (steps.beforeLinesRemoved)
                     steps.beforeLinesRemoved(conn, id);
             }
-            conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
+            if (!t.lines.isEmpty())
+                conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
             conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.header, t.idColumn), {id});
             tx.commit();
             return {};
@@ -165,6 +167,8 @@ OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &t, 
 
 RecordSet loadOwnDocument(Connection &conn, const OwnDocumentTables &t, const QString &view, qint64 id)
 {
+    if (t.lineNumberColumn.isEmpty())
+        return conn.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(view, t.idColumn), {id});
     return conn.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(view, t.idColumn, t.lineNumberColumn),
                       {id});
 }

@@ -34,7 +34,7 @@ struct OwnDocumentTables
 {
     QString billCode;            // numbering rule of NextBillNumber and NextBillId
     QString header;
-    QString lines;
+    QString lines;               // empty: a document of its header row alone
     QString idColumn;            // in both tables
     QString numberColumn;        // the document number in the header
     QString lineNumberColumn;    // the line's number, 1 for the first

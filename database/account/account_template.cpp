@@ -66,6 +66,7 @@ const QVector<TemplateModule> &templateModules()
         workOrderFormModule(),
         stockDocumentsModule(),
         receivablesModule(),
+        surveyModule(),
     };
     return modules;
 }

@@ -146,4 +146,34 @@ void printedBox(Connection &conn, const QString &group, int index, const QString
               {group, index, printType, top, left, width, labelLeft});
 }
 
+void printLayout(Connection &conn, const char *textGroup, const char *grid, const char *title,
+                 const QVector<int> &fields, const QVector<const char *> &columns,
+                 const QVector<QByteArray> &planKeys)
+{
+    for (const char *kind : {"default", "plan"}) {
+        int n = 0;
+        for (int index : fields) {
+            const int left = 1500 + (n % 3) * 3600;
+            const int top = 1100 + (n / 3) * 330;
+            printedBox(conn, QString::fromLatin1(textGroup), index, QString::fromLatin1(kind), top, left, 2200,
+                       left - 1100);
+            ++n;
+        }
+        const int gridTop = 1100 + ((n + 2) / 3) * 330 + 200;
+        conn.exec("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, PrintGridLeft, "
+                  "PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, PrintColWidth, "
+                  "YNPrint) VALUES (?, '000', ?, ?, 600, 10, 300, ?, 4200, 300, 0, 0)",
+                  {QString::fromLatin1(grid), QString::fromLatin1(kind), gridTop, QString::fromUtf8(title)});
+        for (const char *key : columns) {
+            // YNPrint 1 leaves a column out: the plan columns print only with the plan template.
+            const bool planOnly = planKeys.contains(QByteArray(key));
+            conn.exec("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, "
+                      "PrintGridLeft, PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, "
+                      "PrintColWidth, YNPrint) VALUES (?, ?, ?, ?, 600, 10, 300, ?, 4200, 300, 1200, ?)",
+                      {QString::fromLatin1(grid), QString::fromLatin1(key), QString::fromLatin1(kind), gridTop,
+                       QString::fromUtf8(title), (planOnly && QByteArray(kind) == "default") ? 1 : 0});
+        }
+    }
+}
+
 } // namespace qorv::account

@@ -77,5 +77,7 @@ TemplateModule stockDocumentsModule();
 // Supplier payments, the settlement list's and the payments' views, and the layouts of the
 // receivables and the supplier settlement.
 TemplateModule receivablesModule();
+// Survey items, customer satisfaction surveys and customer feedback with their windows' layouts.
+TemplateModule surveyModule();
 
 } // namespace qorv::account

@@ -3,6 +3,10 @@
 #include "libs/business/category_settings.h"
 #include "libs/business/gy_base_sort_set.h"
 #include "libs/business/material_card.h"
+#include "libs/business/surveys/survey_lists.h"
+#include "libs/business/surveys/xs_b_content_item.h"
+#include "libs/business/surveys/xs_cus_contentment.h"
+#include "libs/business/surveys/xs_cus_idea_back.h"
 #include "libs/business/work_order_windows.h"
 
 #include "common/customer/customer_follow_up.h"
@@ -100,6 +104,25 @@ SectionDispatcher& ywglDispatcher()
         d->setWindow(QStringLiteral("ywgl_printGD"), [](LibraryFrame& f) -> QWidget* {
             return new FrmGongDan(f, f.handOver().openMode, f.handOver().openId);
         });
+        // The surveys and the feedback. The entry forms open on the hand-over's mode ("1": a
+        // new document); a list opens its documents in a modal form of its own, so the form
+        // the function tree shows is never the one a list drives.
+        d->setWindow(QStringLiteral("ywgl_B_ContentItem"), [](LibraryFrame& f) -> QWidget* {
+            return new Xs_B_ContentItem(f);
+        });
+        d->setWindow(QStringLiteral("ywgl_Cus_Contentment"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new Xs_Cus_Contentment(f);
+            w->openFromHandOver();
+            return w;
+        });
+        d->setWindow(QStringLiteral("ywgl_Cus_IdeaBack"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new Xs_Cus_IdeaBack(f);
+            w->openFromHandOver();
+            return w;
+        });
+        d->setList<Xs_Cus_ContentLstFrm, Xs_Cus_ContentCndFrm>(QStringLiteral("ywgl_Cus_ContentList"));
+        d->setList<Xs_Cus_ContentCountLstFrm, Xs_Cus_ContentCountCndFrm>(QStringLiteral("ywgl_Cus_ContentCount"));
+        d->setList<Xs_Cus_IdeaBackLstFrm, Xs_Cus_IdeaBackCndFrm>(QStringLiteral("ywgl_Cus_IdeaBackList"));
         return d;
     }();
     return *dispatcher;

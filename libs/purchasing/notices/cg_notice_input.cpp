@@ -103,7 +103,6 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(const NoticeForm &form)
     // The auxiliary unit's lookup lists the units of the line's material alone: the material
     // goes to the lookup as a bound value of its own call, the stored lookup is never changed.
     o.narrowCellLookups = true;
-    o.narrowToWarehouse = false;
     o.auxUnitLookup = QStringLiteral("Cg_AssiUnitHelp");
     o.materialKey = QStringLiteral("001");
     o.hiddenKeys = {QStringLiteral("sz"), QStringLiteral("yl"), QStringLiteral("dy")};

@@ -14,6 +14,8 @@
 #include "common/frame/operator_tests.h"
 #include "common/workorder/work_order_list.h"
 #include "libs/business/category_settings.h"
+#include "libs/business/surveys/survey_lists.h"
+#include "libs/business/surveys/xs_cus_idea_back.h"
 #include "libs/business/yw_public.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -173,6 +175,40 @@ private slots:
                 QCOMPARE(openList<Gy_CustomerQuery>(key, QStringLiteral("Gy_CustomerCxjg")),
                          (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(k.string("gnms")),
                                       QStringLiteral("001") + finished}));
+                continue;
+            }
+            // The survey and feedback lists: their query dialog over them.
+            const QStringList listOpened{QStringLiteral("001|%1|业务管理|进入").arg(k.string("gnms")),
+                                         QStringLiteral("001") + finished};
+            if (key == QLatin1String("ywgl_Cus_ContentList")) {
+                ++dispatched;
+                QCOMPARE(openList<ordervale::Xs_Cus_ContentCndFrm>(key, QStringLiteral("Xs_Cus_ContentLstFrm")), listOpened);
+                continue;
+            }
+            if (key == QLatin1String("ywgl_Cus_ContentCount")) {
+                ++dispatched;
+                QCOMPARE(openList<ordervale::Xs_Cus_ContentCountCndFrm>(key, QStringLiteral("Xs_Cus_ContentCountLstFrm")),
+                         listOpened);
+                continue;
+            }
+            if (key == QLatin1String("ywgl_Cus_IdeaBackList")) {
+                ++dispatched;
+                QCOMPARE(openList<ordervale::Xs_Cus_IdeaBackCndFrm>(key, QStringLiteral("Xs_Cus_IdeaBackLstFrm")),
+                         listOpened);
+                continue;
+            }
+            // The survey and the feedback, modeless: a new document at once, under the edit right
+            // (its own "进入" row); the window is left open and deleted here.
+            if (key == QLatin1String("ywgl_Cus_Contentment") || key == QLatin1String("ywgl_Cus_IdeaBack")) {
+                ++dispatched;
+                QCOMPARE(open(key, QString()),
+                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(k.string("gnms")),
+                                      QStringLiteral("001|%1|业务管理|进入").arg(gnms(key + QStringLiteral("Edit"))),
+                                      QStringLiteral("001") + finished}));
+                const QString window = row->window;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == window)
+                        delete w;
                 continue;
             }
             if (key == QLatin1String("ywgl_gdcx")) {

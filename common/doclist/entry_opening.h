@@ -1,0 +1,59 @@
+#pragma once
+
+// What a document list does with the entry form of its kind when the kind keeps its documents
+// in tables of their own: the form shown modally on the list's opening, and the list's delete
+// through the kind's own store. Header only, for lists that link common_docform and
+// common_docstate besides common_doclist.
+//
+//   o.openEntry = openEntryModally<Xs_Cus_Contentment>;
+//   o.deleteDocument = [](LibraryFrame&, Connection& c, qint64 id) {
+//       return deleteOwnFromList(c, surveyTables(), "该客户满意度调查表已审核确认,不能删除!", id);
+//   };
+
+#include "common/docform/document_entry_form.h"
+#include "common/doclist/document_list_window.h"
+#include "common/docstate/own_document.h"
+#include "common/frame/library_frame.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <memory>
+
+namespace qorv {
+
+// Shows the entry form `Form` modally: mode "1" a new document, "2" the document `at.id`,
+// paging through the documents of the list's condition (its values bound). True when the form
+// changed stored documents (also left in the hand-over).
+template <class Form>
+bool openEntryModally(LibraryFrame& frame, const ListOpening& at, QWidget* parent)
+{
+    HandOver& h = frame.handOver();
+    h.listCondition = at.condition.where;
+    auto form = std::make_unique<Form>(frame, parent);
+    DocumentOpening o;
+    o.mode = at.mode;
+    o.id = at.id;
+    o.condition = at.condition.where;
+    o.values = at.condition.params;
+    form->open(o);
+    execModal(*form);
+    h.changed = form->documentChanged();
+    return form->documentChanged();
+}
+
+// The list's delete of document `id`: lines and header in one transaction while no state
+// column is set (read under the header's lock), else refused with `refusal`.
+inline ListDeleteOutcome deleteOwnFromList(Connection& conn, OwnDocumentTables tables, const QString& refusal, qint64 id)
+{
+    tables.changeRefusal = refusal;
+    try {
+        const OwnDeleteResult r = deleteOwnDocument(conn, tables, id);
+        if (!r.deleted)
+            return {ListDeleteOutcome::Refused, r.message};
+        return {};
+    } catch (const DbError&) {
+        return {ListDeleteOutcome::Failed, {}};
+    }
+}
+
+} // namespace qorv

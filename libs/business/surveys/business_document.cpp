@@ -1,0 +1,141 @@
+#include "libs/business/surveys/business_document.h"
+
+#include "common/frame/library_frame.h"
+#include "common/numbering/numbering.h"
+#include "libs/business/surveys/survey_document.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace qorv::ordervale {
+
+BusinessDocumentForm::BusinessDocumentForm(LibraryFrame& frame, const DocumentFormOptions& options,
+                                           BusinessDocumentKind kind, QWidget* parent)
+    : DocumentEntryForm(frame, options, parent), kind_(kind)
+{
+}
+
+void BusinessDocumentForm::fillNewDocument()
+{
+    HeaderBoxPanel& h = header();
+    const int numberBox = formOptions().numberBox;
+    // Two clerks may see the same number: the save takes its own.
+    if (h.hasBox(numberBox))
+        h.setText(numberBox, NextBillNumber(connection(), formOptions().billCode, false, 0, 0, QString()));
+    if (h.hasBox(kind_.dateBox))
+        h.setText(kind_.dateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QString BusinessDocumentForm::changeRefusal(qint64 id)
+{
+    return ownDocumentChangeRefusal(connection(), kind_.tables(), id);
+}
+
+DocumentResult BusinessDocumentForm::deleteDocument(qint64 id)
+{
+    const OwnDeleteResult r = deleteOwnDocument(connection(), kind_.tables(), id);
+    return r.deleted ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+}
+
+DocumentResult BusinessDocumentForm::auditDocument(qint64 id)
+{
+    return surveyStateAnswer([&] { return kind_.audit(connection(), id, frame().login().OperatorName); }, id,
+                             QStringLiteral("审核时出错,数据被恢复!"));
+}
+
+DocumentResult BusinessDocumentForm::unauditDocument(qint64 id)
+{
+    return surveyStateAnswer([&] { return kind_.unaudit(connection(), id); }, id,
+                             QStringLiteral("弃审时出错,数据被恢复!"));
+}
+
+DocumentResult BusinessDocumentForm::saveOwn(OwnDocument& doc, int numberBox)
+{
+    return ownSaveAnswer(*this, saveOwnDocument(connection(), kind_.tables(), doc), doc, numberBox);
+}
+
+DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure)
+{
+    try {
+        const StateResult r = change();
+        if (r.ok())
+            return DocumentResult::done(id);
+        return DocumentResult::overtaken(r.message, r.kind == StateResult::Missing);
+    } catch (const DbError& e) {
+        qWarning("document %lld: %s", id, qPrintable(e.text()));
+        return DocumentResult::failed(failure);
+    }
+}
+
+DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox)
+{
+    LibraryFrame& frame = form.frame();
+    switch (r.kind) {
+    case OwnSaveResult::Saved:
+        form.header().setText(numberBox, doc.number);
+        frame.ShowMsg(QStringLiteral("单据存盘完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, &form);
+        return DocumentResult::done(doc.id);
+    case OwnSaveResult::Refused:
+        // Audited by another workstation meanwhile: shown as stored now, the audit kept.
+        return DocumentResult::overtaken(r.message, false);
+    case OwnSaveResult::Gone:
+        return DocumentResult::overtaken(surveyGoneText, true);
+    case OwnSaveResult::TooLarge:
+        if (r.line == 0) {
+            // A header value too long for its column names the header, not a line.
+            frame.ShowMsg(QStringLiteral("表头录入数据超出允许范围!"), kMsgOk, kIconError, &form);
+            return DocumentResult::refused({});
+        }
+        frame.ShowMsg(QStringLiteral("单据中第  ") + QString::number(r.line) + QStringLiteral(" 条分录录入数据超出允许范围!"),
+                      kMsgOk, kIconError, &form);
+        form.lines().moveTo(form.lines().fixedRows() + r.line - 1, form.lines().beginCol());
+        form.lines().setFocus();
+        return DocumentResult::refused({});
+    }
+    return DocumentResult::failed();
+}
+
+void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& customer, int contactBox,
+                         int contactTypeBox, int postCodeBox, int addressBox)
+{
+    if (customer.trimmed().isEmpty())
+        return;
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT ContactPerson, ContactType, postcode, Address FROM Gy_Customer WHERE CusCode = ?"),
+        {customer.trimmed()}, 1);
+    if (rs.isEmpty())
+        return;
+    const Row r = rs.first();
+    const auto fill = [&](int box, const char* column) {
+        if (box >= 0 && h.hasBox(box) && h.text(box).trimmed().isEmpty())
+            h.setText(box, r.string(column).trimmed());
+    };
+    fill(contactBox, "ContactPerson");
+    fill(contactTypeBox, "ContactType");
+    fill(postCodeBox, "postcode");
+    fill(addressBox, "Address");
+}
+
+DocumentFormOptions businessDocumentOptions(const QString& billCode, int makerBox, int checkerBox, int firstBox,
+                                            int numberBox)
+{
+    DocumentFormOptions o;
+    o.billCode = billCode;
+    // The function tree's opening pages through the documents of the login date.
+    o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
+    o.redBlue = false;
+    o.stockLines = false;
+    o.makerBox = makerBox;
+    o.auditorBox = checkerBox;
+    o.firstBox = firstBox;
+    o.requiredHeaderBoxes = true;
+    o.numberBox = numberBox;
+    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+    o.auditDoneText = QStringLiteral("审核完毕!");
+    o.unauditDoneText = QStringLiteral("弃审完毕!");
+    return o;
+}
+
+} // namespace qorv::ordervale

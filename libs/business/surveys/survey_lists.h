@@ -1,0 +1,79 @@
+#pragma once
+
+// The survey list (客户满意度调查表列表, Xs_Cus_ContentLstFrm, one row per survey of
+// Xs_V_ContentmentList), the survey statistics (客户满意度调查统计表, Xs_Cus_ContentCountLstFrm:
+// per survey item the lines rated best, good and bad with their per cents and a total row),
+// and their two condition dialogs, all configurations of the document list component. The list
+// opens surveys in Xs_Cus_Contentment modally (a window of its own, never the one the function
+// tree shows) and deletes unaudited surveys through the survey's own store; the statistics is a
+// report list: it opens, adds and deletes nothing.
+//
+//   auto* list = new Xs_Cus_ContentLstFrm(frame);
+//   list->setQueryDialog(new Xs_Cus_ContentCndFrm(frame, list));
+
+#include "common/doclist/document_list_window.h"
+#include "common/doclist/query_dialog.h"
+
+namespace qorv::ordervale {
+
+inline const QString surveyListDeleteRefusal = QStringLiteral("该客户满意度调查表已审核确认,不能删除!");
+
+DocumentListOptions surveyListOptions();
+DocumentListOptions surveyStatisticsOptions();
+// The conditions both dialogs give, over the columns both survey views carry.
+QueryDialogOptions surveyQueryOptions();
+
+// The audit state of a survey or feedback as the dialogs offer it: all, not audited (Checker
+// empty), audited.
+QueryOptionGroup checkerStateGroup();
+
+// The statistics' conditions in words, two lines: the dates, the number and the customer's
+// name; the product's code, name and model (customer and product found by code or name).
+QString statisticsConditionCaption(Connection& conn, const QString& from, const QString& to, const QString& number,
+                                   const QString& customer, const QString& product);
+
+// The list's delete: lines and header in one transaction while the survey is not audited (its
+// Checker read under the header's lock).
+ListDeleteOutcome deleteSurveyFromList(Connection& conn, qint64 id);
+
+class Xs_Cus_ContentLstFrm : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit Xs_Cus_ContentLstFrm(LibraryFrame& frame) : DocumentListWindow(frame, surveyListOptions())
+    {
+        setObjectName(QStringLiteral("Xs_Cus_ContentLstFrm"));
+    }
+};
+
+class Xs_Cus_ContentCndFrm : public QueryDialog
+{
+    Q_OBJECT
+public:
+    Xs_Cus_ContentCndFrm(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, surveyQueryOptions())
+    {
+        setObjectName(QStringLiteral("Xs_Cus_ContentCndFrm"));
+    }
+};
+
+class Xs_Cus_ContentCountLstFrm : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit Xs_Cus_ContentCountLstFrm(LibraryFrame& frame) : DocumentListWindow(frame, surveyStatisticsOptions())
+    {
+        setObjectName(QStringLiteral("Xs_Cus_ContentCountLstFrm"));
+    }
+};
+
+class Xs_Cus_ContentCountCndFrm : public QueryDialog
+{
+    Q_OBJECT
+public:
+    Xs_Cus_ContentCountCndFrm(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, surveyQueryOptions())
+    {
+        setObjectName(QStringLiteral("Xs_Cus_ContentCountCndFrm"));
+    }
+};
+
+} // namespace qorv::ordervale

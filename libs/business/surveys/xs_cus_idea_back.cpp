@@ -1,0 +1,207 @@
+#include "libs/business/surveys/xs_cus_idea_back.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/doclist/entry_opening.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/numbering/numbering.h"
+#include "libs/business/surveys/survey_document.h"
+#include "libs/business/surveys/survey_lists.h"
+#include "libs/business/surveys/xs_cus_contentment.h"
+#include "platform/compat/dates.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace qorv::ordervale {
+
+namespace {
+
+using B = Xs_Cus_IdeaBack;
+
+const StoredHeaderField kHeaderFields[] = {
+    {B::DateBox, "IdeaBackDate", nullptr, StoredHeaderField::DateOrEmpty},
+    {B::NumberBox, "IdeaBackCode"},
+    {B::CustomerBox, "cusName", "CusCode"},
+    {B::AddressBox, "Address"},
+    {B::ContactBox, "ContactPerson"},
+    {B::ContactTypeBox, "ContactType"},
+    {B::ProductBox, "Mnumber"},
+    {B::ModelBox, "Model"},
+    {B::WorkOrderBox, "BatchNum"},
+    {B::ConsignDateBox, "ConsignDate", nullptr, StoredHeaderField::DateOrEmpty},
+    {B::RecorderBox, "RecordPersonName", "RecordPerson"},
+    {B::LeadBox, "DepartmentLeadName", "DepartmentLead"},
+    {B::RequestBox, "Request"},
+    {B::Dept1Box, "TreatDepartment1Name", "TreatDepartment1"},
+    {B::Date1Box, "TreatDate1", nullptr, StoredHeaderField::DateOrEmpty},
+    {B::IdeaBox, "TreatIdea"},
+    {B::Dept2Box, "TreatDepartment2Name", "TreatDepartment2"},
+    {B::Date2Box, "TreatDate2", nullptr, StoredHeaderField::DateOrEmpty},
+    {B::RecordBox, "TreatRecord"},
+    {B::MainLeadBox, "MainLeadName", "MainLead"},
+    {B::CheckDateBox, "CheckDate", nullptr, StoredHeaderField::DateOrEmpty},
+    {B::CheckIdeaBox, "CheckIdea"},
+    {B::AssessBox, "AccessingIdea"},
+    {B::RemarkBox, "Remark"},
+    {B::MakerBox, "maker", nullptr, StoredHeaderField::Person},
+    {B::CheckerBox, "Checker", nullptr, StoredHeaderField::Person},
+};
+
+// The date boxes besides the feedback's own date, each written only when it holds a date.
+const QPair<int, const char*> kOptionalDates[] = {
+    {B::ConsignDateBox, "ConsignDate"}, {B::Date1Box, "TreatDate1"}, {B::Date2Box, "TreatDate2"},
+    {B::CheckDateBox, "CheckDate"}};
+
+} // namespace
+
+DocumentFormOptions Xs_Cus_IdeaBack::feedbackOptions()
+{
+    DocumentFormOptions o = businessDocumentOptions(QStringLiteral("1416"), MakerBox, CheckerBox, DateBox, NumberBox);
+    o.editRightKey = QStringLiteral("ywgl_Cus_IdeaBackEdit");
+    o.checkRightKey = QStringLiteral("ywgl_Cus_IdeaBackCheck");
+    o.entryIdQuery = QStringLiteral("SELECT IdeaBackID FROM Xs_IdeaBack WHERE IdeaBackDate = ? ORDER BY IdeaBackID");
+    // The list's condition is written over the view's columns: the ids are read from the view.
+    o.listIdQuery = QStringLiteral("SELECT a.IdeaBackID FROM Xs_V_IdeaBack a WHERE %1 ORDER BY a.IdeaBackID");
+    o.headerOnly = true;
+    o.enterLimit = 30;
+    return o;
+}
+
+Xs_Cus_IdeaBack::Xs_Cus_IdeaBack(LibraryFrame& frame, QWidget* parent)
+    : BusinessDocumentForm(frame, feedbackOptions(), {&feedbackTables, &auditFeedback, &unauditFeedback, DateBox}, parent)
+{
+    setObjectName(QStringLiteral("Xs_Cus_IdeaBack"));
+}
+
+bool Xs_Cus_IdeaBack::showDocument(qint64 id)
+{
+    const RecordSet rs = loadOwnDocument(connection(), feedbackTables(), QStringLiteral("Xs_V_IdeaBack"), id);
+    if (rs.isEmpty())
+        return false;
+    const Row r = rs.first();
+    showHeaderFields(r, kHeaderFields);
+    // A date of 1900 or before is no date.
+    for (const auto& [box, column] : kOptionalDates)
+        if (header().hasBox(box) && !r.isNull(column) && r.date(column).year() <= 1900)
+            header().setText(box, QString());
+    return true;
+}
+
+void Xs_Cus_IdeaBack::lockBoxesForModify()
+{
+    HeaderBoxPanel& h = header();
+    // Who changes the feedback becomes its maker when saving.
+    if (h.hasBox(MakerBox))
+        h.setText(MakerBox, TextAfterLastDot(frame().login().OperatorName));
+    for (int box : {NumberBox, ModelBox, MakerBox, CheckerBox})
+        if (h.hasBox(box))
+            h.box(box)->setEnabled(false);
+}
+
+
+void Xs_Cus_IdeaBack::headerAccepted(int box)
+{
+    if (state() == State::Browse || box != CustomerBox)
+        return;
+    fillCustomerContact(connection(), header(), header().tag(CustomerBox), ContactBox, ContactTypeBox, -1, AddressBox);
+}
+
+DocumentResult Xs_Cus_IdeaBack::saveDocument()
+{
+    HeaderBoxPanel& h = header();
+    const auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
+    const auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
+    const std::optional<QDate> date = parseDateText(text(DateBox));
+
+    OwnDocument doc;
+    doc.id = state() == State::New ? 0 : documentId();
+    doc.header = {{QStringLiteral("IdeaBackDate"), date ? QVariant(*date) : QVariant()},
+                  {QStringLiteral("CusCode"), tag(CustomerBox)},
+                  {QStringLiteral("Address"), text(AddressBox)},
+                  {QStringLiteral("ContactPerson"), text(ContactBox)},
+                  {QStringLiteral("ContactType"), text(ContactTypeBox)},
+                  {QStringLiteral("Mnumber"), text(ProductBox)},
+                  {QStringLiteral("BatchNum"), text(WorkOrderBox)},
+                  {QStringLiteral("RecordPerson"), tag(RecorderBox)},
+                  {QStringLiteral("DepartmentLead"), tag(LeadBox)},
+                  {QStringLiteral("Request"), text(RequestBox)},
+                  {QStringLiteral("TreatDepartment1"), tag(Dept1Box)},
+                  {QStringLiteral("TreatIdea"), text(IdeaBox)},
+                  {QStringLiteral("TreatDepartment2"), tag(Dept2Box)},
+                  {QStringLiteral("TreatRecord"), text(RecordBox)},
+                  {QStringLiteral("MainLead"), tag(MainLeadBox)},
+                  {QStringLiteral("CheckIdea"), text(CheckIdeaBox)},
+                  {QStringLiteral("AccessingIdea"), text(AssessBox)},
+                  {QStringLiteral("Remark"), text(RemarkBox)},
+                  {QStringLiteral("maker"), frame().login().OperatorName}};
+    // A date box without a date leaves its column as stored (none on a new feedback).
+    for (const auto& [box, column] : kOptionalDates)
+        if (const std::optional<QDate> d = parseDateText(text(box)))
+            doc.header.append({QString::fromLatin1(column), *d});
+
+    return saveOwn(doc, NumberBox);
+}
+
+// ------------------------------------------------------------------ the list
+
+ListDeleteOutcome deleteFeedbackFromList(Connection& conn, qint64 id)
+{
+    return deleteOwnFromList(conn, feedbackTables(), feedbackListDeleteRefusal, id);
+}
+
+DocumentListOptions feedbackListOptions()
+{
+    using CK = CellKind;
+    DocumentListOptions o;
+    o.caption = QStringLiteral("客户意见反馈单列表");
+    o.gridCode = QStringLiteral("Xs_Cus_IdeaBackList");
+    o.editRight = QStringLiteral("ywgl_Cus_IdeaBackEdit");
+    o.view = QStringLiteral("Xs_V_IdeaBack");
+    o.idColumn = QStringLiteral("IdeaBackID");
+    o.orderBy = QStringLiteral("IdeaBackDate, IdeaBackID");
+    o.rowCapFromLogin = true;
+    o.cells = {{"001", "IdeaBackCode"}, {"002", "IdeaBackDate", CK::Date}, {"003", "Remark"},
+               {"004", "CusCode"},      {"005", "cusName"},                {"006", "Address"},
+               {"007", "Mnumber"},      {"008", "Mname"},                  {"009", "Model"},
+               {"010", "BatchNum"},     {"011", "ConsignDate", CK::Date},  {"012", "RecordPersonName"},
+               {"013", "Request"},      {"014", "TreatIdea"},              {"015", "TreatRecord"},
+               {"016", "MainLeadName"}, {"017", "CheckDate", CK::Date},    {"018", "CheckIdea"},
+               {"019", "AccessingIdea"}, {"020", "maker", CK::NameAfterDot}, {"021", "Checker", CK::NameAfterDot}};
+    o.totalRow = TotalRow::None;
+    o.existsSql = QStringLiteral("SELECT IdeaBackID FROM Xs_IdeaBack WHERE IdeaBackID = ?");
+    o.goneText = QStringLiteral("此客户意见反馈单已被其他用户删除!");
+    o.refreshText = QStringLiteral("客户意见反馈单发生变化,是否刷新列表?");
+    o.deleteAskText = QStringLiteral("请确认是否删除当前客户意见反馈单?");
+    o.deleteFailedText = QStringLiteral("删除客户意见反馈单过程中出现异常,程序自动恢复删除前状态!");
+    o.openEntry = openEntryModally<Xs_Cus_IdeaBack>;
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) { return deleteFeedbackFromList(conn, id); };
+    return o;
+}
+
+QueryDialogOptions feedbackQueryOptions()
+{
+    using CT = ConditionTest;
+    using CO = ConditionOp;
+    using CV = ConditionValue;
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("客户意见反馈单查询条件");
+    o.textGroup = QStringLiteral("Xs_Cus_IdeaBackQuery");
+    o.rows = {{"反馈日期:", 0, 1}, {"反馈单号:", 2}, {"客户名称:", 3}, {"产品编码:", 4}, {"工单号:", 5}, {"记录人:", 6}};
+    o.loginDateBoxes = {0, 1};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("反馈日期范围应由小到大!")}};
+    o.groups = {checkerStateGroup()};
+    o.warehouses = WarehouseRestriction::None;
+    o.billNumberBoxes = {{2, QStringLiteral("1416")}};
+    o.conditions = {{0, CT::Text, "IdeaBackDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "IdeaBackDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "IdeaBackCode", CO::Equal, CV::Text},
+                    {3, CT::Tag, "CusCode", CO::Equal, CV::Tag},
+                    {4, CT::Text, "Mname", CO::Equal, CV::Text},
+                    {5, CT::Text, "BatchNum", CO::Equal, CV::Text},
+                    {6, CT::Tag, "RecordPerson", CO::Equal, CV::Tag}};
+    return o;
+}
+
+} // namespace qorv::ordervale
