@@ -21,24 +21,37 @@
 
 namespace qorv {
 
-// Shows the entry form `Form` modally: mode "1" a new document, "2" the document `at.id`,
-// paging through the documents of the list's condition (its values bound). True when the form
-// changed stored documents (also left in the hand-over).
-template <class Form>
-bool openEntryModally(LibraryFrame& frame, const ListOpening& at, QWidget* parent)
+// The entry form's opening for a list's opening: mode "1" a new document, "2" the document
+// `at.id`, paging through the documents of the list's condition (its values bound).
+inline DocumentOpening documentOpening(const ListOpening& at)
 {
-    HandOver& h = frame.handOver();
-    h.listCondition = at.condition.where;
-    auto form = std::make_unique<Form>(frame, parent);
     DocumentOpening o;
     o.mode = at.mode;
     o.id = at.id;
     o.condition = at.condition.where;
     o.values = at.condition.params;
-    form->open(o);
-    execModal(*form);
-    h.changed = form->documentChanged();
-    return form->documentChanged();
+    return o;
+}
+
+// Shows `form` modally on the opening `o`, with the list's condition in the hand-over. True
+// when the form changed stored documents (also left in the hand-over).
+inline bool runEntryModally(LibraryFrame& frame, DocumentEntryForm& form, const DocumentOpening& o)
+{
+    HandOver& h = frame.handOver();
+    h.listCondition = o.condition;
+    form.open(o);
+    execModal(form);
+    h.changed = form.documentChanged();
+    return h.changed;
+}
+
+// The entry form `Form` (made from the frame and the list as its parent) shown modally on the
+// list's opening.
+template <class Form>
+bool openEntryModally(LibraryFrame& frame, const ListOpening& at, QWidget* parent)
+{
+    auto form = std::make_unique<Form>(frame, parent);
+    return runEntryModally(frame, *form, documentOpening(at));
 }
 
 // The list's delete of document `id`: lines and header in one transaction while no state

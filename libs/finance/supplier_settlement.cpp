@@ -1,6 +1,6 @@
 #include "libs/finance/supplier_settlement.h"
 
-#include "common/docform/open_from_list.h"
+#include "common/doclist/entry_opening.h"
 
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
@@ -70,7 +70,7 @@ DocumentListOptions settlementListOptions()
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
     o.goneText = QStringLiteral("此采购入库单已被其他用户删除!");
     o.refreshText = QStringLiteral("采购入库单发生变化,是否刷新采购入库单列表?");
-    o.openEntry = OpenEntryFromList<FinanceStockIn>;
+    o.openEntry = openEntryModally<FinanceStockIn>;
     o.extraKeys = {{QStringLiteral("xz"), QStringLiteral("付款"), QStringLiteral("点击或按F5增加"),
                     [](DocumentListWindow &l) { static_cast<KF_FrmStockInList &>(l).PayReceipt(); }},
                    {QStringLiteral("jz"), QStringLiteral("结账"), QStringLiteral("点击或按Ctrl+D删除"),

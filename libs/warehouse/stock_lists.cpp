@@ -1,5 +1,6 @@
 #include "libs/warehouse/stock_lists.h"
 
+#include "common/doclist/entry_opening.h"
 #include "common/docform/kf_frm_mate_out.h"
 #include "common/docform/kf_frm_pdd.h"
 #include "common/docform/kf_frm_stock_in.h"
@@ -22,33 +23,12 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
 
-// The entry form `Form` modally on the list's opening; true when it changed stored documents.
-template <class Form>
-bool openEntry(LibraryFrame &frame, const ListOpening &at, QWidget *parent)
-{
-    auto form = std::make_unique<Form>(frame, parent);
-    DocumentOpening o;
-    o.mode = at.mode;
-    o.id = at.id;
-    o.condition = at.condition.where;
-    o.values = at.condition.params;
-    form->open(o);
-    execModal(*form);
-    frame.handOver().changed = form->documentChanged();
-    return form->documentChanged();
-}
-
-QueryOption option(int index, const char *caption, const char *term = "")
-{
-    return {index, QString::fromUtf8(caption), QString::fromUtf8(term)};
-}
-
 const QueryOptionGroup kAuditGroup{QStringLiteral("审核状态"),
-                                   {option(0, "全部"), option(1, "未审核", "KFChecker = ''"),
-                                    option(2, "已审核", "KFChecker <> ''")}};
+                                   {queryOption(0, "全部"), queryOption(1, "未审核", "KFChecker = ''"),
+                                    queryOption(2, "已审核", "KFChecker <> ''")}};
 const QueryOptionGroup kRedBlueGroup{QStringLiteral("单据状态"),
-                                     {option(5, "全部"), option(4, "红字", "RedBlueFlag = 1"),
-                                      option(3, "蓝字", "RedBlueFlag = 0")}};
+                                     {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"),
+                                      queryOption(3, "蓝字", "RedBlueFlag = 0")}};
 
 const QColor kRed(255, 0, 0);
 const QColor kReturnColour(255, 192, 192);
@@ -100,7 +80,7 @@ DocumentListOptions stockInListOptions()
     o.refreshText = QStringLiteral("采购入库单发生变化,是否刷新采购入库单列表?");
     o.deleteAskText = QStringLiteral("请确认是否删除当前采购入库单?");
     o.deleteFailedText = QStringLiteral("删除采购入库单过程中出现异常,程序自动恢复删除前状态!");
-    o.openEntry = openEntry<KF_FrmStockIn>;
+    o.openEntry = openEntryModally<KF_FrmStockIn>;
     // The receipt's own delete: the notice lines get back what the receipt's save took.
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
         const ReceiptOutcome r = deletePurchaseReceipt(conn, id);
@@ -133,8 +113,8 @@ QueryDialogOptions stockInQueryOptions()
                 {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!")}};
     o.groups = {kAuditGroup, kRedBlueGroup,
                 {QStringLiteral("结算状态"),
-                 {option(6, "全部"), option(7, "未结算", "COALESCE(BalanceQuan, 0) = 0"),
-                  option(8, "已结算", "COALESCE(BalanceQuan, 0) <> 0")}}};
+                 {queryOption(6, "全部"), queryOption(7, "未结算", "COALESCE(BalanceQuan, 0) = 0"),
+                  queryOption(8, "已结算", "COALESCE(BalanceQuan, 0) <> 0")}}};
     o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
                     {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
                     {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
@@ -182,7 +162,7 @@ DocumentListOptions mateOutListOptions()
     o.refreshText = QStringLiteral("材料出库单发生变化,是否刷新材料出库单列表?");
     o.deleteAskText = QStringLiteral("请确认是否删除当前材料出库单?");
     o.deleteFailedText = QStringLiteral("删除材料出库单过程中出现异常,程序自动恢复删除前状态!");
-    o.openEntry = openEntry<KF_FrmMateOut>;
+    o.openEntry = openEntryModally<KF_FrmMateOut>;
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
         try {
             const IssueOutcome r = deleteMaterialIssue(conn, id);
@@ -273,7 +253,7 @@ DocumentListOptions pddListOptions()
     o.refreshText = QStringLiteral("盘点单发生变化,是否刷新盘点单列表?");
     o.deleteAskText = QStringLiteral("请确认是否删除当前盘点单?");
     o.deleteFailedText = QStringLiteral("删除盘点单过程中出现异常,程序自动恢复删除前状态!");
-    o.openEntry = openEntry<KF_FrmPDD>;
+    o.openEntry = openEntryModally<KF_FrmPDD>;
     // The count's own delete: the warehouse comes from the stored count, and its freeze is
     // lifted only when no other running count of it holds the warehouse.
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
@@ -308,8 +288,8 @@ QueryDialogOptions pddQueryOptions()
                 {QueryRange::Number, 8, 9, QStringLiteral("查询金额范围应由小到大!"), true},
                 {QueryRange::Number, 10, 11, QStringLiteral("查询数量范围应由小到大!"), true}};
     o.groups = {{QStringLiteral("记帐状态"),
-                 {option(0, "全部"), option(1, "未记帐", "ChalkitupMan IS NULL"),
-                  option(2, "已记帐", "ChalkitupMan <> ''")}}};
+                 {queryOption(0, "全部"), queryOption(1, "未记帐", "ChalkitupMan IS NULL"),
+                  queryOption(2, "已记帐", "ChalkitupMan <> ''")}}};
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
     o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
                     {1, CT::Text, "BillDate", CO::AtMost, CV::Date},

@@ -17,11 +17,6 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
 
-QueryOption option(int index, const char* caption, const char* term = "")
-{
-    return {index, QString::fromUtf8(caption), QString::fromUtf8(term)};
-}
-
 // The statistics' rows: every item, the lines of each degree among the survey lines that meet
 // the condition (a line without a degree counts in none).
 const char* const kStatisticsSource =
@@ -38,8 +33,8 @@ const char* const kStatisticsSource =
 QueryOptionGroup checkerStateGroup()
 {
     return {QStringLiteral("审核状态"),
-            {option(0, "全部"), option(1, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
-             option(2, "已审核", "TRIM(COALESCE(Checker, '')) <> ''")}};
+            {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
+             queryOption(2, "已审核", "TRIM(COALESCE(Checker, '')) <> ''")}};
 }
 
 QString statisticsConditionCaption(Connection& conn, const QString& from, const QString& to, const QString& number,

@@ -1,5 +1,6 @@
 #include "libs/purchasing/notices/notice_forms.h"
 
+#include "common/doclist/entry_opening.h"
 #include "common/frame/library_frame.h"
 #include "libs/purchasing/notices/cg_notice_input.h"
 #include "platform/dialogs/dialogs.h"
@@ -19,13 +20,8 @@ const NoticeForm &formOf(NoticeWindow window)
 
 bool openNoticeForm(LibraryFrame &frame, NoticeWindow window, const DocumentOpening &opening, QWidget *parent)
 {
-    HandOver &h = frame.handOver();
-    h.listCondition = opening.condition;
     auto form = std::make_unique<Cg_NoticeInput>(frame, formOf(window), parent);
-    form->open(opening);
-    execModal(*form);
-    h.changed = form->documentChanged();
-    return form->documentChanged();
+    return runEntryModally(frame, *form, opening);
 }
 
 QWidget *newNoticeWindow(LibraryFrame &frame, NoticeWindow window)

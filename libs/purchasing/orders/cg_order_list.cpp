@@ -1,5 +1,6 @@
 #include "libs/purchasing/orders/cg_order_list.h"
 
+#include "common/doclist/entry_opening.h"
 #include "common/docstate/own_document.h"
 #include "common/frame/library_frame.h"
 #include "libs/purchasing/orders/cg_order_input.h"
@@ -21,29 +22,6 @@ using CK = CellKind;
 ListCell formatted(const char *code, const char *field, const char *pattern)
 {
     return {code, field, CK::Pattern, -1, -1, "", pattern};
-}
-
-QueryOption option(int index, const char *caption, const char *term = "")
-{
-    return {index, QString::fromUtf8(caption), QString::fromUtf8(term)};
-}
-
-// The order form modally on the list's opening: mode "2" pages through the orders of the
-// list's condition (its values bound), mode "1" starts a new order.
-bool openOrder(LibraryFrame &frame, const ListOpening &at, QWidget *parent)
-{
-    HandOver &h = frame.handOver();
-    h.listCondition = at.condition.where;
-    auto form = std::make_unique<Cg_OrderInput>(frame, parent);
-    DocumentOpening o;
-    o.mode = at.mode;
-    o.id = at.id;
-    o.condition = at.condition.where;
-    o.values = at.condition.params;
-    form->open(o);
-    execModal(*form);
-    h.changed = form->documentChanged();
-    return form->documentChanged();
 }
 
 } // namespace
@@ -100,7 +78,7 @@ DocumentListOptions orderListOptions()
     o.refreshText = QStringLiteral("采购订单发生变化,是否刷新采购订单列表?");
     o.deleteAskText = QStringLiteral("请确认是否删除当前采购订单?");
     o.deleteFailedText = QStringLiteral("删除采购订单过程中出现异常,程序自动恢复删除前状态!");
-    o.openEntry = openOrder;
+    o.openEntry = openEntryModally<Cg_OrderInput>;
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) { return deleteOrderFromList(conn, id); };
     return o;
 }
@@ -117,11 +95,11 @@ QueryDialogOptions orderListQueryOptions()
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
     // The states as stored: an order whose Checker (CloseMan) has no value matches neither choice.
     o.groups = {{QStringLiteral("审核状态"),
-                 {option(0, "全部"), option(1, "未审核", "StoredChecker = ''"),
-                  option(2, "已审核", "StoredChecker <> ''")}},
+                 {queryOption(0, "全部"), queryOption(1, "未审核", "StoredChecker = ''"),
+                  queryOption(2, "已审核", "StoredChecker <> ''")}},
                 {QStringLiteral("完成状态"),
-                 {option(3, "全部"), option(4, "未完成", "StoredCloseMan = ''"),
-                  option(5, "已完成", "StoredCloseMan <> ''")}}};
+                 {queryOption(3, "全部"), queryOption(4, "未完成", "StoredCloseMan = ''"),
+                  queryOption(5, "已完成", "StoredCloseMan <> ''")}}};
     o.warehouses = WarehouseRestriction::None;
     o.unloadOnClose = true;
     o.billNumberBoxes = {{3, QStringLiteral("1102")}};
