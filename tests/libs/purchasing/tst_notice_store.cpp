@@ -172,6 +172,24 @@ class TstNoticeStore : public QObject
     std::unique_ptr<Connection> conn_;
 
     QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
+
+    // The rounds of a race test.
+    static void threeRounds()
+    {
+        QTest::addColumn<int>("round");
+        for (int i = 1; i <= 3; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("round %1").arg(i))) << i;
+    }
+    // A purchase receipt of notice `notice` saved by one worker while `worker` acts on the
+    // notice in another; false (the test failed) when the workers did not run.
+    bool raceWithAReceipt(qint64 notice, const char *worker, QStringList &outcomes)
+    {
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        return test::raceWorkers({{"--receive", db_, QString::number(notice), go},
+                                  {QString::fromLatin1(worker), db_, QString::number(notice), go}},
+                                 go, outcomes);
+    }
     double onOrder(const char *material)
     {
         return value("SELECT speakquan FROM Gy_Material WHERE MNumber = ?", {QLatin1String(material)}).toDouble();
@@ -554,22 +572,13 @@ private slots:
 
     // A purchase receipt saved from a notice while another workstation unaudits it: one of
     // the two is refused, never a receipt from a notice that is no longer audited.
-    void receiptRacesTheNoticeUnaudit_data()
-    {
-        QTest::addColumn<int>("round");
-        for (int i = 1; i <= 3; ++i)
-            QTest::newRow(qPrintable(QStringLiteral("round %1").arg(i))) << i;
-    }
+    void receiptRacesTheNoticeUnaudit_data() { threeRounds(); }
     void receiptRacesTheNoticeUnaudit()
     {
         const qint64 notice = saved(receiptNoticeKind(), typed({{"M2", 10}}));
         QVERIFY(auditNotice(*conn_, receiptNoticeKind(), notice, kOperator).ok());
-        QTemporaryDir dir;
-        const QString go = dir.filePath(QStringLiteral("go"));
         QStringList outcomes;
-        if (!test::raceWorkers({{"--receive", db_, QString::number(notice), go},
-                                {"--unaudit", db_, QString::number(notice), go}},
-                               go, outcomes))
+        if (!raceWithAReceipt(notice, "--unaudit", outcomes))
             return;
         QCOMPARE(outcomes.count(QStringLiteral("done")), 1);
         const bool received = value("SELECT COUNT(*) FROM Gy_InOutMain").toInt() == 1;
@@ -582,22 +591,13 @@ private slots:
     // An audited notice amended from its list while another workstation saves a purchase
     // receipt from it: both go through, the receipt's saved quantity stays on the notice's
     // line and the amendment's price and remark are stored, the audit kept.
-    void amendmentRacesAReceipt_data()
-    {
-        QTest::addColumn<int>("round");
-        for (int i = 1; i <= 3; ++i)
-            QTest::newRow(qPrintable(QStringLiteral("round %1").arg(i))) << i;
-    }
+    void amendmentRacesAReceipt_data() { threeRounds(); }
     void amendmentRacesAReceipt()
     {
         const qint64 notice = saved(receiptNoticeKind(), typed({{"M2", 10}}));
         QVERIFY(auditNotice(*conn_, receiptNoticeKind(), notice, kOperator).ok());
-        QTemporaryDir dir;
-        const QString go = dir.filePath(QStringLiteral("go"));
         QStringList outcomes;
-        if (!test::raceWorkers({{"--receive", db_, QString::number(notice), go},
-                                {"--amend", db_, QString::number(notice), go}},
-                               go, outcomes))
+        if (!raceWithAReceipt(notice, "--amend", outcomes))
             return;
         QCOMPARE(outcomes, QStringList({QStringLiteral("done"), QStringLiteral("done")}));
         QCOMPARE(noticeLine(notice, "M2", "SaveQuan"), 10.0);
