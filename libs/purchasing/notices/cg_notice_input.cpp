@@ -305,6 +305,15 @@ bool Cg_NoticeInput::checkCell(int row, int col)
         g.setTextMatrix(row, kBatchFlagCol, flagText(m.toInt("Ispcgl") != 0));
         if (!form_.weighedKey.isEmpty())
             setCell(row, form_.weighedKey, flagText(m.toInt("IsFew") != 0));
+        // A line without an auxiliary unit takes the material's default unit and its rates; a
+        // unit already chosen stays through a change of material.
+        if (!form_.assiUnitKey.isEmpty() && cell(row, form_.assiUnitKey).trimmed().isEmpty()
+            && !m.string("AssiUnitName").trimmed().isEmpty()) {
+            setCell(row, form_.assiUnitKey, m.string("AssiUnitName").trimmed());
+            g.setTextMatrix(row, kAssiUnitCodeCol, m.string("assiunitcode").trimmed());
+            setCell(row, form_.conv1Key, numberText(m.toDouble("ConverRate1")));
+            setCell(row, form_.conv2Key, numberText(m.toDouble("ConverRate2")));
+        }
     } else if (key == form_.quantityKey || key == form_.priceKey || key == form_.amountKey) {
         if (!v.isEmpty() && !IsNumeric(v))
             return fail(row, QStringLiteral("请输入数字!"));

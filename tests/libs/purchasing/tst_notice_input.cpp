@@ -118,6 +118,9 @@ private slots:
         c.exec("INSERT INTO Gy_TransferCompany (TranCompanyCode, TranCompanyName) VALUES ('C1', ?)",
                {QStringLiteral("顺达物流")});
         c.exec("INSERT INTO Gy_Project (PrjCode, PrjName) VALUES ('J1', ?)", {QStringLiteral("年报印制")});
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, purunitname, ispurchase, stopflag, speakquan) "
+               "VALUES ('M3', ?, ?, 1, 0, 0)",
+               {QStringLiteral("白卡纸"), QStringLiteral("张")});
         c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
                "VALUES ('M2', 'ZR', 'zero', 0, 1, 0)");
         c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
@@ -225,7 +228,7 @@ private slots:
     }
 
     // A line's auxiliary unit, typed by code or name, brings its two rates; the quantity and the
-    // auxiliary quantity then follow each other through them (one box holds 12 reams, one bundle 250 sheets). A unit
+    // auxiliary quantity then follow each other through them (one box holds 12 reams, one bundle 250 sheets); a material brings its default unit. A unit
     // of another material, a rate of zero, an auxiliary quantity without a unit are refused.
     void auxiliaryUnitConverts_data()
     {
@@ -250,12 +253,15 @@ private slots:
             << true << "M1" << l({"qty=6", "unit=BOX"}) << QString() << l({"aux=0.50"});
         QTest::newRow("return notice columns")
             << false << "M1" << l({"unit=BOX", "aux=2"}) << QString() << l({"code=BOX", "qty=24.00"});
+        QTest::newRow("material brings its default unit")
+            << true << "M1" << l({"qty=24"}) << QString()
+            << l({"unit=箱", "code=BOX", "rate1=12", "rate2=1", "aux=2.00"});
         QTest::newRow("unit of another material") << true << "M1" << l({"unit=PKG"})
-                                                  << QStringLiteral("此辅助计量单位不存在!") << l({"code="});
+                                                  << QStringLiteral("此辅助计量单位不存在!") << l({"code=BOX"});
         QTest::newRow("zero rate refused") << true << "M2" << l({"unit=ZR"}) << QStringLiteral("换算率必须大于0!")
-                                           << l({"code=", "rate1="});
+                                           << l({"code=PKG", "rate1=500"});
         QTest::newRow("auxiliary quantity without unit")
-            << true << "M1" << l({"aux=3"}) << QStringLiteral("无辅助计量单位!") << l({"aux=", "qty="});
+            << true << "M3" << l({"aux=3"}) << QStringLiteral("无辅助计量单位!") << l({"aux=", "qty="});
         // A zero reads as no auxiliary quantity (the column blanks zeros): nothing converts.
         QTest::newRow("auxiliary quantity zero")
             << true << "M1" << l({"qty=24", "unit=BOX", "aux=0"}) << QString() << l({"aux=", "qty=24"});
