@@ -280,6 +280,7 @@ void DocumentEntryForm::buildToolbar()
 
 void DocumentEntryForm::open(const DocumentOpening& opening)
 {
+    handling_ = opening.handling && opening.mode == QLatin1String("2");
     load();
     openByMode(opening);
     lines_->placeSumGrid();

@@ -212,6 +212,8 @@ struct DocumentOpening
     qint64 id = 0;                        // the document to show (modes 2 and 3)
     QString condition;                    // the list's condition over its view
     QVariantList values;                  // bound to the condition's markers
+    // Opened by a list to amend one stored document (mode "2"): what that allows is the form's.
+    bool handling = false;
 };
 
 // The answer of a hook that writes: done, refused with a message, or failed
@@ -316,6 +318,8 @@ public:
     QToolBar* toolbar() const { return toolbar_; }
     QAction* action(const QString& key) const { return actions_.value(key); }
     const BillDesign& design() const { return design_; }
+    // The opening asked for amending one stored document (DocumentOpening::handling).
+    bool handling() const { return handling_; }
     const DocumentFormOptions& formOptions() const { return options_; }
 
     // --- state -------------------------------------------------------------------
@@ -565,6 +569,7 @@ private:
     qint64 documentId_ = 0;
     QString priceMode_;
     bool changed_ = false;
+    bool handling_ = false;
     QVector<qint64> ids_;
     int pos_ = 0;                     // index into ids_; ids_.size(): at the end
     QString listCondition_;

@@ -96,14 +96,30 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
                              .trimmed();
                 if (steps.beforeLinesRemoved)
                     steps.beforeLinesRemoved(conn, id);
-                if (!t.lines.isEmpty())
+                if (!t.lines.isEmpty() && !doc.linesInPlace)
                     conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
             }
+            const bool inPlace = doc.linesInPlace && doc.id != 0;
             for (int n = 0; n < doc.lines.size(); ++n) {
-                ColumnValues row{{t.idColumn, id}, {t.lineNumberColumn, n + 1}};
-                row += doc.lines.at(n);
                 try {
-                    insertRow(conn, t.lines, row);
+                    if (inPlace) {
+                        QStringList sets;
+                        QVariantList params;
+                        for (const auto &[name, value] : doc.lines.at(n)) {
+                            sets << name + QStringLiteral(" = ?");
+                            params << value;
+                        }
+                        params << id << n + 1;
+                        if (conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
+                                          .arg(t.lines, sets.join(QStringLiteral(", ")), t.idColumn, t.lineNumberColumn),
+                                      params)
+                            == 0)
+                            throw OwnRefusal{t.changeRefusal, n + 1};
+                    } else {
+                        ColumnValues row{{t.idColumn, id}, {t.lineNumberColumn, n + 1}};
+                        row += doc.lines.at(n);
+                        insertRow(conn, t.lines, row);
+                    }
                 } catch (const DbError &e) {
                     if (doesNotFit(e))
                         throw LineFailure{n + 1, e};

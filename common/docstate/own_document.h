@@ -58,6 +58,10 @@ struct OwnDocument
     QString number;              // the save writes the number it took
     ColumnValues header;         // without id, number and state columns; a column left out keeps its value
     QVector<ColumnValues> lines; // without the id and line number columns, in line order
+    // A save over the stored document rewrites its stored lines in place by line number, the
+    // columns it does not name kept, none added or removed (an amendment of what other
+    // documents took from it); a line that is not stored refuses the save.
+    bool linesInPlace = false;
 };
 
 struct OwnSaveResult

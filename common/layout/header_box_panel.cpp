@@ -501,6 +501,8 @@ bool HeaderBoxPanel::checkBox(int i)
 
 bool HeaderBoxPanel::checkAll()
 {
+    checkingAll_ = true;
+    struct Reset { bool &flag; ~Reset() { flag = false; } } reset{checkingAll_};
     for (int i = 0; i <= layout_.boxCount; ++i) {
         if (!hasBox(i))
             continue;

@@ -163,6 +163,9 @@ public:
     // Checks every box whose Judge_Time is 0 or 2, in index order; stops at
     // the first that fails.
     bool checkAll();
+    // True while checkAll() runs: a value accepted then is the saved one, and a form's
+    // applyValue does not refill other boxes or lines from it.
+    bool checkingAll() const { return checkingAll_; }
     // Opens the box's lookup (F2, the lookup button).
     void openLookup(int i);
     // Enter moves on from boxes whose TabIndex is below `limit` (a form whose
@@ -209,6 +212,7 @@ private:
     bool suppressChange_ = false;
     bool lookupActive_ = false;
     bool checking_ = false;
+    bool checkingAll_ = false;
 };
 
 } // namespace qorv

@@ -189,6 +189,20 @@ QVector<ViewDef> views()
 // A header box of a document window: its caption, whether it takes input, a date (data type 7)
 // or a text of `length` (0: 10 for a date, else 100), whether it must be filled, and the check
 // of a typed value (its code and name fields, its refusal) with the box's lookup.
+// The checks of the purchasing code boxes, each taking the typed code or name ("@").
+constexpr const char *kPurTypeCheck =
+    "SELECT PurTypeCode, PurTypeName FROM Cg_PurType WHERE PurTypeCode = @ OR PurTypeName = @";
+constexpr const char *kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
+constexpr const char *kPersonCheck =
+    "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
+constexpr const char *kInOutClassCheck =
+    "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
+constexpr const char *kTransferWayCheck =
+    "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR TransferWayName = @";
+constexpr const char *kTranCompanyCheck =
+    "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany WHERE TranCompanyCode = @ OR TranCompanyName = @";
+constexpr const char *kProjectCheck = "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @";
+
 struct HeaderBox
 {
     int index;
@@ -328,6 +342,22 @@ void seedNoticeLayouts(Connection &conn)
                QStringLiteral("SELECT AssiUnitCode, AssiUnitName, mnumber FROM Gy_UnitConver WHERE AssiUnitName LIKE @ "
                               "ORDER BY AssiUnitCode"),
                {{"001", "辅助单位编码", "AssiUnitCode", 1500}, {"002", "辅助单位名称", "AssiUnitName", 1800}});
+    lookupOnce(conn, "Cg_PurTypeHelp", "采购类型参照",
+               QStringLiteral("SELECT PurTypeCode, PurTypeName FROM Cg_PurType WHERE PurTypeCode LIKE @ "
+                              "OR PurTypeName LIKE @ ORDER BY PurTypeCode"),
+               {{"001", "采购类型编码", "PurTypeCode", 1500}, {"002", "采购类型名称", "PurTypeName", 2500}});
+    lookupOnce(conn, "Cg_TransferWayHelp", "运输方式参照",
+               QStringLiteral("SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode LIKE @ "
+                              "OR TransferWayName LIKE @ ORDER BY TransferWayCode"),
+               {{"001", "运输方式编码", "TransferWayCode", 1500}, {"002", "运输方式名称", "TransferWayName", 2500}});
+    lookupOnce(conn, "Cg_TranCompanyHelp", "承运单位参照",
+               QStringLiteral("SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany "
+                              "WHERE TranCompanyCode LIKE @ OR TranCompanyName LIKE @ ORDER BY TranCompanyCode"),
+               {{"001", "承运单位编码", "TranCompanyCode", 1500}, {"002", "承运单位名称", "TranCompanyName", 2500}});
+    lookupOnce(conn, "Cg_ProjectHelp", "项目参照",
+               QStringLiteral("SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode LIKE @ OR PrjName LIKE @ "
+                              "ORDER BY PrjCode"),
+               {{"001", "项目编码", "PrjCode", 1500}, {"002", "项目名称", "PrjName", 2500}});
     const char *supplierCheck = "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @";
     const char *whCheck = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
     const char *orderCheck = "SELECT OrderFormMainID, OrderFormNum FROM Cg_OrderFormMain WHERE OrderFormNum = @ "
@@ -378,19 +408,22 @@ void seedNoticeLayouts(Connection &conn)
            {2, "采购计划", 0, 0, 0, 0},
            {3, "采购订单", 1, 0, 0, 0, orderCheck, "OrderFormMainID", "OrderFormNum", "此采购订单不存在或未审核!", "Cg_OrderHelp"},
            {4, "供应商", 1, 0, 0, 1, supplierCheck, "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
-           {5, "采购类型", 1, 0, 0, 0},
-           {6, "部门", 1, 0, 0, 0},
-           {7, "业务员", 1, 0, 0, 0},
+           {5, "采购类型", 1, 0, 0, 0, kPurTypeCheck, "PurTypeCode", "PurTypeName", "此采购类型不存在!", "Cg_PurTypeHelp"},
+           {6, "部门", 1, 0, 0, 0, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+           {7, "业务员", 1, 0, 0, 0, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
            {8, "仓库", 1, 0, 0, 0, whCheck, "WhCode", "WhName", "此仓库不存在!"},
-           {9, "收发类别", 1, 0, 0, 0},
-           {10, "运输方式", 1, 0, 0, 0},
-           {11, "承运单位", 1, 0, 0, 0},
+           {9, "收发类别", 1, 0, 0, 0, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
+            "Cg_InOutClassHelp"},
+           {10, "运输方式", 1, 0, 0, 0, kTransferWayCheck, "TransferWayCode", "TransferWayName", "此运输方式不存在!",
+            "Cg_TransferWayHelp"},
+           {11, "承运单位", 1, 0, 0, 0, kTranCompanyCheck, "TranCompanyCode", "TranCompanyName", "此承运单位不存在!",
+            "Cg_TranCompanyHelp"},
            {12, "备注", 1, 0, 0, 0},
            {13, "制单人", 0, 0, 0, 0},
            {14, "审核人", 0, 0, 0, 0},
            {15, "记帐人", 0, 0, 0, 0},
            {16, "合同", 0, 0, 0, 0},
-           {17, "项目", 1, 0, 0, 0},
+           {17, "项目", 1, 0, 0, 0, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", "Cg_ProjectHelp"},
            {18, "到货日期", 1, 7, 0, 0},
            {19, "卸货地点", 1, 0, 0, 0},
            {20, "车号", 1, 0, 0, 0}});
@@ -430,19 +463,22 @@ void seedNoticeLayouts(Connection &conn)
            {3, "采购计划", 0, 0, 0, 0},
            {4, "采购订单", 0, 0, 0, 0},
            {5, "供应商", 1, 0, 0, 1, supplierCheck, "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
-           {6, "部门", 1, 0, 0, 0},
-           {7, "业务员", 1, 0, 0, 0},
+           {6, "部门", 1, 0, 0, 0, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+           {7, "业务员", 1, 0, 0, 0, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
            {8, "仓库", 1, 0, 0, 0, whCheck, "WhCode", "WhName", "此仓库不存在!"},
-           {9, "收发类别", 1, 0, 0, 0},
-           {10, "运输方式", 1, 0, 0, 0},
-           {11, "承运单位", 1, 0, 0, 0},
+           {9, "收发类别", 1, 0, 0, 0, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
+            "Cg_InOutClassHelp"},
+           {10, "运输方式", 1, 0, 0, 0, kTransferWayCheck, "TransferWayCode", "TransferWayName", "此运输方式不存在!",
+            "Cg_TransferWayHelp"},
+           {11, "承运单位", 1, 0, 0, 0, kTranCompanyCheck, "TranCompanyCode", "TranCompanyName", "此承运单位不存在!",
+            "Cg_TranCompanyHelp"},
            {12, "退货原因", 1, 0, 0, 0},
            {13, "备注", 1, 0, 0, 0},
            {14, "制单人", 0, 0, 0, 0},
            {15, "审核人", 0, 0, 0, 0},
            {16, "记帐人", 0, 0, 0, 0},
            {17, "合同", 0, 0, 0, 0},
-           {18, "项目", 1, 0, 0, 0}});
+           {18, "项目", 1, 0, 0, 0, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", "Cg_ProjectHelp"}});
     columns(QStringLiteral("Cg_GoodsOutput"), first + QVector<Column>{
         {"009", "车辆号", 1000, 1, 0},
         {"010", "辅助单位", 900, 1, 0, 0, 0, nullptr, "Cg_AssiUnitHelp"},
@@ -511,31 +547,19 @@ const QueryBox kSupplierBox = {0, "供应商", Code,
                                "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"};
 const QueryBox kMaterialBox = {0, "物料编码", Code, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
                                "MNumber", "MName", "此物料不存在!", "Cg_MaterialHelp"};
-const QueryBox kPersonBox = {0, "采购员", Code,
-                             "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
-                             "PersonCode", "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"};
+const QueryBox kPersonBox = {0, "采购员", Code, kPersonCheck, "PersonCode", "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"};
 const QueryBox kPurSortBox = {0, "采购物料分类", Code,
                               "SELECT PurSortCode, PurSortName FROM Cg_PurSort WHERE PurSortCode = @ OR PurSortName = @",
                               "PurSortCode", "PurSortName", "此采购物料分类不存在!"};
-const QueryBox kDeptBox = {0, "部门", Code,
-                           "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
+const QueryBox kDeptBox = {0, "部门", Code, kDeptCheck, "DeptCode",
                            "DeptName", "此部门不存在!"};
-const QueryBox kPurTypeBox = {0, "采购类型", Code,
-                              "SELECT PurTypeCode, PurTypeName FROM Cg_PurType WHERE PurTypeCode = @ OR PurTypeName = @",
-                              "PurTypeCode", "PurTypeName", "此采购类型不存在!"};
-const QueryBox kInOutClassBox = {0, "收发类别", Code,
-                                 "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ "
-                                 "OR InOutClassName = @",
-                                 "InOutClassCode", "InOutClassName", "此收发类别不存在!"};
-const QueryBox kTransferWayBox = {0, "运输方式", Code,
-                                  "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ "
-                                  "OR TransferWayName = @",
-                                  "TransferWayCode", "TransferWayName", "此运输方式不存在!"};
+const QueryBox kPurTypeBox = {0, "采购类型", Code, kPurTypeCheck, "PurTypeCode", "PurTypeName", "此采购类型不存在!"};
+const QueryBox kInOutClassBox = {0, "收发类别", Code, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!"};
+const QueryBox kTransferWayBox = {0, "运输方式", Code, kTransferWayCheck, "TransferWayCode", "TransferWayName", "此运输方式不存在!"};
 const QueryBox kProjectSortBox = {0, "项目类型", Code,
                                   "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
                                   "PrjSortCode", "PrjSortName", "此项目类型不存在!"};
-const QueryBox kProjectBox = {0, "项目名称", Code,
-                              "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode",
+const QueryBox kProjectBox = {0, "项目名称", Code, kProjectCheck, "PrjCode",
                               "PrjName", "此项目不存在!"};
 
 // One of the shared boxes at `index` under its own caption.

@@ -63,7 +63,8 @@ bool DrawGridChart(LibraryFrame& frame, Grid& grid, const QString& chartCode, co
 
 RecordSet purchasableMaterial(Connection& conn, const QString& typed)
 {
-    const QString sql = QStringLiteral("SELECT MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew FROM cg_v_Material "
+    const QString sql = QStringLiteral("SELECT MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew, AssiUnitName, "
+                                       "assiunitcode, ConverRate1, ConverRate2 FROM cg_v_Material "
                                        "WHERE STOPFLAG = 0 AND (MNumber = ? OR MName = ?) AND IsPurchase = 1");
     const QString v = typed.trimmed();
     const RecordSet rs = conn.query(sql + QStringLiteral(" AND defaultflag = 1 ORDER BY MNumber"), {v, v}, 1);

@@ -97,13 +97,14 @@ inline void typeCell(DocumentEntryForm& f, int row, const QString& key, const QS
     QTest::keyClick(line ? static_cast<QWidget*>(line) : &g, Qt::Key_Return);
 }
 
-// Types into header box `box` and leaves it with Tab; the box's check runs.
+// Types into header box `box` (Chinese as an input method commits it) and leaves it with
+// Tab; the box's check runs.
 inline void typeBox(DocumentEntryForm& f, int box, const QString& text)
 {
     QLineEdit* field = f.header().box(box)->textField();
     field->setFocus();
     field->selectAll();
-    QTest::keyClicks(field, text);
+    type(field, text);
     QTest::keyClick(field, Qt::Key_Tab);
 }
 

@@ -1,4 +1,5 @@
 #include "libs/purchasing/notices/cg_notice_input.h"
+#include "libs/purchasing/notices/notice_report.h"
 #include "libs/purchasing/purchasing_module.h"
 
 #include "common/controls/ftextbox.h"
@@ -12,6 +13,7 @@
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QAction>
 #include <QLineEdit>
 
 #include <vector>
@@ -105,7 +107,8 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(const NoticeForm &form)
     o.narrowCellLookups = true;
     o.auxUnitLookup = QStringLiteral("Cg_AssiUnitHelp");
     o.materialKey = QStringLiteral("001");
-    o.hiddenKeys = {QStringLiteral("sz"), QStringLiteral("yl"), QStringLiteral("dy")};
+    // Page setup has no action here: print and preview open the notice's own report.
+    o.hiddenKeys = {QStringLiteral("sz")};
     o.saveFailed = noticeSaveFailedText;
     o.deleteFailed = noticeDeleteFailedText;
     return o;
@@ -235,11 +238,38 @@ void Cg_NoticeInput::lockBoxesForModify()
     for (int box : {form_.number, form_.maker, form_.checker, form_.poster, form_.source})
         if (box >= 0 && h.hasBox(box))
             h.box(box)->setEnabled(false);
+    if (!handling())
+        return;
+    // An amendment keeps what the notice's audit took into the order and the stock: its dates,
+    // its order, and the lines' materials, batches, units, quantities and amounts. The
+    // supplier follows the order, so it is open only while no order is named.
+    for (int box : {form_.date, form_.order, form_.consign})
+        if (box >= 0 && h.hasBox(box))
+            h.box(box)->setEnabled(false);
+    if (form_.supplier >= 0 && h.hasBox(form_.supplier))
+        h.box(form_.supplier)->setEnabled(form_.order < 0 || h.text(form_.order).trimmed().isEmpty());
+    GridLayout &layout = lines().layout();
+    for (const QString &key : {QStringLiteral("001"), form_.quantityKey, form_.assiQtyKey, form_.assiUnitKey,
+                               form_.batchKey, form_.amountKey}) {
+        const int c = key.isEmpty() ? -1 : layout.findColumn(key);
+        if (c >= 0)
+            layout.columns[c].Edit = false;
+    }
+}
+
+void Cg_NoticeInput::toolbarStateSet(const QString &code)
+{
+    Q_UNUSED(code);
+    // Amending one notice adds, deletes, audits and unaudits nothing.
+    if (handling())
+        for (const char *key : {"xz", "sc", "zh", "sh", "shsh", "shqs"})
+            if (QAction *a = action(QString::fromLatin1(key)))
+                a->setVisible(false);
 }
 
 QString Cg_NoticeInput::changeRefusal(qint64 id)
 {
-    return noticeChangeRefusal(connection(), *form_.kind, id, false);
+    return noticeChangeRefusal(connection(), *form_.kind, id, false, handling());
 }
 
 QString Cg_NoticeInput::deleteRefusal(qint64 id)
@@ -275,32 +305,139 @@ bool Cg_NoticeInput::checkCell(int row, int col)
         g.setTextMatrix(row, kBatchFlagCol, flagText(m.toInt("Ispcgl") != 0));
         if (!form_.weighedKey.isEmpty())
             setCell(row, form_.weighedKey, flagText(m.toInt("IsFew") != 0));
+        // A line without an auxiliary unit takes the material's default unit and its rates; a
+        // unit already chosen stays through a change of material.
+        if (!form_.assiUnitKey.isEmpty() && cell(row, form_.assiUnitKey).trimmed().isEmpty()
+            && !m.string("AssiUnitName").trimmed().isEmpty()) {
+            setCell(row, form_.assiUnitKey, m.string("AssiUnitName").trimmed());
+            g.setTextMatrix(row, kAssiUnitCodeCol, m.string("assiunitcode").trimmed());
+            setCell(row, form_.conv1Key, numberText(m.toDouble("ConverRate1")));
+            setCell(row, form_.conv2Key, numberText(m.toDouble("ConverRate2")));
+        }
     } else if (key == form_.quantityKey || key == form_.priceKey || key == form_.amountKey) {
         if (!v.isEmpty() && !IsNumeric(v))
             return fail(row, QStringLiteral("请输入数字!"));
         if (Val(v) < 0)
             return fail(row, QStringLiteral("数量、单价和金额不能小于零!"));
-        const double q = Val(cell(row, form_.quantityKey)), p = Val(cell(row, form_.priceKey));
+        const double q = Val(cell(row, form_.quantityKey));
         if (key == form_.amountKey) {
             if (q != 0 && Val(v) != 0)
                 setCell(row, form_.priceKey, priceOrQuantityText(Val(v) / q, n.PriceDecimals));
-        } else if (q * p != 0) {
-            setCell(row, form_.amountKey, amountText(q * p, n.AmountDecimals));
+        } else {
+            amountFromQuantity(row);
         }
+        if (key == form_.quantityKey)
+            convertLine(row, form_.quantityKey);
+    } else if (!form_.assiUnitKey.isEmpty() && key == form_.assiUnitKey) {
+        if (v.isEmpty()) {
+            // No unit: no unit code or rates of one are kept for the save.
+            g.setTextMatrix(row, kAssiUnitCodeCol, QString());
+            setCell(row, form_.conv1Key, QString());
+            setCell(row, form_.conv2Key, QString());
+            return cellAccepted(row, col);
+        }
+        const RecordSet rs = connection().query(
+            QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                           "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?) ORDER BY AssiUnitCode"),
+            {cell(row, QStringLiteral("001")).trimmed(), v, v}, 1);
+        if (rs.isEmpty())
+            return fail(row, QStringLiteral("此辅助计量单位不存在!"));
+        const Row u = rs.first();
+        // A unit whose stored rates convert nothing is refused rather than dividing by zero.
+        if (u.toDouble("ConverRate1") <= 0 || u.toDouble("ConverRate2") <= 0)
+            return fail(row, QStringLiteral("换算率必须大于0!"));
+        setCell(row, form_.assiUnitKey, u.string("AssiUnitName").trimmed());
+        g.setTextMatrix(row, kAssiUnitCodeCol, u.string("AssiUnitCode").trimmed());
+        setCell(row, form_.conv1Key, numberText(u.toDouble("ConverRate1")));
+        setCell(row, form_.conv2Key, numberText(u.toDouble("ConverRate2")));
+        convertLine(row, form_.assiUnitKey);
+    } else if (!form_.conv1Key.isEmpty() && (key == form_.conv1Key || key == form_.conv2Key)) {
+        if (!v.isEmpty()) {
+            if (!IsNumeric(v))
+                return fail(row, QStringLiteral("数据格式有误!"));
+            if (Val(v) <= 0)
+                return fail(row, QStringLiteral("换算率必须大于0!"));
+        }
+        convertLine(row, key);
+        amountFromQuantity(row);
+    } else if (!form_.assiQtyKey.isEmpty() && key == form_.assiQtyKey && !v.isEmpty()) {
+        if (!IsNumeric(v))
+            return fail(row, QStringLiteral("数据格式有误!"));
+        if (Val(v) == 0)
+            return fail(row, QStringLiteral("辅助数量不能为空!"));
+        if (cell(row, form_.assiUnitKey).trimmed().isEmpty()) {
+            setCell(row, form_.assiQtyKey, QString());
+            return fail(row, QStringLiteral("无辅助计量单位!"));
+        }
+        if (Val(cell(row, form_.conv1Key)) <= 0 || Val(cell(row, form_.conv2Key)) <= 0)
+            return fail(row, QStringLiteral("换算率必须大于0!"));
+        convertLine(row, form_.assiQtyKey);
+        amountFromQuantity(row);
     }
     return cellAccepted(row, col);
+}
+
+void Cg_NoticeInput::amountFromQuantity(int row)
+{
+    const double q = Val(cell(row, form_.quantityKey)), p = Val(cell(row, form_.priceKey));
+    if (q * p != 0)
+        setCell(row, form_.amountKey, amountText(q * p, frame().numbers().AmountDecimals));
+}
+
+void Cg_NoticeInput::convertLine(int row, const QString &editedKey)
+{
+    // The quantity and the auxiliary quantity through the unit's two rates; the notice keeps
+    // its own price and amount arithmetic, so those keys are left out here.
+    LineAmountKeys keys;
+    keys.price = keys.amount = keys.planPrice = keys.planAmount = QString();
+    keys.quantity = form_.quantityKey;
+    keys.assiUnit = form_.assiUnitKey;
+    keys.rate1 = form_.conv1Key;
+    keys.assiQuantity = form_.assiQtyKey;
+    keys.rate2 = form_.conv2Key;
+    const LineCells cells{[&](const QString &k) { return k.isEmpty() ? QString() : cell(row, k); },
+                          [&](const QString &k, const QString &text) {
+                              if (!k.isEmpty())
+                                  setCell(row, k, text);
+                          }};
+    RecalcLineAmounts(editedKey, cells, frame().numbers(), keys);
 }
 
 // ------------------------------------------------------------------ sources
 
 void Cg_NoticeInput::headerAccepted(int box)
 {
+    // The checks the save runs accept what is shown; they fill nothing from it.
+    if (header().checkingAll())
+        return;
+    if (box == form_.purType) {
+        purTypeChosen();
+        return;
+    }
     if (box != form_.source || state() != State::New)
         return;
     bool ok = false;
     const qint64 id = header().tag(box).trimmed().toLongLong(&ok);
     if (ok && id != 0)
         fillFromSource(id);
+}
+
+void Cg_NoticeInput::purTypeChosen()
+{
+    HeaderBoxPanel &h = header();
+    const QString type = h.tag(form_.purType).trimmed();
+    if (type.isEmpty() || form_.inOutClass < 0 || !h.hasBox(form_.inOutClass))
+        return;
+    // The purchase type names the receipt class its goods come in under; a type without a
+    // stored row leaves the class as it is.
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT t.InOutClassCode, c.InOutClassName FROM Cg_PurType t "
+                       "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = t.InOutClassCode WHERE t.PurTypeCode = ?"),
+        {type}, 1);
+    if (rs.isEmpty())
+        return;
+    h.setTag(form_.inOutClass, rs.first().string("InOutClassCode").trimmed());
+    h.setText(form_.inOutClass, rs.first().string("InOutClassName").trimmed());
 }
 
 void Cg_NoticeInput::fillFromSource(qint64 id)
@@ -400,7 +537,8 @@ Notice Cg_NoticeInput::shownNotice()
 DocumentResult Cg_NoticeInput::saveDocument()
 {
     Notice n = shownNotice();
-    const NoticeOutcome r = saveNotice(connection(), *form_.kind, n, frame().login().OperatorName, frame().login().AccYear);
+    const NoticeOutcome r = saveNotice(connection(), *form_.kind, n, frame().login().OperatorName, frame().login().AccYear,
+                                       handling());
     if (r.done) {
         header().setText(form_.number, n.number);
         frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
@@ -418,6 +556,8 @@ DocumentResult Cg_NoticeInput::saveDocument()
 
 DocumentResult Cg_NoticeInput::deleteDocument(qint64 id)
 {
+    if (handling())
+        return DocumentResult::refused({});
     const NoticeOutcome r = deleteNotice(connection(), *form_.kind, id);
     return r.done ? DocumentResult::done(id) : DocumentResult::refused(r.message);
 }
@@ -439,6 +579,50 @@ DocumentResult Cg_NoticeInput::auditDocument(qint64 id)
 DocumentResult Cg_NoticeInput::unauditDocument(qint64 id)
 {
     return stateAnswer(unauditNotice(connection(), *form_.kind, id), id);
+}
+
+// ------------------------------------------------------------------ print
+
+StoredReport Cg_NoticeInput::noticeReport()
+{
+    HeaderBoxPanel &h = header();
+    NoticePrint p;
+    p.title = design().billTitle;
+    for (int box = 0; box <= form_.lastBox; ++box) {
+        if (!h.hasBox(box) || !h.layout().box(box).Visible || box == form_.maker || box == form_.checker
+            || box == form_.poster)
+            continue;
+        p.fields.append({h.layout().box(box).Name.trimmed(), h.text(box).trimmed()});
+    }
+    const auto text = [&](int box) { return box >= 0 && h.hasBox(box) ? h.text(box).trimmed() : QString(); };
+    p.maker = text(form_.maker);
+    p.checker = text(form_.checker);
+    LineGrid &g = lines();
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
+        p.lines.append({cell(row, QStringLiteral("001")), cell(row, QStringLiteral("002")),
+                        cell(row, QStringLiteral("003")), cell(row, QStringLiteral("004")), cell(row, form_.batchKey),
+                        cell(row, form_.quantityKey), cell(row, form_.priceKey), cell(row, form_.amountKey)});
+    const QVariant company = connection().scalar(QStringLiteral("SELECT CoName FROM GY_CompanyInfo"));
+    p.companyName = company.toString().trimmed();
+    p.priceDecimals = frame().login().PriceDecimals;
+    return buildNoticeReport(p);
+}
+
+void Cg_NoticeInput::printRequested(bool printNow)
+{
+    // The print and preview keys act in the browse state alone, on the notice shown.
+    if (documentId() <= 0) {
+        frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
+        return;
+    }
+    if (printNow
+        && frame().ShowMsg(QStringLiteral("请确认是否打印当前单据?"), kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
+        return;
+    StoredReport report = noticeReport();
+    if (showReport)
+        showReport(report);
+    else
+        report.showPreview(frame(), this);
 }
 
 } // namespace qorv::buyvale

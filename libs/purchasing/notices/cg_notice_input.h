@@ -14,6 +14,9 @@
 
 #include "common/docform/document_entry_form.h"
 #include "libs/purchasing/notices/notice_store.h"
+#include "common/print/stored_report.h"
+
+#include <functional>
 
 namespace qorv::buyvale {
 
@@ -47,6 +50,10 @@ public:
     Notice shownNotice();
     // Fills boxes and lines from source `id` (an order, a receipt notice) as a new notice.
     void fillFromSource(qint64 id);
+    // The print report of the notice as the window shows it (every line).
+    StoredReport noticeReport();
+    // Shows the report (default: its preview window, modally); tests write it to a file.
+    std::function<void(StoredReport &)> showReport;
 
 protected:
     bool showDocument(qint64 id) override;
@@ -60,11 +67,20 @@ protected:
     DocumentResult unauditDocument(qint64 id) override;
     bool checkCell(int row, int col) override;
     void headerAccepted(int box) override;
+    void printRequested(bool printNow) override;
+    void toolbarStateSet(const QString &code) override;
 
 private:
     static DocumentFormOptions optionsOf(const NoticeForm &form);
     void showNotice(const Notice &n);
     void showLine(int row, const NoticeLine &l);
+    // The receipt class box from the chosen purchase type's class.
+    void purTypeChosen();
+    // The amount of the line's quantity at its price.
+    void amountFromQuantity(int row);
+    // The line's quantity and auxiliary quantity kept in step through its unit's rates after
+    // the cell `editedKey` was accepted.
+    void convertLine(int row, const QString &editedKey);
     const NoticeForm &form_;
 };
 

@@ -41,6 +41,7 @@ bool openNoticeFromList(LibraryFrame &frame, const QString &billCode, const List
     o.id = opening.id;
     o.condition = opening.condition.where;
     o.values = opening.condition.params;
+    o.handling = opening.handling;
     return openNoticeForm(frame, billCode == returnNoticeBill ? NoticeWindow::Return : NoticeWindow::Receipt, o,
                           parent);
 }

@@ -1,4 +1,5 @@
 #include "libs/purchasing/notices/notice_lists.h"
+#include "libs/purchasing/notices/notice_store.h"
 
 #include "libs/purchasing/notices/notice_list_hooks.h"
 #include "platform/db/connection.h"
@@ -61,16 +62,6 @@ QueryDialogOptions noticeQuery()
 }
 
 } // namespace
-
-QString noticeHandleRefusal(Connection &conn, qint64 id)
-{
-    // Receipts keep the notice's id as text.
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT s.InOutMainID FROM Gy_InOutMain m JOIN Gy_InOutSub s ON s.InOutMainID = m.InOutMainID "
-                       "WHERE m.ReceiptID = ? AND s.BalanceQuan > 0"),
-        {QString::number(id)}, 1);
-    return rs.isEmpty() ? QString() : QStringLiteral("该收料单已被结算,不能处理!");
-}
 
 QVector<ListCell> receiptNoticeLineCells()
 {

@@ -22,10 +22,6 @@ QueryDialogOptions goodsInputQueryOptions();
 DocumentListOptions goodsOutputListOptions();
 QueryDialogOptions goodsOutputQueryOptions();
 
-// The handling refusal of receipt notice `id`: "该收料单已被结算,不能处理!" while a receipt
-// line made from it has a settled quantity above 0; empty otherwise.
-QString noticeHandleRefusal(Connection &conn, qint64 id);
-
 class Cg_GoodsInputList : public DocumentListWindow
 {
     Q_OBJECT

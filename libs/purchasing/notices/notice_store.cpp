@@ -340,6 +340,38 @@ const NoticeKind &returnNoticeKind()
     return k;
 }
 
+namespace {
+
+// Whether the lines to be written take from the order and the stock what the stored lines
+// took: the same materials, batches, quantities and auxiliary units, line by line.
+bool sameTakenLines(Connection &conn, qint64 id, const QVector<ColumnValues> &lines)
+{
+    const QStringList taken{QStringLiteral("Mnumber"), QStringLiteral("BatchNum"), QStringLiteral("Quantity"),
+                            QStringLiteral("AssiQuan"), QStringLiteral("AssiUnitCode")};
+    const RecordSet stored = conn.query(
+        QStringLiteral("SELECT %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID")
+            .arg(taken.join(QStringLiteral(", "))),
+        {id});
+    if (stored.count() != lines.size())
+        return false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const Row r = stored.row(i);
+        for (const auto &[name, value] : lines.at(i)) {
+            const int c = int(taken.indexOf(name));
+            if (c < 0)
+                continue;
+            const bool number = name == QLatin1String("Quantity") || name == QLatin1String("AssiQuan");
+            const bool same = number ? qAbs(r.toDouble(c) - value.toDouble()) < 1e-9
+                                     : r.string(c).trimmed() == value.toString().trimmed();
+            if (!same)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 NoticeOutcome checkNotice(Connection &conn, const NoticeKind &kind, const Notice &n, int accYear, int &year,
                           int &period)
 {
@@ -383,7 +415,7 @@ NoticeOutcome checkNotice(Connection &conn, const NoticeKind &kind, const Notice
 }
 
 NoticeOutcome saveNotice(Connection &conn, const NoticeKind &kind, Notice &n, const QString &operatorName,
-                         int accYear)
+                         int accYear, bool amending)
 {
     int year = 0, period = 0;
     NoticeOutcome checked = checkNotice(conn, kind, n, accYear, year, period);
@@ -453,9 +485,28 @@ NoticeOutcome saveNotice(Connection &conn, const NoticeKind &kind, Notice &n, co
             row.append({QStringLiteral("RegularQuan"), kind.sign * l.quantity});
         doc.lines.append(row);
     }
+    OwnDocumentTables tables = kind.tables;
+    OwnDocumentSteps steps = sourceSteps(kind);
+    if (amending && n.id != 0) {
+        // The audit stays: only the posting mark refuses, and the amendment keeps to what the
+        // audit did not take into the order and the stock on order.
+        tables.stateColumns = {QStringLiteral("ChalkitupMan")};
+        tables.changeRefusal = kind.modifyPostedText;
+        // The lines are rewritten in place: what receipts and returns wrote on them (received,
+        // saved and returned quantities, weighing and inspection) stays as they left it, and
+        // the quantities taken from the order do not move.
+        doc.linesInPlace = true;
+        steps = OwnDocumentSteps{};
+        steps.beforeLinesRemoved = [&kind, &doc](Connection &c, qint64 id) {
+            if (const QString settled = noticeHandleRefusal(c, id); !settled.isEmpty())
+                throw OwnRefusal{settled, 0};
+            if (!sameTakenLines(c, id, doc.lines))
+                throw OwnRefusal{kind.tables.changeRefusal, 0};
+        };
+    }
     OwnSaveResult r;
     try {
-        r = saveOwnDocument(conn, kind.tables, doc, sourceSteps(kind));
+        r = saveOwnDocument(conn, tables, doc, steps);
     } catch (const DbError &) {
         return {false, noticeSaveFailedText, 0, QString()};
     }
@@ -464,7 +515,8 @@ NoticeOutcome saveNotice(Connection &conn, const NoticeKind &kind, Notice &n, co
         n.id = doc.id;
         n.number = doc.number;
         n.maker = operatorName;
-        n.checker.clear();
+        if (!amending)
+            n.checker.clear();
         return {true, QStringLiteral("单据保存完毕! 单据号:") + doc.number.trimmed(), 0, QString()};
     case OwnSaveResult::Refused:
         return {false, r.message, r.line, r.line ? QStringLiteral("006") : QString()};
@@ -534,13 +586,23 @@ std::optional<Notice> loadNotice(Connection &conn, const NoticeKind &kind, qint6
     return n;
 }
 
-QString noticeChangeRefusal(Connection &conn, const NoticeKind &kind, qint64 id, bool deleting)
+QString noticeHandleRefusal(Connection &conn, qint64 id)
+{
+    // Receipts keep the notice's id as text.
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT s.InOutMainID FROM Gy_InOutMain m JOIN Gy_InOutSub s ON s.InOutMainID = m.InOutMainID "
+                       "WHERE m.ReceiptID = ? AND s.BalanceQuan > 0"),
+        {QString::number(id)}, 1);
+    return rs.isEmpty() ? QString() : QStringLiteral("该收料单已被结算,不能处理!");
+}
+
+QString noticeChangeRefusal(Connection &conn, const NoticeKind &kind, qint64 id, bool deleting, bool amending)
 {
     const RecordSet h = conn.query(
         QStringLiteral("SELECT Checker, ChalkitupMan FROM Cg_PurReciptMain WHERE PurReciptMainID = ?"), {id});
     if (h.isEmpty())
         return {};
-    if (!h.first().string("Checker").trimmed().isEmpty())
+    if (!(amending && !deleting) && !h.first().string("Checker").trimmed().isEmpty())
         return deleting ? kind.deleteAuditedText : kind.tables.changeRefusal;
     if (!h.first().string("ChalkitupMan").trimmed().isEmpty())
         return deleting ? kind.deletePostedText : kind.modifyPostedText;

@@ -101,15 +101,24 @@ NoticeOutcome checkNotice(Connection &conn, const NoticeKind &kind, const Notice
                           int &period);
 
 // The checks, then the one transaction; on success n.id and n.number hold what was stored and
-// the message is the save's confirmation.
+// the message is the save's confirmation. An amendment (`amending`, a list's handling of a
+// stored notice) keeps the notice's audit and may change what its audit did not take from it:
+// inside the transaction it is refused while a receipt made from the notice is settled, and
+// when its lines' materials, batches, quantities or auxiliary units differ from the stored ones.
 NoticeOutcome saveNotice(Connection &conn, const NoticeKind &kind, Notice &n, const QString &operatorName,
-                         int accYear);
+                         int accYear, bool amending = false);
 
 // The stored notice, none when there is no such notice of the kind.
 std::optional<Notice> loadNotice(Connection &conn, const NoticeKind &kind, qint64 id);
 
 // The refusal of a modify (deleting false) or delete of stored notice `id`, empty when allowed.
-QString noticeChangeRefusal(Connection &conn, const NoticeKind &kind, qint64 id, bool deleting);
+// An amendment (`amending`, a list's handling) may change an audited notice.
+QString noticeChangeRefusal(Connection &conn, const NoticeKind &kind, qint64 id, bool deleting,
+                            bool amending = false);
+
+// The handling refusal of receipt notice `id`: "该收料单已被结算,不能处理!" while a receipt
+// line made from it has a settled quantity above 0; empty otherwise.
+QString noticeHandleRefusal(Connection &conn, qint64 id);
 
 // Deletes an unaudited notice and gives back what it took from its source.
 NoticeOutcome deleteNotice(Connection &conn, const NoticeKind &kind, qint64 id);

@@ -1,105 +1,22 @@
 #include "libs/purchasing/orders/order_report.h"
 
-#include "common/docform/line_amounts.h"
-#include "platform/compat/numbers.h"
+#include "libs/purchasing/print/report_builder.h"
 
 #include <algorithm>
 
 namespace qorv::buyvale {
 
-namespace {
-
-const QString kFont = QStringLiteral("宋体");
-
-PrintFont font(double size, bool bold = false)
-{
-    PrintFont f;
-    f.name = kFont;
-    f.size = size;
-    f.bold = bold;
-    return f;
-}
-
-class Builder
-{
-public:
-    ReportLayout layout;
-
-    void label(const QString &name, double left, double top, double width, double height, const QString &caption,
-               const PrintFont &f, int align = Qt::AlignLeft, bool grows = false)
-    {
-        ReportControl c;
-        c.kind = ReportControlKind::Label;
-        c.name = name;
-        c.left = left;
-        c.top = top;
-        c.width = width;
-        c.height = height;
-        c.caption = caption;
-        c.font = f;
-        c.align = align;
-        c.grows = grows;
-        layout.controls.append(c);
-    }
-    void hline(double left, double top, double width) { line(left, top, width, 0); }
-    void vline(double left, double top, double height) { line(left, top, 0, height); }
-
-    // The height a text needs in a box `width` wide (one line at least), with a margin.
-    static double needed(const QString &text, const PrintFont &f, double width, double least)
-    {
-        const QStringList lines = text.isEmpty() ? QStringList() : wrapTextLines(text, f, width);
-        const double h = lines.isEmpty() ? 0 : fontLineHeight(f) + (lines.size() - 1) * fontLineSpacing(f);
-        return std::max(least, h + 80);
-    }
-
-private:
-    int lines_ = 0;
-    void line(double left, double top, double width, double height)
-    {
-        ReportControl c;
-        c.kind = ReportControlKind::Line;
-        c.name = QStringLiteral("Line%1").arg(++lines_);
-        c.left = left;
-        c.top = top;
-        c.width = width;
-        c.height = height;
-        layout.controls.append(c);
-    }
-};
-
-// A price as printed: blank for 0, else "###0." with the login's price decimals.
-QString priceText(const QString &cell, int decimals)
-{
-    const double v = Val(cell.trimmed());
-    return v == 0 ? QString() : priceOrQuantityText(v, decimals);
-}
-
-QString amountCell(const QString &cell)
-{
-    return Val(cell.trimmed()) == 0 ? QString() : cell.trimmed();
-}
-
-} // namespace
 
 StoredReport buildOrderReport(const OrderPrint &p)
 {
-    Builder b;
+    ReportBuilder b;
     ReportLayout &l = b.layout;
-    l.name = QStringLiteral("DataReport5");
-    l.previewCaption = QStringLiteral("采购单预览");
-    l.previewWidth = 12000;
-    l.previewHeight = 9000;
-    l.marginLeft = l.marginRight = 700;
-    l.marginTop = l.marginBottom = 700;
-    const double width = 11906 - l.marginLeft - l.marginRight;
-    l.reportWidth = width;
-    l.sectionName = QStringLiteral("Section1");
-    l.font = font(12);
+    const double width = b.portraitPage(QStringLiteral("DataReport5"), QStringLiteral("采购单预览"), printFont(12));
 
-    const PrintFont title = font(15, true);
-    const PrintFont caption = font(10.5, true);
-    const PrintFont value = font(12);
-    const PrintFont sign = font(10.5);
+    const PrintFont title = printFont(15, true);
+    const PrintFont caption = printFont(10.5, true);
+    const PrintFont value = printFont(12);
+    const PrintFont sign = printFont(10.5);
     const auto box = [&](int i) { return p.boxes.value(i); };
 
     b.label(QStringLiteral("Label4"), 0, 0, width, 420, p.companyName, title, Qt::AlignHCenter);
@@ -149,11 +66,11 @@ StoredReport buildOrderReport(const OrderPrint &p)
         const OrderPrintLine line = i < p.lines.size() ? p.lines.at(i) : OrderPrintLine{};
         const QString texts[] = {QString::number(i + 1),          line.name.trimmed(),
                                  line.model.trimmed(),            line.quantity.trimmed(),
-                                 priceText(line.price, p.priceDecimals), amountCell(line.amount),
+                                 printedPrice(line.price, p.priceDecimals), printedNumber(line.amount),
                                  line.remark.trimmed()};
         double h = rowH;
         for (int c : {1, 2, 6})   // name, model and remark wrap
-            h = std::max(h, Builder::needed(texts[c], value, cols[c + 1] - cols[c] - 80, rowH));
+            h = std::max(h, ReportBuilder::needed(texts[c], value, cols[c + 1] - cols[c] - 80, rowH));
         for (int c = 0; c < 7; ++c) {
             const int align = c >= 3 && c <= 5 ? Qt::AlignRight : (c == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
             b.label(QStringLiteral("Line%1Col%2").arg(i + 1).arg(c), cols[c] + 40, y + 40, cols[c + 1] - cols[c] - 80,
@@ -166,7 +83,7 @@ StoredReport buildOrderReport(const OrderPrint &p)
         b.vline(cols[c], tableTop, y - tableTop);
 
     // The remark, the frame's last cell, with its caption one character a line.
-    const double remarkH = Builder::needed(box(5), value, width - 600, 1200);
+    const double remarkH = ReportBuilder::needed(box(5), value, width - 600, 1200);
     b.label(QString(), 100, y + 80, 300, remarkH - 100, QStringLiteral("详\n细\n说\n明"), caption);
     b.label(QStringLiteral("Label24"), 560, y + 60, width - 620, remarkH - 80, box(5), value, Qt::AlignLeft);
     b.vline(500, y, remarkH);
@@ -177,7 +94,7 @@ StoredReport buildOrderReport(const OrderPrint &p)
 
     // The contract terms over the full width, then the signature line.
     const QString terms = QString(p.terms).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const double termsH = Builder::needed(terms, sign, width, 300);
+    const double termsH = ReportBuilder::needed(terms, sign, width, 300);
     b.label(QStringLiteral("Label65"), 0, y + 100, width, termsH, terms, sign);
     y += termsH + 200;
     const double q = width / 4;
@@ -191,11 +108,7 @@ StoredReport buildOrderReport(const OrderPrint &p)
     b.label(QStringLiteral("Label8"), 3 * q + 1100, y, q - 1100, 300, box(13), sign);
     l.sectionHeight = y + 700;
 
-    // Unnamed captions get names of their own (a name finds one control).
-    int n = 0;
-    for (ReportControl &c : l.controls)
-        if (c.name.isEmpty())
-            c.name = QStringLiteral("Caption%1").arg(++n);
+    b.nameCaptions();
     return StoredReport(l);
 }
 

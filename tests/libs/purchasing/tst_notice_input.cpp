@@ -4,7 +4,10 @@
 // order follow), refused when changed after; a return notice made from that receipt notice the
 // same way, stored negative; the auxiliary unit lookup narrowed to the line's material.
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "common/controls/ftextbox.h"
@@ -13,8 +16,10 @@
 #include "common/lookup/lookup_service.h"
 #include "libs/purchasing/notices/cg_notice_input.h"
 #include "libs/purchasing/orders/purchase_order.h"
+#include "libs/purchasing/notices/notice_store.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
+#include "tests/common/print/print_test_util.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
@@ -60,6 +65,27 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
         QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 
+    // The notice's report as the print or preview key shows it, read back from its PDF, its
+    // blanks simplified; empty when no report was shown.
+    QString printed(Cg_NoticeInput &f, const char *key)
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("notice.pdf"));
+        bool shown = false;
+        f.showReport = [&](StoredReport &r) {
+            QString why;
+            QVERIFY2(r.writePdf(pdf, &why), qPrintable(why));
+            shown = true;
+        };
+        f.press(QString::fromLatin1(key));
+        if (!shown)
+            return {};
+        // Kept for a look at the pages when asked for (QORV_SCREENSHOT_DIR).
+        if (const QString keep = qEnvironmentVariable("QORV_SCREENSHOT_DIR"); !keep.isEmpty())
+            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("notice-%1.pdf").arg(QString::fromLatin1(key))));
+        return printtest::pdfText(pdf).simplified();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -82,6 +108,23 @@ private slots:
         c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
                "VALUES ('M2', 'PKG', ?, 500, 1, 1)",
                {QStringLiteral("包")});
+        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('X1', ?)", {QStringLiteral("纸张入库")});
+        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('X2', ?)", {QStringLiteral("外协入库")});
+        c.exec("INSERT INTO Cg_PurType (PurTypeCode, PurTypeName, InOutClassCode) VALUES ('P1', ?, 'X2')",
+               {QStringLiteral("委外采购")});
+        c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?)", {QStringLiteral("采购部")});
+        c.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('E1', ?)", {QStringLiteral("李四")});
+        c.exec("INSERT INTO Gy_TransferWay (TransferWayCode, TransferWayName) VALUES ('T1', ?)", {QStringLiteral("汽运")});
+        c.exec("INSERT INTO Gy_TransferCompany (TranCompanyCode, TranCompanyName) VALUES ('C1', ?)",
+               {QStringLiteral("顺达物流")});
+        c.exec("INSERT INTO Gy_Project (PrjCode, PrjName) VALUES ('J1', ?)", {QStringLiteral("年报印制")});
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, purunitname, ispurchase, stopflag, speakquan) "
+               "VALUES ('M3', ?, ?, 1, 0, 0)",
+               {QStringLiteral("白卡纸"), QStringLiteral("张")});
+        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
+               "VALUES ('M2', 'ZR', 'zero', 0, 1, 0)");
+        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
+               "VALUES ('M2', 'BDL', 'bundle', 250, 1, 0)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
     void cleanupTestCase()
@@ -107,6 +150,160 @@ private slots:
         QCOMPARE(units.count(), 1);
         QCOMPARE(units.first().string("AssiUnitCode"), QStringLiteral("BOX"));
         QCOMPARE(value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Cg_AssiUnitHelp'").toString(), stored);
+    }
+
+    // The code boxes take a code or a name and keep the code behind the name; an unknown value
+    // is refused with the box's message and leaves the tag empty. Choosing a purchase type
+    // puts the type's receipt class into the class box.
+    void codeBoxesChecked_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        const auto row = [](const char *name, bool receipt, int box, const QString &typed, const char *tag,
+                            const QString &text, const char *refusal = "") {
+            QTest::newRow(name) << receipt << box << typed << QString::fromLatin1(tag) << text
+                                << QString::fromUtf8(refusal);
+        };
+        row("purchase type by code", true, 5, "P1", "P1", QStringLiteral("委外采购"));
+        row("purchase type by name", true, 5, QStringLiteral("委外采购"), "P1", QStringLiteral("委外采购"));
+        row("department", true, 6, "D1", "D1", QStringLiteral("采购部"));
+        row("person by name", true, 7, QStringLiteral("李四"), "E1", QStringLiteral("李四"));
+        row("receipt class", true, 9, "X1", "X1", QStringLiteral("纸张入库"));
+        row("transfer way", true, 10, "T1", "T1", QStringLiteral("汽运"));
+        row("carrier", true, 11, QStringLiteral("顺达物流"), "C1", QStringLiteral("顺达物流"));
+        row("project", true, 17, "J1", "J1", QStringLiteral("年报印制"));
+        row("unknown purchase type", true, 5, "PX", "", "PX", "此采购类型不存在!");
+        row("unknown carrier", true, 11, "CX", "", "CX", "此承运单位不存在!");
+        row("return: department", false, 6, QStringLiteral("采购部"), "D1", QStringLiteral("采购部"));
+        row("return: project", false, 18, "J1", "J1", QStringLiteral("年报印制"));
+        row("return: unknown person", false, 7, "EX", "", "EX", "此职员不存在!");
+    }
+    void codeBoxesChecked()
+    {
+        QFETCH(bool, receipt);
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, tag);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        auto f = openForm(receipt ? NoticeForm::receipt() : NoticeForm::returned());
+        HeaderBoxPanel &h = f->header();
+        {
+            TestDialogScript script;
+            if (!refusal.isEmpty())
+                script.message(refusal);
+            typeBox(*f, box, typed);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(h.tag(box), tag);
+        QCOMPARE(h.text(box), text);
+        QCOMPARE(h.isChecked(box), refusal.isEmpty());
+        const HeaderBoxLayout &l = h.layout().box(box);
+        QVERIFY(!l.HelpCode.isEmpty());
+        QCOMPARE(value("SELECT COUNT(*) FROM xt_tyhelp WHERE help_code = ?", {l.HelpCode}).toInt(), 1);
+        if (receipt && box == 5)
+            QCOMPARE(h.tag(9), refusal.isEmpty() ? QStringLiteral("X2") : QString());
+        if (receipt && box == 5 && refusal.isEmpty())
+            QCOMPARE(h.text(9), QStringLiteral("外协入库"));
+    }
+
+    // A receipt class typed after the purchase type stays: the save's checks accept the type
+    // again without filling the class from it.
+    void classKeptThroughTheSave()
+    {
+        auto f = openForm(NoticeForm::receipt());
+        HeaderBoxPanel &h = f->header();
+        typeBox(*f, 5, QStringLiteral("P1"));
+        QCOMPARE(h.tag(9), QStringLiteral("X2"));
+        typeBox(*f, 9, QStringLiteral("X1"));
+        h.setChecked(5, false);   // as after an edit the save checks again
+        QVERIFY(h.checkAll());
+        QCOMPARE(h.tag(5), QStringLiteral("P1"));
+        QCOMPARE(h.tag(9), QStringLiteral("X1"));
+        QCOMPARE(h.text(9), QStringLiteral("纸张入库"));
+    }
+
+    // A line's auxiliary unit, typed by code or name, brings its two rates; the quantity and the
+    // auxiliary quantity then follow each other through them (one box holds 12 reams, one bundle 250 sheets); a material brings its default unit. A unit
+    // of another material, a rate of zero, an auxiliary quantity without a unit are refused.
+    void auxiliaryUnitConverts_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QStringList>("steps");      // "role=text", the last may be refused
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("expected");   // "role=text" after the steps
+        const auto l = [](std::initializer_list<const char *> v) {
+            QStringList r;
+            for (const char *s : v)
+                r << QString::fromUtf8(s);
+            return r;
+        };
+        QTest::newRow("unit by name fills rates, quantity converts")
+            << true << "M2" << l({"unit=bundle", "qty=500"}) << QString()
+            << l({"unit=bundle", "code=BDL", "rate1=250", "rate2=1", "aux=2.00"});
+        QTest::newRow("auxiliary quantity converts back, amount follows")
+            << true << "M1" << l({"price=2", "unit=BOX", "aux=3"}) << QString()
+            << l({"unit=箱", "qty=36.00", "amount=72.00"});
+        QTest::newRow("unit chosen after the quantity")
+            << true << "M1" << l({"qty=6", "unit=BOX"}) << QString() << l({"aux=0.50"});
+        QTest::newRow("return notice columns")
+            << false << "M1" << l({"unit=BOX", "aux=2"}) << QString() << l({"code=BOX", "qty=24.00"});
+        QTest::newRow("material brings its default unit")
+            << true << "M1" << l({"qty=24"}) << QString()
+            << l({"unit=箱", "code=BOX", "rate1=12", "rate2=1", "aux=2.00"});
+        QTest::newRow("unit of another material") << true << "M1" << l({"unit=PKG"})
+                                                  << QStringLiteral("此辅助计量单位不存在!") << l({"code=BOX"});
+        QTest::newRow("zero rate refused") << true << "M2" << l({"unit=ZR"}) << QStringLiteral("换算率必须大于0!")
+                                           << l({"code=PKG", "rate1=500"});
+        QTest::newRow("auxiliary quantity without unit")
+            << true << "M3" << l({"aux=3"}) << QStringLiteral("无辅助计量单位!") << l({"aux=", "qty="});
+        // A zero reads as no auxiliary quantity (the column blanks zeros): nothing converts.
+        QTest::newRow("auxiliary quantity zero")
+            << true << "M1" << l({"qty=24", "unit=BOX", "aux=0"}) << QString() << l({"aux=", "qty=24"});
+        QTest::newRow("unit emptied drops its code and rates")
+            << true << "M1" << l({"unit=BOX", "unit="}) << QString() << l({"code=", "rate1=", "rate2="});
+    }
+    void auxiliaryUnitConverts()
+    {
+        QFETCH(bool, receipt);
+        QFETCH(QString, material);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, expected);
+        const NoticeForm &form = receipt ? NoticeForm::receipt() : NoticeForm::returned();
+        auto f = openForm(form);
+        const QHash<QString, QString> keys{{QStringLiteral("unit"), form.assiUnitKey},
+                                           {QStringLiteral("rate1"), form.conv1Key},
+                                           {QStringLiteral("rate2"), form.conv2Key},
+                                           {QStringLiteral("aux"), form.assiQtyKey},
+                                           {QStringLiteral("qty"), form.quantityKey},
+                                           {QStringLiteral("price"), form.priceKey},
+                                           {QStringLiteral("amount"), form.amountKey}};
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", material);
+        QCOMPARE(cell(*f, row, "001"), material);
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString role = steps[i].section(QLatin1Char('='), 0, 0);
+            const QString text = steps[i].section(QLatin1Char('='), 1);
+            TestDialogScript script;
+            if (i == steps.size() - 1 && !refusal.isEmpty())
+                script.message(refusal);
+            typeCell(*f, row, keys.value(role).toLatin1().constData(), text);
+            QVERIFY2(script.finished(), qPrintable(steps[i] + QStringLiteral(": ") + script.report()));
+        }
+        for (const QString &e : expected) {
+            const QString role = e.section(QLatin1Char('='), 0, 0);
+            const QString want = e.section(QLatin1Char('='), 1);
+            const QString got = role == QLatin1String("code")
+                                    ? f->lines().textMatrix(row, 5)
+                                    : cell(*f, row, keys.value(role).toLatin1().constData());
+            QVERIFY2(got == want, qPrintable(e + QStringLiteral(" got ") + got));
+        }
     }
 
     void noticeFromOrderThenReturn()
@@ -198,6 +395,188 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {notice}).toInt(), 1);
+    }
+
+    // A notice of forty lines prints all forty over its pages with its header and totals; the
+    // print key asks first and prints nothing when cancelled; a new notice has nothing to print.
+    void printsEveryLine()
+    {
+        Connection &c = *conn;
+        Notice n;
+        n.date = QDate(2026, 5, 20);
+        n.supplierCode = QStringLiteral("S1");
+        n.remark = QStringLiteral("分批到货");
+        for (int i = 1; i <= 40; ++i) {
+            const QString m = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, purunitname, ispurchase, stopflag, speakquan) "
+                   "VALUES (?, ?, ?, 1, 0, 0)",
+                   {m, QStringLiteral("纸料%1号").arg(i), QStringLiteral("令")});
+            NoticeLine l;
+            l.material = m;
+            l.quantity = 2;
+            l.price = 1.5;
+            l.amount = 3;
+            n.lines.append(l);
+        }
+        const NoticeOutcome r = saveNotice(c, receiptNoticeKind(), n, QStringLiteral("张三"), 2026);
+        QVERIFY2(r.done, qPrintable(r.message));
+        auto f = openForm(NoticeForm::receipt(), {.mode = QStringLiteral("2"), .id = n.id});
+        QVERIFY(f->action(QStringLiteral("yl"))->isVisible());
+        QVERIFY(f->action(QStringLiteral("dy"))->isVisible());
+        const QString text = printed(*f, "yl");
+        QVERIFY(text.contains(QStringLiteral("收料通知单")));
+        QVERIFY(text.contains(n.number));
+        QVERIFY(text.contains(QStringLiteral("纸业供应商")));
+        QVERIFY(text.contains(QStringLiteral("分批到货")));
+        for (int i = 1; i <= 40; ++i)
+            QVERIFY2(text.contains(QStringLiteral("纸料%1号").arg(i)), qPrintable(QString::number(i)));
+        const StoredReport report = f->noticeReport();
+        QCOMPARE(report.caption(QStringLiteral("TotalQuantity")), QStringLiteral("80"));
+        QCOMPARE(report.caption(QStringLiteral("TotalAmount")), QStringLiteral("120"));
+        QVERIFY(text.contains(QStringLiteral("80")) && text.contains(QStringLiteral("120")));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否打印当前单据?"), kAnswerCancel);
+            QCOMPARE(printed(*f, "dy"), QString());
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否打印当前单据?"));
+            QVERIFY(printed(*f, "dy").contains(QStringLiteral("纸料40号")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        f.reset();
+        QVERIFY(deleteNotice(c, receiptNoticeKind(), n.id).done);
+
+        auto fresh = openForm(NoticeForm::returned());
+        QVERIFY(!fresh->action(QStringLiteral("yl"))->isEnabled());   // a new notice is being entered
+        QCOMPARE(fresh->operStatus(), QStringLiteral("2"));
+    }
+
+    // An audited receipt notice saved straight through the data layer: one line of M2, 5 at 2.
+    qint64 auditedNotice(Notice &n)
+    {
+        n = Notice{};
+        n.date = QDate(2026, 5, 20);
+        n.supplierCode = QStringLiteral("S1");
+        NoticeLine l;
+        l.material = QStringLiteral("M2");
+        l.quantity = 5;
+        l.price = 2;
+        l.amount = 10;
+        n.lines = {l};
+        const NoticeOutcome r = saveNotice(*conn, receiptNoticeKind(), n, QStringLiteral("张三"), 2026);
+        if (!r.done || !auditNotice(*conn, receiptNoticeKind(), n.id, QStringLiteral("张三")).ok())
+            return 0;
+        return n.id;
+    }
+
+    // Handling an audited notice from its list: adding, deleting, line and audit keys gone; its
+    // date, order, materials and quantities locked; the remark and the price amended and saved
+    // with the audit kept and the stock on order as the audit left it.
+    void handlingAmendsAnAuditedNotice()
+    {
+        Notice n;
+        const qint64 id = auditedNotice(n);
+        QVERIFY(id > 0);
+        const double onOrder = value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M2'").toDouble();
+        auto f = openForm(NoticeForm::receipt(), {.mode = QStringLiteral("2"), .id = id, .handling = true});
+        for (const char *key : {"xz", "sc", "zh", "sh", "shsh", "shqs"})
+            QVERIFY2(!f->action(QString::fromLatin1(key))->isVisible(), key);
+        for (const char *key : {"xg", "dy", "yl", "first", "fh"})
+            QVERIFY2(f->action(QString::fromLatin1(key))->isVisible(), key);
+        QVERIFY(f->press(QStringLiteral("xg")));   // audited, yet no refusal
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        HeaderBoxPanel &h = f->header();
+        QVERIFY(!h.box(0)->Enabled());
+        QVERIFY(!h.box(3)->Enabled());
+        QVERIFY(!h.box(18)->Enabled());
+        QVERIFY(h.box(4)->Enabled());   // no order named
+        QVERIFY(h.box(12)->Enabled());
+        const GridLayout &layout = f->lines().layout();
+        for (const char *key : {"001", "005", "006", "008", "014", "016"})
+            QVERIFY2(!layout.column(layout.findColumn(QString::fromLatin1(key))).Edit, key);
+        QVERIFY(layout.column(layout.findColumn(QStringLiteral("007"))).Edit);
+        const int row = f->lines().fixedRows();
+        typeBox(*f, 12, QStringLiteral("amended"));
+        typeCell(*f, row, "007", QStringLiteral("3"));
+        QCOMPARE(cell(*f, row, "008"), QStringLiteral("15.00"));
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + n.number});
+        QCOMPARE(value("SELECT Checker FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString(),
+                 QStringLiteral("张三"));
+        QCOMPARE(value("SELECT Remark FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString(),
+                 QStringLiteral("amended"));
+        QCOMPARE(value("SELECT Price FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", {id}).toDouble(), 3.0);
+        QCOMPARE(value("SELECT Quantity FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", {id}).toDouble(), 5.0);
+        QCOMPARE(value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M2'").toDouble(), onOrder);
+        QCOMPARE(h.text(14), QStringLiteral("张三"));   // still shown audited
+        QVERIFY(!f->action(QStringLiteral("shqs"))->isVisible());
+        f.reset();
+
+        // Outside handling the same audited notice is not changed.
+        auto plain = openForm(NoticeForm::receipt(), {.mode = QStringLiteral("2"), .id = id});
+        QVERIFY(plain->action(QStringLiteral("xz"))->isVisible());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该单据已审核确认,不能修改!"));
+            QVERIFY(plain->press(QStringLiteral("xg")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+    }
+
+    // The amendment's guards run inside its transaction, whatever the window showed: a changed
+    // quantity or material, a settled receipt made from the notice, a posted notice are refused
+    // and nothing is written; an ordinary save of an audited notice stays refused.
+    void amendmentGuards_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("amending");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("quantity") << "quantity" << true << QStringLiteral("该单据已审核确认,不能修改!");
+        QTest::newRow("material") << "material" << true << QStringLiteral("该单据已审核确认,不能修改!");
+        QTest::newRow("line added") << "line" << true << QStringLiteral("该单据已审核确认,不能修改!");
+        QTest::newRow("settled receipt") << "settled" << true << QStringLiteral("该收料单已被结算,不能处理!");
+        QTest::newRow("posted") << "posted" << true << QStringLiteral("该单据已记帐,不能修改!");
+        QTest::newRow("not amending") << "remark" << false << QStringLiteral("该单据已审核确认,不能修改!");
+        QTest::newRow("remark amended") << "remark" << true << QString();
+    }
+    void amendmentGuards()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, amending);
+        QFETCH(QString, refusal);
+        Connection &c = *conn;
+        Notice n;
+        const qint64 id = auditedNotice(n);
+        QVERIFY(id > 0);
+        std::optional<Notice> stored = loadNotice(c, receiptNoticeKind(), id);
+        QVERIFY(stored.has_value());
+        Notice edit = *stored;
+        edit.remark = QStringLiteral("changed");
+        if (change == QLatin1String("quantity"))
+            edit.lines[0].quantity = 4;
+        else if (change == QLatin1String("material"))
+            edit.lines[0].material = QStringLiteral("M1");
+        else if (change == QLatin1String("line"))
+            edit.lines.append(NoticeLine{.material = QStringLiteral("M1"), .quantity = 1});
+        else if (change == QLatin1String("posted"))
+            c.exec("UPDATE Cg_PurReciptMain SET ChalkitupMan = 'x' WHERE PurReciptMainID = ?", {id});
+        else if (change == QLatin1String("settled")) {
+            const qint64 receipt = 900000 + id;
+            c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, ReceiptID) VALUES (?, '1201', ?)",
+                   {receipt, QString::number(id)});
+            c.exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, BalanceQuan) VALUES (1, ?, 'M2', 1)",
+                   {receipt});
+        }
+        const NoticeOutcome r = saveNotice(c, receiptNoticeKind(), edit, QStringLiteral("李四"), 2026, amending);
+        QCOMPARE(r.message, refusal.isEmpty() ? QStringLiteral("单据保存完毕! 单据号:") + n.number : refusal);
+        QCOMPARE(value("SELECT Remark FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString(),
+                 refusal.isEmpty() ? QStringLiteral("changed") : QString());
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", {id}).toInt(), 1);
+        QCOMPARE(value("SELECT Quantity FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", {id}).toDouble(), 5.0);
+        QCOMPARE(value("SELECT Checker FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString(),
+                 QStringLiteral("张三"));
     }
 };
 

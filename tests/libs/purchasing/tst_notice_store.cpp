@@ -130,6 +130,26 @@ int unauditWorker(const QStringList &args)
     return 0;
 }
 
+// "--amend <database> <notice> <go>": amends the notice's remark and its lines' price as the
+// list's handling does, once the go file exists; prints "done" or the refusal.
+int amendWorker(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    std::optional<Notice> n = loadNotice(c, receiptNoticeKind(), args.at(1).toLongLong());
+    if (!n)
+        return 2;
+    n->remark = QStringLiteral("amended");
+    for (NoticeLine &l : n->lines) {
+        l.price = 3;
+        l.amount = 3 * l.quantity;
+    }
+    while (!QFile::exists(args.at(2)))
+        QThread::msleep(5);
+    const NoticeOutcome r = saveNotice(c, receiptNoticeKind(), *n, kOperator, 2026, true);
+    std::printf("%s\n", r.done ? "done" : r.message.toUtf8().constData());
+    return 0;
+}
+
 // "--hold-audit <database> <id>": audits the receipt notice inside a transaction and stops
 // before its commit, until it is killed.
 int holdAudit(const QStringList &args)
@@ -152,6 +172,24 @@ class TstNoticeStore : public QObject
     std::unique_ptr<Connection> conn_;
 
     QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
+
+    // The rounds of a race test.
+    static void threeRounds()
+    {
+        QTest::addColumn<int>("round");
+        for (int i = 1; i <= 3; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("round %1").arg(i))) << i;
+    }
+    // A purchase receipt of notice `notice` saved by one worker while `worker` acts on the
+    // notice in another; false (the test failed) when the workers did not run.
+    bool raceWithAReceipt(qint64 notice, const char *worker, QStringList &outcomes)
+    {
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        return test::raceWorkers({{"--receive", db_, QString::number(notice), go},
+                                  {QString::fromLatin1(worker), db_, QString::number(notice), go}},
+                                 go, outcomes);
+    }
     double onOrder(const char *material)
     {
         return value("SELECT speakquan FROM Gy_Material WHERE MNumber = ?", {QLatin1String(material)}).toDouble();
@@ -534,22 +572,13 @@ private slots:
 
     // A purchase receipt saved from a notice while another workstation unaudits it: one of
     // the two is refused, never a receipt from a notice that is no longer audited.
-    void receiptRacesTheNoticeUnaudit_data()
-    {
-        QTest::addColumn<int>("round");
-        for (int i = 1; i <= 3; ++i)
-            QTest::newRow(qPrintable(QStringLiteral("round %1").arg(i))) << i;
-    }
+    void receiptRacesTheNoticeUnaudit_data() { threeRounds(); }
     void receiptRacesTheNoticeUnaudit()
     {
         const qint64 notice = saved(receiptNoticeKind(), typed({{"M2", 10}}));
         QVERIFY(auditNotice(*conn_, receiptNoticeKind(), notice, kOperator).ok());
-        QTemporaryDir dir;
-        const QString go = dir.filePath(QStringLiteral("go"));
         QStringList outcomes;
-        if (!test::raceWorkers({{"--receive", db_, QString::number(notice), go},
-                                {"--unaudit", db_, QString::number(notice), go}},
-                               go, outcomes))
+        if (!raceWithAReceipt(notice, "--unaudit", outcomes))
             return;
         QCOMPARE(outcomes.count(QStringLiteral("done")), 1);
         const bool received = value("SELECT COUNT(*) FROM Gy_InOutMain").toInt() == 1;
@@ -557,6 +586,26 @@ private slots:
         QCOMPARE(noticeLine(notice, "M2", "SaveQuan"), received ? 10.0 : 0.0);
         QVERIFY(outcomes.contains(received ? QStringLiteral("此收料通知单已被库存系统使用,不能弃审!")
                                            : QStringLiteral("此收料通知单尚未审核,不能入库!")));
+    }
+
+    // An audited notice amended from its list while another workstation saves a purchase
+    // receipt from it: both go through, the receipt's saved quantity stays on the notice's
+    // line and the amendment's price and remark are stored, the audit kept.
+    void amendmentRacesAReceipt_data() { threeRounds(); }
+    void amendmentRacesAReceipt()
+    {
+        const qint64 notice = saved(receiptNoticeKind(), typed({{"M2", 10}}));
+        QVERIFY(auditNotice(*conn_, receiptNoticeKind(), notice, kOperator).ok());
+        QStringList outcomes;
+        if (!raceWithAReceipt(notice, "--amend", outcomes))
+            return;
+        QCOMPARE(outcomes, QStringList({QStringLiteral("done"), QStringLiteral("done")}));
+        QCOMPARE(noticeLine(notice, "M2", "SaveQuan"), 10.0);
+        QCOMPARE(noticeLine(notice, "M2", "Price"), 3.0);
+        QCOMPARE(noticeLine(notice, "M2", "Quantity"), 10.0);
+        QCOMPARE(value("SELECT Remark FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {notice}).toString(),
+                 QStringLiteral("amended"));
+        QVERIFY(!checker(notice).isEmpty());
     }
 
     // A workstation killed in the middle of a notice's audit leaves neither the mark nor the
@@ -587,6 +636,8 @@ int main(int argc, char **argv)
     if (const auto code = test::runAsWorker(app, "--receive", receiveWorker))
         return *code;
     if (const auto code = test::runAsWorker(app, "--unaudit", unauditWorker))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--amend", amendWorker))
         return *code;
     if (const auto code = test::runAsWorker(app, "--hold-audit", holdAudit))
         return *code;
