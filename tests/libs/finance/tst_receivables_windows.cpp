@@ -2,7 +2,7 @@
 // driven as a clerk would: the receivables list ticks work orders and takes one receipt over
 // them, refuses an unaudited one, settles a discount and takes it back, deletes a receipt in the
 // receipt query; the settlement list pays a purchase receipt, settles and unsettles it and opens
-// it. Each window is also saved as a picture under /tmp/recv-shots.
+// it. With QORV_SCREENSHOT_DIR set, each window is also saved there as a picture.
 #include "common/frame/library_frame.h"
 #include "common/layout/grid_layout.h"
 #include "common/stock/purchase_receipt.h"
@@ -16,6 +16,7 @@
 #include "platform/grid/grid.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,10 +41,8 @@ class TstReceivablesWindows : public QObject, public test::AccountSetFixture
 
     static void shot(QWidget &w, const char *name)
     {
-        const QString dir = QStringLiteral("/tmp/recv-shots");
-        QDir().mkpath(dir);
         w.resize(std::max(w.width(), 900), std::max(w.height(), 420));
-        w.grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+        test::keepShot(w, QString::fromLatin1(name));
     }
     // The reload a list asked for, taken in whole.
     template <class List>

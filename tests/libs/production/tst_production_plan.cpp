@@ -10,11 +10,11 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
-#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "common/celledit/cell_editor_grid.h"
 #include "common/frame/library_frame.h"
@@ -26,6 +26,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
 
 using namespace qorv;
 using namespace qorv::millvale;
@@ -57,7 +58,7 @@ class TstProductionPlan : public QObject, public test::LibraryFixture
     static void grab(QWidget &w, const char *name)
     {
         w.resize(1200, 500);
-        w.grab().save(QStringLiteral("/tmp/%1.png").arg(QLatin1String(name)));
+        test::keepShot(w, QString::fromLatin1(name));
     }
 
 private slots:
@@ -180,7 +181,7 @@ private slots:
         QCOMPARE(listed(0), 3);
         QCOMPARE(listed(1), 0);
         QCOMPARE(listed(-1), 3);
-        query->grab().save(QStringLiteral("/tmp/production_plan_query.png"));
+        test::keepShot(*query, QStringLiteral("production_plan_query"));
         kinds->setCurrentIndex(1);
         query->Cmd_Clear->click();
         QVERIFY(kinds->currentText().isEmpty());

@@ -24,12 +24,13 @@
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
+#include "tests/common/stock/stock_fixture.h"
 #include "tests/libs/purchasing/purchasing_rows.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/worker_main.h"
-#include "tests/common/stock/stock_fixture.h"
 
 #include <cstdio>
 
@@ -555,23 +556,23 @@ private slots:
         QCOMPARE(listedIds(*o.list), QList<qint64>{12});
     }
 
-    // The windows as the buyer sees them, written to /tmp/nl_shots.
+    // The windows as the buyer sees them (pictures kept with QORV_SCREENSHOT_DIR).
     void windowsShown()
     {
         auto in = openList<Cg_GoodsInputList, Cg_GoodsInputQuery>();
         in.query->setText(0, QString());
         runQuery(in);
         in.list->resize(1400, 500);
-        QVERIFY(in.list->grab().save(QStringLiteral("/tmp/nl_shots/receipt_list.png")));
+        test::keepShot(*in.list, QStringLiteral("receipt_list"));
         in.query->show();
-        QVERIFY(in.query->grab().save(QStringLiteral("/tmp/nl_shots/receipt_query.png")));
+        test::keepShot(*in.query, QStringLiteral("receipt_query"));
         in.query->hide();
         auto out = openList<Cg_GoodsOutputList, Cg_GoodsOutputQuery>();
         runQuery(out);
         out.list->resize(1400, 500);
-        QVERIFY(out.list->grab().save(QStringLiteral("/tmp/nl_shots/return_list.png")));
+        test::keepShot(*out.list, QStringLiteral("return_list"));
         out.query->show();
-        QVERIFY(out.query->grab().save(QStringLiteral("/tmp/nl_shots/return_query.png")));
+        test::keepShot(*out.query, QStringLiteral("return_query"));
         out.query->hide();
     }
 

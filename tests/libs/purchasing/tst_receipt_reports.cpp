@@ -8,8 +8,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -30,6 +32,7 @@
 #include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
 
 using namespace qorv;
 using namespace qorv::buyvale;
@@ -253,9 +256,9 @@ private slots:
         QCOMPARE(headers.at(1).text, QStringLiteral("    收料日期:2026-05-01—") + QString(18, QLatin1Char(' '))
                                           + QStringLiteral("供应商:纸业供应商   物料编码:") + QString(11, QLatin1Char(' ')));
         o.list->resize(1400, 400);
-        QVERIFY(o.list->grab().save(QStringLiteral("/tmp/nl_shots/detail_report.png")));
+        test::keepShot(*o.list, QStringLiteral("detail_report"));
         o.query->show();
-        QVERIFY(o.query->grab().save(QStringLiteral("/tmp/nl_shots/detail_query.png")));
+        test::keepShot(*o.query, QStringLiteral("detail_query"));
         o.query->hide();
     }
 
@@ -296,12 +299,14 @@ private slots:
         QCOMPARE(o.list->Lbl_Xslabel(0)->text(), QStringLiteral("2026-05-20"));
         QCOMPARE(o.list->Lbl_Xslabel(2)->text(), QStringLiteral("纸业供应商"));
         o.list->resize(1200, 400);
-        QVERIFY(o.list->grab().save(QStringLiteral("/tmp/nl_shots/totals_report.png")));
+        test::keepShot(*o.list, QStringLiteral("totals_report"));
         o.query->show();
-        QVERIFY(o.query->grab().save(QStringLiteral("/tmp/nl_shots/totals_query.png")));
+        test::keepShot(*o.query, QStringLiteral("totals_query"));
         o.query->hide();
 
-        const QString pdf = QStringLiteral("/tmp/nl_shots/totals_report.pdf");
+        QTemporaryDir pdfDir;
+        const QString keep = test::screenshotDir();
+        const QString pdf = QDir(keep.isEmpty() ? pdfDir.path() : keep).filePath(QStringLiteral("totals_report.pdf"));
         QStringList page;
         {
             TestDialogScript script;
@@ -383,7 +388,7 @@ private slots:
         QCOMPARE(w.editMode(), int(MasterDataForm::Browse));
         QCOMPARE(conn->scalar("SELECT InOutClassCode FROM Cg_PurType WHERE PurTypeCode = 'T1'").toString(),
                  QStringLiteral("04"));
-        QVERIFY(w.grab().save(QStringLiteral("/tmp/nl_shots/pur_type_set.png")));
+        test::keepShot(w, QStringLiteral("pur_type_set"));
 
         // In use by a notice, then by a stock document: refused; free: deleted.
         const QString inUse = QStringLiteral("该采购类型已经被使用,不能删除!");

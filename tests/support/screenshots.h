@@ -1,0 +1,30 @@
+#pragma once
+
+// Pictures of windows for a look by eye: with QORV_SCREENSHOT_DIR set, keepShot saves `w` as
+// <name>.png in that folder (made when missing); without it nothing is written, so a test run
+// leaves no files behind.
+//
+//   qorv::test::keepShot(*list, "receipt_list");
+
+#include <QDir>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+namespace qorv::test {
+
+inline QString screenshotDir()
+{
+    return qEnvironmentVariable("QORV_SCREENSHOT_DIR");
+}
+
+inline void keepShot(QWidget &w, const QString &name)
+{
+    const QString dir = screenshotDir();
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace qorv::test
