@@ -364,7 +364,7 @@ void seedNoticeLayouts(Connection &conn)
                              "AND TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(CloseMan, '')) = ''";
     const char *noticeCheck = "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE PurReciptNum = @ "
                               "AND BillCode = '1104' AND TRIM(COALESCE(Checker, '')) <> ''";
-    const auto boxes = [&](const QString &group, std::initializer_list<HeaderBox> list) {
+    const auto boxes = [&](const QString &group, const QVector<HeaderBox> &list) {
         int tab = 0;
         for (const HeaderBox &b : list) {
             headerBox(conn, group, b, tab, 1100 + (tab % 3) * 4200, 1100 + (tab / 3) * 360);
@@ -402,22 +402,27 @@ void seedNoticeLayouts(Connection &conn)
               "'Cg_GoodsInput', 'Cg_GoodsInput')",
               {QStringLiteral("收料通知单"), QStringLiteral("收料通知单")});
     pageSetup(conn, "Cg_GoodsInput", "收料通知单");
+    // Boxes 6-11, alike on both notices: department, person, warehouse, receipt class,
+    // transport way and carrier, each with its check and lookup.
+    const QVector<HeaderBox> middle{
+        {6, "部门", 1, 0, 0, 0, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {7, "业务员", 1, 0, 0, 0, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
+        {8, "仓库", 1, 0, 0, 0, whCheck, "WhCode", "WhName", "此仓库不存在!"},
+        {9, "收发类别", 1, 0, 0, 0, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
+         "Cg_InOutClassHelp"},
+        {10, "运输方式", 1, 0, 0, 0, kTransferWayCheck, "TransferWayCode", "TransferWayName", "此运输方式不存在!",
+         "Cg_TransferWayHelp"},
+        {11, "承运单位", 1, 0, 0, 0, kTranCompanyCheck, "TranCompanyCode", "TranCompanyName", "此承运单位不存在!",
+         "Cg_TranCompanyHelp"},
+    };
     boxes(QStringLiteral("Cg_GoodsInput"),
-          {{0, "收料日期", 1, 7, 0, 1},
+          QVector<HeaderBox>{{0, "收料日期", 1, 7, 0, 1},
            {1, "单据号", 0, 0, 0, 0},
            {2, "采购计划", 0, 0, 0, 0},
            {3, "采购订单", 1, 0, 0, 0, orderCheck, "OrderFormMainID", "OrderFormNum", "此采购订单不存在或未审核!", "Cg_OrderHelp"},
            {4, "供应商", 1, 0, 0, 1, supplierCheck, "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
            {5, "采购类型", 1, 0, 0, 0, kPurTypeCheck, "PurTypeCode", "PurTypeName", "此采购类型不存在!", "Cg_PurTypeHelp"},
-           {6, "部门", 1, 0, 0, 0, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
-           {7, "业务员", 1, 0, 0, 0, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
-           {8, "仓库", 1, 0, 0, 0, whCheck, "WhCode", "WhName", "此仓库不存在!"},
-           {9, "收发类别", 1, 0, 0, 0, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
-            "Cg_InOutClassHelp"},
-           {10, "运输方式", 1, 0, 0, 0, kTransferWayCheck, "TransferWayCode", "TransferWayName", "此运输方式不存在!",
-            "Cg_TransferWayHelp"},
-           {11, "承运单位", 1, 0, 0, 0, kTranCompanyCheck, "TranCompanyCode", "TranCompanyName", "此承运单位不存在!",
-            "Cg_TranCompanyHelp"},
+          } + middle + QVector<HeaderBox>{
            {12, "备注", 1, 0, 0, 0},
            {13, "制单人", 0, 0, 0, 0},
            {14, "审核人", 0, 0, 0, 0},
@@ -456,22 +461,14 @@ void seedNoticeLayouts(Connection &conn)
               {QStringLiteral("退货通知单"), QStringLiteral("退货通知单")});
     pageSetup(conn, "Cg_GoodsOutput", "退货通知单");
     boxes(QStringLiteral("Cg_GoodsOutput"),
-          {{0, "退货日期", 1, 7, 0, 1},
+          QVector<HeaderBox>{{0, "退货日期", 1, 7, 0, 1},
            {1, "单据号", 0, 0, 0, 0},
            {2, "收料通知单", 1, 0, 0, 0, noticeCheck, "PurReciptMainID", "PurReciptNum", "此收料通知单不存在或未审核!",
             "Cg_PurReciptHelp"},
            {3, "采购计划", 0, 0, 0, 0},
            {4, "采购订单", 0, 0, 0, 0},
            {5, "供应商", 1, 0, 0, 1, supplierCheck, "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
-           {6, "部门", 1, 0, 0, 0, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
-           {7, "业务员", 1, 0, 0, 0, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
-           {8, "仓库", 1, 0, 0, 0, whCheck, "WhCode", "WhName", "此仓库不存在!"},
-           {9, "收发类别", 1, 0, 0, 0, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
-            "Cg_InOutClassHelp"},
-           {10, "运输方式", 1, 0, 0, 0, kTransferWayCheck, "TransferWayCode", "TransferWayName", "此运输方式不存在!",
-            "Cg_TransferWayHelp"},
-           {11, "承运单位", 1, 0, 0, 0, kTranCompanyCheck, "TranCompanyCode", "TranCompanyName", "此承运单位不存在!",
-            "Cg_TranCompanyHelp"},
+          } + middle + QVector<HeaderBox>{
            {12, "退货原因", 1, 0, 0, 0},
            {13, "备注", 1, 0, 0, 0},
            {14, "制单人", 0, 0, 0, 0},
