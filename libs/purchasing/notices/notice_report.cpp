@@ -55,10 +55,13 @@ StoredReport buildNoticeReport(const NoticePrint &p)
     y += rowH;
     b.hline(0, y, width);
     double quantity = 0, amount = 0;
+    QStringList quantities, amounts;
     for (int i = 0; i < p.lines.size(); ++i) {
         const NoticePrintLine &line = p.lines.at(i);
         quantity += Val(line.quantity.trimmed());
         amount += Val(line.amount.trimmed());
+        quantities << line.quantity;
+        amounts << line.amount;
         const QString texts[kCols] = {QString::number(i + 1),       line.material.trimmed(),
                                       line.name.trimmed(),          line.model.trimmed(),
                                       line.unit.trimmed(),          line.batch.trimmed(),
@@ -77,9 +80,9 @@ StoredReport buildNoticeReport(const NoticePrint &p)
     }
     b.label(QString(), cols[1] + 40, y + 60, cols[2] - cols[1] - 80, rowH - 80, QStringLiteral("合  计"), caption);
     b.label(QStringLiteral("TotalQuantity"), cols[6] + 40, y + 40, cols[7] - cols[6] - 80, rowH - 60,
-            quantity == 0 ? QString() : numberText(quantity), value, Qt::AlignRight);
+            printedTotal(quantity, quantities), value, Qt::AlignRight);
     b.label(QStringLiteral("TotalAmount"), cols[8] + 40, y + 40, cols[9] - cols[8] - 80, rowH - 60,
-            amount == 0 ? QString() : numberText(amount), value, Qt::AlignRight);
+            printedTotal(amount, amounts), value, Qt::AlignRight);
     y += rowH;
     b.hline(0, y, width);
     for (int c = 1; c < kCols; ++c)

@@ -431,9 +431,11 @@ private slots:
         for (int i = 1; i <= 40; ++i)
             QVERIFY2(text.contains(QStringLiteral("纸料%1号").arg(i)), qPrintable(QString::number(i)));
         const StoredReport report = f->noticeReport();
-        QCOMPARE(report.caption(QStringLiteral("TotalQuantity")), QStringLiteral("80"));
-        QCOMPARE(report.caption(QStringLiteral("TotalAmount")), QStringLiteral("120"));
-        QVERIFY(text.contains(QStringLiteral("80")) && text.contains(QStringLiteral("120")));
+        // The totals print with the decimals the lines print with.
+        QCOMPARE(report.caption(QStringLiteral("Line1Col6")), QStringLiteral("2.00"));
+        QCOMPARE(report.caption(QStringLiteral("TotalQuantity")), QStringLiteral("80.00"));
+        QCOMPARE(report.caption(QStringLiteral("TotalAmount")), QStringLiteral("120.00"));
+        QVERIFY(text.contains(QStringLiteral("80.00")) && text.contains(QStringLiteral("120.00")));
         {
             TestDialogScript script;
             script.message(QStringLiteral("请确认是否打印当前单据?"), kAnswerCancel);
