@@ -25,6 +25,8 @@
 #include "common/lookup/lookup_service.h"
 #include "common/print/preview_window.h"
 #include "common/schedule/daily_record.h"
+#include "common/workorder/order_picker.h"
+#include "common/layout/grid_layout.h"
 #include "common/schedule/production_schedule.h"
 #include "libs/production/daily_record_entry.h"
 #include "libs/production/daily_record_lists.h"
@@ -109,8 +111,21 @@ class TstDailyRecords : public QObject, public test::LibraryFixture
     // The entry filled for W1, both workers, both lines marked with their quantities; saved.
     void enterAndSave(FrmDayRepot &f)
     {
-        f.LrText[0]->setText(QStringLiteral("W1"));
-        f.FillFromWorkOrder();
+        {
+            // The work order picker lists the audited work orders only.
+            TestDialogScript script;
+            script.form<OrderPicker>([](OrderPicker &p) {
+                p.RunPickQuery();
+                LayoutGrid &g = *p.CzxsGrid;
+                const int number = g.findColumn(QStringLiteral("001"));
+                QCOMPARE(g.rows() - g.fixedRows(), 1);
+                QCOMPARE(g.textMatrix(g.fixedRows(), number).trimmed(), QStringLiteral("W1"));
+                g.select(g.fixedRows(), number);
+                QVERIFY(p.pick());
+            });
+            f.PickWorkOrder();
+        }
+        QCOMPARE(f.LrText[0]->text(), QStringLiteral("W1"));
         pickWorkers(f);
         const int cover = lineOf(f, "封面"), inside = lineOf(f, "内页");
         for (int r : {cover, inside})
