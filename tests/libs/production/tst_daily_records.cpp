@@ -388,6 +388,48 @@ private slots:
         QCOMPARE(f.cell(row, "003"), QStringLiteral("印刷车间"));
     }
 
+    // The staff checklist: a mark is cleared by a second click and by every re-read of the list;
+    // cancelling hands back nothing and leaves the workers as they were.
+    void staffChecklist()
+    {
+        FrmDayRepot f(*frame);
+        {
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([](XT_TybmczFrm &d) {
+                Grid &g = *d.CzxsGrid();
+                int markCol = -1;
+                for (int c = 0; c < g.cols(); ++c)
+                    if (g.textMatrix(0, c) == QStringLiteral("选择"))
+                        markCol = c;
+                const auto markRow = [&](const char *search) {
+                    d.CodeText()->setText(QString::fromUtf8(search));
+                    g.select(g.row(), markCol);
+                    emit g.click();
+                };
+                markRow("zl");   // 赵六 by his initials
+                QCOMPARE(g.textMatrix(g.row(), markCol), QStringLiteral("√"));
+                emit g.click();
+                QCOMPARE(g.textMatrix(g.row(), markCol), QString());
+                markRow("赵");
+                d.toolbarAction(QStringLiteral("sx"))->trigger();   // all rows: read again, marks gone
+                for (int r = g.fixedRows(); r < g.rows(); ++r)
+                    QCOMPARE(g.textMatrix(r, markCol), QString());
+                markRow("003");
+                d.Command1()->click();
+            });
+            f.PickWorkers();
+        }
+        QCOMPARE(f.LrText[1]->text(), QStringLiteral("赵六"));
+        QCOMPARE(f.workers(), QStringList{QStringLiteral("赵六")});
+        {
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([](XT_TybmczFrm &d) { d.Command2()->click(); });
+            f.PickWorkers();
+        }
+        QCOMPARE(f.LrText[1]->text(), QStringLiteral("赵六"));
+        QCOMPARE(f.workers(), QStringList{QStringLiteral("赵六")});
+    }
+
     // Saves refused before anything is written: no work order, no workers, a required cell
     // empty, a marked line's unit unknown, a work order without audited steps filling nothing.
     void savesRefused()
