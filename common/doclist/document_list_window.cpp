@@ -734,6 +734,9 @@ void DocumentListWindow::DeleteSelected()
             }
         addTotalRow();
     }
+    // The count follows the rows that stay.
+    if (options_.showCount && !lblNum->text().isEmpty())
+        lblNum->setText(QStringLiteral("共有记录: %1 条").arg(dataRows() - (hasTotalRow() ? 1 : 0)));
 }
 
 bool DocumentListWindow::eventFilter(QObject *watched, QEvent *event)

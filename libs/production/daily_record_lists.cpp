@@ -8,6 +8,7 @@
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QAction>
 #include <QRadioButton>
 
 namespace qorv::millvale {
@@ -97,6 +98,9 @@ frmSCRBB::frmSCRBB(LibraryFrame &frame) : DocumentListWindow(frame, recordListOp
     setObjectName(QStringLiteral("frmSCRBB"));
     // Shown modally: whoever showed it deletes it afterwards, never its own close.
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // A line is no document to open: its double click shows its work order.
+    if (QAction *bill = key(QStringLiteral("Bill")))
+        bill->setVisible(false);
     // The conditions dialog is not shown at opening: the list opens empty.
     setQueryDialog(new frmRBCXTJ(frame, this));
 }

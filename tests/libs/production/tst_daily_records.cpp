@@ -299,6 +299,7 @@ private slots:
         list.setAttribute(Qt::WA_DeleteOnClose, false);
         runQuery(list, *list.queryDialog());
         QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 4 条"));
+        QVERIFY(!list.key(QStringLiteral("Bill"))->isVisible());
         const int first = list.CxbbGrid.fixedRows();
         QCOMPARE(list.cellText(first, "002"), QStringLiteral("W1"));
         QCOMPARE(list.cellText(first, "016"), today);
@@ -319,7 +320,15 @@ private slots:
             list.runKey(QStringLiteral("sc"));
         }
         QCOMPARE(records(), 3);
+        QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 3 条"));
         QVERIFY(qAbs(labour() - (before - pay)) < 1e-9);
+        // A double click shows the line's work order.
+        list.CxbbGrid.select(first, list.column("001"));
+        {
+            TestDialogScript script;
+            script.form("frmGongDan");
+            emit list.CxbbGrid.dblClick();
+        }
         QVERIFY(qAbs(labour() - storedRecordPay(*conn, QStringLiteral("W1"))) < 1e-9);
     }
 
