@@ -24,6 +24,7 @@
 #include "common/frame/library_profile.h"
 #include "common/lookup/lookup_service.h"
 #include "common/print/preview_window.h"
+#include "common/pick/pickers.h"
 #include "common/schedule/daily_record.h"
 #include "common/workorder/order_picker.h"
 #include "common/layout/grid_layout.h"
@@ -437,6 +438,40 @@ private slots:
         }
         QCOMPARE(f.LrText[1]->text(), QStringLiteral("赵六"));
         QCOMPARE(f.workers(), QStringList{QStringLiteral("赵六")});
+    }
+
+    // The step picker hands back the chosen step's name; a cancel hands back nothing.
+    void stepPicker()
+    {
+        conn->exec("UPDATE YW_printGDsubGX SET gxbm = '01' WHERE gxmc = '印刷'");
+        conn->exec("UPDATE YW_printGDsubGX SET gxbm = '02' WHERE gxmc = '装订'");
+        {
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([](XT_TybmczFrm &d) {
+                d.CodeText()->setText(QStringLiteral("02"));
+                d.Command1()->click();
+            });
+            QCOMPARE(PickProcessStep(*frame), std::optional<QString>(QStringLiteral("装订")));
+        }
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm &d) { d.Command2()->click(); });
+        QVERIFY(!PickProcessStep(*frame));
+    }
+
+    // A summary's query tests its own right: refused, nothing is read.
+    void summaryQueryNeedsItsRight()
+    {
+        conn->exec("DELETE FROM Sys_RoleFunction WHERE FunctionCode = 'scgl_scslhzqx'");
+        frmSCSLHZCX quantity(*frame);
+        quantity.query->OptCheck(1)->setChecked(true);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("没有权限"));
+            quantity.query->QdCommand->click();
+        }
+        QVERIFY(!quantity.Timer1->isActive());
+        QCOMPARE(quantity.CxbbGrid.rows(), quantity.CxbbGrid.fixedRows());
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("scgl_scslhzqx"));
     }
 
     // Saves refused before anything is written: no work order, no workers, a required cell
