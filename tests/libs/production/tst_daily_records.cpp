@@ -61,23 +61,32 @@ class TstDailyRecords : public QObject, public test::LibraryFixture
                 return r;
         return -1;
     }
+    // The mark column of the staff checklist (titled "选择").
+    static int markColumn(Grid &g)
+    {
+        for (int c = 0; c < g.cols(); ++c)
+            if (g.textMatrix(0, c) == QStringLiteral("选择"))
+                return c;
+        return -1;
+    }
+    // The row the search text finds, clicked on its mark cell.
+    static void clickMarkOf(XT_TybmczFrm &d, const char *search)
+    {
+        Grid &g = *d.CzxsGrid();
+        d.CodeText()->setText(QString::fromUtf8(search));
+        g.select(g.row(), markColumn(g));
+        emit g.click();
+    }
     // The two workers marked in the staff checklist: 王五 found by his initials, 张三 by his code.
     void pickWorkers(FrmDayRepot &f)
     {
         TestDialogScript script;
         script.form<XT_TybmczFrm>([](XT_TybmczFrm &d) {
             Grid &g = *d.CzxsGrid();
-            int markCol = -1;
-            for (int c = 0; c < g.cols(); ++c)
-                if (g.textMatrix(0, c) == QStringLiteral("选择"))
-                    markCol = c;
-            QVERIFY(markCol >= 0);
+            QVERIFY(markColumn(g) >= 0);
             d.Command1()->click();   // nothing marked: "请选择!", the checklist stays
-            for (const char *search : {"ww", "001"}) {
-                d.CodeText()->setText(QString::fromLatin1(search));
-                g.select(g.row(), markCol);
-                emit g.click();
-            }
+            clickMarkOf(d, "ww");
+            clickMarkOf(d, "001");
             emit g.dblClick();   // a double click picks nothing
             QVERIFY(d.isVisible());
             d.Command1()->click();
@@ -407,15 +416,8 @@ private slots:
             TestDialogScript script;
             script.form<XT_TybmczFrm>([](XT_TybmczFrm &d) {
                 Grid &g = *d.CzxsGrid();
-                int markCol = -1;
-                for (int c = 0; c < g.cols(); ++c)
-                    if (g.textMatrix(0, c) == QStringLiteral("选择"))
-                        markCol = c;
-                const auto markRow = [&](const char *search) {
-                    d.CodeText()->setText(QString::fromUtf8(search));
-                    g.select(g.row(), markCol);
-                    emit g.click();
-                };
+                const int markCol = markColumn(g);
+                const auto markRow = [&](const char *search) { clickMarkOf(d, search); };
                 markRow("zl");   // 赵六 by his initials
                 QCOMPARE(g.textMatrix(g.row(), markCol), QStringLiteral("√"));
                 emit g.click();
