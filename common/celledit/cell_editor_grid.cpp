@@ -7,6 +7,7 @@
 #include "common/lookup/lookup_service.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -282,6 +283,18 @@ bool CellEditorGrid::checkChangedCell()
     if (!hooks.checkLeftCell(checkRow_, checkCol_))
         return false;
     cellChecked_ = true;
+    return true;
+}
+
+bool CellEditorGrid::finishForClose(bool finishEdit)
+{
+    if (finishEdit && !finishEditAndSave())
+        return false;
+    try {
+        saveColWidths();
+    } catch (const DbError&) {
+        // The widths are a convenience.
+    }
     return true;
 }
 

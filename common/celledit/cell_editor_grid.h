@@ -145,6 +145,10 @@ public:
     // Commits the open editor, checks a changed cell and saves a changed
     // row; false on a refusal.
     bool finishEditAndSave();
+    // The close of the grid's window: with `finishEdit` the open edit is finished and saved
+    // (false: the window stays open), then the column widths are stored (a failure to store them
+    // is ignored: they are a convenience).
+    bool finishForClose(bool finishEdit = true);
     // Saves the changed row now (nothing when the row holds no change).
     bool saveChangedRow();
     // Runs checkLeftCell on a changed cell not yet accepted; false on a refusal.

@@ -159,10 +159,12 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     resolveColumns();
     connect(&CxbbGrid, &Grid::afterMoveColumn, this, [this] { resolveColumns(); });
     connect(&CxbbGrid, &Grid::dblClick, this, [this] {
-        if (options_.documentActions)
+        if (options_.doubleClick) {
+            if (dataRows() > 0)
+                options_.doubleClick(*this);
+        } else if (options_.documentActions) {
             runKey(QStringLiteral("Bill"));
-        else if (options_.doubleClick && dataRows() > 0)
-            options_.doubleClick(*this);
+        }
     });
     if (!options_.tickCode.isEmpty())
         connect(&CxbbGrid, &Grid::click, this, [this] {
@@ -222,8 +224,12 @@ int DocumentListWindow::message(const QString &text, int icon, int kind)
 
 bool DocumentListWindow::right()
 {
-    return options_.editRight.isEmpty()
-        || frame_.CheckFunctionRight(options_.editRight, frame_.login().OperatorCode, 1, true, true);
+    return rightOf(options_.editRight);
+}
+
+bool DocumentListWindow::rightOf(const QString &key)
+{
+    return key.isEmpty() || frame_.CheckFunctionRight(key, frame_.login().OperatorCode, 1, true, true);
 }
 
 void DocumentListWindow::resolveColumns()
@@ -676,7 +682,7 @@ void DocumentListWindow::OpenSelected(bool handling)
 
 void DocumentListWindow::NewFromList()
 {
-    if (!options_.openEntry || !right())
+    if (!options_.openEntry || !rightOf(options_.newRight.isEmpty() ? options_.editRight : options_.newRight))
         return;
     frame_.handOver().openMode = QStringLiteral("1");
     afterEntry(options_.openEntry(frame_, {QStringLiteral("1"), 0, condition_}, this));
@@ -728,6 +734,9 @@ void DocumentListWindow::DeleteSelected()
             }
         addTotalRow();
     }
+    // The count follows the rows that stay.
+    if (options_.showCount && !lblNum->text().isEmpty())
+        lblNum->setText(QStringLiteral("共有记录: %1 条").arg(dataRows() - (hasTotalRow() ? 1 : 0)));
 }
 
 bool DocumentListWindow::eventFilter(QObject *watched, QEvent *event)

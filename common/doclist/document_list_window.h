@@ -171,6 +171,7 @@ struct DocumentListOptions
     QString gridCode;                // xt_grid code; also the page-setup report code
     QString reportCode;              // the page-setup report code when it differs from gridCode
     QString editRight;               // tested before a new document and a delete
+    QString newRight;                // tested before a new document in place of editRight
     QString view;
     // The document id for column 0; empty: a report whose rows name no document.
     // A report over groups: the rows come from this derived table (written "(SELECT ...) s"),
@@ -201,7 +202,8 @@ struct DocumentListOptions
     // A tick column (layout key): a click on a data row's cell toggles "√" and empty; a cell
     // reading "合计" stays. Every fill leaves it empty.
     QString tickCode;
-    // A report list's double click on a data row (documentActions off).
+    // The double click on a data row of a report list, or of a document list whose rows open
+    // something else than their document.
     std::function<void(DocumentListWindow &list)> doubleClick;
     QVector<QPair<QColor, QString>> legend;   // swatches on the title strip
     TotalRow totalRow = TotalRow::Layout;
@@ -299,6 +301,7 @@ private:
     void addKey(const QString &name, const QString &caption, const QString &tip);
     int message(const QString &text, int icon, int kind = 0);
     bool right();
+    bool rightOf(const QString &key);
     void resolveColumns();
     void resolveFields(const Row &r);
     void fillRow(const Row &r, QStringList &cells);

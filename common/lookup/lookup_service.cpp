@@ -24,6 +24,9 @@ namespace qorv {
 
 namespace {
 
+// A marked row of a lookup that picks several rows.
+const QString kMark = QStringLiteral("\u221A");
+
 const QString kMaterialHelp = QStringLiteral("KF_MaterialHelpEndQu");
 
 int px(int twips) { return int(std::lround(twips / 15.0)); }
@@ -187,7 +190,10 @@ XT_TybmczFrm::XT_TybmczFrm(Connection &conn, const LookupProfile &profile, const
     connect(m_next, &QPushButton::clicked, this, [this] { LocateRow(m_grid->row() + 1); });
     connect(m_ok, &QPushButton::clicked, this, [this] { ChooseRow(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
-    connect(m_grid, &Grid::dblClick, this, [this] { ChooseRow(); });
+    connect(m_grid, &Grid::dblClick, this, [this] {
+        if (m_request.markColumn.isEmpty())
+            ChooseRow();
+    });
     connect(m_grid, &Grid::click, this, [this] { onGridClick(); });
     connect(m_all, &QCheckBox::clicked, this, [this] { onToolbar(QStringLiteral("refill")); });
 }
@@ -352,6 +358,9 @@ void XT_TybmczFrm::putRecords(const RecordSet &rs)
         rows.append(std::move(cells));
     }
     m_grid->appendRows(rows, rowHeight > 0 ? rowHeight : -1);
+    if (const int mark = m_layout.findColumn(m_request.markColumn); !m_request.markColumn.isEmpty() && mark >= 0)
+        for (int r = fixed; r < m_grid->rows(); ++r)
+            m_grid->setTextMatrix(r, mark, QString());
 }
 
 bool XT_TybmczFrm::LocateRow(int startRow)
@@ -396,6 +405,10 @@ bool XT_TybmczFrm::LocateRow(int startRow)
 
 void XT_TybmczFrm::ChooseRow()
 {
+    if (!m_request.markColumn.isEmpty()) {
+        chooseMarkedRows();
+        return;
+    }
     const int row = m_grid->row();
     const bool material = m_profile.materialExtra && m_request.helpCode == kMaterialHelp;
     m_result = {};
@@ -411,6 +424,26 @@ void XT_TybmczFrm::ChooseRow()
             m_result.extra = field(QStringLiteral("007"));
     }
     m_result.extraSet = material;
+    accept();
+}
+
+void XT_TybmczFrm::chooseMarkedRows()
+{
+    const int mark = m_layout.findColumn(m_request.markColumn);
+    const int codeCol = m_layout.findColumn(m_codeField), nameCol = m_layout.findColumn(m_nameField);
+    m_result = {};
+    for (int r = m_grid->fixedRows(); mark >= 0 && r < m_grid->rows(); ++r) {
+        if (m_grid->textMatrix(r, mark) != kMark)
+            continue;
+        m_result.names << (nameCol < 0 ? QString() : m_grid->textMatrix(r, nameCol));
+        m_result.code = codeCol < 0 ? QString() : m_grid->textMatrix(r, codeCol).trimmed();
+    }
+    if (m_result.names.isEmpty()) {
+        m_result = {};
+        ShowMsg(m_profile.messageTitle, QStringLiteral("请选择!"), kMsgOk, kIconInformation, this);
+        return;
+    }
+    m_result.name = m_result.names.join(QLatin1Char('/'));
     accept();
 }
 
@@ -475,11 +508,18 @@ void XT_TybmczFrm::onGridClick()
 {
     const int r = m_grid->mouseRow();
     const int c = m_grid->mouseCol();
-    if (r < 0 || r >= m_grid->fixedRows() || c < 0)
+    if (r >= 0 && r < m_grid->fixedRows() && c >= 0) {
+        m_grid->setCol(c);
+        if (m_profile.headerSorts)
+            m_grid->sort(c, Grid::SortStringAscending);
+    }
+    // A click on the mark column (a title click included) marks the current row or clears it.
+    const int mark = m_layout.findColumn(m_request.markColumn);
+    const int row = m_grid->row();
+    if (m_request.markColumn.isEmpty() || mark < 0 || m_grid->col() != mark || row < m_grid->fixedRows()
+        || row >= m_grid->rows())
         return;
-    m_grid->setCol(c);
-    if (m_profile.headerSorts)
-        m_grid->sort(c, Grid::SortStringAscending);
+    m_grid->setTextMatrix(row, mark, m_grid->textMatrix(row, mark) == kMark ? QString() : kMark);
 }
 
 void XT_TybmczFrm::onToolbar(const QString &key)
@@ -549,15 +589,7 @@ LookupResult LookupService::show(int kind, const QString &helpCode, const QStrin
     LookupResult result;
     try {
         if (kind == 0) {
-            LookupRequest request;
-            request.helpCode = helpCode.trimmed();
-            request.seed = seed;
-            request.condition = m_handOver.condition;
-            if (!m_ignoreOverride)
-                request.queryOverride = m_handOver.queryOverride;
-            m_handOver.queryOverride.clear();
-            m_handOver.helpCode.clear();
-            result = codeLookup(request);
+            result = codeLookup(codeRequest(helpCode, seed));
         } else if (kind == 1) {
             if (!m_profile.hasCalendar)
                 throw std::runtime_error("this library has no calendar");
@@ -576,6 +608,32 @@ LookupResult LookupService::show(int kind, const QString &helpCode, const QStrin
     m_handOver.name = result.name;
     if (result.extraSet)
         m_handOver.extra = result.extra;
+    return result;
+}
+
+LookupRequest LookupService::codeRequest(const QString &helpCode, const QString &seed)
+{
+    LookupRequest request;
+    request.helpCode = helpCode.trimmed();
+    request.seed = seed;
+    request.condition = m_handOver.condition;
+    if (!m_ignoreOverride)
+        request.queryOverride = m_handOver.queryOverride;
+    m_handOver.queryOverride.clear();
+    m_handOver.helpCode.clear();
+    return request;
+}
+
+LookupResult LookupService::showMarked(const QString &helpCode, const QString &seed, const QString &markKey)
+{
+    m_handOver.seed = seed;
+    m_handOver.code.clear();
+    m_handOver.name.clear();
+    LookupRequest request = codeRequest(helpCode, seed);
+    request.markColumn = markKey;
+    const LookupResult result = codeLookup(request);
+    m_handOver.code = result.code;
+    m_handOver.name = result.name;
     return result;
 }
 

@@ -94,6 +94,10 @@ struct LookupRequest
     // as it is, without a row limit, the seed playing no part in it; the definition gives the
     // layout, the columns handed back and the caption. Its columns fill the grid by position.
     std::optional<BoundQuery> fixedQuery;
+    // The key of a mark column: the window then picks several rows. A click on a row's mark cell
+    // marks it ("√") or clears it, a double click picks nothing, and "确定" hands back every
+    // marked row (none marked: "请选择!" and the window stays open); every fill clears the marks.
+    QString markColumn;
 };
 
 struct LookupResult
@@ -102,6 +106,9 @@ struct LookupResult
     QString name;
     QString extra;
     bool extraSet = false;    // extra was written (the material lookup only)
+    // With a mark column: the names of the marked rows in grid order; code is the last one's
+    // code and name the names joined by "/".
+    QStringList names;
     bool chosen() const { return !code.isEmpty(); }
 };
 
@@ -171,6 +178,8 @@ protected:
 private:
     void onToolbar(const QString &key);
     void onGridClick();
+    // Hands back the marked rows and closes; none marked: the message, the window stays open.
+    void chooseMarkedRows();
     // Refills the list without painting in between; a failed fill shows the load error.
     void refillShowingLoadError();
     void putRecords(const RecordSet &rs);
@@ -225,6 +234,9 @@ public:
     {
         show(kind, helpCode, initialText);
     }
+    // The code lookup on `helpCode` picking several rows by the mark column `markKey` (see
+    // LookupRequest::markColumn); the HandOver as show() leaves it.
+    LookupResult showMarked(const QString &helpCode, const QString &seed, const QString &markKey);
 
     // Makes the panel's boxes open their lookups here (F2, the lookup
     // button): kind, help code and trimmed text of the box; the chosen code
@@ -247,6 +259,8 @@ public:
     QWidget *parentWidget() const { return m_parent; }
 
 private:
+    // The request of a code lookup from the HandOver (its query override used once).
+    LookupRequest codeRequest(const QString &helpCode, const QString &seed);
     LookupResult codeLookup(const LookupRequest &request);
 
     std::shared_ptr<Connection> m_keptConnection;   // the frame's connection, kept open

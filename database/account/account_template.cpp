@@ -67,6 +67,7 @@ const QVector<TemplateModule> &templateModules()
         stockDocumentsModule(),
         receivablesModule(),
         surveyModule(),
+        dailyRecordsModule(),
     };
     return modules;
 }

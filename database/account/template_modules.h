@@ -79,5 +79,7 @@ TemplateModule stockDocumentsModule();
 TemplateModule receivablesModule();
 // Survey items, customer satisfaction surveys and customer feedback with their windows' layouts.
 TemplateModule surveyModule();
+// The daily production records with their pay, the layouts of their entry, list and summaries.
+TemplateModule dailyRecordsModule();
 
 } // namespace qorv::account

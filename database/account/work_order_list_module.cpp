@@ -1,7 +1,7 @@
 // What the work order list's delete, audit and unaudit look at beyond the work order's own
-// tables: the documents made from a work order (delivery note lines, outsourcing orders, daily
-// production records, department tasks) and its profit summary rows. Each area that is built
-// later completes its own table here. (The receipts and the sales orders are the work order
+// tables: the documents made from a work order (delivery note lines, outsourcing orders,
+// department tasks; the daily production records are the daily records module's) and its profit
+// summary rows. Each area that is built later completes its own table here. (The receipts and the sales orders are the work order
 // products module's.)
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
@@ -35,18 +35,6 @@ Table ywWxgdMain()
         .bit("ifJZ").notNull().defaultValue(0)
         .primaryKey({"wxdh"})
         .index({"sgd"});
-}
-
-// Daily production records of the work order's steps.
-Table scglWorkRecord()
-{
-    return Table("scgl_WorkRecord")
-        .identity("ID")
-        .varchar("gdh", 30)
-        .varchar("gxbm", 30)
-        .datetime("Fdate")
-        .floating("sl")
-        .index({"gdh"});
 }
 
 // Department work orders: one per process step released to a department, found by its step key
@@ -89,7 +77,7 @@ Table ywLrtjHZ()
 
 QVector<Table> tables()
 {
-    return {xsConsignBillSub(), ywWxgdMain(), scglWorkRecord(), scglBmgdb(), ywLrtjHZ()};
+    return {xsConsignBillSub(), ywWxgdMain(), scglBmgdb(), ywLrtjHZ()};
 }
 
 QVector<ViewDef> views()

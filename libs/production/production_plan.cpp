@@ -509,14 +509,9 @@ bool frmKGLXD::ReleaseSelectedSteps()
 
 void frmKGLXD::closeEvent(QCloseEvent *e)
 {
-    if (!released_ && !WglrGrid->finishEditAndSave()) {
+    if (!WglrGrid->finishForClose(!released_)) {
         e->ignore();
         return;
-    }
-    try {
-        WglrGrid->saveColWidths();
-    } catch (const DbError &) {
-        // The widths are a convenience.
     }
     QDialog::closeEvent(e);
 }

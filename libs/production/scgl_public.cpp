@@ -1,4 +1,5 @@
 #include "libs/production/scgl_public.h"
+#include "libs/production/daily_record_lists.h"
 #include "libs/production/frm_scrbxzbj.h"
 #include "libs/production/production_plan.h"
 #include "libs/production/workshop.h"
@@ -74,6 +75,7 @@ SectionDispatcher& scglDispatcher()
         d->setList<frmGDSelecta, frmGDCXTJa>(QStringLiteral("scgl_xjscgd"));
         d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("scgl_scdd"));
         d->setList<Gy_Department, frmCJCXTJ>(QStringLiteral("scgl_scpd"));
+        addDailyRecordWindows(*d);
         // Lookups of kind 2 (header boxes and grid cells) open the component chooser.
         UseComponentChooser(millvaleFrame());
         return d;

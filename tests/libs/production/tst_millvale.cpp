@@ -95,14 +95,11 @@ private slots:
         test::addKeyOpeningColumns();
         const QString notFinished = QStringLiteral("此项系统功能有待完善!");
         const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
-        QTest::newRow("granted, windows not built") << "scgl_scrbcx" << QStringList{"scgl_scrbcx"} << notFinished
-                                                    << QStringList{"001|生产日报查询|生产管理|进入"};
+        QTest::newRow("granted, windows not built") << "scgl_wxjh" << QStringList{"scgl_wxjh"} << notFinished
+                                                    << QStringList{"001|外协查询|生产管理|进入"};
         QTest::newRow("refused") << "scgl_scdd" << QStringList{"scgl_scpd"} << refused << QStringList{};
         QTest::newRow("summary: its own right is not enough")
             << "scgl_scslhz" << QStringList{"scgl_scslhz"} << refused << QStringList{};
-        QTest::newRow("summary: opens under the daily report's right, logged with its description")
-            << "scgl_jjtchz" << QStringList{"scgl_scrbcx"} << notFinished
-            << QStringList{"001|生产日报查询|生产管理|进入"};
         QTest::newRow("capitals: no key, only the finish row")
             << "SCGL_SCDD" << QStringList{"scgl_scdd"} << "" << QStringList{"001|生产计划|生产管理|完成"};
         QTest::newRow("leading blank: no key, only the finish row")
@@ -110,6 +107,41 @@ private slots:
         QTest::newRow("blanks") << "   " << QStringList{"scgl_scdd"} << "" << QStringList{};
     }
     void keys() { test::checkKeyOpeningRow(*this, kMillvaleClassId, QStringLiteral("生产管理")); }
+
+    // The daily record functions show their windows modally and log "完成" after them; the
+    // summaries open under the daily report's right, logged with its description.
+    void dailyRecordKeysOpen_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("granted");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("entry") << "scgl_scrblr" << "scgl_scrblr" << "FrmDayRepot"
+                               << QStringList{"001|生产日报录入|生产管理|进入", "001|生产日报录入|生产管理|完成"};
+        QTest::newRow("record list") << "scgl_scrbcx" << "scgl_scrbcx" << "frmSCRBB"
+                                     << QStringList{"001|生产日报查询|生产管理|进入", "001|生产日报查询|生产管理|完成"};
+        QTest::newRow("quantity summary") << "scgl_scslhz" << "scgl_scrbcx" << "frmSCSLHZCX"
+                                          << QStringList{"001|生产日报查询|生产管理|进入",
+                                                         "001|生产数量汇总查询|生产管理|完成"};
+        QTest::newRow("piecework summary") << "scgl_jjtchz" << "scgl_scrbcx" << "frmJTGZYJHZ"
+                                           << QStringList{"001|生产日报查询|生产管理|进入",
+                                                          "001|计件提成汇总查询|生产管理|完成"};
+    }
+    void dailyRecordKeysOpen()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, granted);
+        QFETCH(QString, form);
+        QFETCH(QStringList, rows);
+        grantOnly({granted});
+        startLibrary();
+        {
+            TestDialogScript script;
+            script.form(form, [](QWidget& w) { w.close(); });
+            millvale::SCGLPublic().Zxxymk(key);
+        }
+        QCOMPARE(logRows(), rows);
+    }
 
     // The production library's own work order list: modeless, its query dialog (without the
     // discount option) modal over it; the dialog's OK loads it.

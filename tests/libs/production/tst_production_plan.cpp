@@ -11,6 +11,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "common/celledit/cell_editor_grid.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
+#include "common/frame/section_dispatcher.h"
 #include "common/schedule/production_schedule.h"
 #include "libs/production/production_plan.h"
 #include "libs/production/workshop.h"
@@ -402,6 +404,34 @@ private slots:
         QTRY_VERIFY(!view.Timer1->isActive());
         view.finishLoad();
         QCOMPARE(view.cellText(rowOf(view, "002", component), "006"), QStringLiteral("生产中"));
+    }
+
+    // The workshop opened twice keeps one window with one condition dialog, the dialog only
+    // hidden between its showings; closing the window takes the dialog with it.
+    void workshopKeepsOneDialog()
+    {
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("scgl_scpd"));
+        SectionDispatcher d(*frame);
+        d.add(listWithQuery<Gy_Department, frmCJCXTJ>(QStringLiteral("scgl_scpd")));
+        QPointer<QDialog> shown;
+        for (int opening = 0; opening < 2; ++opening) {
+            TestDialogScript script;
+            script.form<frmCJCXTJ>([&](frmCJCXTJ &q) {
+                if (shown)
+                    QCOMPARE(&q, shown.data());
+                shown = &q;
+                q.QxCommand->click();
+            });
+            d.Zxxymk(QStringLiteral("scgl_scpd"));
+        }
+        QPointer<QWidget> window = d.openWindow(QStringLiteral("scgl_scpd"));
+        QVERIFY(window);
+        QVERIFY(shown);
+        QCOMPARE(shown->parent(), window.data());
+        QVERIFY(!shown->isVisible());
+        window->close();
+        QTRY_VERIFY(!window);
+        QVERIFY(!shown);
     }
 };
 

@@ -1,0 +1,491 @@
+#include "libs/production/daily_record_entry.h"
+
+#include "common/celledit/cell_editor_grid.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/list/number_text.h"
+#include "common/lookup/lookup_service.h"
+#include "common/pick/pickers.h"
+#include "common/schedule/daily_record.h"
+#include "common/workorder/order_picker.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/grid/grid.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace qorv::millvale {
+
+namespace {
+
+const QString kMark = QStringLiteral("\u221A");
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+
+// The number of a cell: its trimmed text read as a leading number, 0 for none.
+double number(const QString &text)
+{
+    return Val(text.trimmed());
+}
+
+} // namespace
+
+FrmDayRepot::FrmDayRepot(LibraryFrame &frame, QWidget *parent) : QDialog(parent), frame_(frame)
+{
+    setObjectName(QStringLiteral("FrmDayRepot"));
+    setWindowTitle(QStringLiteral("生产日报"));
+    buildWindow();
+    LrText[2]->setText(TextAfterLastDot(frame_.login().OperatorName));
+    LrText[5]->setText(QDate::currentDate().toString(kDayFormat));
+    Lab_OperStatus->setText(QStringLiteral("2"));
+    resize(1000, 560);
+}
+
+FrmDayRepot::~FrmDayRepot() = default;
+
+void FrmDayRepot::buildWindow()
+{
+    auto *main = new QVBoxLayout(this);
+    Tlb_Action = new QToolBar(this);
+    Tlb_Action->setObjectName(QStringLiteral("Tlb_Action"));
+    const struct
+    {
+        const char *key, *caption, *tip;
+    } keys[] = {{"zh", "增行", "点击或按INSERT增行"},
+                {"sh", "删行", "点击或按DELETE删行"},
+                {"bc", "保存", "点击或按F6保存"},
+                {"fh", "退出", ""}};
+    for (const auto &k : keys) {
+        QAction *a = Tlb_Action->addAction(QString::fromUtf8(k.caption));
+        a->setObjectName(QString::fromLatin1(k.key));
+        a->setToolTip(QString::fromUtf8(k.tip));
+        connect(a, &QAction::triggered, this, [this, name = QString::fromLatin1(k.key)] { runKey(name); });
+    }
+    main->setMenuBar(Tlb_Action);
+
+    // Three rows of two boxes: work order and workers, customer and date, item and recorder.
+    auto *header = new QGridLayout;
+    const char *labels[] = {"工单号：", "生产人员：", "记 录 人：", "印件名称：", "客户名称：", "生产日期："};
+    const int place[6][2] = {{0, 0}, {0, 1}, {2, 1}, {2, 0}, {1, 0}, {1, 1}};
+    for (int i = 0; i < 6; ++i) {
+        LrText[i] = new QLineEdit(this);
+        LrText[i]->setObjectName(QStringLiteral("LrText%1").arg(i));
+        // The work order, the workers and the date come through their buttons; the rest only shows.
+        LrText[i]->setReadOnly(true);
+        auto *cell = new QHBoxLayout;
+        cell->addWidget(new QLabel(QString::fromUtf8(labels[i]), this));
+        cell->addWidget(LrText[i], 1);
+        if (i == 0 || i == 1 || i == 5) {
+            auto *b = new QPushButton(QStringLiteral("..."), this);
+            b->setAutoDefault(false);
+            b->setFixedWidth(28);
+            cell->addWidget(b);
+            (i == 0 ? Kvcommandd : i == 1 ? Kvcommand1 : Command1) = b;
+        }
+        header->addLayout(cell, place[i][0], place[i][1]);
+    }
+    Kvcommandd->setObjectName(QStringLiteral("Kvcommandd"));
+    Kvcommand1->setObjectName(QStringLiteral("Kvcommand1"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    connect(Kvcommandd, &QPushButton::clicked, this, &FrmDayRepot::PickWorkOrder);
+    connect(Kvcommand1, &QPushButton::clicked, this, &FrmDayRepot::PickWorkers);
+    connect(Command1, &QPushButton::clicked, this, &FrmDayRepot::PickDate);
+    main->addLayout(header);
+
+    Lst_Check = new QListWidget(this);
+    Lst_Check->setObjectName(QStringLiteral("Lst_Check"));
+    Lst_Check->setVisible(false);
+    Lab_OperStatus = new QLabel(this);
+    Lab_OperStatus->setObjectName(QStringLiteral("Lab_OperStatus"));
+    Lab_OperStatus->setVisible(false);
+
+    WglrGrid = new CellEditorGrid(frame_, this);
+    WglrGrid->setObjectName(QStringLiteral("WglrGrid"));
+    WglrGrid->options.saveAfterCommit = false;
+    WglrGrid->hooks.saveRow = [](int) { return true; };   // the lines are written by "保存" alone
+    WglrGrid->hooks.rowEditable = [this](int) { return Lab_OperStatus->text().trimmed() != QLatin1String("1"); };
+    WglrGrid->hooks.checkLeftCell = [this](int row, int col) { return CheckLineCell(row, col); };
+    WglrGrid->hooks.lookup = [this](int row, int col, const QString &typed, QString &code, QString &name) {
+        return lookupCell(row, col, typed, code, name);
+    };
+    WglrGrid->load(QStringLiteral("scgl_scrb"));
+    WglrGrid->setRows(WglrGrid->fixedRows());
+    connect(WglrGrid, &Grid::dblClick, this, [this] {
+        if (WglrGrid->col() == WglrGrid->findColumn(QStringLiteral("001")))
+            toggleMark(WglrGrid->row());
+    });
+    main->addWidget(WglrGrid, 1);
+}
+
+QAction *FrmDayRepot::key(const QString &name) const
+{
+    return Tlb_Action->findChild<QAction *>(name);
+}
+
+void FrmDayRepot::runKey(const QString &name)
+{
+    if (name == QLatin1String("zh")) {
+        AddLine();
+    } else if (name == QLatin1String("sh")) {
+        DeleteLine();
+    } else if (name == QLatin1String("bc")) {
+        if (WglrGrid->commitEditor())
+            SaveDailyRecords();
+    } else if (name == QLatin1String("fh")) {
+        close();
+    }
+}
+
+QString FrmDayRepot::cell(int row, const char *key) const
+{
+    const int c = WglrGrid->findColumn(QString::fromLatin1(key));
+    return c < 0 || row < 0 || row >= WglrGrid->rows() ? QString() : WglrGrid->textMatrix(row, c).trimmed();
+}
+
+void FrmDayRepot::setCell(int row, const char *key, const QString &text)
+{
+    if (const int c = WglrGrid->findColumn(QString::fromLatin1(key)); c >= 0)
+        WglrGrid->setTextMatrix(row, c, text);
+}
+
+void FrmDayRepot::toggleMark(int row)
+{
+    if (row < WglrGrid->fixedRows() || row >= WglrGrid->rows())
+        return;
+    setCell(row, "001", cell(row, "001") == kMark ? QString() : kMark);
+}
+
+QStringList FrmDayRepot::workers() const
+{
+    QStringList names;
+    for (int i = 0; i < Lst_Check->count(); ++i)
+        names << Lst_Check->item(i)->text();
+    return names;
+}
+
+void FrmDayRepot::PickWorkOrder()
+{
+    if (const std::optional<OrderPick> pick = ShowWorkOrderPickList(frame_, this))
+        LrText[0]->setText(pick->number);
+    LrText[0]->setFocus();
+    // Also after a cancelled pick: the lines are read again from the number the box holds.
+    if (!LrText[0]->text().trimmed().isEmpty())
+        FillFromWorkOrder();
+}
+
+void FrmDayRepot::PickWorkers()
+{
+    if (const std::optional<StaffPick> pick = PickStaff(frame_, this)) {
+        Lst_Check->clear();
+        Lst_Check->addItems(pick->names);
+        Lst_Check->selectAll();
+        LrText[1]->setText(pick->joined());
+    }
+    LrText[1]->setFocus();
+}
+
+void FrmDayRepot::PickDate()
+{
+    const LookupResult r = LookupService(frame_, this).show(1, QString(), LrText[5]->text().trimmed());
+    if (!r.code.isEmpty())
+        LrText[5]->setText(r.code);
+    LrText[5]->setFocus();
+}
+
+void FrmDayRepot::FillFromWorkOrder()
+{
+    Connection &conn = frame_.connection();
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT yjmc, khmc, bjname, jgbm, gxmc FROM YW_GONGCHENGDAN WHERE TRIM(COALESCE(Checker, '')) <> '' "
+                       "AND RTRIM(sfwf) = '否' AND scdh = ? ORDER BY gdid"),
+        {LrText[0]->text()});
+    if (rs.isEmpty())
+        return;
+    CellEditorGrid &g = *WglrGrid;
+    g.runQuietly([&] {
+        g.setRows(g.fixedRows() + rs.count());
+        LrText[3]->setText(rs.first().string(QStringLiteral("yjmc")).trimmed());
+        LrText[4]->setText(rs.first().string(QStringLiteral("khmc")).trimmed());
+        const int height = int(g.layout().settings.DataRowHeight);
+        int row = g.fixedRows();
+        for (const Row &r : rs) {
+            const QString step = r.string(QStringLiteral("gxmc")).trimmed();
+            setCell(row, "002", r.string(QStringLiteral("bjname")).trimmed());
+            setCell(row, "003", r.string(QStringLiteral("jgbm")).trimmed());
+            setCell(row, "004", step);
+            setCell(row, "006", processUnit(conn, step));
+            setCell(row, "012", QStringLiteral("1"));
+            setCell(row, "011", shortestNumberText(processPrice(conn, step)));
+            if (height > 0)
+                g.setRowHeight(row, height);
+            ++row;
+        }
+    });
+}
+
+void FrmDayRepot::AddLine()
+{
+    CellEditorGrid &g = *WglrGrid;
+    const int last = g.rows() - 1;
+    if (g.rows() >= 2 && last >= g.fixedRows() && cell(last, "002").isEmpty() && cell(last, "004").isEmpty()
+        && cell(last, "006").isEmpty())
+        return;
+    g.runQuietly([&] {
+        g.setRows(g.rows() + 1);
+        const int row = g.rows() - 1;
+        if (const int height = int(g.layout().settings.DataRowHeight); height > 0)
+            g.setRowHeight(row, height);
+        setCell(row, "012", QStringLiteral("1"));
+    });
+}
+
+void FrmDayRepot::DeleteLine()
+{
+    CellEditorGrid &g = *WglrGrid;
+    const int row = g.row();
+    if (row < g.fixedRows() || row >= g.rows())
+        return;
+    const auto paint = [&](const QColor &colour) {
+        for (int c = 0; c < g.cols(); ++c)
+            g.setCellBackColor(row, c, colour);
+    };
+    paint(QColor(255, 0, 0));
+    if (frame_.ShowMsg(QStringLiteral("确定删除此行?"), kMsgYesNo, kIconQuestion, this) == kAnswerYes)
+        g.runQuietly([&] { g.removeItem(row); });
+    else
+        paint(QColor(255, 255, 255));
+}
+
+// Two lines of the same part and step.
+bool FrmDayRepot::partStepTwice(int row) const
+{
+    for (int r = WglrGrid->fixedRows(); r < WglrGrid->rows(); ++r)
+        if (r != row && cell(r, "002") == cell(row, "002") && cell(r, "004") == cell(row, "004"))
+            return true;
+    return false;
+}
+
+bool FrmDayRepot::CheckLineCell(int row, int col)
+{
+    CellEditorGrid &g = *WglrGrid;
+    if (row < g.fixedRows() || row >= g.rows() || col < 0)
+        return true;
+    const QString text = g.textMatrix(row, col).trimmed();
+    const QString key = g.layout().column(col).ColIndex;
+    if (text.isEmpty())
+        return true;
+    Connection &conn = frame_.connection();
+    const QString workOrder = LrText[0]->text().trimmed();
+    const auto exists = [&](const char *sql, const QVariantList &values) {
+        return !conn.query(QString::fromLatin1(sql), values, 1).isEmpty();
+    };
+    QString failure;
+    if (key == QLatin1String("002")) {
+        if (!exists("SELECT bjname FROM YW_printBJ WHERE scdh = ? AND bjname = ?", {workOrder, text}))
+            failure = QStringLiteral("此部件不存在!");
+        else if (partStepTwice(row))
+            failure = QStringLiteral("相同工序不能在同一部件中,请重选择!");
+    } else if (key == QLatin1String("003")) {
+        if (!exists("SELECT DeptName FROM Gy_Department WHERE DeptName = ?", {text}))
+            failure = QStringLiteral("此加工部门不存在!");
+    } else if (key == QLatin1String("004")) {
+        // The process's department is kept as its code: the line shows the department's name.
+        const RecordSet rs = conn.query(
+            QStringLiteral("SELECT p.ProcessMetering, p.ProcessPrice, d.DeptName FROM GY_printProcess p LEFT JOIN "
+                           "Gy_Department d ON d.DeptCode = p.ProcessSsbm WHERE p.ProcessName = ?"),
+            {text}, 1);
+        if (rs.isEmpty()) {
+            failure = QStringLiteral("此工序不存在!");
+        } else if (partStepTwice(row)) {
+            failure = QStringLiteral("同一部件不能重录入相同工序,请重选择!");
+        } else {
+            const Row &p = rs.first();
+            setCell(row, "006", p.string(QStringLiteral("ProcessMetering")).trimmed());
+            setCell(row, "011", p.isNull(QStringLiteral("ProcessPrice"))
+                                    ? QString()
+                                    : shortestNumberText(Val(p.string(QStringLiteral("ProcessPrice")))));
+            setCell(row, "003", p.string(QStringLiteral("DeptName")).trimmed());
+        }
+    } else if (key == QLatin1String("005")) {
+        const double planned = plannedStepQuantity(conn, workOrder, cell(row, "002"), cell(row, "004"));
+        const double recorded = recordedStepQuantity(conn, workOrder, cell(row, "002"), cell(row, "004"));
+        const double typed = number(text);
+        // Only a warning: the quantity stays.
+        if (typed + recorded > planned)
+            frame_.ShowMsg(QStringLiteral("此工序总数量为:%1,已记录数量为:%2,再记录数量为:%3就超过总数量!")
+                               .arg(shortestNumberText(planned), shortestNumberText(recorded), shortestNumberText(typed)),
+                           kMsgOk, kIconError, this);
+    } else if (key == QLatin1String("006")) {
+        if (!exists("SELECT UnitName FROM Gy_UnitSet WHERE UnitName = ?", {text}))
+            failure = QStringLiteral("此计量单位不存在!");
+    } else if (key == QLatin1String("009")) {
+        if (!exists("SELECT ProcessName FROM GY_printProcess WHERE ProcessName = ?", {text}))
+            failure = QStringLiteral("此加班不存在!");
+    }
+    if (failure.isEmpty())
+        return true;
+    frame_.ShowMsg(failure, kMsgOk, kIconError, this);
+    return false;
+}
+
+bool FrmDayRepot::lookupCell(int, int col, const QString &typed, QString &code, QString &name)
+{
+    const LayoutColumn &lc = WglrGrid->layout().column(col);
+    if (lc.HelpType == 2) {
+        // The part picker lists the parts of the work order in the header box now.
+        const std::optional<QString> part = PickWorkOrderPart(frame_.connection(), LrText[0]->text(), this);
+        code = name = part.value_or(QString());
+        return part.has_value();
+    }
+    const LookupResult r = LookupService(frame_, this).show(lc.HelpType, lc.HelpCode, typed);
+    code = r.code;
+    name = r.name;
+    return r.chosen();
+}
+
+DailyRecord FrmDayRepot::record() const
+{
+    DailyRecord r;
+    r.workOrder = LrText[0]->text().trimmed();
+    r.item = LrText[3]->text().trimmed();
+    r.customer = LrText[4]->text().trimmed();
+    r.recorder = TextAfterLastDot(frame_.login().OperatorName);
+    r.productionDate = QDate::fromString(LrText[5]->text().trimmed().left(10), kDayFormat);
+    r.entryDate = QDate::currentDate();
+    r.workers = workers();
+    for (int row = WglrGrid->fixedRows(); row < WglrGrid->rows(); ++row) {
+        if (cell(row, "001") != kMark)
+            continue;
+        WorkLine l;
+        l.part = cell(row, "002");
+        l.department = cell(row, "003");
+        l.step = cell(row, "004");
+        l.quantity = number(cell(row, "005"));
+        l.unit = cell(row, "006");
+        l.hours = number(cell(row, "008"));
+        l.overtimeItem = cell(row, "009");
+        l.overtimeHours = number(cell(row, "010"));
+        l.price = number(cell(row, "011"));
+        l.coefficient = number(cell(row, "012"));
+        r.lines << l;
+    }
+    return r;
+}
+
+namespace {
+
+// What a record holds, for telling a save of the same record again from a new one.
+QString recordPrint(const DailyRecord &r)
+{
+    QStringList parts{r.workOrder, r.item, r.customer, r.recorder, r.productionDate.toString(kDayFormat),
+                      r.entryDate.toString(kDayFormat), r.workers.join(QLatin1Char('\x1f'))};
+    for (const WorkLine &l : r.lines)
+        parts << l.part << l.department << l.step << l.unit << l.overtimeItem
+              << QString::number(l.quantity, 'g', 17) << QString::number(l.hours, 'g', 17)
+              << QString::number(l.overtimeHours, 'g', 17) << QString::number(l.price, 'g', 17)
+              << QString::number(l.coefficient, 'g', 17);
+    return parts.join(QLatin1Char('\x1e'));
+}
+
+} // namespace
+
+bool FrmDayRepot::SaveDailyRecords()
+{
+    CellEditorGrid &g = *WglrGrid;
+    const auto refuse = [&](const QString &text) {
+        frame_.ShowMsg(text, kMsgOk, kIconError, this);
+        return false;
+    };
+    if (LrText[0]->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("请选择工单号!"));
+    if (LrText[1]->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("请选择生产人员!"));
+    const int fixed = g.fixedRows(), begin = std::max(g.beginCol(), 0);
+    for (int r = fixed; r < g.rows(); ++r) {
+        for (int c = begin; c < g.cols(); ++c) {
+            const LayoutColumn &l = g.layout().column(c);
+            const QString t = g.textMatrix(r, c).trimmed();
+            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && number(t) == 0)) {
+                refuse(QStringLiteral("( 第 %1 条单据分录)-%2").arg(r - fixed + 1).arg(l.EmptyMessage));
+                g.moveQuietly(r, c);
+                g.setFocus();
+                return false;
+            }
+        }
+    }
+    Connection &conn = frame_.connection();
+    for (int r = fixed; r < g.rows(); ++r)
+        if (cell(r, "001") == kMark
+            && conn.query(QStringLiteral("SELECT UnitName FROM Gy_UnitSet WHERE UnitName = ?"), {cell(r, "006")}, 1).isEmpty())
+            return refuse(QStringLiteral("第%1行所选计量单位不存在!").arg(r));
+
+    DailyRecord rec = record();
+    // The same record as the last one saved or tried keeps its identity, so that it is not
+    // written twice; anything changed makes a new record.
+    const QString print = recordPrint(rec);
+    if (saveId_.isEmpty() || print != savedPrint_) {
+        saveId_ = newDailyRecordId();
+        savedPrint_ = print;
+    }
+    rec.saveId = saveId_;
+    try {
+        const DailySaveResult s = saveDailyRecord(conn, rec);
+        switch (s.kind) {
+        case DailySaveResult::Saved:
+            frame_.ShowMsg(QStringLiteral("数据保存完毕!"), kMsgOk, kIconInformation, this);
+            return true;
+        case DailySaveResult::NothingToSave:
+            frame_.ShowMsg(QStringLiteral("请录入数据后保存!"), kMsgOk, kIconInformation, this);
+            return false;
+        case DailySaveResult::AlreadySaved:
+            frame_.ShowMsg(QStringLiteral("此生产日报已经保存,不能重复保存!"), kMsgOk, kIconInformation, this);
+            return false;
+        case DailySaveResult::NotAudited:
+            return refuse(QStringLiteral("该工单未审核或已被删除,不能保存!"));
+        }
+    } catch (const DbError &e) {
+        if (e.kind() == DbError::ValueTooLong) {
+            refuse(QStringLiteral("请检查录入数据是否超出允许范围!"));
+            for (int r = fixed; r < g.rows(); ++r)
+                if (cell(r, "001") == kMark) {
+                    g.moveQuietly(r, begin);
+                    break;
+                }
+            g.setFocus();
+            return false;
+        }
+        return refuse(QStringLiteral("保存出现异常,程序自动恢复保存前状态!"));
+    }
+    return false;
+}
+
+void FrmDayRepot::closeEvent(QCloseEvent *e)
+{
+    // An open cell that fails its check keeps the form open; unsaved lines are dropped.
+    if (!WglrGrid->finishForClose()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void FrmDayRepot::keyPressEvent(QKeyEvent *e)
+{
+    if (e->text() == QLatin1String("'"))
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace qorv::millvale

@@ -1,0 +1,216 @@
+#include "libs/production/daily_record_lists.h"
+
+#include "common/frame/library_frame.h"
+#include "common/frame/section_dispatcher.h"
+#include "common/schedule/daily_record.h"
+#include "libs/production/daily_record_entry.h"
+#include "libs/production/production_plan.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QRadioButton>
+
+namespace qorv::millvale {
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+
+// The work order of the current row in the viewer ("可能原因：" when it is gone).
+void openRowWorkOrder(DocumentListWindow &list)
+{
+    const int row = list.CxbbGrid.row();
+    if (row < list.CxbbGrid.fixedRows())
+        return;
+    OpenWorkOrderViewer(list.frame(), list.CxbbGrid.textMatrix(row, list.column(QStringLiteral("002"))).trimmed(), &list);
+}
+
+} // namespace
+
+DocumentListOptions recordListOptions()
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("生产日报");
+    o.printTitle = QStringLiteral("生产日报表");
+    o.gridCode = QStringLiteral("scgl_scrbList");
+    o.reportCode = QStringLiteral("scgl_scrbb");
+    o.view = QStringLiteral("scgl_v_WorkRecord");
+    o.idColumn = QStringLiteral("xh");
+    o.orderBy = QStringLiteral("gdh, xh");
+    o.maxRows = 10000;
+    o.editRight = QStringLiteral("scgl_scrbscqx");
+    o.newRight = QStringLiteral("scgl_scrbzjqx");
+    o.cells = {{"001", "xh"},         {"002", "gdh"},          {"003", "khmc"},         {"004", "yjmc"},
+               {"005", "bjmc"},       {"006", "czy"},          {"007", "gxmc"},         {"008", "jgsl", CK::Number},
+               {"009", "dww"},        {"010", "gxdj", CK::Number}, {"018", "xs", CK::Number},
+               {"011", "zhgs", CK::Number}, {"012", "jbsj", CK::Number}, {"013", "jbf", CK::Number},
+               {"014", "gzhj", CK::Number}, {"015", "jlr"},     {"016", "tjsj", CK::Date}, {"017", "scrq", CK::Date}};
+    o.totalRow = TotalRow::Layout;
+    o.totalCaptionCode = QStringLiteral("002");
+    o.doubleClick = openRowWorkOrder;
+    o.deleteAskText = QStringLiteral("请确认是否删除当前工程单?");
+    o.deleteFailedText = QStringLiteral("删除过程中出现未知错误,程序自动恢复删除前状态!");
+    o.errorIcons = true;
+    // The entry opens on a new record only; the list is read again by 查询 or 刷新.
+    o.openEntry = [](LibraryFrame &frame, const ListOpening &opening, QWidget *parent) {
+        if (opening.mode == QLatin1String("1")) {
+            FrmDayRepot entry(frame, parent);
+            execModal(entry);
+        }
+        return false;
+    };
+    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
+        try {
+            const WorkRecordDeleteResult d = deleteWorkRecord(conn, id);
+            return {d.deleted ? ListDeleteOutcome::Deleted : ListDeleteOutcome::Gone, {}};
+        } catch (const DbError &) {
+            return {ListDeleteOutcome::Failed, {}};
+        }
+    };
+    o.extraKeys = {{QStringLiteral("sx"), QStringLiteral("刷新"), QString(),
+                    [](DocumentListWindow &list) { list.RefreshList(false); }}};
+    return o;
+}
+
+QueryDialogOptions recordQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("查询条件");
+    o.textGroup = QStringLiteral("frmRBCXTJ");
+    o.rows = {{"记录日期:", 0, 1}, {"工单号:", 2}, {"生产人员:", 3}, {"记录人:", 4},
+              {"印件名称:", 5},    {"客户名称:", 6}, {"工序名称:", 7}};
+    o.loginDateBoxes = {0, 1};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
+    o.warehouses = WarehouseRestriction::None;
+    o.conditions = {{0, CT::Text, "tjsj", CO::AtLeast, CV::Date}, {1, CT::Text, "tjsj", CO::AtMost, CV::Date},
+                    {2, CT::Text, "gdh", CO::Contains},           {3, CT::Text, "czy", CO::Contains},
+                    {4, CT::Text, "jlr", CO::Contains},           {5, CT::Text, "yjmc", CO::Contains},
+                    {6, CT::Text, "khmc", CO::Contains},          {7, CT::Text, "gxmc", CO::Contains}};
+    return o;
+}
+
+frmSCRBB::frmSCRBB(LibraryFrame &frame) : DocumentListWindow(frame, recordListOptions())
+{
+    setObjectName(QStringLiteral("frmSCRBB"));
+    // Shown modally: whoever showed it deletes it afterwards, never its own close.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // A line is no document to open: its double click shows its work order.
+    if (QAction *bill = key(QStringLiteral("Bill")))
+        bill->setVisible(false);
+    // The conditions dialog is not shown at opening: the list opens empty.
+    setQueryDialog(new frmRBCXTJ(frame, this));
+}
+
+frmRBCXTJ::frmRBCXTJ(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, recordQueryOptions())
+{
+    setObjectName(QStringLiteral("frmRBCXTJ"));
+}
+
+const SummaryKind &quantitySummaryKind()
+{
+    static const SummaryKind k{"scgl_scslhz", "生产数量汇总查询", "生产数量汇总表", "gxmc", "全部工序",
+                               "请选择工序!", "scgl_scslhzqx", true, true};
+    return k;
+}
+
+const SummaryKind &pieceworkSummaryKind()
+{
+    static const SummaryKind k{"scgl_jjtchz", "计件提成汇总查询", "计件提成汇总表", "czy", "全部人员",
+                               "请选择生产人员!", "scgl_jjtccxqx", false, false};
+    return k;
+}
+
+DocumentListOptions summaryListOptions(const SummaryKind &kind)
+{
+    DocumentListOptions o;
+    o.caption = QString::fromUtf8(kind.caption);
+    o.printTitle = QString::fromUtf8(kind.printTitle);
+    o.gridCode = QString::fromLatin1(kind.key);
+    o.idColumn.clear();
+    o.documentActions = false;
+    o.showCount = false;
+    const bool quantity = kind.quantity;
+    o.statement = [quantity](const QueryConditions &c, QVariantList &params) {
+        params = c.params;
+        return quantity ? quantitySummarySql(c.where) : pieceworkSummarySql(c.where);
+    };
+    if (quantity) {
+        o.cells = {{"001", "gxmc"}, {"002", "jgsl", CK::Number}, {"003", "dww"}, {"004", "xh"}};
+        o.totalRow = TotalRow::None;
+    } else {
+        o.cells = {{"001", "czy"}, {"002", "jtgz"}, {"003", "jbf"}, {"004", "hj", CK::Number}, {"005", "xh"}};
+        o.totalRow = TotalRow::Layout;
+    }
+    // The print's header line: the dates of the query.
+    o.conditionCaption = [](LibraryFrame &, QDialog &dialog) {
+        auto *q = qobject_cast<QueryDialog *>(&dialog);
+        return q ? q->text(0) + QStringLiteral(" 至 ") + q->text(1) : QString();
+    };
+    return o;
+}
+
+QueryDialogOptions summaryQueryOptions(const SummaryKind &kind)
+{
+    QueryDialogOptions o;
+    o.caption = QString::fromUtf8(kind.caption);
+    o.textGroup = QString::fromLatin1(kind.key == QByteArray("scgl_scslhz") ? "frmSCSLHZCX" : "frmJTGZYJHZ");
+    o.rows = {{"日期:", 0, 1}, {kind.quantity ? QStringLiteral("加工工序:") : QStringLiteral("生产人员:"), 2}};
+    if (kind.datesFromLogin)
+        o.loginDateBoxes = {0, 1};
+    o.warehouses = WarehouseRestriction::None;
+    o.groups = {{QString(), {queryOption(0, kind.quantity ? "指定工序" : "指定人员"), queryOption(1, kind.allCaption)}}};
+    o.conditions = {{0, CT::Text, "tjsj", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "tjsj", CO::AtMost, CV::Date},
+                    {2, CT::Text, QString::fromLatin1(kind.nameColumn), CO::Equal}};
+    return o;
+}
+
+SummaryQueryDialog::SummaryQueryDialog(LibraryFrame &frame, QWidget *list, const SummaryKind &kind)
+    : QueryDialog(frame, list, summaryQueryOptions(kind)), frame_(frame), kind_(kind)
+{
+    setObjectName(QString::fromLatin1(kind.quantity ? "frmSCSLHZCXTJ" : "frmJTGZYJHZTJ"));
+}
+
+void SummaryQueryDialog::accept()
+{
+    const auto refuse = [this](const QString &text) { frame_.ShowMsg(text, kMsgOk, kIconError, this); };
+    if (text(0).isEmpty())
+        return refuse(QStringLiteral("查询开始日期不能为空!"));
+    if (text(1).isEmpty())
+        return refuse(QStringLiteral("查询终止日期不能为空!"));
+    if (text(2).isEmpty() && !(OptCheck(1) && OptCheck(1)->isChecked()))
+        return refuse(QString::fromUtf8(kind_.missingName));
+    if (!frame_.CheckFunctionRight(QString::fromLatin1(kind_.rightsKey), frame_.login().OperatorCode, 1, true, true))
+        return;
+    QueryDialog::accept();
+}
+
+frmSCSLHZCX::frmSCSLHZCX(LibraryFrame &frame) : DocumentListWindow(frame, summaryListOptions(quantitySummaryKind()))
+{
+    setObjectName(QStringLiteral("frmSCSLHZCX"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    query = new SummaryQueryDialog(frame, this, quantitySummaryKind());
+    setQueryDialog(query);
+}
+
+frmJTGZYJHZ::frmJTGZYJHZ(LibraryFrame &frame) : DocumentListWindow(frame, summaryListOptions(pieceworkSummaryKind()))
+{
+    setObjectName(QStringLiteral("frmJTGZYJHZ"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    query = new SummaryQueryDialog(frame, this, pieceworkSummaryKind());
+    setQueryDialog(query);
+}
+
+void addDailyRecordWindows(SectionDispatcher &d)
+{
+    d.setWindow(QStringLiteral("scgl_scrblr"), [](LibraryFrame &f) -> QWidget * { return new FrmDayRepot(f); });
+    d.setWindow(QStringLiteral("scgl_scrbcx"), [](LibraryFrame &f) -> QWidget * { return new frmSCRBB(f); });
+    d.setWindow(QStringLiteral("scgl_scslhz"), [](LibraryFrame &f) -> QWidget * { return new frmSCSLHZCX(f); });
+    d.setWindow(QStringLiteral("scgl_jjtchz"), [](LibraryFrame &f) -> QWidget * { return new frmJTGZYJHZ(f); });
+}
+
+} // namespace qorv::millvale
