@@ -222,8 +222,12 @@ int DocumentListWindow::message(const QString &text, int icon, int kind)
 
 bool DocumentListWindow::right()
 {
-    return options_.editRight.isEmpty()
-        || frame_.CheckFunctionRight(options_.editRight, frame_.login().OperatorCode, 1, true, true);
+    return right(options_.editRight);
+}
+
+bool DocumentListWindow::right(const QString &key)
+{
+    return key.isEmpty() || frame_.CheckFunctionRight(key, frame_.login().OperatorCode, 1, true, true);
 }
 
 void DocumentListWindow::resolveColumns()
@@ -676,7 +680,7 @@ void DocumentListWindow::OpenSelected(bool handling)
 
 void DocumentListWindow::NewFromList()
 {
-    if (!options_.openEntry || !right())
+    if (!options_.openEntry || !right(options_.newRight.isEmpty() ? options_.editRight : options_.newRight))
         return;
     frame_.handOver().openMode = QStringLiteral("1");
     afterEntry(options_.openEntry(frame_, {QStringLiteral("1"), 0, condition_}, this));
