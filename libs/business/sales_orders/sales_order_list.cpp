@@ -21,14 +21,18 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
 
+// The number of the sales order of list row id `id`; empty when there is none.
+QString orderNumberOf(Connection &conn, qint64 id)
+{
+    if (id == 0)
+        return QString();
+    return conn.scalar(QStringLiteral("SELECT scdh FROM YW_xsdd WHERE ID = ?"), {id}).toString().trimmed();
+}
+
 // The order number of the list's current row; empty on the total row or none.
 QString currentOrder(DocumentListWindow &list)
 {
-    const qint64 id = list.currentId();
-    if (id == 0)
-        return QString();
-    const QVariant no = list.frame().connection().scalar(QStringLiteral("SELECT scdh FROM YW_xsdd WHERE ID = ?"), {id});
-    return no.toString().trimmed();
+    return orderNumberOf(list.frame().connection(), list.currentId());
 }
 
 // The audit and the unaudit of the current order under their rights; the list is read again
@@ -97,16 +101,14 @@ DocumentListOptions salesOrderListOptions()
     o.deleteAskText = QStringLiteral("请确认是否删除当前销售订单?");
     o.deleteFailedText = QStringLiteral("删除销售订单过程中出现未知错误,程序自动恢复删除前状态!");
     o.openEntry = [](LibraryFrame &frame, const ListOpening &at, QWidget *parent) {
-        QString number;
-        if (at.mode == QLatin1String("2"))
-            number = frame.connection().scalar(QStringLiteral("SELECT scdh FROM YW_xsdd WHERE ID = ?"), {at.id}).toString();
+        const QString number = at.mode == QLatin1String("2") ? orderNumberOf(frame.connection(), at.id) : QString();
         auto form = std::make_unique<FrmGongDan>(frame, at.mode, number, parent, WorkOrderFormOptions::salesOrders());
         execModal(*form);
         return form->listRefresh() == QLatin1String("1");
     };
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
-        const QString number = conn.scalar(QStringLiteral("SELECT scdh FROM YW_xsdd WHERE ID = ?"), {id}).toString();
-        if (number.trimmed().isEmpty())
+        const QString number = orderNumberOf(conn, id);
+        if (number.isEmpty())
             return {ListDeleteOutcome::Gone, {}};
         const WorkOrderActionResult r = DeleteSalesOrder(conn, number);
         if (r.done)
