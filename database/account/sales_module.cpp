@@ -140,14 +140,20 @@ QVector<ViewDef> views()
         // One row per delivery note line with its header and the names of its codes.
         {QStringLiteral("YW_V_ConsignBill"),
          QStringLiteral("SELECT m.ConsignBillMainID AS ConsignBillMainID, s.ConsignBillSubID AS consignbillsubid, "
-                        "m.BillType, m.ConsignCode, m.ConsignDate, m.ConsignFlag, m.cuscode, c.CusName AS cusname, "
-                        "m.DeptCode, m.PersonCode, m.ConsignAddress, m.storagecode, m.maker, m.makedate, "
-                        "m.Checker, m.AccountOpt, m.PreFlag, m.ReceiveFlag, m.orderbillmainid, m.Remark, "
-                        "s.wareCode, g.MName AS warename, g.model AS model, g.primaryunitname AS unitname, "
+                        "m.BillType AS billtype, m.ConsignCode, m.ConsignDate, m.ConsignFlag, m.cuscode, "
+                        "c.CusName AS cusname, m.DeptCode, d.DeptName AS deptname, m.PersonCode, "
+                        "p.PersonName AS PersonName, m.ConsignAddress, m.storagecode, w.WhName AS WhName, m.maker, "
+                        "m.makedate, m.SendPerson, m.TranCompanyCode, t.TranCompanyName AS TranCompanyname, "
+                        "m.VehicleNum, m.Checker, m.AccountOpt, m.PreFlag, m.ReceiveFlag, m.orderbillmainid, m.Remark, "
+                        "s.wareCode, g.MName AS mname, g.model AS model, g.saleunitname AS saleunitname, "
                         "s.quantity, s.scdh, s.taxUnitPrice, s.wholeMoney, s.remark AS lineremark, "
                         "COALESCE(s.invquantity, 0) AS invquantity, COALESCE(s.emergequantity, 0) AS emergequantity "
                         "FROM Xs_ConsignBillMain m JOIN Xs_ConsignBillSub s ON s.ConsignBillMainID = m.ConsignBillMainID "
                         "LEFT JOIN Gy_Customer c ON c.CusCode = m.cuscode "
+                        "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
+                        "LEFT JOIN Gy_Person p ON p.PersonCode = m.PersonCode "
+                        "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.storagecode "
+                        "LEFT JOIN Gy_TransferCompany t ON t.TranCompanyCode = m.TranCompanyCode "
                         "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode")},
         // The goods a delivery note may ship.
         {QStringLiteral("xs_v_Material"),
@@ -288,10 +294,38 @@ void salesOrderQueryBoxes(Connection &conn)
     }
 }
 
+// The delivery note list (one row per note line) and its condition dialog's boxes: the date
+// range, then texts matched anywhere in their column.
+void deliveryNoteList(Connection &conn)
+{
+    listGrid(conn, QStringLiteral("Xs_C_ConsignList"),
+             {{"001", "单据日期", "ConsignDate", 1100}, {"002", "发货单号", "ConsignCode", 1300},
+              {"003", "客户名称", "cusname", 1800},     {"004", "仓库", "WhName", 1000},
+              {"005", "部门", "deptname", 1000},        {"006", "销售员", "PersonName", 900},
+              {"007", "送货地址", "ConsignAddress", 1600}, {"008", "工单号", "scdh", 1300},
+              {"009", "货物名称", "mname", 1600},       {"010", "规格型号", "model", 1000},
+              {"011", "单位", "saleunitname", 600},     {"012", "数量", "quantity", 900, kAlignRight, 1},
+              {"013", "含税单价", "taxUnitPrice", 900, kAlignRight}, {"014", "金额", "wholeMoney", 1100, kAlignRight, 1},
+              {"015", "制单人", "maker", 800},          {"016", "审核人", "Checker", 800},
+              {"017", "送货人", "SendPerson", 800},     {"018", "承运单位", "TranCompanyname", 1200},
+              {"019", "车牌号", "VehicleNum", 900}},
+             {.beginCol = 1, .showSum = 1, .selectRow = 1}, kAlignLeft);
+    const char *captions[] = {"单据日期", "至",       "客户名称", "工 单 号", "发货单号", "货物名称",
+                              "部门名称", "销 售 员", "仓    库", "审 核 人", "制 单 人", "送 货 人"};
+    for (int i = 0; i < 12; ++i) {
+        const bool date = i < 2;
+        textBox(conn, QStringLiteral("ywgl_ConsignList"),
+                {.index = i, .caption = QString::fromUtf8(captions[i]), .tabIndex = i, .height = 300,
+                 .dataType = date ? 7 : 0, .length = date ? 10 : 30, .helpFlag = date, .helpType = date,
+                 .judgeType = date ? 2 : 0});
+    }
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     contractLayout(conn);
     salesOrderQueryBoxes(conn);
+    deliveryNoteList(conn);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "libs/business/yw_public.h"
 
 #include "libs/business/category_settings.h"
+#include "libs/business/delivery_notes/delivery_note_list.h"
 #include "libs/business/gy_base_sort_set.h"
 #include "libs/business/material_card.h"
 #include "libs/business/sales_orders/sales_order_list.h"
@@ -90,6 +91,7 @@ SectionDispatcher& ywglDispatcher()
         d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("ywgl_Customer"));
         d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("ywgl_gdcx"));
         d->setList<frmXSDDCX, frmXSDDCXTJ>(QStringLiteral("ywgl_xxddlb"));
+        d->setList<Xs_C_ConsignList, Xs_Ccx_ConsignList>(QStringLiteral("ywgl_sdbilllist"));
         // The customer list's "CP", "Fy" and "bg" open the customer's follow-up windows.
         setCustomerRecordOpener(&OpenCustomerFollowUpFor);
         // The material card of the orders' "新增纸张": new materials under the

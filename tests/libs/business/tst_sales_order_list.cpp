@@ -1,7 +1,10 @@
-// The sales order list driven as a clerk drives it: the orders of its conditions, audit and
-// unaudit under the sales order's own rights with their refusals, and the delete of an order
-// not audited with all its rows.
+// The sales order list and the delivery note list driven as a clerk drives them: the orders of
+// its conditions, audit and unaudit under the sales order's own rights with their refusals,
+// and the delete of an order not audited with all its rows; the delivery note lines of the
+// login day, and the delete of a note not audited.
+#include "common/delivery/delivery_note.h"
 #include "common/workorder/sales_order.h"
+#include "libs/business/delivery_notes/delivery_note_list.h"
 #include "libs/business/sales_orders/sales_order_list.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -103,6 +106,36 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM JL_OtherPonderInfoxsdd WHERE TheCode = ?", {two}).toInt(), 0);
         o.list->close();
         grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+    }
+
+    void deliveryNoteList()
+    {
+        grantOnly({QStringLiteral("ywgl_fhEDIT")});
+        const DeliveryLogin login{QStringLiteral("业务.张三"), QDate(2026, 5, 20), 2, 2};
+        DeliveryNote audited, open;
+        for (DeliveryNote *n : {&audited, &open}) {
+            n->ConsignDate = QDate(2026, 5, 20);
+            n->lines = {{"P001", 30, QStringLiteral("SCD2026050009"), 1.5, 45, {}}, {"P002", -2, {}, 1, -2, {}}};
+            QCOMPARE(SaveDeliveryNote(*conn, *n, login).kind, OwnSaveResult::Saved);
+        }
+        QVERIFY(AuditDeliveryNote(*conn, audited.id, login.operatorLabel, 2).ok());
+        auto o = test::openDocumentList<Xs_C_ConsignList, Xs_Ccx_ConsignList>(*frame);
+        QCOMPARE(o.list->windowTitle(), QStringLiteral("发货单列表"));
+        test::runListQuery(o);
+        QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64>{audited.id, open.id}));
+        QCOMPARE(test::listedRows(*o.list, open.id), 2);
+        const int number = o.list->column(QStringLiteral("002")), checker = o.list->column(QStringLiteral("016"));
+        const int first = o.list->CxbbGrid.fixedRows();
+        QCOMPARE(o.list->CxbbGrid.textMatrix(first, number), audited.number);
+        QCOMPARE(o.list->CxbbGrid.textMatrix(first, checker), QStringLiteral("张三"));
+
+        QVERIFY(o.list->selectId(audited.id));
+        press(*o.list, "sc", {QStringLiteral("请确认是否删除当前发货单?"), QStringLiteral("该发货单已审核确认,不能删除!")});
+        QVERIFY(o.list->selectId(open.id));
+        press(*o.list, "sc", {QStringLiteral("请确认是否删除当前发货单?")});
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {open.id}).toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {audited.id}).toInt(), 1);
+        o.list->close();
     }
 };
 
