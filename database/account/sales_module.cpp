@@ -279,19 +279,26 @@ void contractLayout(Connection &conn)
     }
 }
 
-// The boxes of the sales order list's condition dialog: the order date range (the calendar
-// and the date check), then texts matched anywhere in their column.
-void salesOrderQueryBoxes(Connection &conn)
+// The boxes of a list's condition dialog: boxes 0 and 1 a date range (the calendar and the
+// date check), the others texts matched anywhere in their column.
+void dateRangeQueryBoxes(Connection &conn, const QString &group, std::initializer_list<const char *> captions)
 {
-    const char *captions[] = {"开单日期", "至", "订单编号", "业务员", "制单人", "产品名称", "客户名称", "产品编号", "联系人",
-                              "订单号"};
-    for (int i = 0; i < 10; ++i) {
+    int i = 0;
+    for (const char *caption : captions) {
         const bool date = i < 2;
-        textBox(conn, QStringLiteral("frmXSDDCXTJ"),
-                {.index = i, .caption = QString::fromUtf8(captions[i]), .tabIndex = i, .height = 300,
+        textBox(conn, group,
+                {.index = i, .caption = QString::fromUtf8(caption), .tabIndex = i, .height = 300,
                  .dataType = date ? 7 : 0, .length = date ? 10 : 30, .helpFlag = date, .helpType = date,
                  .judgeType = date ? 2 : 0});
+        ++i;
     }
+}
+
+// The sales order list's condition dialog.
+void salesOrderQueryBoxes(Connection &conn)
+{
+    dateRangeQueryBoxes(conn, QStringLiteral("frmXSDDCXTJ"),
+                        {"开单日期", "至", "订单编号", "业务员", "制单人", "产品名称", "客户名称", "产品编号", "联系人", "订单号"});
 }
 
 // The delivery note list (one row per note line) and its condition dialog's boxes: the date
@@ -310,15 +317,9 @@ void deliveryNoteList(Connection &conn)
               {"017", "送货人", "SendPerson", 800},     {"018", "承运单位", "TranCompanyname", 1200},
               {"019", "车牌号", "VehicleNum", 900}},
              {.beginCol = 1, .showSum = 1, .selectRow = 1}, kAlignLeft);
-    const char *captions[] = {"单据日期", "至",       "客户名称", "工 单 号", "发货单号", "货物名称",
-                              "部门名称", "销 售 员", "仓    库", "审 核 人", "制 单 人", "送 货 人"};
-    for (int i = 0; i < 12; ++i) {
-        const bool date = i < 2;
-        textBox(conn, QStringLiteral("ywgl_ConsignList"),
-                {.index = i, .caption = QString::fromUtf8(captions[i]), .tabIndex = i, .height = 300,
-                 .dataType = date ? 7 : 0, .length = date ? 10 : 30, .helpFlag = date, .helpType = date,
-                 .judgeType = date ? 2 : 0});
-    }
+    dateRangeQueryBoxes(conn, QStringLiteral("ywgl_ConsignList"),
+                        {"单据日期", "至", "客户名称", "工 单 号", "发货单号", "货物名称", "部门名称", "销 售 员", "仓    库",
+                         "审 核 人", "制 单 人", "送 货 人"});
 }
 
 void seed(Connection &conn, const TemplateOptions &)
