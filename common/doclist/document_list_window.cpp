@@ -224,10 +224,10 @@ int DocumentListWindow::message(const QString &text, int icon, int kind)
 
 bool DocumentListWindow::right()
 {
-    return rightOf(options_.editRight);
+    return right(options_.editRight);
 }
 
-bool DocumentListWindow::rightOf(const QString &key)
+bool DocumentListWindow::right(const QString &key)
 {
     return key.isEmpty() || frame_.CheckFunctionRight(key, frame_.login().OperatorCode, 1, true, true);
 }
@@ -682,7 +682,7 @@ void DocumentListWindow::OpenSelected(bool handling)
 
 void DocumentListWindow::NewFromList()
 {
-    if (!options_.openEntry || !rightOf(options_.newRight.isEmpty() ? options_.editRight : options_.newRight))
+    if (!options_.openEntry || !right(options_.newRight.isEmpty() ? options_.editRight : options_.newRight))
         return;
     frame_.handOver().openMode = QStringLiteral("1");
     afterEntry(options_.openEntry(frame_, {QStringLiteral("1"), 0, condition_}, this));

@@ -171,7 +171,7 @@ struct DocumentListOptions
     QString gridCode;                // xt_grid code; also the page-setup report code
     QString reportCode;              // the page-setup report code when it differs from gridCode
     QString editRight;               // tested before a new document and a delete
-    QString newRight;                // tested before a new document in place of editRight
+    QString newRight;                // tested before a new document instead, when set
     QString view;
     // The document id for column 0; empty: a report whose rows name no document.
     // A report over groups: the rows come from this derived table (written "(SELECT ...) s"),
@@ -301,7 +301,10 @@ private:
     void addKey(const QString &name, const QString &caption, const QString &tip);
     int message(const QString &text, int icon, int kind = 0);
     bool right();
-    bool rightOf(const QString &key);
+public:
+    // Tests the right `key` (none when empty) with its usage log and refusal message.
+    bool right(const QString &key);
+private:
     void resolveColumns();
     void resolveFields(const Row &r);
     void fillRow(const Row &r, QStringList &cells);

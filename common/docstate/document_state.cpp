@@ -42,18 +42,32 @@ StateTransition StateTransition::clearing(const QString &column, const QString &
 StateResult changeDocumentState(Connection &conn, const DocumentStateTable &table, const StateTransition &change,
                                 qint64 id)
 {
+    return changeDocumentState(conn, table, change, QVariant(id));
+}
+
+StateResult changeDocumentState(Connection &conn, const DocumentStateTable &table, const StateTransition &change,
+                                const QVariant &id)
+{
+    const bool numeric = id.typeId() == QMetaType::LongLong;
     // The update's condition: the column not yet in the target state, the other columns as required.
     QStringList where{QStringLiteral("%1 = ?").arg(table.idColumn), filledTerm(change.column, !change.set)};
     for (const StateCondition &c : change.conditions)
         where << filledTerm(c.column, c.filled);
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
-                               .arg(table.header, change.column, where.join(QStringLiteral(" AND ")));
+    QString sets = QStringLiteral("%1 = ?").arg(change.column);
+    QVariantList values{change.set ? change.value.trimmed() : QString()};
+    for (const auto &[column, value] : change.alsoSet) {
+        sets += QStringLiteral(", %1 = ?").arg(column);
+        values << value;
+    }
+    values << id;
+    const QString update =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table.header, sets, where.join(QStringLiteral(" AND ")));
 
     return withRetry(
         conn,
         [&]() -> StateResult {
             Transaction tx(conn);
-            const int changed = conn.exec(update, {change.set ? change.value.trimmed() : QString(), id});
+            const int changed = conn.exec(update, values);
             if (changed == 0) {
                 // Why not: read inside the same transaction.
                 QStringList columns{change.column};
@@ -76,8 +90,8 @@ StateResult changeDocumentState(Connection &conn, const DocumentStateTable &tabl
             for (const LaterDocument &later : change.laterDocuments)
                 if (!conn.query(later.query, {id}, 1).isEmpty())
                     return {StateResult::Refused, later.message};
-            if (change.steps)
-                change.steps(conn, id);
+            if (change.steps && numeric)
+                change.steps(conn, id.toLongLong());
             tx.commit();
             return {};
         },

@@ -25,7 +25,9 @@
 
 #include "platform/db/retry.h"
 
+#include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
@@ -74,6 +76,8 @@ struct StateTransition
     QString alreadyMessage;              // the column is in the target state already
     QVector<StateCondition> conditions;
     QVector<LaterDocument> laterDocuments;
+    // Further columns the same update writes (the name of who unaudited emptied by an audit ...).
+    QVector<QPair<QString, QVariant>> alsoSet;
     std::function<void(Connection &, qint64 id)> steps;
     RetryPolicy retry = {8, 5, 40};
 
@@ -93,5 +97,10 @@ struct StateResult
 // rollback when a statement or a step fails.
 StateResult changeDocumentState(Connection &conn, const DocumentStateTable &table, const StateTransition &change,
                                 qint64 id);
+
+// The same for a document whose key is not a number (a work order or sales order by its number
+// text): the key is bound wherever the id is; `steps` are not run (they take a numeric id).
+StateResult changeDocumentState(Connection &conn, const DocumentStateTable &table, const StateTransition &change,
+                                const QVariant &key);
 
 } // namespace qorv

@@ -134,32 +134,34 @@ QVariant pictureValue(const QByteArray &bytes)
     return bytes.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes);
 }
 
-void writeRecord(Connection &conn, const QString &number, const QString &component, const ComponentRecord &c)
+void writeRecord(Connection &conn, const OrderFamily &f, const QString &number, const QString &component,
+                 const ComponentRecord &c)
 {
-    conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ? AND bjmc = ?"), {number, component});
-    conn.exec(QStringLiteral("INSERT INTO YW_printGDBJ (scdh, bjmc, bjgg, bjc, bjk, zmys, fmys, zmzs, fmzs, zbfs, psbs, "
+    conn.exec(QStringLiteral("DELETE FROM %1 WHERE scdh = ? AND bjmc = ?").arg(f.records), {number, component});
+    conn.exec(QStringLiteral("INSERT INTO %1 (scdh, bjmc, bjgg, bjc, bjk, zmys, fmys, zmzs, fmzs, zbfs, psbs, "
                              "ps, pbsl, lbt, kzccc, kzcck, kzks, kzt, yzcc, yzks, yzSize, yjSize) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(f.records),
               {number, component, c.bjgg.trimmed(), c.bjc, c.bjk, c.zmys, c.fmys, c.zmzs, c.fmzs, c.zbfs.trimmed(),
                c.psbs, c.ps, c.pbsl, pictureValue(c.lbt), c.kzccc, c.kzcck, c.kzks, pictureValue(c.kzt),
                c.yzcc.trimmed(), c.yzks.trimmed(), c.yzSize.trimmed(), c.yjSize.trimmed()});
 }
 
 // The component list in the order of `wo`: xhID rises with each insert, so it reads back so.
-void writeComponentList(Connection &conn, const WorkOrder &wo)
+void writeComponentList(Connection &conn, const OrderFamily &f, const WorkOrder &wo)
 {
     const QString number = wo.header.scdh.trimmed();
-    conn.exec(QStringLiteral("DELETE FROM YW_printBJ WHERE scdh = ?"), {number});
+    conn.exec(QStringLiteral("DELETE FROM %1 WHERE scdh = ?").arg(f.components), {number});
     for (const WorkOrderComponent &c : wo.components)
-        conn.exec(QStringLiteral("INSERT INTO YW_printBJ (scdh, bjname) VALUES (?, ?)"), {number, c.name.trimmed()});
+        conn.exec(QStringLiteral("INSERT INTO %1 (scdh, bjname) VALUES (?, ?)").arg(f.components),
+                  {number, c.name.trimmed()});
 }
 
 // Locks the stored header of `wo` and makes sure the copy may write: a stored work order must
 // still carry the copy's version and be unaudited; a new one must still have no header.
-void lockAndCheck(Connection &conn, const WorkOrder &wo)
+void lockAndCheck(Connection &conn, const OrderFamily &f, const WorkOrder &wo)
 {
     const RecordSet rs = conn.lockForUpdate(
-        QStringLiteral("SELECT RowVersion, Checker FROM YW_printGD WHERE scdh = ?"), {wo.header.scdh.trimmed()});
+        QStringLiteral("SELECT RowVersion, Checker FROM %1 WHERE scdh = ?").arg(f.header), {wo.header.scdh.trimmed()});
     if (!wo.stored) {
         if (!rs.isEmpty())
             throw WorkOrderConflict(changedWorkOrderMessage());
@@ -174,11 +176,11 @@ void lockAndCheck(Connection &conn, const WorkOrder &wo)
 }
 
 // Raises the stored version of a stored work order; the version the copy gets after the commit.
-qint64 raiseVersion(Connection &conn, const WorkOrder &wo)
+qint64 raiseVersion(Connection &conn, const OrderFamily &f, const WorkOrder &wo)
 {
     if (!wo.stored)
         return wo.version;
-    conn.exec(QStringLiteral("UPDATE YW_printGD SET RowVersion = RowVersion + 1 WHERE scdh = ?"),
+    conn.exec(QStringLiteral("UPDATE %1 SET RowVersion = RowVersion + 1 WHERE scdh = ?").arg(f.header),
               {wo.header.scdh.trimmed()});
     return wo.version + 1;
 }
@@ -200,18 +202,10 @@ int componentIndex(const WorkOrder &wo, const QString &name)
     return -1;
 }
 
-// The tables a work order's parts are read from: the work order's own, or a sales order's.
-struct PartTables
-{
-    const char *list, *records, *materials, *steps;
-};
-const PartTables kWorkOrderTables{"YW_printBJ", "YW_printGDBJ", "YW_printGDsubWL", "YW_printGDsubGX"};
-const PartTables kSalesOrderTables{"YW_xsddBJ", "YW_xsddsubBJ", "YW_xsddsubWL", "YW_xsddsubGX"};
-
 // The components (in xhID order, each with its record), materials and steps of `no`.
-void loadParts(Connection &conn, WorkOrder &wo, const QString &no, const PartTables &t)
+void loadParts(Connection &conn, WorkOrder &wo, const QString &no, const OrderFamily &t)
 {
-    for (const Row &r : conn.query(QStringLiteral("SELECT bjname FROM %1 WHERE scdh = ? ORDER BY xhID").arg(t.list), {no})) {
+    for (const Row &r : conn.query(QStringLiteral("SELECT bjname FROM %1 WHERE scdh = ? ORDER BY xhID").arg(t.components), {no})) {
         WorkOrderComponent c;
         c.name = r.string("bjname").trimmed();
         wo.components.append(c);
@@ -261,7 +255,46 @@ void loadParts(Connection &conn, WorkOrder &wo, const QString &no, const PartTab
     }
 }
 
+// A work order that names a stored sales order takes it over: the sales order is locked (an
+// unaudit of it waits for this transaction, or this one for the unaudit) and must be audited.
+void lockSalesOrderTakenOver(Connection &conn, const OrderFamily &f, const WorkOrderHeader &h)
+{
+    const QString order = h.ddbh.trimmed();
+    if (!f.takesOverSalesOrders || order.isEmpty())
+        return;
+    const OrderFamily &sales = salesOrderFamily();
+    const RecordSet rs =
+        conn.lockForUpdate(QStringLiteral("SELECT Checker FROM %1 WHERE scdh = ?").arg(sales.header), {order});
+    if (!rs.isEmpty() && rs.first().string("Checker").trimmed().isEmpty())
+        throw WorkOrderConflict(salesOrderNotAuditedMessage());
+}
+
 } // namespace
+
+const OrderFamily &workOrderFamily()
+{
+    static const OrderFamily f{QStringLiteral("YW_printGD"),      QStringLiteral("YW_printBJ"),
+                               QStringLiteral("YW_printGDBJ"),    QStringLiteral("YW_printGDsubWL"),
+                               QStringLiteral("YW_printGDsubGX"), QStringLiteral("JL_OtherPonderInfo"),
+                               QStringLiteral("SCD"),             QStringLiteral("生产单保存完毕! 单号:"),
+                               true,                              true};
+    return f;
+}
+
+const OrderFamily &salesOrderFamily()
+{
+    static const OrderFamily f{QStringLiteral("YW_xsdd"),      QStringLiteral("YW_xsddBJ"),
+                               QStringLiteral("YW_xsddsubBJ"), QStringLiteral("YW_xsddsubWL"),
+                               QStringLiteral("YW_xsddsubGX"), QStringLiteral("JL_OtherPonderInfoxsdd"),
+                               QStringLiteral("XSDD"),         QStringLiteral("销售单保存完毕! 单号:"),
+                               false,                          false};
+    return f;
+}
+
+QString salesOrderNotAuditedMessage()
+{
+    return QStringLiteral("该销售订单未审核 或 已弃审,不能用于生产工单!");
+}
 
 QString yesNoText(bool value)
 {
@@ -291,16 +324,17 @@ QString ProductClassCode(Connection &conn, const QString &name)
     return rs.isEmpty() ? QString() : rs.first().string("InvSortCode").trimmed();
 }
 
-std::optional<ComponentRecord> LoadComponentRecord(Connection &conn, const QString &number, const QString &component)
+std::optional<ComponentRecord> LoadComponentRecord(Connection &conn, const QString &number, const QString &component,
+                                                   const OrderFamily &family)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT * FROM YW_printGDBJ WHERE scdh = ? AND bjmc = ?"),
+    const RecordSet rs = conn.query(QStringLiteral("SELECT * FROM %1 WHERE scdh = ? AND bjmc = ?").arg(family.records),
                                     {number.trimmed(), component.trimmed()}, 1);
     if (rs.isEmpty())
         return std::nullopt;
     return readRecord(rs.first());
 }
 
-std::optional<WorkOrder> LoadWorkOrder(Connection &conn, const QString &number)
+std::optional<WorkOrder> LoadWorkOrder(Connection &conn, const QString &number, const OrderFamily &family)
 {
     const QString no = number.trimmed();
     // One consistent state: a save of another clerk lands wholly before or wholly after.
@@ -308,7 +342,7 @@ std::optional<WorkOrder> LoadWorkOrder(Connection &conn, const QString &number)
     Transaction tx(conn, Transaction::Read);
     if (outermost && conn.isPostgres())
         conn.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
-    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM YW_printGD WHERE scdh = ?"), {no}, 1);
+    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM %1 WHERE scdh = ?").arg(family.header), {no}, 1);
     if (head.isEmpty())
         return std::nullopt;
     WorkOrder wo;
@@ -316,7 +350,7 @@ std::optional<WorkOrder> LoadWorkOrder(Connection &conn, const QString &number)
     wo.stored = true;
     wo.version = head.first().toInt64("RowVersion");
 
-    loadParts(conn, wo, no, kWorkOrderTables);
+    loadParts(conn, wo, no, family);
     tx.commit();
     return wo;
 }
@@ -346,28 +380,28 @@ QStringList MissingWorkOrderBaseData(Connection &conn, const QVector<int> &boxes
     return missing;
 }
 
-QString ReserveWorkOrderNumber(Connection &conn, const QDate &today)
+QString ReserveWorkOrderNumber(Connection &conn, const QDate &today, const OrderFamily &family)
 {
     return withRetry(conn, [&] {
-        return ReserveMonthlyNumber(conn, QStringLiteral("SCD"), QStringLiteral("JL_OtherPonderInfo"),
-                                    QStringLiteral("TheCode"), today);
+        return ReserveMonthlyNumber(conn, family.prefix, family.numbers, QStringLiteral("TheCode"), today);
     });
 }
 
-WorkOrder NewWorkOrder(Connection &conn, const QDate &today, const QString &maker)
+WorkOrder NewWorkOrder(Connection &conn, const QDate &today, const QString &maker, const OrderFamily &family)
 {
     WorkOrder wo;
-    wo.header.scdh = ReserveWorkOrderNumber(conn, today);
+    wo.header.scdh = ReserveWorkOrderNumber(conn, today, family);
     wo.header.kdrq = today;
     wo.header.jhrq = today;
     wo.header.zdr = maker.trimmed();
     wo.header.zdrq = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
     wo.components.append({kFirstComponent, std::nullopt});
-    SaveComponentRecord(conn, wo, kFirstComponent, ComponentRecord{});
+    SaveComponentRecord(conn, wo, kFirstComponent, ComponentRecord{}, family);
     return wo;
 }
 
-WorkOrder RestartWorkOrder(Connection &conn, const QString &number, const QDate &today, const QString &maker)
+WorkOrder RestartWorkOrder(Connection &conn, const QString &number, const QDate &today, const QString &maker,
+                           const OrderFamily &family)
 {
     WorkOrder wo;
     wo.header.scdh = number.trimmed();
@@ -378,10 +412,10 @@ WorkOrder RestartWorkOrder(Connection &conn, const QString &number, const QDate 
     wo.components.append({kFirstComponent, ComponentRecord{}});
     withRetry(conn, [&] {
         Transaction tx(conn);
-        lockAndCheck(conn, wo);
-        conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ?"), {wo.header.scdh});
-        writeComponentList(conn, wo);
-        writeRecord(conn, wo.header.scdh, kFirstComponent, ComponentRecord{});
+        lockAndCheck(conn, family, wo);
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE scdh = ?").arg(family.records), {wo.header.scdh});
+        writeComponentList(conn, family, wo);
+        writeRecord(conn, family, wo.header.scdh, kFirstComponent, ComponentRecord{});
         tx.commit();
     });
     return wo;
@@ -399,17 +433,18 @@ std::optional<WorkOrder> takeComponents(Connection &conn, WorkOrder &wo,
     withRetry(conn, [&] {
         from.reset();
         Transaction tx(conn);
-        lockAndCheck(conn, wo);
+        const OrderFamily &f = workOrderFamily();
+        lockAndCheck(conn, f, wo);
         from = read();
         if (!from)
             return;
-        conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ?"), {number});
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE scdh = ?").arg(f.records), {number});
         WorkOrder copy = wo;
         copy.components = from->components;
-        writeComponentList(conn, copy);
+        writeComponentList(conn, f, copy);
         for (const WorkOrderComponent &c : copy.components)
             if (c.record)
-                writeRecord(conn, number, c.name, *c.record);
+                writeRecord(conn, f, number, c.name, *c.record);
         tx.commit();
     });
     if (from)
@@ -440,35 +475,36 @@ std::optional<WorkOrder> ImportSalesOrderInto(Connection &conn, WorkOrder &wo, c
             return std::nullopt;
         WorkOrder from;
         from.header = readHeader(head.first());
-        loadParts(conn, from, order.trimmed(), kSalesOrderTables);
+        loadParts(conn, from, order.trimmed(), salesOrderFamily());
         return from;
     });
 }
 
-std::optional<QString> WorkOrderAuditor(Connection &conn, const QString &number)
+std::optional<QString> WorkOrderAuditor(Connection &conn, const QString &number, const OrderFamily &family)
 {
-    const RecordSet rs =
-        conn.query(QStringLiteral("SELECT Checker FROM YW_printGD WHERE scdh = ?"), {number.trimmed()}, 1);
+    const RecordSet rs = conn.query(QStringLiteral("SELECT Checker FROM %1 WHERE scdh = ?").arg(family.header),
+                                    {number.trimmed()}, 1);
     if (rs.isEmpty())
         return std::nullopt;
     return rs.first().string("Checker").trimmed();
 }
 
-bool WorkOrderStored(Connection &conn, const QString &number)
+bool WorkOrderStored(Connection &conn, const QString &number, const OrderFamily &family)
 {
-    return !conn.query(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {number}, 1).isEmpty();
+    return !conn.query(QStringLiteral("SELECT scdh FROM %1 WHERE scdh = ?").arg(family.header), {number}, 1).isEmpty();
 }
 
-void SaveComponentRecord(Connection &conn, WorkOrder &wo, const QString &current, const ComponentRecord &record)
+void SaveComponentRecord(Connection &conn, WorkOrder &wo, const QString &current, const ComponentRecord &record,
+                         const OrderFamily &family)
 {
     const QString name = current.trimmed();
     const qint64 version = withRetry(conn, [&] {
         Transaction tx(conn);
-        lockAndCheck(conn, wo);
-        writeComponentList(conn, wo);
+        lockAndCheck(conn, family, wo);
+        writeComponentList(conn, family, wo);
         if (!name.isEmpty())
-            writeRecord(conn, wo.header.scdh.trimmed(), name, record);
-        const qint64 v = raiseVersion(conn, wo);
+            writeRecord(conn, family, wo.header.scdh.trimmed(), name, record);
+        const qint64 v = raiseVersion(conn, family, wo);
         tx.commit();
         return v;
     });
@@ -502,7 +538,8 @@ ComponentChange AddComponent(WorkOrder &wo, const QString &typed)
     return ComponentChange::Done;
 }
 
-ComponentChange RenameComponent(Connection &conn, WorkOrder &wo, const QString &oldName, const QString &newName)
+ComponentChange RenameComponent(Connection &conn, WorkOrder &wo, const QString &oldName, const QString &newName,
+                                const OrderFamily &family)
 {
     const QString from = oldName.trimmed();
     const QString to = newName.trimmed();
@@ -515,12 +552,13 @@ ComponentChange RenameComponent(Connection &conn, WorkOrder &wo, const QString &
     const QString number = wo.header.scdh.trimmed();
     const qint64 version = withRetry(conn, [&] {
         Transaction tx(conn);
-        lockAndCheck(conn, wo);
-        conn.exec(QStringLiteral("UPDATE YW_printGDBJ SET bjmc = ? WHERE scdh = ? AND bjmc = ?"), {to, number, from});
-        conn.exec(QStringLiteral("UPDATE YW_printGDsubWL SET bjname = ? WHERE scdh = ? AND bjname = ?"), {to, number, from});
-        conn.exec(QStringLiteral("UPDATE YW_printGDsubGX SET bjname = ? WHERE scdh = ? AND bjname = ?"), {to, number, from});
-        conn.exec(QStringLiteral("UPDATE YW_printBJ SET bjname = ? WHERE scdh = ? AND bjname = ?"), {to, number, from});
-        const qint64 v = raiseVersion(conn, wo);
+        lockAndCheck(conn, family, wo);
+        conn.exec(QStringLiteral("UPDATE %1 SET bjmc = ? WHERE scdh = ? AND bjmc = ?").arg(family.records),
+                  {to, number, from});
+        for (const QString &table : {family.materials, family.steps, family.components})
+            conn.exec(QStringLiteral("UPDATE %1 SET bjname = ? WHERE scdh = ? AND bjname = ?").arg(table),
+                      {to, number, from});
+        const qint64 v = raiseVersion(conn, family, wo);
         tx.commit();
         return v;
     });
@@ -536,7 +574,7 @@ ComponentChange RenameComponent(Connection &conn, WorkOrder &wo, const QString &
     return ComponentChange::Done;
 }
 
-ComponentChange DeleteComponent(Connection &conn, WorkOrder &wo, const QString &name)
+ComponentChange DeleteComponent(Connection &conn, WorkOrder &wo, const QString &name, const OrderFamily &family)
 {
     const QString gone = name.trimmed();
     if (wo.components.size() == 1)
@@ -547,12 +585,11 @@ ComponentChange DeleteComponent(Connection &conn, WorkOrder &wo, const QString &
     const QString number = wo.header.scdh.trimmed();
     const qint64 version = withRetry(conn, [&] {
         Transaction tx(conn);
-        lockAndCheck(conn, wo);
-        conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ? AND bjmc = ?"), {number, gone});
-        conn.exec(QStringLiteral("DELETE FROM YW_printGDsubWL WHERE scdh = ? AND bjname = ?"), {number, gone});
-        conn.exec(QStringLiteral("DELETE FROM YW_printGDsubGX WHERE scdh = ? AND bjname = ?"), {number, gone});
-        conn.exec(QStringLiteral("DELETE FROM YW_printBJ WHERE scdh = ? AND bjname = ?"), {number, gone});
-        const qint64 v = raiseVersion(conn, wo);
+        lockAndCheck(conn, family, wo);
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE scdh = ? AND bjmc = ?").arg(family.records), {number, gone});
+        for (const QString &table : {family.materials, family.steps, family.components})
+            conn.exec(QStringLiteral("DELETE FROM %1 WHERE scdh = ? AND bjname = ?").arg(table), {number, gone});
+        const qint64 v = raiseVersion(conn, family, wo);
         tx.commit();
         return v;
     });
@@ -564,7 +601,8 @@ ComponentChange DeleteComponent(Connection &conn, WorkOrder &wo, const QString &
     return ComponentChange::Done;
 }
 
-std::optional<WorkOrderRefusal> CheckWorkOrderHeader(const WorkOrderHeader &h, const QString &quantityText)
+std::optional<WorkOrderRefusal> CheckWorkOrderHeader(const WorkOrderHeader &h, const QString &quantityText,
+                                                     const OrderFamily &family)
 {
     const auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
     if (blank(h.khmc))
@@ -582,6 +620,8 @@ std::optional<WorkOrderRefusal> CheckWorkOrderHeader(const WorkOrderHeader &h, c
         return WorkOrderRefusal{QStringLiteral("印件数量不能为零"), QStringLiteral("LrText(8)")};
     if (blank(h.yjdw))
         return WorkOrderRefusal{QStringLiteral("印件单位不能为空"), QStringLiteral("LrText(9)")};
+    if (!family.warehouseAndSourceChecks)
+        return std::nullopt;
     if (blank(h.whcodename))
         return WorkOrderRefusal{QStringLiteral("默认仓库不能为空"), QStringLiteral("LrText(54)")};
     if (h.ifCY && blank(h.dyDH))
@@ -593,7 +633,7 @@ std::optional<WorkOrderRefusal> CheckWorkOrderHeader(const WorkOrderHeader &h, c
     return std::nullopt;
 }
 
-WorkOrderSaveResult SaveWorkOrder(Connection &conn, WorkOrder &wo, const QString &current)
+WorkOrderSaveResult SaveWorkOrder(Connection &conn, WorkOrder &wo, const QString &current, const OrderFamily &family)
 {
     const QString number = wo.header.scdh.trimmed();
     const QString component = current.trimmed();
@@ -604,7 +644,8 @@ WorkOrderSaveResult SaveWorkOrder(Connection &conn, WorkOrder &wo, const QString
         version = withRetry(conn, [&] {
             stepIds.clear();
             Transaction tx(conn);
-            lockAndCheck(conn, wo);
+            lockAndCheck(conn, family, wo);
+            lockSalesOrderTakenOver(conn, family, wo.header);
             QStringList columns = headerColumns();
             QVariantList values = headerValues(wo.header);
             if (!wo.stored) {
@@ -615,39 +656,39 @@ WorkOrderSaveResult SaveWorkOrder(Connection &conn, WorkOrder &wo, const QString
                 QStringList marks;
                 for (int i = 0; i < columns.size(); ++i)
                     marks << QStringLiteral("?");
-                conn.exec(QStringLiteral("INSERT INTO YW_printGD (%1) VALUES (%2)")
-                              .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(family.header, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                           values);
             } else {
-                conn.exec(QStringLiteral("DELETE FROM YW_printGDsubGX WHERE scdh = ?"), {number});
-                conn.exec(QStringLiteral("DELETE FROM YW_printGDsubWL WHERE scdh = ?"), {number});
+                conn.exec(QStringLiteral("DELETE FROM %1 WHERE scdh = ?").arg(family.steps), {number});
+                conn.exec(QStringLiteral("DELETE FROM %1 WHERE scdh = ?").arg(family.materials), {number});
                 QStringList sets;
                 for (const QString &c : columns)
                     sets << c + QStringLiteral(" = ?");
                 sets << QStringLiteral("RowVersion = RowVersion + 1");
                 values << number;
-                conn.exec(QStringLiteral("UPDATE YW_printGD SET %1 WHERE scdh = ?").arg(sets.join(QStringLiteral(", "))),
+                conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE scdh = ?").arg(family.header, sets.join(QStringLiteral(", "))),
                           values);
             }
             // The component list goes with the save, so no stored line names a component the
             // stored list lacks.
-            writeComponentList(conn, wo);
+            writeComponentList(conn, family, wo);
             if (!component.isEmpty()) {
                 const ComponentRecord record = currentIndex >= 0 && wo.components.at(currentIndex).record
                     ? *wo.components.at(currentIndex).record
                     : ComponentRecord{};
-                writeRecord(conn, number, component, record);
+                writeRecord(conn, family, number, component, record);
             }
             for (const MaterialLine &m : wo.materials)
-                conn.exec(QStringLiteral("INSERT INTO YW_printGDsubWL (scdh, sx, bjname, wlbm, wlmc, wlgg, wldw, zs, jfs, "
+                conn.exec(QStringLiteral("INSERT INTO %1 (scdh, sx, bjname, wlbm, wlmc, wlgg, wldw, zs, jfs, "
                                          "batchnum, wldj, wlje, sfzdz, beizhu) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(family.materials),
                           {number, Val(m.sx), m.bjname, m.wlbm, m.wlmc, m.wlgg, m.wldw, m.zs, m.jfs, m.batchnum.trimmed(),
                            m.wldj, m.wlje, yesNoText(m.sfzdz), m.beizhu.trimmed()});
             for (const StepLine &s : wo.steps) {
-                conn.exec(QStringLiteral("INSERT INTO YW_printGDsubGX (scdh, jgsx, bjname, gxbm, gxmc, gxfl, jgjx, jgbm, "
+                conn.exec(QStringLiteral("INSERT INTO %1 (scdh, jgsx, bjname, gxbm, gxmc, gxfl, jgjx, jgbm, "
                                          "sfwf, sfzd, dw, jgsl, fhs, sjcc, gyyq, bz) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(family.steps),
                           {number, s.jgsx, s.bjname, s.gxbm, s.gxmc, s.gxfl, s.jgjx, s.jgbm,
                            yesNoText(wo.header.sfzdwf || s.givenOut), yesNoText(s.sfzd), s.dw, s.jgsl, s.fhs, s.sjcc,
                            s.gyyq, s.bz});
@@ -655,11 +696,11 @@ WorkOrderSaveResult SaveWorkOrder(Connection &conn, WorkOrder &wo, const QString
             }
             // The last step row decides the header's outsourcing flag.
             if (!wo.steps.isEmpty())
-                conn.exec(QStringLiteral("UPDATE YW_printGD SET sfwfpd = ? WHERE scdh = ?"),
+                conn.exec(QStringLiteral("UPDATE %1 SET sfwfpd = ? WHERE scdh = ?").arg(family.header),
                           {wo.steps.last().givenOut ? 1 : 0, number});
             // The reservation of a number whose row was lost comes back with the save.
-            conn.exec(QStringLiteral("INSERT INTO JL_OtherPonderInfo (TheCode) SELECT ? WHERE NOT EXISTS "
-                                     "(SELECT 1 FROM JL_OtherPonderInfo WHERE TheCode = ?)"),
+            conn.exec(QStringLiteral("INSERT INTO %1 (TheCode) SELECT ? WHERE NOT EXISTS "
+                                     "(SELECT 1 FROM %1 WHERE TheCode = ?)").arg(family.numbers),
                       {number, number});
             tx.commit();
             return wo.stored ? wo.version + 1 : qint64(1);
@@ -678,21 +719,21 @@ WorkOrderSaveResult SaveWorkOrder(Connection &conn, WorkOrder &wo, const QString
         wo.steps[i].gdid = stepIds.value(i);
         wo.steps[i].wcFlag = 0;
     }
-    return {true, QStringLiteral("生产单保存完毕! 单号:") + wo.header.scdh};
+    return {true, family.savedText + wo.header.scdh};
 }
 
-bool DiscardUnsavedWorkOrder(Connection &conn, const QString &number)
+bool DiscardUnsavedWorkOrder(Connection &conn, const QString &number, const OrderFamily &family)
 {
     const QString no = number.trimmed();
     return withRetry(conn, [&] {
         Transaction tx(conn);
-        if (!conn.lockForUpdate(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {no}).isEmpty())
+        if (!conn.lockForUpdate(QStringLiteral("SELECT scdh FROM %1 WHERE scdh = ?").arg(family.header), {no}).isEmpty())
             return false;
-        conn.exec(QStringLiteral("DELETE FROM JL_OtherPonderInfo WHERE TheCode = ?"), {no});
-        conn.exec(QStringLiteral("DELETE FROM YW_printBJ WHERE scdh = ?"), {no});
-        conn.exec(QStringLiteral("DELETE FROM YW_printGDBJ WHERE scdh = ?"), {no});
-        // The next new work order takes the number again when no later one was handed out.
-        GiveBackMonthlyNumber(conn, QStringLiteral("SCD"), QStringLiteral("JL_OtherPonderInfo"), no);
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE TheCode = ?").arg(family.numbers), {no});
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE scdh = ?").arg(family.components), {no});
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE scdh = ?").arg(family.records), {no});
+        // The next new order takes the number again when no later one was handed out.
+        GiveBackMonthlyNumber(conn, family.prefix, family.numbers, no);
         tx.commit();
         return true;
     });

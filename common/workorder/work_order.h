@@ -29,6 +29,34 @@ namespace qorv {
 
 class Connection;
 
+// The tables an order of the work order's shape is kept in, its number register and the texts
+// that differ between the families: the work order (YW_printGD ...) and the sales order
+// (YW_xsdd ...), which keeps the same columns table for table. Every routine below takes the
+// family; the default is the work order. Table names are the suite's own identifiers.
+struct OrderFamily
+{
+    QString header;       // YW_printGD / YW_xsdd
+    QString components;   // the component list (xhID order)
+    QString records;      // a component's print format and imposition record
+    QString materials;
+    QString steps;
+    QString numbers;      // the number register (TheCode)
+    QString prefix;       // "SCD" / "XSDD"
+    QString savedText;    // the save's success message, the number follows
+    // The header checks of the default warehouse and of the earlier order of a reprint or a
+    // supplementary print (the work order's; the sales order checks neither).
+    bool warehouseAndSourceChecks = true;
+    // A work order names its sales order in ddbh: the save that takes a sales order over locks
+    // it and refuses one not audited (or unaudited meanwhile).
+    bool takesOverSalesOrders = false;
+};
+
+const OrderFamily &workOrderFamily();
+const OrderFamily &salesOrderFamily();
+
+// The refusal of a work order save whose sales order (ddbh) is stored but not audited.
+QString salesOrderNotAuditedMessage();
+
 // The header row YW_printGD, columns the work order window reads and writes. Texts are kept
 // trimmed; numbers are doubles; flags are truth values.
 struct WorkOrderHeader
@@ -170,29 +198,33 @@ QStringList MissingWorkOrderBaseData(Connection &conn, const QVector<int> &boxes
 
 // The work order of `number` (trimmed) with its components in xhID order (each with its record),
 // materials and steps; none when no header row exists ("可能原因：..." is the caller's message).
-std::optional<WorkOrder> LoadWorkOrder(Connection &conn, const QString &number);
+std::optional<WorkOrder> LoadWorkOrder(Connection &conn, const QString &number,
+                                       const OrderFamily &family = workOrderFamily());
 
 // The stored record of a component; none when it has none.
-std::optional<ComponentRecord> LoadComponentRecord(Connection &conn, const QString &number, const QString &component);
+std::optional<ComponentRecord> LoadComponentRecord(Connection &conn, const QString &number, const QString &component,
+                                                   const OrderFamily &family = workOrderFamily());
 
 // The next work order number, "SCD" + yyyymm of `today` (the workstation's date) + a serial of
 // at least four digits, reserved at once in JL_OtherPonderInfo. Taken from the monthly counter,
 // so two clerks never receive the same number; a number whose reservation was deleted is not
 // handed out again unless DiscardUnsavedWorkOrder gave it back. Runs in a transaction of its own, repeated when it meets another
 // workstation's; a database error reaches the caller as DbError.
-QString ReserveWorkOrderNumber(Connection &conn, const QDate &today);
+QString ReserveWorkOrderNumber(Connection &conn, const QDate &today, const OrderFamily &family = workOrderFamily());
 
 // A new work order: a reserved number (ReserveWorkOrderNumber with `today`, the workstation's
 // date), one component "印件" whose empty record and list entry are stored at once, the order
 // and delivery dates `today`, the maker `maker` and the making time now.
-WorkOrder NewWorkOrder(Connection &conn, const QDate &today, const QString &maker);
+WorkOrder NewWorkOrder(Connection &conn, const QDate &today, const QString &maker,
+                       const OrderFamily &family = workOrderFamily());
 
 // The message that refuses a write of a work order audited since it was opened.
 // A new work order on the unsaved number `number` that the window already holds (新工单 pressed
 // again): the number stays reserved, whatever component rows it got are replaced by one component
 // "印件" with an empty record, dates and maker as NewWorkOrder gives them. Refused with
 // WorkOrderConflict when a header of the number was stored meanwhile.
-WorkOrder RestartWorkOrder(Connection &conn, const QString &number, const QDate &today, const QString &maker);
+WorkOrder RestartWorkOrder(Connection &conn, const QString &number, const QDate &today, const QString &maker,
+                           const OrderFamily &family = workOrderFamily());
 
 // Fills the unsaved work order `wo` from the stored work order `source` (调入开单): in one
 // transaction the component list and records of wo's number are replaced by copies of the
@@ -207,10 +239,11 @@ std::optional<WorkOrder> CopyWorkOrderInto(Connection &conn, WorkOrder &wo, cons
 std::optional<WorkOrder> ImportSalesOrderInto(Connection &conn, WorkOrder &wo, const QString &order);
 
 // The auditor of the stored work order `number`; empty when unaudited, none when it has no header.
-std::optional<QString> WorkOrderAuditor(Connection &conn, const QString &number);
+std::optional<QString> WorkOrderAuditor(Connection &conn, const QString &number,
+                                        const OrderFamily &family = workOrderFamily());
 
 // True when a header row of `number` (compared as given) is stored.
-bool WorkOrderStored(Connection &conn, const QString &number);
+bool WorkOrderStored(Connection &conn, const QString &number, const OrderFamily &family = workOrderFamily());
 
 QString auditedWorkOrderMessage();
 // The message that refuses a write of a work order changed or deleted by another clerk since it
@@ -235,7 +268,8 @@ private:
 // `current` from `record`, replacing that component's stored record, in one transaction. Also
 // puts the record into wo.components. For a stored work order the version is checked and raised
 // (WorkOrderConflict when refused).
-void SaveComponentRecord(Connection &conn, WorkOrder &wo, const QString &current, const ComponentRecord &record);
+void SaveComponentRecord(Connection &conn, WorkOrder &wo, const QString &current, const ComponentRecord &record,
+                         const OrderFamily &family = workOrderFamily());
 
 // What a component command did.
 enum class ComponentChange {
@@ -256,12 +290,14 @@ ComponentChange AddComponent(WorkOrder &wo, const QString &typed);
 // Gives component `oldName` the name `newName` (trimmed) in its list entry, record, material and
 // step rows, stored and in `wo`, in one transaction; the material and step rows of `wo` are
 // numbered 1, 2, 3 again. Refused when the new name is taken, its own included.
-ComponentChange RenameComponent(Connection &conn, WorkOrder &wo, const QString &oldName, const QString &newName);
+ComponentChange RenameComponent(Connection &conn, WorkOrder &wo, const QString &oldName, const QString &newName,
+                                const OrderFamily &family = workOrderFamily());
 
 // Deletes component `name` with its list entry, record, material and step rows, stored and in
 // `wo`, in one transaction; the remaining rows are numbered 1, 2, 3 again. Refused for the only
 // component. (The question before it is the form's.)
-ComponentChange DeleteComponent(Connection &conn, WorkOrder &wo, const QString &name);
+ComponentChange DeleteComponent(Connection &conn, WorkOrder &wo, const QString &name,
+                                const OrderFamily &family = workOrderFamily());
 
 // Why a save was refused before it wrote anything.
 struct WorkOrderRefusal
@@ -272,7 +308,8 @@ struct WorkOrderRefusal
 
 // The header checks of the save, in their order; none when all pass. quantityText is the text
 // of the quantity box as typed (empty and zero are told apart there).
-std::optional<WorkOrderRefusal> CheckWorkOrderHeader(const WorkOrderHeader &header, const QString &quantityText);
+std::optional<WorkOrderRefusal> CheckWorkOrderHeader(const WorkOrderHeader &header, const QString &quantityText,
+                                                     const OrderFamily &family = workOrderFamily());
 
 struct WorkOrderSaveResult
 {
@@ -288,13 +325,14 @@ struct WorkOrderSaveResult
 // nothing is written. A failed save leaves `wo` as it was (a new work order stays new).
 // The header checks are the caller's (CheckWorkOrderHeader), as are the grid row checks.
 // On success wo.stored is true and wo.version the stored version.
-WorkOrderSaveResult SaveWorkOrder(Connection &conn, WorkOrder &wo, const QString &current);
+WorkOrderSaveResult SaveWorkOrder(Connection &conn, WorkOrder &wo, const QString &current,
+                                  const OrderFamily &family = workOrderFamily());
 
 // Closing the window on a work order never saved: when no header row of `number` exists, its
 // reservation, component list and records are deleted, and the number is given back to the
 // month's counter when no later number was handed out since (the next new work order then shows
 // it again). False when a header exists (nothing deleted).
-bool DiscardUnsavedWorkOrder(Connection &conn, const QString &number);
+bool DiscardUnsavedWorkOrder(Connection &conn, const QString &number, const OrderFamily &family = workOrderFamily());
 
 // The product material of a work order (yw_WLtoGD): replaces the work order's link rows with one
 // row (material, work order, unit price) and sets wlbh of the header, in the caller's

@@ -11,8 +11,10 @@
 #include "common/lookup/picture_field.h"
 #include "common/materialcard/gy_material_set.h"
 #include "common/printspec/frm_yjggxz.h"
+#include "common/print/stored_report.h"
 #include "common/printspec/print_spec.h"
 #include "common/workorder/order_picker.h"
+#include "common/workorder/sales_order.h"
 #include "common/workorder/work_order_entry_points.h"
 #include "common/workorder/work_order_grids.h"
 #include "common/workorder/work_order_lines.h"
@@ -131,13 +133,43 @@ void paint(QWidget *w)
 
 // ---- building ----------------------------------------------------------------------
 
-FrmGongDan::FrmGongDan(LibraryFrame &frame, const QString &openMode, const QString &number, QWidget *parent)
-    : QDialog(parent), frame_(frame), conn_(frame.sharedConnection()), openMode_(openMode.trimmed())
+WorkOrderFormOptions WorkOrderFormOptions::workOrders()
+{
+    return {&workOrderFamily(),
+            QStringLiteral("frmGongDan"),
+            QStringLiteral("工单管理"),
+            QStringLiteral("新工单"),
+            QStringLiteral("打印一"),
+            QStringLiteral("ywgl_xzgd"),
+            QStringLiteral("ywgl_gdedit"),
+            true,
+            QStringLiteral("请先保存工单，然后预览打印!"),
+            QStringLiteral("工单要用的基础资料还没有建立:")};
+}
+
+WorkOrderFormOptions WorkOrderFormOptions::salesOrders()
+{
+    return {&salesOrderFamily(),
+            QStringLiteral("frmXSDD"),
+            QStringLiteral("销售订单"),
+            QStringLiteral("新增订单"),
+            QStringLiteral("打印"),
+            SalesOrderRights::New,
+            SalesOrderRights::Modify,
+            false,
+            QStringLiteral("请先保存订单，然后预览打印!"),
+            QStringLiteral("销售订单要用的基础资料还没有建立:")};
+}
+
+FrmGongDan::FrmGongDan(LibraryFrame &frame, const QString &openMode, const QString &number, QWidget *parent,
+                       const WorkOrderFormOptions &options)
+    : QDialog(parent), frame_(frame), options_(options), family_(*options_.family), conn_(frame.sharedConnection()),
+      openMode_(openMode.trimmed())
 {
     if (!conn_)
         frame_.connection();   // throws: the window cannot open without the account set
-    setObjectName(QStringLiteral("frmGongDan"));
-    setWindowTitle(QStringLiteral("工单管理"));
+    setObjectName(options_.objectName);
+    setWindowTitle(options_.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(13305), px(10065));
     paint(this);
@@ -274,6 +306,12 @@ void FrmGongDan::build()
     lr_[0]->setEnabled(false);
     for (int i : {10, 11, 12, 18, 20, 21, 22})
         lr_[i]->hide();
+    // The sales order's own order number (box 13) is the customer's, typed; the earlier order
+    // (box 2) is carried unchanged.
+    if (!options_.copyAndImport)
+        for (int i : {2, 13})
+            if (QPushButton *b = lookupButton(i))
+                b->hide();
     applyTabOrder();
 }
 
@@ -307,11 +345,16 @@ void FrmGongDan::buildStrip()
     auto *strip = new QGroupBox(this);
     strip->setGeometry(px(100), 0, px(13095), px(615));
     const int lefts[] = {120, 1150, 2210, 3250, 4310, 5360, 6400, 7440};
-    const char *names[] = {"新工单", "调入开单", "订单导入", "修改", "存盘", "打印一", "打印二", "退出"};
+    // The sales order's strip: 新增订单, 修改, 存盘, 退出, 打印.
+    const int salesLefts[] = {360, 0, 0, 1800, 3240, 6120, 0, 4680};
+    const QString names[] = {options_.newCaption, QStringLiteral("调入开单"), QStringLiteral("订单导入"),
+                             QStringLiteral("修改"),  QStringLiteral("存盘"),    options_.printCaption,
+                             QStringLiteral("打印二"), QStringLiteral("退出")};
     QPushButton *buttons[8];
     for (int k = 0; k < 8; ++k) {
-        buttons[k] = new QPushButton(QString::fromUtf8(names[k]), strip);
-        buttons[k]->setGeometry(px(lefts[k]), px(170), px(1000), px(375));
+        buttons[k] = new QPushButton(names[k], strip);
+        buttons[k]->setVisible(options_.copyAndImport || salesLefts[k] > 0);
+        buttons[k]->setGeometry(px(options_.copyAndImport ? lefts[k] : salesLefts[k]), px(170), px(1000), px(375));
     }
     jcbutton1 = buttons[0];
     jcbutton2 = buttons[1];
@@ -616,7 +659,7 @@ void FrmGongDan::prepare()
     savePressed_ = false;
 
     if (openMode_ == QLatin1String("1")) {
-        wo_ = NewWorkOrder(*conn_, QDate::currentDate(), maker());
+        wo_ = NewWorkOrder(*conn_, QDate::currentDate(), maker(), family_);
         emptyBoxes({});
         for (int i = 3; i <= 9; ++i)
             combos_[i]->setCurrentText(QString());
@@ -628,14 +671,16 @@ void FrmGongDan::prepare()
         jcbutton8->setEnabled(false);
         showComponents();
         // A new installation may lack what the boxes are chosen from: say which before typing.
-        const QStringList missing = MissingWorkOrderBaseData(*conn_);
+        const QStringList missing = MissingWorkOrderBaseData(*conn_, family_.warehouseAndSourceChecks
+                                                                         ? QVector<int>{}
+                                                                         : QVector<int>{3, 37, 9});
         if (!missing.isEmpty())
-            frame_.ShowMsg(QStringLiteral("工单要用的基础资料还没有建立:\r\n") + missing.join(QStringLiteral("\r\n")),
+            frame_.ShowMsg(options_.missingBaseDataText + QStringLiteral("\r\n") + missing.join(QStringLiteral("\r\n")),
                            kMsgOk, kIconInformation, this);
     } else if (openMode_ == QLatin1String("2")) {
         DTPicker1->setDate(QDate::currentDate());
         DTPicker2->setDate(QDate::currentDate());
-        if (std::optional<WorkOrder> stored = LoadWorkOrder(*conn_, billId_)) {
+        if (std::optional<WorkOrder> stored = LoadWorkOrder(*conn_, billId_, family_)) {
             wo_ = *stored;
             showHeader(wo_.header, false);
             showComponents();
@@ -682,7 +727,7 @@ void FrmGongDan::closing()
         return;
     }
     try {
-        DiscardUnsavedWorkOrder(*conn_, number());
+        DiscardUnsavedWorkOrder(*conn_, number(), family_);
     } catch (const DbError &e) {
         report(e);
     }
@@ -1016,7 +1061,7 @@ bool FrmGongDan::storeCurrentRecord()
 {
     try {
         wo_.header.scdh = number();
-        SaveComponentRecord(*conn_, wo_, currentComponent_, recordFromControls());
+        SaveComponentRecord(*conn_, wo_, currentComponent_, recordFromControls(), family_);
         return true;
     } catch (const std::exception &e) {
         report(e);
@@ -1034,7 +1079,7 @@ void FrmGongDan::makeCurrent(const QString &name, bool storeLeft)
     currentComponent_ = name;
     if (other) {
         try {
-            showRecord(LoadComponentRecord(*conn_, number(), name));
+            showRecord(LoadComponentRecord(*conn_, number(), name, family_));
         } catch (const std::exception &e) {
             report(e);
         }
@@ -1074,7 +1119,7 @@ void FrmGongDan::renameComponent()
         return;
     ComponentChange c = ComponentChange::Ignored;
     try {
-        c = RenameComponent(*conn_, wo_, currentComponent_, to);
+        c = RenameComponent(*conn_, wo_, currentComponent_, to, family_);
     } catch (const std::exception &e) {
         report(e);
         return;
@@ -1107,7 +1152,7 @@ void FrmGongDan::deleteComponent()
     if (!linesFromGrids(wo_.materials, wo_.steps, false))
         return;
     try {
-        if (DeleteComponent(*conn_, wo_, currentComponent_) != ComponentChange::Done)
+        if (DeleteComponent(*conn_, wo_, currentComponent_, family_) != ComponentChange::Done)
             return;
     } catch (const std::exception &e) {
         report(e);
@@ -1146,7 +1191,7 @@ void FrmGongDan::emptyForNew(bool keepSource)
 
 void FrmGongDan::newWorkOrder()
 {
-    if (!right(QStringLiteral("ywgl_xzgd")))
+    if (!right(options_.newRight))
         return;
     try {
         const QString kept = openMode_ == QLatin1String("1") ? number() : QString();
@@ -1156,8 +1201,8 @@ void FrmGongDan::newWorkOrder()
             c->setChecked(false);
         for (int i = 3; i <= 9; ++i)
             combos_[i]->setCurrentText(QString());
-        wo_ = kept.isEmpty() ? NewWorkOrder(*conn_, QDate::currentDate(), maker())
-                             : RestartWorkOrder(*conn_, kept, QDate::currentDate(), maker());
+        wo_ = kept.isEmpty() ? NewWorkOrder(*conn_, QDate::currentDate(), maker(), family_)
+                             : RestartWorkOrder(*conn_, kept, QDate::currentDate(), maker(), family_);
         wo_.header.whcodename = warehouse;
         wo_.header.whcode = warehouseCode;
         boxes_->setText(0, wo_.header.scdh);
@@ -1254,18 +1299,18 @@ void FrmGongDan::fillFrom(const std::function<std::optional<WorkOrder>()> &load,
 
 void FrmGongDan::modify()
 {
-    if (!right(QStringLiteral("ywgl_gdedit")))
+    if (!right(options_.modifyRight))
         return;
     if (number().isEmpty())
         return;
     try {
-        const std::optional<QString> auditor = WorkOrderAuditor(*conn_, number());
+        const std::optional<QString> auditor = WorkOrderAuditor(*conn_, number(), family_);
         if (auditor && !auditor->isEmpty()) {
             frame_.ShowMsg(QStringLiteral("该工程单已审核确认,不允许修改!"), kMsgOk, kIconInformation, this);
             return;
         }
         // Continue from what is stored now, so another clerk's save is not overwritten unseen.
-        if (std::optional<WorkOrder> stored = LoadWorkOrder(*conn_, number())) {
+        if (std::optional<WorkOrder> stored = LoadWorkOrder(*conn_, number(), family_)) {
             wo_ = *stored;
             const QString keep = currentComponent_;
             showHeader(wo_.header, false);
@@ -1287,7 +1332,7 @@ bool FrmGongDan::save()
 {
     savePressed_ = true;
     const WorkOrderHeader header = headerFromControls();
-    if (const std::optional<WorkOrderRefusal> refusal = CheckWorkOrderHeader(header, boxes_->text(8))) {
+    if (const std::optional<WorkOrderRefusal> refusal = CheckWorkOrderHeader(header, boxes_->text(8), family_)) {
         frame_.ShowMsg(refusal->message, kMsgOk, kIconError, this);
         if (refusal->focus == QLatin1String("DTPicker2"))
             DTPicker2->setFocus();
@@ -1315,7 +1360,7 @@ bool FrmGongDan::save()
         next.components.append({currentComponent_, recordFromControls()});
     WorkOrderSaveResult r;
     try {
-        r = SaveWorkOrder(*conn_, next, currentComponent_);
+        r = SaveWorkOrder(*conn_, next, currentComponent_, family_);
     } catch (const std::exception &e) {
         report(e);
         return false;
@@ -1334,8 +1379,18 @@ bool FrmGongDan::save()
 void FrmGongDan::print(int which)
 {
     try {
-        if (!WorkOrderStored(*conn_, boxes_->text(0))) {
-            frame_.ShowMsg(QStringLiteral("请先保存工单，然后预览打印!"), kMsgOk, kIconError, this);
+        if (!WorkOrderStored(*conn_, boxes_->text(0), family_)) {
+            frame_.ShowMsg(options_.unsavedPrintText, kMsgOk, kIconError, this);
+            return;
+        }
+        if (&family_ == &salesOrderFamily()) {
+            // The sales order prints as its contract.
+            StoredReport contract = StoredReport::load(*conn_, salesContractLayout);
+            if (!FillSalesContract(*conn_, contract, boxes_->text(0))) {
+                frame_.ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
+                return;
+            }
+            contract.showPreview(frame_, this);
             return;
         }
     } catch (const std::exception &e) {

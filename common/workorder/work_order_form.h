@@ -48,13 +48,33 @@ class LibraryFrame;
 class LookupService;
 class WorkOrderGrids;
 
+// What differs between the windows of the family: the work order window frmGongDan and the
+// sales order window frmXSDD, which keeps a sales order in its own tables, has no 调入开单,
+// 订单导入 or second print, prints the contract and asks for its own rights.
+struct WorkOrderFormOptions
+{
+    const OrderFamily *family = nullptr;
+    QString objectName, caption;
+    QString newCaption;          // jcbutton1
+    QString printCaption;        // jcbutton6
+    QString newRight, modifyRight;
+    bool copyAndImport = true;   // 调入开单, 订单导入 and 打印二 shown
+    QString unsavedPrintText;    // 打印 before the first save
+    QString missingBaseDataText; // the heading of the base data a new order lacks
+
+    static WorkOrderFormOptions workOrders();
+    static WorkOrderFormOptions salesOrders();
+};
+
 class FrmGongDan : public QDialog
 {
     Q_OBJECT
 public:
     // openMode "1": a new work order; "2": the stored work order `number`, shown read-only;
     // "3": the same with no key that starts a new work order or a change.
-    FrmGongDan(LibraryFrame &frame, const QString &openMode, const QString &number, QWidget *parent = nullptr);
+    FrmGongDan(LibraryFrame &frame, const QString &openMode, const QString &number, QWidget *parent = nullptr,
+               const WorkOrderFormOptions &options = WorkOrderFormOptions::workOrders());
+    const WorkOrderFormOptions &options() const { return options_; }
     ~FrmGongDan() override;
 
     // ---- state -----------------------------------------------------------------
@@ -167,6 +187,8 @@ private:
     QString maker() const;
 
     LibraryFrame &frame_;
+    WorkOrderFormOptions options_;
+    const OrderFamily &family_;
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<HeaderBoxPanel> boxes_;
     std::unique_ptr<LookupService> lookups_;

@@ -64,6 +64,7 @@ const QVector<TemplateModule> &templateModules()
         workOrderReportsModule(),
         workOrderListModule(),
         workOrderFormModule(),
+        salesModule(),
         stockDocumentsModule(),
         receivablesModule(),
         surveyModule(),

@@ -120,6 +120,8 @@ const Entry kEntries[] = {
     {"46010102", R, "销售订单修改", "ywgl_xsddedit"},
     {"460102", F, "销售订单查询", "ywgl_xxddlb"},
     {"46010201", R, "销售订单查询进入", "ywgl_xsddcxgd"},
+    {"46010202", R, "销售订单删除", "ywgl_xsddsc"}, {"46010203", R, "销售订单审核", "ywgl_xsddsh"},
+    {"46010204", R, "销售订单弃审", "ywgl_xsddqs"},
     {"4602", D, "工单管理", ""},
     {"460201", F, "工单管理", "ywgl_printGD"},
     {"46020101", R, "新工单", "ywgl_xzgd"},

@@ -72,6 +72,8 @@ TemplateModule workOrderReportsModule();
 TemplateModule workOrderListModule();
 // The lookups of the work order window.
 TemplateModule workOrderFormModule();
+// Sales orders (the work order's tables for sales orders), delivery notes and the contract print.
+TemplateModule salesModule();
 // The layouts of the stock document windows and the quality grades of their lines.
 TemplateModule stockDocumentsModule();
 // Supplier payments, the settlement list's and the payments' views, and the layouts of the

@@ -1,26 +1,14 @@
 // What the work order list's delete, audit and unaudit look at beyond the work order's own
-// tables: the documents made from a work order (delivery note lines, outsourcing orders,
-// department tasks; the daily production records are the daily records module's) and its profit
-// summary rows. Each area that is built later completes its own table here. (The receipts and the sales orders are the work order
-// products module's.)
+// tables: the documents made from a work order (outsourcing orders, department tasks) and its
+// profit summary rows. Each area that is built later completes its own table here. (The receipts
+// are the work order products module's; the delivery note lines and the sales orders' parts the
+// sales module's; the daily production records the daily records module's.)
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 
 namespace qorv::account {
 
 namespace {
-
-// Delivery note lines; scdh names the work order a line delivers.
-Table xsConsignBillSub()
-{
-    return Table("Xs_ConsignBillSub")
-        .identity("AutoID")
-        .varchar("ConsignBillNum", 30)
-        .varchar("scdh", 30)
-        .varchar("MNumber", 30)
-        .floating("Quantity")
-        .index({"scdh"});
-}
 
 // Outsourcing orders; sgd names the work order an order was made from.
 Table ywWxgdMain()
@@ -77,7 +65,7 @@ Table ywLrtjHZ()
 
 QVector<Table> tables()
 {
-    return {xsConsignBillSub(), ywWxgdMain(), scglBmgdb(), ywLrtjHZ()};
+    return {ywWxgdMain(), scglBmgdb(), ywLrtjHZ()};
 }
 
 QVector<ViewDef> views()

@@ -59,9 +59,12 @@ Table ywYjkhbz()
 Table ywXsdd()
 {
     Table t("YW_xsdd");
+    t.identity("ID");   // the sales order list's row id
     workOrderHeaderColumns(t)
         .varchar("wlbh", 30)
         .smallint("ifgddy").notNull().defaultValue(0)
+        .nvarchar("endCheck", 50)
+        .integer("RowVersion").notNull().defaultValue(0)
         .primaryKey({"scdh"})
         // What the sales order picker matches with LIKE and that tells orders apart: number and
         // customer.

@@ -1,8 +1,10 @@
 #include "libs/business/yw_public.h"
 
 #include "libs/business/category_settings.h"
+#include "libs/business/delivery_notes/delivery_note_list.h"
 #include "libs/business/gy_base_sort_set.h"
 #include "libs/business/material_card.h"
+#include "libs/business/sales_orders/sales_order_list.h"
 #include "libs/business/surveys/survey_lists.h"
 #include "libs/business/surveys/xs_b_content_item.h"
 #include "libs/business/surveys/xs_cus_contentment.h"
@@ -88,6 +90,8 @@ SectionDispatcher& ywglDispatcher()
         addCategoryEditors(*d);
         d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("ywgl_Customer"));
         d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("ywgl_gdcx"));
+        d->setList<frmXSDDCX, frmXSDDCXTJ>(QStringLiteral("ywgl_xxddlb"));
+        d->setList<Xs_C_ConsignList, Xs_Ccx_ConsignList>(QStringLiteral("ywgl_sdbilllist"));
         // The customer list's "CP", "Fy" and "bg" open the customer's follow-up windows.
         setCustomerRecordOpener(&OpenCustomerFollowUpFor);
         // The material card of the orders' "新增纸张": new materials under the
@@ -103,6 +107,11 @@ SectionDispatcher& ywglDispatcher()
         // The work order window: a new work order from the function key.
         d->setWindow(QStringLiteral("ywgl_printGD"), [](LibraryFrame& f) -> QWidget* {
             return new FrmGongDan(f, f.handOver().openMode, f.handOver().openId);
+        });
+        // The sales order window: the work order window on the sales order's tables.
+        d->setWindow(QStringLiteral("ywgl_xxdd"), [](LibraryFrame& f) -> QWidget* {
+            return new FrmGongDan(f, f.handOver().openMode, f.handOver().openId, nullptr,
+                                  WorkOrderFormOptions::salesOrders());
         });
         // The surveys and the feedback. The entry forms open on the hand-over's mode ("1": a
         // new document); a list opens its documents in a modal form of its own, so the form

@@ -27,6 +27,7 @@
 #include "common/materialcard/gy_material_set.h"
 #include "common/printspec/frm_yjggxz.h"
 #include "common/workorder/order_picker.h"
+#include "common/workorder/sales_order.h"
 #include "common/workorder/work_order_form.h"
 #include "platform/db/transaction.h"
 #include "common/workorder/work_order_grids.h"
@@ -460,7 +461,8 @@ private slots:
                        {saved});
             conn->exec(QStringLiteral("UPDATE %1 SET scdh = 'XS001' WHERE scdh = ?").arg(sales), {saved});
         }
-        conn->exec("UPDATE YW_xsdd SET kdrq = ? WHERE scdh = 'XS001'", {QDate(2026, 1, 5)});
+        // Audited, as the sales orders a work order takes over are.
+        conn->exec("UPDATE YW_xsdd SET kdrq = ?, Checker = '审核人' WHERE scdh = 'XS001'", {QDate(2026, 1, 5)});
 
         auto f = open("1");
         const QString number = boxText(*f, 0);
@@ -881,6 +883,68 @@ private slots:
         QCOMPARE(shown->openMode(), QStringLiteral("1"));
         QVERIFY(shown->jcbutton3->isEnabled() && !shown->jcbutton8->isEnabled());
         shown->close();
+    }
+
+    // The sales order window: the work order window on the sales order's tables, with its own
+    // caption, strip, rights and save message; printing waits for the first save; an audited
+    // order is not modified.
+    void salesOrderWindow()
+    {
+        grantOnly({SalesOrderRights::New, SalesOrderRights::Modify});
+        const auto openSales = [&](const QString &mode, const QString &number) {
+            auto f = std::make_unique<FrmGongDan>(*frame, mode, number, nullptr, WorkOrderFormOptions::salesOrders());
+            f->show();
+            f->activateWindow();
+            if (!QTest::qWaitForWindowActive(f.get()))
+                qWarning("the window did not become active");
+            return f;
+        };
+        auto f = openSales(QStringLiteral("1"), QString());
+        QCOMPARE(f->windowTitle(), QStringLiteral("销售订单"));
+        QCOMPARE(f->objectName(), QStringLiteral("frmXSDD"));
+        const QString number = boxText(*f, 0);
+        QVERIFY(number.startsWith(QStringLiteral("XSDD")));
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM JL_OtherPonderInfoxsdd WHERE TheCode = ?", number), 1);
+        QVERIFY(f->jcbutton2->isHidden() && f->Command20->isHidden() && f->jcbutton7->isHidden());
+        QCOMPARE(f->jcbutton1->text(), QStringLiteral("新增订单"));
+        QCOMPARE(f->jcbutton6->text(), QStringLiteral("打印"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请先保存订单，然后预览打印!"));
+            f->jcbutton6->click();
+        }
+        lookupFirst(*f, 3);
+        lookupFirst(*f, 37);
+        lookupFirst(*f, 9);
+        typeInto(*f, 7, QStringLiteral("宣传单"));
+        typeInto(*f, 8, QStringLiteral("2000"));
+        typeInto(*f, 27, QStringLiteral("100"));
+        typeInto(*f, 38, QStringLiteral("50"));
+        typeInto(*f, 36, QStringLiteral("17"));
+        QCOMPARE(boxText(*f, 31), QStringLiteral("175.50"));
+        {
+            // No default warehouse asked for.
+            TestDialogScript script;
+            script.message(QStringLiteral("销售单保存完毕! 单号:") + number);
+            QVERIFY(f->save());
+        }
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_xsdd WHERE scdh = ?", number), 1);
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_xsddBJ WHERE scdh = ?", number), 1);
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?", number), 0);
+        f->close();
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_xsdd WHERE scdh = ?", number), 1);
+
+        conn->exec("UPDATE YW_xsdd SET Checker = '审核人' WHERE scdh = ?", {number});
+        auto shown = openSales(QStringLiteral("2"), number);
+        QCOMPARE(boxText(*shown, 7), QStringLiteral("宣传单"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该工程单已审核确认,不允许修改!"));
+            shown->jcbutton8->click();
+        }
+        QVERIFY(!shown->jcbutton3->isEnabled());
+        shown->close();
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit")});
     }
 };
 

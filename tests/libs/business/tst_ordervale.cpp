@@ -14,8 +14,10 @@
 #include "common/frame/operator_tests.h"
 #include "common/workorder/work_order_list.h"
 #include "libs/business/category_settings.h"
+#include "libs/business/delivery_notes/delivery_note_list.h"
 #include "libs/business/surveys/survey_lists.h"
 #include "libs/business/surveys/xs_cus_idea_back.h"
+#include "libs/business/sales_orders/sales_order_list.h"
 #include "libs/business/yw_public.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -209,6 +211,20 @@ private slots:
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (w->objectName() == window)
                         delete w;
+                continue;
+            }
+            if (key == QLatin1String("ywgl_sdbilllist")) {
+                ++dispatched;
+                QCOMPARE(openList<ordervale::Xs_Ccx_ConsignList>(key, QStringLiteral("Xs_C_ConsignList")),
+                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                      QStringLiteral("001") + finished}));
+                continue;
+            }
+            if (key == QLatin1String("ywgl_xxddlb")) {
+                ++dispatched;
+                QCOMPARE(openList<ordervale::frmXSDDCXTJ>(key, QStringLiteral("frmXSDDCX")),
+                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                      QStringLiteral("001") + finished}));
                 continue;
             }
             if (key == QLatin1String("ywgl_gdcx")) {

@@ -1,0 +1,83 @@
+#include "libs/business/delivery_notes/delivery_note_list.h"
+
+#include "common/delivery/delivery_note.h"
+#include "platform/db/db_error.h"
+
+namespace qorv::ordervale {
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+
+} // namespace
+
+DocumentListOptions deliveryNoteListOptions()
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("发货单列表");
+    o.gridCode = QStringLiteral("Xs_C_ConsignList");
+    o.editRight = QStringLiteral("ywgl_fhEDIT");
+    o.view = QStringLiteral("YW_V_ConsignBill");
+    o.idColumn = QStringLiteral("ConsignBillMainID");
+    o.baseCondition = QStringLiteral("billtype = 0");
+    o.orderBy = QStringLiteral("ConsignBillMainID, consignbillsubid");
+    o.rowCapFromLogin = true;
+    o.cells = {{"001", "ConsignDate", CK::Date},  {"002", "ConsignCode"},    {"003", "cusname"},
+               {"004", "WhName"},                 {"005", "deptname"},       {"006", "PersonName"},
+               {"007", "ConsignAddress"},         {"008", "scdh"},           {"009", "mname"},
+               {"010", "model"},                  {"011", "saleunitname"},   {"012", "quantity", CK::NumberNotZero},
+               {"013", "taxUnitPrice", CK::NumberNotZero}, {"014", "wholeMoney", CK::NumberNotZero},
+               {"015", "maker", CK::NameAfterDot}, {"016", "Checker", CK::NameAfterDot},
+               {"017", "SendPerson", CK::NameAfterDot}, {"018", "TranCompanyname"}, {"019", "VehicleNum"}};
+    // Returned quantities (below 0) in the legend's colour.
+    o.colourFields = {QStringLiteral("quantity")};
+    o.rowColours = [](const Row &r, int, QColor &back, QColor &) {
+        if (r.toDouble("quantity") < 0)
+            back = QColor(250, 228, 233);
+    };
+    o.legend = {{QColor(250, 228, 233), QStringLiteral("退货单")}};
+    o.totalRow = TotalRow::Layout;
+    o.existsSql = QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?");
+    o.goneText = QStringLiteral("此发货单已被其他用户删除!");
+    o.refreshText = QStringLiteral("发货单发生变化,是否刷新发货单列表?");
+    o.deleteAskText = QStringLiteral("请确认是否删除当前发货单?");
+    o.deleteFailedText = QStringLiteral("单据删除过程中出现未知错误,程序自动恢复保存前状态!");
+    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
+        try {
+            const OwnDeleteResult r = DeleteDeliveryNote(conn, id);
+            if (!r.deleted)
+                return {ListDeleteOutcome::Refused, QStringLiteral("该发货单已审核确认,不能删除!")};
+            return {};
+        } catch (const DbError &) {
+            return {ListDeleteOutcome::Failed, {}};
+        }
+    };
+    return o;
+}
+
+QueryDialogOptions deliveryNoteQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("发货单列表查询条件");
+    o.textGroup = QStringLiteral("ywgl_ConsignList");
+    o.rows = {{"单据日期:", 0, 1}, {"客户名称:", 2}, {"仓    库:", 8},  {"工 单 号:", 3},
+              {"发货单号:", 4},    {"货物名称:", 5}, {"部门名称:", 6},  {"销 售 员:", 7},
+              {"审 核 人:", 9},    {"制 单 人:", 10}, {"送 货 人:", 11}};
+    o.loginDateBoxes = {0, 1};
+    o.groups = {{QStringLiteral("审核状态"),
+                 {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
+                  queryOption(2, "已审核", "TRIM(COALESCE(Checker, '')) <> ''")}}};
+    o.warehouses = WarehouseRestriction::None;
+    o.conditions = {{0, CT::Text, "makedate", CO::AtLeast, CV::Date},     {1, CT::Text, "makedate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "cusname", CO::Contains, CV::Text},     {3, CT::Text, "scdh", CO::Contains, CV::Text},
+                    {4, CT::Text, "ConsignCode", CO::Contains, CV::Text}, {5, CT::Text, "mname", CO::Contains, CV::Text},
+                    {6, CT::Text, "deptname", CO::Contains, CV::Text},    {7, CT::Text, "PersonName", CO::Contains, CV::Text},
+                    {8, CT::Text, "WhName", CO::Contains, CV::Text},      {9, CT::Text, "Checker", CO::Contains, CV::Text},
+                    {10, CT::Text, "maker", CO::Contains, CV::Text},      {11, CT::Text, "SendPerson", CO::Contains, CV::Text}};
+    return o;
+}
+
+} // namespace qorv::ordervale

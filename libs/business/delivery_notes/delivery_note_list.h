@@ -1,0 +1,36 @@
+#pragma once
+
+// Xs_C_ConsignList, the delivery note list (发货单列表): one row per line of the delivery notes
+// (bill type 0) of YW_V_ConsignBill under the conditions of its dialog Xs_Ccx_ConsignList;
+// unaudited notes are deleted through the delivery note's own store. Both are configurations
+// of the document list component.
+
+#include "common/doclist/document_list_window.h"
+#include "common/doclist/query_dialog.h"
+
+namespace qorv::ordervale {
+
+DocumentListOptions deliveryNoteListOptions();
+QueryDialogOptions deliveryNoteQueryOptions();
+
+class Xs_C_ConsignList : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit Xs_C_ConsignList(LibraryFrame &frame) : DocumentListWindow(frame, deliveryNoteListOptions())
+    {
+        setObjectName(QStringLiteral("Xs_C_ConsignList"));
+    }
+};
+
+class Xs_Ccx_ConsignList : public QueryDialog
+{
+    Q_OBJECT
+public:
+    Xs_Ccx_ConsignList(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, deliveryNoteQueryOptions())
+    {
+        setObjectName(QStringLiteral("Xs_Ccx_ConsignList"));
+    }
+};
+
+} // namespace qorv::ordervale

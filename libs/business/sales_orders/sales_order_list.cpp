@@ -1,0 +1,145 @@
+#include "libs/business/sales_orders/sales_order_list.h"
+
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/workorder/sales_order.h"
+#include "common/workorder/work_order_form.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QColor>
+
+#include <memory>
+
+namespace qorv::ordervale {
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+
+// The number of the sales order of list row id `id`; empty when there is none.
+QString orderNumberOf(Connection &conn, qint64 id)
+{
+    if (id == 0)
+        return QString();
+    return conn.scalar(QStringLiteral("SELECT scdh FROM YW_xsdd WHERE ID = ?"), {id}).toString().trimmed();
+}
+
+// The order number of the list's current row; empty on the total row or none.
+QString currentOrder(DocumentListWindow &list)
+{
+    return orderNumberOf(list.frame().connection(), list.currentId());
+}
+
+// The audit and the unaudit of the current order under their rights; the list is read again
+// after either.
+void changeState(DocumentListWindow &list, const QString &right, bool audit)
+{
+    if (!list.right(right))
+        return;
+    const QString number = currentOrder(list);
+    LibraryFrame &frame = list.frame();
+    const QString name = TextAfterLastDot(frame.login().OperatorName);
+    const WorkOrderActionResult r = number.isEmpty()
+        ? WorkOrderActionResult{false, QStringLiteral("该单可能被其他用户删除!"), kIconInformation, {}}
+        : audit ? AuditSalesOrder(frame.connection(), number, name)
+                : UnauditSalesOrder(frame.connection(), number, name);
+    frame.ShowMsg(r.message, kMsgOk, r.icon, &list);
+    if (r.done)
+        list.requestReload();
+}
+
+} // namespace
+
+DocumentListOptions salesOrderListOptions()
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("销售订单查询");
+    o.printTitle = QStringLiteral("销售订单信息列表");
+    o.gridCode = QStringLiteral("Gy_xsddcxList");
+    o.reportCode = QStringLiteral("ywgl_gddybz");
+    o.editRight = SalesOrderRights::Delete;
+    o.newRight = SalesOrderRights::New;
+    o.view = QStringLiteral("YW_xsdd");
+    o.idColumn = QStringLiteral("ID");
+    o.orderBy = QStringLiteral("kdrq, scdh");
+    o.cells = {{"001", "scdh"},
+               {"002", "kdrq", CK::Date},
+               {"003", "khmc"},
+               {"004", "yjzl"},
+               {"005", "yjmc"},
+               {"006", "yjsl", CK::Number},
+               {"007", "yjdw"},
+               {"021", "Model"},
+               ListCell::custom("018", "ifJJ", [](const QVariant &v) { return v.toInt() != 0 ? QStringLiteral("√") : QString(); }),
+               {"012", "jbr"},
+               {"013", "zdr"},
+               {"014", "Checker"},
+               {"015", "jhrq", CK::Date},
+               {"019", "khry"}};
+    // Reprints and supplementary prints in the legend's colours.
+    o.colourFields = {QStringLiteral("ifCY"), QStringLiteral("ifBY")};
+    o.rowColours = [](const Row &r, int, QColor &back, QColor &) {
+        if (r.toInt("ifCY") != 0)
+            back = QColor(250, 244, 217);
+        if (r.toInt("ifBY") != 0)
+            back = QColor(250, 228, 233);
+    };
+    o.legend = {{QColor(250, 244, 217), QStringLiteral("重印工单")}, {QColor(250, 228, 233), QStringLiteral("补印工单")}};
+    o.totalRow = TotalRow::Layout;
+    o.extraKeys = {{QStringLiteral("sh"), QStringLiteral("审核"), QString(),
+                    [](DocumentListWindow &l) { changeState(l, SalesOrderRights::Audit, true); }},
+                   {QStringLiteral("qs"), QStringLiteral("弃审"), QString(),
+                    [](DocumentListWindow &l) { changeState(l, SalesOrderRights::Unaudit, false); }}};
+    o.existsSql = QStringLiteral("SELECT ID FROM YW_xsdd WHERE ID = ?");
+    o.goneText = QStringLiteral("可能原因：\r\n①该销售订单不存在。\r\n②该销售订单已被删除。");
+    o.refreshText = QStringLiteral("销售订单发生变化,是否刷新销售订单列表?");
+    o.deleteAskText = QStringLiteral("请确认是否删除当前销售订单?");
+    o.deleteFailedText = QStringLiteral("删除销售订单过程中出现未知错误,程序自动恢复删除前状态!");
+    o.openEntry = [](LibraryFrame &frame, const ListOpening &at, QWidget *parent) {
+        const QString number = at.mode == QLatin1String("2") ? orderNumberOf(frame.connection(), at.id) : QString();
+        auto form = std::make_unique<FrmGongDan>(frame, at.mode, number, parent, WorkOrderFormOptions::salesOrders());
+        execModal(*form);
+        return form->listRefresh() == QLatin1String("1");
+    };
+    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
+        const QString number = orderNumberOf(conn, id);
+        if (number.isEmpty())
+            return {ListDeleteOutcome::Gone, {}};
+        const WorkOrderActionResult r = DeleteSalesOrder(conn, number);
+        if (r.done)
+            return {};
+        return {r.icon == kIconError ? ListDeleteOutcome::Failed : ListDeleteOutcome::Refused, r.message};
+    };
+    return o;
+}
+
+QueryDialogOptions salesOrderQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("销售订单查询条件");
+    o.textGroup = QStringLiteral("frmXSDDCXTJ");
+    o.rows = {{"开单日期:", 0, 1}, {"订单编号:", 2}, {"业 务 员:", 3}, {"制 单 人:", 4},
+              {"产品名称:", 5},    {"客户名称:", 6}, {"产品编号:", 7}, {"联 系 人:", 8}, {"订 单 号:", 9}};
+    o.loginDateBoxes = {0, 1};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
+    o.groups = {{QStringLiteral("审核状态"),
+                 {queryOption(1, "全部"), queryOption(2, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
+                  queryOption(3, "已审核", "TRIM(COALESCE(Checker, '')) <> ''"),
+                  queryOption(0, "弃审", "TRIM(COALESCE(endCheck, '')) <> ''")}},
+                {QStringLiteral("是否加急"),
+                 {queryOption(12, "全部"), queryOption(13, "是", "ifJJ = 1"), queryOption(14, "否", "ifJJ = 0")}}};
+    o.warehouses = WarehouseRestriction::None;
+    o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},   {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
+                    {2, CT::Text, "scdh", CO::Contains, CV::Text},  {3, CT::Text, "jbr", CO::Contains, CV::Text},
+                    {4, CT::Text, "zdr", CO::Contains, CV::Text},   {5, CT::Text, "yjmc", CO::Contains, CV::Text},
+                    {6, CT::Text, "khmc", CO::Contains, CV::Text},  {7, CT::Text, "yjbh", CO::Contains, CV::Text},
+                    {8, CT::Text, "khry", CO::Contains, CV::Text},  {9, CT::Text, "ddbh", CO::Contains, CV::Text}};
+    return o;
+}
+
+} // namespace qorv::ordervale

@@ -1,0 +1,143 @@
+// The sales order list and the delivery note list driven as a clerk drives them: the orders of
+// its conditions, audit and unaudit under the sales order's own rights with their refusals,
+// and the delete of an order not audited with all its rows; the delivery note lines of the
+// login day, and the delete of a note not audited.
+#include "common/delivery/delivery_note.h"
+#include "common/workorder/sales_order.h"
+#include "libs/business/delivery_notes/delivery_note_list.h"
+#include "libs/business/sales_orders/sales_order_list.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/support/document_list_test.h"
+#include "tests/support/library_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace qorv;
+using namespace qorv::ordervale;
+
+class TstSalesOrderList : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFrame> frame;
+
+    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn->scalar(sql, params); }
+
+    void press(DocumentListWindow &l, const char *key, const QStringList &messages)
+    {
+        TestDialogScript script;
+        for (const QString &m : messages)
+            script.message(m, kAnswerOk);
+        l.runKey(QString::fromLatin1(key));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+    // The row of order `number` made current.
+    static void select(DocumentListWindow &l, const QString &number)
+    {
+        const int c = l.column(QStringLiteral("001"));
+        for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
+            if (l.CxbbGrid.textMatrix(r, c) == number)
+                l.CxbbGrid.select(r, 1);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        openAccountSet(QStringLiteral("XSDDLIST"));
+        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("业务"));
+        loginName = QStringLiteral("业务.张三");
+        saveLogin();
+        grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+        frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Ordervale));
+        QString error;
+        QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
+        for (const char *no : {"XSDD2026050001", "XSDD2026050002"})
+            conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc, yjmc, yjsl, Checker, ifJJ) VALUES (?, ?, '华光书局', '画册', 10, '', 1)",
+                       {QString::fromLatin1(no), QDate(2026, 5, 20)});
+        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc) VALUES ('XSDD2026040001', ?, '往月客户')", {QDate(2026, 4, 2)});
+        conn->exec("INSERT INTO YW_xsddsubGX (scdh, bjname) VALUES ('XSDD2026050002', '印件')");
+        conn->exec("INSERT INTO JL_OtherPonderInfoxsdd (TheCode) VALUES ('XSDD2026050002')");
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+
+    void listAuditUnauditDelete()
+    {
+        auto o = test::openDocumentList<frmXSDDCX, frmXSDDCXTJ>(*frame);
+        QCOMPARE(o.list->windowTitle(), QStringLiteral("销售订单查询"));
+        test::runListQuery(o);
+        // The login day's orders.
+        QCOMPARE(test::listedDocumentIds(*o.list).size(), 2);
+        const int urgent = o.list->column(QStringLiteral("018"));
+        QCOMPARE(o.list->CxbbGrid.textMatrix(o.list->CxbbGrid.fixedRows(), urgent), QStringLiteral("√"));
+
+        const QString one = QStringLiteral("XSDD2026050001"), two = QStringLiteral("XSDD2026050002");
+        select(*o.list, one);
+        press(*o.list, "sh", {QStringLiteral("审核完毕!")});
+        QCOMPARE(value("SELECT Checker FROM YW_xsdd WHERE scdh = ?", {one}).toString(), QStringLiteral("张三"));
+        select(*o.list, one);
+        press(*o.list, "sh", {QStringLiteral("该单已审核确认,不能再审核!")});
+        press(*o.list, "sc", {QStringLiteral("请确认是否删除当前销售订单?"), QStringLiteral("该销售订单已审核确认,不能删除!")});
+        // Taken over by a work order: the unaudit is refused.
+        conn->exec("INSERT INTO YW_printGD (scdh, ddbh) VALUES ('SCD2026050001', ?)", {one});
+        press(*o.list, "qs", {QStringLiteral("该单已被生产工单使用,不能弃审!")});
+        conn->exec("DELETE FROM YW_printGD WHERE scdh = 'SCD2026050001'");
+        select(*o.list, one);
+        press(*o.list, "qs", {QStringLiteral("弃审完毕!")});
+        QCOMPARE(value("SELECT endCheck FROM YW_xsdd WHERE scdh = ?", {one}).toString(), QStringLiteral("张三"));
+
+        // Without the audit right the key does nothing but say so.
+        grantOnly({SalesOrderRights::Delete});
+        select(*o.list, one);
+        press(*o.list, "sh", {frame->profile().refusalText});
+        QCOMPARE(value("SELECT Checker FROM YW_xsdd WHERE scdh = ?", {one}).toString(), QString());
+
+        select(*o.list, two);
+        press(*o.list, "sc", {QStringLiteral("请确认是否删除当前销售订单?")});
+        QCOMPARE(value("SELECT COUNT(*) FROM YW_xsdd WHERE scdh = ?", {two}).toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM YW_xsddsubGX WHERE scdh = ?", {two}).toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM JL_OtherPonderInfoxsdd WHERE TheCode = ?", {two}).toInt(), 0);
+        o.list->close();
+        grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+    }
+
+    void deliveryNoteList()
+    {
+        grantOnly({QStringLiteral("ywgl_fhEDIT")});
+        const DeliveryLogin login{QStringLiteral("业务.张三"), QDate(2026, 5, 20), 2, 2};
+        DeliveryNote audited, open;
+        for (DeliveryNote *n : {&audited, &open}) {
+            n->ConsignDate = QDate(2026, 5, 20);
+            n->lines = {{"P001", 30, QStringLiteral("SCD2026050009"), 1.5, 45, {}}, {"P002", -2, {}, 1, -2, {}}};
+            QCOMPARE(SaveDeliveryNote(*conn, *n, login).kind, OwnSaveResult::Saved);
+        }
+        QVERIFY(AuditDeliveryNote(*conn, audited.id, login.operatorLabel, 2).ok());
+        auto o = test::openDocumentList<Xs_C_ConsignList, Xs_Ccx_ConsignList>(*frame);
+        QCOMPARE(o.list->windowTitle(), QStringLiteral("发货单列表"));
+        test::runListQuery(o);
+        QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64>{audited.id, open.id}));
+        QCOMPARE(test::listedRows(*o.list, open.id), 2);
+        const int number = o.list->column(QStringLiteral("002")), checker = o.list->column(QStringLiteral("016"));
+        const int first = o.list->CxbbGrid.fixedRows();
+        QCOMPARE(o.list->CxbbGrid.textMatrix(first, number), audited.number);
+        QCOMPARE(o.list->CxbbGrid.textMatrix(first, checker), QStringLiteral("张三"));
+
+        QVERIFY(o.list->selectId(audited.id));
+        press(*o.list, "sc", {QStringLiteral("请确认是否删除当前发货单?"), QStringLiteral("该发货单已审核确认,不能删除!")});
+        QVERIFY(o.list->selectId(open.id));
+        press(*o.list, "sc", {QStringLiteral("请确认是否删除当前发货单?")});
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {open.id}).toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {audited.id}).toInt(), 1);
+        o.list->close();
+    }
+};
+
+QTEST_MAIN(TstSalesOrderList)
+#include "tst_sales_order_list.moc"
