@@ -79,5 +79,7 @@ TemplateModule stockDocumentsModule();
 TemplateModule receivablesModule();
 // Survey items, customer satisfaction surveys and customer feedback with their windows' layouts.
 TemplateModule surveyModule();
+// The finance statements', commission list's and profit analysis's views, layouts and dialogs.
+TemplateModule statementsModule();
 
 } // namespace qorv::account
