@@ -9,6 +9,7 @@
 // SQLite in a temporary folder, then PostgreSQL when the environment names the test server.
 // Optional arguments: work orders (10000), runs of each (5; the best run counts).
 
+#include "bench/common/bulk_insert.h"
 #include "bench/common/document_list_bench.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
@@ -29,38 +30,7 @@ using namespace qorv;
 
 namespace {
 
-constexpr int kChunk = 400;
-
-// Rows of one table in multi-row INSERTs.
-class BulkInsert
-{
-public:
-    BulkInsert(Connection &c, QString head, int columns) : c_(c), head_(std::move(head))
-    {
-        row_ = QLatin1Char('(') + QStringList(columns, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    ~BulkInsert() { flush(); }
-    void add(const QVariantList &values)
-    {
-        params_ << values;
-        if (++rows_ == kChunk)
-            flush();
-    }
-    void flush()
-    {
-        if (rows_ == 0)
-            return;
-        c_.exec(head_ + QStringLiteral(" VALUES ") + QStringList(rows_, row_).join(QLatin1Char(',')), params_);
-        params_.clear();
-        rows_ = 0;
-    }
-
-private:
-    Connection &c_;
-    QString head_, row_;
-    QVariantList params_;
-    int rows_ = 0;
-};
+using bench::BulkInsert;
 
 QString no(int i)
 {
