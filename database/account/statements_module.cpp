@@ -57,13 +57,14 @@ QVector<ViewDef> views()
         // and supplementary-print flags come along, so the list reads no row twice.
         {QStringLiteral("yw_v_cbfx"),
          QStringLiteral(
-             "SELECT c.*, c.clcb + c.wxcb + c.rgcb AS zcb, c.jieqing - (c.clcb + c.wxcb + c.rgcb) AS lrsk, "
-             "CASE WHEN COALESCE(c.ifJZ, 1) = 0 THEN c.yszj - c.jieqing END AS wsk, "
-             "c.yszj - (c.clcb + c.wxcb + c.rgcb) AS lrys, CASE WHEN COALESCE(c.ifJZ, 1) <> 0 THEN c.jzje END AS yhje "
-             "FROM (SELECT g.scdh, g.kdrq, g.khmc, g.yjmc, g.jbr, g.ifkp, g.sjf, g.bf, g.ysf, g.clf, g.jgf, g.yssf, "
-             "g.qtfy, COALESCE(g.yszj, 0) AS yszj, COALESCE(r.received, 0) AS jieqing, g.ifJZ, "
-             "COALESCE(g.jzje, 0) AS jzje, COALESCE(i.clcb, 0) AS clcb, COALESCE(p.wxcb, 0) AS wxcb, "
-             "COALESCE(p.rgcb, 0) AS rgcb, g.ifCY, g.ifBY "
+             "SELECT g.scdh, g.kdrq, g.khmc, g.yjmc, g.jbr, g.ifkp, g.sjf, g.bf, g.ysf, g.clf, g.jgf, g.yssf, g.qtfy, "
+             "COALESCE(g.yszj, 0) AS yszj, COALESCE(r.received, 0) AS jieqing, g.ifJZ, COALESCE(g.jzje, 0) AS jzje, "
+             "COALESCE(i.clcb, 0) AS clcb, COALESCE(p.wxcb, 0) AS wxcb, COALESCE(p.rgcb, 0) AS rgcb, g.ifCY, g.ifBY, "
+             "COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0) AS zcb, "
+             "COALESCE(r.received, 0) - (COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0)) AS lrsk, "
+             "CASE WHEN COALESCE(g.ifJZ, 1) = 0 THEN COALESCE(g.yszj, 0) - COALESCE(r.received, 0) END AS wsk, "
+             "COALESCE(g.yszj, 0) - (COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0)) AS lrys, "
+             "CASE WHEN COALESCE(g.ifJZ, 1) <> 0 THEN COALESCE(g.jzje, 0) END AS yhje "
              "FROM YW_printGD g LEFT JOIN ")
              + QString::fromLatin1(kReceived)
              + QStringLiteral(
@@ -73,7 +74,7 @@ QVector<ViewDef> views()
                    "AND COALESCE(TRIM(h.KFChecker), '') <> '' GROUP BY h.IssueNum) i ON i.IssueNum = g.scdh "
                    "LEFT JOIN (SELECT scdh, SUM(COALESCE(wxcb, 0)) AS wxcb, SUM(COALESCE(rgcb, 0)) AS rgcb "
                    "FROM yw_lrtjHZ GROUP BY scdh) p ON p.scdh = g.scdh "
-                   "WHERE COALESCE(TRIM(g.Checker), '') <> '') c")},
+                   "WHERE COALESCE(TRIM(g.Checker), '') <> ''")},
     };
 }
 
@@ -128,7 +129,7 @@ void seed(Connection &conn, const TemplateOptions &)
                {{"001", "供应商编码", "suppliercode", 1500}, {"002", "供应商名称", "suppliername", 2500}});
 
     statementGrid(conn, "CWGL_gdskcx",
-                  {{"001", "工单编号", 1300}, {"002", "收款日期", 1100}, {"003", "客户名称", 2000},
+                  {{"001", "工单编号", 1300}, {"002", "收款日期", 1250}, {"003", "客户名称", 2000},
                    {"004", "印件名称", 2000}, {"005", "数量", 900, true}, {"006", "单位", 600},
                    {"007", "工单金额", 1200, true}, {"008", "收款金额", 1200, true, true}, {"009", "收款人", 900}},
                   "CWGL_gdskcx", "工单收款情况表");
@@ -138,7 +139,7 @@ void seed(Connection &conn, const TemplateOptions &)
                                   {"007", "优惠金额", 1300, true, true}};
     statementGrid(conn, "CWGL_skhzb", summary, "CWGL_skhzb", "业务汇总表");
     statementGrid(conn, "CWGL_gysskcx",
-                  {{"001", "采购单号", 1300}, {"002", "付款日期", 1100}, {"003", "供应商名称", 2200},
+                  {{"001", "采购单号", 1300}, {"002", "付款日期", 1250}, {"003", "供应商名称", 2200},
                    {"004", "单据金额", 1200, true}, {"005", "付款金额", 1200, true, true}, {"006", "付款人", 900}},
                   "CWGL_gysjsbb", "供应商结算报表");
     QVector<Col> suppliers = summary;
