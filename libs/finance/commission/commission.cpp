@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QColor>
+#include <QLabel>
 
 namespace qorv::ledgervale {
 
@@ -58,6 +59,7 @@ frmYJKHBZ::frmYJKHBZ(LibraryFrame &frame, QWidget *parent) : MasterDataForm(fram
 {
     setObjectName(QStringLiteral("frmYJKHBZ"));
     setWindowTitle(QStringLiteral("业务员提成标准"));
+    labHJ->hide();   // the window counts no bands
     load();
 }
 
