@@ -39,13 +39,15 @@ QVector<ViewDef> views()
              + QString::fromLatin1(kReceived)
              + QStringLiteral(" r ON r.gdh = g.scdh WHERE COALESCE(TRIM(g.Checker), '') <> ''")},
         // Payments to suppliers with the receipt's amount and the payment as the statement shows
-        // it: a payment against a red receipt is a refund, negative.
+        // it: a payment against a red receipt is a refund, negative. (Views here read tables only:
+        // the base data copy drops and makes views again one by one.)
         {QStringLiteral("CWGL_V_SupplierPayment"),
-         QStringLiteral("SELECT v.ID, v.receiveID, v.gdh, v.Fdate, v.Dmoney, v.Sman, v.suppliername, v.RedBlueFlag, "
-                        "COALESCE(h.allMoney, 0) AS allMoney, "
-                        "CASE WHEN v.RedBlueFlag = 1 THEN -COALESCE(v.Dmoney, 0) ELSE COALESCE(v.Dmoney, 0) END "
-                        "AS shownMoney FROM YW_V_supReceiveMeony v "
-                        "LEFT JOIN Gy_InOutMain h ON h.InOutMainID = v.InOutMainID")},
+         QStringLiteral("SELECT m.ID, m.receiveID, m.gdh, m.Fdate, m.Dmoney, m.Sman, sp.suppliername, "
+                        "COALESCE(h.RedBlueFlag, 0) AS RedBlueFlag, COALESCE(h.allMoney, 0) AS allMoney, "
+                        "CASE WHEN h.RedBlueFlag = 1 THEN -COALESCE(m.Dmoney, 0) ELSE COALESCE(m.Dmoney, 0) END "
+                        "AS shownMoney FROM YW_supReceiveMeony m "
+                        "LEFT JOIN Gy_InOutMain h ON h.BillCode = '1201' AND h.BillNum = m.gdh "
+                        "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = h.SupplierCode")},
         // Receipts with the days to pay, rate and commission stored on them, and their work order.
         {QStringLiteral("yw_PeronAndReceMony"),
          QStringLiteral("SELECT m.ID, g.jbr, m.gdh, g.khmc, g.yjmc, g.jhrq, g.yjsl, g.yjsla, g.yjslb, "
