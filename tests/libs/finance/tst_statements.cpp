@@ -21,6 +21,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
 #include "tests/common/print/print_test_util.h"
+#include "tests/libs/finance/finance_clerk.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"
@@ -146,20 +147,8 @@ private slots:
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         makeAccountSet(QStringLiteral("DBSTATEMENTS"));
         conn_ = std::make_shared<Connection>(open());
-        frame_ = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Ledgervale));
-        frame_->setConnection(conn_);
-        frame_->login().AmountDecimals = 2;
-        frame_->login().PriceDecimals = 2;
-        frame_->login().LoginDate = QDate(2031, 7, 3);
-        frame_->login().OperatorCode = QStringLiteral("901");
-        frame_->login().OperatorName = QStringLiteral("财务.李会计");
-        frame_->login().RoleCode = QStringLiteral("91");
-        test::Installation::addRole(*conn_, QStringLiteral("91"), QStringLiteral("财务"));
-        test::Installation::addOperator(*conn_, QStringLiteral("901"), QStringLiteral("李会计"), QStringLiteral("x"),
-                                        QStringLiteral("91"));
-        for (const char *right : {"CWGL_gdjsqx", "CWGL_gysjsycxqx", "CWGL_ywyyjkh", "CWGL_lrfxb", "CWGL_yjkh",
-                                  "CWGL_yjkhbz_edit"})
-            test::Installation::grantRight(*conn_, QStringLiteral("91"), QString::fromLatin1(right));
+        frame_ = test::financeClerk(conn_, {"CWGL_gdjsqx", "CWGL_gysjsycxqx", "CWGL_ywyyjkh", "CWGL_lrfxb", "CWGL_yjkh",
+                                  "CWGL_yjkhbz_edit"});
         conn_->exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?), ('S2', ?)",
                     {QStringLiteral("A纸业公司"), QStringLiteral("B油墨公司")});
 
