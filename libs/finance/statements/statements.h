@@ -47,7 +47,10 @@ class frmGDskSelect : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmGDskSelect(LibraryFrame &frame) : DocumentListWindow(frame, receiptStatementOptions(frame)) { setObjectName(QStringLiteral("frmGDskSelect")); }
+    explicit frmGDskSelect(LibraryFrame &frame) : DocumentListWindow(frame, receiptStatementOptions(frame))
+    {
+        setObjectName(QStringLiteral("frmGDskSelect"));
+    }
 };
 
 class frmGDskCXTJ : public QueryDialog
@@ -64,7 +67,10 @@ class frmGDskhzSelect : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmGDskhzSelect(LibraryFrame &frame) : DocumentListWindow(frame, businessSummaryOptions(frame)) { setObjectName(QStringLiteral("frmGDskhzSelect")); }
+    explicit frmGDskhzSelect(LibraryFrame &frame) : DocumentListWindow(frame, businessSummaryOptions(frame))
+    {
+        setObjectName(QStringLiteral("frmGDskhzSelect"));
+    }
 };
 
 class frmGDskhzCXTJ : public QueryDialog
@@ -81,7 +87,10 @@ class frmGYSskSelect : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmGYSskSelect(LibraryFrame &frame) : DocumentListWindow(frame, supplierStatementOptions()) { setObjectName(QStringLiteral("frmGYSskSelect")); }
+    explicit frmGYSskSelect(LibraryFrame &frame) : DocumentListWindow(frame, supplierStatementOptions())
+    {
+        setObjectName(QStringLiteral("frmGYSskSelect"));
+    }
 };
 
 class frmGYSskCXTJ : public QueryDialog
@@ -98,7 +107,10 @@ class frmGYSskhzSelect : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmGYSskhzSelect(LibraryFrame &frame) : DocumentListWindow(frame, supplierSummaryOptions()) { setObjectName(QStringLiteral("frmGYSskhzSelect")); }
+    explicit frmGYSskhzSelect(LibraryFrame &frame) : DocumentListWindow(frame, supplierSummaryOptions())
+    {
+        setObjectName(QStringLiteral("frmGYSskhzSelect"));
+    }
 };
 
 class frmGYSskhzCXTJ : public QueryDialog

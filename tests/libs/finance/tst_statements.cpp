@@ -227,7 +227,7 @@ private slots:
             for (int r = o.list->CxbbGrid.fixedRows(); r < o.list->CxbbGrid.rows(); ++r)
                 if (o.list->cellText(r, "001") != QStringLiteral("合计"))
                     numbers << o.list->cellText(r, "001");
-            QVERIFY2(numbers == c.numbers, qPrintable(numbers.join(',') + " / " + o.query->text(0) + " / " + o.query->text(1) + " / " + o.list->listCondition().where));
+            QCOMPARE(numbers, c.numbers);
             if (c.numbers.isEmpty())
                 QCOMPARE(o.list->lblNum->text(), QString());
         }
