@@ -9,6 +9,7 @@
 
 #include "bench/list/receipt_list.h"
 
+#include "bench/common/bulk_insert.h"
 #include "bench/common/document_list_bench.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
@@ -40,44 +41,7 @@ namespace {
 
 constexpr int kWarehouses = 5;   // W1..W4 the operator's, W5 another storekeeper's
 constexpr int kMaterials = 2000;
-constexpr int kChunk = 400;      // rows of one INSERT
 const QString kOperator = QStringLiteral("101");
-
-// Rows of one table written in multi-row INSERTs of kChunk rows; flush() writes what is left.
-class BulkInsert
-{
-public:
-    BulkInsert(Connection &c, QString head, int columns) : c_(c), head_(std::move(head))
-    {
-        QStringList marks;
-        for (int i = 0; i < columns; ++i)
-            marks << QStringLiteral("?");
-        row_ = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    void add(const QVariantList &values)
-    {
-        params_ << values;
-        if (++rows_ == kChunk)
-            flush();
-    }
-    void flush()
-    {
-        if (rows_ == 0)
-            return;
-        QStringList rows;
-        for (int i = 0; i < rows_; ++i)
-            rows << row_;
-        c_.exec(head_ + QStringLiteral(" VALUES ") + rows.join(QLatin1Char(',')), params_);
-        params_.clear();
-        rows_ = 0;
-    }
-
-private:
-    Connection &c_;
-    QString head_, row_;
-    QVariantList params_;
-    int rows_ = 0;
-};
 
 // Every 25th receipt is a red one.
 bool isRed(int receipt)

@@ -1,5 +1,7 @@
 #include "common/doclist/document_list_window.h"
 
+#include "common/doclist/query_dialog.h"
+
 #include "common/frame/library_frame.h"
 #include "common/frame/operator_tests.h"
 #include "common/frame/text_routines.h"
@@ -76,6 +78,8 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     addKey(QStringLiteral("bx"), QStringLiteral("表项"), QString());
     SzToolbar->addSeparator();
     addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F查询"));
+    if (options_.refreshKey)
+        addKey(QStringLiteral("sx"), QStringLiteral("刷新"), QString());
     if (options_.documentActions) {
         addKey(QStringLiteral("Bill"), QStringLiteral("单据"), QString());
         SzToolbar->addSeparator();
@@ -97,7 +101,7 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     auto *bandLayout = new QVBoxLayout(Pic_Title);
     auto *titleLayout = new QHBoxLayout;
     bandLayout->addLayout(titleLayout);
-    Lab_Title = new QLabel(options_.caption, Pic_Title);
+    Lab_Title = new QLabel(options_.heading.isEmpty() ? options_.caption : options_.heading, Pic_Title);
     Lab_Title->setObjectName(QStringLiteral("Lab_Title"));
     QFont f(QStringLiteral("宋体"));
     f.setPointSize(12);
@@ -156,6 +160,9 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
         if (c >= 0)
             CxbbGrid.setTextMatrix(0, c, heading);
     }
+    for (const QString &code : options_.hiddenCodes)
+        if (const int c = CxbbGrid.findColumn(code); c >= 0)
+            CxbbGrid.setColHidden(c, true);
     resolveColumns();
     connect(&CxbbGrid, &Grid::afterMoveColumn, this, [this] { resolveColumns(); });
     connect(&CxbbGrid, &Grid::dblClick, this, [this] {
@@ -483,7 +490,7 @@ void DocumentListWindow::onLoaded(int rows)
 {
     showBand();
     addTotalRow();
-    if (options_.showCount)
+    if (options_.showCount && (rows > 0 || !options_.countOnlyRows))
         lblNum->setText(QStringLiteral("共有记录: %1 条").arg(rows));
 }
 
@@ -635,8 +642,16 @@ void DocumentListWindow::runKey(const QString &name)
         } else if (name == QLatin1String("bx")) {
             ShowColumnSettings(frame_, CxbbGrid, options_.gridCode, this);
         } else if (name == QLatin1String("cx")) {
+            if (!options_.queryRight.isEmpty()
+                && !frame_.CheckFunctionRight(options_.queryRight, frame_.login().OperatorCode, 1, true, true))
+                return;
             if (QDialog *d = queryDialog())
                 execModal(*d);
+        } else if (name == QLatin1String("sx")) {
+            if (auto *d = qobject_cast<QueryDialog *>(queryDialog()))
+                applyQuery(d->conditions());
+            else
+                RefreshList(true);
         } else if (name == QLatin1String("Bill")) {
             OpenSelected();
         } else if (name == QLatin1String("xz")) {

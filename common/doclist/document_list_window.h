@@ -222,6 +222,15 @@ struct DocumentListOptions
     std::function<QString(Connection &conn, qint64 id)> handleRefusal;
     bool errorIcons = false;         // the gone and refusal messages with the error icon
     bool showCount = true;           // "共有记录: n 条" after a load
+    bool countOnlyRows = false;      // the count stays empty when the load found no row
+    // The heading of the title band when it differs from the caption.
+    QString heading;
+    // The right "cx" tests (with its refusal message and usage-log row) before the dialog shows.
+    QString queryRight;
+    // A "刷新" key ("sx") after "cx": the query again with the conditions the dialog holds now.
+    bool refreshKey = false;
+    // Layout keys of columns hidden at load whatever the layout says.
+    QStringList hiddenCodes;
     // A report list's conditions in words, read from its dialog at each OK: shown under the
     // title and printed as the header line (empty: none).
     std::function<QString(LibraryFrame &frame, QDialog &dialog)> conditionCaption;

@@ -217,6 +217,8 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderRec
         }
         for (const QString &no : order)
             setWorkOrderTotals(conn, no, heads[no].receivable, rules);
+        if (rules.alsoInSave)
+            rules.alsoInSave(conn);
         tx.commit();
         return r;
     });
@@ -478,19 +480,15 @@ SettleOutcome UnsettlePurchaseReceipt(Connection &conn, qint64 id)
 
 PartyBalance CustomerBalance(Connection &conn, const QString &customerName)
 {
+    // The money of each audited work order as the business summary adds it up (one view for both).
     PartyBalance b;
-    const QString audited = QStringLiteral("COALESCE(TRIM(g.Checker), '') <> ''");
-    conn.eachRow(QStringLiteral("SELECT g.yszj, g.jzje, g.ifJZ FROM YW_printGD g WHERE g.khmc = ? AND ") + audited,
-                 {customerName.trimmed()}, [&b](const Row &r) {
-                     b.due += numberOf(r, "yszj");
-                     if (!r.isNull("ifJZ") && r.toBool("ifJZ"))
-                         b.discount += numberOf(r, "jzje");
-                 });
-    b.settled = conn.scalar(QStringLiteral("SELECT COALESCE(SUM(m.Dmoney), 0) FROM YW_receiveMeony m "
-                                           "JOIN YW_printGD g ON g.scdh = m.gdh WHERE m.skbz = ? AND g.khmc = ? AND ")
-                                + audited,
-                            {kReceiptKind, customerName.trimmed()})
-                    .toDouble();
+    const RecordSet rs = conn.query(QStringLiteral("SELECT COALESCE(SUM(ysk), 0) AS ysk, COALESCE(SUM(yjsk), 0) AS yjsk, "
+                                                   "COALESCE(SUM(jzje), 0) AS jzje FROM CWGL_V_WorkOrderMoney "
+                                                   "WHERE khmc = ?"),
+                                    {customerName.trimmed()});
+    b.due = rs.first().toDouble("ysk");
+    b.settled = rs.first().toDouble("yjsk");
+    b.discount = rs.first().toDouble("jzje");
     b.open = b.due - b.settled - b.discount;
     return b;
 }

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace qorv {
@@ -57,6 +58,8 @@ struct ReceiptRules
     bool commissionToLabourCost = false;
     // A deletion is refused while the work order is discount-settled.
     bool deleteRefusedWhenDiscounted = false;
+    // Runs inside a receipt's transaction once every row is written, before the commit.
+    std::function<void(Connection &)> alsoInSave;
 };
 
 struct WorkOrderReceiptLine

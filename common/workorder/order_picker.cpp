@@ -123,6 +123,19 @@ OrderPickerOptions OrderPickerOptions::salesOrders()
     return o;
 }
 
+OrderPickerOptions OrderPickerOptions::financeWorkOrders()
+{
+    OrderPickerOptions o = workOrders();
+    o.salesmanLabel = QStringLiteral("经办人:");
+    o.datesFromLogin = true;
+    o.deliveryState = false;
+    o.sortByTitle = false;
+    o.auditedOnly = false;
+    o.quantitySum = true;
+    o.hiddenColumns << QStringLiteral("014");
+    return o;
+}
+
 OrderPicker::OrderPicker(LibraryFrame &frame, const OrderPickerOptions &options, QWidget *parent)
     : QDialog(parent), frame_(frame), options_(options), conn_(frame.sharedConnection()), lookups_(frame, this)
 {
@@ -310,7 +323,8 @@ QueryConditions OrderPicker::conditions() const
         c.where += QStringLiteral(" AND ") + condition;
         c.params << value;
     };
-    c.where = QStringLiteral("Checker IS NOT NULL AND TRIM(Checker) <> ''");
+    c.where = options_.auditedOnly ? QStringLiteral("Checker IS NOT NULL AND TRIM(Checker) <> ''")
+                                   : QStringLiteral("1 = 1");
     const QString first = LrText[0]->text().trimmed();
     if (!first.isEmpty())
         add(QStringLiteral("kdrq >= ?"), QDateTime(boxDate(first), QTime(0, 0)));
@@ -365,6 +379,12 @@ void OrderPicker::fillRow(const Row &r, int row)
                  {"021", "Model"}, {"012", "jbr"}, {"013", "zdr"}, {"014", "Checker"}};
     for (const auto &t : texts)
         put(t.key, cellText(r, t.field));
+    if (options_.quantitySum) {
+        double sum = 0;
+        for (const char *f : {"yjsl", "yjsla", "yjslb"})
+            sum += r.isNull(f) ? 0 : Val(r.string(f).trimmed());
+        put("006", numberText(sum));
+    }
     put("002", listDateText(r, "kdrq"));
     put("015", listDateText(r, "jhrq"));
     const bool urgent = !r.isNull("ifJJ") && r.toInt("ifJJ") != 0;
@@ -475,6 +495,12 @@ bool WorkOrderPickLookup(LibraryFrame &frame, HandOver &handOver, QWidget *paren
     handOver.code = p->number;
     handOver.name = p->product;
     return true;
+}
+
+std::optional<OrderPick> ShowFinanceWorkOrderLookup(LibraryFrame &frame, QWidget *parent, const QString &customer,
+                                                    const QString &customerTag)
+{
+    return showPicker(pickerOf(frame, OrderPickerOptions::financeWorkOrders(), customer, customerTag), parent);
 }
 
 std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame &frame, QWidget *parent)

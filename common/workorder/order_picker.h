@@ -50,11 +50,15 @@ struct OrderPickerOptions
     bool paintUsed = false;        // rows of orders a work order uses are painted
     bool sortByTitle = true;       // a title click sorts
     QStringList hiddenColumns;
+    bool auditedOnly = true;       // only audited orders are listed
+    bool quantitySum = false;      // column "006" adds yjsl, yjsla and yjslb (else yjsl alone)
 
     // The work order pick list.
     static OrderPickerOptions workOrders();
     // The sales order picker of the production library.
     static OrderPickerOptions salesOrders();
+    // The finance library's work order lookup: every work order, the dates from the login.
+    static OrderPickerOptions financeWorkOrders();
 };
 
 struct OrderPick
@@ -135,6 +139,11 @@ std::optional<OrderPick> ShowWorkOrderPickList(LibraryFrame &frame, QWidget *par
 bool WorkOrderPickLookup(LibraryFrame &frame, HandOver &handOver, QWidget *parent = nullptr);
 // The library's sales order picker.
 std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame &frame, QWidget *parent = nullptr);
+// The finance library's work order lookup, its customer box starting with the receiving
+// window's customer.
+std::optional<OrderPick> ShowFinanceWorkOrderLookup(LibraryFrame &frame, QWidget *parent = nullptr,
+                                                    const QString &customer = QString(),
+                                                    const QString &customerTag = QString());
 // The library's picker of the kind, as it stands (none before the first opening or after an
 // unload).
 OrderPicker *currentOrderPicker(LibraryFrame &frame, const QString &objectName);

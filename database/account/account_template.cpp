@@ -69,6 +69,7 @@ const QVector<TemplateModule> &templateModules()
         receivablesModule(),
         surveyModule(),
         dailyRecordsModule(),
+        statementsModule(),
     };
     return modules;
 }

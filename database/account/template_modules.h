@@ -83,5 +83,7 @@ TemplateModule receivablesModule();
 TemplateModule surveyModule();
 // The daily production records with their pay, the layouts of their entry, list and summaries.
 TemplateModule dailyRecordsModule();
+// The finance statements', commission list's and profit analysis's views, layouts and dialogs.
+TemplateModule statementsModule();
 
 } // namespace qorv::account

@@ -1,6 +1,8 @@
 #include "libs/finance/cwgl_public.h"
 
+#include "libs/finance/commission/commission.h"
 #include "libs/finance/receivables.h"
+#include "libs/finance/statements/statements.h"
 #include "libs/finance/supplier_settlement.h"
 
 namespace qorv::ledgervale {
@@ -48,6 +50,13 @@ SectionDispatcher& cwglDispatcher()
         addFunctionTable(*d, functionTable());
         d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("CWGL_gdjs"));
         d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("CWGL_cgfk"));
+        d->setList<frmGDskSelect, frmGDskCXTJ>(QStringLiteral("CWGL_gdsk"));
+        d->setList<frmGDskhzSelect, frmGDskhzCXTJ>(QStringLiteral("CWGL_gdskhzb"));
+        d->setList<frmGYSskSelect, frmGYSskCXTJ>(QStringLiteral("CWGL_cgfkcx"));
+        d->setList<frmGYSskhzSelect, frmGYSskhzCXTJ>(QStringLiteral("CWGL_cgfktj"));
+        d->setList<frmYWYYJKHLB, frmYWYKHCXTJ>(QStringLiteral("CWGL_ywyyjkh"));
+        d->setList<frmLRFXB, frmLRFXBCXTJ>(QStringLiteral("CWGL_lrfxb"));
+        d->setWindow(QStringLiteral("CWGL_yjkh"), [](LibraryFrame& f) -> QWidget* { return new frmYJKHBZ(f); });
         return d;
     }();
     return *dispatcher;

@@ -71,6 +71,15 @@ int worker(const QStringList &args)
         }
         return 0;
     }
+    if (args.size() == 4 && args.at(0) == QLatin1String("hold")) {
+        // A receipt over two work orders that stops inside its transaction, every row written.
+        Connection c = test::openSuiteConnection(args.at(1));
+        ReceiptRules rules = financeRules();
+        rules.alsoInSave = [](Connection &) { test::holdUntilKilled(); };
+        WorkOrderReceiptInput in{QDate(2031, 7, 9), QStringLiteral("收款员"), {L(args.at(2), "40"), L(args.at(3), "60")}};
+        SaveWorkOrderReceipt(c, in, kJuly, rules);
+        return 3;
+    }
     return 2;
 }
 
@@ -378,6 +387,33 @@ private slots:
         QCOMPARE(stored, 99.0);
         QCOMPARE(conn_->scalar("SELECT jieqing FROM Gy_InOutMain WHERE BillNum = 'RK-MANY'").toDouble(), stored);
         QCOMPARE(conn_->scalar("SELECT bfjq FROM Gy_InOutMain WHERE BillNum = 'RK-MANY'").toDouble(), 1.0);
+    }
+
+    // A receipt over two work orders whose process is killed inside its transaction leaves
+    // nothing: no receipt row, the work orders' received amounts and labour costs as before, and
+    // the next receipt goes through on both at once.
+    void receiptKilledInTheMiddle()
+    {
+        const QString a = workOrder(100), b = workOrder(100);
+        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {L(a, "10")}}, kJuly,
+                                     financeRules())
+                    .saved());
+        const double labourBefore = labourCost(a);
+        QVERIFY(test::killWhenHolding({"--worker", "hold", db_, a, b}));
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh IN (?, ?)", {a, b}), 1);
+        QCOMPARE(ReceivedTotal(*conn_, a), 10.0);
+        QCOMPARE(ReceivedTotal(*conn_, b), 0.0);
+        QCOMPARE(Val(head(a).first().string("jieqing")), 10.0);
+        QCOMPARE(Val(head(b).first().string("jieqing")), 0.0);
+        QCOMPARE(labourCost(a), labourBefore);
+        QCOMPARE(labourCost(b), 0.0);
+        const WorkOrderReceiptResult next =
+            SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {L(a, "40"), L(b, "60")}}, kJuly,
+                                 financeRules());
+        QVERIFY(next.saved());
+        QCOMPARE(ReceivedTotal(*conn_, a), 50.0);
+        QCOMPARE(ReceivedTotal(*conn_, b), 60.0);
+        QCOMPARE(Val(head(b).first().string("bfjq")), 40.0);
     }
 
     // Clerks taking receipts over the same two work orders at once, named in either order.

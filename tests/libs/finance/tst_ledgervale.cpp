@@ -84,22 +84,16 @@ private slots:
         test::addKeyOpeningColumns();
         const QString notFinished = QStringLiteral("此项功能有待完善!");
         const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
-        QTest::newRow("granted, windows not built") << "CWGL_lrfxb" << QStringList{"CWGL_lrfxb"} << notFinished
-                                                    << QStringList{"001|利润分析|财务管理|进入"};
+        QTest::newRow("granted, windows not built") << "CWGL_wxfkgl" << QStringList{"CWGL_wxfkgl"} << notFinished
+                                                    << QStringList{"001|外协付款|财务管理|进入"};
         QTest::newRow("refused") << "CWGL_lrfxb" << QStringList{"CWGL_gdjs"} << refused << QStringList{};
         // The reports open under the right of the function they report on
         // and log its description.
         QTest::newRow("report: its own right is not enough")
             << "CWGL_gdsk" << QStringList{"CWGL_gdsk"} << refused << QStringList{};
-        QTest::newRow("receipt report under the receipt right")
-            << "CWGL_gdskhzb" << QStringList{"CWGL_gdjsqx"} << notFinished
-            << QStringList{"001|工单收款|财务管理|进入"};
         QTest::newRow("outsourcing report under the payment right")
             << "CWGL_wxhzb" << QStringList{"CWGL_wxfk"} << notFinished
             << QStringList{"001|外协付款结帐|财务管理|进入"};
-        QTest::newRow("supplier report under the settlement right")
-            << "CWGL_cgfkcx" << QStringList{"CWGL_gysjsycxqx"} << notFinished
-            << QStringList{"001|供应商付款结帐|财务管理|进入"};
         QTest::newRow("other letter case: no key, only the finish row")
             << "cwgl_gdjs" << QStringList{"CWGL_gdjs"} << "" << QStringList{"001|工单结算|财务管理|完成"};
         QTest::newRow("blanks") << "  " << QStringList{"CWGL_gdjs"} << "" << QStringList{};
@@ -143,6 +137,48 @@ private slots:
             ledgervale::CWGLYSYFPublic().Zxxymk("CWGL_yjkh");
         }
         QCOMPARE(logRows(), (QStringList{"001|业务员提成标准|财务管理|进入", "001|业务员提成标准|财务管理|完成"}));
+    }
+
+    // The statements and lists open under the right of the function they report on (and log
+    // its description): the list without waiting, its dialog modally; "完成" follows the dialog.
+    void statementsOfAKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("finished");
+        QTest::newRow("receipt statement") << "CWGL_gdsk" << "CWGL_gdjsqx" << "工单收款" << "工单收款报表";
+        QTest::newRow("business summary") << "CWGL_gdskhzb" << "CWGL_gdjsqx" << "工单收款" << "业务汇总表";
+        QTest::newRow("supplier statement") << "CWGL_cgfkcx" << "CWGL_gysjsycxqx" << "供应商付款结帐"
+                                            << "供应商结算报表";
+        QTest::newRow("supplier summary") << "CWGL_cgfktj" << "CWGL_gysjsycxqx" << "供应商付款结帐"
+                                          << "供应商结算汇总表";
+        QTest::newRow("commission list") << "CWGL_ywyyjkh" << "CWGL_ywyyjkh" << "业务员提成列表" << "业务员提成列表";
+        QTest::newRow("profit analysis") << "CWGL_lrfxb" << "CWGL_lrfxb" << "利润分析" << "利润分析";
+    }
+    void statementsOfAKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, right);
+        QFETCH(QString, entered);
+        QFETCH(QString, finished);
+        grantOnly({right});
+        startLibrary();
+        const QString in = QStringLiteral("001|%1|财务管理|进入").arg(entered);
+        QPointer<QWidget> list;
+        {
+            TestDialogScript script;
+            script.form<QDialog>([&](QDialog& q) {
+                list = q.parentWidget();
+                QVERIFY(list && list->isVisible());
+                QCOMPARE(logRows(), QStringList{in});
+                q.reject();
+            });
+            ledgervale::CWGLYSYFPublic().Zxxymk(key);
+        }
+        QCOMPARE(logRows(), (QStringList{in, QStringLiteral("001|%1|财务管理|完成").arg(finished)}));
+        QVERIFY(list);
+        delete list;
     }
 
     // The stock of a line: by material, warehouse and project, by grade only

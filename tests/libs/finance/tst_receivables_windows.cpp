@@ -14,6 +14,7 @@
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
+#include "tests/libs/finance/finance_clerk.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
@@ -75,19 +76,7 @@ private slots:
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         makeAccountSet(QStringLiteral("DBRECVWIN"));
         conn_ = std::make_shared<Connection>(open());
-        frame_ = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Ledgervale));
-        frame_->setConnection(conn_);
-        frame_->login().AmountDecimals = 2;
-        frame_->login().PriceDecimals = 2;
-        frame_->login().LoginDate = QDate(2031, 7, 3);
-        frame_->login().OperatorCode = QStringLiteral("901");
-        frame_->login().OperatorName = QStringLiteral("财务.李会计");
-        frame_->login().RoleCode = QStringLiteral("91");
-        test::Installation::addRole(*conn_, QStringLiteral("91"), QStringLiteral("财务"));
-        test::Installation::addOperator(*conn_, QStringLiteral("901"), QStringLiteral("李会计"), QStringLiteral("x"),
-                                        QStringLiteral("91"));
-        for (const char *right : {"CWGL_gdjsqx", "CWGL_skfkscqx", "CWGL_gysjsycxqx", "ywgl_gdcx"})
-            test::Installation::grantRight(*conn_, QStringLiteral("91"), QString::fromLatin1(right));
+        frame_ = test::financeClerk(conn_, {"CWGL_gdjsqx", "CWGL_skfkscqx", "CWGL_gysjsycxqx", "ywgl_gdcx"});
         addWorkOrder("SCD2031060001", 1000, true, "");
         addWorkOrder("SCD2031060002", 500, true, "是");
         addWorkOrder("SCD2031060003", 100, false, "");

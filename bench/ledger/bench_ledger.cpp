@@ -1,0 +1,177 @@
+// The finance library's lists over an account set of 10,000 audited work orders (two receipts
+// on two of every three, a material issue on every fourth, profit rows on every fifth) and
+// 2,000 paid purchase receipts: the work-order receipt statement, the business summary, the
+// profit analysis and the supplier summary, each its window's load after the dialog's OK (the
+// date boxes emptied, so every row is asked for), beside a bare QSqlQueryModel + QTableView on
+// the same statement; then the profit analysis beside the bare query that joins the tables
+// directly, written plainly (no view), with the same row cap. Figures only; nothing asserted.
+//
+// SQLite in a temporary folder, then PostgreSQL when the environment names the test server.
+// Optional arguments: work orders (10000), runs of each (5; the best run counts).
+
+#include "bench/common/bulk_insert.h"
+#include "bench/common/document_list_bench.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/library_profile.h"
+#include "libs/finance/commission/commission.h"
+#include "libs/finance/statements/statements.h"
+#include "platform/db/connection.h"
+#include "platform/db/statistics.h"
+#include "platform/db/transaction.h"
+#include "tests/support/bench_setup.h"
+#include "tests/support/installation.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+using namespace qorv;
+
+namespace {
+
+using bench::BulkInsert;
+
+QString no(int i)
+{
+    return QStringLiteral("GD%1").arg(i, 8, 10, QLatin1Char('0'));
+}
+
+void fill(Connection &c, int orders)
+{
+    Transaction tx(c);
+    c.exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('M1', ?)", {QStringLiteral("铜版纸")});
+    for (int s = 0; s < 40; ++s)
+        c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES (?, ?)",
+               {QStringLiteral("S%1").arg(s, 3, 10, QLatin1Char('0')), QStringLiteral("纸业供应商%1").arg(s)});
+    {
+        BulkInsert w(c, QStringLiteral("INSERT INTO YW_printGD (scdh, kdrq, khmc, yjmc, yjsl, yjdw, jhrq, yszj, sjf, "
+                                       "ysf, jbr, Checker, ifJZ, jzje, ifCY, ifBY)"),
+                     16);
+        for (int i = 1; i <= orders; ++i) {
+            const QDate day = QDate(2031, 1, 1).addDays(i % 180);
+            const double receivable = 500 + i % 300;
+            w.add({no(i), QDateTime(day, QTime(0, 0)), QStringLiteral("客户%1").arg(i % 400), QStringLiteral("画册%1").arg(i),
+                   100 + i % 50, QStringLiteral("本"), QDateTime(day.addDays(10), QTime(0, 0)), receivable, 100,
+                   receivable - 100, QStringLiteral("业务员%1").arg(i % 20), QStringLiteral("审核人"),
+                   i % 7 == 0 ? 1 : 0, i % 7 == 0 ? 50.0 : 0.0, i % 11 == 0 ? 1 : 0, i % 13 == 0 ? 1 : 0});
+        }
+    }
+    {
+        BulkInsert r(c, QStringLiteral("INSERT INTO YW_receiveMeony (receiveID, gdh, zje, Dmoney, Fdate, Sman, skbz, "
+                                       "hkzq, tcbl, tc)"),
+                     10);
+        int serial = 0;
+        for (int i = 1; i <= orders; ++i) {
+            if (i % 3 == 0)
+                continue;
+            for (int k = 0; k < 2; ++k)
+                r.add({QStringLiteral("SK203107%1").arg(++serial, 6, 10, QLatin1Char('0')), no(i), 500.0, 100.0 + k,
+                       QDate(2031, 7, 1).addDays(i % 30).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("出纳"),
+                       QStringLiteral("scd"), 12, 0.03, 3.0});
+        }
+    }
+    {
+        BulkInsert h(c, QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, IssueNum, "
+                                       "KFChecker, SupplierCode, RedBlueFlag, allMoney, jieqing, bfjq, ifJZ)"),
+                     12);
+        for (int i = 4; i <= orders; i += 4)
+            h.add({i, QStringLiteral("1204"), QStringLiteral("CK%1").arg(i), QDateTime(QDate(2031, 6, 1), QTime(0, 0)),
+                   no(i), QStringLiteral("库管.审核人"), QVariant(), 0, 0.0, 0.0, 0.0, 0});
+        for (int i = 1; i <= 2000; ++i)
+            h.add({orders + i, QStringLiteral("1201"), QStringLiteral("RK%1").arg(i),
+                   QDateTime(QDate(2031, 6, 1).addDays(i % 60), QTime(0, 0)), QVariant(), QStringLiteral("库管.审核人"),
+                   QStringLiteral("S%1").arg(i % 40, 3, 10, QLatin1Char('0')), i % 25 == 0 ? 1 : 0, 1000.0,
+                   i % 2 ? 1000.0 : 400.0, i % 2 ? 0.0 : 600.0, i % 5 == 0 ? 1 : 0});
+    }
+    {
+        BulkInsert s(c, QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, IssueMoney)"), 4);
+        for (int i = 4; i <= orders; i += 4)
+            s.add({i, i, QStringLiteral("M1"), 120.0});
+    }
+    {
+        BulkInsert p(c, QStringLiteral("INSERT INTO yw_lrtjHZ (scdh, wxcb, rgcb)"), 3);
+        for (int i = 5; i <= orders; i += 5)
+            p.add({no(i), 40.0, 6.0});
+    }
+    tx.commit();
+    refreshStatistics(c, {QStringLiteral("YW_printGD"), QStringLiteral("YW_receiveMeony"), QStringLiteral("Gy_InOutMain"),
+                          QStringLiteral("Gy_InOutSub"), QStringLiteral("yw_lrtjHZ")});
+}
+
+template <class List, class Query>
+void benchList(LibraryFrame &frame, Connection &conn, const char *title, int runs)
+{
+    auto o = bench::openDocumentList<List, Query>(frame, [](Query &q) {
+        q.setText(0, QString());
+        q.setText(1, QString());
+    });
+    std::printf(" %s\n", title);
+    bench::compareWithBareList(conn, *o.list, runs, "", "   (goal <= 1.30x)");
+}
+
+// The profit rows joined from the tables themselves, the view's figures written out.
+const QString kPlainProfit = QStringLiteral(
+    "SELECT g.scdh, g.yjmc, g.khmc, g.sjf, g.bf, g.ysf, g.clf, g.jgf, g.yssf, g.qtfy, g.yszj, i.clcb, p.wxcb, p.rgcb, "
+    "COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0) AS zcb, COALESCE(r.received, 0) AS jieqing, "
+    "g.jbr, g.jzje, g.ifJZ, g.ifCY, g.ifBY "
+    "FROM YW_printGD g "
+    "LEFT JOIN (SELECT gdh, SUM(Dmoney) AS received FROM YW_receiveMeony WHERE skbz = 'scd' GROUP BY gdh) r "
+    "ON r.gdh = g.scdh "
+    "LEFT JOIN (SELECT h.IssueNum, SUM(s.IssueMoney) AS clcb FROM Gy_InOutMain h JOIN Gy_InOutSub s "
+    "ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1204' AND h.KFChecker <> '' GROUP BY h.IssueNum) i "
+    "ON i.IssueNum = g.scdh "
+    "LEFT JOIN (SELECT scdh, SUM(wxcb) AS wxcb, SUM(rgcb) AS rgcb FROM yw_lrtjHZ GROUP BY scdh) p ON p.scdh = g.scdh "
+    "WHERE g.Checker <> '' ORDER BY g.scdh LIMIT 10000");
+
+void run(const char *engine, int orders, int runs)
+{
+    test::useEngine(engine);
+    test::Installation inst;
+    inst.createSystemDatabase();
+    const QString db = inst.createAccountSet(QStringLiteral("BENCHLEDGER"));
+    auto conn = std::make_shared<Connection>(inst.openAsSuite(db));
+    QElapsedTimer t;
+    t.start();
+    fill(*conn, orders);
+    std::printf("engine: %s, %d work orders written in %.1f s\n", engine, orders, t.elapsed() / 1000.0);
+    LibraryFrame frame(LibraryProfile::of(Library::Ledgervale));
+    frame.setConnection(conn);
+    frame.login().LoginDate = QDate(2031, 7, 3);
+    benchList<ledgervale::frmGDskSelect, ledgervale::frmGDskCXTJ>(frame, *conn, "receipt statement", runs);
+    benchList<ledgervale::frmGDskhzSelect, ledgervale::frmGDskhzCXTJ>(frame, *conn, "business summary", runs);
+    benchList<ledgervale::frmGYSskhzSelect, ledgervale::frmGYSskhzCXTJ>(frame, *conn, "supplier summary", runs);
+    benchList<ledgervale::frmLRFXB, ledgervale::frmLRFXBCXTJ>(frame, *conn, "profit analysis", runs);
+    // The profit list beside the plain join of the tables.
+    auto o = bench::openDocumentList<ledgervale::frmLRFXB, ledgervale::frmLRFXBCXTJ>(frame, [](auto &q) {
+        q.setText(0, QString());
+        q.setText(1, QString());
+    });
+    const QSize size = o.list->CxbbGrid.viewport()->size();
+    bench::bareList(*conn, kPlainProfit, size);
+    bench::timeDocumentList(*o.list);
+    bench::Figures b, s;
+    for (int i = 0; i < runs; ++i) {
+        b.keepBest(bench::bareList(*conn, kPlainProfit, size));
+        s.keepBest(bench::timeDocumentList(*o.list));
+    }
+    std::printf(" profit analysis beside the plain joined query\n");
+    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx\n", "first screen", b.firstPaint, s.firstPaint,
+                s.firstPaint / b.firstPaint);
+    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx   (goal <= 1.30x)\n", "full load", b.allRows, s.allRows,
+                s.allRows / b.allRows);
+    std::printf("  rows: bare %d, list %d\n", b.rows, s.rows);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    test::defaultPlatform();
+    QApplication app(argc, argv);
+    test::defaultProgramDir(app);
+    const int orders = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    std::printf("ledger benchmark: %d work orders, platform %s\n", orders, qPrintable(app.platformName()));
+    return bench::runOnEngines([&](const char *engine) { run(engine, orders, runs); });
+}

@@ -1,0 +1,209 @@
+#include "libs/finance/commission/commission.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/frame/library_frame.h"
+#include "libs/finance/statements/statements.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+#include <QAction>
+#include <QColor>
+#include <QLabel>
+
+namespace qorv::ledgervale {
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+
+bool databaseBand(const Row &r)
+{
+    return !r.isNull("flag") && r.toInt("flag") == 1;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ commission standard
+
+MasterDataSettings commissionStandardSettings()
+{
+    MasterDataSettings s;
+    s.formKey = QStringLiteral("CWGL_yjkhbz");
+    s.reportTitle = QStringLiteral("业绩考核标准");
+    s.editRightKey = QStringLiteral("CWGL_yjkhbz_edit");
+    s.table = QStringLiteral("yw_yjkhbz");
+    s.codeColumn = QStringLiteral("ID");
+    // The lower bound takes the card's second place; bands are not compared with one another.
+    s.nameColumn = QStringLiteral("downNum");
+    s.uniqueNames = false;
+    s.listSql = QStringLiteral("SELECT * FROM yw_yjkhbz ORDER BY ID");
+    s.recordSql = QStringLiteral("SELECT * FROM yw_yjkhbz WHERE ID = ?");
+    s.listColumns = {{"001", "ID"}, {"002", "downNum"}, {"003", "topNum"}, {"004", "tcbl"}};
+    s.cardFields = {{0, "ID"}, {1, "downNum"}, {2, "topNum"}, {3, "tcbl"}};
+    s.codeMessage = QStringLiteral("编码重复!");
+    s.inUseMessage = QStringLiteral("已被使用,不能删除!");
+    s.deleteErrorMessage = QStringLiteral("系统出现异常,不能被删除!");
+    // A band of the database is never deleted, even when another workstation changed its flag
+    // after this one read it.
+    s.deleteStatements = {QStringLiteral("DELETE FROM yw_yjkhbz WHERE ID = ? AND COALESCE(flag, 0) <> 1")};
+    s.ownChecksFirst = true;
+    s.caretAtEndOnFocus = true;
+    return s;
+}
+
+frmYJKHBZ::frmYJKHBZ(LibraryFrame &frame, QWidget *parent) : MasterDataForm(frame, commissionStandardSettings(), parent)
+{
+    setObjectName(QStringLiteral("frmYJKHBZ"));
+    setWindowTitle(QStringLiteral("业务员提成标准"));
+    labHJ->hide();   // the window counts no bands
+    load();
+}
+
+void frmYJKHBZ::prepareCard(int mode)
+{
+    // A new band: its lower bound open again after a database band was looked at.
+    if (mode == 1 && card.hasBox(1))
+        card.box(1)->setEnabled(true);
+}
+
+void frmYJKHBZ::fillCardFromRecord(const Row &record)
+{
+    MasterDataForm::fillCardFromRecord(record);
+    if (card.hasBox(1))
+        card.box(1)->setEnabled(!databaseBand(record));
+}
+
+bool frmYJKHBZ::checkOwnControls()
+{
+    if (Val(card.text(2).trimmed()) < Val(card.text(1).trimmed())) {
+        message(QStringLiteral("下限天数不能大于上限天数!"), 1);
+        return false;
+    }
+    return true;
+}
+
+bool frmYJKHBZ::mayDelete(const QString &code)
+{
+    const RecordSet rs = db().query(QStringLiteral("SELECT flag FROM yw_yjkhbz WHERE ID = ?"), {code});
+    if (!rs.isEmpty() && databaseBand(rs.first())) {
+        message(QStringLiteral("该标准系统默认,不允许删除!"), 1);
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ commission list
+
+DocumentListOptions commissionListOptions()
+{
+    // The list checks its own right again on "cx" (not the business library's work order key).
+    DocumentListOptions o = statementList("业务员提成列表", "业务员提成列表", "CWGL_yjkhlb", "CWGL_ywyyjkh");
+    o.printTitle = QStringLiteral("业绩考核列表");
+    o.view = QStringLiteral("yw_PeronAndReceMony");
+    o.orderBy = QStringLiteral("jbr, ID");
+    o.cells = {{"001", "jbr"},
+               {"002", "gdh"},
+               {"003", "khmc"},
+               {"004", "yjmc"},
+               {"005", "jhrq", CK::Date},
+               {"006", "yjslhj", CK::Number},
+               {"007", "yjdw"},
+               {"008", "yszj", CK::NumberNotZero},
+               {"009", "Fdate"},
+               {"010", "Dmoney", CK::NumberNotZero},
+               {"012", "hkzq"},
+               {"013", "tcbl", CK::Number},
+               {"014", "tc"},
+               {"015", "kdrq", CK::Date}};
+    return o;
+}
+
+QueryDialogOptions commissionListQueryOptions()
+{
+    QueryDialogOptions o = statementQuery("业务员提成查询", "frmYWYKHCXTJ");
+    o.rows = {{"开单日期:", 0, 1}, {"交货日期:", 6, 7}, {"回款日期:", 8, 9}, {"工单编号:", 2},
+              {"业务员:", 3},      {"客户名称:", 4},   {"印件名称:", 5}};
+    o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},   {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
+                    {2, CT::Text, "gdh", CO::Contains, CV::Text},   {3, CT::Text, "jbr", CO::Contains, CV::Text},
+                    {4, CT::Text, "khmc", CO::Contains, CV::Text},  {5, CT::Text, "yjmc", CO::Contains, CV::Text},
+                    {6, CT::Text, "jhrq", CO::AtLeast, CV::Date},   {7, CT::Text, "jhrq", CO::AtMost, CV::Date},
+                    {8, CT::Text, "Fdate", CO::AtLeast, CV::Text},  {9, CT::Text, "Fdate", CO::AtMost, CV::Text}};
+    return o;
+}
+
+frmYWYYJKHLB::frmYWYYJKHLB(LibraryFrame &frame) : DocumentListWindow(frame, commissionListOptions())
+{
+    setObjectName(QStringLiteral("frmYWYYJKHLB"));
+    // This list offers no help.
+    if (QAction *help = key(QStringLiteral("bz")))
+        help->setVisible(false);
+}
+
+// ------------------------------------------------------------------ profit analysis
+
+QColor reprintColour()
+{
+    return QColor(250, 244, 217);
+}
+
+QColor supplementaryPrintColour()
+{
+    return QColor(250, 228, 233);
+}
+
+DocumentListOptions profitAnalysisOptions(LibraryFrame &frame)
+{
+    DocumentListOptions o = statementList("利润分析", "利润分析列表", "CWGL_lrfxb", "");
+    o.printTitle = QStringLiteral("利润分析表");
+    o.view = QStringLiteral("yw_v_cbfx");
+    if (frame.login().InvoicedOrdersOnly != 0)
+        o.baseCondition = QStringLiteral("ifkp = '是'");
+    o.orderBy = QStringLiteral("scdh");
+    o.cells = {{"001", "scdh"},
+               {"002", "yjmc"},
+               {"003", "khmc"},
+               {"004", "sjf", CK::NumberNotZero},
+               {"005", "bf", CK::NumberNotZero},
+               {"006", "ysf", CK::NumberNotZero},
+               {"007", "clf", CK::NumberNotZero},
+               {"008", "jgf", CK::NumberNotZero},
+               {"009", "yssf", CK::NumberNotZero},
+               {"010", "qtfy", CK::NumberNotZero},
+               {"011", "yszj", CK::NumberNotZero},
+               {"012", "clcb", CK::NumberNotZero},
+               {"013", "wxcb", CK::NumberNotZero},
+               {"014", "rgcb", CK::NumberNotZero},
+               {"015", "zcb", CK::NumberNotZero},
+               {"016", "lrsk", CK::NumberNotZero},
+               {"017", "jieqing", CK::NumberNotZero},
+               {"018", "wsk", CK::NumberNotZero},
+               {"019", "lrys", CK::NumberNotZero},
+               {"020", "jbr"},
+               {"021", "yhje", CK::NumberNotZero}};
+    // The flags come with each row: no look-up per row.
+    o.colourFields = {QStringLiteral("ifCY"), QStringLiteral("ifBY")};
+    o.rowColours = [](const Row &r, int, QColor &back, QColor &) {
+        if (!r.isNull("ifCY") && r.toBool("ifCY"))
+            back = reprintColour();
+        if (!r.isNull("ifBY") && r.toBool("ifBY"))
+            back = supplementaryPrintColour();
+    };
+    o.legend = {{supplementaryPrintColour(), QStringLiteral("补印工单")}, {reprintColour(), QStringLiteral("重印工单")}};
+    return o;
+}
+
+QueryDialogOptions profitAnalysisQueryOptions()
+{
+    QueryDialogOptions o = statementQuery("利润分析表查询条件", "frmLRFXBCXTJ");
+    o.rows = {{"开单日期:", 0, 1}, {"工单号:", 2}, {"客户名称:", 3}, {"印件名称:", 4}, {"业务员:", 5}};
+    o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},  {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
+                    {2, CT::Text, "scdh", CO::Contains, CV::Text}, {3, CT::Text, "khmc", CO::Contains, CV::Text},
+                    {4, CT::Text, "yjmc", CO::Contains, CV::Text}, {5, CT::Text, "jbr", CO::Contains, CV::Text}};
+    return o;
+}
+
+} // namespace qorv::ledgervale

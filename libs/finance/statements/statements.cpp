@@ -1,0 +1,213 @@
+#include "libs/finance/statements/statements.h"
+
+#include "common/frame/library_frame.h"
+#include "platform/db/record_set.h"
+
+#include <QColor>
+
+namespace qorv::ledgervale {
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+
+constexpr int kStatementRows = 10000;
+const QString kInvoiced = QStringLiteral("ifkp = '是'");
+
+// A summary's source rows under the dialog's conditions, grouped by `name` (shown as khmc) in
+// name order with their row number, the four sums as the summary's columns.
+QString summaryStatement(const QString &source, const QString &base, const QString &name, const QString &sums,
+                         const QueryConditions &conditions, QVariantList &params)
+{
+    QString where = base;
+    if (!conditions.isEmpty())
+        where += QStringLiteral(" AND (") + conditions.where + QLatin1Char(')');
+    params = conditions.params;
+    return QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY %1) AS xh, %1 AS khmc, %2 FROM %3 WHERE %4 "
+                          "GROUP BY %1 ORDER BY %1 LIMIT %5")
+        .arg(name, sums, source, where)
+        .arg(kStatementRows);
+}
+
+const QVector<ListCell> kSummaryCells = {{"001", "xh"},
+                                         {"002", "khmc"},
+                                         {"004", "ysk", CK::NumberNotZero},
+                                         {"005", "yjsk", CK::NumberNotZero},
+                                         {"006", "wsk", CK::NumberNotZero},
+                                         {"007", "jzje", CK::NumberNotZero}};
+
+QueryOptionGroup stateGroup(const char *caption, const char *open, const char *settled)
+{
+    return {QString::fromUtf8(caption),
+            {queryOption(1, "全部"), queryOption(2, "未结清", open), queryOption(3, "已结清", settled)}};
+}
+
+} // namespace
+
+DocumentListOptions statementList(const char *caption, const char *heading, const char *gridCode, const char *right)
+{
+    DocumentListOptions o;
+    o.caption = QString::fromUtf8(caption);
+    o.heading = QString::fromUtf8(heading);
+    o.gridCode = QString::fromLatin1(gridCode);
+    o.queryRight = QString::fromLatin1(right);
+    o.documentActions = false;
+    o.refreshKey = true;
+    o.countOnlyRows = true;
+    o.totalRow = TotalRow::Layout;
+    o.maxRows = kStatementRows;
+    o.idColumn.clear();
+    return o;
+}
+
+QueryDialogOptions statementQuery(const char *caption, const char *textGroup)
+{
+    QueryDialogOptions o;
+    o.caption = QString::fromUtf8(caption);
+    o.textGroup = QString::fromLatin1(textGroup);
+    o.warehouses = WarehouseRestriction::None;
+    o.loginDateBoxes = {0, 1};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
+    return o;
+}
+
+// ------------------------------------------------------------------ work-order receipts
+
+DocumentListOptions receiptStatementOptions(LibraryFrame &frame)
+{
+    DocumentListOptions o = statementList("工单收款报表", "工单收款情况表", "CWGL_gdskcx", "CWGL_gdjsqx");
+    o.view = QStringLiteral("yw_receiveMenyCX");
+    o.baseCondition = QStringLiteral("skbz = 'scd'");
+    if (frame.login().InvoicedOrdersOnly != 0)
+        o.baseCondition += QStringLiteral(" AND ") + kInvoiced;
+    o.orderBy = QStringLiteral("scdh, ID");
+    o.cells = {{"001", "scdh"}, {"002", "Fdate"},  {"003", "khmc"},
+               {"004", "yjmc"}, {"005", "yjsl"},   {"006", "yjdw"},
+               {"007", "yszj", CK::NumberNotZero}, {"008", "Dmoney", CK::NumberNotZero},
+               {"009", "Sman"}};
+    return o;
+}
+
+QueryDialogOptions receiptStatementQueryOptions()
+{
+    QueryDialogOptions o = statementQuery("工单收款查询条件", "frmGDskCXTJ");
+    o.rows = {{"收款日期:", 0, 1}, {"工单号:", 2}, {"收款人:", 3}, {"客户名称:", 4}};
+    // The receipt day is stored as its "yyyy-mm-dd" text: the boxes' texts compare in date order.
+    o.conditions = {{0, CT::Text, "Fdate", CO::AtLeast, CV::Text},
+                    {1, CT::Text, "Fdate", CO::AtMost, CV::Text},
+                    {2, CT::Text, "scdh", CO::Contains, CV::Text},
+                    {3, CT::Text, "Sman", CO::Contains, CV::Text},
+                    {4, CT::Text, "khmc", CO::Contains, CV::Text}};
+    return o;
+}
+
+// ------------------------------------------------------------------ business summary
+
+QString businessSummaryStatement(const QueryConditions &conditions, bool invoicedOnly, QVariantList &params)
+{
+    return summaryStatement(QStringLiteral("CWGL_V_WorkOrderMoney"),
+                            invoicedOnly ? kInvoiced : QStringLiteral("1 = 1"), QStringLiteral("khmc"),
+                            QStringLiteral("SUM(ysk) AS ysk, SUM(yjsk) AS yjsk, SUM(wsk) AS wsk, SUM(jzje) AS jzje"),
+                            conditions, params);
+}
+
+DocumentListOptions businessSummaryOptions(LibraryFrame &frame)
+{
+    DocumentListOptions o = statementList("业务汇总表", "业务汇总表", "CWGL_skhzb", "CWGL_gdjsqx");
+    const bool invoicedOnly = frame.login().InvoicedOrdersOnly != 0;
+    o.statement = [invoicedOnly](const QueryConditions &c, QVariantList &params) {
+        return businessSummaryStatement(c, invoicedOnly, params);
+    };
+    o.cells = kSummaryCells;
+    return o;
+}
+
+QueryDialogOptions businessSummaryQueryOptions()
+{
+    QueryDialogOptions o = statementQuery("业务汇总查询条件", "frmGDskhzCXTJ");
+    o.rows = {{"日    期:", 0, 1}, {"客户名称:", 2}, {"业 务 员:", 3}};
+    // The work orders of the order days, of one customer and one salesman.
+    o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
+                    {2, CT::Text, "khmc", CO::Equal, CV::Text},
+                    {3, CT::Text, "jbr", CO::Equal, CV::Text}};
+    o.groups = {stateGroup("结算状态", "settled = 0", "settled = 1")};
+    return o;
+}
+
+// ------------------------------------------------------------------ supplier payments
+
+DocumentListOptions supplierStatementOptions()
+{
+    DocumentListOptions o = statementList("供应商结算报表", "供应商结算报表", "CWGL_gysskcx", "CWGL_gysjsycxqx");
+    o.reportCode = QStringLiteral("CWGL_gysjsbb");
+    o.view = QStringLiteral("CWGL_V_SupplierPayment");
+    o.orderBy = QStringLiteral("gdh, ID");
+    o.cells = {{"001", "gdh"},
+               {"002", "Fdate"},
+               {"003", "suppliername"},
+               {"004", "allMoney", CK::NumberNotZero},
+               {"005", "shownMoney", CK::NumberNotZero},
+               {"006", "Sman"}};
+    o.colourFields = {QStringLiteral("RedBlueFlag")};
+    o.rowColours = [](const Row &r, int, QColor &, QColor &text) {
+        if (r.toInt("RedBlueFlag") == 1)
+            text = QColor(255, 0, 0);
+    };
+    o.legend = {{QColor(255, 192, 192), QStringLiteral("退款")}};
+    return o;
+}
+
+QueryDialogOptions supplierStatementQueryOptions()
+{
+    QueryDialogOptions o = statementQuery("供应商结算付款查询条件", "frmGYSskCXTJ");
+    o.rows = {{"付款日期:", 0, 1}, {"采购单号:", 2}, {"付 款 人:", 3}, {"供应商名称:", 4}};
+    o.conditions = {{0, CT::Text, "Fdate", CO::AtLeast, CV::Text},
+                    {1, CT::Text, "Fdate", CO::AtMost, CV::Text},
+                    {2, CT::Text, "gdh", CO::Contains, CV::Text},
+                    {3, CT::Text, "Sman", CO::Contains, CV::Text},
+                    {4, CT::Text, "suppliername", CO::Contains, CV::Text}};
+    o.groups = {{QStringLiteral("单据状态"),
+                 {queryOption(1, "全部"), queryOption(2, "红字", "RedBlueFlag = 1"),
+                  queryOption(3, "蓝字", "RedBlueFlag = 0")}}};
+    return o;
+}
+
+// ------------------------------------------------------------------ supplier summary
+
+QString supplierSummaryStatement(const QueryConditions &conditions, QVariantList &params)
+{
+    // The audited purchase receipts as the settlement list shows them (a red one negative).
+    return summaryStatement(QStringLiteral("Kf_V_StockInww"),
+                            QStringLiteral("BillCode = '1201' AND KFChecker <> ''"), QStringLiteral("suppliername"),
+                            QStringLiteral("SUM(COALESCE(shownDue, 0)) AS ysk, SUM(COALESCE(shownPaid, 0)) AS yjsk, "
+                                           "SUM(COALESCE(shownOpen, 0)) AS wsk, SUM(COALESCE(shownLeft, 0)) AS jzje"),
+                            conditions, params);
+}
+
+DocumentListOptions supplierSummaryOptions()
+{
+    DocumentListOptions o = statementList("供应商结算汇总表", "供应商结算汇总表", "CWGL_gysjshzb", "CWGL_gysjsycxqx");
+    o.statement = supplierSummaryStatement;
+    o.cells = kSummaryCells;
+    o.hiddenCodes = {QStringLiteral("003")};
+    return o;
+}
+
+QueryDialogOptions supplierSummaryQueryOptions()
+{
+    QueryDialogOptions o = statementQuery("供应商结算汇总查询条件", "frmGYSskhzCXTJ");
+    o.rows = {{"制单日期:", 0, 1}, {"供应商名称:", 2}};
+    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "suppliername", CO::Equal, CV::Text}};
+    // Settled: by the settlement, or paid in full to within half a cent.
+    o.groups = {stateGroup("付款状态", "ifJZ = 0 AND allMoney - jieqing >= 0.005",
+                           "(ifJZ <> 0 OR allMoney - jieqing < 0.005)")};
+    return o;
+}
+
+} // namespace qorv::ledgervale
