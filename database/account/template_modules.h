@@ -79,5 +79,7 @@ TemplateModule stockDocumentsModule();
 TemplateModule receivablesModule();
 // Survey items, customer satisfaction surveys and customer feedback with their windows' layouts.
 TemplateModule surveyModule();
+// Outsourcing orders, their lines and the views of their follow-up and payments.
+TemplateModule outsourcingModule();
 
 } // namespace qorv::account

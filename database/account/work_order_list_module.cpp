@@ -22,21 +22,6 @@ Table xsConsignBillSub()
         .index({"scdh"});
 }
 
-// Outsourcing orders; sgd names the work order an order was made from.
-Table ywWxgdMain()
-{
-    return Table("yw_wxgdMain")
-        .varchar("wxdh", 30).notNull()
-        .varchar("sgd", 30)
-        .datetime("kdrq")
-        .nvarchar("wxdw", 100)
-        .nvarchar("wcr", 50).defaultValue(QStringLiteral(""))
-        .floating("jieqing").notNull().defaultValue(0)
-        .bit("ifJZ").notNull().defaultValue(0)
-        .primaryKey({"wxdh"})
-        .index({"sgd"});
-}
-
 // Daily production records of the work order's steps.
 Table scglWorkRecord()
 {
@@ -89,7 +74,7 @@ Table ywLrtjHZ()
 
 QVector<Table> tables()
 {
-    return {xsConsignBillSub(), ywWxgdMain(), scglWorkRecord(), scglBmgdb(), ywLrtjHZ()};
+    return {xsConsignBillSub(), scglWorkRecord(), scglBmgdb(), ywLrtjHZ()};
 }
 
 QVector<ViewDef> views()
