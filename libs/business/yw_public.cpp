@@ -13,6 +13,7 @@
 #include "common/customer/gy_customer.h"
 #include "common/customer/gy_customer_cxjg.h"
 #include "common/customer/gy_customer_query.h"
+#include "common/outsourcing/outsourcing_lists.h"
 #include "common/workorder/order_picker.h"
 #include "common/workorder/work_order_form.h"
 #include "platform/dialogs/dialogs.h"
@@ -88,6 +89,8 @@ SectionDispatcher& ywglDispatcher()
         addCategoryEditors(*d);
         d->setList<Gy_CustomerCxjg, Gy_CustomerQuery>(QStringLiteral("ywgl_Customer"));
         d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("ywgl_gdcx"));
+        d->setList<OutsourcingList<OutsourcingListKind::Orders>, OutsourcingQuery<OutsourcingListKind::Orders>>(
+            QStringLiteral("ywgl_wxcx"));
         // The customer list's "CP", "Fy" and "bg" open the customer's follow-up windows.
         setCustomerRecordOpener(&OpenCustomerFollowUpFor);
         // The material card of the orders' "新增纸张": new materials under the

@@ -3,6 +3,8 @@
 #include "libs/finance/receivables.h"
 #include "libs/finance/supplier_settlement.h"
 
+#include "common/outsourcing/outsourcing_lists.h"
+
 namespace qorv::ledgervale {
 
 namespace {
@@ -48,6 +50,10 @@ SectionDispatcher& cwglDispatcher()
         addFunctionTable(*d, functionTable());
         d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("CWGL_gdjs"));
         d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("CWGL_cgfk"));
+        d->setList<OutsourcingList<OutsourcingListKind::Payables>, OutsourcingQuery<OutsourcingListKind::Payables>>(
+            QStringLiteral("CWGL_wxfkgl"));
+        d->setList<OutsourcingStatementList, OutsourcingStatementQuery>(QStringLiteral("CWGL_wxfkcx"));
+        d->setList<OutsourcingSummaryList, OutsourcingSummaryQuery>(QStringLiteral("CWGL_wxhzb"));
         return d;
     }();
     return *dispatcher;

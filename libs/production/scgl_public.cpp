@@ -1,10 +1,12 @@
 #include "libs/production/scgl_public.h"
+
 #include "libs/production/frm_scrbxzbj.h"
 #include "libs/production/production_plan.h"
 #include "libs/production/workshop.h"
 #include "libs/production/work_order_windows.h"
 
 #include "common/lookup/lookup_service.h"
+#include "common/outsourcing/outsourcing_lists.h"
 #include "platform/db/connection.h"
 
 namespace qorv::millvale {
@@ -74,6 +76,8 @@ SectionDispatcher& scglDispatcher()
         d->setList<frmGDSelecta, frmGDCXTJa>(QStringLiteral("scgl_xjscgd"));
         d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("scgl_scdd"));
         d->setList<Gy_Department, frmCJCXTJ>(QStringLiteral("scgl_scpd"));
+        d->setList<OutsourcingList<OutsourcingListKind::Lines>, OutsourcingQuery<OutsourcingListKind::Lines>>(
+            QStringLiteral("scgl_wxjh"));
         // Lookups of kind 2 (header boxes and grid cells) open the component chooser.
         UseComponentChooser(millvaleFrame());
         return d;
