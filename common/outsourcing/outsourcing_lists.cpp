@@ -181,6 +181,17 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         o.baseCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> ''");
         o.orderBy = QStringLiteral("wxsgd, xh");
         o.documentActions = false;
+        // The order of the line, read only.
+        o.doubleClick = [](DocumentListWindow &list) {
+            const QString number = currentNumber(list);
+            if (number.isEmpty() || !entryOpener())
+                return;
+            if (!loadOutsourcingOrder(list.frame().connection(), number)) {
+                say(list, kNotFound, kIconInformation);
+                return;
+            }
+            entryOpener()(list.frame(), QStringLiteral("3"), number, &list);
+        };
         o.cells = {{"001", "wxsgd"},   {"002", "sgd"},     {"003", "wxdw"},   {"004", "wxdz"},  {"005", "yjmc"},
                    {"006", "ksrq"},    {"007", "jsrq"},    {"008", "subfcrq"}, {"009", "subwcrq"},
                    {"010", "subwcr"},  {"015", "Checker"}, {"018", "subfcr"}, {"019", "fcsl", CK::NumberNotZero},

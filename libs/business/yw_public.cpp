@@ -13,6 +13,7 @@
 #include "common/customer/gy_customer.h"
 #include "common/customer/gy_customer_cxjg.h"
 #include "common/customer/gy_customer_query.h"
+#include "common/outsourcing/outsourcing_form.h"
 #include "common/outsourcing/outsourcing_lists.h"
 #include "common/workorder/order_picker.h"
 #include "common/workorder/work_order_form.h"
@@ -91,6 +92,12 @@ SectionDispatcher& ywglDispatcher()
         d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("ywgl_gdcx"));
         d->setList<OutsourcingList<OutsourcingListKind::Orders>, OutsourcingQuery<OutsourcingListKind::Orders>>(
             QStringLiteral("ywgl_wxcx"));
+        setOutsourcingEntryOpener(&openOutsourcingOrder);
+        d->setWindow(QStringLiteral("ywgl_wxgd"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new FrmWXGD(f);
+            w->openFromHandOver();
+            return w;
+        });
         // The customer list's "CP", "Fy" and "bg" open the customer's follow-up windows.
         setCustomerRecordOpener(&OpenCustomerFollowUpFor);
         // The material card of the orders' "新增纸张": new materials under the

@@ -3,6 +3,7 @@
 #include "libs/finance/receivables.h"
 #include "libs/finance/supplier_settlement.h"
 
+#include "common/outsourcing/outsourcing_form.h"
 #include "common/outsourcing/outsourcing_lists.h"
 
 namespace qorv::ledgervale {
@@ -52,6 +53,7 @@ SectionDispatcher& cwglDispatcher()
         d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("CWGL_cgfk"));
         d->setList<OutsourcingList<OutsourcingListKind::Payables>, OutsourcingQuery<OutsourcingListKind::Payables>>(
             QStringLiteral("CWGL_wxfkgl"));
+        setOutsourcingEntryOpener(&openOutsourcingOrder);
         d->setList<OutsourcingStatementList, OutsourcingStatementQuery>(QStringLiteral("CWGL_wxfkcx"));
         d->setList<OutsourcingSummaryList, OutsourcingSummaryQuery>(QStringLiteral("CWGL_wxhzb"));
         return d;

@@ -5,7 +5,9 @@
 // window is also saved there as a picture.
 #include "common/frame/library_frame.h"
 #include "common/layout/grid_layout.h"
+#include "common/outsourcing/outsourcing_form.h"
 #include "common/outsourcing/outsourcing_lists.h"
+#include "common/print/stored_report.h"
 #include "common/outsourcing/outsourcing_order.h"
 #include "common/outsourcing/outsourcing_step_picker.h"
 #include "common/schedule/outsourced_lines.h"
@@ -17,6 +19,8 @@
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,6 +292,71 @@ private slots:
         QCOMPARE(summary.cellText(row, "006"), QString());
         QCOMPARE(summary.cellText(row, "007"), QStringLiteral("300"));
         shot(summary, "frmWXFKhzSelect");
+    }
+    // The entry window: a new order from the picked steps, saved, shown again; an audited
+    // order is not modified. The order's print as a PDF.
+    void entryForm()
+    {
+        FrmWXGD form(*business_);
+        form.pickSteps = [this](FrmWXGD &) {
+            const QVector<OutsourcingStep> steps = outsourcingStepsOf(*conn_, QStringLiteral("SCD2031070001"));
+            return std::optional<OutsourcingStepPick>(
+                pickOutsourcingSteps(*conn_, QStringLiteral("SCD2031070001"), steps, {1}));
+        };
+        DocumentOpening fresh;
+        fresh.mode = QStringLiteral("1");
+        form.open(fresh);
+        QVERIFY(form.press(QStringLiteral("xzgx")));
+        QCOMPARE(form.header().text(FrmWXGD::WorkOrderBox), QStringLiteral("SCD2031070001"));
+        QCOMPARE(form.header().text(FrmWXGD::HandlerBox), QStringLiteral("张三"));
+        form.header().setText(FrmWXGD::FirmBox, QStringLiteral("金达覆膜厂"));
+        form.header().setText(FrmWXGD::ChargeBox, QStringLiteral("120"));
+        QCOMPARE(form.orderOfForm().lines.size(), 1);
+        QCOMPARE(form.orderOfForm().lines.at(0).xmmc, QStringLiteral("装订"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("外协单保存完毕! 单号:"));
+            QVERIFY(form.SaveDocument());
+        }
+        const QString number = form.header().text(FrmWXGD::NumberBox);
+        QVERIFY(number.startsWith(QStringLiteral("WX")));
+        shot(form, "frmWXGD");
+        const std::optional<OutsourcingOrder> stored = loadOutsourcingOrder(*conn_, number);
+        QVERIFY(stored);
+        QCOMPARE(stored->jgzje, 120.0);
+        QCOMPARE(stored->lines.size(), 1);
+        QCOMPARE(stored->zdr, QStringLiteral("王外协"));
+
+        // The first order, audited by now: shown with its lines, not modified.
+        FrmWXGD view(*business_);
+        const qint64 id = conn_->scalar("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?", {order_}).toLongLong();
+        DocumentOpening shown;
+        shown.mode = QStringLiteral("2");
+        shown.id = id;
+        view.open(shown);
+        QCOMPARE(view.header().text(FrmWXGD::FirmBox), QStringLiteral("彩印装订厂"));
+        QCOMPARE(view.orderOfForm().lines.size(), 2);
+        {
+            TestDialogScript script;
+            script.message(outsourcing::notEditableText);
+            view.press(QStringLiteral("xg"));
+        }
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("wx.pdf"));
+        StoredReport report = outsourcingOrderPrint(*conn_, order_);
+        QString error;
+        QVERIFY2(report.writePdf(pdf, &error), qPrintable(error));
+        if (const QString keep = qEnvironmentVariable("QORV_SCREENSHOT_DIR"); !keep.isEmpty())
+            QFile::copy(pdf, keep + QStringLiteral("/DataReport1.pdf"));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        if (text.waitForFinished(20000) && text.exitCode() == 0) {
+            const QString out = QString::fromUtf8(text.readAllStandardOutput());
+            QVERIFY2(out.contains(order_), qPrintable(out));
+            QVERIFY(out.contains(QStringLiteral("彩印装订厂")));
+            QVERIFY(out.contains(QStringLiteral("覆膜")));
+        }
     }
 };
 
