@@ -55,7 +55,9 @@ DocumentFormOptions FrmWXGD::formOptions()
     o.deleteQuestion = QStringLiteral("请确认是否删除当前外协单?");
     o.deleteFailed = QStringLiteral("删除外协单过程中出现未知错误,程序自动恢复删除前状态!");
     o.saveFailed = QStringLiteral("出现错误,请检查录入的数据是否正确; ");
-    o.formKeys = {{QStringLiteral("xzgx"), QStringLiteral("选择工序"), QStringLiteral("从工单选择外协工序")}};
+    o.formKeys = {{QStringLiteral("xzgx"), QStringLiteral("选择工序"), QStringLiteral("从工单选择外协工序")},
+                  {QStringLiteral("dyy"), QStringLiteral("打印一"), QString()},
+                  {QStringLiteral("dye"), QStringLiteral("打印二"), QString()}};
     o.hiddenKeys = {QStringLiteral("shsh"), QStringLiteral("shqs")};
     return o;
 }
@@ -82,10 +84,11 @@ bool FrmWXGD::showDocument(qint64 id)
         return false;
     HeaderBoxPanel &h = header();
     const QPair<int, QString> boxes[] = {
-        {NumberBox, o->wxsgd}, {HandlerBox, o->jbr},        {WorkOrderBox, o->sgd},     {FirmBox, o->wxdw},
-        {ContactBox, o->khdb}, {RemarkBox, o->sm},          {AddressBox, o->wxdz},      {ItemBox, o->yjmc},
-        {ChargeBox, quantityText(o->jgzje)},                {MakerBox, o->zdr},         {MadeBox, dayText(o->zdrq)},
-        {StartBox, dayText(o->ksrq)},                       {EndBox, dayText(o->jsrq)}, {PhoneBox, o->lxfs}};
+        {NumberBox, o->wxsgd},      {HandlerBox, o->jbr},        {WorkOrderBox, o->sgd},
+        {FirmBox, o->wxdw},         {ContactBox, o->khdb},       {RemarkBox, o->sm},
+        {AddressBox, o->wxdz},      {ItemBox, o->yjmc},          {ChargeBox, quantityText(o->jgzje)},
+        {MakerBox, o->zdr},         {MadeBox, dayText(o->zdrq)}, {StartBox, dayText(o->ksrq)},
+        {EndBox, dayText(o->jsrq)}, {PhoneBox, o->lxfs}};
     for (const auto &[box, text] : boxes)
         if (h.hasBox(box))
             h.setText(box, text);
@@ -96,8 +99,18 @@ bool FrmWXGD::showDocument(qint64 id)
         const int row = g.fixedRows() + i;
         if (row >= g.rows())
             g.setRows(row + 1);
-        const QString texts[] = {QString::number(l.xh), l.bjmc, l.xmbh, l.xmmc, quantityText(l.fcsl),
-                                 quantityText(l.shsl), quantityText(l.slsh), l.dw, l.sjcc, l.gyyq, l.bz, l.gxxh};
+        const QString texts[] = {QString::number(l.xh),
+                                 l.bjmc,
+                                 l.xmbh,
+                                 l.xmmc,
+                                 quantityText(l.fcsl),
+                                 quantityText(l.shsl),
+                                 quantityText(l.slsh),
+                                 l.dw,
+                                 l.sjcc,
+                                 l.gyyq,
+                                 l.bz,
+                                 l.gxxh};
         for (int c = 0; c < 12; ++c)
             setCell(row, QString::fromLatin1(kLineKeys[c]), texts[c]);
         g.setTextMatrix(row, 0, QStringLiteral("*"));
@@ -212,8 +225,18 @@ void FrmWXGD::takeSteps(const OutsourcingStepPick &pick)
         const int row = g.fixedRows() + i;
         if (row >= g.rows())
             g.setRows(row + 1);
-        const QString texts[] = {QString::number(l.xh), l.bjmc, l.xmbh, l.xmmc, quantityText(l.fcsl), QString(),
-                                 quantityText(l.slsh), l.dw, l.sjcc, l.gyyq, QString(), l.gxxh};
+        const QString texts[] = {QString::number(l.xh),
+                                 l.bjmc,
+                                 l.xmbh,
+                                 l.xmmc,
+                                 quantityText(l.fcsl),
+                                 QString(),
+                                 quantityText(l.slsh),
+                                 l.dw,
+                                 l.sjcc,
+                                 l.gyyq,
+                                 QString(),
+                                 l.gxxh};
         for (int c = 0; c < 12; ++c)
             setCell(row, QString::fromLatin1(kLineKeys[c]), texts[c]);
         g.setTextMatrix(row, 0, QStringLiteral("*"));
@@ -222,6 +245,10 @@ void FrmWXGD::takeSteps(const OutsourcingStepPick &pick)
 
 void FrmWXGD::runFormKey(const QString &key)
 {
+    if (key == QLatin1String("dyy") || key == QLatin1String("dye")) {
+        showPrint(key == QLatin1String("dye"));
+        return;
+    }
     if (key != QLatin1String("xzgx") || !pickSteps)
         return;
     if (const std::optional<OutsourcingStepPick> pick = pickSteps(*this))
@@ -232,21 +259,31 @@ void FrmWXGD::toolbarStateSet(const QString &code)
 {
     if (QAction *a = action(QStringLiteral("xzgx")))
         a->setEnabled(code == QLatin1String("20") || code == QLatin1String("30"));
+    for (const char *key : {"dyy", "dye"})
+        if (QAction *a = action(QString::fromLatin1(key)))
+            a->setEnabled(true);
 }
 
-void FrmWXGD::printRequested(bool printNow)
+void FrmWXGD::showPrint(bool compact)
 {
     const QString number = header().text(NumberBox).trimmed();
-    if (documentId() == 0 || number.isEmpty())
+    if (documentId() == 0 || number.isEmpty() || !loadOutsourcingOrder(connection(), number)) {
+        frame().ShowMsg(QStringLiteral("请先保存外协单，然后预览打印!"), kMsgOk, kIconInformation, this);
         return;
+    }
     try {
-        StoredReport report = outsourcingOrderPrint(connection(), number);
-        // The preview window prints too: both keys show it.
-        Q_UNUSED(printNow);
+        StoredReport report = outsourcingOrderPrint(connection(), number, compact);
         report.showPreview(frame(), this);
     } catch (const ReportError &e) {
         frame().ShowMsg(e.message(), kMsgOk, kIconError, this);
     }
+}
+
+void FrmWXGD::printRequested(bool printNow)
+{
+    // The preview window prints too: both keys show the full form.
+    Q_UNUSED(printNow);
+    showPrint(false);
 }
 
 bool openOutsourcingOrder(LibraryFrame &frame, const QString &mode, const QString &number, QWidget *parent)
@@ -255,36 +292,49 @@ bool openOutsourcingOrder(LibraryFrame &frame, const QString &mode, const QStrin
     DocumentOpening o;
     o.mode = mode;
     if (!number.isEmpty())
-        o.id = frame.connection().scalar(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {number}).toLongLong();
+        o.id = frame.connection()
+                   .scalar(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {number})
+                   .toLongLong();
     form.open(o);
     execModal(form);
     return form.documentChanged();
 }
 
-StoredReport outsourcingOrderPrint(Connection &conn, const QString &number)
+StoredReport outsourcingOrderPrint(Connection &conn, const QString &number, bool compact)
 {
+    StoredReport report =
+        StoredReport::load(conn, compact ? QStringLiteral("DataReport8") : QStringLiteral("DataReport1"));
     const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(conn, number);
-    StoredReport report = StoredReport::load(conn, QStringLiteral("DataReport1"));
     if (!o)
         return report;
+    const RecordSet co = conn.query(QStringLiteral("SELECT CoName FROM GY_CompanyInfo"), {}, 1);
+    report.setCaption(QStringLiteral("Label4"),
+                      (co.isEmpty() ? QString() : co.first().string("CoName").trimmed()) + QStringLiteral("外协工单"));
+    const RecordSet wo = conn.query(QStringLiteral("SELECT Model FROM YW_printGD WHERE scdh = ?"), {o->sgd}, 1);
     const QPair<const char *, QString> header[] = {
-        {"LabNumber", o->wxsgd}, {"LabWorkOrder", o->sgd},   {"LabFirm", o->wxdw},
-        {"LabAddress", o->wxdz}, {"LabContact", o->khdb},    {"LabPhone", o->lxfs},
-        {"LabItem", o->yjmc},    {"LabStart", dayText(o->ksrq)}, {"LabEnd", dayText(o->jsrq)},
-        {"LabHandler", o->jbr},  {"LabMaker", o->zdr},       {"LabMade", dayText(o->zdrq)},
-        {"LabCharge", quantityText(o->jgzje)}, {"LabRemark", o->sm}, {"LabChecker", o->Checker}};
+        {"Label29", o->wxsgd},         {"Label27", o->sgd},
+        {"Label28", dayText(o->ksrq)}, {"Label3", dayText(o->jsrq)},
+        {"Label104", o->yjmc},         {"Label100", o->khdb},
+        {"Label140", o->lxfs},         {"Label30", o->wxdw},
+        {"Label98", o->wxdz},          {"Label15", wo.isEmpty() ? QString() : wo.first().string("Model").trimmed()},
+        {"Label102", o->jbr},          {"Label106", o->sm},
+        {"Label95", o->zdr},           {"Label7", o->Checker},
+        {"Label96", dayText(o->zdrq)}};
     for (const auto &[name, text] : header)
         report.setCaption(QString::fromLatin1(name), text);
-    for (int i = 0; i < 6; ++i) {
-        const OutsourcingLine l = i < o->lines.size() ? o->lines.at(i) : OutsourcingLine{};
-        const bool used = i < o->lines.size();
-        const QString n = QString::number(i + 1);
-        report.setCaption(QStringLiteral("LabXh") + n, used ? QString::number(l.xh) : QString());
-        report.setCaption(QStringLiteral("LabPart") + n, l.bjmc);
-        report.setCaption(QStringLiteral("LabStep") + n, l.xmmc);
-        report.setCaption(QStringLiteral("LabSent") + n, quantityText(l.fcsl));
-        report.setCaption(QStringLiteral("LabUnit") + n, l.dw);
-        report.setCaption(QStringLiteral("LabNeeds") + n, l.gyyq);
+    static const int rowLabels[6][6] = {{32, 33, 34, 35, 36, 37}, {39, 40, 41, 42, 43, 44}, {46, 47, 48, 49, 50, 51},
+                                        {21, 22, 24, 25, 26, 52}, {54, 55, 56, 57, 58, 59}, {61, 62, 63, 64, 65, 66}};
+    const int rows = compact ? 3 : 6;
+    for (int r = 0; r < rows && r < o->lines.size(); ++r) {
+        const OutsourcingLine &l = o->lines.at(r);
+        const QString texts[] = {l.bjmc + QStringLiteral(":") + l.xmmc,
+                                 quantityText(l.fcsl),
+                                 quantityText(l.shsl),
+                                 quantityText(l.slsh),
+                                 l.dw,
+                                 l.gyyq};
+        for (int c = 0; c < 6; ++c)
+            report.setCaption(QStringLiteral("Label") + QString::number(rowLabels[r][c]), texts[c]);
     }
     return report;
 }

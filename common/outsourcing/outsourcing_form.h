@@ -20,8 +20,19 @@ class FrmWXGD : public DocumentEntryForm
     Q_OBJECT
 public:
     enum Box {
-        NumberBox = 0, HandlerBox = 1, WorkOrderBox = 2, FirmBox = 3, ContactBox = 4, RemarkBox = 5,
-        AddressBox = 6, ItemBox = 7, ChargeBox = 8, MakerBox = 9, MadeBox = 10, StartBox = 11, EndBox = 12,
+        NumberBox = 0,
+        HandlerBox = 1,
+        WorkOrderBox = 2,
+        FirmBox = 3,
+        ContactBox = 4,
+        RemarkBox = 5,
+        AddressBox = 6,
+        ItemBox = 7,
+        ChargeBox = 8,
+        MakerBox = 9,
+        MadeBox = 10,
+        StartBox = 11,
+        EndBox = 12,
         PhoneBox = 13
     };
 
@@ -50,6 +61,9 @@ protected:
     void toolbarStateSet(const QString &code) override;
 
 private:
+    // "打印一" (the full form) and "打印二" (compact): only of a stored order.
+    void showPrint(bool compact);
+
     QDate delivery_;
 };
 
@@ -57,8 +71,9 @@ private:
 // modally; true when it changed stored orders. The lists open their orders through it.
 bool openOutsourcingOrder(LibraryFrame &frame, const QString &mode, const QString &number, QWidget *parent);
 
-// The order's print ("外协单预览"): its stored layout with the order's header and lines.
+// The order's print ("外协单预览"): the stored layout DataReport1 (six line rows) or, compact,
+// DataReport8 (three), with the order's header and lines.
 class StoredReport;
-StoredReport outsourcingOrderPrint(Connection &conn, const QString &number);
+StoredReport outsourcingOrderPrint(Connection &conn, const QString &number, bool compact = false);
 
 } // namespace qorv

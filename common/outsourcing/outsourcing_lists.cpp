@@ -91,6 +91,19 @@ void stateCommand(DocumentListWindow &list, const char *right, const QString &as
 
 const QString kNotFound = QStringLiteral("可能原因：\r\n①该外协单不存在。\r\n②该外协单已被删除。");
 
+// The current row's order in the entry window (`mode` "2" shown, "3" read only).
+void openCurrentOrder(DocumentListWindow &list, const QString &mode)
+{
+    const QString number = currentNumber(list);
+    if (number.isEmpty() || !entryOpener())
+        return;
+    if (!loadOutsourcingOrder(list.frame().connection(), number)) {
+        say(list, kNotFound, kIconInformation);
+        return;
+    }
+    entryOpener()(list.frame(), mode, number, &list);
+}
+
 // The payment window of the current order, after the order was found audited (and, for the
 // finance desk, not settled).
 void payCurrent(DocumentListWindow &list, OutsourcingDesk desk, const char *right)
@@ -182,20 +195,24 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         o.orderBy = QStringLiteral("wxsgd, xh");
         o.documentActions = false;
         // The order of the line, read only.
-        o.doubleClick = [](DocumentListWindow &list) {
-            const QString number = currentNumber(list);
-            if (number.isEmpty() || !entryOpener())
-                return;
-            if (!loadOutsourcingOrder(list.frame().connection(), number)) {
-                say(list, kNotFound, kIconInformation);
-                return;
-            }
-            entryOpener()(list.frame(), QStringLiteral("3"), number, &list);
-        };
-        o.cells = {{"001", "wxsgd"},   {"002", "sgd"},     {"003", "wxdw"},   {"004", "wxdz"},  {"005", "yjmc"},
-                   {"006", "ksrq"},    {"007", "jsrq"},    {"008", "subfcrq"}, {"009", "subwcrq"},
-                   {"010", "subwcr"},  {"015", "Checker"}, {"018", "subfcr"}, {"019", "fcsl", CK::NumberNotZero},
-                   {"020", "shsl", CK::NumberNotZero},     {"021", "bjmc"},   {"022", "xmmc"},  {"023", "xh"}};
+        o.doubleClick = [](DocumentListWindow &list) { openCurrentOrder(list, QStringLiteral("3")); };
+        o.cells = {{"001", "wxsgd"},
+                   {"002", "sgd"},
+                   {"003", "wxdw"},
+                   {"004", "wxdz"},
+                   {"005", "yjmc"},
+                   {"006", "ksrq"},
+                   {"007", "jsrq"},
+                   {"008", "subfcrq"},
+                   {"009", "subwcrq"},
+                   {"010", "subwcr"},
+                   {"015", "Checker"},
+                   {"018", "subfcr"},
+                   {"019", "fcsl", CK::NumberNotZero},
+                   {"020", "shsl", CK::NumberNotZero},
+                   {"021", "bjmc"},
+                   {"022", "xmmc"},
+                   {"023", "xh"}};
         o.colourFields = {QStringLiteral("subwcr"), QStringLiteral("subfcr")};
         o.cellColours = [](const Row &r, QList<QPair<QString, QColor>> &cells) {
             if (!r.string("subwcr").trimmed().isEmpty())
@@ -211,85 +228,86 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
             line = int(Val(list.cellText(row, QStringLiteral("023"))));
             return true;
         };
-        o.extraKeys = {
-            {QStringLiteral("xg"), QStringLiteral("发出"), QString(),
-             [lineAt](DocumentListWindow &list) {
-                 if (!granted(list, "scgl_fcqd"))
-                     return;
-                 QString number;
-                 int line = 0;
-                 if (!lineAt(list, number, line))
-                     return;
-                 OutsourcingSendOut d(list.frame(), number, line, &list);
-                 execModal(d);
-                 if (d.sent())
-                     list.requestReload();
-             },
-             Qt::Key_F3},
-            {QStringLiteral("sh"), QStringLiteral("完成"), QString(),
-             [lineAt](DocumentListWindow &list) {
-                 QString number;
-                 int line = 0;
-                 if (!lineAt(list, number, line))
-                     return;
-                 const int row = list.CxbbGrid.row();
-                 OutsourcingCompletedQuantity q(Val(list.cellText(row, QStringLiteral("019"))), &list);
-                 if (execModal(q) != QDialog::Accepted)
-                     return;
-                 LibraryFrame &f = list.frame();
-                 if (completionAfterEnd(list.cellText(row, QStringLiteral("007")), q.when().date())
-                     && say(list,
-                            QStringLiteral("[外协单号：") + number + QStringLiteral("| 部件：")
-                                + list.cellText(row, QStringLiteral("021")) + QStringLiteral("| 工序;：")
-                                + list.cellText(row, QStringLiteral("022"))
-                                + QStringLiteral("] 的完成日期大于结束日期。确认完成吗?"),
-                            kIconQuestion, kMsgOkCancel)
-                            != kAnswerOk)
-                     return;
-                 try {
-                     const OutsourcedLineResult r = completeLine(f.connection(), number, line, q.quantity(), q.when(),
-                                                                 operatorName(f), QDate::currentDate());
-                     if (!r.ok()) {
-                         say(list, r.message, kIconError);
-                         return;
-                     }
-                 } catch (const DbError &) {
-                     say(list, QStringLiteral("完成时出错,数据被恢复!"), kIconError);
-                     return;
-                 }
-                 list.requestReload();
-             }},
-            {QStringLiteral("qs"), QStringLiteral("恢复"), QString(), [lineAt](DocumentListWindow &list) {
-                 if (!granted(list, "scgl_wxhf"))
-                     return;
-                 QString number;
-                 int line = 0;
-                 if (!lineAt(list, number, line))
-                     return;
-                 LibraryFrame &f = list.frame();
-                 const RecordSet rs = f.connection().query(
-                     QStringLiteral("SELECT subfcrq, subwcr FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"), {number, line}, 1);
-                 if (rs.isEmpty()) {
-                     say(list, outsourcing::lineGoneText, kIconInformation);
-                     return;
-                 }
-                 const OutsourcedLineState shown =
-                     outsourcedLineState(rs.first().string("subfcrq"), rs.first().string("subwcr"));
-                 if (shown == OutsourcedLineState::Waiting) {
-                     say(list, outsourcing::nothingToRestoreText, kIconInformation);
-                     return;
-                 }
-                 if (say(list, QStringLiteral("确认要恢复!"), kIconQuestion, kMsgOkCancel) != kAnswerOk)
-                     return;
-                 try {
-                     const OutsourcedLineResult r = restoreLine(f.connection(), number, line, shown);
-                     say(list, r.message, kIconInformation);
-                 } catch (const DbError &) {
-                     say(list, QStringLiteral("恢复时出错,数据被恢复!"), kIconError);
-                     return;
-                 }
-                 list.requestReload();
-             }}};
+        o.extraKeys = {{QStringLiteral("xg"), QStringLiteral("发出"), QString(),
+                        [lineAt](DocumentListWindow &list) {
+                            if (!granted(list, "scgl_fcqd"))
+                                return;
+                            QString number;
+                            int line = 0;
+                            if (!lineAt(list, number, line))
+                                return;
+                            OutsourcingSendOut d(list.frame(), number, line, &list);
+                            execModal(d);
+                            if (d.sent())
+                                list.requestReload();
+                        },
+                        Qt::Key_F3},
+                       {QStringLiteral("sh"), QStringLiteral("完成"), QString(),
+                        [lineAt](DocumentListWindow &list) {
+                            QString number;
+                            int line = 0;
+                            if (!lineAt(list, number, line))
+                                return;
+                            const int row = list.CxbbGrid.row();
+                            OutsourcingCompletedQuantity q(Val(list.cellText(row, QStringLiteral("019"))), &list);
+                            if (execModal(q) != QDialog::Accepted)
+                                return;
+                            LibraryFrame &f = list.frame();
+                            if (completionAfterEnd(list.cellText(row, QStringLiteral("007")), q.when().date())
+                                && say(list,
+                                       QStringLiteral("[外协单号：") + number + QStringLiteral("| 部件：")
+                                           + list.cellText(row, QStringLiteral("021")) + QStringLiteral("| 工序;：")
+                                           + list.cellText(row, QStringLiteral("022"))
+                                           + QStringLiteral("] 的完成日期大于结束日期。确认完成吗?"),
+                                       kIconQuestion, kMsgOkCancel)
+                                       != kAnswerOk)
+                                return;
+                            try {
+                                const OutsourcedLineResult r =
+                                    completeLine(f.connection(), number, line, q.quantity(), q.when(), operatorName(f),
+                                                 QDate::currentDate());
+                                if (!r.ok()) {
+                                    say(list, r.message, kIconError);
+                                    return;
+                                }
+                            } catch (const DbError &) {
+                                say(list, QStringLiteral("完成时出错,数据被恢复!"), kIconError);
+                                return;
+                            }
+                            list.requestReload();
+                        }},
+                       {QStringLiteral("qs"), QStringLiteral("恢复"), QString(), [lineAt](DocumentListWindow &list) {
+                            if (!granted(list, "scgl_wxhf"))
+                                return;
+                            QString number;
+                            int line = 0;
+                            if (!lineAt(list, number, line))
+                                return;
+                            LibraryFrame &f = list.frame();
+                            const RecordSet rs = f.connection().query(
+                                QStringLiteral("SELECT subfcrq, subwcr FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"),
+                                {number, line}, 1);
+                            if (rs.isEmpty()) {
+                                say(list, outsourcing::lineGoneText, kIconInformation);
+                                return;
+                            }
+                            const OutsourcedLineState shown =
+                                outsourcedLineState(rs.first().string("subfcrq"), rs.first().string("subwcr"));
+                            if (shown == OutsourcedLineState::Waiting) {
+                                say(list, outsourcing::nothingToRestoreText, kIconInformation);
+                                return;
+                            }
+                            if (say(list, QStringLiteral("确认要恢复!"), kIconQuestion, kMsgOkCancel) != kAnswerOk)
+                                return;
+                            try {
+                                const OutsourcedLineResult r = restoreLine(f.connection(), number, line, shown);
+                                say(list, r.message, kIconInformation);
+                            } catch (const DbError &) {
+                                say(list, QStringLiteral("恢复时出错,数据被恢复!"), kIconError);
+                                return;
+                            }
+                            list.requestReload();
+                        }}};
         return o;
     }
 
@@ -326,14 +344,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         o.caption = QStringLiteral("外协付款");
         o.documentActions = false;
         o.doubleClick = [](DocumentListWindow &list) {
-            const QString number = currentNumber(list);
-            if (number.isEmpty() || !entryOpener())
-                return;
-            if (!loadOutsourcingOrder(list.frame().connection(), number)) {
-                say(list, kNotFound, kIconInformation);
-                return;
-            }
-            entryOpener()(list.frame(), QStringLiteral("2"), number, &list);
+            openCurrentOrder(list, QStringLiteral("2"));
             list.requestReload();
         };
         o.extraKeys = {
@@ -426,7 +437,7 @@ QueryDialogOptions outsourcingQueryOptions(OutsourcingListKind kind)
     o.unloadOnClose = false;
     // The payables filter on the start date, the others on the making date ("yyyy-mm-dd" texts).
     const char *date = kind == OutsourcingListKind::Payables ? "ksrq" : "zdrq";
-    o.conditions = {{0, CT::Text, date, CO::AtLeast, CV::Text},  {1, CT::Text, date, CO::AtMost, CV::Text},
+    o.conditions = {{0, CT::Text, date, CO::AtLeast, CV::Text},     {1, CT::Text, date, CO::AtMost, CV::Text},
                     {2, CT::Text, "wxsgd", CO::Contains, CV::Text}, {3, CT::Text, "jbr", CO::Contains, CV::Text},
                     {4, CT::Text, "zdr", CO::Contains, CV::Text},   {5, CT::Text, "yjmc", CO::Contains, CV::Text},
                     {6, CT::Text, "wxdw", CO::Contains, CV::Text}};
@@ -457,7 +468,9 @@ MoneyEntryOptions outsourcingPaymentOptions(OutsourcingDesk desk)
         o.headings << QStringLiteral("说明");
     }
     o.saveCaption = QStringLiteral("付款");
-    o.previewNumber = [desk](Connection &c, const QDate &today) { return PreviewOutsourcingPaymentNumber(c, desk, today); };
+    o.previewNumber = [desk](Connection &c, const QDate &today) {
+        return PreviewOutsourcingPaymentNumber(c, desk, today);
+    };
     o.load = [](Connection &c, const QString &order) {
         QVector<MoneyRow> rows;
         for (const SupplierPayment &p : LoadOutsourcingPayments(c, order))
@@ -468,9 +481,9 @@ MoneyEntryOptions outsourcingPaymentOptions(OutsourcingDesk desk)
         return desk == OutsourcingDesk::Finance ? f.login().PriceDecimals : f.login().AmountDecimals;
     };
     o.save = [desk, decimals](LibraryFrame &f, const MoneyEntry &e) -> QString {
-        const SupplierPaymentResult r = SaveOutsourcingPayment(
-            f.connection(), {e.document, e.date, e.person, e.amountText, e.remark}, desk, QDate::currentDate(),
-            decimals(f));
+        const SupplierPaymentResult r =
+            SaveOutsourcingPayment(f.connection(), {e.document, e.date, e.person, e.amountText, e.remark}, desk,
+                                   QDate::currentDate(), decimals(f));
         switch (r.refusal) {
         case PaymentRefusal::None: return {};
         case PaymentRefusal::EmptyAmount: return QStringLiteral("本次付款不能为空");
@@ -509,8 +522,12 @@ DocumentListOptions outsourcingStatementOptions()
     o.orderBy = QStringLiteral("gdh, receiveID");
     o.maxRows = 10000;
     o.documentActions = false;
-    o.cells = {{"001", "gdh"},  {"002", "Fdate"}, {"003", "wxdw"}, {"004", "jgzje", CK::NumberNotZero},
-               {"005", "Dmoney", CK::NumberNotZero}, {"006", "Sman"}};
+    o.cells = {{"001", "gdh"},
+               {"002", "Fdate"},
+               {"003", "wxdw"},
+               {"004", "jgzje", CK::NumberNotZero},
+               {"005", "Dmoney", CK::NumberNotZero},
+               {"006", "Sman"}};
     return o;
 }
 
@@ -613,8 +630,9 @@ OutsourcingSendOut::OutsourcingSendOut(LibraryFrame &frame, const QString &numbe
     });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 
-    const RecordSet rs = frame_.connection().query(
-        QStringLiteral("SELECT ksrq, jsrq FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"), {number_, line_}, 1);
+    const RecordSet rs =
+        frame_.connection().query(QStringLiteral("SELECT ksrq, jsrq FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"),
+                                  {number_, line_}, 1);
     if (rs.isEmpty()) {
         frame_.ShowMsg(outsourcing::lineNotFoundText, kMsgOk, kIconInformation, this);
         return;
@@ -626,14 +644,13 @@ OutsourcingSendOut::OutsourcingSendOut(LibraryFrame &frame, const QString &numbe
 bool OutsourcingSendOut::SendOutLine()
 {
     try {
-        const OutsourcedLineResult r =
-            sendOutLine(frame_.connection(), number_, line_, DTPicker1->date(), TextAfterLastDot(frame_.login().OperatorName));
-        frame_.ShowMsg(r.message, kMsgOk, r.kind == OutsourcedLineResult::Refused ? (r.message == outsourcing::lineSentText
-                                                                                       || r.message == outsourcing::lineCompletedText
-                                                                                   ? kIconInformation
-                                                                                   : kIconError)
-                                          : r.ok() ? kIconInformation : kIconError,
-                       this);
+        const OutsourcedLineResult r = sendOutLine(frame_.connection(), number_, line_, DTPicker1->date(),
+                                                   TextAfterLastDot(frame_.login().OperatorName));
+        // A line sent or completed meanwhile is told with the information icon, any other refusal
+        // with the error icon.
+        const bool told =
+            r.ok() || r.message == outsourcing::lineSentText || r.message == outsourcing::lineCompletedText;
+        frame_.ShowMsg(r.message, kMsgOk, told ? kIconInformation : kIconError, this);
         sent_ = r.ok();
     } catch (const DbError &) {
         frame_.ShowMsg(outsourcing::sendFailedText, kMsgOk, kIconError, this);
@@ -648,8 +665,8 @@ OutsourcingCompletedQuantity::OutsourcingCompletedQuantity(double offered, QWidg
     auto *form = new QFormLayout;
     Text1 = new QLineEdit(numberText(offered), this);
     form->addRow(QStringLiteral("完成数量"), Text1);
-    DTPicker1 = new QDateTimeEdit(QDateTime(QDate::currentDate(), QTime(QTime::currentTime().hour(),
-                                                                         QTime::currentTime().minute())),
+    DTPicker1 = new QDateTimeEdit(QDateTime(QDate::currentDate(),
+                                            QTime(QTime::currentTime().hour(), QTime::currentTime().minute())),
                                   this);
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     form->addRow(QStringLiteral("完成 日期选择"), DTPicker1);

@@ -11,7 +11,8 @@
 // payment windows of both libraries are configurations of the money entry window over the one
 // outsourcing payment ledger; the statement and the summary of the payments are report lists.
 //
-//   d.setList<OutsourcingList<OutsourcingListKind::Orders>, OutsourcingQuery<OutsourcingListKind::Orders>>("ywgl_wxcx");
+//   d.setList<OutsourcingList<OutsourcingListKind::Orders>,
+//   OutsourcingQuery<OutsourcingListKind::Orders>>("ywgl_wxcx");
 
 #include "common/doclist/document_list_window.h"
 #include "common/doclist/query_dialog.h"
@@ -44,12 +45,11 @@ QueryDialogOptions outsourcingSummaryQueryOptions();
 
 // How an order of the Orders list is opened in the entry form ("1" new, "2" the order of
 // `number`); true when the form changed stored orders. None set: the list opens no form.
-using OutsourcingEntryOpener = std::function<bool(LibraryFrame &frame, const QString &mode, const QString &number,
-                                                  QWidget *parent)>;
+using OutsourcingEntryOpener =
+    std::function<bool(LibraryFrame &frame, const QString &mode, const QString &number, QWidget *parent)>;
 void setOutsourcingEntryOpener(OutsourcingEntryOpener opener);
 
-template <OutsourcingListKind Kind>
-class OutsourcingList : public DocumentListWindow
+template <OutsourcingListKind Kind> class OutsourcingList : public DocumentListWindow
 {
 public:
     explicit OutsourcingList(LibraryFrame &frame) : DocumentListWindow(frame, outsourcingListOptions(Kind))
@@ -58,8 +58,7 @@ public:
     }
 };
 
-template <OutsourcingListKind Kind>
-class OutsourcingQuery : public QueryDialog
+template <OutsourcingListKind Kind> class OutsourcingQuery : public QueryDialog
 {
 public:
     OutsourcingQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, outsourcingQueryOptions(Kind))
@@ -99,7 +98,8 @@ public:
 class OutsourcingSummaryQuery : public QueryDialog
 {
 public:
-    OutsourcingSummaryQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, outsourcingSummaryQueryOptions())
+    OutsourcingSummaryQuery(LibraryFrame &frame, QWidget *list)
+        : QueryDialog(frame, list, outsourcingSummaryQueryOptions())
     {
         setObjectName(QStringLiteral("frmWXFKhzCXTJ"));
     }
@@ -115,9 +115,9 @@ public:
     bool SendOutLine();
     bool sent() const { return sent_; }
 
-    QLineEdit *Text1 = nullptr;          // start date
-    QLineEdit *Text2 = nullptr;          // end date
-    QDateTimeEdit *DTPicker1 = nullptr;  // send date
+    QLineEdit *Text1 = nullptr;         // start date
+    QLineEdit *Text2 = nullptr;         // end date
+    QDateTimeEdit *DTPicker1 = nullptr; // send date
 
 private:
     LibraryFrame &frame_;

@@ -28,7 +28,8 @@ QDate textDate(const QString &text)
 
 std::optional<qint64> orderId(Connection &conn, const QString &number)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {number.trimmed()}, 1);
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {number.trimmed()}, 1);
     if (rs.isEmpty())
         return std::nullopt;
     return rs.first().toInt64("ID");
@@ -42,8 +43,8 @@ void insertLines(Connection &conn, const QString &number, const QVector<Outsourc
                                  "gyyq, bz, gxxh, subfcr, subfcrq, subwcr, subwcrq) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {number, l.xh > 0 ? l.xh : i + 1, l.bjmc.trimmed(), l.xmbh.trimmed(), l.xmmc.trimmed(), l.fcsl,
-                   l.shsl, l.slsh, l.dw.trimmed(), l.sjcc.trimmed(), l.gyyq.trimmed(), l.bz.trimmed(),
-                   l.gxxh.trimmed(), l.subfcr, l.subfcrq, l.subwcr, l.subwcrq});
+                   l.shsl, l.slsh, l.dw.trimmed(), l.sjcc.trimmed(), l.gyyq.trimmed(), l.bz.trimmed(), l.gxxh.trimmed(),
+                   l.subfcr, l.subfcrq, l.subwcr, l.subwcrq});
     }
 }
 
@@ -95,11 +96,14 @@ OutsourcingSaveResult saveOutsourcingOrder(Connection &conn, OutsourcingOrder &o
     if (deliveryDate.isValid() && order.jsrq.isValid() && order.jsrq > deliveryDate)
         return {OutsourcingSaveResult::Refused, outsourcing::endAfterDeliveryText};
 
-    QVariantList values{order.sgd.trimmed(), order.yjmc.trimmed(), order.wxdw.trimmed(), order.wxdz.trimmed(),
-                        order.khdb.trimmed(), order.lxfs.trimmed(), order.jbr.trimmed(), order.sm.trimmed(),
-                        order.zdr.trimmed(), dateText(order.zdrq.isValid() ? order.zdrq : today), order.jgzje};
-    QStringList sets{"sgd = ?", "yjmc = ?", "wxdw = ?", "wxdz = ?", "khdb = ?", "lxfs = ?", "jbr = ?",
-                     "sm = ?", "zdr = ?", "zdrq = ?", "jgzje = ?", "Checker = ''"};
+    QVariantList values{order.sgd.trimmed(),  order.yjmc.trimmed(),
+                        order.wxdw.trimmed(), order.wxdz.trimmed(),
+                        order.khdb.trimmed(), order.lxfs.trimmed(),
+                        order.jbr.trimmed(),  order.sm.trimmed(),
+                        order.zdr.trimmed(),  dateText(order.zdrq.isValid() ? order.zdrq : today),
+                        order.jgzje};
+    QStringList sets{"sgd = ?", "yjmc = ?", "wxdw = ?", "wxdz = ?", "khdb = ?",  "lxfs = ?",
+                     "jbr = ?", "sm = ?",   "zdr = ?",  "zdrq = ?", "jgzje = ?", "Checker = ''"};
     // A date not given is not written: a later save keeps what is stored.
     if (order.ksrq.isValid()) {
         sets << QStringLiteral("ksrq = ?");
@@ -150,7 +154,8 @@ OutsourcingSaveResult saveOutsourcingOrder(Connection &conn, OutsourcingOrder &o
 
 std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection &conn, const QString &number)
 {
-    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM yw_wxgdMain WHERE wxsgd = ?"), {number.trimmed()}, 1);
+    const RecordSet head =
+        conn.query(QStringLiteral("SELECT * FROM yw_wxgdMain WHERE wxsgd = ?"), {number.trimmed()}, 1);
     if (head.isEmpty())
         return std::nullopt;
     const Row &h = head.first();
@@ -217,7 +222,8 @@ OutsourcingStateResult deleteOutsourcingOrder(Connection &conn, const QString &n
     const QString no = number.trimmed();
     return withRetry(conn, [&]() -> OutsourcingStateResult {
         Transaction tx(conn);
-        const RecordSet head = conn.lockForUpdate(QStringLiteral("SELECT Checker FROM yw_wxgdMain WHERE wxsgd = ?"), {no});
+        const RecordSet head =
+            conn.lockForUpdate(QStringLiteral("SELECT Checker FROM yw_wxgdMain WHERE wxsgd = ?"), {no});
         if (!head.isEmpty() && !head.first().string("Checker").trimmed().isEmpty())
             return {OutsourcingStateResult::Refused, outsourcing::deleteAuditedText};
         conn.exec(QStringLiteral("DELETE FROM yw_wxgdSub WHERE wxsgd = ?"), {no});
@@ -239,11 +245,11 @@ OutsourcingStateResult unauditOutsourcingOrder(Connection &conn, const QString &
 {
     StateTransition t = StateTransition::clearing(QStringLiteral("Checker"), outsourcing::notAuditedText);
     t.conditions = {{QStringLiteral("wcr"), false, outsourcing::finishedText}};
-    t.laterDocuments = {
-        {QStringLiteral("SELECT 1 FROM yw_wxgdMain WHERE ID = ? AND ifJZ = 1"), outsourcing::settledText},
-        {QStringLiteral("SELECT 1 FROM YW_receiveMeony r JOIN yw_wxgdMain m ON m.wxsgd = r.gdh "
-                        "WHERE m.ID = ? AND r.skbz = 'wxd'"),
-         outsourcing::paidText}};
+    t.laterDocuments = {{QStringLiteral("SELECT 1 FROM yw_wxgdMain WHERE ID = ? AND ifJZ = 1"),
+                         outsourcing::settledText},
+                        {QStringLiteral("SELECT 1 FROM YW_receiveMeony r JOIN yw_wxgdMain m ON m.wxsgd = r.gdh "
+                                        "WHERE m.ID = ? AND r.skbz = 'wxd'"),
+                         outsourcing::paidText}};
     t.steps = [](Connection &c, qint64 id) { moveCharge(c, id, -1); };
     return change(conn, number, t, outsourcing::missingText);
 }
@@ -290,7 +296,8 @@ OutsourcingStateResult unsettleOutsourcingOrder(Connection &conn, const QString 
 
 double outsourcingCost(Connection &conn, const QString &workOrder)
 {
-    return conn.scalar(QStringLiteral("SELECT COALESCE(SUM(wxcb), 0) FROM yw_lrtjHZ WHERE scdh = ?"), {workOrder.trimmed()})
+    return conn
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(wxcb), 0) FROM yw_lrtjHZ WHERE scdh = ?"), {workOrder.trimmed()})
         .toDouble();
 }
 

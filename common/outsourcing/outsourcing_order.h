@@ -29,26 +29,26 @@ class Connection;
 
 struct OutsourcingLine
 {
-    int xh = 0;              // line number; 0: numbered by its place (1, 2, 3 ...)
-    QString bjmc;            // the work order's part
-    QString xmbh, xmmc;      // process code and name
-    double fcsl = 0;         // quantity sent out
-    double shsl = 0;         // quantity sent back
-    double slsh = 0;         // wastage
+    int xh = 0;         // line number; 0: numbered by its place (1, 2, 3 ...)
+    QString bjmc;       // the work order's part
+    QString xmbh, xmmc; // process code and name
+    double fcsl = 0;    // quantity sent out
+    double shsl = 0;    // quantity sent back
+    double slsh = 0;    // wastage
     QString dw, sjcc, gyyq, bz;
-    QString gxxh;            // the step's processing order within its part
+    QString gxxh; // the step's processing order within its part
     // As stored; the save leaves them to the production follow-up.
     QString subfcr, subfcrq, subwcr, subwcrq;
 };
 
 struct OutsourcingOrder
 {
-    QString wxsgd;           // empty: a new order; the first save writes the number it took
-    QString sgd;             // the work order
+    QString wxsgd; // empty: a new order; the first save writes the number it took
+    QString sgd;   // the work order
     QString yjmc, wxdw, wxdz, khdb, lxfs, jbr, sm, zdr;
-    QDate ksrq, jsrq;        // invalid: not given (a later save keeps what is stored)
+    QDate ksrq, jsrq; // invalid: not given (a later save keeps what is stored)
     QDate zdrq;
-    double jgzje = 0;        // the order's processing charge
+    double jgzje = 0; // the order's processing charge
     QVector<OutsourcingLine> lines;
     // Read back by the load only.
     QString Checker, wcr, wcrq, fcr, fcrq, jzr;

@@ -113,8 +113,10 @@ OutsourcingStepPicker::OutsourcingStepPicker(Connection &conn, QWidget *parent) 
     find->hide();
     m_find = find;
     top->addWidget(find);
-    const QPair<const char *, const char *> buttons[] = {
-        {"Command1", "查询"}, {"Command2", "全选"}, {"Command3", "全消"}, {"Command4", "添加"}};
+    const QPair<const char *, const char *> buttons[] = {{"Command1", "查询"},
+                                                         {"Command2", "全选"},
+                                                         {"Command3", "全消"},
+                                                         {"Command4", "添加"}};
     QVector<QPushButton *> made;
     for (const auto &[name, caption] : buttons) {
         auto *b = new QPushButton(QString::fromUtf8(caption), this);

@@ -33,8 +33,8 @@ struct OutsourcingStep
 {
     QString bjname, jgsx, gxbm, gxmc, dw, sjcc, gyyq;
     double jgsl = 0, fhs = 0;
-    bool givenOut = false;     // an outsourcing line of the work order names this part and step
-    bool outsourced = false;   // the step's sfwf is "是"
+    bool givenOut = false;   // an outsourcing line of the work order names this part and step
+    bool outsourced = false; // the step's sfwf is "是"
 };
 
 // The steps of `workOrder` in their order (gdid); empty for an empty or unknown number.
@@ -43,10 +43,10 @@ QVector<OutsourcingStep> outsourcingStepsOf(Connection &conn, const QString &wor
 struct OutsourcingStepPick
 {
     QString workOrder;
-    bool workOrderFound = false;   // the header values below are the work order's
+    bool workOrderFound = false; // the header values below are the work order's
     QString jbr, yjmc;
-    QDate kdrq, jhrq;              // invalid: the work order holds no date
-    QVector<OutsourcingLine> lines;   // numbered 1, 2, 3 in list order
+    QDate kdrq, jhrq;               // invalid: the work order holds no date
+    QVector<OutsourcingLine> lines; // numbered 1, 2, 3 in list order
 };
 
 // The pick of the ticked `steps` of `workOrder` (their indexes in outsourcingStepsOf's order).
@@ -67,12 +67,12 @@ public:
 
     // The controls, for the window's own use and for tests.
     void setWorkOrder(const QString &number);
-    void listSteps();               // "查询"
-    void tickAll(bool on);          // "全选", "全消"
+    void listSteps();      // "查询"
+    void tickAll(bool on); // "全选", "全消"
     void tick(int row, bool on);
     int rowCount() const;
     QString cell(int row, int column) const;
-    void add();                     // "添加"
+    void add(); // "添加"
     const std::optional<OutsourcingStepPick> &result() const { return m_result; }
 
 private:

@@ -8,7 +8,6 @@
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 
-
 namespace qorv {
 
 namespace {
@@ -132,9 +131,10 @@ double DeleteOutsourcingPayment(Connection &conn, const QString &order, const QS
     return withRetry(conn, [&] {
         Transaction tx(conn);
         const RecordSet head = conn.lockForUpdate(kLockOrder, {no});
-        const QVariant amount = conn.scalar(
-            QStringLiteral("SELECT SUM(Dmoney) FROM YW_receiveMeony WHERE gdh = ? AND receiveID = ? AND skbz = ?"),
-            {no, id, kKind});
+        const QVariant amount =
+            conn.scalar(QStringLiteral(
+                            "SELECT SUM(Dmoney) FROM YW_receiveMeony WHERE gdh = ? AND receiveID = ? AND skbz = ?"),
+                        {no, id, kKind});
         if (amount.isNull())
             return 0.0;
         conn.exec(QStringLiteral("DELETE FROM YW_receiveMeony WHERE gdh = ? AND receiveID = ? AND skbz = ?"),
@@ -193,12 +193,13 @@ QString outsourcingSettledTerm(OutsourcingSettledState state)
 QString OutsourcingSummaryStatement(const QString &condition)
 {
     // Per order its charge, its payments and what settlement left unpaid; then per firm.
-    return QStringLiteral("SELECT khmc, SUM(due) AS ysk, SUM(paid) AS yjsk, SUM(due - paid - jzje) AS wsk, "
-                          "SUM(jzje) AS jzje FROM (SELECT TRIM(COALESCE(m.wxdw, '')) AS khmc, "
-                          "COALESCE(m.jgzje, 0) AS due, o.paid, CASE WHEN m.ifJZ = 1 THEN COALESCE(m.jgzje, 0) - o.paid "
-                          "ELSE 0 END AS jzje FROM yw_wxgdMain m JOIN (SELECT x.wxsgd, (SELECT COALESCE(SUM(r.Dmoney), 0) "
-                          "FROM YW_receiveMeony r WHERE r.gdh = x.wxsgd AND r.skbz = 'wxd') AS paid FROM yw_wxgdMain x) o "
-                          "ON o.wxsgd = m.wxsgd WHERE TRIM(COALESCE(m.Checker, '')) <> ''%1) s GROUP BY khmc ORDER BY khmc")
+    return QStringLiteral(
+               "SELECT khmc, SUM(due) AS ysk, SUM(paid) AS yjsk, SUM(due - paid - jzje) AS wsk, "
+               "SUM(jzje) AS jzje FROM (SELECT TRIM(COALESCE(m.wxdw, '')) AS khmc, "
+               "COALESCE(m.jgzje, 0) AS due, o.paid, CASE WHEN m.ifJZ = 1 THEN COALESCE(m.jgzje, 0) - o.paid "
+               "ELSE 0 END AS jzje FROM yw_wxgdMain m JOIN (SELECT x.wxsgd, (SELECT COALESCE(SUM(r.Dmoney), 0) "
+               "FROM YW_receiveMeony r WHERE r.gdh = x.wxsgd AND r.skbz = 'wxd') AS paid FROM yw_wxgdMain x) o "
+               "ON o.wxsgd = m.wxsgd WHERE TRIM(COALESCE(m.Checker, '')) <> ''%1) s GROUP BY khmc ORDER BY khmc")
         .arg(condition.trimmed().isEmpty() ? QString() : QStringLiteral(" AND (") + condition + QStringLiteral(")"));
 }
 

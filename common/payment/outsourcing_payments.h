@@ -27,8 +27,8 @@ class Connection;
 
 // Which window pays: its payment numbers.
 enum class OutsourcingDesk {
-    Business,   // "FK", yyyymm, serial
-    Finance,    // "WXFK", yyyymm, serial
+    Business, // "FK", yyyymm, serial
+    Finance,  // "WXFK", yyyymm, serial
 };
 
 // The payments of an outsourcing order in number order (SupplierPayment's columns).
@@ -39,10 +39,10 @@ QString PreviewOutsourcingPaymentNumber(Connection &conn, OutsourcingDesk desk, 
 
 struct OutsourcingPaymentInput
 {
-    QString order{};     // wxsgd
-    QDate date{};        // invalid: no date stored
+    QString order{}; // wxsgd
+    QDate date{};    // invalid: no date stored
     QString payer{};
-    QString amountText{};   // as typed; a negative amount keeps its sign
+    QString amountText{}; // as typed; a negative amount keeps its sign
     QString remark{};
 };
 
@@ -59,8 +59,8 @@ double DeleteOutsourcingPayment(Connection &conn, const QString &order, const QS
 
 struct OutsourcingStatementConditions
 {
-    QDate from{}, to{};      // payment dates; invalid: no bound
-    QString order{}, payer{}, firm{};   // contained in gdh, Sman, wxdw; empty: no condition
+    QDate from{}, to{};               // payment dates; invalid: no bound
+    QString order{}, payer{}, firm{}; // contained in gdh, Sman, wxdw; empty: no condition
 };
 
 struct OutsourcingStatementRow
@@ -77,19 +77,19 @@ enum class OutsourcingSettledState { All, Open, Settled };
 
 struct OutsourcingSummaryConditions
 {
-    QDate from{}, to{};      // the orders' making dates; both or neither
-    QString firm{};          // the outside firm; empty: every firm
+    QDate from{}, to{}; // the orders' making dates; both or neither
+    QString firm{};     // the outside firm; empty: every firm
     OutsourcingSettledState state = OutsourcingSettledState::All;
 };
 
 // One firm's figures over its audited orders.
 struct OutsourcingSummaryRow
 {
-    QString khmc;            // the outside firm
-    double ysk = 0;          // payable: the orders' charges
-    double yjsk = 0;         // paid
-    double wsk = 0;          // still to pay: payable less paid less what settlement left unpaid
-    double jzje = 0;         // left unpaid by settlement
+    QString khmc;    // the outside firm
+    double ysk = 0;  // payable: the orders' charges
+    double yjsk = 0; // paid
+    double wsk = 0;  // still to pay: payable less paid less what settlement left unpaid
+    double jzje = 0; // left unpaid by settlement
 };
 
 // The summary's statement over the audited orders (alias m of yw_wxgdMain) that meet

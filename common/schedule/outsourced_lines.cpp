@@ -19,8 +19,7 @@ QString stateTerm(OutsourcedLineState s)
         return kEmpty.arg(QStringLiteral("subwcr")) + QStringLiteral(" AND ") + kEmpty.arg(QStringLiteral("subfcrq"));
     case OutsourcedLineState::Sent:
         return kEmpty.arg(QStringLiteral("subwcr")) + QStringLiteral(" AND ") + kFilled.arg(QStringLiteral("subfcrq"));
-    case OutsourcedLineState::Completed:
-        return kFilled.arg(QStringLiteral("subwcr"));
+    case OutsourcedLineState::Completed: return kFilled.arg(QStringLiteral("subwcr"));
     }
     return QStringLiteral("1 = 0");
 }
@@ -82,8 +81,8 @@ QString normalisedDate(const QString &text)
 
 QString completedText(const QString &number, const StoredLine &s)
 {
-    return QStringLiteral("[外协单号：") + number + QStringLiteral("| 部件：") + s.bjmc + QStringLiteral("| 工序：") + s.xmmc
-           + QStringLiteral("] 加工完成,不需要再完成!");
+    return QStringLiteral("[外协单号：") + number + QStringLiteral("| 部件：") + s.bjmc + QStringLiteral("| 工序：")
+           + s.xmmc + QStringLiteral("] 加工完成,不需要再完成!");
 }
 
 } // namespace

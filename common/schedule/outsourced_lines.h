@@ -57,7 +57,7 @@ struct OutsourcedLineResult
 {
     enum Kind { Done, Refused, Missing } kind = Done;
     QString message;
-    OutsourcedLineState stored = OutsourcedLineState::Waiting;   // the line's stored state when refused
+    OutsourcedLineState stored = OutsourcedLineState::Waiting; // the line's stored state when refused
     bool ok() const { return kind == Done; }
 };
 

@@ -62,10 +62,12 @@ int worker(const QStringList &args)
     QTextStream out(stdout);
     if (args.size() == 5 && args.at(0) == QLatin1String("pay")) {
         Connection c = test::openSuiteConnection(args.at(1));
-        const OutsourcingDesk desk = args.at(3) == QLatin1String("f") ? OutsourcingDesk::Finance : OutsourcingDesk::Business;
+        const OutsourcingDesk desk =
+            args.at(3) == QLatin1String("f") ? OutsourcingDesk::Finance : OutsourcingDesk::Business;
         for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
-            const SupplierPaymentResult r = SaveOutsourcingPayment(
-                c, {args.at(2), kToday, QStringLiteral("出纳"), QStringLiteral("3"), {}}, desk, kToday, 2);
+            const SupplierPaymentResult r =
+                SaveOutsourcingPayment(c, {args.at(2), kToday, QStringLiteral("出纳"), QStringLiteral("3"), {}}, desk,
+                                       kToday, 2);
             out << (r.saved() ? r.paymentId : QStringLiteral("refused")) << '\n';
         }
         return 0;
@@ -92,7 +94,8 @@ class TstOutsourcing : public QObject, public test::AccountSetFixture
     QString workOrder()
     {
         const QString no = QStringLiteral("SCD2031%1").arg(++serial_, 6, 10, QLatin1Char('0'));
-        conn_->exec("INSERT INTO YW_printGD (scdh, khmc, yjmc, jbr, Checker) VALUES (?, '外协客户', '画册', '经办人', '审核人')",
+        conn_->exec("INSERT INTO YW_printGD (scdh, khmc, yjmc, jbr, Checker) VALUES (?, '外协客户', '画册', '经办人', "
+                    "'审核人')",
                     {no});
         return no;
     }
@@ -108,12 +111,14 @@ class TstOutsourcing : public QObject, public test::AccountSetFixture
 
     QVariant head(const QString &no, const char *column)
     {
-        return conn_->scalar(QStringLiteral("SELECT %1 FROM yw_wxgdMain WHERE wxsgd = ?").arg(QLatin1String(column)), {no});
+        return conn_->scalar(QStringLiteral("SELECT %1 FROM yw_wxgdMain WHERE wxsgd = ?").arg(QLatin1String(column)),
+                             {no});
     }
     QVariant lineValue(const QString &no, int xh, const char *column)
     {
         return conn_->scalar(
-            QStringLiteral("SELECT %1 FROM yw_wxgdSub WHERE wxsgd = ? AND xh = ?").arg(QLatin1String(column)), {no, xh});
+            QStringLiteral("SELECT %1 FROM yw_wxgdSub WHERE wxsgd = ? AND xh = ?").arg(QLatin1String(column)),
+            {no, xh});
     }
     int count(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params).toInt(); }
 
@@ -168,10 +173,11 @@ private slots:
         // Completion: the header is complete with its last open line only.
         const QDateTime when(QDate(2031, 7, 18), QTime(9, 30));
         QVERIFY(completeLine(*conn_, o.wxsgd, 1, 990, when, "完成人", kToday).ok());
-        QVERIFY(completeLine(*conn_, o.wxsgd, 3, 500, when, "完成人", kToday).ok());   // never sent
+        QVERIFY(completeLine(*conn_, o.wxsgd, 3, 500, when, "完成人", kToday).ok()); // never sent
         QCOMPARE(head(o.wxsgd, "wcr").toString(), QString());
         const OutsourcedLineResult again = completeLine(*conn_, o.wxsgd, 1, 1, when, "完成人", kToday);
-        QCOMPARE(again.message, QStringLiteral("[外协单号：WX2031070001| 部件：封面| 工序：覆膜] 加工完成,不需要再完成!"));
+        QCOMPARE(again.message,
+                 QStringLiteral("[外协单号：WX2031070001| 部件：封面| 工序：覆膜] 加工完成,不需要再完成!"));
         QCOMPARE(lineValue(o.wxsgd, 1, "shsl").toDouble(), 990.0);
         QVERIFY(completeLine(*conn_, o.wxsgd, 2, 1000, when, "完成人", kToday).ok());
         QCOMPARE(head(o.wxsgd, "wcr").toString(), QStringLiteral("完成人"));
@@ -233,7 +239,8 @@ private slots:
 
         // The summary of the firm: payable, paid, left by settlement, nothing open.
         const QVector<OutsourcingSummaryRow> sum =
-            OutsourcingSummary(*conn_, {.firm = QStringLiteral("彩印装订厂"), .state = OutsourcingSettledState::Settled});
+            OutsourcingSummary(*conn_,
+                               {.firm = QStringLiteral("彩印装订厂"), .state = OutsourcingSettledState::Settled});
         QCOMPARE(sum.size(), 1);
         QCOMPARE(sum.at(0).ysk, 800.0);
         QCOMPARE(sum.at(0).yjsk, 500.0);
@@ -259,12 +266,14 @@ private slots:
         const QString wo = workOrder();
         conn_->exec("UPDATE YW_printGD SET jbr = '王经办', kdrq = ?, jhrq = ? WHERE scdh = ?",
                     {QDateTime(QDate(2031, 7, 2), QTime(0, 0)), QDateTime(QDate(2031, 7, 28), QTime(0, 0)), wo});
-        const char *steps[][5] = {{"封面", "1", "G01", "印刷", "否"}, {"封面", "2", "G02", "覆膜", "是"},
+        const char *steps[][5] = {{"封面", "1", "G01", "印刷", "否"},
+                                  {"封面", "2", "G02", "覆膜", "是"},
                                   {"内页", "1", "G03", "装订", "是"}};
         for (const auto &st : steps)
             conn_->exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxbm, gxmc, sfwf, jgsl, fhs, dw) "
                         "VALUES (?, ?, ?, ?, ?, ?, 1000, 20, '张')",
-                        {wo, QString::fromUtf8(st[0]), st[1], st[2], QString::fromUtf8(st[3]), QString::fromUtf8(st[4])});
+                        {wo, QString::fromUtf8(st[0]), st[1], st[2], QString::fromUtf8(st[3]),
+                         QString::fromUtf8(st[4])});
         QVector<OutsourcingStep> listed = outsourcingStepsOf(*conn_, wo);
         QCOMPARE(listed.size(), 3);
         QCOMPARE(listed.at(1).outsourced, true);
@@ -304,9 +313,10 @@ private slots:
         QTest::addColumn<QString>("message");
         const QDate a(2031, 7, 1), b(2031, 7, 9);
         QTest::newRow("no firm") << QStringLiteral("  ") << a << b << QDate() << outsourcing::noFirmText;
-        QTest::newRow("end before start") << QStringLiteral("厂") << b << a << QDate() << outsourcing::endBeforeStartText;
-        QTest::newRow("end after delivery") << QStringLiteral("厂") << a << b << QDate(2031, 7, 8)
-                                            << outsourcing::endAfterDeliveryText;
+        QTest::newRow("end before start")
+            << QStringLiteral("厂") << b << a << QDate() << outsourcing::endBeforeStartText;
+        QTest::newRow("end after delivery")
+            << QStringLiteral("厂") << a << b << QDate(2031, 7, 8) << outsourcing::endAfterDeliveryText;
         QTest::newRow("end on delivery") << QStringLiteral("厂") << a << b << b << QString();
         QTest::newRow("same day") << QStringLiteral("厂") << a << a << QDate() << QString();
     }
@@ -363,14 +373,18 @@ private slots:
         QTest::addColumn<QString>("end");
         QTest::addColumn<QDate>("send");
         QTest::addColumn<QString>("message");
-        QTest::newRow("on the end date") << "2031-07-01" << "2031-07-25" << QDate(2031, 7, 25) << outsourcing::sentOkText;
-        QTest::newRow("before the start") << "2031-07-01" << "2031-07-25" << QDate(2031, 6, 1) << outsourcing::sentOkText;
-        QTest::newRow("after the end") << "2031-07-01" << "2031-07-25" << QDate(2031, 7, 26)
-                                       << outsourcing::sendAfterEndText;
-        QTest::newRow("end before start") << "2031-07-09" << "2031-07-01" << QDate(2031, 7, 1)
-                                          << outsourcing::endBeforeStartSendText;
-        QTest::newRow("no end, a start") << "2031-07-01" << "" << QDate(2031, 7, 1) << outsourcing::endBeforeStartSendText;
-        QTest::newRow("no dates") << "" << "" << QDate(2031, 7, 1) << outsourcing::sendAfterEndText;
+        QTest::newRow("on the end date") << "2031-07-01"
+                                         << "2031-07-25" << QDate(2031, 7, 25) << outsourcing::sentOkText;
+        QTest::newRow("before the start") << "2031-07-01"
+                                          << "2031-07-25" << QDate(2031, 6, 1) << outsourcing::sentOkText;
+        QTest::newRow("after the end") << "2031-07-01"
+                                       << "2031-07-25" << QDate(2031, 7, 26) << outsourcing::sendAfterEndText;
+        QTest::newRow("end before start") << "2031-07-09"
+                                          << "2031-07-01" << QDate(2031, 7, 1) << outsourcing::endBeforeStartSendText;
+        QTest::newRow("no end, a start") << "2031-07-01"
+                                         << "" << QDate(2031, 7, 1) << outsourcing::endBeforeStartSendText;
+        QTest::newRow("no dates") << ""
+                                  << "" << QDate(2031, 7, 1) << outsourcing::sendAfterEndText;
     }
     void sendOutRefusals()
     {
@@ -410,9 +424,9 @@ private slots:
         QCOMPARE(pay(QStringLiteral("WX-NONE"), "10"), PaymentRefusal::Missing);
         QVERIFY(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok());
         QCOMPARE(pay(o.wxsgd, " "), PaymentRefusal::EmptyAmount);
-        QCOMPARE(pay(o.wxsgd, "100"), PaymentRefusal::None);   // equal to the charge passes
+        QCOMPARE(pay(o.wxsgd, "100"), PaymentRefusal::None); // equal to the charge passes
         QCOMPARE(head(o.wxsgd, "bfjq").toDouble(), 0.0);
-        QCOMPARE(pay(o.wxsgd, "-20"), PaymentRefusal::None);   // a refund
+        QCOMPARE(pay(o.wxsgd, "-20"), PaymentRefusal::None); // a refund
         QCOMPARE(head(o.wxsgd, "jieqing").toDouble(), 80.0);
         QCOMPARE(DeleteOutsourcingPayment(*conn_, o.wxsgd, "FK-NONE", 2), 0.0);
         // A payment of 0 still counts as paid for the unaudit.
@@ -439,7 +453,7 @@ private slots:
             for (const QByteArray &l : out.split('\n'))
                 if (!l.trimmed().isEmpty() && l.trimmed() != "refused")
                     numbers << QString::fromLatin1(l.trimmed());
-        QCOMPARE(numbers.size(), 33);   // 33 × 3 = 99 fits into 100, a 34th does not
+        QCOMPARE(numbers.size(), 33); // 33 × 3 = 99 fits into 100, a 34th does not
         QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 33);
         const double stored =
             conn_->scalar("SELECT SUM(Dmoney) FROM YW_receiveMeony WHERE gdh = ? AND skbz = 'wxd'", {no}).toDouble();

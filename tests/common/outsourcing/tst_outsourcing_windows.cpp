@@ -71,8 +71,8 @@ class TstOutsourcingWindows : public QObject, public test::AccountSetFixture
     }
     QString head(const char *column)
     {
-        return conn_->scalar(QStringLiteral("SELECT %1 FROM yw_wxgdMain WHERE wxsgd = ?").arg(QLatin1String(column)),
-                             {order_})
+        return conn_
+            ->scalar(QStringLiteral("SELECT %1 FROM yw_wxgdMain WHERE wxsgd = ?").arg(QLatin1String(column)), {order_})
             .toString();
     }
 
@@ -161,13 +161,14 @@ private slots:
         list.CxbbGrid.select(rowOf(list, "001", order_), 1);
         {
             TestDialogScript script;
-            script.form<MoneyEntryWindow>([&](MoneyEntryWindow &w) {
-                QCOMPARE(w.Label5->text(), QStringLiteral("800"));
-                w.Text1[1]->setText(QStringLiteral("300"));
-                w.SaveEntry();
-                shot(w, "frmWXFK");
-                w.reject();
-            })
+            script
+                .form<MoneyEntryWindow>([&](MoneyEntryWindow &w) {
+                    QCOMPARE(w.Label5->text(), QStringLiteral("800"));
+                    w.Text1[1]->setText(QStringLiteral("300"));
+                    w.SaveEntry();
+                    shot(w, "frmWXFK");
+                    w.reject();
+                })
                 .message(QStringLiteral("保存完毕!"));
             list.runKey(QStringLiteral("fk"));
         }
@@ -198,11 +199,12 @@ private slots:
         list.CxbbGrid.select(first, 1);
         {
             TestDialogScript script;
-            script.form<OutsourcingSendOut>([](OutsourcingSendOut &d) {
-                shot(d, "frmWXDXD");
-                QVERIFY(d.SendOutLine());
-                d.accept();
-            })
+            script
+                .form<OutsourcingSendOut>([](OutsourcingSendOut &d) {
+                    shot(d, "frmWXDXD");
+                    QVERIFY(d.SendOutLine());
+                    d.accept();
+                })
                 .message(outsourcing::sentOkText);
             list.runKey(QStringLiteral("xg"));
         }
@@ -240,13 +242,14 @@ private slots:
         list.CxbbGrid.select(rowOf(list, "001", order_), 1);
         {
             TestDialogScript script;
-            script.form<MoneyEntryWindow>([&](MoneyEntryWindow &w) {
-                QCOMPARE(w.Text1[0]->text(), QStringLiteral("300"));
-                w.Text1[1]->setText(QStringLiteral("200"));
-                w.SaveEntry();
-                QCOMPARE(w.vsListView->rowCount(), 2);
-                w.reject();
-            })
+            script
+                .form<MoneyEntryWindow>([&](MoneyEntryWindow &w) {
+                    QCOMPARE(w.Text1[0]->text(), QStringLiteral("300"));
+                    w.Text1[1]->setText(QStringLiteral("200"));
+                    w.SaveEntry();
+                    QCOMPARE(w.vsListView->rowCount(), 2);
+                    w.reject();
+                })
                 .message(QStringLiteral("保存完毕!"));
             list.runKey(QStringLiteral("fk"));
         }
@@ -345,6 +348,8 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("wx.pdf"));
         StoredReport report = outsourcingOrderPrint(*conn_, order_);
+        QCOMPARE(report.caption(QStringLiteral("Label33")), QStringLiteral("1000"));
+        QCOMPARE(outsourcingOrderPrint(*conn_, order_, true).hasControl(QStringLiteral("Label21")), false);
         QString error;
         QVERIFY2(report.writePdf(pdf, &error), qPrintable(error));
         if (const QString keep = qEnvironmentVariable("QORV_SCREENSHOT_DIR"); !keep.isEmpty())
@@ -355,7 +360,8 @@ private slots:
             const QString out = QString::fromUtf8(text.readAllStandardOutput());
             QVERIFY2(out.contains(order_), qPrintable(out));
             QVERIFY(out.contains(QStringLiteral("彩印装订厂")));
-            QVERIFY(out.contains(QStringLiteral("覆膜")));
+            QVERIFY(out.contains(QStringLiteral("封面:覆膜")));
+            QVERIFY(out.contains(QStringLiteral("外协工单")));
         }
     }
 };

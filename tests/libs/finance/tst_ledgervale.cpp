@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "common/outsourcing/outsourcing_lists.h"
 #include "libs/finance/cwgl_public.h"
 #include "libs/finance/finance_common.h"
 #include "platform/db/connection.h"
@@ -94,9 +95,6 @@ private slots:
         QTest::newRow("receipt report under the receipt right")
             << "CWGL_gdskhzb" << QStringList{"CWGL_gdjsqx"} << notFinished
             << QStringList{"001|工单收款|财务管理|进入"};
-        QTest::newRow("outsourcing report under the payment right")
-            << "CWGL_wxhzb" << QStringList{"CWGL_wxfk"} << notFinished
-            << QStringList{"001|外协付款结帐|财务管理|进入"};
         QTest::newRow("supplier report under the settlement right")
             << "CWGL_cgfkcx" << QStringList{"CWGL_gysjsycxqx"} << notFinished
             << QStringList{"001|供应商付款结帐|财务管理|进入"};
@@ -143,6 +141,27 @@ private slots:
             ledgervale::CWGLYSYFPublic().Zxxymk("CWGL_yjkh");
         }
         QCOMPARE(logRows(), (QStringList{"001|业务员提成标准|财务管理|进入", "001|业务员提成标准|财务管理|完成"}));
+    }
+
+    // The outsourcing summary opens under the payment right and logs that right's description;
+    // its condition dialog holds the call.
+    void outsourcingReportUnderThePaymentRight()
+    {
+        grantOnly({"CWGL_wxfk"});
+        startLibrary();
+        QPointer<QWidget> list;
+        {
+            TestDialogScript script;
+            script.form<OutsourcingSummaryQuery>([&](OutsourcingSummaryQuery& q) {
+                list = q.parentWidget();
+                QCOMPARE(logRows(), QStringList{"001|外协付款结帐|财务管理|进入"});
+                q.reject();
+            });
+            ledgervale::CWGLYSYFPublic().Zxxymk("CWGL_wxhzb");
+        }
+        QVERIFY(list);
+        QCOMPARE(list->objectName(), QStringLiteral("frmWXFKhzSelect"));
+        delete list;
     }
 
     // The stock of a line: by material, warehouse and project, by grade only
