@@ -93,29 +93,24 @@ bool FrmWXGD::showDocument(qint64 id)
         if (h.hasBox(box))
             h.setText(box, text);
     delivery_ = QDate();
+    showLines(o->lines);
+    return true;
+}
+
+void FrmWXGD::showLines(const QVector<OutsourcingLine> &orderLines)
+{
     LineGrid &g = lines();
-    for (int i = 0; i < o->lines.size(); ++i) {
-        const OutsourcingLine &l = o->lines.at(i);
+    for (int i = 0; i < orderLines.size(); ++i) {
+        const OutsourcingLine &l = orderLines.at(i);
         const int row = g.fixedRows() + i;
         if (row >= g.rows())
             g.setRows(row + 1);
-        const QString texts[] = {QString::number(l.xh),
-                                 l.bjmc,
-                                 l.xmbh,
-                                 l.xmmc,
-                                 quantityText(l.fcsl),
-                                 quantityText(l.shsl),
-                                 quantityText(l.slsh),
-                                 l.dw,
-                                 l.sjcc,
-                                 l.gyyq,
-                                 l.bz,
-                                 l.gxxh};
+        const QString texts[] = {QString::number(l.xh), l.bjmc, l.xmbh, l.xmmc, quantityText(l.fcsl),
+                                 quantityText(l.shsl), quantityText(l.slsh), l.dw, l.sjcc, l.gyyq, l.bz, l.gxxh};
         for (int c = 0; c < 12; ++c)
             setCell(row, QString::fromLatin1(kLineKeys[c]), texts[c]);
         g.setTextMatrix(row, 0, QStringLiteral("*"));
     }
-    return true;
 }
 
 void FrmWXGD::fillNewDocument()
@@ -219,28 +214,7 @@ void FrmWXGD::takeSteps(const OutsourcingStepPick &pick)
             h.setText(EndBox, dayText(pick.jhrq));
     }
     clearLines();
-    LineGrid &g = lines();
-    for (int i = 0; i < pick.lines.size(); ++i) {
-        const OutsourcingLine &l = pick.lines.at(i);
-        const int row = g.fixedRows() + i;
-        if (row >= g.rows())
-            g.setRows(row + 1);
-        const QString texts[] = {QString::number(l.xh),
-                                 l.bjmc,
-                                 l.xmbh,
-                                 l.xmmc,
-                                 quantityText(l.fcsl),
-                                 QString(),
-                                 quantityText(l.slsh),
-                                 l.dw,
-                                 l.sjcc,
-                                 l.gyyq,
-                                 QString(),
-                                 l.gxxh};
-        for (int c = 0; c < 12; ++c)
-            setCell(row, QString::fromLatin1(kLineKeys[c]), texts[c]);
-        g.setTextMatrix(row, 0, QStringLiteral("*"));
-    }
+    showLines(pick.lines);
 }
 
 void FrmWXGD::runFormKey(const QString &key)

@@ -63,6 +63,8 @@ protected:
 private:
     // "打印一" (the full form) and "打印二" (compact): only of a stored order.
     void showPrint(bool compact);
+    // The lines into the grid from its first data row, each marked in use.
+    void showLines(const QVector<OutsourcingLine> &orderLines);
 
     QDate delivery_;
 };

@@ -89,6 +89,25 @@ void stateCommand(DocumentListWindow &list, const char *right, const QString &as
     list.requestReload();
 }
 
+// A key of a state command: its right, question, change, and the texts of success and failure.
+struct StateKey
+{
+    const char *key, *caption, *right, *ask;
+    std::function<OutsourcingStateResult(LibraryFrame &, const QString &)> change;
+    const char *done, *failed;
+};
+
+QVector<ListKey> stateKeys(const QVector<StateKey> &keys)
+{
+    QVector<ListKey> made;
+    for (const StateKey &k : keys)
+        made.append({QString::fromLatin1(k.key), QString::fromUtf8(k.caption), QString(), [k](DocumentListWindow &list) {
+                         stateCommand(list, k.right, QString::fromUtf8(k.ask), k.change, QString::fromUtf8(k.done),
+                                      QString::fromUtf8(k.failed));
+                     }});
+    return made;
+}
+
 const QString kNotFound = QStringLiteral("可能原因：\r\n①该外协单不存在。\r\n②该外协单已被删除。");
 
 // The current row's order in the entry window (`mode` "2" shown, "3" read only).
@@ -347,24 +366,17 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
             openCurrentOrder(list, QStringLiteral("2"));
             list.requestReload();
         };
-        o.extraKeys = {
-            {QStringLiteral("fk"), QStringLiteral("付款"), QString(),
-             [](DocumentListWindow &list) { payCurrent(list, OutsourcingDesk::Finance, "CWGL_wxfk"); }},
-            {QStringLiteral("wxjz"), QStringLiteral("结账"), QString(),
-             [](DocumentListWindow &list) {
-                 stateCommand(
-                     list, "CWGL_wxfk", QStringLiteral("请确认是否对该外协单结帐，结帐后该外协单将不准再付款?"),
-                     [](LibraryFrame &f, const QString &no) {
-                         return settleOutsourcingOrder(f.connection(), no, operatorName(f));
-                     },
-                     QStringLiteral("结帐完毕!"), QStringLiteral("结帐时出错,数据恢复到结账前状态!"));
-             }},
-            {QStringLiteral("wxfj"), QStringLiteral("反结"), QString(), [](DocumentListWindow &list) {
-                 stateCommand(
-                     list, "CWGL_wxfk", QStringLiteral("请确认是否对该结帐外协单恢复，恢复后该外协单可以进行付款?"),
-                     [](LibraryFrame &f, const QString &no) { return unsettleOutsourcingOrder(f.connection(), no); },
-                     QStringLiteral("反结帐完毕!"), QStringLiteral("反结帐时出错,数据恢复到反结帐前状态!"));
-             }}};
+        o.extraKeys = {{QStringLiteral("fk"), QStringLiteral("付款"), QString(),
+                        [](DocumentListWindow &list) { payCurrent(list, OutsourcingDesk::Finance, "CWGL_wxfk"); }}};
+        o.extraKeys += stateKeys(
+            {{"wxjz", "结账", "CWGL_wxfk", "请确认是否对该外协单结帐，结帐后该外协单将不准再付款?",
+              [](LibraryFrame &f, const QString &no) {
+                  return settleOutsourcingOrder(f.connection(), no, operatorName(f));
+              },
+              "结帐完毕!", "结帐时出错,数据恢复到结账前状态!"},
+             {"wxfj", "反结", "CWGL_wxfk", "请确认是否对该结帐外协单恢复，恢复后该外协单可以进行付款?",
+              [](LibraryFrame &f, const QString &no) { return unsettleOutsourcingOrder(f.connection(), no); },
+              "反结帐完毕!", "反结帐时出错,数据恢复到反结帐前状态!"}});
         return o;
     }
 
@@ -383,41 +395,23 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
             return {ListDeleteOutcome::Failed, {}};
         }
     };
-    o.extraKeys = {
-        {QStringLiteral("sha"), QStringLiteral("审核"), QString(),
-         [](DocumentListWindow &list) {
-             stateCommand(
-                 list, "ywgl_ywgl_wxcheck", QString(),
-                 [](LibraryFrame &f, const QString &no) {
-                     return auditOutsourcingOrder(f.connection(), no, operatorName(f));
-                 },
-                 QStringLiteral("审核完毕!"), QStringLiteral("审核时出错,数据被恢复到审核前状态!"));
-         }},
-        {QStringLiteral("qsa"), QStringLiteral("弃审"), QString(),
-         [](DocumentListWindow &list) {
-             stateCommand(
-                 list, "ywgl_ywgl_wxcheckqx", QStringLiteral("确认要弃审!"),
-                 [](LibraryFrame &f, const QString &no) { return unauditOutsourcingOrder(f.connection(), no); },
-                 QStringLiteral("弃审完毕!"), QStringLiteral("弃审时出错,数据被恢复到弃审前状态!"));
-         }},
-        {QStringLiteral("sh"), QStringLiteral("完成"), QString(),
-         [](DocumentListWindow &list) {
-             stateCommand(
-                 list, "ywgl_wxwc", QString(),
-                 [](LibraryFrame &f, const QString &no) {
-                     return finishOutsourcingOrder(f.connection(), no, operatorName(f), QDate::currentDate());
-                 },
-                 QStringLiteral("确认完毕!"), QStringLiteral("完成时出错,数据被恢复到完成前状态!"));
-         }},
-        {QStringLiteral("qs"), QStringLiteral("恢复"), QString(),
-         [](DocumentListWindow &list) {
-             stateCommand(
-                 list, "ywgl_wxhf", QStringLiteral("确认要恢复!"),
-                 [](LibraryFrame &f, const QString &no) { return restoreOutsourcingOrder(f.connection(), no); },
-                 QStringLiteral("恢复完毕!"), QStringLiteral("恢复时出错,数据被恢复到恢复前状态!"));
-         }},
-        {QStringLiteral("fk"), QStringLiteral("付款"), QString(),
-         [](DocumentListWindow &list) { payCurrent(list, OutsourcingDesk::Business, "ywgl_wxfk"); }}};
+    o.extraKeys = stateKeys(
+        {{"sha", "审核", "ywgl_ywgl_wxcheck", "",
+          [](LibraryFrame &f, const QString &no) { return auditOutsourcingOrder(f.connection(), no, operatorName(f)); },
+          "审核完毕!", "审核时出错,数据被恢复到审核前状态!"},
+         {"qsa", "弃审", "ywgl_ywgl_wxcheckqx", "确认要弃审!",
+          [](LibraryFrame &f, const QString &no) { return unauditOutsourcingOrder(f.connection(), no); }, "弃审完毕!",
+          "弃审时出错,数据被恢复到弃审前状态!"},
+         {"sh", "完成", "ywgl_wxwc", "",
+          [](LibraryFrame &f, const QString &no) {
+              return finishOutsourcingOrder(f.connection(), no, operatorName(f), QDate::currentDate());
+          },
+          "确认完毕!", "完成时出错,数据被恢复到完成前状态!"},
+         {"qs", "恢复", "ywgl_wxhf", "确认要恢复!",
+          [](LibraryFrame &f, const QString &no) { return restoreOutsourcingOrder(f.connection(), no); }, "恢复完毕!",
+          "恢复时出错,数据被恢复到恢复前状态!"}});
+    o.extraKeys.append({QStringLiteral("fk"), QStringLiteral("付款"), QString(),
+                        [](DocumentListWindow &list) { payCurrent(list, OutsourcingDesk::Business, "ywgl_wxfk"); }});
     return o;
 }
 
