@@ -4,6 +4,7 @@
 #include "common/frame/text_routines.h"
 #include "common/outsourcing/outsourcing_order.h"
 #include "common/print/stored_report.h"
+#include "common/workorder/order_picker.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -67,6 +68,12 @@ FrmWXGD::FrmWXGD(LibraryFrame &frame, QWidget *parent) : DocumentEntryForm(frame
     setObjectName(QStringLiteral("frmWXGD"));
     pickSteps = [](FrmWXGD &form) {
         OutsourcingStepPicker picker(form.connection(), &form);
+        // The small button beside the number: the pick list of audited work orders.
+        picker.setWorkOrderFinder([&form, &picker]() -> std::optional<QString> {
+            if (const std::optional<OrderPick> p = ShowWorkOrderPickList(form.frame(), &picker))
+                return p->number;
+            return std::nullopt;
+        });
         picker.setWorkOrder(form.header().text(WorkOrderBox));
         if (!form.header().text(WorkOrderBox).trimmed().isEmpty())
             picker.listSteps();

@@ -561,7 +561,7 @@ DocumentListOptions outsourcingSummaryOptions()
                {"005", "yjsk", CK::NumberNotZero},
                {"006", "wsk", CK::NumberNotZero},
                {"007", "jzje", CK::NumberNotZero},
-               ListCell::custom("001", "khmc", [](const QVariant &) { return QString(); })};
+               {"001", "xh"}};
     return o;
 }
 

@@ -194,7 +194,7 @@ QString OutsourcingSummaryStatement(const QString &condition)
 {
     // Per order its charge, its payments and what settlement left unpaid; then per firm.
     return QStringLiteral(
-               "SELECT khmc, SUM(due) AS ysk, SUM(paid) AS yjsk, SUM(due - paid - jzje) AS wsk, "
+               "SELECT ROW_NUMBER() OVER (ORDER BY khmc) AS xh, khmc, SUM(due) AS ysk, SUM(paid) AS yjsk, SUM(due - paid - jzje) AS wsk, "
                "SUM(jzje) AS jzje FROM (SELECT TRIM(COALESCE(m.wxdw, '')) AS khmc, "
                "COALESCE(m.jgzje, 0) AS due, o.paid, CASE WHEN m.ifJZ = 1 THEN COALESCE(m.jgzje, 0) - o.paid "
                "ELSE 0 END AS jzje FROM yw_wxgdMain m JOIN (SELECT x.wxsgd, (SELECT COALESCE(SUM(r.Dmoney), 0) "

@@ -93,7 +93,7 @@ struct OutsourcingSummaryRow
 };
 
 // The summary's statement over the audited orders (alias m of yw_wxgdMain) that meet
-// `condition` (ours, its values bound by the caller): one row per firm with khmc, ysk, yjsk,
+// `condition` (ours, its values bound by the caller): one row per firm with its place xh, khmc, ysk, yjsk,
 // wsk and jzje, in firm order; the summary list reads it as it is.
 QString OutsourcingSummaryStatement(const QString &condition);
 // The term on m of a settled state (empty for All).

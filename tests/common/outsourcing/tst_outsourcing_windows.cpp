@@ -290,6 +290,7 @@ private slots:
         settle(summary);
         const int row = rowOf(summary, "002", QStringLiteral("彩印装订厂"));
         QVERIFY(row > 0);
+        QCOMPARE(summary.cellText(row, "001"), QStringLiteral("1"));
         QCOMPARE(summary.cellText(row, "004"), QStringLiteral("800"));
         QCOMPARE(summary.cellText(row, "005"), QStringLiteral("500"));
         QCOMPARE(summary.cellText(row, "006"), QString());
