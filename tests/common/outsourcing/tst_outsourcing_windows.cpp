@@ -57,9 +57,10 @@ class TstOutsourcingWindows : public QObject, public test::AccountSetFixture
         w.resize(std::max(w.width(), 1000), std::max(w.height(), 420));
         test::keepShot(w, QString::fromLatin1(name));
     }
+    // The load the list asked for (its one-shot timer), taken in whole.
     static void settle(DocumentListWindow &list)
     {
-        QTest::qWait(20);
+        QTRY_VERIFY(!list.Timer1->isActive());
         list.finishLoad();
     }
     static int rowOf(const DocumentListWindow &l, const char *key, const QString &value)
