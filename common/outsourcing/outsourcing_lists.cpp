@@ -65,6 +65,7 @@ QString currentNumber(DocumentListWindow &list)
 // A state command of the current order: right, data row, (question), the change, its message
 // and the reload.
 void stateCommand(DocumentListWindow &list, const char *right, const QString &ask,
+                  std::optional<OutsourcingCommand> asked,
                   const std::function<OutsourcingStateResult(LibraryFrame &, const QString &)> &change,
                   const QString &doneText, const QString &failedText)
 {
@@ -73,6 +74,14 @@ void stateCommand(DocumentListWindow &list, const char *right, const QString &as
     const QString number = currentNumber(list);
     if (number.isEmpty())
         return;
+    // A command with a question tells first why the order as stored refuses it.
+    if (asked) {
+        const QString refusal = outsourcingCommandRefusal(list.frame().connection(), number, *asked);
+        if (!refusal.isEmpty()) {
+            say(list, refusal, kIconInformation);
+            return;
+        }
+    }
     if (!ask.isEmpty() && say(list, ask, kIconQuestion, kMsgOkCancel) != kAnswerOk)
         return;
     try {
@@ -93,6 +102,7 @@ void stateCommand(DocumentListWindow &list, const char *right, const QString &as
 struct StateKey
 {
     const char *key, *caption, *right, *ask;
+    std::optional<OutsourcingCommand> asked;
     std::function<OutsourcingStateResult(LibraryFrame &, const QString &)> change;
     const char *done, *failed;
 };
@@ -101,10 +111,11 @@ QVector<ListKey> stateKeys(const QVector<StateKey> &keys)
 {
     QVector<ListKey> made;
     for (const StateKey &k : keys)
-        made.append({QString::fromLatin1(k.key), QString::fromUtf8(k.caption), QString(), [k](DocumentListWindow &list) {
-                         stateCommand(list, k.right, QString::fromUtf8(k.ask), k.change, QString::fromUtf8(k.done),
-                                      QString::fromUtf8(k.failed));
-                     }});
+        made.append(
+            {QString::fromLatin1(k.key), QString::fromUtf8(k.caption), QString(), [k](DocumentListWindow &list) {
+                 stateCommand(list, k.right, QString::fromUtf8(k.ask), k.asked, k.change, QString::fromUtf8(k.done),
+                              QString::fromUtf8(k.failed));
+             }});
     return made;
 }
 
@@ -368,15 +379,17 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         };
         o.extraKeys = {{QStringLiteral("fk"), QStringLiteral("付款"), QString(),
                         [](DocumentListWindow &list) { payCurrent(list, OutsourcingDesk::Finance, "CWGL_wxfk"); }}};
-        o.extraKeys += stateKeys(
-            {{"wxjz", "结账", "CWGL_wxfk", "请确认是否对该外协单结帐，结帐后该外协单将不准再付款?",
-              [](LibraryFrame &f, const QString &no) {
-                  return settleOutsourcingOrder(f.connection(), no, operatorName(f));
-              },
-              "结帐完毕!", "结帐时出错,数据恢复到结账前状态!"},
-             {"wxfj", "反结", "CWGL_wxfk", "请确认是否对该结帐外协单恢复，恢复后该外协单可以进行付款?",
-              [](LibraryFrame &f, const QString &no) { return unsettleOutsourcingOrder(f.connection(), no); },
-              "反结帐完毕!", "反结帐时出错,数据恢复到反结帐前状态!"}});
+        o.extraKeys +=
+            stateKeys({{"wxjz", "结账", "CWGL_wxfk", "请确认是否对该外协单结帐，结帐后该外协单将不准再付款?",
+                        OutsourcingCommand::Settle,
+                        [](LibraryFrame &f, const QString &no) {
+                            return settleOutsourcingOrder(f.connection(), no, operatorName(f));
+                        },
+                        "结帐完毕!", "结帐时出错,数据恢复到结账前状态!"},
+                       {"wxfj", "反结", "CWGL_wxfk", "请确认是否对该结帐外协单恢复，恢复后该外协单可以进行付款?",
+                        OutsourcingCommand::Unsettle,
+                        [](LibraryFrame &f, const QString &no) { return unsettleOutsourcingOrder(f.connection(), no); },
+                        "反结帐完毕!", "反结帐时出错,数据恢复到反结帐前状态!"}});
         return o;
     }
 
@@ -396,18 +409,18 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         }
     };
     o.extraKeys = stateKeys(
-        {{"sha", "审核", "ywgl_ywgl_wxcheck", "",
+        {{"sha", "审核", "ywgl_ywgl_wxcheck", "", std::nullopt,
           [](LibraryFrame &f, const QString &no) { return auditOutsourcingOrder(f.connection(), no, operatorName(f)); },
           "审核完毕!", "审核时出错,数据被恢复到审核前状态!"},
-         {"qsa", "弃审", "ywgl_ywgl_wxcheckqx", "确认要弃审!",
+         {"qsa", "弃审", "ywgl_ywgl_wxcheckqx", "确认要弃审!", OutsourcingCommand::Unaudit,
           [](LibraryFrame &f, const QString &no) { return unauditOutsourcingOrder(f.connection(), no); }, "弃审完毕!",
           "弃审时出错,数据被恢复到弃审前状态!"},
-         {"sh", "完成", "ywgl_wxwc", "",
+         {"sh", "完成", "ywgl_wxwc", "", std::nullopt,
           [](LibraryFrame &f, const QString &no) {
               return finishOutsourcingOrder(f.connection(), no, operatorName(f), QDate::currentDate());
           },
           "确认完毕!", "完成时出错,数据被恢复到完成前状态!"},
-         {"qs", "恢复", "ywgl_wxhf", "确认要恢复!",
+         {"qs", "恢复", "ywgl_wxhf", "确认要恢复!", OutsourcingCommand::Restore,
           [](LibraryFrame &f, const QString &no) { return restoreOutsourcingOrder(f.connection(), no); }, "恢复完毕!",
           "恢复时出错,数据被恢复到恢复前状态!"}});
     o.extraKeys.append({QStringLiteral("fk"), QStringLiteral("付款"), QString(),

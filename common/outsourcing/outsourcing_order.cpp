@@ -294,6 +294,35 @@ OutsourcingStateResult unsettleOutsourcingOrder(Connection &conn, const QString 
     return change(conn, number, t, outsourcing::missingText);
 }
 
+QString outsourcingCommandRefusal(Connection &conn, const QString &number, OutsourcingCommand command)
+{
+    const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(conn, number);
+    if (!o)
+        return outsourcing::missingText;
+    switch (command) {
+    case OutsourcingCommand::Unaudit:
+        if (o->Checker.isEmpty())
+            return outsourcing::notAuditedText;
+        if (!o->wcr.isEmpty())
+            return outsourcing::finishedText;
+        if (o->ifJZ)
+            return outsourcing::settledText;
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ? AND skbz = 'wxd'"),
+                        {o->wxsgd})
+                .toInt()
+            > 0)
+            return outsourcing::paidText;
+        return {};
+    case OutsourcingCommand::Restore: return o->wcr.isEmpty() ? outsourcing::notFinishedText : QString();
+    case OutsourcingCommand::Settle:
+        if (!o->jzr.isEmpty())
+            return outsourcing::alreadySettledText;
+        return o->Checker.isEmpty() ? outsourcing::settleNotAuditedText : QString();
+    case OutsourcingCommand::Unsettle: return o->jzr.isEmpty() ? outsourcing::notSettledText : QString();
+    }
+    return {};
+}
+
 double outsourcingCost(Connection &conn, const QString &workOrder)
 {
     return conn

@@ -127,6 +127,13 @@ OutsourcingStateResult restoreOutsourcingOrder(Connection &conn, const QString &
 OutsourcingStateResult settleOutsourcingOrder(Connection &conn, const QString &number, const QString &name);
 OutsourcingStateResult unsettleOutsourcingOrder(Connection &conn, const QString &number);
 
+// The commands a list asks about before it changes anything.
+enum class OutsourcingCommand { Unaudit, Restore, Settle, Unsettle };
+
+// What the order as stored now refuses `command` with, in the order the list tells it (empty:
+// the list asks its question); the change itself tests the stored state again.
+QString outsourcingCommandRefusal(Connection &conn, const QString &number, OutsourcingCommand command);
+
 // The sum of the charges of the work order's audited orders as its profit summary keeps it.
 double outsourcingCost(Connection &conn, const QString &workOrder);
 

@@ -411,6 +411,35 @@ private slots:
         QVERIFY(!completionAfterEnd("", QDate(2031, 7, 26)));
     }
 
+    // What a list tells before its question, from the order as stored.
+    void commandRefusals_data()
+    {
+        QTest::addColumn<QString>("state");   // set on an audited order
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("message");
+        using C = OutsourcingCommand;
+        QTest::newRow("unaudit, open") << "" << int(C::Unaudit) << QString();
+        QTest::newRow("unaudit, not audited") << "Checker = ''" << int(C::Unaudit) << outsourcing::notAuditedText;
+        QTest::newRow("unaudit, finished and settled") << "wcr = 'w', ifJZ = 1, jzr = 'j'" << int(C::Unaudit)
+                                                       << outsourcing::finishedText;
+        QTest::newRow("unaudit, settled") << "ifJZ = 1, jzr = 'j'" << int(C::Unaudit) << outsourcing::settledText;
+        QTest::newRow("restore, not finished") << "" << int(C::Restore) << outsourcing::notFinishedText;
+        QTest::newRow("settle, settled") << "ifJZ = 1, jzr = 'j'" << int(C::Settle) << outsourcing::alreadySettledText;
+        QTest::newRow("settle, not audited") << "Checker = ''" << int(C::Settle) << outsourcing::settleNotAuditedText;
+        QTest::newRow("unsettle, open") << "" << int(C::Unsettle) << outsourcing::notSettledText;
+    }
+    void commandRefusals()
+    {
+        QFETCH(QString, state);
+        QFETCH(int, command);
+        QFETCH(QString, message);
+        const QString no = auditedOrder(10);
+        if (!state.isEmpty())
+            conn_->exec(QStringLiteral("UPDATE yw_wxgdMain SET %1 WHERE wxsgd = ?").arg(state), {no});
+        QCOMPARE(outsourcingCommandRefusal(*conn_, no, OutsourcingCommand(command)), message);
+        QCOMPARE(outsourcingCommandRefusal(*conn_, "WX-NONE", OutsourcingCommand(command)), outsourcing::missingText);
+    }
+
     void paymentRefusals()
     {
         OutsourcingOrder o = order(workOrder(), 100);

@@ -178,7 +178,7 @@ private slots:
         list.CxbbGrid.select(rowOf(list, "001", order_), 1);
         {
             TestDialogScript script;
-            script.message(QStringLiteral("确认要弃审!")).message(outsourcing::paidText);
+            script.message(outsourcing::paidText);   // told before the question
             list.runKey(QStringLiteral("qsa"));
         }
         {
