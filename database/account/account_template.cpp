@@ -70,6 +70,7 @@ const QVector<TemplateModule> &templateModules()
         surveyModule(),
         dailyRecordsModule(),
         statementsModule(),
+        outsourcingModule(),
     };
     return modules;
 }

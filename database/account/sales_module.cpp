@@ -2,7 +2,7 @@
 // steps (the work order's tables under the sales order's names, so both families keep the same
 // columns), its number register, the delivery note tables with the tables and views its unaudit
 // looks at, the print views of a sales order and the stored layout of its contract print.
-#include "database/account/report_layout_rows.h"
+#include "database/account/seed_rows.h"
 #include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 

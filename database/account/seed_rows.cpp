@@ -176,4 +176,77 @@ void printLayout(Connection &conn, const char *textGroup, const char *grid, cons
     }
 }
 
+FontDef fontOf(const QString &code)
+{
+    if (code == QLatin1String("T"))
+        return {"宋体", 15, true};
+    if (code == QLatin1String("H"))
+        return {"Georgia", 10.5, true};
+    if (code == QLatin1String("H12"))
+        return {"Georgia", 12, true};
+    if (code == QLatin1String("S"))
+        return {"宋体", 10.5, false};
+    if (code == QLatin1String("SB"))
+        return {"宋体", 10.5, true};
+    return {"宋体", 9, false};
+}
+
+void LayoutWriter::label(const char *name, int left, int top, int width, int height, const char *align,
+                         const char *font, const QString &text, const char *flags)
+{
+    const QString f = QString::fromLatin1(flags);
+    const FontDef fd = fontOf(QString::fromLatin1(font));
+    insert(QStringLiteral("label"), QString::fromLatin1(name), left, top, width, height, QString::fromLatin1(align),
+           fd, text, f.contains(QLatin1Char('h')), f.contains(QLatin1Char('g')), f.contains(QLatin1Char('b')));
+}
+
+void LayoutWriter::cell(const QString &name, int left, int top, int width, int height, bool grows, const QString &text)
+{
+    insert(QStringLiteral("label"), name, left, top, width, height, QStringLiteral("C"), fontOf({}), text, false, grows,
+           false);
+}
+
+void LayoutWriter::shape(const char *name, int left, int top, int width, int height)
+{
+    insert(QStringLiteral("shape"), QString::fromLatin1(name), left, top, width, height, {}, {nullptr, 0, false}, {},
+           false, false, false);
+}
+
+void LayoutWriter::image(const char *name, int left, int top, int width, int height)
+{
+    insert(QStringLiteral("image"), QString::fromLatin1(name), left, top, width, height, {}, {nullptr, 0, false}, {},
+           false, false, false);
+}
+
+void LayoutWriter::line(int left, int top, int width, int height)
+{
+    ++m_lines;
+    insert(QStringLiteral("line"), QStringLiteral("Line") + QString::number(m_lines), left, top, width, height, {},
+           {nullptr, 0, false}, {}, false, false, false);
+}
+
+void LayoutWriter::insert(const QString &kind, const QString &name, int left, int top, int width, int height,
+                          const QString &align, const FontDef &font, const QString &text, bool hidden, bool grows,
+                          bool boxed)
+{
+    ++m_seq;
+    m_conn.exec(QStringLiteral("INSERT INTO Xt_StoredReportControl (ReportName, Seq, Kind, ControlName, LeftPos, "
+                               "TopPos, Width, Height, Align, FontName, FontSize, FontBold, Caption, Hidden, "
+                               "Grows, Boxed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {m_report, m_seq, kind, name, left, top, width, height, align.isEmpty() ? QVariant() : align,
+                 font.name ? QVariant(QString::fromUtf8(font.name)) : QVariant(),
+                 font.name ? QVariant(font.size) : QVariant(), font.bold, text, hidden, grows, boxed});
+}
+
+void reportRow(Connection &conn, const QString &name, int previewWidth, int previewHeight, int state, int width,
+               int sectionHeight, const QString &previewCaption)
+{
+    conn.exec(QStringLiteral("INSERT INTO Xt_StoredReport (ReportName, PreviewCaption, PreviewWidth, PreviewHeight, "
+                             "PreviewState, ReportWidth, MarginLeft, MarginRight, MarginTop, MarginBottom, "
+                             "SectionName, SectionHeight, FontName, FontSize, FontBold) "
+                             "VALUES (?, ?, ?, ?, ?, ?, 100, 100, 100, 100, ?, ?, ?, 9, 0)"),
+              {name, previewCaption, previewWidth, previewHeight, state, width, QStringLiteral("Section1"),
+               sectionHeight, QStringLiteral("宋体")});
+}
+
 } // namespace qorv::account

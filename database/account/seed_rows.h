@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <initializer_list>
+
 namespace qorv {
 class Connection;
 }
@@ -205,5 +207,53 @@ void printedBox(Connection &conn, const QString &group, int index, const QString
 void printLayout(Connection &conn, const char *textGroup, const char *grid, const char *title,
                  const QVector<int> &fields, const QVector<const char *> &columns,
                  const QVector<QByteArray> &planKeys = {"012", "013"});
+
+// The fonts of stored report layouts by their short codes: "T" title (宋体 15 bold), "H" heading
+// (Georgia 10.5 bold), "H12" (Georgia 12 bold), "S" (宋体 10.5), "SB" (宋体 10.5 bold), any
+// other the data font (宋体 9).
+struct FontDef
+{
+    const char *name;
+    double size;
+    bool bold;
+};
+FontDef fontOf(const QString &code);
+
+// Writes the controls of stored report layout `report` (Xt_StoredReportControl) in print order.
+// Flags of a label: h hidden, g grows, b boxed.
+class LayoutWriter
+{
+public:
+    LayoutWriter(Connection &conn, const QString &report) : m_conn(conn), m_report(report) {}
+
+    void label(const char *name, int left, int top, int width, int height, const char *align, const char *font,
+               const QString &text = {}, const char *flags = "");
+    // A data cell of a table (centred, default font, no text) or its flags.
+    void cell(const QString &name, int left, int top, int width, int height, bool grows, const QString &text = {});
+    void hline(int y, int x1, int x2) { line(x1, y, x2 - x1, 0); }
+    void vline(int x, int y1, int y2) { line(x, y1, 0, y2 - y1); }
+    void hlines(std::initializer_list<int> ys, int x1, int x2)
+    {
+        for (int y : ys)
+            hline(y, x1, x2);
+    }
+    void shape(const char *name, int left, int top, int width, int height);
+    void image(const char *name, int left, int top, int width, int height);
+
+private:
+    void line(int left, int top, int width, int height);
+    void insert(const QString &kind, const QString &name, int left, int top, int width, int height,
+                const QString &align, const FontDef &font, const QString &text, bool hidden, bool grows, bool boxed);
+
+    Connection &m_conn;
+    QString m_report;
+    int m_seq = 0;
+    int m_lines = 0;
+};
+
+// The row of stored report layout `name` (Xt_StoredReport): its preview window, width, margins
+// of 100 twips and one section.
+void reportRow(Connection &conn, const QString &name, int previewWidth, int previewHeight, int state, int width,
+               int sectionHeight, const QString &previewCaption = QStringLiteral("工单预览"));
 
 } // namespace qorv::account

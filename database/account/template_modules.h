@@ -85,5 +85,7 @@ TemplateModule surveyModule();
 TemplateModule dailyRecordsModule();
 // The finance statements', commission list's and profit analysis's views, layouts and dialogs.
 TemplateModule statementsModule();
+// Outsourcing orders, their lines and the views of their follow-up and payments.
+TemplateModule outsourcingModule();
 
 } // namespace qorv::account

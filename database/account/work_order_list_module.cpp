@@ -1,29 +1,15 @@
 // What the work order list's delete, audit and unaudit look at beyond the work order's own
-// tables: the documents made from a work order (outsourcing orders, department tasks) and its
+// tables: the documents made from a work order (department tasks) and its
 // profit summary rows. Each area that is built later completes its own table here. (The receipts
 // are the work order products module's; the delivery note lines and the sales orders' parts the
-// sales module's; the daily production records the daily records module's.)
+// sales module's; the daily production records the daily records module's; the outsourcing
+// orders the outsourcing module's.)
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 
 namespace qorv::account {
 
 namespace {
-
-// Outsourcing orders; sgd names the work order an order was made from.
-Table ywWxgdMain()
-{
-    return Table("yw_wxgdMain")
-        .varchar("wxdh", 30).notNull()
-        .varchar("sgd", 30)
-        .datetime("kdrq")
-        .nvarchar("wxdw", 100)
-        .nvarchar("wcr", 50).defaultValue(QStringLiteral(""))
-        .floating("jieqing").notNull().defaultValue(0)
-        .bit("ifJZ").notNull().defaultValue(0)
-        .primaryKey({"wxdh"})
-        .index({"sgd"});
-}
 
 // Department work orders: one per process step released to a department, found by its step key
 // (gdh, bjmc, gxh) and keeping the identity of its step (gdid). A released row reads as not
@@ -65,7 +51,7 @@ Table ywLrtjHZ()
 
 QVector<Table> tables()
 {
-    return {ywWxgdMain(), scglBmgdb(), ywLrtjHZ()};
+    return {scglBmgdb(), ywLrtjHZ()};
 }
 
 QVector<ViewDef> views()

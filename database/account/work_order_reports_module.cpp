@@ -2,7 +2,7 @@
 // views of a work order's materials and process steps. A layout is data: the report's settings
 // in Xt_StoredReport and its controls, in the order they print, in Xt_StoredReportControl.
 // Lengths are twips measured from the top-left corner of the section.
-#include "database/account/report_layout_rows.h"
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 

@@ -15,6 +15,8 @@
 #include "common/customer/gy_customer.h"
 #include "common/customer/gy_customer_cxjg.h"
 #include "common/customer/gy_customer_query.h"
+#include "common/outsourcing/outsourcing_form.h"
+#include "common/outsourcing/outsourcing_lists.h"
 #include "common/workorder/order_picker.h"
 #include "common/workorder/work_order_form.h"
 #include "platform/dialogs/dialogs.h"
@@ -92,6 +94,14 @@ SectionDispatcher& ywglDispatcher()
         d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("ywgl_gdcx"));
         d->setList<frmXSDDCX, frmXSDDCXTJ>(QStringLiteral("ywgl_xxddlb"));
         d->setList<Xs_C_ConsignList, Xs_Ccx_ConsignList>(QStringLiteral("ywgl_sdbilllist"));
+        d->setList<OutsourcingList<OutsourcingListKind::Orders>, OutsourcingQuery<OutsourcingListKind::Orders>>(
+            QStringLiteral("ywgl_wxcx"));
+        setOutsourcingEntryOpener(&openOutsourcingOrder);
+        d->setWindow(QStringLiteral("ywgl_wxgd"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new FrmWXGD(f);
+            w->openFromHandOver();
+            return w;
+        });
         // The customer list's "CP", "Fy" and "bg" open the customer's follow-up windows.
         setCustomerRecordOpener(&OpenCustomerFollowUpFor);
         // The material card of the orders' "新增纸张": new materials under the

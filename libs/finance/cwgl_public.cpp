@@ -5,6 +5,9 @@
 #include "libs/finance/statements/statements.h"
 #include "libs/finance/supplier_settlement.h"
 
+#include "common/outsourcing/outsourcing_form.h"
+#include "common/outsourcing/outsourcing_lists.h"
+
 namespace qorv::ledgervale {
 
 namespace {
@@ -57,6 +60,11 @@ SectionDispatcher& cwglDispatcher()
         d->setList<frmYWYYJKHLB, frmYWYKHCXTJ>(QStringLiteral("CWGL_ywyyjkh"));
         d->setList<frmLRFXB, frmLRFXBCXTJ>(QStringLiteral("CWGL_lrfxb"));
         d->setWindow(QStringLiteral("CWGL_yjkh"), [](LibraryFrame& f) -> QWidget* { return new frmYJKHBZ(f); });
+        d->setList<OutsourcingList<OutsourcingListKind::Payables>, OutsourcingQuery<OutsourcingListKind::Payables>>(
+            QStringLiteral("CWGL_wxfkgl"));
+        setOutsourcingEntryOpener(&openOutsourcingOrder);
+        d->setList<OutsourcingStatementList, OutsourcingStatementQuery>(QStringLiteral("CWGL_wxfkcx"));
+        d->setList<OutsourcingSummaryList, OutsourcingSummaryQuery>(QStringLiteral("CWGL_wxhzb"));
         return d;
     }();
     return *dispatcher;

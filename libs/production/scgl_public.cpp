@@ -6,6 +6,8 @@
 #include "libs/production/work_order_windows.h"
 
 #include "common/lookup/lookup_service.h"
+#include "common/outsourcing/outsourcing_form.h"
+#include "common/outsourcing/outsourcing_lists.h"
 #include "platform/db/connection.h"
 
 namespace qorv::millvale {
@@ -76,6 +78,9 @@ SectionDispatcher& scglDispatcher()
         d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("scgl_scdd"));
         d->setList<Gy_Department, frmCJCXTJ>(QStringLiteral("scgl_scpd"));
         addDailyRecordWindows(*d);
+        d->setList<OutsourcingList<OutsourcingListKind::Lines>, OutsourcingQuery<OutsourcingListKind::Lines>>(
+            QStringLiteral("scgl_wxjh"));
+        setOutsourcingEntryOpener(&openOutsourcingOrder);
         // Lookups of kind 2 (header boxes and grid cells) open the component chooser.
         UseComponentChooser(millvaleFrame());
         return d;

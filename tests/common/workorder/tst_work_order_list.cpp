@@ -502,7 +502,7 @@ private slots:
         const QString audited = "UPDATE YW_printGD SET Checker = '甲', wlbh = 'M1'";
         QTest::newRow("unaudit: outsourcing before receipts")
             << "unaudit"
-            << QStringList{audited, "INSERT INTO yw_wxgdMain (wxdh, sgd) VALUES ('WX1', 'W1')",
+            << QStringList{audited, "INSERT INTO yw_wxgdMain (wxsgd, sgd) VALUES ('WX1', 'W1')",
                            "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney) VALUES ('SK1', 'W1', 5)"}
             << false << "该单已存在外协单,不能弃审!";
         QTest::newRow("unaudit: product on a stock line")

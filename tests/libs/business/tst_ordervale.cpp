@@ -12,6 +12,7 @@
 
 #include "common/customer/gy_customer_query.h"
 #include "common/frame/operator_tests.h"
+#include "common/outsourcing/outsourcing_lists.h"
 #include "common/workorder/work_order_list.h"
 #include "libs/business/category_settings.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
@@ -232,6 +233,23 @@ private slots:
                 QCOMPARE(openList<WorkOrderQueryDialog>(key, QStringLiteral("WorkOrderList")),
                          (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
                                       QStringLiteral("001") + finished}));
+                continue;
+            }
+            if (key == QLatin1String("ywgl_wxcx")) {
+                ++dispatched;
+                QCOMPARE(openList<OutsourcingQuery<OutsourcingListKind::Orders>>(key, QStringLiteral("frmWXDCX")),
+                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                      QStringLiteral("001") + finished}));
+                continue;
+            }
+            // The outsourcing order entry: a new order at once, under the edit right (its own
+            // "进入" row).
+            if (key == QLatin1String("ywgl_wxgd")) {
+                ++dispatched;
+                QCOMPARE(open(key, QString(), row->window),
+                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                      QStringLiteral("001|%1|业务管理|进入").arg(gnms(QStringLiteral("ywgl_wxgdedit"))),
+                                      QStringLiteral("001|%1|业务管理|完成").arg(gnms(key))}));
                 continue;
             }
             // A built window opens (and is closed); the others end in the not-finished message.

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "common/outsourcing/outsourcing_lists.h"
 #include "libs/finance/cwgl_public.h"
 #include "libs/finance/finance_common.h"
 #include "platform/db/connection.h"
@@ -84,16 +85,13 @@ private slots:
         test::addKeyOpeningColumns();
         const QString notFinished = QStringLiteral("此项功能有待完善!");
         const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
-        QTest::newRow("granted, windows not built") << "CWGL_wxfkgl" << QStringList{"CWGL_wxfkgl"} << notFinished
-                                                    << QStringList{"001|外协付款|财务管理|进入"};
+        QTest::newRow("granted, windows not built") << "CWGL_wxfk" << QStringList{"CWGL_wxfk"} << notFinished
+                                                    << QStringList{"001|外协付款结帐|财务管理|进入"};
         QTest::newRow("refused") << "CWGL_lrfxb" << QStringList{"CWGL_gdjs"} << refused << QStringList{};
         // The reports open under the right of the function they report on
         // and log its description.
         QTest::newRow("report: its own right is not enough")
             << "CWGL_gdsk" << QStringList{"CWGL_gdsk"} << refused << QStringList{};
-        QTest::newRow("outsourcing report under the payment right")
-            << "CWGL_wxhzb" << QStringList{"CWGL_wxfk"} << notFinished
-            << QStringList{"001|外协付款结帐|财务管理|进入"};
         QTest::newRow("other letter case: no key, only the finish row")
             << "cwgl_gdjs" << QStringList{"CWGL_gdjs"} << "" << QStringList{"001|工单结算|财务管理|完成"};
         QTest::newRow("blanks") << "  " << QStringList{"CWGL_gdjs"} << "" << QStringList{};
@@ -178,6 +176,27 @@ private slots:
         }
         QCOMPARE(logRows(), (QStringList{in, QStringLiteral("001|%1|财务管理|完成").arg(finished)}));
         QVERIFY(list);
+        delete list;
+    }
+
+    // The outsourcing summary opens under the payment right and logs that right's description;
+    // its condition dialog holds the call.
+    void outsourcingReportUnderThePaymentRight()
+    {
+        grantOnly({"CWGL_wxfk"});
+        startLibrary();
+        QPointer<QWidget> list;
+        {
+            TestDialogScript script;
+            script.form<OutsourcingSummaryQuery>([&](OutsourcingSummaryQuery& q) {
+                list = q.parentWidget();
+                QCOMPARE(logRows(), QStringList{"001|外协付款结帐|财务管理|进入"});
+                q.reject();
+            });
+            ledgervale::CWGLYSYFPublic().Zxxymk("CWGL_wxhzb");
+        }
+        QVERIFY(list);
+        QCOMPARE(list->objectName(), QStringLiteral("frmWXFKhzSelect"));
         delete list;
     }
 

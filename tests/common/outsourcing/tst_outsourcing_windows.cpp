@@ -1,0 +1,379 @@
+// The outsourcing windows on a fresh account set, driven as the clerks of the three libraries
+// would: the business list audits an order, refuses its unaudit once it is paid and pays it;
+// the production list sends out and completes its lines; the finance list pays and settles
+// it; the statement and the summary show the payments. With QORV_SCREENSHOT_DIR set, each
+// window is also saved there as a picture.
+#include "common/frame/library_frame.h"
+#include "common/layout/grid_layout.h"
+#include "common/outsourcing/outsourcing_form.h"
+#include "common/outsourcing/outsourcing_lists.h"
+#include "common/print/stored_report.h"
+#include "common/outsourcing/outsourcing_order.h"
+#include "common/outsourcing/outsourcing_step_picker.h"
+#include "common/schedule/outsourced_lines.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/support/account_set_fixture.h"
+#include "tests/support/installation.h"
+#include "tests/support/screenshots.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qorv;
+
+class TstOutsourcingWindows : public QObject, public test::AccountSetFixture
+{
+    Q_OBJECT
+
+    std::shared_ptr<Connection> conn_;
+    std::unique_ptr<LibraryFrame> business_, finance_, production_;
+    QString order_;
+
+    std::unique_ptr<LibraryFrame> frame(Library library, const char *operatorName)
+    {
+        auto f = std::make_unique<LibraryFrame>(LibraryProfile::of(library));
+        f->setConnection(conn_);
+        f->login().AmountDecimals = 2;
+        f->login().PriceDecimals = 2;
+        f->login().LoginDate = QDate::currentDate();
+        f->login().OperatorCode = QStringLiteral("901");
+        f->login().OperatorName = QString::fromUtf8(operatorName);
+        f->login().RoleCode = QStringLiteral("91");
+        return f;
+    }
+    static void shot(QWidget &w, const char *name)
+    {
+        w.resize(std::max(w.width(), 1000), std::max(w.height(), 420));
+        test::keepShot(w, QString::fromLatin1(name));
+    }
+    // The load the list asked for (its one-shot timer), taken in whole.
+    static void settle(DocumentListWindow &list)
+    {
+        QTRY_VERIFY(!list.Timer1->isActive());
+        list.finishLoad();
+    }
+    static int rowOf(const DocumentListWindow &l, const char *key, const QString &value)
+    {
+        for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
+            if (l.isDataRow(r) && l.cellText(r, QString::fromLatin1(key)) == value)
+                return r;
+        return -1;
+    }
+    QString head(const char *column)
+    {
+        return conn_
+            ->scalar(QStringLiteral("SELECT %1 FROM yw_wxgdMain WHERE wxsgd = ?").arg(QLatin1String(column)), {order_})
+            .toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        makeAccountSet(QStringLiteral("DBOUTWIN"));
+        conn_ = std::make_shared<Connection>(open());
+        test::Installation::addRole(*conn_, QStringLiteral("91"), QStringLiteral("外协"));
+        test::Installation::addOperator(*conn_, QStringLiteral("901"), QStringLiteral("王外协"), QStringLiteral("x"),
+                                        QStringLiteral("91"));
+        for (const char *right : {"ywgl_ywgl_wxcheck", "ywgl_ywgl_wxcheckqx", "ywgl_wxwc", "ywgl_wxhf", "ywgl_wxfk",
+                                  "ywgl_wxgdedit", "CWGL_wxfk", "CWGL_skfkscqx", "scgl_fcqd", "scgl_wxhf"})
+            test::Installation::grantRight(*conn_, QStringLiteral("91"), QString::fromLatin1(right));
+        business_ = frame(Library::Ordervale, "业务.王外协");
+        finance_ = frame(Library::Ledgervale, "财务.李会计");
+        production_ = frame(Library::Millvale, "生产.赵发料");
+
+        // A work order with two steps given out to one firm.
+        conn_->exec("INSERT INTO YW_printGD (scdh, khmc, yjmc, jbr, Checker, kdrq, jhrq) VALUES "
+                    "('SCD2031070001', '华光出版社', '产品手册', '张三', '审核人', ?, ?)",
+                    {QDateTime(QDate::currentDate().addDays(-5), QTime(0, 0)),
+                     QDateTime(QDate::currentDate().addDays(20), QTime(0, 0))});
+        const char *steps[] = {"覆膜", "装订"};
+        for (int i = 0; i < 2; ++i)
+            conn_->exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxbm, gxmc, jgsl, dw, sfwf) "
+                        "VALUES ('SCD2031070001', '封面', ?, 'G1', ?, 1000, '张', '是')",
+                        {QString::number(i + 1), QString::fromUtf8(steps[i])});
+    }
+    void cleanupTestCase()
+    {
+        business_.reset();
+        finance_.reset();
+        production_.reset();
+        conn_.reset();
+        inst_.reset();
+    }
+
+    // The step picker lists the work order's steps and hands the ticked ones back.
+    void stepPicker()
+    {
+        OutsourcingStepPicker picker(*conn_);
+        picker.setWorkOrder(QStringLiteral("SCD2031070001"));
+        picker.listSteps();
+        QCOMPARE(picker.rowCount(), 2);
+        QCOMPARE(picker.cell(1, 2), QStringLiteral("装订"));
+        QCOMPARE(picker.cell(1, 4), QStringLiteral("是"));
+        picker.tickAll(true);
+        shot(picker, "frmWXYGDXZ");
+        picker.add();
+        QVERIFY(picker.result());
+        OutsourcingOrder o;
+        o.sgd = picker.result()->workOrder;
+        o.yjmc = picker.result()->yjmc;
+        o.jbr = picker.result()->jbr;
+        o.ksrq = picker.result()->kdrq;
+        o.jsrq = picker.result()->jhrq;
+        o.wxdw = QStringLiteral("彩印装订厂");
+        o.jgzje = 800;
+        o.lines = picker.result()->lines;
+        QVERIFY(saveOutsourcingOrder(*conn_, o, QDate::currentDate(), picker.result()->jhrq).saved());
+        order_ = o.wxsgd;
+        picker.listSteps();
+        QCOMPARE(picker.cell(0, 3), QStringLiteral("是"));
+    }
+
+    void businessList()
+    {
+        OutsourcingList<OutsourcingListKind::Orders> list(*business_);
+        list.applyQuery({});
+        settle(list);
+        const int row = rowOf(list, "001", order_);
+        QVERIFY(row > 0);
+        QCOMPARE(list.cellText(row, "011"), QStringLiteral("800"));
+        QCOMPARE(list.cellText(row, "012"), QStringLiteral("800"));
+        list.CxbbGrid.select(row, 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("审核完毕!"));
+            list.runKey(QStringLiteral("sha"));
+        }
+        QCOMPARE(head("Checker"), QStringLiteral("王外协"));
+        QCOMPARE(conn_->scalar("SELECT wxcb FROM yw_lrtjHZ WHERE scdh = 'SCD2031070001'").toDouble(), 800.0);
+        settle(list);
+        list.CxbbGrid.select(rowOf(list, "001", order_), 1);
+        {
+            TestDialogScript script;
+            script
+                .form<MoneyEntryWindow>([&](MoneyEntryWindow &w) {
+                    QCOMPARE(w.Label5->text(), QStringLiteral("800"));
+                    w.Text1[1]->setText(QStringLiteral("300"));
+                    w.SaveEntry();
+                    shot(w, "frmWXFK");
+                    w.reject();
+                })
+                .message(QStringLiteral("保存完毕!"));
+            list.runKey(QStringLiteral("fk"));
+        }
+        QCOMPARE(head("jieqing").toDouble(), 300.0);
+        settle(list);
+        list.CxbbGrid.select(rowOf(list, "001", order_), 1);
+        {
+            TestDialogScript script;
+            script.message(outsourcing::paidText);   // told before the question
+            list.runKey(QStringLiteral("qsa"));
+        }
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前外协单?")).message(outsourcing::deleteAuditedText);
+            list.runKey(QStringLiteral("sc"));
+        }
+        QCOMPARE(list.cellText(rowOf(list, "001", order_), "013"), QStringLiteral("300"));
+        shot(list, "frmWXDCX_orders");
+    }
+
+    void productionList()
+    {
+        OutsourcingList<OutsourcingListKind::Lines> list(*production_);
+        list.applyQuery({});
+        settle(list);
+        QCOMPARE(list.dataRows() - (list.hasTotalRow() ? 1 : 0), 2);
+        const int first = rowOf(list, "023", QStringLiteral("1"));
+        list.CxbbGrid.select(first, 1);
+        {
+            TestDialogScript script;
+            script
+                .form<OutsourcingSendOut>([](OutsourcingSendOut &d) {
+                    shot(d, "frmWXDXD");
+                    QVERIFY(d.SendOutLine());
+                    d.accept();
+                })
+                .message(outsourcing::sentOkText);
+            list.runKey(QStringLiteral("xg"));
+        }
+        QCOMPARE(head("fcr"), QStringLiteral("赵发料"));
+        for (const char *line : {"1", "2"}) {
+            settle(list);
+            list.CxbbGrid.select(rowOf(list, "023", QString::fromLatin1(line)), 1);
+            TestDialogScript script;
+            script.form<OutsourcingCompletedQuantity>([](OutsourcingCompletedQuantity &q) {
+                QCOMPARE(q.Text1->text(), QStringLiteral("1000"));
+                q.Text1->setText(QStringLiteral("990"));
+                q.accept();
+            });
+            list.runKey(QStringLiteral("sh"));
+        }
+        QCOMPARE(head("wcr"), QStringLiteral("赵发料"));
+        settle(list);
+        QCOMPARE(list.cellText(rowOf(list, "023", QStringLiteral("2")), "020"), QStringLiteral("990"));
+        shot(list, "frmWXDCX_lines");
+        // Completed again from a second list that still shows the line open: refused.
+        list.CxbbGrid.select(rowOf(list, "023", QStringLiteral("2")), 1);
+        {
+            TestDialogScript script;
+            script.form<OutsourcingCompletedQuantity>([](OutsourcingCompletedQuantity &q) { q.accept(); })
+                .message(QStringLiteral("加工完成,不需要再完成!"));
+            list.runKey(QStringLiteral("sh"));
+        }
+    }
+
+    void financeList()
+    {
+        OutsourcingList<OutsourcingListKind::Payables> list(*finance_);
+        list.applyQuery({});
+        settle(list);
+        list.CxbbGrid.select(rowOf(list, "001", order_), 1);
+        {
+            TestDialogScript script;
+            script
+                .form<MoneyEntryWindow>([&](MoneyEntryWindow &w) {
+                    QCOMPARE(w.Text1[0]->text(), QStringLiteral("300"));
+                    w.Text1[1]->setText(QStringLiteral("200"));
+                    w.SaveEntry();
+                    QCOMPARE(w.vsListView->rowCount(), 2);
+                    w.reject();
+                })
+                .message(QStringLiteral("保存完毕!"));
+            list.runKey(QStringLiteral("fk"));
+        }
+        QCOMPARE(head("jieqing").toDouble(), 500.0);
+        settle(list);
+        list.CxbbGrid.select(rowOf(list, "001", order_), 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否对该外协单结帐，结帐后该外协单将不准再付款?"))
+                .message(QStringLiteral("结帐完毕!"));
+            list.runKey(QStringLiteral("wxjz"));
+        }
+        QCOMPARE(head("jzr"), QStringLiteral("李会计"));
+        settle(list);
+        const int row = rowOf(list, "001", order_);
+        QCOMPARE(list.cellText(row, "012"), QString());
+        QCOMPARE(list.cellText(row, "017"), QStringLiteral("300"));
+        list.CxbbGrid.select(row, 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该外协单已经结帐,不允许付款!"));
+            list.runKey(QStringLiteral("fk"));
+        }
+        shot(list, "frmWXDCX_payables");
+    }
+
+    void statementAndSummary()
+    {
+        OutsourcingStatementList statement(*finance_);
+        statement.applyQuery({});
+        settle(statement);
+        QCOMPARE(statement.dataRows() - (statement.hasTotalRow() ? 1 : 0), 2);
+        QCOMPARE(statement.cellText(statement.CxbbGrid.fixedRows(), "003"), QStringLiteral("彩印装订厂"));
+        shot(statement, "frmWXFKSelect");
+
+        OutsourcingSummaryList summary(*finance_);
+        summary.applyQuery({});
+        settle(summary);
+        const int row = rowOf(summary, "002", QStringLiteral("彩印装订厂"));
+        QVERIFY(row > 0);
+        QCOMPARE(summary.cellText(row, "001"), QStringLiteral("1"));
+        QCOMPARE(summary.cellText(row, "004"), QStringLiteral("800"));
+        QCOMPARE(summary.cellText(row, "005"), QStringLiteral("500"));
+        QCOMPARE(summary.cellText(row, "006"), QString());
+        QCOMPARE(summary.cellText(row, "007"), QStringLiteral("300"));
+        shot(summary, "frmWXFKhzSelect");
+    }
+    // The entry window: a new order from the picked steps, saved, shown again; an audited
+    // order is not modified. The order's print as a PDF.
+    void entryForm()
+    {
+        FrmWXGD form(*business_);
+        form.pickSteps = [this](FrmWXGD &) {
+            const QVector<OutsourcingStep> steps = outsourcingStepsOf(*conn_, QStringLiteral("SCD2031070001"));
+            return std::optional<OutsourcingStepPick>(
+                pickOutsourcingSteps(*conn_, QStringLiteral("SCD2031070001"), steps, {1}));
+        };
+        DocumentOpening fresh;
+        fresh.mode = QStringLiteral("1");
+        form.open(fresh);
+        QVERIFY(form.press(QStringLiteral("xzgx")));
+        QCOMPARE(form.header().text(FrmWXGD::WorkOrderBox), QStringLiteral("SCD2031070001"));
+        QCOMPARE(form.header().text(FrmWXGD::HandlerBox), QStringLiteral("张三"));
+        form.header().setText(FrmWXGD::FirmBox, QStringLiteral("金达覆膜厂"));
+        form.header().setText(FrmWXGD::ChargeBox, QStringLiteral("120"));
+        QCOMPARE(form.orderOfForm().lines.size(), 1);
+        QCOMPARE(form.orderOfForm().lines.at(0).xmmc, QStringLiteral("装订"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("外协单保存完毕! 单号:"));
+            QVERIFY(form.SaveDocument());
+        }
+        const QString number = form.header().text(FrmWXGD::NumberBox);
+        QVERIFY(number.startsWith(QStringLiteral("WX")));
+        shot(form, "frmWXGD");
+        const std::optional<OutsourcingOrder> stored = loadOutsourcingOrder(*conn_, number);
+        QVERIFY(stored);
+        QCOMPARE(stored->jgzje, 120.0);
+        QCOMPARE(stored->lines.size(), 1);
+        QCOMPARE(stored->zdr, QStringLiteral("王外协"));
+
+        // The first order, audited by now: shown with its lines, not modified.
+        FrmWXGD view(*business_);
+        const qint64 id = conn_->scalar("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?", {order_}).toLongLong();
+        DocumentOpening shown;
+        shown.mode = QStringLiteral("2");
+        shown.id = id;
+        view.open(shown);
+        QCOMPARE(view.header().text(FrmWXGD::FirmBox), QStringLiteral("彩印装订厂"));
+        QCOMPARE(view.orderOfForm().lines.size(), 2);
+        {
+            TestDialogScript script;
+            script.message(outsourcing::notEditableText);
+            view.press(QStringLiteral("xg"));
+        }
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("wx.pdf"));
+        StoredReport report = outsourcingOrderPrint(*conn_, order_);
+        QCOMPARE(report.caption(QStringLiteral("Label33")), QStringLiteral("1000"));
+        QCOMPARE(outsourcingOrderPrint(*conn_, order_, true).hasControl(QStringLiteral("Label21")), false);
+        QString error;
+        QVERIFY2(report.writePdf(pdf, &error), qPrintable(error));
+        if (const QString keep = qEnvironmentVariable("QORV_SCREENSHOT_DIR"); !keep.isEmpty())
+            QFile::copy(pdf, keep + QStringLiteral("/DataReport1.pdf"));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        if (text.waitForFinished(20000) && text.exitCode() == 0) {
+            const QString out = QString::fromUtf8(text.readAllStandardOutput());
+            QVERIFY2(out.contains(order_), qPrintable(out));
+            QVERIFY(out.contains(QStringLiteral("彩印装订厂")));
+            QVERIFY(out.contains(QStringLiteral("封面:覆膜")));
+            QVERIFY(out.contains(QStringLiteral("外协工单")));
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TstOutsourcingWindows tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_outsourcing_windows.moc"
