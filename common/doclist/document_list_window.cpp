@@ -220,10 +220,9 @@ int DocumentListWindow::message(const QString &text, int icon, int kind)
     return frame_.ShowMsg(text, kind, icon, this);
 }
 
-bool DocumentListWindow::right()
+bool DocumentListWindow::right(const QString &key)
 {
-    return options_.editRight.isEmpty()
-        || frame_.CheckFunctionRight(options_.editRight, frame_.login().OperatorCode, 1, true, true);
+    return key.isEmpty() || frame_.CheckFunctionRight(key, frame_.login().OperatorCode, 1, true, true);
 }
 
 void DocumentListWindow::resolveColumns()
@@ -676,7 +675,7 @@ void DocumentListWindow::OpenSelected(bool handling)
 
 void DocumentListWindow::NewFromList()
 {
-    if (!options_.openEntry || !right())
+    if (!options_.openEntry || !right(options_.editRight))
         return;
     frame_.handOver().openMode = QStringLiteral("1");
     afterEntry(options_.openEntry(frame_, {QStringLiteral("1"), 0, condition_}, this));
@@ -686,12 +685,13 @@ void DocumentListWindow::DeleteSelected()
 {
     if (!options_.deleteDocument)
         return;
-    if (options_.rightBeforeRowCheck && !right())
+    const QString &key = options_.deleteRight.isEmpty() ? options_.editRight : options_.deleteRight;
+    if (options_.rightBeforeRowCheck && !right(key))
         return;
     const qint64 id = currentId();
     if (id == 0)
         return;
-    if (!options_.rightBeforeRowCheck && !right())
+    if (!options_.rightBeforeRowCheck && !right(key))
         return;
     if (message(options_.deleteAskText, kIconQuestion, kMsgOkCancel) != 1)
         return;

@@ -171,6 +171,7 @@ struct DocumentListOptions
     QString gridCode;                // xt_grid code; also the page-setup report code
     QString reportCode;              // the page-setup report code when it differs from gridCode
     QString editRight;               // tested before a new document and a delete
+    QString deleteRight;             // tested before a delete instead, when not empty
     QString view;
     // The document id for column 0; empty: a report whose rows name no document.
     // A report over groups: the rows come from this derived table (written "(SELECT ...) s"),
@@ -298,7 +299,7 @@ protected:
 private:
     void addKey(const QString &name, const QString &caption, const QString &tip);
     int message(const QString &text, int icon, int kind = 0);
-    bool right();
+    bool right(const QString &key);
     void resolveColumns();
     void resolveFields(const Row &r);
     void fillRow(const Row &r, QStringList &cells);

@@ -8,13 +8,17 @@ namespace qorv {
 
 namespace {
 
-QString filledTerm(const QString &column, bool filled)
+QString filledTerm(const QString &column, bool filled, bool flag)
 {
+    if (flag)
+        return QStringLiteral("COALESCE(%1, 0) %2 0").arg(column, filled ? QStringLiteral("<>") : QStringLiteral("="));
     return QStringLiteral("TRIM(COALESCE(%1, '')) %2 ''").arg(column, filled ? QStringLiteral("<>") : QStringLiteral("="));
 }
 
-bool filledIn(const Row &row, const QString &column)
+bool filledIn(const Row &row, const QString &column, bool flag)
 {
+    if (flag)
+        return row.toInt(column) != 0;
     return !row.string(column).trimmed().isEmpty();
 }
 
@@ -43,9 +47,14 @@ StateResult changeDocumentState(Connection &conn, const DocumentStateTable &tabl
                                 qint64 id)
 {
     // The update's condition: the column not yet in the target state, the other columns as required.
-    QStringList where{QStringLiteral("%1 = ?").arg(table.idColumn), filledTerm(change.column, !change.set)};
+    QStringList where{QStringLiteral("%1 = ?").arg(table.idColumn)};
+    if (!(change.set && change.repeatable))
+        where << filledTerm(change.column, !change.set, change.flag);
     for (const StateCondition &c : change.conditions)
-        where << filledTerm(c.column, c.filled);
+        where << filledTerm(c.column, c.filled, c.flag);
+    QVariant written = change.set ? QVariant(change.value.trimmed()) : QVariant(QString());
+    if (change.flag)
+        written = change.set ? 1 : 0;
     const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
                                .arg(table.header, change.column, where.join(QStringLiteral(" AND ")));
 
@@ -53,7 +62,7 @@ StateResult changeDocumentState(Connection &conn, const DocumentStateTable &tabl
         conn,
         [&]() -> StateResult {
             Transaction tx(conn);
-            const int changed = conn.exec(update, {change.set ? change.value.trimmed() : QString(), id});
+            const int changed = conn.exec(update, {written, id});
             if (changed == 0) {
                 // Why not: read inside the same transaction.
                 QStringList columns{change.column};
@@ -65,10 +74,10 @@ StateResult changeDocumentState(Connection &conn, const DocumentStateTable &tabl
                 if (rs.isEmpty())
                     return {StateResult::Missing, documentDeletedText};
                 const Row row = rs.first();
-                if (filledIn(row, change.column) == change.set)
+                if (!(change.set && change.repeatable) && filledIn(row, change.column, change.flag) == change.set)
                     return {StateResult::Refused, change.alreadyMessage};
                 for (const StateCondition &c : change.conditions)
-                    if (filledIn(row, c.column) != c.filled)
+                    if (filledIn(row, c.column, c.flag) != c.filled)
                         return {StateResult::Refused, c.refusal};
                 return {StateResult::Refused, change.alreadyMessage};
             }

@@ -79,5 +79,7 @@ TemplateModule stockDocumentsModule();
 TemplateModule receivablesModule();
 // Survey items, customer satisfaction surveys and customer feedback with their windows' layouts.
 TemplateModule surveyModule();
+// Product inspection requests with the layouts of their entry form, list and conditions.
+TemplateModule inspectionModule();
 
 } // namespace qorv::account
