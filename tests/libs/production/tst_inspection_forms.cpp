@@ -67,7 +67,8 @@ class TstInspectionForms : public QObject, public test::LibraryFixture
         f.lines().hideEditor();
         f.setCell(row, QString::fromLatin1(key), QString());
     }
-    qint64 stored(const char* number, const QString& checker, const QVector<QPair<const char*, double>>& lines)
+    qint64 stored(const char* number, const QString& checker, const QVector<QPair<const char*, double>>& lines,
+                  const QString& maker = QStringLiteral("生产部.李四"))
     {
         InspectionRequest r;
         r.date = QDate(2026, 5, 20);
@@ -77,7 +78,7 @@ class TstInspectionForms : public QObject, public test::LibraryFixture
         if (saveInspectionRequest(*conn, r, QStringLiteral("生产部.李四")).kind != OwnSaveResult::Saved)
             return 0;
         conn->exec("UPDATE PP_ApplyIOMain SET BillNum = ?, Checker = ?, Maker = ? WHERE ApplyIOMainID = ?",
-                   {QString::fromLatin1(number), checker, QStringLiteral("生产部.李四"), r.id});
+                   {QString::fromLatin1(number), checker, maker, r.id});
         return r.id;
     }
     static QStringList column(const DocumentListWindow& l, const char* key)
@@ -240,7 +241,7 @@ private slots:
     // an audited request is not deleted, an unaudited one leaves with all its rows.
     void list()
     {
-        const qint64 a = stored("BJ00000001", QString(), {{"P1", 1234.5}, {"P2", 0}});
+        const qint64 a = stored("BJ00000001", QString(), {{"P1", 1234.5}, {"P2", 0}}, QStringLiteral("生产部.张三"));
         const qint64 b = stored("BJ00000002", QStringLiteral("生产部.张三"), {{"P2", 10}});
         WS_SolidProductList l(*frame);
         l.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -256,7 +257,7 @@ private slots:
         QCOMPARE(column(l, "002"), (QStringList{"BJ00000001", "BJ00000001", "BJ00000002"}));
         QCOMPARE(column(l, "003"), (QStringList{"印刷车间", "印刷车间", "印刷车间"}));
         QCOMPARE(column(l, "012"), (QStringList{"1,234.5000", "", "10.0000"}));
-        QCOMPARE(column(l, "013"), (QStringList{"李四", "李四", "李四"}));
+        QCOMPARE(column(l, "013"), (QStringList{"张三", "张三", "李四"}));
         QCOMPARE(column(l, "014"), (QStringList{"", "", "张三"}));
         test::keepShot(l, QStringLiteral("inspection_request_list"));
 
@@ -273,6 +274,22 @@ private slots:
         QTRY_VERIFY(!l.Timer1->isActive());
         l.finishLoad();
 
+        // Opened from the list: the request shown, paging through the listed requests whose
+        // maker's role lies below the operator's (李四 is no operator: his request is left out).
+        QVERIFY(l.selectId(a));
+        {
+            TestDialogScript script;
+            script.form<WS_SolidProductInput>([&](WS_SolidProductInput& f) {
+                QCOMPARE(f.operStatus(), QStringLiteral("1"));
+                QCOMPARE(f.documentId(), a);
+                QCOMPARE(f.idList(), QVector<qint64>{a});
+                QCOMPARE(f.header().text(WS_SolidProductInput::DeptBox), QStringLiteral("印刷车间"));
+                QCOMPARE(f.header().tag(WS_SolidProductInput::DeptBox), QStringLiteral("D1"));
+                f.close();
+            });
+            l.runKey(QStringLiteral("Bill"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
         QVERIFY(l.selectId(b));
         {
             TestDialogScript script;
