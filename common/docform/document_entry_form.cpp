@@ -1209,6 +1209,8 @@ bool DocumentEntryForm::markedLinesComplete()
     int row = first;
     for (; row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         for (int c = g.beginCol(); c < g.cols(); ++c) {
+            if (g.colHidden(c))
+                continue;
             const LayoutColumn& l = g.layout().column(c);
             const QString t = g.textMatrix(row, c).trimmed();
             if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && g.valueMatrix(row, c) == 0)) {

@@ -447,7 +447,7 @@ protected:
     // the cell when broken.
     bool columnRuleHolds(int row, int col);
     // The lines a save writes: the rows marked "*" from the first data row on (the first
-    // unmarked row ends them). Each column's own rule from BeginCol on, the first broken one
+    // unmarked row ends them). Each shown column's own rule from BeginCol on, the first broken one
     // said as "(第 n 条单据分录)-" + its EmptyMessage with the cursor put on it; no line at all
     // says "单据分录行数不能为零!". False when something was said.
     bool markedLinesComplete();

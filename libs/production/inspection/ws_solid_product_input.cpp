@@ -80,6 +80,11 @@ DocumentFormOptions WS_SolidProductInput::optionsOf(LibraryFrame& frame)
     o.requiredHeaderBoxes = true;
     o.changeRefusalIsError = true;
     o.enterLimit = 17;
+    // The auxiliary unit lookup lists the units of the line's product, narrowed for that one
+    // lookup with the product bound.
+    o.narrowCellLookups = true;
+    o.auxUnitLookup = QStringLiteral("Mrp_AssiUnitHelp");
+    o.materialKey = QStringLiteral("001");
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.hiddenKeys = {QStringLiteral("sz")};

@@ -17,6 +17,7 @@
 
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
+#include "common/lookup/lookup_service.h"
 #include "common/print/preview_window.h"
 #include "libs/production/inspection/inspection_request.h"
 #include "libs/production/inspection/ws_solid_product_input.h"
@@ -224,6 +225,45 @@ private slots:
         QCOMPARE(h.text(WS_SolidProductInput::CheckerBox), QString());
         QVERIFY(f->close());
         QCOMPARE(frame->handOver().changed, true);
+    }
+
+    // The auxiliary unit lookup lists the units of the line's product alone, for that one
+    // lookup: the stored definition stays as it was.
+    void unitLookupOfTheLine()
+    {
+        conn->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2) "
+                   "VALUES ('P2', 'Y', ?, 1, 1)",
+                   {QStringLiteral("件")});
+        const QString stored = value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Mrp_AssiUnitHelp'").toString();
+        auto f = test::openEntryForm<WS_SolidProductInput>(*frame, 1100, 620);
+        const int row = f->lines().fixedRows();
+        for (const auto& [at, product] : {std::pair{row, "P1"}, std::pair{row + 1, "P2"}}) {
+            typeWith(*f, at, "001", QString::fromLatin1(product), {});
+            typeWith(*f, at, "009", QStringLiteral("5"), {});
+        }
+        for (const auto& [at, unit] : {std::pair{row, QStringLiteral("箱")}, std::pair{row + 1, QStringLiteral("件")}}) {
+            QStringList listed;
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([&](XT_TybmczFrm& d) {
+                Grid& g = *d.CzxsGrid();
+                for (int r = g.fixedRows(); r < g.rows(); ++r)
+                    listed << g.textMatrix(r, 1);
+                d.reject();
+            });
+            LineGrid& g = f->lines();
+            g.hideEditor();
+            g.setFocus();
+            g.select(at, g.findColumn(QStringLiteral("006")));
+            g.openLookup();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(listed, QStringList{unit});
+        }
+        QCOMPARE(value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Mrp_AssiUnitHelp'").toString(), stored);
+        conn->exec("DELETE FROM Gy_UnitConver WHERE mnumber = 'P2'");
+        f->lines().hideEditor();
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f->close();
     }
 
     // A request without lines is refused; an empty form saves nothing.
