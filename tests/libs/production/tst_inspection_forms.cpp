@@ -28,6 +28,7 @@
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "tests/common/print/print_test_util.h"
+#include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
@@ -81,14 +82,6 @@ class TstInspectionForms : public QObject, public test::LibraryFixture
         conn->exec("UPDATE PP_ApplyIOMain SET BillNum = ?, Checker = ?, Maker = ? WHERE ApplyIOMainID = ?",
                    {QString::fromLatin1(number), checker, maker, r.id});
         return r.id;
-    }
-    static QStringList column(const DocumentListWindow& l, const char* key)
-    {
-        QStringList texts;
-        const int c = l.CxbbGrid.findColumn(QString::fromLatin1(key));
-        for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
-            texts << l.CxbbGrid.textMatrix(r, c);
-        return texts;
     }
 
 private slots:
@@ -294,11 +287,11 @@ private slots:
         QTRY_VERIFY(!l.Timer1->isActive());
         l.finishLoad();
         QCOMPARE(l.dataRows(), 3);
-        QCOMPARE(column(l, "002"), (QStringList{"BJ00000001", "BJ00000001", "BJ00000002"}));
-        QCOMPARE(column(l, "003"), (QStringList{"印刷车间", "印刷车间", "印刷车间"}));
-        QCOMPARE(column(l, "012"), (QStringList{"1,234.5000", "", "10.0000"}));
-        QCOMPARE(column(l, "013"), (QStringList{"张三", "张三", "李四"}));
-        QCOMPARE(column(l, "014"), (QStringList{"", "", "张三"}));
+        QCOMPARE(test::listedColumn(l, "002"), (QStringList{"BJ00000001", "BJ00000001", "BJ00000002"}));
+        QCOMPARE(test::listedColumn(l, "003"), (QStringList{"印刷车间", "印刷车间", "印刷车间"}));
+        QCOMPARE(test::listedColumn(l, "012"), (QStringList{"1,234.5000", "", "10.0000"}));
+        QCOMPARE(test::listedColumn(l, "013"), (QStringList{"张三", "张三", "李四"}));
+        QCOMPARE(test::listedColumn(l, "014"), (QStringList{"", "", "张三"}));
         test::keepShot(l, QStringLiteral("inspection_request_list"));
 
         // "未审核" lists the unaudited request alone.
@@ -307,7 +300,7 @@ private slots:
         q->QdCommand->click();
         QTRY_VERIFY(!l.Timer1->isActive());
         l.finishLoad();
-        QCOMPARE(column(l, "002"), (QStringList{"BJ00000001", "BJ00000001"}));
+        QCOMPARE(test::listedColumn(l, "002"), (QStringList{"BJ00000001", "BJ00000001"}));
         q->show();
         q->OptCheck(0)->setChecked(true);
         q->QdCommand->click();
@@ -345,7 +338,7 @@ private slots:
             l.runKey(QStringLiteral("sc"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(column(l, "002"), QStringList{"BJ00000002"});
+        QCOMPARE(test::listedColumn(l, "002"), QStringList{"BJ00000002"});
         QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOMain").toInt(), 1);
         QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOSub").toInt(), 1);
         l.close();
