@@ -399,7 +399,7 @@ void DocumentEntryForm::openByMode(const DocumentOpening& opening)
     listCondition_ = opening.condition;
     listValues_ = opening.values;
     if (openMode_ == QLatin1String("1")) {
-        ids_ = readIds(options_.entryIdQuery, entryIdParams());
+        ids_ = readIds(options_.entryIdQuery, entryIdParams(options_.entryIdValues));
         pos_ = 0;
         NewDocument();
         if (state_ == State::New)
@@ -475,11 +475,11 @@ DocumentFormOptions::BaseDataNeed units()
 
 } // namespace stockneeds
 
-QVariantList DocumentEntryForm::entryIdParams() const
+QVariantList DocumentEntryForm::entryIdParams(const QVector<DocumentFormOptions::EntryValue>& which) const
 {
     using V = DocumentFormOptions::EntryValue;
     QVariantList values;
-    for (const V v : options_.entryIdValues) {
+    for (const V v : which) {
         switch (v) {
         case V::BillCode:
             values << options_.billCode;
@@ -512,10 +512,10 @@ QVector<qint64> DocumentEntryForm::readIds(const QString& sql, const QVariantLis
 void DocumentEntryForm::reloadIdList(qint64 id)
 {
     if (openMode_ == QLatin1String("1")) {
-        ids_ = readIds(options_.entryIdQuery, entryIdParams());
+        ids_ = readIds(options_.entryIdQuery, entryIdParams(options_.entryIdValues));
     } else if (openMode_ == QLatin1String("2")) {
         const QString condition = listCondition_.trimmed().isEmpty() ? QStringLiteral("1 = 1") : listCondition_;
-        ids_ = readIds(options_.listIdQuery.arg(condition), listValues_);
+        ids_ = readIds(options_.listIdQuery.arg(condition), listValues_ + entryIdParams(options_.listIdValues));
     }
     pos_ = int(ids_.indexOf(id));
     if (pos_ < 0)
@@ -747,7 +747,7 @@ void DocumentEntryForm::GiveUpDocument()
 
 void DocumentEntryForm::DeleteDocument()
 {
-    if (!checkRight(options_.editRightKey))
+    if (!checkRight(options_.deleteRightKey.isEmpty() ? options_.editRightKey : options_.deleteRightKey))
         return;
     if (documentId_ == 0)
         return;
@@ -911,7 +911,7 @@ void DocumentEntryForm::ReopenDocument()
 void DocumentEntryForm::changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change,
                                          const QString& doneText)
 {
-    if (!checkRight(rightKey) || documentId_ == 0)
+    if ((!rightKey.isEmpty() && !checkRight(rightKey)) || documentId_ == 0)
         return;
     DocumentResult r;
     try {
@@ -1197,6 +1197,34 @@ bool DocumentEntryForm::columnRuleHolds(int row, int col)
     if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
         frame_.ShowMsg(l.EmptyMessage, kMsgOk, kIconError, this);
         grid.openCellAt(row, col);
+        return false;
+    }
+    return true;
+}
+
+bool DocumentEntryForm::markedLinesComplete()
+{
+    LineGrid& g = *lines_;
+    const int first = g.fixedRows();
+    int row = first;
+    for (; row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
+        for (int c = g.beginCol(); c < g.cols(); ++c) {
+            if (g.colHidden(c))
+                continue;
+            const LayoutColumn& l = g.layout().column(c);
+            const QString t = g.textMatrix(row, c).trimmed();
+            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && g.valueMatrix(row, c) == 0)) {
+                frame_.ShowMsg(QStringLiteral("(第 ") + QString::number(row - first + 1) + QStringLiteral(" 条单据分录)-")
+                                   + l.EmptyMessage,
+                               kMsgOk, kIconError, this);
+                g.moveTo(row, c);
+                g.setFocus();
+                return false;
+            }
+        }
+    }
+    if (row == first) {
+        frame_.ShowMsg(QStringLiteral("单据分录行数不能为零!"), kMsgOk, kIconError, this);
         return false;
     }
     return true;

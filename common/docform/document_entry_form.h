@@ -80,6 +80,7 @@ struct DocumentFormOptions
     QString billCode;                 // key of the xt_BillDesign row
     QString editRightKey;             // new, modify, delete
     QString checkRightKey;            // audit, unaudit
+    QString deleteRightKey;           // delete, when not the edit right
     // The ids of the documents to page through. The entry opening: the bill
     // code, the operator code and the login date are bound in this order.
     QString entryIdQuery;
@@ -89,6 +90,8 @@ struct DocumentFormOptions
     QVector<EntryValue> entryIdValues = {EntryValue::BillCode, EntryValue::OperatorCode, EntryValue::LoginDate};
     // The list opening: "%1" takes the list's condition (its values bound).
     QString listIdQuery;
+    // What the list opening binds after the list's values (markers of listIdQuery after "%1").
+    QVector<EntryValue> listIdValues;
     bool redBlue = true;              // the red/blue option pair
     // The lines are stock lines: the layout's storage area, batch and expiry columns show as the
     // warehouse options say, and a stored line fills them. A document of its own tables, whose
@@ -443,6 +446,11 @@ protected:
     // The column's own rule (not empty, not zero): says its message and opens
     // the cell when broken.
     bool columnRuleHolds(int row, int col);
+    // The lines a save writes: the rows marked "*" from the first data row on (the first
+    // unmarked row ends them). Each shown column's own rule from BeginCol on, the first broken one
+    // said as "(第 n 条单据分录)-" + its EmptyMessage with the cursor put on it; no line at all
+    // says "单据分录行数不能为零!". False when something was said.
+    bool markedLinesComplete();
     // Selects line `row` at BeginCol and gives the grid the focus, without
     // an editor (a saved line refused as a whole).
     void selectLine(int row);
@@ -457,6 +465,12 @@ protected:
     static bool flagTrue(const QString& text);
     static QString flagText(bool on);
     bool flagOn(int row, int col) const;
+
+    // A change of the shown document's state through `change` (audit, unaudit, a state of the
+    // form's own): the right checked (empty: none), a refusal or failure said, the document
+    // shown again after a change. `doneText` is said after a change that went through.
+    void changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change,
+                          const QString& doneText = {});
 
     // --- a stored document shown ---------------------------------------------------------
     // Fills the header boxes the layout has from the stored document's row.
@@ -524,12 +538,7 @@ private:
     void load();
     // Says which of the options' base data is missing (nothing when none is).
     void sayMissingBaseData();
-    // Audit or unaudit of the shown document through `change`: the right checked, a refusal or
-    // failure said, the document shown again after a change.
-    // `doneText` is said after a change that went through (empty: nothing).
-    void changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change,
-                          const QString& doneText = {});
-    QVariantList entryIdParams() const;
+    QVariantList entryIdParams(const QVector<DocumentFormOptions::EntryValue>& which) const;
     void openByMode(const DocumentOpening& opening);
     // After a write refused because another workstation was first: the browse state with the
     // document as stored now, or, when it was deleted, the next one (as after a delete).

@@ -229,7 +229,7 @@ int DocumentListWindow::message(const QString &text, int icon, int kind)
     return frame_.ShowMsg(text, kind, icon, this);
 }
 
-bool DocumentListWindow::right()
+bool DocumentListWindow::right(const QString &key)
 {
     return right(options_.editRight);
 }
@@ -707,12 +707,13 @@ void DocumentListWindow::DeleteSelected()
 {
     if (!options_.deleteDocument)
         return;
-    if (options_.rightBeforeRowCheck && !right())
+    const QString &key = options_.deleteRight.isEmpty() ? options_.editRight : options_.deleteRight;
+    if (options_.rightBeforeRowCheck && !right(key))
         return;
     const qint64 id = currentId();
     if (id == 0)
         return;
-    if (!options_.rightBeforeRowCheck && !right())
+    if (!options_.rightBeforeRowCheck && !right(key))
         return;
     if (message(options_.deleteAskText, kIconQuestion, kMsgOkCancel) != 1)
         return;

@@ -172,6 +172,7 @@ struct DocumentListOptions
     QString reportCode;              // the page-setup report code when it differs from gridCode
     QString editRight;               // tested before a new document and a delete
     QString newRight;                // tested before a new document instead, when set
+    QString deleteRight;             // tested before a delete instead, when not empty
     QString view;
     // The document id for column 0; empty: a report whose rows name no document.
     // A report over groups: the rows come from this derived table (written "(SELECT ...) s"),

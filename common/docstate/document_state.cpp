@@ -8,13 +8,17 @@ namespace qorv {
 
 namespace {
 
-QString filledTerm(const QString &column, bool filled)
+QString filledTerm(const QString &column, bool filled, bool flag)
 {
+    if (flag)
+        return QStringLiteral("COALESCE(%1, 0) %2 0").arg(column, filled ? QStringLiteral("<>") : QStringLiteral("="));
     return QStringLiteral("TRIM(COALESCE(%1, '')) %2 ''").arg(column, filled ? QStringLiteral("<>") : QStringLiteral("="));
 }
 
-bool filledIn(const Row &row, const QString &column)
+bool filledIn(const Row &row, const QString &column, bool flag)
 {
+    if (flag)
+        return row.toInt(column) != 0;
     return !row.string(column).trimmed().isEmpty();
 }
 
@@ -50,11 +54,16 @@ StateResult changeDocumentState(Connection &conn, const DocumentStateTable &tabl
 {
     const bool numeric = id.typeId() == QMetaType::LongLong;
     // The update's condition: the column not yet in the target state, the other columns as required.
-    QStringList where{QStringLiteral("%1 = ?").arg(table.idColumn), filledTerm(change.column, !change.set)};
+    QStringList where{QStringLiteral("%1 = ?").arg(table.idColumn)};
+    if (!(change.set && change.repeatable))
+        where << filledTerm(change.column, !change.set, change.flag);
     for (const StateCondition &c : change.conditions)
-        where << filledTerm(c.column, c.filled);
+        where << filledTerm(c.column, c.filled, c.flag);
+    QVariant written = change.set ? QVariant(change.value.trimmed()) : QVariant(QString());
+    if (change.flag)
+        written = change.set ? 1 : 0;
     QString sets = QStringLiteral("%1 = ?").arg(change.column);
-    QVariantList values{change.set ? change.value.trimmed() : QString()};
+    QVariantList values{written};
     for (const auto &[column, value] : change.alsoSet) {
         sets += QStringLiteral(", %1 = ?").arg(column);
         values << value;
@@ -79,10 +88,10 @@ StateResult changeDocumentState(Connection &conn, const DocumentStateTable &tabl
                 if (rs.isEmpty())
                     return {StateResult::Missing, documentDeletedText};
                 const Row row = rs.first();
-                if (filledIn(row, change.column) == change.set)
+                if (!(change.set && change.repeatable) && filledIn(row, change.column, change.flag) == change.set)
                     return {StateResult::Refused, change.alreadyMessage};
                 for (const StateCondition &c : change.conditions)
-                    if (filledIn(row, c.column) != c.filled)
+                    if (filledIn(row, c.column, c.flag) != c.filled)
                         return {StateResult::Refused, c.refusal};
                 return {StateResult::Refused, change.alreadyMessage};
             }

@@ -58,6 +58,7 @@ struct StateCondition
     QString column;
     bool filled = false;
     QString refusal;
+    bool flag = false;                   // a 0/1 number column: filled means not 0
 };
 
 // A later document made from this one: a row found by `query` (the document's id bound to its
@@ -74,6 +75,11 @@ struct StateTransition
     bool set = true;                     // set where empty (true) or clear where set (false)
     QString value;                       // the name written when set, stored trimmed
     QString alreadyMessage;              // the column is in the target state already
+    // A 0/1 number column (complete ...): set writes 1, clear writes 0, filled means not 0.
+    bool flag = false;
+    // Setting a column that is set already is done again instead of refused (its conditions
+    // still hold).
+    bool repeatable = false;
     QVector<StateCondition> conditions;
     QVector<LaterDocument> laterDocuments;
     // Further columns the same update writes (the name of who unaudited emptied by an audit ...).

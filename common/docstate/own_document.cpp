@@ -59,7 +59,7 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
             QString number = doc.number;
             if (id == 0) {
                 number = NextBillNumber(conn, t.billCode, true, 0, 0, QString());
-                id = NextBillId(conn, t.billCode);
+                id = NextBillId(conn, t.idBillCode.isEmpty() ? t.billCode : t.idBillCode);
                 if (id == 0)
                     throw DbError(DbError::Other, QStringLiteral("bill code %1 has no numbering rule").arg(t.billCode));
                 ColumnValues row{{t.idColumn, id}, {t.numberColumn, number}};

@@ -48,6 +48,8 @@ struct OwnDocumentTables
     // Further refusals of a delete, tested after the states inside its transaction: a query
     // with one "?" for the id that finds a row when the document may not go, and its text.
     QVector<QPair<QString, QString>> deleteGuards;
+    // The numbering rule NextBillId draws a new document's id from, when not billCode's.
+    QString idBillCode;
 };
 
 using ColumnValues = QVector<QPair<QString, QVariant>>;

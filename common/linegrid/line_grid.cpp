@@ -1,4 +1,5 @@
 #include "common/linegrid/line_grid.h"
+#include "platform/grid/grid_text.h"
 
 #include "common/frame/library_frame.h"
 #include "platform/compat/numbers.h"
@@ -210,9 +211,12 @@ void LineGrid::updateColumnSum(int col)
     if (!sum || !lc.Sum || col >= sum->cols())
         return;
     double total = 0;
+    // A cell the form wrote with group separators ("1,200.0000") counts as the number shown.
     for (int r = fixedRows(); r < rows(); ++r)
-        if (isLineUsed(r))
-            total += Val(textMatrix(r, col));
+        if (isLineUsed(r)) {
+            const QString t = textMatrix(r, col);
+            total += gridtext::cellNumber(t).value_or(Val(t));
+        }
     sum->setTextMatrix(0, col, total == 0 && lc.ZeroEmpty ? QString() : sumText(total));
 }
 

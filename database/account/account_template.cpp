@@ -71,6 +71,7 @@ const QVector<TemplateModule> &templateModules()
         dailyRecordsModule(),
         statementsModule(),
         outsourcingModule(),
+        inspectionModule(),
     };
     return modules;
 }

@@ -87,5 +87,7 @@ TemplateModule dailyRecordsModule();
 TemplateModule statementsModule();
 // Outsourcing orders, their lines and the views of their follow-up and payments.
 TemplateModule outsourcingModule();
+// Product inspection requests with the layouts of their entry form, list and conditions.
+TemplateModule inspectionModule();
 
 } // namespace qorv::account

@@ -1,6 +1,8 @@
 #include "libs/production/scgl_public.h"
 #include "libs/production/daily_record_lists.h"
 #include "libs/production/frm_scrbxzbj.h"
+#include "libs/production/inspection/ws_solid_product_input.h"
+#include "libs/production/inspection/ws_solid_product_list.h"
 #include "libs/production/production_plan.h"
 #include "libs/production/workshop.h"
 #include "libs/production/work_order_windows.h"
@@ -81,6 +83,12 @@ SectionDispatcher& scglDispatcher()
         d->setList<OutsourcingList<OutsourcingListKind::Lines>, OutsourcingQuery<OutsourcingListKind::Lines>>(
             QStringLiteral("scgl_wxjh"));
         setOutsourcingEntryOpener(&openOutsourcingOrder);
+        d->setWindow(QStringLiteral("scgl_cpbjdlr"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new WS_SolidProductInput(f);
+            w->openFromHandOver();
+            return w;
+        });
+        d->setList<WS_SolidProductList, WS_SolidProductQuery>(QStringLiteral("scgl_cpbjlb"));
         // Lookups of kind 2 (header boxes and grid cells) open the component chooser.
         UseComponentChooser(millvaleFrame());
         return d;

@@ -6,6 +6,7 @@
 #include "common/frame/library_frame.h"
 
 #include <QList>
+#include <QStringList>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +72,16 @@ inline QString listedCell(const DocumentListWindow &l, qint64 id, const char *ke
         if (l.rowId(r) == id && nth-- == 0)
             return l.CxbbGrid.textMatrix(r, l.CxbbGrid.findColumn(QString::fromLatin1(key)));
     return QStringLiteral("<none>");
+}
+
+// The cells of column `key` down every data row, top to bottom.
+inline QStringList listedColumn(const DocumentListWindow &l, const char *key)
+{
+    QStringList texts;
+    const int c = l.CxbbGrid.findColumn(QString::fromLatin1(key));
+    for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
+        texts << l.CxbbGrid.textMatrix(r, c);
+    return texts;
 }
 
 } // namespace qorv::test

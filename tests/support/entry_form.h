@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -141,6 +142,16 @@ inline void lineSelectedForCorrecting(DocumentEntryForm& f, int row)
     QCOMPARE(f.operStatus(), QStringLiteral("2"));
     QCOMPARE(f.lines().row(), row);
     QCOMPARE(f.lines().col(), f.lines().beginCol());
+}
+
+// Presses toolbar key `key` (it must be enabled) and expects the messages `texts` in order.
+inline void pressWith(DocumentEntryForm& f, const char* key, const QStringList& texts)
+{
+    TestDialogScript script;
+    for (const QString& t : texts)
+        script.message(t);
+    QVERIFY2(f.press(QString::fromLatin1(key)), key);
+    QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
 inline QString cell(DocumentEntryForm& f, int row, const char* key)

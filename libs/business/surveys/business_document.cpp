@@ -1,5 +1,7 @@
 #include "libs/business/surveys/business_document.h"
 
+#include "common/docform/state_answer.h"
+
 #include "common/frame/library_frame.h"
 #include "common/numbering/numbering.h"
 #include "libs/business/surveys/survey_document.h"
@@ -57,15 +59,7 @@ DocumentResult BusinessDocumentForm::saveOwn(OwnDocument& doc, int numberBox)
 
 DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure)
 {
-    try {
-        const StateResult r = change();
-        if (r.ok())
-            return DocumentResult::done(id);
-        return DocumentResult::overtaken(r.message, r.kind == StateResult::Missing);
-    } catch (const DbError& e) {
-        qWarning("document %lld: %s", id, qPrintable(e.text()));
-        return DocumentResult::failed(failure);
-    }
+    return stateChangeAnswer(change, id, failure);
 }
 
 DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox)

@@ -171,30 +171,7 @@ bool Xs_Cus_Contentment::checkCell(int row, int col)
 
 bool Xs_Cus_Contentment::checkLines()
 {
-    LineGrid& g = lines();
-    const int first = g.fixedRows();
-    int row = first;
-    for (; row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
-        for (int c = g.beginCol(); c < g.cols(); ++c) {
-            if (g.colHidden(c))
-                continue;
-            const LayoutColumn& l = g.layout().column(c);
-            const QString t = g.textMatrix(row, c).trimmed();
-            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && t.toDouble() == 0)) {
-                frame().ShowMsg(QStringLiteral("(第 ") + QString::number(row - first + 1) + QStringLiteral(" 条单据分录)-")
-                                    + l.EmptyMessage,
-                                kMsgOk, kIconError, this);
-                g.moveTo(row, c);
-                g.setFocus();
-                return false;
-            }
-        }
-    }
-    if (row == first) {
-        frame().ShowMsg(QStringLiteral("单据分录行数不能为零!"), kMsgOk, kIconError, this);
-        return false;
-    }
-    return true;
+    return markedLinesComplete();
 }
 
 // ------------------------------------------------------------------ writes

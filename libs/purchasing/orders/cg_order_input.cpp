@@ -1,4 +1,5 @@
 #include "libs/purchasing/orders/cg_order_input.h"
+#include "common/docform/state_answer.h"
 
 #include "common/docform/line_amounts.h"
 #include "common/controls/ftextbox.h"
@@ -445,15 +446,7 @@ namespace {
 // A state change's answer: refused ones show the order as stored now.
 DocumentResult stateAnswer(const std::function<StateResult()>& change, qint64 id, const char* failure)
 {
-    try {
-        const StateResult r = change();
-        if (r.ok())
-            return DocumentResult::done(id);
-        return DocumentResult::overtaken(r.message, r.kind == StateResult::Missing);
-    } catch (const DbError& e) {
-        qWarning("purchase order %lld: %s", id, qPrintable(e.text()));
-        return DocumentResult::failed(QString::fromUtf8(failure));
-    }
+    return stateChangeAnswer(change, id, QString::fromUtf8(failure));
 }
 
 } // namespace

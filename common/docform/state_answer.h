@@ -1,0 +1,31 @@
+#pragma once
+
+// The entry form's answer to a change of the shown document's stored state (audit, approve,
+// complete ...) made through the state service: done; refused because the stored state is not
+// what the step needs, the document then shown as stored now (or, gone, moved on from); a
+// database failure rolled back and said with `failure`. Header only.
+//
+//   return stateChangeAnswer([&] { return auditSurvey(connection(), id, name); }, id, failedText);
+
+#include "common/docform/document_entry_form.h"
+#include "common/docstate/document_state.h"
+#include "platform/db/db_error.h"
+
+#include <functional>
+
+namespace qorv {
+
+inline DocumentResult stateChangeAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure)
+{
+    try {
+        const StateResult r = change();
+        if (r.ok())
+            return DocumentResult::done(id);
+        return DocumentResult::overtaken(r.message, r.kind == StateResult::Missing);
+    } catch (const DbError& e) {
+        qWarning("state change of document %lld: %s", id, qPrintable(e.text()));
+        return DocumentResult::failed(failure);
+    }
+}
+
+} // namespace qorv

@@ -1,0 +1,93 @@
+#include "libs/production/inspection/ws_solid_product_list.h"
+
+#include "common/doclist/entry_opening.h"
+#include "libs/production/inspection/inspection_request.h"
+#include "libs/production/inspection/ws_solid_product_input.h"
+#include "platform/compat/format.h"
+
+#include <limits>
+
+namespace qorv::millvale {
+
+namespace {
+
+// A quantity as the list shows it: grouped with four decimals, empty when 0.
+ListCell quantityCell(const char* code, const char* field)
+{
+    return ListCell::custom(code, field, [](const QVariant& v) {
+        const double q = v.toDouble();
+        return q == 0 ? QString() : Format(q, QStringLiteral("#,##0.0000"));
+    });
+}
+
+} // namespace
+
+ListDeleteOutcome deleteInspectionFromList(Connection& conn, qint64 id)
+{
+    return deleteOwnFromList(conn, inspectionTables(), inspectionListDeleteRefusal, id);
+}
+
+DocumentListOptions inspectionListOptions()
+{
+    using CK = CellKind;
+    DocumentListOptions o;
+    o.caption = QStringLiteral("产品报检单列表");
+    o.gridCode = QStringLiteral("Mrp_SolidProductList");
+    o.reportCode = QStringLiteral("Mrp_SolidProductListnew");
+    o.editRight = QStringLiteral("scgl_cpbjdxz");
+    o.deleteRight = QStringLiteral("scgl_cpbjdsc");
+    o.view = QStringLiteral("PP_V_SolidList");
+    o.idColumn = QStringLiteral("ApplyIOMainID");
+    o.baseCondition = QStringLiteral("billcode = '2414'");
+    o.orderBy = QStringLiteral("ApplyIOMainID, ApplyIOSubID");
+    // Every line the conditions select.
+    o.maxRows = std::numeric_limits<int>::max();
+    o.showCount = false;
+    o.cells = {{"001", "billdate", CK::Date},       {"002", "BillNum"},          {"003", "deptname"},
+               {"004", "MNumber"},                  {"005", "Mname"},            {"006", "model"},
+               {"007", "primaryunitname"},          {"008", "Batchnum"},         {"009", "assiunitname"},
+               quantityCell("010", "AssiQuantity"), {"011", "gradename"},        quantityCell("012", "PlanQuantity"),
+               {"013", "Maker", CK::NameAfterDot},  {"014", "Checker", CK::NameAfterDot}};
+    o.totalRow = TotalRow::None;
+    o.legend = {{QColor(255, 255, 225), QStringLiteral("生成")},
+                {QColor(255, 224, 192), QStringLiteral("下  达")},
+                {QColor(Qt::white), QStringLiteral("未下达")}};
+    // Keys the window carries without an action of their own.
+    o.extraKeys = {{QStringLiteral("qx"), QStringLiteral("全选"), {}, {}},
+                   {QStringLiteral("qq"), QStringLiteral("全消"), {}, {}},
+                   {QStringLiteral("shhe"), QStringLiteral("下达"), {}, {}}};
+    o.existsSql = QStringLiteral("SELECT ApplyIOMainID FROM PP_ApplyIOMain WHERE ApplyIOMainID = ?");
+    o.goneText = QStringLiteral("此报检单已被其他用户删除!");
+    o.refreshText = QStringLiteral("报检单发生变化,是否刷新液体产品报检单列表?");
+    o.deleteAskText = QStringLiteral("请确认是否删除当前报检单?");
+    o.deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+    o.openEntry = openEntryModally<WS_SolidProductInput>;
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) { return deleteInspectionFromList(conn, id); };
+    return o;
+}
+
+QueryDialogOptions inspectionQueryOptions()
+{
+    using CT = ConditionTest;
+    using CO = ConditionOp;
+    using CV = ConditionValue;
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("产品报检单列表查询条件");
+    o.textGroup = QStringLiteral("Mrp_SolidListQuery");
+    o.rows = {{QStringLiteral("报检日期:"), 0, 1}, {QStringLiteral("单据号:"), 2, 3}, {QStringLiteral("产品编码:"), 4},
+              {QStringLiteral("报检部门:"), 5}};
+    o.loginDateBoxes = {0, 1};
+    o.warehouses = WarehouseRestriction::None;
+    o.groups = {{QStringLiteral("审核状态"),
+                 {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
+                  queryOption(2, "审核", "TRIM(COALESCE(Checker, '')) <> ''")}}};
+    o.conditions = {{0, CT::Text, QStringLiteral("billdate"), CO::AtLeast, CV::Date},
+                    {1, CT::Text, QStringLiteral("billdate"), CO::AtMost, CV::Date},
+                    {2, CT::Text, QStringLiteral("BillNum"), CO::AtLeast, CV::Text},
+                    {3, CT::Text, QStringLiteral("BillNum"), CO::AtMost, CV::Text},
+                    {4, CT::Text, QStringLiteral("MNumber"), CO::Equal, CV::Text},
+                    {5, CT::Text, QStringLiteral("deptcode"), CO::Equal, CV::Tag}};
+    return o;
+}
+
+} // namespace qorv::millvale
