@@ -5,6 +5,7 @@
 #include "common/stock/line_write.h"
 #include "common/stock/line_stock.h"
 #include "common/stock/stock_audit.h"
+#include "common/stock/stock_cover.h"
 #include "common/stock/stock_document_checks.h"
 #include "common/stock/stock_level.h"
 #include "database/procedures/stock_posting.h"
@@ -44,22 +45,6 @@ IssueOutcome overtaken(IssueStatus status, const QString &message)
     r.stale = true;
     r.gone = status == IssueStatus::Missing;
     return r;
-}
-
-QString stockRefusalText(double stock)
-{
-    return QStringLiteral("您要出库的数量大于现存量,现存量为:") + QString::number(stock, 'g', 15);
-}
-
-// Whether a line taking `quantity` (in the stock unit) out of the stock found is refused: a
-// batch line never takes more than its batch holds; any other line only with KF_Allow.
-bool overIssueRefused(const StockOptions &o, bool batchManaged, double stock, double quantity)
-{
-    if (stock >= quantity)
-        return false;
-    if (o.KF_Batch == 1 && batchManaged)
-        return true;
-    return o.KF_Allow != 1;
 }
 
 LineStockKey stockKey(const QString &warehouse, const QString &project, const IssueLine &l)
@@ -228,59 +213,29 @@ QVector<StoredLine> storedLines(Connection &conn, qint64 id)
     return out;
 }
 
-// Locks the stock rows of the issue's materials in its warehouse, in the order every posting
-// locks stock rows, so that what the stock check reads cannot change before the posting.
-void lockStockRows(Connection &conn, const QString &warehouse, const QVector<StoredLine> &lines)
+QVector<CoverLine> coverLines(const QVector<StoredLine> &lines)
 {
-    QStringList marks;
-    QVariantList params{warehouse};
-    QSet<QString> seen;
-    for (const StoredLine &l : lines) {
-        const QString m = l.material.toLower();
-        if (seen.contains(m))
-            continue;
-        seen.insert(m);
-        marks << QStringLiteral("?");
-        params << m;
-    }
-    if (marks.isEmpty())
-        return;
-    conn.lockForUpdate(QStringLiteral("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = ? AND LOWER(MNumber) IN (%1) "
-                                      "ORDER BY LOWER(MNumber), LOWER(WhCode), LOWER(MArea), LOWER(BatchNum), "
-                                      "LOWER(PrjCode), LOWER(GradeCode), LOWER(AssiUnitCode)")
-                           .arg(marks.join(QStringLiteral(", "))),
-                       params);
+    QVector<CoverLine> out;
+    out.reserve(lines.size());
+    for (const StoredLine &l : lines)
+        out << CoverLine{l.material, l.area, l.batch, l.assiUnit, l.grade, l.quantity, l.batchManaged, l.direct};
+    return out;
 }
 
 // The stock check of the audit, on stored stock: the first blue line its position does not
 // cover refuses the audit. Lines bought directly for the issue come in through their own
 // receipt in the same transaction and are not checked.
 std::optional<IssueOutcome> checkIssueStock(Connection &conn, const QString &warehouse, const QString &project,
-                                            const QVector<StoredLine> &lines, const StockOptions &o)
+                                            const QVector<CoverLine> &lines, const StockOptions &o)
 {
-    for (int i = 0; i < lines.size(); ++i) {
-        const StoredLine &l = lines.at(i);
-        if (l.quantity <= 0 || l.direct)
-            continue;
-        if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
-            continue;
-        IssueLine key;
-        key.material = l.material;
-        key.area = l.area;
-        key.batch = l.batch;
-        key.assiUnit = l.assiUnit;
-        key.grade = l.grade;
-        double stock = 0;
-        GetLineStock(conn, stockOptionsOf(o), stockKey(warehouse, project, key), l.quantity, 0, stock);
-        if (overIssueRefused(o, l.batchManaged, stock, l.quantity)) {
-            IssueOutcome r = refused(stockRefusalText(stock));
-            r.line = i;
-            r.column = QStringLiteral("011");
-            r.stock = stock;
-            return r;
-        }
-    }
-    return std::nullopt;
+    const auto shortfall = firstUncoveredLine(conn, warehouse, project, lines, o);
+    if (!shortfall)
+        return std::nullopt;
+    IssueOutcome r = refused(stockRefusalText(shortfall->stock));
+    r.line = shortfall->index;
+    r.column = QStringLiteral("011");
+    r.stock = shortfall->stock;
+    return r;
 }
 
 struct IssueHead {
@@ -565,8 +520,9 @@ IssueOutcome auditMaterialIssue(Connection &conn, qint64 id, const IssueContext 
             if (auto r = frozenWarehouseRefusal(conn, h.warehouse))
                 return refused(*r);
             if (!h.red) {
-                lockStockRows(conn, h.warehouse, lines);
-                if (auto r = checkIssueStock(conn, h.warehouse, h.project, lines, ctx.options))
+                const QVector<CoverLine> cover = coverLines(lines);
+                lockStockRows(conn, h.warehouse, cover);
+                if (auto r = checkIssueStock(conn, h.warehouse, h.project, cover, ctx.options))
                     return *r;   // rolled back: the mark goes with it
             }
             postStockDocument(conn, id, StockPosting::Audit, StockDocumentHeader{h.warehouse, h.project});

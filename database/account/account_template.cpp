@@ -67,6 +67,7 @@ const QVector<TemplateModule> &templateModules()
         stockDocumentsModule(),
         receivablesModule(),
         surveyModule(),
+        stockStoreModule(),
     };
     return modules;
 }

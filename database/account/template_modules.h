@@ -79,5 +79,7 @@ TemplateModule stockDocumentsModule();
 TemplateModule receivablesModule();
 // Survey items, customer satisfaction surveys and customer feedback with their windows' layouts.
 TemplateModule surveyModule();
+// The other receipt and the other issue: operation kinds and the views of their lines.
+TemplateModule stockStoreModule();
 
 } // namespace qorv::account
