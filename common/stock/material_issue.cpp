@@ -181,6 +181,7 @@ QVariantList headerValues(const IssueHeader &h, const IssueContext &ctx, int yea
 
 // The stored lines of an issue with what the audit needs of their materials.
 struct StoredLine {
+    qint64 sub = 0;
     QString material, area, batch, assiUnit, grade;
     double quantity = 0;   // FactIssueQuan as stored (negative on a red issue)
     bool batchManaged = false;
@@ -191,7 +192,7 @@ QVector<StoredLine> storedLines(Connection &conn, qint64 id)
 {
     QVector<StoredLine> out;
     const RecordSet rs = conn.query(
-        QStringLiteral("SELECT TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
+        QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
                        "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
                        "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.FactIssueQuan, 0) AS Quan, "
                        "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
@@ -200,6 +201,7 @@ QVector<StoredLine> storedLines(Connection &conn, qint64 id)
         {id});
     for (const Row &r : rs) {
         StoredLine l;
+        l.sub = r.toInt64("InOutSubID");
         l.material = r.string("MNumber");
         l.area = r.string("MArea");
         l.batch = r.string("BatchNum");
@@ -218,17 +220,18 @@ QVector<CoverLine> coverLines(const QVector<StoredLine> &lines)
     QVector<CoverLine> out;
     out.reserve(lines.size());
     for (const StoredLine &l : lines)
-        out << CoverLine{l.material, l.area, l.batch, l.assiUnit, l.grade, l.quantity, l.batchManaged, l.direct};
+        out << CoverLine{l.sub, l.material, l.area, l.batch, l.assiUnit, l.grade, l.quantity, l.batchManaged, l.direct};
     return out;
 }
 
 // The stock check of the audit, on stored stock: the first blue line its position does not
 // cover refuses the audit. Lines bought directly for the issue come in through their own
 // receipt in the same transaction and are not checked.
-std::optional<IssueOutcome> checkIssueStock(Connection &conn, const QString &warehouse, const QString &project,
-                                            const QVector<CoverLine> &lines, const StockOptions &o)
+std::optional<IssueOutcome> checkIssueStock(Connection &conn, qint64 id, const QString &warehouse,
+                                            const QString &project, const QVector<CoverLine> &lines,
+                                            const StockOptions &o)
 {
-    const auto shortfall = firstUncoveredLine(conn, warehouse, project, lines, o);
+    const auto shortfall = firstUncoveredLine(conn, id, warehouse, project, lines, o);
     if (!shortfall)
         return std::nullopt;
     IssueOutcome r = refused(stockRefusalText(shortfall->stock));
@@ -522,7 +525,7 @@ IssueOutcome auditMaterialIssue(Connection &conn, qint64 id, const IssueContext 
             if (!h.red) {
                 const QVector<CoverLine> cover = coverLines(lines);
                 lockStockRows(conn, h.warehouse, cover);
-                if (auto r = checkIssueStock(conn, h.warehouse, h.project, cover, ctx.options))
+                if (auto r = checkIssueStock(conn, id, h.warehouse, h.project, cover, ctx.options))
                     return *r;   // rolled back: the mark goes with it
             }
             postStockDocument(conn, id, StockPosting::Audit, StockDocumentHeader{h.warehouse, h.project});

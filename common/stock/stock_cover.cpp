@@ -1,8 +1,8 @@
 #include "common/stock/stock_cover.h"
 
-#include "common/stock/line_stock.h"
 #include "platform/db/connection.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -44,29 +44,36 @@ void lockStockRows(Connection &conn, const QString &warehouse, const QVector<Cov
                        params);
 }
 
-std::optional<StockShortfall> firstUncoveredLine(Connection &conn, const QString &warehouse, const QString &project,
-                                                 const QVector<CoverLine> &lines, const StockOptions &o)
+std::optional<StockShortfall> firstUncoveredLine(Connection &conn, qint64 documentId, const QString &warehouse,
+                                                 const QString &project, const QVector<CoverLine> &lines,
+                                                 const StockOptions &o)
 {
-    LineStockOptions so;
-    so.byBatch = o.KF_Batch == 1;
-    so.assiUnits = o.AssiUnit == 1;
-    so.throwOnError = true;
+    // The stock of each stored line's position as GetLineStock reads it: material, warehouse and
+    // project always; the grade for a graded material (IsGrade empty or not 0); the area when the
+    // line has one; the auxiliary unit and the batch by the options. A material the master does
+    // not know has none.
+    const RecordSet rs = conn.query(
+        QStringLiteral(
+            "SELECT s.InOutSubID, SUM(q.EndQuan) AS Quan FROM Gy_InOutSub s "
+            "JOIN Gy_Material m ON m.MNumber = TRIM(s.MNumber) "
+            "LEFT JOIN Kf_NowQuan q ON q.MNumber = TRIM(s.MNumber) AND q.WhCode = ? AND q.PrjCode = ? "
+            "AND (COALESCE(m.IsGrade, 1) = 0 OR q.GradeCode = TRIM(COALESCE(s.GradeCode, ''))) "
+            "AND (TRIM(COALESCE(s.MArea, '')) = '' OR q.MArea = TRIM(s.MArea)) "
+            "AND (? = 0 OR q.AssiUnitCode = TRIM(COALESCE(s.AssiUnitCode, ''))) "
+            "AND (? = 0 OR q.BatchNum = TRIM(COALESCE(s.BatchNum, ''))) "
+            "WHERE s.InOutMainID = ? GROUP BY s.InOutSubID ORDER BY s.InOutSubID"),
+        {warehouse.trimmed(), project.trimmed(), o.AssiUnit == 1 ? 1 : 0, o.KF_Batch == 1 ? 1 : 0, documentId});
+    QHash<qint64, double> held;
+    held.reserve(rs.count());
+    for (const Row &r : rs)
+        held.insert(r.toInt64(0), r.isNull(1) ? 0.0 : r.toDouble(1));
     for (int i = 0; i < lines.size(); ++i) {
         const CoverLine &l = lines.at(i);
         if (l.quantity <= 0 || l.exempt)
             continue;
         if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
             continue;
-        LineStockKey k;
-        k.warehouse = warehouse.trimmed();
-        k.material = l.material.trimmed();
-        k.area = l.area.trimmed();
-        k.batch = l.batch.trimmed();
-        k.assiUnit = l.assiUnit.trimmed();
-        k.grade = l.grade.trimmed();
-        k.project = project.trimmed();
-        double stock = 0;
-        GetLineStock(conn, so, k, l.quantity, 0, stock);
+        const double stock = held.value(l.sub, 0.0);
         if (overIssueRefused(o, l.batchManaged, stock, l.quantity))
             return StockShortfall{i, stock};
     }

@@ -5,7 +5,7 @@
 // two workstations issuing the last units of one position only the first gets them.
 //
 //   qorv::lockStockRows(conn, wh, lines);                 // in the order every posting locks
-//   if (auto short_ = qorv::firstUncoveredLine(conn, wh, project, lines, options))
+//   if (auto short_ = qorv::firstUncoveredLine(conn, id, wh, project, lines, options))
 //       refuse(qorv::stockRefusalText(short_->stock), short_->index);
 #include "common/frame/stock_options.h"
 
@@ -20,6 +20,7 @@ class Connection;
 
 // A stored line as the check reads it: the quantity as stored (negative on a red document).
 struct CoverLine {
+    qint64 sub = 0;        // InOutSubID
     QString material, area, batch, assiUnit, grade;
     double quantity = 0;
     bool batchManaged = false;
@@ -44,7 +45,10 @@ struct StockShortfall {
 
 // The first issuing line (positive quantity, not exempt, with its batch when kept by batch) the
 // stock of its position does not cover as the options say; nothing when all are covered.
-std::optional<StockShortfall> firstUncoveredLine(Connection &conn, const QString &warehouse, const QString &project,
-                                                 const QVector<CoverLine> &lines, const StockOptions &options);
+// `lines` are stored lines of document `documentId`; the stock of
+// every line's position (as GetLineStock finds it) is read in one statement.
+std::optional<StockShortfall> firstUncoveredLine(Connection &conn, qint64 documentId, const QString &warehouse,
+                                                 const QString &project, const QVector<CoverLine> &lines,
+                                                 const StockOptions &options);
 
 } // namespace qorv

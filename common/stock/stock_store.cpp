@@ -259,7 +259,7 @@ QVector<CoverLine> storedLines(Connection &conn, const StockPolicy &kind, qint64
 {
     QVector<CoverLine> out;
     const RecordSet rs = conn.query(
-        QStringLiteral("SELECT TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
+        QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
                        "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
                        "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, "
                        "COALESCE(m.ispcgl, 0) AS ispcgl "
@@ -270,8 +270,8 @@ QVector<CoverLine> storedLines(Connection &conn, const StockPolicy &kind, qint64
     out.reserve(rs.count());
     const double outward = kind.family == StockFamily::Issue ? 1 : -1;
     for (const Row &r : rs)
-        out << CoverLine{r.string(0), r.string(1), r.string(2), r.string(3), r.string(4), outward * r.toDouble(5),
-                         r.toInt(6) != 0, false};
+        out << CoverLine{r.toInt64(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5),
+                         outward * r.toDouble(6), r.toInt(7) != 0, false};
     return out;
 }
 
@@ -534,7 +534,7 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
         if (outgoing.isEmpty())
             return;
         lockStockRows(c, head.warehouse, outgoing);
-        if (const auto shortfall = firstUncoveredLine(c, head.warehouse, head.project, lines, ctx.options)) {
+        if (const auto shortfall = firstUncoveredLine(c, id, head.warehouse, head.project, lines, ctx.options)) {
             StockOutcome r = refused(stockRefusalText(shortfall->stock));
             r.line = shortfall->index + 1;
             r.column = kind.columns.quantity;
