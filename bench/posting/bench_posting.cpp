@@ -24,9 +24,11 @@
 // stock row), the best of three rounds: the receipt's unaudit grows with the lines as the bare
 // statements do.
 // Then the audit and the unaudit of one other issue of 1,000 lines kept by batch through the
-// stock document store beside the same statements written plainly, the best of three rounds.
+// stock document store beside the same statements written plainly, the best of three rounds;
+// and the same document as a material issue through the material issue's audit and unaudit.
 // Optional argument: one-line audits per run (4000), shared out among the processes; 0 skips
 // them and measures the receipts only.
+#include "common/stock/material_issue.h"
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_store.h"
@@ -838,6 +840,28 @@ bool runOtherIssue(Connection &c)
                 lines, static_cast<long long>(suiteAudit), static_cast<long long>(bareAudit),
                 ratio(suiteAudit, bareAudit), static_cast<long long>(suiteUnaudit), static_cast<long long>(bareUnaudit),
                 ratio(suiteUnaudit, bareUnaudit), right ? "checked" : "WRONG");
+    // The same document as a material issue, through the material issue's audit and unaudit
+    // (which also mark its work order and charge its issue request: it has neither here).
+    c.exec("UPDATE Gy_InOutMain SET BillCode = '1204' WHERE InOutMainID = 300002");
+    IssueContext mi;
+    mi.operatorName = auditor;
+    mi.options = otherIssueContext().options;
+    qint64 issueAudit = -1, issueUnaudit = -1;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        right = auditMaterialIssue(c, 300002, mi).ok() && right;
+        best(issueAudit, t.restart());
+        right = otherIssueIsRight(c, lines, true) && right;
+        t.restart();
+        right = unauditMaterialIssue(c, 300002, mi).ok() && right;
+        best(issueUnaudit, t.elapsed());
+        right = otherIssueIsRight(c, lines, false) && right;
+    }
+    std::printf("  material issue of %d lines kept by batch: audit %5lld ms (time %.2f x the bare other issue)  "
+                "unaudit %5lld ms (time %.2f x the bare other issue)  %s\n",
+                lines, static_cast<long long>(issueAudit), ratio(issueAudit, bareAudit),
+                static_cast<long long>(issueUnaudit), ratio(issueUnaudit, bareUnaudit), right ? "checked" : "WRONG");
     c.exec("UPDATE Gy_Material SET ispcgl = 0");
     return right;
 }

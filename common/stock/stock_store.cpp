@@ -238,19 +238,20 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
 // ----- the audit ---------------------------------------------------------------------------
 
 struct StoredHead {
-    QString warehouse, project;
+    QString billCode, warehouse, project;
     bool red = false;
 };
 
 StoredHead storedHead(Connection &conn, qint64 id)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT TRIM(COALESCE(WhCode, '')) AS WhCode, "
+    const RecordSet rs = conn.query(QStringLiteral("SELECT TRIM(BillCode) AS BillCode, TRIM(COALESCE(WhCode, '')) AS WhCode, "
                                                    "TRIM(COALESCE(PrjCode, '')) AS PrjCode, RedBlueFlag "
                                                    "FROM Gy_InOutMain WHERE InOutMainID = ?"),
                                     {id});
     if (rs.isEmpty())
         return {};
-    return {rs.first().string("WhCode"), rs.first().string("PrjCode"), rs.first().toInt("RedBlueFlag") == 1};
+    const Row r = rs.first();
+    return {r.string("BillCode"), r.string("WhCode"), r.string("PrjCode"), r.toInt("RedBlueFlag") == 1};
 }
 
 // The stored lines with their materials' batch flag; the quantity is what the line takes out
@@ -517,11 +518,9 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
     QVector<CoverLine> lines;
     StoredHead head;
     const auto readDocument = [&](Connection &c) {
-        const RecordSet kindOf =
-            c.query(QStringLiteral("SELECT BillCode FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-        if (kindOf.first().string(0).trimmed() != kind.billCode)
-            throw Refusal{refused(auditFailedText)};
         head = storedHead(c, id);
+        if (head.billCode != kind.billCode)
+            throw Refusal{refused(auditFailedText)};
         lines = storedLines(c, kind, id);
     };
     a.beforePosting = [&](Connection &c) {
