@@ -6,13 +6,13 @@
 #include "common/stock/line_stock.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_cover.h"
+#include "common/stock/stock_store.h"
 #include "common/stock/stock_document_checks.h"
 #include "common/stock/stock_level.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
-#include <QSet>
 
 namespace qorv {
 
@@ -213,32 +213,6 @@ QVector<StoredLine> storedLines(Connection &conn, qint64 id)
         out << l;
     }
     return out;
-}
-
-QVector<CoverLine> coverLines(const QVector<StoredLine> &lines)
-{
-    QVector<CoverLine> out;
-    out.reserve(lines.size());
-    for (const StoredLine &l : lines)
-        out << CoverLine{l.sub, l.material, l.area, l.batch, l.assiUnit, l.grade, l.quantity, l.batchManaged, l.direct};
-    return out;
-}
-
-// The stock check of the audit, on stored stock: the first blue line its position does not
-// cover refuses the audit. Lines bought directly for the issue come in through their own
-// receipt in the same transaction and are not checked.
-std::optional<IssueOutcome> checkIssueStock(Connection &conn, qint64 id, const QString &warehouse,
-                                            const QString &project, const QVector<CoverLine> &lines,
-                                            const StockOptions &o)
-{
-    const auto shortfall = firstUncoveredLine(conn, id, warehouse, project, lines, o);
-    if (!shortfall)
-        return std::nullopt;
-    IssueOutcome r = refused(stockRefusalText(shortfall->stock));
-    r.line = shortfall->index;
-    r.column = QStringLiteral("011");
-    r.stock = shortfall->stock;
-    return r;
 }
 
 struct IssueHead {
@@ -497,107 +471,100 @@ std::optional<MaterialIssue> loadMaterialIssue(Connection &conn, qint64 id)
     return doc;
 }
 
+namespace {
+
+StockContext storeContext(const IssueContext &ctx)
+{
+    StockContext s;
+    s.options = ctx.options;
+    s.operatorName = ctx.operatorName;
+    s.accYear = ctx.accYear;
+    s.accPeriod = ctx.accPeriod;
+    s.areaColumnShown = ctx.areaColumnShown;
+    s.planColumnsShown = ctx.planColumnShown;
+    return s;
+}
+
+// The store's answer as the issue's: lines counted from 0.
+IssueOutcome issueOutcome(const StockOutcome &r, const QStringList &warnings = {})
+{
+    IssueOutcome o;
+    switch (r.status) {
+    case StockStatus::Done: o.status = IssueStatus::Done; break;
+    case StockStatus::Refused: o.status = IssueStatus::Refused; break;
+    case StockStatus::AlreadyAudited: o.status = IssueStatus::AlreadyAudited; break;
+    case StockStatus::NotAudited: o.status = IssueStatus::NotAudited; break;
+    case StockStatus::Missing: o.status = IssueStatus::Missing; break;
+    }
+    o.message = r.message;
+    o.line = r.line - 1;
+    o.column = r.column;
+    o.stock = r.stock;
+    o.warnings = r.ok() ? warnings : QStringList();
+    o.stale = r.stale;
+    o.gone = r.gone;
+    return o;
+}
+
+IssueHead storedIssueHead(Connection &conn, qint64 id)
+{
+    return headOf(conn.query(QStringLiteral("SELECT ") + headColumns
+                                 + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?"),
+                             {id})
+                      .first());
+}
+
+} // namespace
+
 IssueOutcome auditMaterialIssue(Connection &conn, qint64 id, const IssueContext &ctx)
 {
-    return withRetry(conn, [&]() -> IssueOutcome {
-        Transaction tx(conn);
-        IssueOutcome outcome;
-        // The mark first: of two workstations auditing the issue the second finds it audited.
-        const RecordSet marked = conn.query(
-            QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND BillCode = '1204' "
-                           "AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
-                + headColumns,
-            {ctx.operatorName, id});
-        if (marked.isEmpty()) {
-            return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ? "
-                                              "AND BillCode = '1204'"),
-                               {id}).toInt() > 0
-                ? overtaken(IssueStatus::AlreadyAudited, alreadyAuditedText)
-                : overtaken(IssueStatus::Missing, documentDeletedText);
-        }
-        const IssueHead h = headOf(marked.first());
+    // The store marks the issue, checks its stock on locked rows, posts it and charges its
+    // batches; the issue's own steps follow in the same transaction: the work order's mark, the
+    // issue request, the purchase receipts of the directly bought lines.
+    StockContext sc = storeContext(ctx);
+    QStringList warnings;
+    sc.alsoInAudit = [&](Connection &c) {
+        warnings.clear();
+        const IssueHead h = storedIssueHead(c, id);
         if (!h.workOrder.isEmpty())
-            conn.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
-        const QVector<StoredLine> lines = storedLines(conn, id);
-        if (ctx.options.KF_Check != 0) {
-            if (auto r = frozenWarehouseRefusal(conn, h.warehouse))
-                return refused(*r);
-            if (!h.red) {
-                const QVector<CoverLine> cover = coverLines(lines);
-                lockStockRows(conn, h.warehouse, cover);
-                if (auto r = checkIssueStock(conn, id, h.warehouse, h.project, cover, ctx.options))
-                    return *r;   // rolled back: the mark goes with it
-            }
-            postStockDocument(conn, id, StockPosting::Audit, StockDocumentHeader{h.warehouse, h.project});
-            for (const StoredLine &l : lines) {
-                if (!l.batch.isEmpty()) {
-                    const BatchSourceList sources = PickBatches(conn, l.material, l.batch, 0, h.warehouse);
-                    if (!sources.isEmpty())
-                        UpdateIssuedQuantity(conn, sources, l.quantity, 0);
-                }
-                if (ctx.requestId != 0)
-                    chargeRequest(conn, ctx.requestId, l.material, l.quantity);
-            }
-        }
-        makeDirectPurchaseReceipts(conn, id, h, ctx, outcome);
-        tx.commit();
-        return outcome;
-    });
+            c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
+        if (ctx.options.KF_Check != 0 && ctx.requestId != 0)
+            for (const StoredLine &l : storedLines(c, id))
+                chargeRequest(c, ctx.requestId, l.material, l.quantity);
+        IssueOutcome made;
+        makeDirectPurchaseReceipts(c, id, h, ctx, made);
+        warnings = made.warnings;
+    };
+    return issueOutcome(auditStockDocument(conn, materialIssuePolicy(), id, sc), warnings);
 }
 
 IssueOutcome unauditMaterialIssue(Connection &conn, qint64 id, const IssueContext &ctx)
 {
-    return withRetry(conn, [&]() -> IssueOutcome {
-        Transaction tx(conn);
-        IssueOutcome outcome;
-        const RecordSet head = conn.lockForUpdate(
-            QStringLiteral("SELECT KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, ") + headColumns
-                + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = '1204'"),
-            {id});
-        if (head.isEmpty())
-            return overtaken(IssueStatus::Missing, documentDeletedText);
-        const Row r = head.first();
-        if (r.string("KFChecker").trimmed().isEmpty())
-            return overtaken(IssueStatus::NotAudited, noLongerAuditedText);
-        if (r.toBool("CheckFlag"))
-            return refused(QStringLiteral("该单据已结帐,不能弃审!"));
-        if (!r.string("ChhsChecker").trimmed().isEmpty())
-            return refused(QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!"));
-        if (!r.string("ChalkitupMan").trimmed().isEmpty())
-            return refused(QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!"));
-        const IssueHead h = headOf(r);
-        conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ?"), {id});
+    StockContext sc = storeContext(ctx);
+    sc.alsoInUnaudit = [&](Connection &c) {
+        const IssueHead h = storedIssueHead(c, id);
         if (!h.workOrder.isEmpty()) {
-            const int carriers = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
-                                                            "AND IssueNum = ?"),
-                                             {h.workOrder}).toInt();
+            const int carriers = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
+                                                         "AND IssueNum = ?"),
+                                          {h.workOrder}).toInt();
             if (carriers == 1)
-                conn.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '否' WHERE scdh = ?"), {h.workOrder});
+                c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '否' WHERE scdh = ?"), {h.workOrder});
         }
         if (ctx.options.KF_Check != 0) {
-            if (auto refusal = frozenWarehouseRefusal(conn, h.warehouse))
-                return refused(*refusal);
-            postStockDocument(conn, id, StockPosting::Unaudit);
-            const bool applications = !h.applyCode.isEmpty() && conn.tableExists(QStringLiteral("WS_ApplyIOSub"));
-            for (const StoredLine &l : storedLines(conn, id)) {
-                if (!l.batch.isEmpty()) {
-                    const BatchSourceList sources = PickBatches(conn, l.material, l.batch, -1, h.warehouse);
-                    if (!sources.isEmpty())
-                        UpdateIssuedQuantity(conn, sources, l.quantity, 1);
-                }
+            const bool applications = !h.applyCode.isEmpty() && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
+            for (const StoredLine &l : storedLines(c, id)) {
                 if (ctx.requestId != 0)
-                    chargeRequest(conn, ctx.requestId, l.material, -l.quantity);
+                    chargeRequest(c, ctx.requestId, l.material, -l.quantity);
                 if (applications)
-                    conn.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
-                                             "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
-                                             "WHERE ApplyIOMainCode = ?)"),
-                              {l.quantity, l.material, h.applyCode});
+                    c.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
+                                          "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
+                                          "WHERE ApplyIOMainCode = ?)"),
+                           {l.quantity, l.material, h.applyCode});
             }
         }
-        deleteDirectPurchaseReceipts(conn, id, ctx.options.KF_Check != 0);
-        tx.commit();
-        return outcome;
-    });
+        deleteDirectPurchaseReceipts(c, id, ctx.options.KF_Check != 0);
+    };
+    return issueOutcome(unauditStockDocument(conn, materialIssuePolicy(), id, sc));
 }
 
 QString issueChangeRefusal(Connection &conn, qint64 id)
@@ -618,22 +585,7 @@ QString issueChangeRefusal(Connection &conn, qint64 id)
 
 IssueOutcome deleteMaterialIssue(Connection &conn, qint64 id)
 {
-    return withRetry(conn, [&]() -> IssueOutcome {
-        Transaction tx(conn);
-        IssueOutcome outcome;
-        // Locked while the guard reads it: an audit cannot slip in between guard and delete.
-        const RecordSet head = conn.lockForUpdate(
-            QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = '1204'"), {id});
-        if (head.isEmpty())
-            return overtaken(IssueStatus::Missing, documentDeletedText);
-        const QString why = issueChangeRefusal(conn, id);
-        if (!why.isEmpty())
-            return overtaken(IssueStatus::Refused, why);   // audited or closed since it was shown
-        conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
-        conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-        tx.commit();
-        return outcome;
-    });
+    return issueOutcome(deleteStockDocument(conn, materialIssuePolicy(), id));
 }
 
 void RecomputeIssueLine(IssueLine &l, const QString &code)

@@ -263,7 +263,7 @@ QVector<CoverLine> storedLines(Connection &conn, const StockPolicy &kind, qint64
         QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
                        "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
                        "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, "
-                       "COALESCE(m.ispcgl, 0) AS ispcgl "
+                       "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
                        "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
                        "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID")
             .arg(QLatin1String(quantityColumn(kind))),
@@ -272,7 +272,7 @@ QVector<CoverLine> storedLines(Connection &conn, const StockPolicy &kind, qint64
     const double outward = kind.family == StockFamily::Issue ? 1 : -1;
     for (const Row &r : rs)
         out << CoverLine{r.toInt64(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5),
-                         outward * r.toDouble(6), r.toInt(7) != 0, false};
+                         outward * r.toDouble(6), r.toInt(7) != 0, kind.directPurchasesExempt && r.toInt(8) == 1};
     return out;
 }
 
@@ -604,6 +604,8 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
         }
         if (kind.onUnaudit)
             kind.onUnaudit(c, id);
+        if (ctx.alsoInUnaudit)
+            ctx.alsoInUnaudit(c);
     };
     try {
         return outcomeOf(unauditStockDocument(conn, a));
@@ -641,13 +643,29 @@ QString systemOperationRefusal(Connection &conn, const QString &operType)
     return QString();
 }
 
+namespace {
+
+// A kind of the store by its bill code, direction and batch rule; its auxiliary cells by their
+// layout codes: the unit, the numerator and the denominator of its rate.
+StockPolicy kindOf(const char *billCode, StockFamily family, const char *assiUnit, const char *numerator,
+                   const char *denominator)
+{
+    StockPolicy k;
+    k.billCode = QString::fromLatin1(billCode);
+    k.family = family;
+    k.batchRule = BatchRule::ByBatch;
+    k.columns.assiUnit = QString::fromLatin1(assiUnit);
+    k.columns.rateNumerator = QString::fromLatin1(numerator);
+    k.columns.rateDenominator = QString::fromLatin1(denominator);
+    return k;
+}
+
+} // namespace
+
 const StockPolicy &otherReceiptPolicy()
 {
     static const StockPolicy p = [] {
-        StockPolicy k;
-        k.billCode = QStringLiteral("1203");
-        k.family = StockFamily::Receipt;
-        k.batchRule = BatchRule::ByBatch;
+        StockPolicy k = kindOf("1203", StockFamily::Receipt, "013", "014", "016");
         k.generatedOperTypes = {QStringLiteral("调拨入库"), QStringLiteral("盘盈入库")};
         k.settlementGuard = true;
         k.keepOperBillNumWhenEmpty = true;
@@ -659,15 +677,20 @@ const StockPolicy &otherReceiptPolicy()
 const StockPolicy &otherIssuePolicy()
 {
     static const StockPolicy p = [] {
-        StockPolicy k;
-        k.billCode = QStringLiteral("1206");
-        k.family = StockFamily::Issue;
-        k.batchRule = BatchRule::ByBatch;
+        StockPolicy k = kindOf("1206", StockFamily::Issue, "014", "015", "013");
         k.generatedOperTypes = {QStringLiteral("调拨出库"), QStringLiteral("盘亏出库")};
-        // The issue's auxiliary cells: unit "014", numerator "015", denominator "013".
-        k.columns.assiUnit = QStringLiteral("014");
-        k.columns.rateNumerator = QStringLiteral("015");
-        k.columns.rateDenominator = QStringLiteral("013");
+        return k;
+    }();
+    return p;
+}
+
+const StockPolicy &materialIssuePolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k = kindOf("1204", StockFamily::Issue, "014", "015", "017");
+        k.defaultOperType = QStringLiteral("材料出库");
+        k.directPurchasesExempt = true;
+        k.columns.quantity = QStringLiteral("011");
         return k;
     }();
     return p;

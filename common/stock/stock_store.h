@@ -118,6 +118,8 @@ struct StockContext {
     // Further steps of the caller inside the audit's transaction, after the store's own; may
     // run more than once; throws to refuse, which undoes all.
     std::function<void(Connection &)> alsoInAudit;
+    // The same inside the unaudit's transaction, after the store's own.
+    std::function<void(Connection &)> alsoInUnaudit;
 };
 
 // A kind of stock document.
@@ -133,6 +135,9 @@ struct StockPolicy {
     bool settlementGuard = false;            // a KF_BalanceRelation row refuses the unaudit
     bool keepOperBillNumWhenEmpty = false;   // a modified header keeps a stored OperbillNum
     bool storeAssiUnits = false;             // the auxiliary cells are stored, not only checked
+    // Lines of materials bought directly for the document (Gy_Material.IsDgtMnumber) come in
+    // with it through a receipt of its own: the stock cover does not check them.
+    bool directPurchasesExempt = false;
     // Steps of the kind inside the transaction (after the store's own), which may run more than
     // once and throw to refuse: after a save wrote the lines, before a delete removes them,
     // after an audit or an unaudit posted.
@@ -200,5 +205,6 @@ QString systemOperationRefusal(Connection &conn, const QString &operType);
 // The kinds configured on the store.
 const StockPolicy &otherReceiptPolicy();   // 1203 其它入库单
 const StockPolicy &otherIssuePolicy();     // 1206 其它出库单
+const StockPolicy &materialIssuePolicy();  // 1204 材料出库单 (its own steps are the caller's)
 
 } // namespace qorv
