@@ -40,6 +40,7 @@
 // check right for audit and unaudit, the close right for close and reopen),
 // asks the questions, shows the messages and moves between the states.
 
+#include "common/docform/line_amounts.h"
 #include "common/layout/form_services.h"
 #include "common/layout/header_box_panel.h"
 #include "common/linegrid/line_grid.h"
@@ -141,6 +142,9 @@ struct DocumentFormOptions
         int gradeCode = -1;
     };
     StockColumns stockColumns;
+    // The layout codes of the lines' quantity, plan price and amount and auxiliary cells, as
+    // the stock services of the frame fill them (fillLineMaterial, takeAssiUnit, the rates).
+    LineAmountKeys lineKeys;
     // The line grid's context menu "库存管理系统" with "查询现存量"
     // (ShowCurrentStock).
     bool currentStockMenu = false;
