@@ -1344,6 +1344,43 @@ WarehouseRecord DocumentEntryForm::acceptWarehouse()
     return w;
 }
 
+WarehouseRecord DocumentEntryForm::warehouseChosen(QString& last)
+{
+    LineGrid& grid = *lines_;
+    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    const WarehouseRecord w = acceptWarehouse();
+    if (w.found)
+        setPriceMode(w.priceMode);
+    if (w.frozen)
+        return w;
+    if (warehouseCode() != last && areaCol >= 0) {
+        for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
+            grid.setTextMatrix(row, areaCol, QString());
+            grid.setTextMatrix(row, options_.stockColumns.areaCode, QString());
+        }
+    }
+    last = warehouseCode();
+    if (areaCol >= 0)
+        grid.setColHidden(areaCol, !(frame_.stockOptions().KF_Area == 1 && w.areas));
+    grid.placeSumGrid();
+    grid.updateSums();
+    showNextNumber();
+    return w;
+}
+
+std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMissing()
+{
+    LineGrid& g = *lines_;
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
+        for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
+            const LayoutColumn& l = g.layout().column(c);
+            const QString t = g.textMatrix(row, c).trimmed();
+            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0))
+                return MissingCell{row - g.fixedRows(), l.ColIndex, l.EmptyMessage};
+        }
+    return std::nullopt;
+}
+
 void DocumentEntryForm::showNextNumber()
 {
     if (header_->hasBox(options_.numberBox))

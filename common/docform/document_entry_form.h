@@ -477,6 +477,23 @@ protected:
     // being counted takes no documents: that is said, the box is emptied and
     // given the focus.
     WarehouseRecord acceptWarehouse();
+    // The warehouse box accepted a warehouse for the lines: read as acceptWarehouse reads it
+    // (the price mode follows it, even one being counted); another warehouse than `last`
+    // empties the lines' storage areas (they were the old one's); the area column shows as the
+    // options and the warehouse say; the sums are placed again and the number the save would
+    // take is shown. `last` becomes the warehouse.
+    WarehouseRecord warehouseChosen(QString& last);
+
+    // The first cell of a line (lines in grid order, columns from BeginCol) that the layout
+    // requires (NotAllowEmpty 1: a text, 2: a value other than zero) and that does not hold it:
+    // the line (0 for the first), the column's layout key and its message.
+    struct MissingCell
+    {
+        int line = 0;
+        QString key;
+        QString message;
+    };
+    std::optional<MissingCell> requiredCellMissing();
     // The number the save would take in the warehouse, shown in the number
     // box without taking it.
     void showNextNumber();

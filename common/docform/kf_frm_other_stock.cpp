@@ -174,23 +174,11 @@ void StockStoreForm::headerAccepted(int box)
     }
     if (box != WarehouseBox)
         return;
-    LineGrid& grid = lines();
-    const int areaCol = grid.findColumn(key("005"));
-    const WarehouseRecord w = acceptWarehouse();
-    if (w.found)
-        setPriceMode(w.priceMode);
+    const WarehouseRecord w = warehouseChosen(lastWarehouse_);
     if (w.frozen)
         return;
-    // Another warehouse: the lines stay, their storage areas were the old warehouse's.
-    if (warehouseCode() != lastWarehouse_ && areaCol >= 0)
-        for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
-            grid.setTextMatrix(row, areaCol, QString());
-            grid.setTextMatrix(row, AreaCode, QString());
-        }
-    lastWarehouse_ = warehouseCode();
-    if (areaCol >= 0)
-        grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && w.areas));
     // Plan prices show for a warehouse priced by plan price.
+    LineGrid& grid = lines();
     const bool plan = w.priceMode == QLatin1String("计划价法");
     for (const char* k : {"011", "012"}) {
         const int c = grid.findColumn(key(k));
@@ -198,8 +186,6 @@ void StockStoreForm::headerAccepted(int box)
             grid.setColHidden(c, !plan);
     }
     grid.placeSumGrid();
-    grid.updateSums();
-    showNextNumber();
 }
 
 // ------------------------------------------------------------------ the stored document
@@ -300,19 +286,14 @@ DocumentResult StockStoreForm::saveDocument()
 {
     // The layout's required cells of every line, before the store's own checks.
     LineGrid& g = lines();
-    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
-        for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
-            const LayoutColumn& l = g.layout().column(c);
-            const QString t = g.textMatrix(row, c).trimmed();
-            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
-                StockOutcome r;
-                r.status = StockStatus::Refused;
-                r.line = row - g.fixedRows() + 1;
-                r.column = l.ColIndex;
-                r.message = QStringLiteral("(第 %1 行分录)-%2").arg(r.line).arg(l.EmptyMessage);
-                return answer(r, 0);
-            }
-        }
+    if (const std::optional<MissingCell> missing = requiredCellMissing()) {
+        StockOutcome r;
+        r.status = StockStatus::Refused;
+        r.line = missing->line + 1;
+        r.column = missing->key;
+        r.message = QStringLiteral("(第 %1 行分录)-%2").arg(r.line).arg(missing->message);
+        return answer(r, 0);
+    }
     StockDocument doc = documentFromForm();
     const StockOutcome r = saveStockDocument(connection(), *kind_.policy, doc, context());
     // The auxiliary cells the checks emptied stay empty.
