@@ -550,8 +550,9 @@ IssueOutcome unauditMaterialIssue(Connection &conn, qint64 id, const IssueContex
             if (carriers == 1)
                 c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '否' WHERE scdh = ?"), {h.workOrder});
         }
-        if (ctx.options.KF_Check != 0) {
-            const bool applications = !h.applyCode.isEmpty() && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
+        const bool applications = ctx.options.KF_Check != 0 && !h.applyCode.isEmpty()
+            && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
+        if (ctx.options.KF_Check != 0 && (ctx.requestId != 0 || applications)) {
             for (const StoredLine &l : storedLines(c, id)) {
                 if (ctx.requestId != 0)
                     chargeRequest(c, ctx.requestId, l.material, -l.quantity);
