@@ -76,7 +76,7 @@ bool flagSet(const Row &r, const char *column)
 }
 
 const QString headerState = QStringLiteral(
-    "SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType FROM Gy_InOutMain "
+    "SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, RedBlueFlag FROM Gy_InOutMain "
     "WHERE InOutMainID = ?");
 
 std::optional<QString> changeRefusalOf(const StockPolicy &kind, const Row &h)
@@ -571,11 +571,14 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     // The guards run before the transaction for a quick answer, and again inside it on the
     // header the unaudit's update holds, so that a settlement or costing mark set meanwhile
     // still refuses.
+    // A blue issue's unaudit only gives stock back: no position can go below zero by it.
+    bool onlyGivesBack = false;
     const auto guards = [&](Connection &c) -> std::optional<StockOutcome> {
         RecordSet keep;
         const auto stored = storedHeader(c, kind, id, false, keep);
         if (!stored)
             return keep.isEmpty() ? std::nullopt : std::optional<StockOutcome>(refused(unauditFailedText));
+        onlyGivesBack = kind.family == StockFamily::Issue && stored->toInt("RedBlueFlag") != 1;
         if (auto why = unauditRefusalOf(c, kind, id, *stored))
             return refused(*why, true);
         return std::nullopt;
@@ -589,7 +592,8 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     StockAudit a;
     a.documentId = id;
     a.postStock = ctx.options.KF_Check != 0;
-    a.negativeStock = unauditStockRule(ctx.options);
+    // Audited, the document cannot change: its colour read before the transaction holds.
+    a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
     a.alsoInTransaction = [&](Connection &c) {
         if (auto r = guards(c))
             throw Refusal{*r};
