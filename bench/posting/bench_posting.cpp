@@ -23,10 +23,15 @@
 // own stock position, through the receipt's unaudit beside the bare statements of the same work (one update per
 // stock row), the best of three rounds: the receipt's unaudit grows with the lines as the bare
 // statements do.
+// Then the audit and the unaudit of one other issue of 1,000 lines kept by batch through the
+// stock document store beside the same statements written plainly, the best of three rounds;
+// and the same document as a material issue through the material issue's audit and unaudit.
 // Optional argument: one-line audits per run (4000), shared out among the processes; 0 skips
 // them and measures the receipts only.
+#include "common/stock/material_issue.h"
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_audit.h"
+#include "common/stock/stock_store.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
@@ -578,6 +583,289 @@ bool runLargeUnaudits(Connection &c)
     return ok;
 }
 
+// ----- the audit and unaudit of one large other issue ---------------------------------------
+
+// Other receipt 300001 brings 10 of each of 1,000 materials kept by batch into W1, a batch of its
+// own each (posted and its batch rows recorded as its audit does); other issue 300002 takes 4 of
+// each out again.
+void addOtherIssue(Connection &c, int lines)
+{
+    Transaction tx(c);
+    c.exec("UPDATE Gy_Material SET ispcgl = 1, IsGrade = 0");
+    for (const char *t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan"})
+        c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    c.exec("DELETE FROM Gy_InOutSub WHERE InOutMainID IN (300001, 300002)");
+    c.exec("DELETE FROM Gy_InOutMain WHERE InOutMainID IN (300001, 300002)");
+    c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, KFChecker, RedBlueFlag) "
+           "VALUES (300001, '1203', 'QR300001', 'W1', 1, '主管.张三', 0), "
+           "(300002, '1206', 'QC300002', 'W1', 0, '', 0)");
+    for (int l = 1; l <= lines; ++l) {
+        const QString m = material(l - 1, 1000), batch = QStringLiteral("V%1").arg(l);
+        c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, BatchNum, FactReceiptQuan, Price, EMoney) "
+               "VALUES (300001, ?, ?, ?, 10, 2, 20)",
+               {l, m, batch});
+        c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, BatchNum, FactIssueQuan, Price, IssueMoney) "
+               "VALUES (300002, ?, ?, ?, 4, 2, 8)",
+               {l, m, batch});
+    }
+    postStockDocument(c, 300001, StockPosting::Audit);
+    c.exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum) "
+           "SELECT InOutMainID, InOutSubID, 'W1', MNumber, BatchNum FROM Gy_InOutSub WHERE InOutMainID = 300001");
+    tx.commit();
+}
+
+StockContext otherIssueContext()
+{
+    StockContext ctx;
+    ctx.operatorName = auditor;
+    ctx.options.KF_Check = 1;
+    ctx.options.KF_Batch = 1;
+    return ctx;
+}
+
+// Stock and the batch counters as the issue's state says: taken out (audited) or not.
+bool otherIssueIsRight(Connection &c, int lines, bool audited)
+{
+    const double left = audited ? 6 : 10;
+    return c.scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble() == lines * left
+        && c.scalar("SELECT COALESCE(SUM(AddupIssueQuan), 0) FROM Gy_InOutSub WHERE InOutMainID = 300001").toDouble()
+        == (audited ? lines * 4.0 : 0.0)
+        && (c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 300002 AND KFChecker <> ''").toInt() == 1)
+        == audited;
+}
+
+// Milliseconds of the store's audit and unaudit of the issue (the header marked; the stored
+// lines read; their stock rows locked and their stock read in one statement; posted; each
+// line's quantity charged to its batch's source line; and back).
+bool suiteOtherIssue(Connection &c, int lines, qint64 &audit, qint64 &unaudit)
+{
+    const StockContext ctx = otherIssueContext();
+    QElapsedTimer t;
+    t.start();
+    if (!auditStockDocument(c, otherIssuePolicy(), 300002, ctx).ok())
+        return false;
+    audit = t.restart();
+    if (!otherIssueIsRight(c, lines, true))
+        return false;
+    t.restart();
+    if (!unauditStockDocument(c, otherIssuePolicy(), 300002, ctx).ok())
+        return false;
+    unaudit = t.elapsed();
+    return otherIssueIsRight(c, lines, false);
+}
+
+// The same statements written plainly as prepared statements, in the same transactions.
+bool bareOtherIssue(Connection &c, int lines, qint64 &auditMs, qint64 &unauditMs)
+{
+    QSqlDatabase &db = c.qtDatabase();
+    const QString forUpdate = c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+    QSqlQuery mark(db), head(db), lineRows(db), lock(db), cover(db), move(db), stock(db), pick(db), source(db),
+        charge(db), clear(db), guard(db), posted(db), takeOff(db), below(db), unmove(db);
+    mark.prepare("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
+                 "RETURNING WhCode, COALESCE(PrjCode, '')");
+    head.prepare("SELECT BillCode, WhCode, PrjCode, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?");
+    lineRows.prepare("SELECT s.InOutSubID, s.MNumber, s.MArea, s.BatchNum, s.AssiUnitCode, s.GradeCode, s.FactIssueQuan, "
+                     "m.ispcgl FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                     "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID");
+    QStringList marks;
+    for (int m = 0; m < std::min(lines, 1000); ++m)
+        marks << QStringLiteral("?");
+    lock.prepare(QStringLiteral("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = ? AND MNumber IN (%1) "
+                                "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
+                     .arg(marks.join(QStringLiteral(", ")))
+                 + forUpdate);
+    cover.prepare("SELECT s.InOutSubID, SUM(q.EndQuan) FROM Gy_InOutSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                  "LEFT JOIN Kf_NowQuan q ON q.MNumber = s.MNumber AND q.WhCode = ? AND q.PrjCode = ? "
+                  "AND q.BatchNum = COALESCE(s.BatchNum, '') WHERE s.InOutMainID = ? GROUP BY s.InOutSubID");
+    move.prepare(bareMove);
+    stock.prepare(bareStock);
+    pick.prepare("SELECT IsQc, FatherTableNum, SubTableNum FROM kf_V_Batch WHERE MNumber = ? AND BatchNum = ? "
+                 "AND WhCode = ? AND IsCk = 0 ORDER BY IsQc, FatherTableNum, SubTableNum");
+    source.prepare("SELECT FactReceiptQuan, AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = ?");
+    charge.prepare("UPDATE Gy_InOutSub SET AddupIssueQuan = AddupIssueQuan + ? WHERE InOutMainID = ? AND InOutSubID = ?");
+    clear.prepare("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND COALESCE(KFChecker, '') <> ''");
+    guard.prepare("SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType FROM Gy_InOutMain "
+                  "WHERE InOutMainID = ?");
+    posted.prepare(QStringLiteral("SELECT WhCode FROM Kf_NowQuanMove WHERE InOutMainID = ? "
+                                  "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
+                   + forUpdate);
+    takeOff.prepare(QString(bareStock).replace(QStringLiteral("AssiUnitCode, Quan, AssiQuan "),
+                                               QStringLiteral("AssiUnitCode, -Quan, -AssiQuan ")));
+    below.prepare("SELECT n.MNumber FROM Kf_NowQuanMove m JOIN Kf_NowQuan n ON n.MNumber = m.MNumber "
+                  "AND n.WhCode = m.WhCode AND n.MArea = m.MArea AND n.BatchNum = m.BatchNum AND n.PrjCode = m.PrjCode "
+                  "AND n.GradeCode = m.GradeCode AND n.AssiUnitCode = m.AssiUnitCode "
+                  "WHERE m.InOutMainID = ? AND m.Quan > 0 AND n.EndQuan < -0.000000001 LIMIT 1");
+    unmove.prepare("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?");
+    const qint64 id = 300002;
+    struct Line {
+        QString material, batch;
+        double quantity;
+    };
+    // Reads the lines and charges each one's quantity to its batch's source lines (or takes it back).
+    const auto chargeBatches = [&](const QString &wh, std::vector<Line> &read, int sign) {
+        lineRows.bindValue(0, id);
+        mustExec(lineRows);
+        read.clear();
+        while (lineRows.next())
+            read.push_back({lineRows.value(1).toString(), lineRows.value(3).toString(), lineRows.value(6).toDouble()});
+        lineRows.finish();
+        for (const Line &l : read) {
+            pick.bindValue(0, l.material);
+            pick.bindValue(1, l.batch);
+            pick.bindValue(2, wh);
+            mustExec(pick);
+            std::vector<std::pair<qint64, qint64>> sources;
+            while (pick.next())
+                sources.push_back({pick.value(1).toLongLong(), pick.value(2).toLongLong()});
+            pick.finish();
+            double left = l.quantity;
+            for (const auto &src : sources) {
+                source.bindValue(0, src.first);
+                source.bindValue(1, src.second);
+                mustExec(source);
+                source.next();
+                const double room = sign > 0 ? source.value(0).toDouble() - source.value(1).toDouble()
+                                             : source.value(1).toDouble();
+                source.finish();
+                const double step = std::min(left, room);
+                charge.bindValue(0, sign * step);
+                charge.bindValue(1, src.first);
+                charge.bindValue(2, src.second);
+                mustExec(charge);
+                left -= step;
+                if (left <= 0)
+                    break;
+            }
+        }
+    };
+    std::vector<Line> read;
+    QElapsedTimer t;
+    t.start();
+    bareTransaction(c, [&] {
+        mark.bindValue(0, auditor);
+        mark.bindValue(1, id);
+        mustExec(mark);
+        if (!mark.next())
+            throw DbError(DbError::Other, QStringLiteral("issue audited already"));
+        const QString wh = mark.value(0).toString(), prj = mark.value(1).toString();
+        mark.finish();
+        head.bindValue(0, id);
+        mustExec(head);
+        head.finish();
+        lineRows.bindValue(0, id);
+        mustExec(lineRows);
+        QStringList materials;
+        while (lineRows.next())
+            materials << lineRows.value(1).toString();
+        lineRows.finish();
+        lock.bindValue(0, wh);
+        for (int i = 0; i < materials.size() && i < 1000; ++i)
+            lock.bindValue(1 + i, materials.at(i));
+        mustExec(lock);
+        lock.finish();
+        cover.bindValue(0, wh);
+        cover.bindValue(1, prj);
+        cover.bindValue(2, id);
+        mustExec(cover);
+        while (cover.next())
+            if (cover.value(1).toDouble() < 4)
+                throw DbError(DbError::Other, QStringLiteral("not covered"));
+        cover.finish();
+        move.bindValue(0, wh);
+        move.bindValue(1, prj);
+        move.bindValue(2, id);
+        mustExec(move);
+        stock.bindValue(0, id);
+        mustExec(stock);
+        chargeBatches(wh, read, 1);
+    });
+    auditMs = t.restart();
+    if (!otherIssueIsRight(c, lines, true))
+        return false;
+    t.restart();
+    bareTransaction(c, [&] {
+        guard.bindValue(0, id);
+        mustExec(guard);
+        guard.finish();
+        clear.bindValue(0, id);
+        mustExec(clear);
+        posted.bindValue(0, id);
+        mustExec(posted);
+        posted.next();
+        const QString wh = posted.value(0).toString();
+        posted.finish();
+        takeOff.bindValue(0, id);
+        mustExec(takeOff);
+        below.bindValue(0, id);
+        mustExec(below);
+        if (below.next())
+            throw DbError(DbError::Other, QStringLiteral("below zero"));
+        below.finish();
+        unmove.bindValue(0, id);
+        mustExec(unmove);
+        guard.bindValue(0, id);
+        mustExec(guard);
+        guard.finish();
+        head.bindValue(0, id);
+        mustExec(head);
+        head.finish();
+        chargeBatches(wh, read, -1);
+    });
+    unauditMs = t.elapsed();
+    return otherIssueIsRight(c, lines, false);
+}
+
+bool runOtherIssue(Connection &c)
+{
+    const int lines = 1000;
+    addOtherIssue(c, lines);
+    if (c.isPostgres())
+        for (const char *t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "kf_batch", "Gy_Material"})
+            c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+    qint64 suiteAudit = -1, suiteUnaudit = -1, bareAudit = -1, bareUnaudit = -1;
+    bool right = true;
+    const auto best = [](qint64 &kept, qint64 now) { kept = kept < 0 ? now : std::min(kept, now); };
+    for (int round = 0; round < 3; ++round) {
+        qint64 a = 0, u = 0;
+        right = suiteOtherIssue(c, lines, a, u) && right;
+        best(suiteAudit, a);
+        best(suiteUnaudit, u);
+        right = bareOtherIssue(c, lines, a, u) && right;
+        best(bareAudit, a);
+        best(bareUnaudit, u);
+    }
+    const auto ratio = [](qint64 suite, qint64 bare) { return bare > 0 ? double(suite) / double(bare) : 0.0; };
+    std::printf("  other issue of %d lines kept by batch: audit %5lld ms (bare %5lld ms, time %.2f x bare)  "
+                "unaudit %5lld ms (bare %5lld ms, time %.2f x bare)  %s\n",
+                lines, static_cast<long long>(suiteAudit), static_cast<long long>(bareAudit),
+                ratio(suiteAudit, bareAudit), static_cast<long long>(suiteUnaudit), static_cast<long long>(bareUnaudit),
+                ratio(suiteUnaudit, bareUnaudit), right ? "checked" : "WRONG");
+    // The same document as a material issue, through the material issue's audit and unaudit
+    // (which also mark its work order and charge its issue request: it has neither here).
+    c.exec("UPDATE Gy_InOutMain SET BillCode = '1204' WHERE InOutMainID = 300002");
+    IssueContext mi;
+    mi.operatorName = auditor;
+    mi.options = otherIssueContext().options;
+    qint64 issueAudit = -1, issueUnaudit = -1;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        right = auditMaterialIssue(c, 300002, mi).ok() && right;
+        best(issueAudit, t.restart());
+        right = otherIssueIsRight(c, lines, true) && right;
+        t.restart();
+        right = unauditMaterialIssue(c, 300002, mi).ok() && right;
+        best(issueUnaudit, t.elapsed());
+        right = otherIssueIsRight(c, lines, false) && right;
+    }
+    std::printf("  material issue of %d lines kept by batch: audit %5lld ms (time %.2f x the bare other issue)  "
+                "unaudit %5lld ms (time %.2f x the bare other issue)  %s\n",
+                lines, static_cast<long long>(issueAudit), ratio(issueAudit, bareAudit),
+                static_cast<long long>(issueUnaudit), ratio(issueUnaudit, bareUnaudit), right ? "checked" : "WRONG");
+    c.exec("UPDATE Gy_Material SET ispcgl = 0");
+    return right;
+}
+
 bool run(const char *engine, int total)
 {
     test::useEngine(engine);
@@ -646,7 +934,9 @@ bool run(const char *engine, int total)
     }
     ok = runReceipts(c, 20) && ok;
     std::fflush(stdout);
-    return runLargeUnaudits(c) && ok;
+    ok = runLargeUnaudits(c) && ok;
+    std::fflush(stdout);
+    return runOtherIssue(c) && ok;
 }
 
 } // namespace

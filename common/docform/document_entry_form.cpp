@@ -1372,6 +1372,43 @@ WarehouseRecord DocumentEntryForm::acceptWarehouse()
     return w;
 }
 
+WarehouseRecord DocumentEntryForm::warehouseChosen(QString& last)
+{
+    LineGrid& grid = *lines_;
+    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    const WarehouseRecord w = acceptWarehouse();
+    if (w.found)
+        setPriceMode(w.priceMode);
+    if (w.frozen)
+        return w;
+    if (warehouseCode() != last && areaCol >= 0) {
+        for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
+            grid.setTextMatrix(row, areaCol, QString());
+            grid.setTextMatrix(row, options_.stockColumns.areaCode, QString());
+        }
+    }
+    last = warehouseCode();
+    if (areaCol >= 0)
+        grid.setColHidden(areaCol, !(frame_.stockOptions().KF_Area == 1 && w.areas));
+    grid.placeSumGrid();
+    grid.updateSums();
+    showNextNumber();
+    return w;
+}
+
+std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMissing()
+{
+    LineGrid& g = *lines_;
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
+        for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
+            const LayoutColumn& l = g.layout().column(c);
+            const QString t = g.textMatrix(row, c).trimmed();
+            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0))
+                return MissingCell{row - g.fixedRows(), l.ColIndex, l.EmptyMessage};
+        }
+    return std::nullopt;
+}
+
 void DocumentEntryForm::showNextNumber()
 {
     if (header_->hasBox(options_.numberBox))
@@ -1384,6 +1421,7 @@ void DocumentEntryForm::fillLineMaterial(int row, const Row& m, const QDate& doc
     LineGrid& grid = *lines_;
     const DocumentFormOptions::StockColumns& c = options_.stockColumns;
     const StockOptions& o = frame_.stockOptions();
+    const LineAmountKeys& k = options_.lineKeys;
     Connection& conn = connection();
     const QString material = m.string("MNumber").trimmed();
     if (o.AssiUnit == 1) {
@@ -1392,10 +1430,10 @@ void DocumentEntryForm::fillLineMaterial(int row, const Row& m, const QDate& doc
                            "WHERE mnumber = ? AND DefaultFlag = 1"),
             {material}, 1);
         if (!u.isEmpty()) {
-            setCell(row, QStringLiteral("014"), u.first().string("AssiUnitName").trimmed());
+            setCell(row, k.assiUnit, u.first().string("AssiUnitName").trimmed());
             grid.setTextMatrix(row, c.assiUnitCode, u.first().string("AssiUnitCode").trimmed());
-            setCell(row, QStringLiteral("015"), u.first().string("ConverRate1").trimmed());
-            setCell(row, QStringLiteral("017"), u.first().string("ConverRate2").trimmed());
+            setCell(row, k.rate1, u.first().string("ConverRate1").trimmed());
+            setCell(row, k.rate2, u.first().string("ConverRate2").trimmed());
         }
     }
     grid.setTextMatrix(row, c.assiUnitFlag, flagText(m.toBool("IsAssiUnit")));
@@ -1406,10 +1444,10 @@ void DocumentEntryForm::fillLineMaterial(int row, const Row& m, const QDate& doc
     setCell(row, QStringLiteral("003"), m.string("model").trimmed());
     setCell(row, QStringLiteral("004"), m.string("primaryunitname").trimmed());
     const double planPrice = m.toDouble("planprice");
-    setCell(row, QStringLiteral("012"), numberText(planPrice));
-    const QString quantity = cell(row, QStringLiteral("011")).trimmed();
+    setCell(row, k.planPrice, numberText(planPrice));
+    const QString quantity = cell(row, k.quantity).trimmed();
     if (!quantity.isEmpty())
-        setCell(row, QStringLiteral("013"), amountText(planPrice * Val(quantity), frame_.numbers().AmountDecimals));
+        setCell(row, k.planAmount, amountText(planPrice * Val(quantity), frame_.numbers().AmountDecimals));
     if (o.KF_Quan == 1 && m.toBool("isbzqgl")) {
         QDate start = documentDate;
         setCell(row, QStringLiteral("010"), GetExpiryDate(conn, material, start).toString(QStringLiteral("yyyy-MM-dd")));
@@ -1421,10 +1459,11 @@ void DocumentEntryForm::fillLineMaterial(int row, const Row& m, const QDate& doc
 std::optional<CellRefusal> DocumentEntryForm::takeAssiUnit(int row, const QString& text)
 {
     LineGrid& grid = *lines_;
+    const LineAmountKeys& k = options_.lineKeys;
     if (text.isEmpty()) {
         grid.setTextMatrix(row, options_.stockColumns.assiUnitCode, QString());
-        for (const char* k : {"015", "017", "016"})
-            setCell(row, QString::fromLatin1(k), QString());
+        for (const QString& key : {k.rate1, k.rate2, k.assiQuantity})
+            setCell(row, key, QString());
         return std::nullopt;
     }
     const QString material = cell(row, QStringLiteral("001")).trimmed();
@@ -1435,19 +1474,20 @@ std::optional<CellRefusal> DocumentEntryForm::takeAssiUnit(int row, const QStrin
                        "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
         {material, text, text}, 1);
     if (rs.isEmpty())
-        return CellRefusal{QStringLiteral("此辅助计量单位不存在!"), QStringLiteral("014")};
+        return CellRefusal{QStringLiteral("此辅助计量单位不存在!"), k.assiUnit};
     grid.setTextMatrix(row, options_.stockColumns.assiUnitCode, rs.first().string("AssiUnitCode").trimmed());
-    setCell(row, QStringLiteral("015"), rs.first().string("ConverRate1").trimmed());
-    setCell(row, QStringLiteral("017"), rs.first().string("ConverRate2").trimmed());
+    setCell(row, k.rate1, rs.first().string("ConverRate1").trimmed());
+    setCell(row, k.rate2, rs.first().string("ConverRate2").trimmed());
     return std::nullopt;
 }
 
 std::optional<CellRefusal> DocumentEntryForm::unitRatesMissing(int row, const QString& rate2Key)
 {
-    if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
-        return CellRefusal{QStringLiteral("请输入辅助计量单位!"), QStringLiteral("014")};
-    if (cell(row, QStringLiteral("015")).trimmed().isEmpty())
-        return CellRefusal{QStringLiteral("请输入换算率分子!"), QStringLiteral("015")};
+    const LineAmountKeys& k = options_.lineKeys;
+    if (cell(row, k.assiUnit).trimmed().isEmpty())
+        return CellRefusal{QStringLiteral("请输入辅助计量单位!"), k.assiUnit};
+    if (cell(row, k.rate1).trimmed().isEmpty())
+        return CellRefusal{QStringLiteral("请输入换算率分子!"), k.rate1};
     if (cell(row, rate2Key).trimmed().isEmpty())
         return CellRefusal{QStringLiteral("请输入换算率分母!"), rate2Key};
     return std::nullopt;
@@ -1455,10 +1495,11 @@ std::optional<CellRefusal> DocumentEntryForm::unitRatesMissing(int row, const QS
 
 std::optional<CellRefusal> DocumentEntryForm::unitRatesInvalid(int row, const QString& rate2Key)
 {
-    if (cell(row, QStringLiteral("014")).trimmed().isEmpty())
-        return CellRefusal{QStringLiteral("辅助计量单位不能为空!"), QStringLiteral("014")};
-    if (Val(cell(row, QStringLiteral("015")).trimmed()) == 0)
-        return CellRefusal{QStringLiteral("换算率分子不能为零!"), QStringLiteral("015")};
+    const LineAmountKeys& k = options_.lineKeys;
+    if (cell(row, k.assiUnit).trimmed().isEmpty())
+        return CellRefusal{QStringLiteral("辅助计量单位不能为空!"), k.assiUnit};
+    if (Val(cell(row, k.rate1).trimmed()) == 0)
+        return CellRefusal{QStringLiteral("换算率分子不能为零!"), k.rate1};
     if (Val(cell(row, rate2Key).trimmed()) == 0)
         return CellRefusal{QStringLiteral("换算率分母不能为零!"), rate2Key};
     return std::nullopt;

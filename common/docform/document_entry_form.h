@@ -40,6 +40,7 @@
 // check right for audit and unaudit, the close right for close and reopen),
 // asks the questions, shows the messages and moves between the states.
 
+#include "common/docform/line_amounts.h"
 #include "common/layout/form_services.h"
 #include "common/layout/header_box_panel.h"
 #include "common/linegrid/line_grid.h"
@@ -144,6 +145,9 @@ struct DocumentFormOptions
         int gradeCode = -1;
     };
     StockColumns stockColumns;
+    // The layout codes of the lines' quantity, plan price and amount and auxiliary cells, as
+    // the stock services of the frame fill them (fillLineMaterial, takeAssiUnit, the rates).
+    LineAmountKeys lineKeys;
     // The line grid's context menu "库存管理系统" with "查询现存量"
     // (ShowCurrentStock).
     bool currentStockMenu = false;
@@ -487,6 +491,23 @@ protected:
     // being counted takes no documents: that is said, the box is emptied and
     // given the focus.
     WarehouseRecord acceptWarehouse();
+    // The warehouse box accepted a warehouse for the lines: read as acceptWarehouse reads it
+    // (the price mode follows it, even one being counted); another warehouse than `last`
+    // empties the lines' storage areas (they were the old one's); the area column shows as the
+    // options and the warehouse say; the sums are placed again and the number the save would
+    // take is shown. `last` becomes the warehouse.
+    WarehouseRecord warehouseChosen(QString& last);
+
+    // The first cell of a line (lines in grid order, columns from BeginCol) that the layout
+    // requires (NotAllowEmpty 1: a text, 2: a value other than zero) and that does not hold it:
+    // the line (0 for the first), the column's layout key and its message.
+    struct MissingCell
+    {
+        int line = 0;
+        QString key;
+        QString message;
+    };
+    std::optional<MissingCell> requiredCellMissing();
     // The number the save would take in the warehouse, shown in the number
     // box without taking it.
     void showNextNumber();

@@ -203,28 +203,7 @@ void KF_FrmMateOut::headerAccepted(int box)
 
 void KF_FrmMateOut::warehouseAccepted()
 {
-    LineGrid& grid = lines();
-    const int areaCol = grid.findColumn(key("005"));
-    const WarehouseRecord w = acceptWarehouse();
-    // The price mode follows even a warehouse being counted.
-    if (w.found)
-        setPriceMode(w.priceMode);
-    if (w.frozen)
-        return;
-    const bool withoutAreas = !w.areas;
-    // Another warehouse: the lines stay, their storage areas were the old warehouse's.
-    if (warehouseCode() != lastWarehouse_ && areaCol >= 0) {
-        for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
-            grid.setTextMatrix(row, areaCol, QString());
-            grid.setTextMatrix(row, AreaCode, QString());
-        }
-    }
-    lastWarehouse_ = warehouseCode();
-    if (areaCol >= 0)
-        grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && !withoutAreas));
-    grid.placeSumGrid();
-    grid.updateSums();
-    showNextNumber();
+    warehouseChosen(lastWarehouse_);
 }
 
 void KF_FrmMateOut::FillLinesFromWorkOrder()
@@ -367,20 +346,13 @@ DocumentResult KF_FrmMateOut::answer(const IssueOutcome& r, qint64 id)
 DocumentResult KF_FrmMateOut::saveDocument()
 {
     // The layout's required cells of every line, before the document's own checks.
-    LineGrid& g = lines();
-    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
-        for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
-            const LayoutColumn& l = g.layout().column(c);
-            const QString t = g.textMatrix(row, c).trimmed();
-            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
-                IssueOutcome r;
-                r.status = IssueStatus::Refused;
-                r.line = row - g.fixedRows();
-                r.column = l.ColIndex;
-                r.message = QStringLiteral("(第 %1 行分录)-%2").arg(r.line + 1).arg(l.EmptyMessage);
-                return answer(r, 0);
-            }
-        }
+    if (const std::optional<MissingCell> missing = requiredCellMissing()) {
+        IssueOutcome r;
+        r.status = IssueStatus::Refused;
+        r.line = missing->line;
+        r.column = missing->key;
+        r.message = QStringLiteral("(第 %1 行分录)-%2").arg(r.line + 1).arg(missing->message);
+        return answer(r, 0);
     }
     MaterialIssue doc = issueFromForm();
     const IssueOutcome r = saveMaterialIssue(connection(), doc, context());

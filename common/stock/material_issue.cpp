@@ -5,13 +5,14 @@
 #include "common/stock/line_write.h"
 #include "common/stock/line_stock.h"
 #include "common/stock/stock_audit.h"
+#include "common/stock/stock_cover.h"
+#include "common/stock/stock_store.h"
 #include "common/stock/stock_document_checks.h"
 #include "common/stock/stock_level.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
-#include <QSet>
 
 namespace qorv {
 
@@ -44,22 +45,6 @@ IssueOutcome overtaken(IssueStatus status, const QString &message)
     r.stale = true;
     r.gone = status == IssueStatus::Missing;
     return r;
-}
-
-QString stockRefusalText(double stock)
-{
-    return QStringLiteral("您要出库的数量大于现存量,现存量为:") + QString::number(stock, 'g', 15);
-}
-
-// Whether a line taking `quantity` (in the stock unit) out of the stock found is refused: a
-// batch line never takes more than its batch holds; any other line only with KF_Allow.
-bool overIssueRefused(const StockOptions &o, bool batchManaged, double stock, double quantity)
-{
-    if (stock >= quantity)
-        return false;
-    if (o.KF_Batch == 1 && batchManaged)
-        return true;
-    return o.KF_Allow != 1;
 }
 
 LineStockKey stockKey(const QString &warehouse, const QString &project, const IssueLine &l)
@@ -196,6 +181,7 @@ QVariantList headerValues(const IssueHeader &h, const IssueContext &ctx, int yea
 
 // The stored lines of an issue with what the audit needs of their materials.
 struct StoredLine {
+    qint64 sub = 0;
     QString material, area, batch, assiUnit, grade;
     double quantity = 0;   // FactIssueQuan as stored (negative on a red issue)
     bool batchManaged = false;
@@ -206,7 +192,7 @@ QVector<StoredLine> storedLines(Connection &conn, qint64 id)
 {
     QVector<StoredLine> out;
     const RecordSet rs = conn.query(
-        QStringLiteral("SELECT TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
+        QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
                        "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
                        "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.FactIssueQuan, 0) AS Quan, "
                        "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
@@ -215,6 +201,7 @@ QVector<StoredLine> storedLines(Connection &conn, qint64 id)
         {id});
     for (const Row &r : rs) {
         StoredLine l;
+        l.sub = r.toInt64("InOutSubID");
         l.material = r.string("MNumber");
         l.area = r.string("MArea");
         l.batch = r.string("BatchNum");
@@ -226,61 +213,6 @@ QVector<StoredLine> storedLines(Connection &conn, qint64 id)
         out << l;
     }
     return out;
-}
-
-// Locks the stock rows of the issue's materials in its warehouse, in the order every posting
-// locks stock rows, so that what the stock check reads cannot change before the posting.
-void lockStockRows(Connection &conn, const QString &warehouse, const QVector<StoredLine> &lines)
-{
-    QStringList marks;
-    QVariantList params{warehouse};
-    QSet<QString> seen;
-    for (const StoredLine &l : lines) {
-        const QString m = l.material.toLower();
-        if (seen.contains(m))
-            continue;
-        seen.insert(m);
-        marks << QStringLiteral("?");
-        params << m;
-    }
-    if (marks.isEmpty())
-        return;
-    conn.lockForUpdate(QStringLiteral("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = ? AND LOWER(MNumber) IN (%1) "
-                                      "ORDER BY LOWER(MNumber), LOWER(WhCode), LOWER(MArea), LOWER(BatchNum), "
-                                      "LOWER(PrjCode), LOWER(GradeCode), LOWER(AssiUnitCode)")
-                           .arg(marks.join(QStringLiteral(", "))),
-                       params);
-}
-
-// The stock check of the audit, on stored stock: the first blue line its position does not
-// cover refuses the audit. Lines bought directly for the issue come in through their own
-// receipt in the same transaction and are not checked.
-std::optional<IssueOutcome> checkIssueStock(Connection &conn, const QString &warehouse, const QString &project,
-                                            const QVector<StoredLine> &lines, const StockOptions &o)
-{
-    for (int i = 0; i < lines.size(); ++i) {
-        const StoredLine &l = lines.at(i);
-        if (l.quantity <= 0 || l.direct)
-            continue;
-        if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
-            continue;
-        IssueLine key;
-        key.material = l.material;
-        key.area = l.area;
-        key.batch = l.batch;
-        key.assiUnit = l.assiUnit;
-        key.grade = l.grade;
-        double stock = 0;
-        GetLineStock(conn, stockOptionsOf(o), stockKey(warehouse, project, key), l.quantity, 0, stock);
-        if (overIssueRefused(o, l.batchManaged, stock, l.quantity)) {
-            IssueOutcome r = refused(stockRefusalText(stock));
-            r.line = i;
-            r.column = QStringLiteral("011");
-            r.stock = stock;
-            return r;
-        }
-    }
-    return std::nullopt;
 }
 
 struct IssueHead {
@@ -539,106 +471,101 @@ std::optional<MaterialIssue> loadMaterialIssue(Connection &conn, qint64 id)
     return doc;
 }
 
+namespace {
+
+StockContext storeContext(const IssueContext &ctx)
+{
+    StockContext s;
+    s.options = ctx.options;
+    s.operatorName = ctx.operatorName;
+    s.accYear = ctx.accYear;
+    s.accPeriod = ctx.accPeriod;
+    s.areaColumnShown = ctx.areaColumnShown;
+    s.planColumnsShown = ctx.planColumnShown;
+    return s;
+}
+
+// The store's answer as the issue's: lines counted from 0.
+IssueOutcome issueOutcome(const StockOutcome &r, const QStringList &warnings = {})
+{
+    IssueOutcome o;
+    switch (r.status) {
+    case StockStatus::Done: o.status = IssueStatus::Done; break;
+    case StockStatus::Refused: o.status = IssueStatus::Refused; break;
+    case StockStatus::AlreadyAudited: o.status = IssueStatus::AlreadyAudited; break;
+    case StockStatus::NotAudited: o.status = IssueStatus::NotAudited; break;
+    case StockStatus::Missing: o.status = IssueStatus::Missing; break;
+    }
+    o.message = r.message;
+    o.line = r.line - 1;
+    o.column = r.column;
+    o.stock = r.stock;
+    o.warnings = r.ok() ? warnings : QStringList();
+    o.stale = r.stale;
+    o.gone = r.gone;
+    return o;
+}
+
+IssueHead storedIssueHead(Connection &conn, qint64 id)
+{
+    return headOf(conn.query(QStringLiteral("SELECT ") + headColumns
+                                 + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?"),
+                             {id})
+                      .first());
+}
+
+} // namespace
+
 IssueOutcome auditMaterialIssue(Connection &conn, qint64 id, const IssueContext &ctx)
 {
-    return withRetry(conn, [&]() -> IssueOutcome {
-        Transaction tx(conn);
-        IssueOutcome outcome;
-        // The mark first: of two workstations auditing the issue the second finds it audited.
-        const RecordSet marked = conn.query(
-            QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND BillCode = '1204' "
-                           "AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
-                + headColumns,
-            {ctx.operatorName, id});
-        if (marked.isEmpty()) {
-            return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ? "
-                                              "AND BillCode = '1204'"),
-                               {id}).toInt() > 0
-                ? overtaken(IssueStatus::AlreadyAudited, alreadyAuditedText)
-                : overtaken(IssueStatus::Missing, documentDeletedText);
-        }
-        const IssueHead h = headOf(marked.first());
+    // The store marks the issue, checks its stock on locked rows, posts it and charges its
+    // batches; the issue's own steps follow in the same transaction: the work order's mark, the
+    // issue request, the purchase receipts of the directly bought lines.
+    StockContext sc = storeContext(ctx);
+    QStringList warnings;
+    sc.alsoInAudit = [&](Connection &c) {
+        warnings.clear();
+        const IssueHead h = storedIssueHead(c, id);
         if (!h.workOrder.isEmpty())
-            conn.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
-        const QVector<StoredLine> lines = storedLines(conn, id);
-        if (ctx.options.KF_Check != 0) {
-            if (auto r = frozenWarehouseRefusal(conn, h.warehouse))
-                return refused(*r);
-            if (!h.red) {
-                lockStockRows(conn, h.warehouse, lines);
-                if (auto r = checkIssueStock(conn, h.warehouse, h.project, lines, ctx.options))
-                    return *r;   // rolled back: the mark goes with it
-            }
-            postStockDocument(conn, id, StockPosting::Audit, StockDocumentHeader{h.warehouse, h.project});
-            for (const StoredLine &l : lines) {
-                if (!l.batch.isEmpty()) {
-                    const BatchSourceList sources = PickBatches(conn, l.material, l.batch, 0, h.warehouse);
-                    if (!sources.isEmpty())
-                        UpdateIssuedQuantity(conn, sources, l.quantity, 0);
-                }
-                if (ctx.requestId != 0)
-                    chargeRequest(conn, ctx.requestId, l.material, l.quantity);
-            }
-        }
-        makeDirectPurchaseReceipts(conn, id, h, ctx, outcome);
-        tx.commit();
-        return outcome;
-    });
+            c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
+        if (ctx.options.KF_Check != 0 && ctx.requestId != 0)
+            for (const StoredLine &l : storedLines(c, id))
+                chargeRequest(c, ctx.requestId, l.material, l.quantity);
+        IssueOutcome made;
+        makeDirectPurchaseReceipts(c, id, h, ctx, made);
+        warnings = made.warnings;
+    };
+    return issueOutcome(auditStockDocument(conn, materialIssuePolicy(), id, sc), warnings);
 }
 
 IssueOutcome unauditMaterialIssue(Connection &conn, qint64 id, const IssueContext &ctx)
 {
-    return withRetry(conn, [&]() -> IssueOutcome {
-        Transaction tx(conn);
-        IssueOutcome outcome;
-        const RecordSet head = conn.lockForUpdate(
-            QStringLiteral("SELECT KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, ") + headColumns
-                + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = '1204'"),
-            {id});
-        if (head.isEmpty())
-            return overtaken(IssueStatus::Missing, documentDeletedText);
-        const Row r = head.first();
-        if (r.string("KFChecker").trimmed().isEmpty())
-            return overtaken(IssueStatus::NotAudited, noLongerAuditedText);
-        if (r.toBool("CheckFlag"))
-            return refused(QStringLiteral("该单据已结帐,不能弃审!"));
-        if (!r.string("ChhsChecker").trimmed().isEmpty())
-            return refused(QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!"));
-        if (!r.string("ChalkitupMan").trimmed().isEmpty())
-            return refused(QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!"));
-        const IssueHead h = headOf(r);
-        conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ?"), {id});
+    StockContext sc = storeContext(ctx);
+    sc.alsoInUnaudit = [&](Connection &c) {
+        const IssueHead h = storedIssueHead(c, id);
         if (!h.workOrder.isEmpty()) {
-            const int carriers = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
-                                                            "AND IssueNum = ?"),
-                                             {h.workOrder}).toInt();
+            const int carriers = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
+                                                         "AND IssueNum = ?"),
+                                          {h.workOrder}).toInt();
             if (carriers == 1)
-                conn.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '否' WHERE scdh = ?"), {h.workOrder});
+                c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '否' WHERE scdh = ?"), {h.workOrder});
         }
-        if (ctx.options.KF_Check != 0) {
-            if (auto refusal = frozenWarehouseRefusal(conn, h.warehouse))
-                return refused(*refusal);
-            postStockDocument(conn, id, StockPosting::Unaudit);
-            const bool applications = !h.applyCode.isEmpty() && conn.tableExists(QStringLiteral("WS_ApplyIOSub"));
-            for (const StoredLine &l : storedLines(conn, id)) {
-                if (!l.batch.isEmpty()) {
-                    const BatchSourceList sources = PickBatches(conn, l.material, l.batch, -1, h.warehouse);
-                    if (!sources.isEmpty())
-                        UpdateIssuedQuantity(conn, sources, l.quantity, 1);
-                }
+        const bool applications = ctx.options.KF_Check != 0 && !h.applyCode.isEmpty()
+            && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
+        if (ctx.options.KF_Check != 0 && (ctx.requestId != 0 || applications)) {
+            for (const StoredLine &l : storedLines(c, id)) {
                 if (ctx.requestId != 0)
-                    chargeRequest(conn, ctx.requestId, l.material, -l.quantity);
+                    chargeRequest(c, ctx.requestId, l.material, -l.quantity);
                 if (applications)
-                    conn.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
-                                             "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
-                                             "WHERE ApplyIOMainCode = ?)"),
-                              {l.quantity, l.material, h.applyCode});
+                    c.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
+                                          "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
+                                          "WHERE ApplyIOMainCode = ?)"),
+                           {l.quantity, l.material, h.applyCode});
             }
         }
-        deleteDirectPurchaseReceipts(conn, id, ctx.options.KF_Check != 0);
-        tx.commit();
-        return outcome;
-    });
+        deleteDirectPurchaseReceipts(c, id, ctx.options.KF_Check != 0);
+    };
+    return issueOutcome(unauditStockDocument(conn, materialIssuePolicy(), id, sc));
 }
 
 QString issueChangeRefusal(Connection &conn, qint64 id)
@@ -659,22 +586,7 @@ QString issueChangeRefusal(Connection &conn, qint64 id)
 
 IssueOutcome deleteMaterialIssue(Connection &conn, qint64 id)
 {
-    return withRetry(conn, [&]() -> IssueOutcome {
-        Transaction tx(conn);
-        IssueOutcome outcome;
-        // Locked while the guard reads it: an audit cannot slip in between guard and delete.
-        const RecordSet head = conn.lockForUpdate(
-            QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = '1204'"), {id});
-        if (head.isEmpty())
-            return overtaken(IssueStatus::Missing, documentDeletedText);
-        const QString why = issueChangeRefusal(conn, id);
-        if (!why.isEmpty())
-            return overtaken(IssueStatus::Refused, why);   // audited or closed since it was shown
-        conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
-        conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-        tx.commit();
-        return outcome;
-    });
+    return issueOutcome(deleteStockDocument(conn, materialIssuePolicy(), id));
 }
 
 void RecomputeIssueLine(IssueLine &l, const QString &code)

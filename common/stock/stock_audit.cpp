@@ -36,6 +36,8 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
                 return direction == StockPosting::Audit ? StockAuditResult::AlreadyAudited
                                                         : StockAuditResult::NotAudited;
             }
+            if (a.postStock && direction == StockPosting::Audit && a.beforePosting)
+                a.beforePosting(conn);
             if (a.postStock && direction == StockPosting::Audit)
                 postStockDocument(conn, a.documentId, direction, stockDocumentHeader(marked.first()));
             else if (a.postStock)

@@ -48,6 +48,9 @@ struct StockAudit {
     // of the warehouse options); refused, the unaudit throws StockShortfallError and undoes all.
     NegativeStock negativeStock = NegativeStock::Allowed;
     std::function<void(Connection &)> alsoInTransaction;
+    // Audit with postStock: runs after the mark and before the posting, inside the transaction
+    // (an issue's stock check on locked stock rows); may run more than once; throws to refuse.
+    std::function<void(Connection &)> beforePosting;
     RetryPolicy retry = {8, 5, 40};
 };
 

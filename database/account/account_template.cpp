@@ -72,6 +72,7 @@ const QVector<TemplateModule> &templateModules()
         statementsModule(),
         outsourcingModule(),
         inspectionModule(),
+        stockStoreModule(),
     };
     return modules;
 }

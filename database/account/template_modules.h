@@ -89,5 +89,7 @@ TemplateModule statementsModule();
 TemplateModule outsourcingModule();
 // Product inspection requests with the layouts of their entry form, list and conditions.
 TemplateModule inspectionModule();
+// The other receipt and the other issue: operation kinds and the views of their lines.
+TemplateModule stockStoreModule();
 
 } // namespace qorv::account

@@ -1,6 +1,7 @@
 #include "libs/warehouse/ck_public.h"
 
 #include "common/docform/kf_frm_mate_out.h"
+#include "common/docform/kf_frm_other_stock.h"
 #include "common/docform/kf_frm_pdd.h"
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/stock_options.h"
@@ -200,6 +201,17 @@ SectionDispatcher& ckPublicDispatcher()
         // The material issue likewise ("1": a new issue).
         d->setWindow(QStringLiteral("Kf_MaterialOut"), [](LibraryFrame& f) -> QWidget* {
             auto* w = new KF_FrmMateOut(f);
+            w->openFromHandOver();
+            return w;
+        });
+        // The other receipt and the other issue likewise.
+        d->setWindow(QStringLiteral("Kf_OtherIn"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new KF_FrmOtherIn(f);
+            w->openFromHandOver();
+            return w;
+        });
+        d->setWindow(QStringLiteral("Kf_OtherOut"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new KF_FrmOtherOut(f);
             w->openFromHandOver();
             return w;
         });

@@ -4,6 +4,7 @@
 // test. Windows of later parts are stood in for through the library's code.
 
 #include <QApplication>
+#include <QHash>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -163,12 +164,16 @@ private slots:
         SectionCreation created = createSectionLibrary(kStockvaleClassId);
         QVERIFY2(created, qPrintable(created.error));
         TestDialogScript script;
-        if (key == QLatin1String("Kf_StockIn") || key == QLatin1String("Kf_MaterialOut")) {
-            // The purchase receipt and the material issue open on a new document (its
-            // right checked and logged again); closing it unsaved asks first; the
-            // function then ends complete.
-            const QString window = key == QLatin1String("Kf_StockIn") ? QStringLiteral("KF_FrmStockIn")
-                                                                      : QStringLiteral("KF_FrmMateOut");
+        static const QHash<QString, QString> entryWindows = {
+            {QStringLiteral("Kf_StockIn"), QStringLiteral("KF_FrmStockIn")},
+            {QStringLiteral("Kf_MaterialOut"), QStringLiteral("KF_FrmMateOut")},
+            {QStringLiteral("Kf_OtherIn"), QStringLiteral("KF_FrmOtherIn")},
+            {QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut")}};
+        if (entryWindows.contains(key)) {
+            // The purchase receipt, the material issue, the other receipt and the other issue
+            // open on a new document (its right checked and logged again); closing it unsaved
+            // asks first; the function then ends complete.
+            const QString window = entryWindows.value(key);
             // This account set has no warehouse nor material: opening says so first.
             script.message(QStringLiteral("请先设置以下基础资料"));
             script.form(window, [](QWidget& w) { w.close(); });

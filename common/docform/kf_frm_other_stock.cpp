@@ -1,0 +1,475 @@
+#include "common/docform/kf_frm_other_stock.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/docform/line_amounts.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/stock/batch_sources.h"
+#include "common/stock/stock_audit.h"
+#include "common/stock/stock_cover.h"
+#include "common/stock/stock_store.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace qorv {
+
+namespace {
+
+using B = StockStoreForm::Box;
+
+const StoredHeaderField kHeaderFields[] = {
+    {B::WarehouseBox, "WhName", "WhCode"},       {B::NumberBox, "BillNum"},
+    {B::OperTypeBox, "OperType"},                {B::BusinessBox, "OperbillNum"},
+    {B::ClassBox, "InOutClassName", "InOutClassCode"}, {B::DeptBox, "DeptName", "DeptCode"},
+    {B::PersonBox, "PersonName", "PersonCode"},  {B::RemarkBox, "Remark"},
+    {B::DateBox, "BillDate", nullptr, StoredHeaderField::Date},
+    {B::MakerBox, "Maker", nullptr, StoredHeaderField::Person},
+    {B::AuditorBox, "KFChecker", nullptr, StoredHeaderField::Person},
+    {B::PosterBox, "ChalkitupMan", nullptr, StoredHeaderField::Person},
+};
+
+const StoredCodeField kCodeFields[] = {
+    {StockStoreForm::AreaCode, "MArea"},          {StockStoreForm::BatchFlag, "Ispcgl", true},
+    {StockStoreForm::ShelfLifeFlag, "Isbzqgl", true}, {StockStoreForm::AssiUnitCode, "AssiUnitCode"},
+    {StockStoreForm::AssiUnitFlag, "IsAssiUnit", true}, {StockStoreForm::GradeCode, "GradeCode"},
+};
+
+// The lines' cells from the view; the quantity and amount are the kind's direction's.
+const StoredLineField kReceiptLines[] = {
+    {"001", "MNumber", StoredLineField::Always},   {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},     {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"007", "FactReceiptQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
+    {"009", "EMoney", StoredLineField::Signed},    {"011", "PlanPrice", StoredLineField::NotZero},
+    {"012", "PlanMoney", StoredLineField::Signed},
+};
+const StoredLineField kIssueLines[] = {
+    {"001", "MNumber", StoredLineField::Always},   {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},     {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"007", "FactIssueQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
+    {"009", "IssueMoney", StoredLineField::Signed}, {"011", "PlanPrice", StoredLineField::NotZero},
+    {"012", "PlanMoney", StoredLineField::Signed},
+};
+
+QString key(const char* k)
+{
+    return QString::fromLatin1(k);
+}
+
+} // namespace
+
+DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool receipt)
+{
+    DocumentFormOptions o;
+    o.billCode = billCode;
+    o.entryIdQuery = inOutEntryIdQuery;
+    o.warehouseFirst = true;
+    o.narrowCellLookups = true;
+    o.warehouseBox = WarehouseBox;
+    o.warehouseBeforeGrid = true;
+    o.requiredHeaderBoxes = true;
+    o.numberBox = NumberBox;
+    o.dateBox = DateBox;
+    o.baseData = {stockneeds::operatorWarehouse(), stockneeds::inOutClass(receipt), stockneeds::units(),
+                  stockneeds::materials()};
+    o.makerBox = MakerBox;
+    o.auditorBox = AuditorBox;
+    o.firstBox = DateBox;
+    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.projectBox = ProjectBox;
+    o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
+    o.currentStockMenu = true;
+    // Quantity "007", plan price "011" and plan amount "012"; the auxiliary cells differ.
+    o.lineKeys.quantity = key("007");
+    o.lineKeys.planPrice = key("011");
+    o.lineKeys.planAmount = key("012");
+    o.lineKeys.assiUnit = receipt ? key("013") : key("014");
+    o.lineKeys.rate1 = receipt ? key("014") : key("015");
+    o.lineKeys.assiQuantity = receipt ? key("015") : key("016");
+    o.lineKeys.rate2 = receipt ? key("016") : key("013");
+    return o;
+}
+
+StockStoreForm::StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent)
+    : DocumentEntryForm(frame, kind.options, parent), kind_(kind)
+{
+}
+
+StockStoreForm::~StockStoreForm() = default;
+
+bool StockStoreForm::receipt() const
+{
+    return kind_.policy->family == StockFamily::Receipt;
+}
+
+// ------------------------------------------------------------------ showing a stored document
+
+bool StockStoreForm::showDocument(qint64 id)
+{
+    LineGrid& grid = lines();
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT * FROM %1 WHERE InOutMainID = ? ORDER BY InOutSubID").arg(kind_.view), {id});
+    grid.setRows(grid.fixedRows());
+    if (rs.isEmpty())
+        return false;
+    HeaderBoxPanel& h = header();
+    const Row first = rs.first();
+    showHeaderFields(first, kHeaderFields);
+    const QString project = first.string("PrjCode").trimmed();
+    if (h.hasBox(ProjectBox)) {
+        h.setText(ProjectBox, project.isEmpty() ? QString() : first.string("PrjName").trimmed());
+        h.setTag(ProjectBox, project);
+    }
+    lastWarehouse_ = first.string("WhCode").trimmed();
+    setPriceMode(first.string("PriceMode").trimmed());
+    const bool red = first.toInt("RedBlueFlag") != 0;
+    setRedShown(red);
+    for (const Row& r : rs) {
+        const int row = receipt() ? appendStoredLine(r, kCodeFields, kReceiptLines, red)
+                                  : appendStoredLine(r, kCodeFields, kIssueLines, red);
+        const QString grade = r.string("GradeCode").trimmed();
+        if (!grade.isEmpty()) {
+            const RecordSet g =
+                connection().query(QStringLiteral("SELECT gradename FROM qc_grade WHERE gradecode = ?"), {grade}, 1);
+            setCell(row, key("017"), g.isEmpty() ? grade : g.first().string("gradename").trimmed());
+        }
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ new, modify, header
+
+void StockStoreForm::fillNewDocument()
+{
+    HeaderBoxPanel& h = header();
+    if (h.hasBox(DateBox))
+        h.setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    lastWarehouse_.clear();
+}
+
+void StockStoreForm::lockBoxesForModify()
+{
+    HeaderBoxPanel& h = header();
+    for (int box : {NumberBox, WarehouseBox})
+        if (h.hasBox(box))
+            h.box(box)->setEnabled(false);
+}
+
+QString StockStoreForm::changeRefusal(qint64 id)
+{
+    const QString stored = stockChangeRefusal(connection(), *kind_.policy, id);
+    if (!stored.isEmpty())
+        return stored;
+    return systemOperationRefusal(connection(), header().hasBox(OperTypeBox) ? header().text(OperTypeBox) : QString());
+}
+
+void StockStoreForm::headerAccepted(int box)
+{
+    HeaderBoxPanel& h = header();
+    if (h.text(box).trimmed().isEmpty()) {
+        h.setTag(box, QString());
+        return;
+    }
+    if (box != WarehouseBox)
+        return;
+    const WarehouseRecord w = warehouseChosen(lastWarehouse_);
+    if (w.frozen)
+        return;
+    // Plan prices show for a warehouse priced by plan price.
+    LineGrid& grid = lines();
+    const bool plan = w.priceMode == QLatin1String("计划价法");
+    for (const char* k : {"011", "012"}) {
+        const int c = grid.findColumn(key(k));
+        if (c >= 0)
+            grid.setColHidden(c, !plan);
+    }
+    grid.placeSumGrid();
+}
+
+// ------------------------------------------------------------------ the stored document
+
+QByteArray StockStoreForm::storedVersion(qint64 id)
+{
+    return storedDocumentVersion(connection(), id);
+}
+
+StockDocument StockStoreForm::documentFromForm()
+{
+    HeaderBoxPanel& h = header();
+    LineGrid& g = lines();
+    const LineAmountKeys& k = formOptions().lineKeys;
+    StockDocument doc;
+    StockHeader& d = doc.header;
+    auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
+    auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
+    d.id = documentId();
+    if (d.id != 0)
+        d.storedVersion = shownVersion();
+    d.date = parseDateText(text(DateBox)).value_or(QDate());
+    d.warehouse = tag(WarehouseBox);
+    d.billNum = text(NumberBox);
+    d.operType = text(OperTypeBox);
+    d.operBillNum = text(BusinessBox);
+    d.inOutClass = tag(ClassBox);
+    d.dept = tag(DeptBox);
+    d.person = tag(PersonBox);
+    d.remark = text(RemarkBox);
+    d.project = text(ProjectBox).isEmpty() ? QString() : tag(ProjectBox);
+    d.red = isRed();
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
+        auto num = [&](const QString& c) { return Val(cell(row, c).trimmed()); };
+        StockLine l;
+        l.material = cell(row, key("001"));
+        l.area = g.textMatrix(row, AreaCode).trimmed();
+        l.areaName = cell(row, key("005"));
+        l.batch = cell(row, key("006"));
+        l.batchManaged = flagOn(row, BatchFlag);
+        l.shelfLife = flagOn(row, ShelfLifeFlag);
+        l.hasAssiUnit = flagOn(row, AssiUnitFlag);
+        l.quantity = num(k.quantity);
+        l.price = num(key("008"));
+        l.amount = num(key("009"));
+        l.planPrice = num(k.planPrice);
+        l.planAmount = num(k.planAmount);
+        l.expiry = parseDateText(cell(row, key("010")).trimmed()).value_or(QDate());
+        l.grade = g.textMatrix(row, GradeCode).trimmed();
+        l.gradeName = cell(row, key("017"));
+        l.assiUnit = cell(row, k.assiUnit).trimmed();
+        l.rate1 = num(k.rate1);
+        l.rate2 = num(k.rate2);
+        l.assiQuantity = num(k.assiQuantity);
+        doc.lines.append(l);
+    }
+    return doc;
+}
+
+StockContext StockStoreForm::context()
+{
+    StockContext ctx;
+    ctx.options = frame().stockOptions();
+    ctx.operatorName = frame().login().OperatorName;
+    ctx.accYear = frame().login().AccYear;
+    ctx.accPeriod = frame().login().Period;
+    LineGrid& g = lines();
+    const int areaCol = g.findColumn(key("005"));
+    ctx.areaColumnShown = areaCol >= 0 && !g.colHidden(areaCol);
+    const int planCol = g.findColumn(formOptions().lineKeys.planAmount);
+    ctx.planColumnsShown = planCol >= 0 && !g.colHidden(planCol);
+    return ctx;
+}
+
+// Shows an outcome's message; a refused line gets the cell to correct.
+DocumentResult StockStoreForm::answer(const StockOutcome& r, qint64 id)
+{
+    for (const QString& w : r.warnings)
+        frame().ShowMsg(w, kMsgOk, kIconInformation, this);
+    if (r.ok())
+        return DocumentResult::done(id);
+    if (r.stale)
+        return DocumentResult::overtaken(r.message, r.gone);
+    if (!r.message.isEmpty())
+        frame().ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
+    if (r.line > 0) {
+        const int row = lines().fixedRows() + r.line - 1;
+        const int col = r.column.isEmpty() ? lines().beginCol() : lines().findColumn(r.column);
+        if (col >= 0) {
+            lines().moveTo(row, col);
+            lines().setFocus();
+        }
+    }
+    return DocumentResult::refused(QString());
+}
+
+DocumentResult StockStoreForm::saveDocument()
+{
+    // The layout's required cells of every line, before the store's own checks.
+    LineGrid& g = lines();
+    if (const std::optional<MissingCell> missing = requiredCellMissing()) {
+        StockOutcome r;
+        r.status = StockStatus::Refused;
+        r.line = missing->line + 1;
+        r.column = missing->key;
+        r.message = QStringLiteral("(第 %1 行分录)-%2").arg(r.line).arg(missing->message);
+        return answer(r, 0);
+    }
+    StockDocument doc = documentFromForm();
+    const StockOutcome r = saveStockDocument(connection(), *kind_.policy, doc, context());
+    // The auxiliary cells the checks emptied stay empty.
+    const LineAmountKeys& k = formOptions().lineKeys;
+    for (int i = 0; i < doc.lines.size(); ++i)
+        if (doc.lines.at(i).assiUnit.isEmpty() && !flagOn(g.fixedRows() + i, AssiUnitFlag))
+            for (const QString& c : {k.rate1, k.rate2, k.assiQuantity, k.assiUnit})
+                setCell(g.fixedRows() + i, c, QString());
+    const DocumentResult result = answer(r, doc.header.id);
+    if (result.ok()) {
+        header().setText(NumberBox, doc.header.billNum);
+        frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
+    }
+    return result;
+}
+
+DocumentResult StockStoreForm::deleteDocument(qint64 id)
+{
+    return answer(deleteStockDocument(connection(), *kind_.policy, id), id);
+}
+
+DocumentResult StockStoreForm::auditDocument(qint64 id)
+{
+    return answer(auditStockDocument(connection(), *kind_.policy, id, context()), id);
+}
+
+DocumentResult StockStoreForm::unauditDocument(qint64 id)
+{
+    return answer(unauditStockDocument(connection(), *kind_.policy, id, context()), id);
+}
+
+// ------------------------------------------------------------------ line cells
+
+bool StockStoreForm::materialTaken(int row, const QString& text)
+{
+    if (text.isEmpty()) {
+        for (const char* k : {"002", "003", "004"})
+            setCell(row, key(k), QString());
+        return true;
+    }
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT MNumber, MName, model, primaryunitname, ispcgl, isbzqgl, planprice, IsAssiUnit "
+                       "FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
+        {text, text}, 1);
+    if (rs.isEmpty())
+        return false;
+    fillLineMaterial(row, rs.first(),
+                     parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate));
+    if (frame().stockOptions().KF_Batch == 1 && !flagOn(row, BatchFlag))
+        setCell(row, key("006"), QString());
+    return true;
+}
+
+// An issue's quantity within the stock of its position, as KF_Allow lets it go below.
+bool StockStoreForm::stockCovers(int row)
+{
+    if (receipt() || isRed())
+        return true;
+    const double q = Val(cell(row, formOptions().lineKeys.quantity).trimmed());
+    double stock = 0;
+    if (!lineStock(row, q, stock) && overIssueRefused(frame().stockOptions(), flagOn(row, BatchFlag), stock, q))
+        return fail(row, stockRefusalText(stock), formOptions().lineKeys.quantity);
+    return true;
+}
+
+void StockStoreForm::recompute(int row, const QString& edited)
+{
+    const LineCells cells{[&](const QString& k) { return cell(row, k); },
+                          [&](const QString& k, const QString& t) { setCell(row, k, t); }};
+    RecalcLineAmounts(edited, cells, frame().numbers(), formOptions().lineKeys);
+}
+
+bool StockStoreForm::checkCell(int row, int col)
+{
+    LineGrid& grid = lines();
+    if (row < grid.fixedRows())
+        return true;
+    const LineAmountKeys& k = formOptions().lineKeys;
+    const QString code = grid.layout().column(col).ColIndex;
+    const QString text = grid.textMatrix(row, col).trimmed();
+    const bool used = grid.textMatrix(row, 0) == QLatin1String("*");
+    const QString material = cell(row, key("001")).trimmed();
+    if (code == QLatin1String("001")) {
+        if (!materialTaken(row, text))
+            return fail(row, QStringLiteral("此物料编码不存在!"), key("001"));
+    } else if (code == QLatin1String("005")) {
+        if (used && !text.isEmpty()) {
+            if (material.isEmpty())
+                return fail(row, QStringLiteral("请先输入物料!"), key("001"));
+            if (const std::optional<CellRefusal> refused = takeArea(row, text))
+                return fail(row, refused->message, refused->key);
+        }
+    } else if (code == QLatin1String("006")) {
+        if (used && !text.isEmpty()) {
+            if (material.isEmpty())
+                return fail(row, QStringLiteral("请先输入物料!"), key("001"));
+            if (frame().stockOptions().KF_Batch == 1 && !flagOn(row, BatchFlag))
+                setCell(row, key("006"), QString());
+            else if (!receipt() && !isRed() && PickBatches(connection(), material, text, 0, warehouseCode()).isEmpty())
+                return fail(row, QStringLiteral("此批号不存在!"), key("006"));
+        }
+    } else if (code == k.quantity) {
+        if (used && !text.isEmpty()) {
+            if (material.isEmpty())
+                return fail(row, QStringLiteral("请先输入物料!"), key("001"));
+            if (!stockCovers(row))
+                return false;
+            recompute(row, code);
+        }
+    } else if (code == k.assiUnit) {
+        if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text))
+            return fail(row, refused->message, refused->key);
+        if (!text.isEmpty())
+            recompute(row, code);
+    } else if (code == QLatin1String("008") || code == QLatin1String("009") || code == k.rate1 || code == k.rate2
+               || code == k.assiQuantity) {
+        if (!text.isEmpty())
+            recompute(row, code);
+    } else if (code == QLatin1String("017")) {
+        if (!text.isEmpty())
+            if (const std::optional<CellRefusal> refused = takeGrade(row, text, key("017")))
+                return fail(row, refused->message, refused->key);
+    }
+    return cellAccepted(row, col);
+}
+
+bool StockStoreForm::checkLine(int row)
+{
+    if (!lineToCheck(row))
+        return true;
+    LineGrid& grid = lines();
+    for (int c = grid.beginCol(); c <= grid.layout().lastCol(); ++c)
+        if (!columnRuleHolds(row, c))
+            return false;
+    return true;
+}
+
+// ------------------------------------------------------------------ the two windows
+
+StockStoreFormKind KF_FrmOtherIn::otherInKind()
+{
+    StockStoreFormKind k;
+    k.policy = &otherReceiptPolicy();
+    k.view = QStringLiteral("KF_V_OtherIn");
+    k.options = storeOptions(QStringLiteral("1203"), true);
+    k.options.editRightKey = QStringLiteral("Kf_OtherIn_edit");
+    k.options.checkRightKey = QStringLiteral("Kf_OtherIn_check");
+    k.options.listIdQuery =
+        QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_OtherIn a WHERE %1 ORDER BY a.InOutMainID");
+    k.options.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
+    return k;
+}
+
+KF_FrmOtherIn::KF_FrmOtherIn(LibraryFrame& frame, QWidget* parent) : StockStoreForm(frame, otherInKind(), parent)
+{
+    setObjectName(QStringLiteral("KF_FrmOtherIn"));
+}
+
+StockStoreFormKind KF_FrmOtherOut::otherOutKind()
+{
+    StockStoreFormKind k;
+    k.policy = &otherIssuePolicy();
+    k.view = QStringLiteral("KF_V_OtherOut");
+    k.options = storeOptions(QStringLiteral("1206"), false);
+    k.options.editRightKey = QStringLiteral("Kf_OtherOut_edit");
+    k.options.checkRightKey = QStringLiteral("Kf_OtherOut_check");
+    k.options.listIdQuery =
+        QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_OtherOut a WHERE %1 ORDER BY a.InOutMainID");
+    k.options.batchLookup = QStringLiteral("KF_BatchHelp");
+    k.options.dateEmptyMessage = QStringLiteral("出库日期不能为空!");
+    return k;
+}
+
+KF_FrmOtherOut::KF_FrmOtherOut(LibraryFrame& frame, QWidget* parent) : StockStoreForm(frame, otherOutKind(), parent)
+{
+    setObjectName(QStringLiteral("KF_FrmOtherOut"));
+}
+
+} // namespace qorv

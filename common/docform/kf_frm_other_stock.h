@@ -1,0 +1,100 @@
+#pragma once
+
+// The stock documents the stock document store keeps as they are typed: the entry form
+// configured by a kind of the store. KF_FrmOtherIn is the other receipt (bill code 1203),
+// KF_FrmOtherOut the other issue (1206).
+//
+// Header boxes (text group of the bill design): 0 date, 1 warehouse, 2 number, 3 operation
+// kind, 4 number of the business document, 5 receipt or issue class, 6 department, 7 person,
+// 8 remark, 9 maker, 10 warehouse auditor, 11 costing poster, 12 project; a code box shows the
+// name and keeps the code in its tag. Lines: grid columns 1 area code, 2 batch flag,
+// 3 shelf-life flag, 4 auxiliary unit code, 6 auxiliary-unit flag, 9 grade code (left of
+// BeginCol, hidden), and the layout keys "001" material ... "017" grade.
+//
+//   KF_FrmOtherOut form(frame);
+//   form.open({.mode = "1"});                 // a new other issue
+//   form.exec();
+//
+// Save, delete, audit and unaudit are the store's (each one transaction); the window shows the
+// stored document and checks what the clerk types.
+
+#include "common/docform/document_entry_form.h"
+
+namespace qorv {
+struct StockDocument;
+struct StockOutcome;
+struct StockPolicy;
+struct StockContext;
+}
+
+namespace qorv {
+
+// What a window of the store's kind is made of besides the family's options.
+struct StockStoreFormKind {
+    const StockPolicy* policy = nullptr;
+    QString view;            // its lines with the header ("KF_V_OtherIn")
+    DocumentFormOptions options;
+};
+
+class StockStoreForm : public DocumentEntryForm
+{
+    Q_OBJECT
+public:
+    enum CodeColumn { AreaCode = 1, BatchFlag = 2, ShelfLifeFlag = 3, AssiUnitCode = 4, AssiUnitFlag = 6, GradeCode = 9 };
+    enum Box {
+        DateBox = 0, WarehouseBox = 1, NumberBox = 2, OperTypeBox = 3, BusinessBox = 4, ClassBox = 5, DeptBox = 6,
+        PersonBox = 7, RemarkBox = 8, MakerBox = 9, AuditorBox = 10, PosterBox = 11, ProjectBox = 12,
+    };
+
+    StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent = nullptr);
+    ~StockStoreForm() override;
+
+    // The family's options every kind of the store shares.
+    static DocumentFormOptions storeOptions(const QString& billCode, bool receipt);
+
+    // The document the header boxes and lines hold, as the store saves it.
+    StockDocument documentFromForm();
+
+protected:
+    bool showDocument(qint64 id) override;
+    void fillNewDocument() override;
+    void lockBoxesForModify() override;
+    QString changeRefusal(qint64 id) override;
+    QByteArray storedVersion(qint64 id) override;
+    DocumentResult saveDocument() override;
+    DocumentResult deleteDocument(qint64 id) override;
+    DocumentResult auditDocument(qint64 id) override;
+    DocumentResult unauditDocument(qint64 id) override;
+    bool checkCell(int row, int col) override;
+    bool checkLine(int row) override;
+    void headerAccepted(int box) override;
+
+private:
+    bool receipt() const;
+    StockContext context();
+    DocumentResult answer(const StockOutcome& outcome, qint64 id);
+    bool materialTaken(int row, const QString& text);
+    bool stockCovers(int row);
+    void recompute(int row, const QString& key);
+
+    StockStoreFormKind kind_;
+    QString lastWarehouse_;
+};
+
+class KF_FrmOtherIn : public StockStoreForm
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmOtherIn(LibraryFrame& frame, QWidget* parent = nullptr);
+    static StockStoreFormKind otherInKind();
+};
+
+class KF_FrmOtherOut : public StockStoreForm
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmOtherOut(LibraryFrame& frame, QWidget* parent = nullptr);
+    static StockStoreFormKind otherOutKind();
+};
+
+} // namespace qorv

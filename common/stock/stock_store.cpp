@@ -1,0 +1,703 @@
+#include "common/stock/stock_store.h"
+
+#include "common/docstate/document_state.h"
+#include "common/numbering/numbering.h"
+#include "common/stock/batch_sources.h"
+#include "common/stock/line_write.h"
+#include "common/stock/stock_audit.h"
+#include "common/stock/stock_cover.h"
+#include "common/stock/stock_document_checks.h"
+#include "database/procedures/stock_posting.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+
+#include <QStringList>
+
+namespace qorv {
+
+namespace {
+
+const QString saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+const QString deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+const QString auditFailedText = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
+const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
+
+// Lines written per statement by the save.
+constexpr int linesPerStatement = 50;
+
+// A refusal thrown through the transaction, which it rolls back.
+struct Refusal {
+    StockOutcome outcome;
+};
+
+StockOutcome refused(const QString &message, bool information = false)
+{
+    StockOutcome r;
+    r.status = StockStatus::Refused;
+    r.message = message;
+    r.information = information;
+    return r;
+}
+
+StockOutcome lineRefused(int line, const QString &column, const QString &message)
+{
+    StockOutcome r = refused(QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
+    r.line = line;
+    r.column = column;
+    return r;
+}
+
+// What another workstation did first, as the window says it; the document shown is stale.
+StockOutcome overtaken(StockStatus status, const QString &message)
+{
+    StockOutcome r;
+    r.status = status;
+    r.message = message;
+    r.information = true;
+    r.stale = true;
+    r.gone = status == StockStatus::Missing;
+    return r;
+}
+
+QVariant orNull(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+bool filled(const Row &r, const char *column)
+{
+    return !r.string(column).trimmed().isEmpty();
+}
+
+bool flagSet(const Row &r, const char *column)
+{
+    return !r.isNull(column) && r.toBool(column);
+}
+
+const QString headerState = QStringLiteral(
+    "SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, RedBlueFlag FROM Gy_InOutMain "
+    "WHERE InOutMainID = ?");
+
+std::optional<QString> changeRefusalOf(const StockPolicy &kind, const Row &h)
+{
+    if (filled(h, "KFChecker"))
+        return QStringLiteral("该单据已审核确认,不能修改或删除!");
+    if (flagSet(h, "CheckFlag"))
+        return QStringLiteral("该单据已结帐,不能修改或删除!");
+    if (filled(h, "ChalkitupMan"))
+        return QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!");
+    if (kind.generatedOperTypes.contains(h.string("OperType").trimmed()))
+        return QStringLiteral("该单据由其它业务生成,不能修改或删除!");
+    return std::nullopt;
+}
+
+std::optional<QString> unauditRefusalOf(Connection &conn, const StockPolicy &kind, qint64 id, const Row &h)
+{
+    if (kind.settlementGuard
+        && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM KF_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt() > 0)
+        return QStringLiteral("该单据已结算,不能修改或删除!");
+    if (flagSet(h, "CheckFlag"))
+        return QStringLiteral("该单据已结帐,不能弃审!");
+    if (filled(h, "ChhsChecker"))
+        return QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!");
+    if (filled(h, "ChalkitupMan"))
+        return QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!");
+    return std::nullopt;
+}
+
+// The stored header of the kind, locked when `lock` (a missing one or one of another kind: none).
+std::optional<Row> storedHeader(Connection &conn, const StockPolicy &kind, qint64 id, bool lock, RecordSet &keep)
+{
+    keep = lock ? conn.lockForUpdate(headerState, {id}) : conn.query(headerState, {id});
+    if (keep.isEmpty() || keep.first().string("BillCode").trimmed() != kind.billCode)
+        return std::nullopt;
+    return keep.first();
+}
+
+const char *quantityColumn(const StockPolicy &kind)
+{
+    return kind.family == StockFamily::Receipt ? "FactReceiptQuan" : "FactIssueQuan";
+}
+
+const char *moneyColumn(const StockPolicy &kind)
+{
+    return kind.family == StockFamily::Receipt ? "EMoney" : "IssueMoney";
+}
+
+const char *assiQuantityColumn(const StockPolicy &kind)
+{
+    return kind.family == StockFamily::Receipt ? "AssiReceiptQuan" : "AssiIssueQuan";
+}
+
+// ----- the save ------------------------------------------------------------------------------
+
+std::optional<StockOutcome> lineRefusal(const StockPolicy &kind, const StockDocument &doc, StockLine &l, int n,
+                                        const StockContext &ctx)
+{
+    const StockColumns &c = kind.columns;
+    const StockOptions &o = ctx.options;
+    for (int j = 0; j < doc.lines.size(); ++j)
+        if (j != n - 1 && doc.lines.at(j).material == l.material)
+            return lineRefused(n, c.material, QStringLiteral("物料编码重复!"));
+    if (ctx.lineRules)
+        if (const auto rule = ctx.lineRules(l))
+            return lineRefused(n, rule->first, rule->second);
+    if (o.KF_Area == 1 && ctx.areaColumnShown && l.areaName.isEmpty())
+        return lineRefused(n, c.area, QStringLiteral("仓库设置为货区管理,货区不能为空!"));
+    if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
+        return lineRefused(n, c.batch, QStringLiteral("物料设置为批次管理,批号不能为空!"));
+    if (kind.family == StockFamily::Receipt && o.KF_Quan == 1 && l.shelfLife) {
+        if (!l.expiry.isValid())
+            return lineRefused(n, c.expiry, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
+        if (doc.header.date > l.expiry)
+            return lineRefused(n, c.expiry, QStringLiteral("失效日期不能小于单据日期!"));
+    }
+    if (o.AssiUnit != 1 || !l.hasAssiUnit) {
+        l.assiUnit.clear();
+        l.rate1 = l.rate2 = l.assiQuantity = 0;
+        return std::nullopt;
+    }
+    if (l.assiUnit.trimmed().isEmpty())
+        return lineRefused(n, c.assiUnit, QStringLiteral("辅助计量单位不能为空!"));
+    if (l.rate1 == 0)
+        return lineRefused(n, c.rateNumerator, QStringLiteral("换算率分子不能为零!"));
+    if (l.rate2 == 0)
+        return lineRefused(n, c.rateDenominator, QStringLiteral("换算率分母不能为零!"));
+    return std::nullopt;
+}
+
+QVariantList headerValues(const StockPolicy &kind, const StockHeader &h, const StockContext &ctx, int year,
+                          int period)
+{
+    const QString operType = h.operType.trimmed().isEmpty() ? kind.defaultOperType : h.operType;
+    QVariantList v{year,
+                   period,
+                   orNull(operType),
+                   kind.family == StockFamily::Receipt ? 1 : 0,
+                   h.date,
+                   h.billNum.trimmed(),
+                   h.warehouse.trimmed(),
+                   orNull(h.inOutClass),
+                   orNull(h.dept),
+                   orNull(h.operBillNum),
+                   orNull(h.person),
+                   h.remark.trimmed(),
+                   orNull(h.project),
+                   ctx.operatorName,
+                   h.red ? 1 : 0};
+    for (const auto &e : h.extra)
+        v << e.second;
+    return v;
+}
+
+QString extraColumns(const StockHeader &h, const QString &before, const QString &after)
+{
+    QString s;
+    for (const auto &e : h.extra)
+        s += before + e.first + after;
+    return s;
+}
+
+void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const StockDocument &doc,
+                const StockContext &ctx)
+{
+    const double sign = doc.header.red ? -1 : 1;
+    QString columns = QStringLiteral("InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, %1, PlanMoney, %2, "
+                                     "InvalidDate, PlanPrice, GradeCode")
+                          .arg(QLatin1String(moneyColumn(kind)), QLatin1String(quantityColumn(kind)));
+    int width = 12;
+    if (kind.storeAssiUnits) {
+        columns += QStringLiteral(", AssiUnitCode, ConverRate1, ConverRate2, %1").arg(QLatin1String(assiQuantityColumn(kind)));
+        width += 4;
+    }
+    QStringList marks(width, QStringLiteral("?"));
+    const QString row = QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    writeDocumentLines(conn, int(doc.lines.size()), linesPerStatement, [&](int first, int last) {
+        QStringList rows;
+        QVariantList v;
+        v.reserve((last - first) * width);
+        for (int i = first; i < last; ++i) {
+            const StockLine &l = doc.lines.at(i);
+            rows << row;
+            v << i + 1 << id << l.material.trimmed() << (l.areaName.trimmed().isEmpty() ? QVariant() : orNull(l.area))
+              << orNull(l.batch) << l.price << sign * l.amount
+              << (ctx.planColumnsShown && l.planAmount != 0 ? QVariant(sign * l.planAmount) : QVariant())
+              << sign * l.quantity << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant())
+              << (ctx.planColumnsShown && l.planPrice != 0 ? QVariant(l.planPrice) : QVariant())
+              << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade));
+            if (kind.storeAssiUnits)
+                v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
+        }
+        conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (") + columns + QStringLiteral(") VALUES ")
+                      + rows.join(QStringLiteral(", ")),
+                  v);
+    });
+}
+
+// ----- the audit ---------------------------------------------------------------------------
+
+struct StoredHead {
+    QString billCode, warehouse, project;
+    bool red = false;
+};
+
+StoredHead storedHead(Connection &conn, qint64 id)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT TRIM(BillCode) AS BillCode, TRIM(COALESCE(WhCode, '')) AS WhCode, "
+                                                   "TRIM(COALESCE(PrjCode, '')) AS PrjCode, RedBlueFlag "
+                                                   "FROM Gy_InOutMain WHERE InOutMainID = ?"),
+                                    {id});
+    if (rs.isEmpty())
+        return {};
+    const Row r = rs.first();
+    return {r.string("BillCode"), r.string("WhCode"), r.string("PrjCode"), r.toInt("RedBlueFlag") == 1};
+}
+
+// The stored lines with their materials' batch flag; the quantity is what the line takes out
+// of stock (an issue's as stored, a receipt's negated: a red receipt takes goods out).
+QVector<CoverLine> storedLines(Connection &conn, const StockPolicy &kind, qint64 id)
+{
+    QVector<CoverLine> out;
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
+                       "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
+                       "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, "
+                       "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
+                       "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                       "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID")
+            .arg(QLatin1String(quantityColumn(kind))),
+        {id});
+    out.reserve(rs.count());
+    const double outward = kind.family == StockFamily::Issue ? 1 : -1;
+    for (const Row &r : rs)
+        out << CoverLine{r.toInt64(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5),
+                         outward * r.toDouble(6), r.toInt(7) != 0, kind.directPurchasesExempt && r.toInt(8) == 1};
+    return out;
+}
+
+// The issue's batches: each line's quantity charged to (audit) or taken back from (unaudit)
+// the source lines of its batch.
+void chargeBatches(Connection &conn, const QString &warehouse, const QVector<CoverLine> &lines, bool audit)
+{
+    for (const CoverLine &l : lines) {
+        if (l.batch.isEmpty())
+            continue;
+        const BatchSourceList sources = PickBatches(conn, l.material, l.batch, audit ? 0 : -1, warehouse);
+        if (!sources.isEmpty())
+            UpdateIssuedQuantity(conn, sources, l.quantity, audit ? 0 : 1);
+    }
+}
+
+// The receipt's batches: a kf_batch row for each stored line with a batch number, in one
+// statement; the line's position is its stored number.
+void recordBatches(Connection &conn, qint64 id, const QString &warehouse)
+{
+    conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum) "
+                             "SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum) FROM Gy_InOutSub "
+                             "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID"),
+              {warehouse, id});
+}
+
+StockOutcome outcomeOf(StockAuditResult r)
+{
+    switch (r) {
+    case StockAuditResult::Done:
+        return {};
+    case StockAuditResult::AlreadyAudited:
+        return overtaken(StockStatus::AlreadyAudited, alreadyAuditedText);
+    case StockAuditResult::NotAudited:
+        return overtaken(StockStatus::NotAudited, noLongerAuditedText);
+    case StockAuditResult::Missing:
+        break;
+    }
+    return overtaken(StockStatus::Missing, documentDeletedText);
+}
+
+} // namespace
+
+StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx)
+{
+    const StockHeader &h = doc.header;
+    int year = 0, period = 0;
+    if (auto r = documentPeriodRefusal(conn, h.date, year, period))
+        return refused(*r);
+    if (auto r = warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date))
+        return refused(*r, true);
+    if (auto r = frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
+        return refused(*r);
+    for (int i = 0; i < doc.lines.size(); ++i)
+        if (auto r = lineRefusal(kind, doc, doc.lines[i], i + 1, ctx))
+            return *r;
+    if (doc.lines.isEmpty())
+        return refused(QStringLiteral("单据分录行数不能为零!"));
+    return {};
+}
+
+StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx)
+{
+    const StockDocument before = doc;
+    try {
+        withRetry(conn, [&] {
+            doc = before;
+            Transaction tx(conn);
+            // The checks read what they guard inside the save's transaction (the period and the
+            // warehouse under a share lock): a period closed meanwhile refuses the save.
+            if (const StockOutcome checked = checkStockDocument(conn, kind, doc, ctx); !checked.ok())
+                throw Refusal{checked};
+            int year = 0, period = 0;
+            documentPeriodRefusal(conn, doc.header.date, year, period);
+            StockHeader &h = doc.header;
+            qint64 id = h.id;
+            if (id == 0) {
+                // The number first, then the id; a number another document holds is passed over.
+                h.billNum = InsertUnderFreeBillNumber(
+                    conn, kind.billCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(),
+                    QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, "
+                                   "OperType, InOutFlag, BillDate, BillNum, WhCode, InOutClassCode, DeptCode, "
+                                   "OperbillNum, PersonCode, Remark, PrjCode, Maker, RedBlueFlag")
+                        + extraColumns(h, QStringLiteral(", "), QString()) + QStringLiteral(") VALUES (?, ?, '', ")
+                        + QStringList(15 + int(h.extra.size()), QStringLiteral("?")).join(QStringLiteral(", "))
+                        + QStringLiteral(")"),
+                    [&](const QVariant &number) -> QVariantList {
+                        DrawBillIdOnce(conn, kind.billCode, id,
+                                       QStringLiteral("单据%1没有编号规则!").arg(kind.billCode));
+                        QVariantList v = headerValues(kind, h, ctx, year, period);
+                        v[5] = number;   // BillNum
+                        v.prepend(kind.billCode);
+                        v.prepend(id);
+                        return v;
+                    });
+            } else {
+                // The stored document, locked: another clerk's audit or delete waits for this
+                // save or has already happened.
+                RecordSet keep;
+                const auto stored = storedHeader(conn, kind, id, true, keep);
+                if (!stored)
+                    throw Refusal{overtaken(StockStatus::Missing, documentDeletedText)};
+                if (auto why = changeRefusalOf(kind, *stored))
+                    throw Refusal{overtaken(StockStatus::Refused, *why)};
+                if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)
+                    throw Refusal{overtaken(StockStatus::Refused, documentChangedText)};
+                QVariantList v = headerValues(kind, h, ctx, year, period);
+                v << id;
+                conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET kjYear = ?, Period = ?, OperType = ?, InOutFlag = ?, "
+                                         "BillDate = ?, BillNum = ?, WhCode = ?, InOutClassCode = ?, DeptCode = ?, ")
+                              + (kind.keepOperBillNumWhenEmpty ? QStringLiteral("OperbillNum = COALESCE(?, OperbillNum), ")
+                                                               : QStringLiteral("OperbillNum = ?, "))
+                              + QStringLiteral("PersonCode = ?, Remark = ?, PrjCode = ?, Maker = ?, RedBlueFlag = ?")
+                              + extraColumns(h, QStringLiteral(", "), QStringLiteral(" = ?"))
+                              + QStringLiteral(", KFChecker = '' WHERE InOutMainID = ?"),
+                          v);
+                conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
+            }
+            writeLines(conn, kind, id, doc, ctx);
+            if (kind.onSave)
+                kind.onSave(conn, id, doc);
+            tx.commit();
+            h.id = id;
+        });
+    } catch (const Refusal &r) {
+        // Kept: the auxiliary cells the checks emptied stay empty.
+        const StockDocument checked = doc;
+        doc = before;
+        for (int i = 0; i < doc.lines.size() && i < checked.lines.size(); ++i) {
+            doc.lines[i].assiUnit = checked.lines.at(i).assiUnit;
+            doc.lines[i].rate1 = checked.lines.at(i).rate1;
+            doc.lines[i].rate2 = checked.lines.at(i).rate2;
+            doc.lines[i].assiQuantity = checked.lines.at(i).assiQuantity;
+        }
+        return r.outcome;
+    } catch (const LineTooLong &t) {
+        doc = before;
+        StockOutcome r = refused(lineTooLongText(t.line));
+        r.line = t.line;
+        return r;
+    } catch (const DbError &) {
+        doc = before;
+        return refused(saveFailedText);
+    }
+    StockOutcome done;
+    done.message = QStringLiteral("单据保存完毕! 单据号:") + doc.header.billNum.trimmed();
+    done.information = true;
+    return done;
+}
+
+std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPolicy &kind, qint64 id)
+{
+    const RecordSet head =
+        conn.query(QStringLiteral("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = ?"), {id, kind.billCode});
+    if (head.isEmpty())
+        return std::nullopt;
+    const Row h = head.first();
+    StockDocument doc;
+    StockHeader &d = doc.header;
+    d.id = id;
+    d.date = h.date("BillDate");
+    d.warehouse = h.string("WhCode").trimmed();
+    d.billNum = h.string("BillNum").trimmed();
+    d.operType = h.string("OperType").trimmed();
+    d.operBillNum = h.string("OperbillNum").trimmed();
+    d.inOutClass = h.string("InOutClassCode").trimmed();
+    d.dept = h.string("DeptCode").trimmed();
+    d.person = h.string("PersonCode").trimmed();
+    d.remark = h.string("Remark");
+    d.project = h.string("PrjCode").trimmed();
+    d.red = h.toInt("RedBlueFlag") == 1;
+    d.maker = h.string("Maker").trimmed();
+    d.checker = h.string("KFChecker").trimmed();
+    d.storedVersion = storedDocumentVersion(conn, id);
+    const double sign = d.red ? -1 : 1;
+    const RecordSet lines = conn.query(
+        QStringLiteral("SELECT s.*, COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.Isbzqgl, 0) AS Isbzqgl, "
+                       "COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, m.MName, m.Model, a.MAreaName FROM Gy_InOutSub s "
+                       "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
+                       "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+        {id});
+    for (const Row &r : lines) {
+        StockLine l;
+        l.material = r.string("MNumber").trimmed();
+        l.materialName = r.string("MName").trimmed();
+        l.model = r.string("Model").trimmed();
+        l.area = r.string("MArea").trimmed();
+        l.areaName = r.isNull("MArea") ? QString() : r.string("MAreaName").trimmed();
+        l.batch = r.string("BatchNum").trimmed();
+        l.batchManaged = r.toBool("ispcgl");
+        l.shelfLife = r.toBool("Isbzqgl");
+        l.hasAssiUnit = r.toBool("IsAssiUnit");
+        l.quantity = sign * r.toDouble(quantityColumn(kind));
+        l.price = r.toDouble("Price");
+        l.amount = sign * r.toDouble(moneyColumn(kind));
+        l.planPrice = r.toDouble("PlanPrice");
+        l.planAmount = sign * r.toDouble("PlanMoney");
+        l.expiry = r.date("InvalidDate");
+        l.grade = r.string("GradeCode").trimmed();
+        l.gradeName = l.grade;
+        l.assiUnit = r.string("AssiUnitCode").trimmed();
+        l.rate1 = r.toDouble("ConverRate1");
+        l.rate2 = r.toDouble("ConverRate2");
+        l.assiQuantity = sign * r.toDouble(assiQuantityColumn(kind));
+        doc.lines << l;
+    }
+    return doc;
+}
+
+StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint64 id)
+{
+    try {
+        withRetry(conn, [&] {
+            Transaction tx(conn);
+            // Locked while the guard reads it: an audit cannot slip in between guard and delete.
+            RecordSet keep;
+            const auto stored = storedHeader(conn, kind, id, true, keep);
+            if (!stored)
+                throw Refusal{overtaken(StockStatus::Missing, documentDeletedText)};
+            if (auto why = changeRefusalOf(kind, *stored))
+                throw Refusal{overtaken(StockStatus::Refused, *why)};
+            if (kind.onDelete)
+                kind.onDelete(conn, id);
+            conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
+            conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+            tx.commit();
+        });
+    } catch (const Refusal &r) {
+        return r.outcome;
+    } catch (const DbError &) {
+        return refused(deleteFailedText);
+    }
+    return {};
+}
+
+StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx)
+{
+    StockAudit a;
+    a.documentId = id;
+    a.auditor = ctx.operatorName;
+    a.postStock = ctx.options.KF_Check != 0;
+    // The lines read once per run of the transaction, after the mark.
+    QVector<CoverLine> lines;
+    StoredHead head;
+    const auto readDocument = [&](Connection &c) {
+        head = storedHead(c, id);
+        if (head.billCode != kind.billCode)
+            throw Refusal{refused(auditFailedText)};
+        lines = storedLines(c, kind, id);
+    };
+    a.beforePosting = [&](Connection &c) {
+        readDocument(c);
+        // Only what takes goods out is checked: a blue issue's lines, a red receipt's.
+        QVector<CoverLine> outgoing;
+        for (const CoverLine &l : lines)
+            if (l.quantity > 0)
+                outgoing << l;
+        if (outgoing.isEmpty())
+            return;
+        lockStockRows(c, head.warehouse, outgoing);
+        if (const auto shortfall = firstUncoveredLine(c, id, head.warehouse, head.project, lines, ctx.options)) {
+            StockOutcome r = refused(stockRefusalText(shortfall->stock));
+            r.line = shortfall->index + 1;
+            r.column = kind.columns.quantity;
+            r.stock = shortfall->stock;
+            throw Refusal{r};
+        }
+    };
+    a.alsoInTransaction = [&](Connection &c) {
+        if (!a.postStock)
+            readDocument(c);
+        if (a.postStock && kind.batchRule == BatchRule::ByBatch) {
+            if (kind.family == StockFamily::Receipt)
+                recordBatches(c, id, head.warehouse);
+            else
+                chargeBatches(c, head.warehouse, lines, true);
+        }
+        if (kind.onAudit)
+            kind.onAudit(c, id);
+        if (ctx.alsoInAudit)
+            ctx.alsoInAudit(c);
+    };
+    try {
+        return outcomeOf(auditStockDocument(conn, a));
+    } catch (const Refusal &r) {
+        return r.outcome;
+    } catch (const DbError &e) {
+        if (e.text() == frozenWarehouseText)
+            return refused(frozenWarehouseText);
+    }
+    return refused(auditFailedText);
+}
+
+StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx)
+{
+    // The guards run before the transaction for a quick answer, and again inside it on the
+    // header the unaudit's update holds, so that a settlement or costing mark set meanwhile
+    // still refuses.
+    // A blue issue's unaudit only gives stock back: no position can go below zero by it.
+    bool onlyGivesBack = false;
+    const auto guards = [&](Connection &c) -> std::optional<StockOutcome> {
+        RecordSet keep;
+        const auto stored = storedHeader(c, kind, id, false, keep);
+        if (!stored)
+            return keep.isEmpty() ? std::nullopt : std::optional<StockOutcome>(refused(unauditFailedText));
+        onlyGivesBack = kind.family == StockFamily::Issue && stored->toInt("RedBlueFlag") != 1;
+        if (auto why = unauditRefusalOf(c, kind, id, *stored))
+            return refused(*why, true);
+        return std::nullopt;
+    };
+    try {
+        if (auto r = guards(conn))
+            return *r;
+    } catch (const DbError &) {
+        return refused(unauditFailedText);
+    }
+    StockAudit a;
+    a.documentId = id;
+    a.postStock = ctx.options.KF_Check != 0;
+    // Audited, the document cannot change: its colour read before the transaction holds.
+    a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
+    a.alsoInTransaction = [&](Connection &c) {
+        if (auto r = guards(c))
+            throw Refusal{*r};
+        if (a.postStock && kind.batchRule == BatchRule::ByBatch) {
+            if (kind.family == StockFamily::Receipt) {
+                // Opening-stock rows (isqc 0) carry opening-document ids in the same column:
+                // never theirs to remove.
+                c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0"), {id});
+            } else {
+                chargeBatches(c, storedHead(c, id).warehouse, storedLines(c, kind, id), false);
+            }
+        }
+        if (kind.onUnaudit)
+            kind.onUnaudit(c, id);
+        if (ctx.alsoInUnaudit)
+            ctx.alsoInUnaudit(c);
+    };
+    try {
+        return outcomeOf(unauditStockDocument(conn, a));
+    } catch (const Refusal &r) {
+        return r.outcome;
+    } catch (const StockShortfallError &e) {
+        return refused(e.text(), true);
+    } catch (const DbError &e) {
+        if (e.text() == frozenWarehouseText)
+            return refused(frozenWarehouseText);
+    }
+    return refused(unauditFailedText);
+}
+
+QString stockChangeRefusal(Connection &conn, const StockPolicy &kind, qint64 id)
+{
+    RecordSet keep;
+    const auto stored = storedHeader(conn, kind, id, false, keep);
+    return stored ? changeRefusalOf(kind, *stored).value_or(QString()) : QString();
+}
+
+QString stockUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id)
+{
+    RecordSet keep;
+    const auto stored = storedHeader(conn, kind, id, false, keep);
+    return stored ? unauditRefusalOf(conn, kind, id, *stored).value_or(QString()) : QString();
+}
+
+QString systemOperationRefusal(Connection &conn, const QString &operType)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT useFlag FROM KF_Operation WHERE operationName = ?"),
+                                    {operType.trimmed()}, 1);
+    if (!rs.isEmpty() && flagSet(rs.first(), "useFlag"))
+        return QStringLiteral("该单据由系统生成,不允许修改或删除!");
+    return QString();
+}
+
+namespace {
+
+// A kind of the store by its bill code, direction and batch rule; its auxiliary cells by their
+// layout codes: the unit, the numerator and the denominator of its rate.
+StockPolicy kindOf(const char *billCode, StockFamily family, const char *assiUnit, const char *numerator,
+                   const char *denominator)
+{
+    StockPolicy k;
+    k.billCode = QString::fromLatin1(billCode);
+    k.family = family;
+    k.batchRule = BatchRule::ByBatch;
+    k.columns.assiUnit = QString::fromLatin1(assiUnit);
+    k.columns.rateNumerator = QString::fromLatin1(numerator);
+    k.columns.rateDenominator = QString::fromLatin1(denominator);
+    return k;
+}
+
+} // namespace
+
+const StockPolicy &otherReceiptPolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k = kindOf("1203", StockFamily::Receipt, "013", "014", "016");
+        k.generatedOperTypes = {QStringLiteral("调拨入库"), QStringLiteral("盘盈入库")};
+        k.settlementGuard = true;
+        k.keepOperBillNumWhenEmpty = true;
+        return k;
+    }();
+    return p;
+}
+
+const StockPolicy &otherIssuePolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k = kindOf("1206", StockFamily::Issue, "014", "015", "013");
+        k.generatedOperTypes = {QStringLiteral("调拨出库"), QStringLiteral("盘亏出库")};
+        return k;
+    }();
+    return p;
+}
+
+const StockPolicy &materialIssuePolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k = kindOf("1204", StockFamily::Issue, "014", "015", "017");
+        k.defaultOperType = QStringLiteral("材料出库");
+        k.directPurchasesExempt = true;
+        k.columns.quantity = QStringLiteral("011");
+        return k;
+    }();
+    return p;
+}
+
+} // namespace qorv

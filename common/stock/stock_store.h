@@ -1,0 +1,210 @@
+#pragma once
+
+// The stock document store: the one data layer of the documents kept in Gy_InOutMain /
+// Gy_InOutSub. A kind of document is a StockPolicy (its bill code, whether it brings goods in
+// or takes them out, how its lines keep batches, the guards of its unaudit, its own steps); the
+// store saves, deletes, audits and unaudits a StockDocument of that kind, each in one
+// transaction that reads again what it changes, run again as a whole when another
+// workstation's transaction got in its way.
+//
+//   const qorv::StockPolicy &kind = qorv::otherIssuePolicy();
+//   qorv::StockDocument doc;                          // header boxes and grid lines
+//   doc.header.warehouse = "01"; doc.header.date = QDate(2026, 3, 5); doc.lines = ...;
+//   qorv::StockContext ctx{frame.stockOptions(), login.operatorName, login.AccYear, login.Period};
+//   qorv::StockOutcome r = qorv::saveStockDocument(conn, kind, doc, ctx);   // id and number set
+//   if (!r.ok()) frame.ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError);
+//   r = qorv::auditStockDocument(conn, kind, doc.header.id, ctx);
+//
+// The audit of an issue reads stored stock inside its transaction with the stock rows of its
+// materials locked, before it posts: of two workstations issuing the last units of a position
+// only one gets them ("您要出库的数量大于现存量,现存量为:..."), unless KF_Allow lets a material
+// not kept by batch go below zero. Quantities and amounts of a line are those the grid shows,
+// without sign on a red document, which stores them negative.
+#include "common/frame/stock_options.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+namespace qorv {
+
+class Connection;
+
+// Whether a kind brings goods into the warehouse (its lines' FactReceiptQuan and EMoney) or
+// takes them out (FactIssueQuan and IssueMoney).
+enum class StockFamily { Receipt, Issue };
+
+// How the audit keeps the batches of a kind's lines: not at all; by the line's batch number (a
+// receipt records a kf_batch row per line with a batch, an issue charges its quantity to the
+// batch's source lines, and the unaudit takes both back).
+enum class BatchRule { None, ByBatch };
+
+// The layout codes of the cells the save's refusals point at (they differ between kinds).
+struct StockColumns {
+    QString material = QStringLiteral("001");
+    QString area = QStringLiteral("005");
+    QString batch = QStringLiteral("006");
+    QString quantity = QStringLiteral("007");
+    QString expiry = QStringLiteral("010");
+    QString assiUnit = QStringLiteral("013");
+    QString rateNumerator = QStringLiteral("014");
+    QString rateDenominator = QStringLiteral("016");
+};
+
+// One line as the grid shows it.
+struct StockLine {
+    QString material;
+    QString area;                // storage area code (hidden column 1)
+    QString areaName;            // the area cell: the code is stored only while it shows a name
+    QString batch;
+    bool batchManaged = false;   // the material's flags (hidden columns 2, 3, 6)
+    bool shelfLife = false;
+    bool hasAssiUnit = false;
+    double quantity = 0;
+    double price = 0;
+    double amount = 0;
+    double planPrice = 0;
+    double planAmount = 0;
+    QDate expiry;
+    QString grade;               // grade code (hidden column 9)
+    QString gradeName;           // the grade cell: the code is stored only while it shows a name
+    QString assiUnit;
+    double rate1 = 0;            // conversion rate: numerator
+    double rate2 = 0;            // ... and denominator
+    double assiQuantity = 0;
+    // What the window shows of the material (the save reads none of it).
+    QString materialName, model, unitName;
+};
+
+struct StockHeader {
+    qint64 id = 0;               // InOutMainID; 0 while the document is new
+    QDate date;                  // BillDate
+    QString warehouse;           // WhCode
+    QString billNum;             // a new document gets a freshly taken number
+    QString operType;            // OperType (box 3 of the other receipt and issue)
+    QString operBillNum;         // OperbillNum
+    QString inOutClass, dept, person, remark, project;
+    bool red = false;            // RedBlueFlag
+    QString maker, checker;      // as stored (load); the save writes the context's operator
+    // Columns of the kind's own header boxes, written as given (Null for an invalid value).
+    QVector<QPair<QString, QVariant>> extra;
+    // The stored state when the window showed it (storedDocumentVersion); the save of a change
+    // refuses when it differs now. Empty: not compared.
+    QByteArray storedVersion;
+};
+
+struct StockDocument {
+    StockHeader header;
+    QVector<StockLine> lines;
+};
+
+struct StockContext {
+    StockOptions options;
+    QString operatorName;        // the login's operator label, written as Maker and KFChecker
+    int accYear = 0;             // the login's year and period: the document number's counter
+    int accPeriod = 0;
+    bool areaColumnShown = true; // the area cell is shown (goods areas apply to the warehouse)
+    bool planColumnsShown = false;   // plan price and amount shown (plan price method)
+    // The window's layout rules of one line (required cells): the refused cell's column code
+    // and its message, or nothing. Run after the duplicate test.
+    std::function<std::optional<QPair<QString, QString>>(const StockLine &)> lineRules;
+    // Further steps of the caller inside the audit's transaction, after the store's own; may
+    // run more than once; throws to refuse, which undoes all.
+    std::function<void(Connection &)> alsoInAudit;
+    // The same inside the unaudit's transaction, after the store's own.
+    std::function<void(Connection &)> alsoInUnaudit;
+};
+
+// A kind of stock document.
+struct StockPolicy {
+    QString billCode;                        // "1203"
+    StockFamily family = StockFamily::Receipt;
+    BatchRule batchRule = BatchRule::ByBatch;
+    StockColumns columns;
+    QString defaultOperType;                 // written when the header has none
+    // Operation kinds whose documents another function of the system made: they are not changed
+    // or deleted here ("该单据由其它业务生成,不能修改或删除!").
+    QStringList generatedOperTypes;
+    bool settlementGuard = false;            // a KF_BalanceRelation row refuses the unaudit
+    bool keepOperBillNumWhenEmpty = false;   // a modified header keeps a stored OperbillNum
+    bool storeAssiUnits = false;             // the auxiliary cells are stored, not only checked
+    // Lines of materials bought directly for the document (Gy_Material.IsDgtMnumber) come in
+    // with it through a receipt of its own: the stock cover does not check them.
+    bool directPurchasesExempt = false;
+    // Steps of the kind inside the transaction (after the store's own), which may run more than
+    // once and throw to refuse: after a save wrote the lines, before a delete removes them,
+    // after an audit or an unaudit posted.
+    std::function<void(Connection &, qint64 id, const StockDocument &)> onSave;
+    std::function<void(Connection &, qint64 id)> onDelete, onAudit, onUnaudit;
+};
+
+enum class StockStatus {
+    Done,
+    Refused,          // a check refused; message (and line, column) say why; nothing written
+    AlreadyAudited,   // audit: audited meanwhile by another workstation; nothing changed
+    NotAudited,       // unaudit: not audited (any more); nothing changed
+    Missing,          // no such document
+};
+
+struct StockOutcome {
+    StockStatus status = StockStatus::Done;
+    QString message;             // as the window shows it; the save's confirmation on success
+    bool information = false;    // information icon; else the error icon
+    int line = 0;                // the refused line (1 for the first), 0 for none
+    QString column;              // the layout code of the refused cell
+    double stock = 0;            // the stock found when an issue quantity was refused
+    QStringList warnings;        // shown and gone past
+    // Refused because another workstation was first: the document shown is to be shown again
+    // as stored (`gone`: it was deleted).
+    bool stale = false;
+    bool gone = false;
+    bool ok() const { return status == StockStatus::Done; }
+};
+
+// The checks of the save that need no window: the period of the date, the warehouse's closing
+// of the month and its freeze, every line (same material twice, the layout rules, area, batch,
+// expiry date of a receipt, auxiliary unit) and at least one line. Empties the auxiliary cells
+// of lines that keep none. Reads, writes nothing.
+StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx);
+
+// The checks, then one transaction: a new document draws its number and id, a saved one is
+// written over (refused when it was audited, closed, posted or deleted meanwhile) and has its
+// lines replaced. On success doc.header.id and billNum hold what was stored.
+StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx);
+
+// The stored document of the kind (lines positive as the grid shows them); none when missing.
+std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPolicy &kind, qint64 id);
+
+// Deletes an unaudited document, header and lines; refused with the change guard's message.
+StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint64 id);
+
+// The audit: marks the document audited and, while KF_Check is on, checks the stock of an
+// issue's blue lines under lock, posts, and keeps the batches by the kind's rule.
+StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx);
+
+// The unaudit: refused while settled, closed, costed or posted; otherwise takes all of the
+// audit back (refused when that would take stock below what the options allow).
+StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx);
+
+// The guards as the windows ask them before they act: may the stored document change or be
+// deleted (not audited, closed, posted, generated by another function)? may it be unaudited
+// (not settled, closed, costed, posted)? The refusal text (information icon), empty when it
+// may; a missing document may.
+QString stockChangeRefusal(Connection &conn, const StockPolicy &kind, qint64 id);
+QString stockUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id);
+// An operation kind only the system makes (KF_Operation.useFlag): "该单据由系统生成,不允许修改或删除!".
+QString systemOperationRefusal(Connection &conn, const QString &operType);
+
+// The kinds configured on the store.
+const StockPolicy &otherReceiptPolicy();   // 1203 其它入库单
+const StockPolicy &otherIssuePolicy();     // 1206 其它出库单
+const StockPolicy &materialIssuePolicy();  // 1204 材料出库单 (its own steps are the caller's)
+
+} // namespace qorv
