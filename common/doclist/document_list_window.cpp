@@ -229,7 +229,7 @@ int DocumentListWindow::message(const QString &text, int icon, int kind)
     return frame_.ShowMsg(text, kind, icon, this);
 }
 
-bool DocumentListWindow::right(const QString &key)
+bool DocumentListWindow::right()
 {
     return right(options_.editRight);
 }
