@@ -18,7 +18,8 @@ QORV_BUILD=${QORV_BUILD:-$QORV_ROOT/build}
 #  8. Chinese text in windows and print;
 #  9. a virtual display for screenshots, which xvfb-run needs xauth for;
 #     pdftotext for the print tests;
-# 10. the server the database tests run against; pg_dump and pg_restore.
+# 10. the server the database tests run against; pg_dump and pg_restore; the client
+#     library's headers (a whole result is read from it directly).
 QORV_PACKAGES=(
   build-essential cmake pkgconf
   qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql
@@ -29,7 +30,7 @@ QORV_PACKAGES=(
   qt6-translations-l10n
   fonts-noto-cjk fonts-wqy-microhei
   xvfb xauth poppler-utils
-  postgresql postgresql-client
+  postgresql postgresql-client libpq-dev
 )
 
 # Runs a command as root: directly when root already, else through sudo, or

@@ -157,7 +157,9 @@ int runOnEngines(Run run)
 {
     const bool pg = test::postgresAskedFor();
     try {
-        run("sqlite");
+        // QORV_BENCH_SERVER_ONLY set (with the server named) skips SQLite.
+        if (!pg || !qEnvironmentVariableIsSet("QORV_BENCH_SERVER_ONLY"))
+            run("sqlite");
         if (pg)
             run("postgresql");
         return 0;

@@ -330,6 +330,10 @@ void DocumentEntryForm::load()
             return open(box, ask, code, name);
         };
     }
+    if (auto open = header_->lookup)
+        header_->lookup = [this, open](int box, const HeaderLookup& ask, QString& code, QString& name) {
+            return !ownBoxLookup(box) && open(box, ask, code, name);
+        };
     header_->applyValue = [this](int box) {
         try {
             headerAccepted(box);
@@ -349,6 +353,11 @@ void DocumentEntryForm::load()
         ShowStockColumns(conn, *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
     layoutWidgets();
     lines_->clearLines();
+}
+
+LookupService& DocumentEntryForm::lookupService()
+{
+    return *lookups_;
 }
 
 void DocumentEntryForm::layoutWidgets()

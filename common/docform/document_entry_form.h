@@ -414,6 +414,10 @@ protected:
     virtual bool checkLine(int row) { Q_UNUSED(row); return true; }
     // After a header box's value was accepted.
     virtual void headerAccepted(int box) { Q_UNUSED(box); }
+    // A header box whose lookup the form opens itself (F2, its button): true when it did (and
+    // wrote the boxes it fills); false leaves the box to the lookup of its layout row.
+    virtual bool ownBoxLookup(int box) { Q_UNUSED(box); return false; }
+    LookupService& lookupService();
     // The warehouse of the lines (the warehouse box's tag), the print
     // template (that of the price mode).
     virtual QString warehouseCode() const;

@@ -150,7 +150,7 @@ const char *const kProductCheck = "SELECT MNumber, MName FROM Gy_Material WHERE 
 const char *const kPersonCheck = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
 const char *const kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
 
-enum Kind { Plain, Date, Customer, Product, Person, Dept, Locked };
+enum Kind { Plain, Date, Customer, Product, Person, Dept, Locked, Goods, WorkOrder };
 
 // A header box of a document window laid out in three columns.
 struct DocBox
@@ -187,6 +187,9 @@ void documentBoxes(Connection &conn, const QString &group, const QVector<DocBox>
             check = kDeptCheck, codeField = "DeptCode", nameField = "DeptName", error = "此部门不存在!",
             lookup = "Xs_DeptHelp";
             break;
+        case Goods:   // the customer's goods, looked up by the window for its customer
+            lookup = "ywgl_prouducthl";
+            break;
         default:
             break;
         }
@@ -195,7 +198,8 @@ void documentBoxes(Connection &conn, const QString &group, const QVector<DocBox>
                 {.index = b.index, .caption = b.caption, .enabled = b.kind == Locked ? 0 : 1, .tabIndex = tab++,
                  .left = columns[b.column], .top = top + b.row * 360, .width = 2600 + (b.span - 1) * 4200,
                  .height = 300, .dataType = date ? 7 : 0, .length = date ? 10 : b.length,
-                 .notAllowEmpty = b.required, .helpFlag = lookup || date, .helpType = date,
+                 .notAllowEmpty = b.required, .helpFlag = lookup || date || b.kind == WorkOrder,
+                 .helpType = date ? 1 : b.kind == WorkOrder ? 2 : 0,
                  .helpCode = utf8OrNull(lookup), .judgeType = date ? 2 : (check ? 1 : 0),
                  .judgeBase = utf8OrNull(check), .errorMessage = utf8OrNull(error),
                  .codeField = utf8OrNull(codeField), .nameField = utf8OrNull(nameField),
@@ -370,9 +374,9 @@ void seedFeedback(Connection &conn)
                    {3, "地址", Plain, 0, 1, 200},
                    {4, "联系人", Plain, 1, 1, 50},
                    {5, "联系方式", Plain, 2, 1, 100},
-                   {6, "产品", Plain, 0, 2, 100},
+                   {6, "产品", Goods, 0, 2, 100},
                    {7, "规格型号", Locked, 1, 2, 100},
-                   {8, "工单号", Plain, 2, 2, 30},
+                   {8, "工单号", WorkOrder, 2, 2, 30},
                    {9, "交货日期", Date, 0, 3, 10},
                    {10, "记录人", Person, 1, 3, 30},
                    {11, "部门主管", Person, 2, 3, 30},

@@ -16,16 +16,21 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QSysInfo>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <string_view>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <thread>
 
+#include <libpq-fe.h>
 #include <unistd.h>
 
 namespace qorv {
@@ -686,6 +691,109 @@ ValueReader::ValueReader(Engine engine, int columns) : m_engine(engine)
     }
 }
 
+namespace {
+
+// The client library's result of a driver's query, or null (another driver, no result).
+const PGresult *clientResult(const QSqlQuery &q)
+{
+    const QSqlResult *r = q.result();
+    if (!r)
+        return nullptr;
+    const QVariant h = r->handle();
+    // The driver hands its result over by the name of the library's own structure.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
+        return nullptr;
+    return *static_cast<const PGresult *const *>(h.constData());
+}
+
+// Type ids of the PostgreSQL catalogue (pg_type) the direct read knows.
+constexpr Oid kBoolOid = 16, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kFloat4Oid = 700, kFloat8Oid = 701,
+              kNumericOid = 1700, kDateOid = 1082, kTimestampOid = 1114;
+
+// The whole of `t` read as a number of type T (an integer, or a double rounded as the driver
+// rounds it).
+template <typename T>
+bool wholeNumberText(std::string_view t, T &out)
+{
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+    return ec == std::errc() && end == t.data() + t.size();
+}
+
+// "yyyy-mm-dd" at the start of `t` (a year of four digits).
+bool dateText(std::string_view t, QDate &out)
+{
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-')
+        return false;
+    int y = 0, m = 0, d = 0;
+    if (!wholeNumberText(t.substr(0, 4), y) || !wholeNumberText(t.substr(5, 2), m) || !wholeNumberText(t.substr(8, 2), d))
+        return false;
+    out = QDate(y, m, d);
+    return out.isValid();
+}
+
+// "yyyy-mm-dd hh:mm:ss" with up to six decimals of the second, as a timestamp without zone reads.
+bool timestampText(std::string_view t, QDate &date, QTime &time)
+{
+    if (!dateText(t, date) || t.size() < 19 || t[10] != ' ' || t[13] != ':' || t[16] != ':')
+        return false;
+    int h = 0, mi = 0, sec = 0, ms = 0;
+    if (!wholeNumberText(t.substr(11, 2), h) || !wholeNumberText(t.substr(14, 2), mi)
+        || !wholeNumberText(t.substr(17, 2), sec))
+        return false;
+    if (t.size() > 19) {
+        if (t[19] != '.' || t.size() > 26)
+            return false;
+        const std::string_view f = t.substr(20);
+        int micro = 0;
+        if (f.empty() || !wholeNumberText(f, micro))
+            return false;
+        for (size_t i = f.size(); i < 6; ++i)
+            micro *= 10;
+        ms = micro / 1000;
+    }
+    time = QTime(h, mi, sec, ms);
+    return time.isValid();
+}
+
+} // namespace
+
+bool ValueReader::direct(QSqlQuery &q)
+{
+    m_looked = true;
+    const PGresult *res = clientResult(q);
+    if (!res || PQresultStatus(res) != PGRES_TUPLES_OK)
+        return false;
+    const QSqlRecord rec = q.record();
+    const int n = PQnfields(res);
+    if (n != rec.count() || n != m_lastDate.size())
+        return false;
+    m_kinds.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const Oid oid = PQftype(res, i);
+        const int type = rec.field(i).metaType().id();
+        Kind k = Kind::Driver;
+        if (PQfformat(res, i) != 0)
+            k = Kind::Driver;
+        else if (type == QMetaType::QString)
+            k = Kind::Text;   // text, varchar, char and the types the driver reads as text (citext)
+        else if (type == QMetaType::Bool && oid == kBoolOid)
+            k = Kind::Bool;
+        else if (type == QMetaType::Int && (oid == kInt2Oid || oid == kInt4Oid))
+            k = Kind::Int;
+        else if (type == QMetaType::LongLong && oid == kInt8Oid)
+            k = Kind::LongLong;
+        else if (type == QMetaType::Double && (oid == kFloat4Oid || oid == kFloat8Oid || oid == kNumericOid)
+                 && q.numericalPrecisionPolicy() == QSql::LowPrecisionDouble)
+            k = Kind::Double;
+        else if (type == QMetaType::QDate && oid == kDateOid)
+            k = Kind::Date;
+        else if (type == QMetaType::QDateTime && oid == kTimestampOid)
+            k = Kind::Timestamp;
+        m_kinds[i] = k;
+    }
+    return true;
+}
+
 void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
 {
     QVariant *out = row.data();
@@ -698,9 +806,80 @@ void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
         }
         return;
     }
+    // A forward-only result comes a row at a time; only a whole one is read directly.
+    if (!m_looked && !q.isForwardOnly() && !direct(q))
+        m_kinds.clear();
+    const PGresult *res = m_kinds.isEmpty() ? nullptr : clientResult(q);
+    const int at = q.at();
+    if (res && (at < 0 || at >= PQntuples(res)))
+        res = nullptr;
     // Texts and numbers, most of a list's values, are kept as the driver gives them; only
     // NULLs, dates and date-times are made over (normalised()).
     for (int i = 0; i < n; ++i) {
+        const Kind kind = res ? m_kinds.at(i) : Kind::Driver;
+        if (kind != Kind::Driver) {
+            if (PQgetisnull(res, at, i)) {
+                out[i] = QVariant();
+                continue;
+            }
+            const std::string_view t(PQgetvalue(res, at, i), size_t(PQgetlength(res, at, i)));
+            bool done = true;
+            const auto number = [&](auto v) {
+                done = wholeNumberText(t, v);
+                if (done)
+                    out[i] = v;
+            };
+            switch (kind) {
+            case Kind::Text:
+                out[i] = QString::fromUtf8(t.data(), qsizetype(t.size()));
+                break;
+            case Kind::Bool:
+                out[i] = QVariant(!t.empty() && t[0] == 't');
+                break;
+            case Kind::Int:
+                number(int(0));
+                break;
+            case Kind::LongLong:
+                number(qlonglong(0));
+                break;
+            case Kind::Double:
+                number(0.0);
+                break;
+            case Kind::Date: {
+                QDate date;
+                done = t.size() == 10 && dateText(t, date);
+                if (done) {
+                    if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
+                        m_lastDate[i] = date;
+                        m_lastValue[i] = QDateTime(date, QTime(0, 0));
+                    }
+                    out[i] = m_lastValue.at(i);
+                }
+                break;
+            }
+            case Kind::Timestamp: {
+                QDate date;
+                QTime time;
+                done = timestampText(t, date, time);
+                if (done) {
+                    if (time == QTime(0, 0)) {
+                        if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
+                            m_lastDate[i] = date;
+                            m_lastValue[i] = QDateTime(date, time);
+                        }
+                        out[i] = m_lastValue.at(i);
+                    } else {
+                        out[i] = QDateTime(date, time);
+                    }
+                }
+                break;
+            }
+            case Kind::Driver:
+                break;
+            }
+            if (done)
+                continue;
+        }
         QVariant v = q.value(i);
         if (v.isNull()) {
             out[i] = QVariant();

@@ -26,6 +26,12 @@ struct Statement
 // Reads the values of the current row of a result as both engines read alike (see
 // normalised() in connection.cpp). A local date-time costs microseconds to build, so on
 // PostgreSQL a date equal to the one above it in its column takes that row's date-time.
+//
+// A whole PostgreSQL result (a query that is not forward only) lies in the client library's
+// memory: its texts, numbers, flags, dates and timestamps are read from there directly, each
+// column's kind found once, instead of through the driver's value(), which finds the type
+// again and builds a typed empty value for every cell. The values are those the driver gives;
+// a text the direct read does not know the form of goes through the driver.
 class ValueReader
 {
 public:
@@ -33,10 +39,16 @@ public:
     ValueReader(Engine engine, int columns);
     void read(QSqlQuery &q, QVector<QVariant> &row);
 
+    enum class Kind : unsigned char { Driver, Text, Int, LongLong, Double, Bool, Date, Timestamp };
+
 private:
+    // Finds the columns' kinds and the result in the client library; false when it cannot.
+    bool direct(QSqlQuery &q);
     Engine m_engine = Engine::Sqlite;
     QVector<QDate> m_lastDate;
     QVector<QVariant> m_lastValue;
+    bool m_looked = false;        // the kinds were found (or found not to serve)
+    QVector<Kind> m_kinds;        // empty: every value through the driver
 };
 
 // The state of a Cursor: an open forward-only result. On PostgreSQL its rows come over the

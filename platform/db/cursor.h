@@ -17,7 +17,8 @@
 // another statement is about to run, the rest of the result is first taken into memory and the
 // cursor reads on from there (forEachRow works the same way, on a cursor). Opened with
 // CursorFetch::Whole, PostgreSQL sends the whole result in one answer instead, which the cursor
-// then reads from memory: far less work a row than one answer a row, for a read whose size a
+// then reads from memory (straight from the client library's result, not value by value through
+// the driver): far less work a row than one answer a row, for a read whose size a
 // row cap bounds (a list's "top N"); SQLite steps on as always.
 //
 // A read that fails part way throws DbError (and fails an open transaction) instead of ending the

@@ -4,6 +4,9 @@
 #include "common/doclist/entry_opening.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
+#include "common/list/date_cell.h"
+#include "common/workorder/order_picker.h"
+#include "libs/business/customer_goods_lookup.h"
 #include "common/numbering/numbering.h"
 #include "libs/business/surveys/survey_document.h"
 #include "libs/business/surveys/survey_lists.h"
@@ -103,9 +106,59 @@ void Xs_Cus_IdeaBack::lockBoxesForModify()
 
 void Xs_Cus_IdeaBack::headerAccepted(int box)
 {
-    if (state() == State::Browse || box != CustomerBox)
+    if (state() == State::Browse)
         return;
-    fillCustomerContact(connection(), header(), header().tag(CustomerBox), ContactBox, ContactTypeBox, -1, AddressBox);
+    if (box == CustomerBox)
+        fillCustomerContact(connection(), header(), header().tag(CustomerBox), ContactBox, ContactTypeBox, -1,
+                            AddressBox);
+    else if (box == ProductBox)
+        fillModel();
+}
+
+void Xs_Cus_IdeaBack::fillModel()
+{
+    HeaderBoxPanel& h = header();
+    if (!h.hasBox(ProductBox) || !h.hasBox(ModelBox))
+        return;
+    const QString product = h.text(ProductBox).trimmed();
+    const RecordSet rs = product.isEmpty()
+                             ? RecordSet()
+                             : connection().query(QStringLiteral("SELECT Model FROM Gy_Material WHERE MNumber = ? "
+                                                                 "OR MName = ? ORDER BY MNumber"),
+                                                  {product, product}, 1);
+    if (rs.isEmpty())
+        h.setText(ModelBox, QString());
+    else if (h.text(ModelBox).trimmed().isEmpty())
+        h.setText(ModelBox, rs.first().string("Model").trimmed());
+}
+
+bool Xs_Cus_IdeaBack::ownBoxLookup(int box)
+{
+    if (box != ProductBox && box != WorkOrderBox)
+        return false;
+    HeaderBoxPanel& h = header();
+    const QString customer = h.text(CustomerBox).trimmed(), customerCode = h.tag(CustomerBox).trimmed();
+    if (customer.isEmpty() || customerCode.isEmpty()) {
+        frame().ShowMsg(QStringLiteral("客户名称不能为空!"), kMsgOk, kIconError, this);
+        return true;
+    }
+    if (box == ProductBox) {
+        frame().handOver().customer = customerCode;
+        const LookupResult r = ShowCustomerGoodsHelp(lookupService(), 0, QStringLiteral("ywgl_prouducthl"), QString());
+        if (!r.chosen() || r.code.isEmpty())
+            return true;
+        h.setText(ProductBox, r.name);
+        h.setTag(ProductBox, r.code);
+    } else {
+        frame().handOver().workOrderPickMode = 1;
+        const std::optional<OrderPick> pick = ShowWorkOrderPickList(frame(), this, customer, customerCode);
+        if (!pick)
+            return true;
+        h.setText(ProductBox, pick->product);
+        h.setText(WorkOrderBox, pick->number);
+    }
+    fillModel();
+    return true;
 }
 
 DocumentResult Xs_Cus_IdeaBack::saveDocument()
@@ -151,6 +204,17 @@ ListDeleteOutcome deleteFeedbackFromList(Connection& conn, qint64 id)
     return deleteOwnFromList(conn, feedbackTables(), feedbackListDeleteRefusal, id);
 }
 
+namespace {
+
+// A delivery date of 1900 or before stands for none.
+QString noEarlyDate(const QVariant& value)
+{
+    const QString text = listDateText(value);
+    return text.left(4).toInt() <= 1900 ? QString() : text;
+}
+
+} // namespace
+
 DocumentListOptions feedbackListOptions()
 {
     using CK = CellKind;
@@ -165,7 +229,7 @@ DocumentListOptions feedbackListOptions()
     o.cells = {{"001", "IdeaBackCode"}, {"002", "IdeaBackDate", CK::Date}, {"003", "Remark"},
                {"004", "CusCode"},      {"005", "cusName"},                {"006", "Address"},
                {"007", "Mnumber"},      {"008", "Mname"},                  {"009", "Model"},
-               {"010", "BatchNum"},     {"011", "ConsignDate", CK::Date},  {"012", "RecordPersonName"},
+               {"010", "BatchNum"},     ListCell::custom("011", "ConsignDate", noEarlyDate),  {"012", "RecordPersonName"},
                {"013", "Request"},      {"014", "TreatIdea"},              {"015", "TreatRecord"},
                {"016", "MainLeadName"}, {"017", "CheckDate", CK::Date},    {"018", "CheckIdea"},
                {"019", "AccessingIdea"}, {"020", "maker", CK::NameAfterDot}, {"021", "Checker", CK::NameAfterDot}};

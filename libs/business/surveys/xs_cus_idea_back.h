@@ -41,6 +41,13 @@ protected:
     void lockBoxesForModify() override;
     DocumentResult saveDocument() override;
     void headerAccepted(int box) override;
+    // The product (the customer's goods) and the work order (the pick list of the customer's
+    // audited work orders, whose product comes with it): both need the customer chosen.
+    bool ownBoxLookup(int box) override;
+
+private:
+    // The product's model into its box when that is empty; none when no material is named so.
+    void fillModel();
 };
 
 DocumentListOptions feedbackListOptions();

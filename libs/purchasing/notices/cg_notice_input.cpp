@@ -51,6 +51,7 @@ const NoticeForm &NoticeForm::receipt()
         n.assiQtyKey = QStringLiteral("016");
         n.conv2Key = QStringLiteral("017");
         n.weighedKey = QStringLiteral("018");
+        n.unknownUnitText = QStringLiteral("此辅助计量单位不存在!");
         return n;
     }();
     return f;
@@ -76,6 +77,7 @@ const NoticeForm &NoticeForm::returned()
         n.conv1Key = QStringLiteral("011");
         n.assiQtyKey = QStringLiteral("012");
         n.conv2Key = QStringLiteral("013");
+        n.unknownUnitText = QStringLiteral("辅助计量单位不存在!");
         return n;
     }();
     return f;
@@ -217,6 +219,7 @@ void Cg_NoticeInput::showLine(int row, const NoticeLine &l)
 
 void Cg_NoticeInput::fillNewDocument()
 {
+    lockWeighedLines(false);
     HeaderBoxPanel &h = header();
     for (int box : {form_.checker, form_.poster})
         if (box >= 0 && h.hasBox(box))
@@ -238,8 +241,10 @@ void Cg_NoticeInput::lockBoxesForModify()
     for (int box : {form_.number, form_.maker, form_.checker, form_.poster, form_.source})
         if (box >= 0 && h.hasBox(box))
             h.box(box)->setEnabled(false);
-    if (!handling())
+    if (!handling()) {
+        lockWeighedLines(noticeWeighed(connection(), *form_.kind, documentId()));
         return;
+    }
     // An amendment keeps what the notice's audit took into the order and the stock: its dates,
     // its order, and the lines' materials, batches, units, quantities and amounts. The
     // supplier follows the order, so it is open only while no order is named.
@@ -255,6 +260,24 @@ void Cg_NoticeInput::lockBoxesForModify()
         if (c >= 0)
             layout.columns[c].Edit = false;
     }
+}
+
+void Cg_NoticeInput::lockWeighedLines(bool weighed)
+{
+    if (handling())
+        return;   // an amendment locks these and more for the window's whole life
+    GridLayout &layout = lines().layout();
+    for (const QString &key : {QStringLiteral("001"), form_.quantityKey, form_.assiQtyKey}) {
+        const int c = key.isEmpty() ? -1 : layout.findColumn(key);
+        if (c < 0)
+            continue;
+        if (!layoutEdit_.contains(c))
+            layoutEdit_.insert(c, layout.columns[c].Edit);
+        layout.columns[c].Edit = !weighed && layoutEdit_.value(c);
+    }
+    HeaderBoxPanel &h = header();
+    if (weighed && form_.order >= 0 && h.hasBox(form_.order))
+        h.box(form_.order)->setEnabled(false);
 }
 
 void Cg_NoticeInput::toolbarStateSet(const QString &code)
@@ -292,7 +315,7 @@ bool Cg_NoticeInput::checkCell(int row, int col)
             return cellAccepted(row, col);
         const RecordSet rs = purchasableMaterial(connection(), v);
         if (rs.isEmpty())
-            return fail(row, QStringLiteral("此物料编码不存在!"));
+            return fail(row, QStringLiteral("此物料编码不存在或不具备采购属性!"));
         const Row m = rs.first();
         const QString number = m.string("MNumber").trimmed();
         if (otherLineHolds(row, col, number))
@@ -318,7 +341,9 @@ bool Cg_NoticeInput::checkCell(int row, int col)
         if (!v.isEmpty() && !IsNumeric(v))
             return fail(row, QStringLiteral("请输入数字!"));
         if (Val(v) < 0)
-            return fail(row, QStringLiteral("数量、单价和金额不能小于零!"));
+            return fail(row, key == form_.quantityKey ? QStringLiteral("数量不能小于零!")
+                             : key == form_.priceKey  ? QStringLiteral("单价不能小于零!")
+                                                      : QStringLiteral("金额不能小于零!"));
         const double q = Val(cell(row, form_.quantityKey));
         if (key == form_.amountKey) {
             if (q != 0 && Val(v) != 0)
@@ -341,7 +366,7 @@ bool Cg_NoticeInput::checkCell(int row, int col)
                            "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?) ORDER BY AssiUnitCode"),
             {cell(row, QStringLiteral("001")).trimmed(), v, v}, 1);
         if (rs.isEmpty())
-            return fail(row, QStringLiteral("此辅助计量单位不存在!"));
+            return fail(row, form_.unknownUnitText);
         const Row u = rs.first();
         // A unit whose stored rates convert nothing is refused rather than dividing by zero.
         if (u.toDouble("ConverRate1") <= 0 || u.toDouble("ConverRate2") <= 0)
@@ -360,6 +385,9 @@ bool Cg_NoticeInput::checkCell(int row, int col)
         }
         convertLine(row, key);
         amountFromQuantity(row);
+    } else if (!form_.expiryKey.isEmpty() && key == form_.expiryKey && !v.isEmpty()) {
+        if (!checkExpiry(row, v))
+            return false;
     } else if (!form_.assiQtyKey.isEmpty() && key == form_.assiQtyKey && !v.isEmpty()) {
         if (!IsNumeric(v))
             return fail(row, QStringLiteral("数据格式有误!"));
@@ -375,6 +403,26 @@ bool Cg_NoticeInput::checkCell(int row, int col)
         amountFromQuantity(row);
     }
     return cellAccepted(row, col);
+}
+
+bool Cg_NoticeInput::checkExpiry(int row, const QString &v)
+{
+    LineGrid &g = lines();
+    if (cell(row, form_.batchKey).trimmed().isEmpty()) {
+        setCell(row, form_.expiryKey, QString());
+        return fail(row, QStringLiteral("请先录入批号!"), form_.batchKey);
+    }
+    const std::optional<QDate> expiry = parseDateText(v);
+    if (!expiry)
+        return fail(row, QStringLiteral("第(%1)条分录失效日期为日期格式不正确!(格式:%2)")
+                             .arg(row - g.fixedRows() + 1)
+                             .arg(frame().login().LoginDate.toString(kDateFormat)));
+    const HeaderBoxPanel &h = header();
+    const std::optional<QDate> received =
+        h.hasBox(form_.date) ? parseDateText(h.text(form_.date).trimmed()) : std::nullopt;
+    if (received && *received > *expiry)
+        return fail(row, QStringLiteral("失效日期不能小于收料日期!"));
+    return true;
 }
 
 void Cg_NoticeInput::amountFromQuantity(int row)

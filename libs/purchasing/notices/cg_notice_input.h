@@ -16,6 +16,8 @@
 #include "libs/purchasing/notices/notice_store.h"
 #include "common/print/stored_report.h"
 
+#include <QHash>
+
 #include <functional>
 
 namespace qorv::buyvale {
@@ -33,6 +35,8 @@ struct NoticeForm
     QString batchKey, quantityKey, priceKey, amountKey, expiryKey, vehicleKey, assiUnitKey, conv1Key, assiQtyKey,
         conv2Key, weighedKey;
     int lastBox = 0;
+    // The refusal of an auxiliary unit the line's material has no conversion for.
+    QString unknownUnitText;
 
     static const NoticeForm &receipt();
     static const NoticeForm &returned();
@@ -81,7 +85,14 @@ private:
     // The line's quantity and auxiliary quantity kept in step through its unit's rates after
     // the cell `editedKey` was accepted.
     void convertLine(int row, const QString &editedKey);
+    // The expiry date cell: a batch first, a date, not before the receipt date.
+    bool checkExpiry(int row, const QString &v);
+    // Weighed lines keep their material and quantities in a change: those columns and the order
+    // box are locked while the shown notice has such lines, and opened again (as the layout
+    // gives them) for another notice.
+    void lockWeighedLines(bool weighed);
     const NoticeForm &form_;
+    QHash<int, bool> layoutEdit_;   // the layout's own Edit flags of the columns locked for weighing
 };
 
 } // namespace qorv::buyvale

@@ -274,6 +274,17 @@ const LinkKind &returnFromNoticeLink()
     return k;
 }
 
+namespace {
+
+// A line of the notice that the weighing system took over.
+QString weighedLineSql()
+{
+    return QStringLiteral("SELECT 1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
+                          "AND COALESCE(PonderationOver, '0') <> '0'");
+}
+
+} // namespace
+
 const NoticeKind &receiptNoticeKind()
 {
     static const NoticeKind k{
@@ -287,9 +298,7 @@ const NoticeKind &receiptNoticeKind()
         .modifyPostedText = QStringLiteral("该单据已记帐,不能修改!"),
         .unauditRefusals =
             {
-                {QStringLiteral("SELECT 1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
-                                "AND COALESCE(PonderationOver, '0') <> '0'"),
-                 QStringLiteral("此收料通知单已经被过磅,不能弃审!")},
+                {weighedLineSql(), QStringLiteral("此收料通知单已经被过磅,不能弃审!")},
                 // A stock document made from it; its saved or received quantities (a receipt
                 // written by a workstation without the document's own row in view) alike.
                 {QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE TRIM(ReceiptID) = ") + asText,
@@ -606,13 +615,14 @@ QString noticeChangeRefusal(Connection &conn, const NoticeKind &kind, qint64 id,
         return deleting ? kind.deleteAuditedText : kind.tables.changeRefusal;
     if (!h.first().string("ChalkitupMan").trimmed().isEmpty())
         return deleting ? kind.deletePostedText : kind.modifyPostedText;
-    if (deleting && !kind.deleteWeighedText.isEmpty()
-        && !conn.query(QStringLiteral("SELECT 1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
-                                      "AND COALESCE(PonderationOver, '0') <> '0'"),
-                       {id}, 1)
-                .isEmpty())
+    if (deleting && noticeWeighed(conn, kind, id))
         return kind.deleteWeighedText;
     return {};
+}
+
+bool noticeWeighed(Connection &conn, const NoticeKind &kind, qint64 id)
+{
+    return !kind.deleteWeighedText.isEmpty() && id > 0 && !conn.query(weighedLineSql(), {id}, 1).isEmpty();
 }
 
 NoticeOutcome deleteNotice(Connection &conn, const NoticeKind &kind, qint64 id)

@@ -48,6 +48,9 @@ struct NoticeKind
 
 const NoticeKind &receiptNoticeKind();
 const NoticeKind &returnNoticeKind();
+// A notice of a weighed kind (one with deleteWeighedText) some line of which the weighing
+// system took over: PonderationOver other than '0' (NULL is not weighed).
+bool noticeWeighed(Connection &conn, const NoticeKind &kind, qint64 id);
 // The link kinds of the sources: notice <- purchase order, return notice <- receipt notice.
 const LinkKind &noticeFromOrderLink();
 const LinkKind &returnFromNoticeLink();

@@ -24,6 +24,7 @@
 #include "common/frame/library_profile.h"
 #include "common/lookup/lookup_service.h"
 #include "common/print/preview_window.h"
+#include "common/workorder/order_picker.h"
 #include "libs/business/surveys/survey_document.h"
 #include "libs/business/surveys/survey_lists.h"
 #include "libs/business/surveys/xs_b_content_item.h"
@@ -538,6 +539,72 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_IdeaBack").toInt(), 0);
         l.list->close();
         f->close();
+    }
+
+    // The feedback's product and work order: neither lookup opens before the customer is
+    // chosen; a product named by number or name brings its model (an unknown one none); the
+    // pick list of the customer's audited work orders fills the work order and its product.
+    void feedbackProductAndWorkOrder()
+    {
+        conn->exec("INSERT INTO YW_printGD (scdh, kdrq, khmc, yjmc, yjsl, Checker) VALUES ('GD001', ?, ?, ?, 10, ?)",
+                   {QDateTime(QDate(2026, 5, 1), QTime(0, 0)), QStringLiteral("西湖印务"), QStringLiteral("画册"),
+                    QStringLiteral("审核人")});
+        auto f = test::openEntryForm<Xs_Cus_IdeaBack>(*frame, 1000, 720);
+        HeaderBoxPanel& h = f->header();
+        for (int box : {Xs_Cus_IdeaBack::ProductBox, Xs_Cus_IdeaBack::WorkOrderBox}) {
+            TestDialogScript script;
+            script.message(QStringLiteral("客户名称不能为空!"));
+            h.openLookup(box);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        typeBox(*f, Xs_Cus_IdeaBack::CustomerBox, QStringLiteral("C1"));
+        const struct
+        {
+            const char* product;
+            const char* model;
+        } typed[] = {{"画册", "A4"}, {"无此产品", ""}, {"P1", "A4"}};
+        for (const auto& t : typed) {
+            typeBox(*f, Xs_Cus_IdeaBack::ProductBox, QString::fromUtf8(t.product));
+            QCOMPARE(h.text(Xs_Cus_IdeaBack::ModelBox), QString::fromUtf8(t.model));
+        }
+        {
+            TestDialogScript script;
+            script.form<OrderPicker>([&](OrderPicker& p) {
+                QCOMPARE(p.LrText[5]->text(), QStringLiteral("西湖印务"));
+                p.runKey(QStringLiteral("cx"));
+                p.CzxsGrid->setRow(p.CzxsGrid->fixedRows());
+                p.runKey(QStringLiteral("zj"));
+            });
+            h.openLookup(Xs_Cus_IdeaBack::WorkOrderBox);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(h.text(Xs_Cus_IdeaBack::WorkOrderBox), QStringLiteral("GD001"));
+        QCOMPARE(h.text(Xs_Cus_IdeaBack::ProductBox), QStringLiteral("画册"));
+        QCOMPARE(h.text(Xs_Cus_IdeaBack::ModelBox), QStringLiteral("A4"));
+        conn->exec("DELETE FROM YW_printGD WHERE scdh = 'GD001'");
+    }
+
+    // A delivery date of 1900 or before is none in the feedback list; a later one shows.
+    void feedbackListEarlyDates()
+    {
+        const QDate day = QDate::fromString(kDate, Qt::ISODate);
+        const struct
+        {
+            int id;
+            QVariant consign;
+            const char* shown;
+        } rows[] = {{1, QDate(1900, 1, 1), ""},          {2, QDate(1899, 12, 30), ""}, {3, QDate(1900, 12, 31), ""},
+                    {4, QDate(1901, 1, 1), "1901-01-01"}, {5, QDate(2026, 6, 1), "2026-06-01"}, {6, QVariant(), ""}};
+        QStringList expected;
+        for (const auto& r : rows) {
+            conn->exec("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackDate, IdeaBackCode, ConsignDate) VALUES (?, ?, ?, ?)",
+                       {r.id, day, QStringLiteral("YJ%1").arg(r.id), r.consign});
+            expected << QString::fromLatin1(r.shown);
+        }
+        auto l = openList<Xs_Cus_IdeaBackLstFrm, Xs_Cus_IdeaBackCndFrm>();
+        runQuery(l);
+        QCOMPARE(column(*l.list, "011"), expected);
+        l.list->close();
     }
 };
 

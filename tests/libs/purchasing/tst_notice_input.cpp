@@ -527,6 +527,97 @@ private slots:
         }
     }
 
+    // A refused line cell names what it refuses: each negative number its own column, a
+    // material that is not purchasable, an expiry date without a batch, before the receipt
+    // date or not a date, a unit the return notice's material lacks.
+    void lineCellRefusals_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<QStringList>("steps");   // "key=text" after material M1; the last refused
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("expiryAfter");
+        const QString dateFormat = QStringLiteral("第(1)条分录失效日期为日期格式不正确!(格式:") + kDate + QLatin1Char(')');
+        QTest::newRow("negative quantity") << true << QStringList{"006=-1"} << QStringLiteral("数量不能小于零!") << "";
+        QTest::newRow("negative amount") << true << QStringList{"006=2", "008=-3"} << QStringLiteral("金额不能小于零!")
+                                         << "";
+        QTest::newRow("return: negative quantity") << false << QStringList{"006=-1"} << QStringLiteral("数量不能小于零!")
+                                                   << "";
+        QTest::newRow("return: negative amount") << false << QStringList{"006=2", "008=-1"}
+                                                 << QStringLiteral("金额不能小于零!") << "";
+        QTest::newRow("material not purchasable") << true << QStringList{"001=ZZ"}
+                                                  << QStringLiteral("此物料编码不存在或不具备采购属性!") << "";
+        QTest::newRow("return: material not purchasable") << false << QStringList{"001=ZZ"}
+                                                          << QStringLiteral("此物料编码不存在或不具备采购属性!") << "";
+        QTest::newRow("return: unit of another material") << false << QStringList{"010=PKG"}
+                                                          << QStringLiteral("辅助计量单位不存在!") << "";
+        QTest::newRow("expiry without batch") << true << QStringList{"009=2026-06-01"} << QStringLiteral("请先录入批号!")
+                                              << "";
+        QTest::newRow("expiry before receipt") << true << QStringList{"005=B1", "009=2026-05-19"}
+                                               << QStringLiteral("失效日期不能小于收料日期!") << "2026-05-19";
+        QTest::newRow("expiry not a date") << true << QStringList{"005=B1", "009=soon"} << dateFormat << "soon";
+        QTest::newRow("expiry on the receipt day") << true << QStringList{"005=B1", "009=2026-05-20"} << QString()
+                                                   << "2026-05-20";
+    }
+    void lineCellRefusals()
+    {
+        QFETCH(bool, receipt);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, refusal);
+        QFETCH(QString, expiryAfter);
+        auto f = openForm(receipt ? NoticeForm::receipt() : NoticeForm::returned());
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        for (int i = 0; i < steps.size(); ++i) {
+            const QByteArray key = steps[i].section(QLatin1Char('='), 0, 0).toLatin1();
+            TestDialogScript script;
+            if (i == steps.size() - 1 && !refusal.isEmpty())
+                script.message(refusal);
+            typeCell(*f, row, key.constData(), steps[i].section(QLatin1Char('='), 1));
+            QVERIFY2(script.finished(), qPrintable(steps[i] + QStringLiteral(": ") + script.report()));
+        }
+        if (receipt)
+            QCOMPARE(cell(*f, row, "009"), expiryAfter);
+    }
+
+    // A notice some line of which the weighing system took over keeps its material, quantity
+    // and auxiliary quantity in a change; a line not weighed ('0' or NULL) locks nothing,
+    // and a new notice after a weighed one has the layout's columns again.
+    void weighedNoticeLocksQuantities_data()
+    {
+        QTest::addColumn<QVariant>("ponderation");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("weighed") << QVariant(QStringLiteral("1")) << true;
+        QTest::newRow("not weighed") << QVariant(QStringLiteral("0")) << false;
+        QTest::newRow("null") << QVariant() << false;
+    }
+    void weighedNoticeLocksQuantities()
+    {
+        QFETCH(QVariant, ponderation);
+        QFETCH(bool, locked);
+        Notice n;
+        n.date = QDate(2026, 5, 20);
+        n.supplierCode = QStringLiteral("S1");
+        n.lines = {NoticeLine{.material = QStringLiteral("M2"), .quantity = 5, .price = 2, .amount = 10}};
+        QVERIFY(saveNotice(*conn, receiptNoticeKind(), n, QStringLiteral("张三"), 2026).done);
+        conn->exec("UPDATE Cg_PurReciptSub SET PonderationOver = ? WHERE PurReciptMainID = ?", {ponderation, n.id});
+        auto f = openForm(NoticeForm::receipt(), {.mode = QStringLiteral("2"), .id = n.id});
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        const GridLayout &layout = f->lines().layout();
+        for (const char *key : {"001", "006", "016"})
+            QVERIFY2(layout.column(layout.findColumn(QString::fromLatin1(key))).Edit == !locked, key);
+        QVERIFY(layout.column(layout.findColumn(QStringLiteral("007"))).Edit);
+        QVERIFY(!f->header().box(3)->Enabled());   // a stored notice keeps its order in any case
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QVERIFY(f->press(QStringLiteral("xz")));
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        for (const char *key : {"001", "006", "016"})
+            QVERIFY2(layout.column(layout.findColumn(QString::fromLatin1(key))).Edit, key);
+        f.reset();
+        conn->exec("UPDATE Cg_PurReciptSub SET PonderationOver = NULL WHERE PurReciptMainID = ?", {n.id});
+        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), n.id).done);
+    }
+
     // The amendment's guards run inside its transaction, whatever the window showed: a changed
     // quantity or material, a settled receipt made from the notice, a posted notice are refused
     // and nothing is written; an ordinary save of an audited notice stays refused.

@@ -990,6 +990,49 @@ private slots:
         QCOMPARE(count("Gy_Person"), 10);
     }
 
+    // A whole result is read straight from the client library on PostgreSQL: every kind of value
+    // reads as it does row by row (the driver's own reading), NULLs as invalid values.
+    void wholeResultValuesAsStreamed_data()
+    {
+        QTest::addColumn<QVariantList>("values");   // rybm, rymc, bz, gz, je, tybz, lrrq, csrq
+        QTest::newRow("all null but the code") << QVariantList{"n1", QVariant(), QVariant(), QVariant(), QVariant(),
+                                                               0, QVariant(), QVariant()};
+        QTest::newRow("texts and numbers")
+            << QVariantList{"t1", QStringLiteral("张三 "), QStringLiteral("备注\n第二行"), 1234567.89, -0.5, 1,
+                            QDateTime(QDate(2024, 2, 29), QTime(0, 0)), QDate(1999, 12, 31)};
+        QTest::newRow("time of day and whole numbers")
+            << QVariantList{"t2", QString(), QStringLiteral("x"), 12.0, 0.0, 0,
+                            QDateTime(QDate(2026, 1, 5), QTime(8, 30, 15)), QDate(2026, 1, 1)};
+        QTest::newRow("empty texts") << QVariantList{"t3", QString(""), QString(""), 0.01, 999.99, 1,
+                                                     QDateTime(QDate(1900, 1, 1), QTime(23, 59, 59)), QVariant()};
+    }
+    void wholeResultValuesAsStreamed()
+    {
+        QFETCH(QVariantList, values);
+        conn->exec("INSERT INTO Gy_Person (rybm, rymc, bz, gz, je, tybz, lrrq, csrq) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                   values);
+        const QString sql = QStringLiteral("SELECT ID, rybm, rymc, bmbm, bz, gz, je, tybz, lrrq, csrq FROM Gy_Person "
+                                           "WHERE rybm = ?");
+        Cursor streamed = conn->openCursor(sql, {values.at(0)}, CursorFetch::Streamed);
+        Cursor whole = conn->openCursor(sql, {values.at(0)}, CursorFetch::Whole);
+        QVERIFY(streamed.next());
+        QVERIFY(whole.next());
+        const QVector<QVariant> a = streamed.values(), b = whole.values();
+        QCOMPARE(b.size(), a.size());
+        for (int i = 0; i < a.size(); ++i) {
+            QCOMPARE(b.at(i).isValid(), a.at(i).isValid());
+            QCOMPARE(b.at(i).typeId(), a.at(i).typeId());
+            QCOMPARE(b.at(i), a.at(i));
+        }
+        QCOMPARE(whole.row().string("rybm"), values.at(0).toString());
+        QCOMPARE(whole.row().value("gz").isValid(), values.at(3).isValid());
+        if (values.at(3).isValid())
+            QCOMPARE(whole.row().toDouble("gz"), values.at(3).toDouble());
+        QCOMPARE(whole.row().dateTime("lrrq"), values.at(6).toDateTime());
+        QVERIFY(!whole.next());
+        QVERIFY(!streamed.next());
+    }
+
     // A connection closed under a cursor with rows still to come: the next read fails instead of
     // passing for the end of the rows, also when the connection is gone.
     void cursorOutlivesItsConnection_data() { cursorFetches(); }
