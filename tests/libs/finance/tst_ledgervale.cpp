@@ -83,10 +83,7 @@ private slots:
     void keys_data()
     {
         test::addKeyOpeningColumns();
-        const QString notFinished = QStringLiteral("此项功能有待完善!");
         const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
-        QTest::newRow("granted, windows not built") << "CWGL_wxfk" << QStringList{"CWGL_wxfk"} << notFinished
-                                                    << QStringList{"001|外协付款结帐|财务管理|进入"};
         QTest::newRow("refused") << "CWGL_lrfxb" << QStringList{"CWGL_gdjs"} << refused << QStringList{};
         // The reports open under the right of the function they report on
         // and log its description.

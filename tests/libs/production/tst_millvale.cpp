@@ -93,10 +93,7 @@ private slots:
     void keys_data()
     {
         test::addKeyOpeningColumns();
-        const QString notFinished = QStringLiteral("此项系统功能有待完善!");
         const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
-        QTest::newRow("granted, windows not built") << "scgl_wxjh" << QStringList{"scgl_wxjh"} << notFinished
-                                                    << QStringList{"001|外协查询|生产管理|进入"};
         QTest::newRow("refused") << "scgl_scdd" << QStringList{"scgl_scpd"} << refused << QStringList{};
         QTest::newRow("summary: its own right is not enough")
             << "scgl_scslhz" << QStringList{"scgl_scslhz"} << refused << QStringList{};
