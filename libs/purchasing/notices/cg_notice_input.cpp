@@ -78,6 +78,7 @@ const NoticeForm &NoticeForm::returned()
         n.assiQtyKey = QStringLiteral("012");
         n.conv2Key = QStringLiteral("013");
         n.unknownUnitText = QStringLiteral("辅助计量单位不存在!");
+        n.batchOnlyWhenKept = true;
         return n;
     }();
     return f;
@@ -340,6 +341,9 @@ bool Cg_NoticeInput::checkCell(int row, int col)
     } else if (key == form_.quantityKey || key == form_.priceKey || key == form_.amountKey) {
         if (!v.isEmpty() && !IsNumeric(v))
             return fail(row, QStringLiteral("请输入数字!"));
+        // The cell keeps its number written plainly (12.50 as 12.5, an empty cell as 0), also
+        // when it is refused below.
+        setCell(row, key, numberText(Val(v)));
         if (Val(v) < 0)
             return fail(row, key == form_.quantityKey ? QStringLiteral("数量不能小于零!")
                              : key == form_.priceKey  ? QStringLiteral("单价不能小于零!")
@@ -385,6 +389,9 @@ bool Cg_NoticeInput::checkCell(int row, int col)
         }
         convertLine(row, key);
         amountFromQuantity(row);
+    } else if (form_.batchOnlyWhenKept && key == form_.batchKey) {
+        if (!flagTrue(g.textMatrix(row, kBatchFlagCol)))
+            setCell(row, form_.batchKey, QString());
     } else if (!form_.expiryKey.isEmpty() && key == form_.expiryKey && !v.isEmpty()) {
         if (!checkExpiry(row, v))
             return false;

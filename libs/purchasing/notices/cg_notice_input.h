@@ -37,6 +37,8 @@ struct NoticeForm
     int lastBox = 0;
     // The refusal of an auxiliary unit the line's material has no conversion for.
     QString unknownUnitText;
+    // A batch typed on a line whose material is not kept by batch is removed (return notices).
+    bool batchOnlyWhenKept = false;
 
     static const NoticeForm &receipt();
     static const NoticeForm &returned();

@@ -579,6 +579,32 @@ private slots:
             QCOMPARE(cell(*f, row, "009"), expiryAfter);
     }
 
+    // What a committed cell is left holding: a number written plainly, a batch on a material
+    // not kept by batch removed from a return notice (a receipt notice keeps it).
+    void lineCellsRewritten_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("quantity 12.50") << true << "006" << "12.50" << "12.5";
+        QTest::newRow("return: price 3.10") << false << "007" << "3.10" << "3.1";
+        QTest::newRow("return: batch, material not kept by batch") << false << "005" << "B1" << "";
+        QTest::newRow("receipt: batch kept") << true << "005" << "B1" << "B1";
+    }
+    void lineCellsRewritten()
+    {
+        QFETCH(bool, receipt);
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        auto f = openForm(receipt ? NoticeForm::receipt() : NoticeForm::returned());
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        typeCell(*f, row, key.toLatin1().constData(), typed);
+        QCOMPARE(cell(*f, row, key.toLatin1().constData()), after);
+    }
+
     // A notice some line of which the weighing system took over keeps its material, quantity
     // and auxiliary quantity in a change; a line not weighed ('0' or NULL) locks nothing,
     // and a new notice after a weighed one has the layout's columns again.
