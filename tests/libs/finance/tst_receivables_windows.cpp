@@ -45,11 +45,12 @@ class TstReceivablesWindows : public QObject, public test::AccountSetFixture
         w.resize(std::max(w.width(), 900), std::max(w.height(), 420));
         test::keepShot(w, QString::fromLatin1(name));
     }
-    // The reload a list asked for, taken in whole.
+    // The reload a list asked for, taken in whole: its timer has fired (however busy the
+    // machine), then the load runs to its end.
     template <class List>
     static void settle(List &list)
     {
-        QTest::qWait(20);
+        QTRY_VERIFY_WITH_TIMEOUT(!list.Timer1->isActive(), 10000);
         list.finishLoad();
     }
     static QString text(const Grid &g, int row, int col) { return col >= 0 ? g.textMatrix(row, col) : QString(); }
