@@ -113,6 +113,14 @@ qint32 NextBillId(Connection &conn, const QString &billCode)
     std::optional<Transaction> own;
     if (!conn.inTransaction())
         own.emplace(conn);
+    // The rules of one bill type are locked in the order of their codes first: the UPDATE alone
+    // locks them in the order it finds them, which on PostgreSQL changes as rows get new
+    // versions, so two workstations could each hold one rule and wait for the other's.
+    if (conn.isPostgres())
+        conn.query(QStringLiteral("SELECT BillCode FROM Gy_BillNumber WHERE TRIM(COALESCE(BillType, '')) = "
+                                  "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?) "
+                                  "ORDER BY BillCode FOR UPDATE"),
+                   {code});
     const RecordSet rs = conn.query(
         QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + 1 "
                        "WHERE TRIM(COALESCE(BillType, '')) = "
