@@ -1295,6 +1295,32 @@ bool DocumentEntryForm::flagOn(int row, int col) const
 
 // ------------------------------------------------------------------ a stored document shown
 
+bool DocumentEntryForm::showStoredStockHeader(const Row& first, std::span<const StoredHeaderField> fields,
+                                              int projectBox)
+{
+    showHeaderFields(first, fields);
+    HeaderBoxPanel& h = header();
+    const QString project = first.string("PrjCode").trimmed();
+    if (h.hasBox(projectBox)) {
+        h.setText(projectBox, project.isEmpty() ? QString() : first.string("PrjName").trimmed());
+        h.setTag(projectBox, project);
+    }
+    setPriceMode(first.string("PriceMode").trimmed());
+    const bool red = first.toInt("RedBlueFlag") != 0;
+    setRedShown(red);
+    return red;
+}
+
+void DocumentEntryForm::showStoredGrade(int row, const Row& stored, const QString& gradeKey)
+{
+    const QString grade = stored.string("GradeCode").trimmed();
+    if (grade.isEmpty())
+        return;
+    const RecordSet g =
+        connection().query(QStringLiteral("SELECT gradename FROM qc_grade WHERE gradecode = ?"), {grade}, 1);
+    setCell(row, gradeKey, g.isEmpty() ? grade : g.first().string("gradename").trimmed());
+}
+
 void DocumentEntryForm::showHeaderFields(const Row& stored, std::span<const StoredHeaderField> fields)
 {
     HeaderBoxPanel& h = *header_;

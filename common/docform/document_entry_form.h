@@ -483,6 +483,12 @@ protected:
     // --- a stored document shown ---------------------------------------------------------
     // Fills the header boxes the layout has from the stored document's row.
     void showHeaderFields(const Row& stored, std::span<const StoredHeaderField> fields);
+    // A stored stock document's header: its fields, the project box `projectBox` (the name shown,
+    // the code as its tag), its price mode and its colour; true for a red document.
+    bool showStoredStockHeader(const Row& first, std::span<const StoredHeaderField> fields, int projectBox);
+    // The grade of stored line `stored` into cell `gradeKey` of `row`: its name, or its code when
+    // the grade is not known.
+    void showStoredGrade(int row, const Row& stored, const QString& gradeKey);
     // Appends a line marked "*" from a stored stock line: its code columns
     // and cells, the batch (batch-managed material, batches kept), the expiry
     // date (shelf-life material, expiry kept), the storage area column shown

@@ -114,27 +114,13 @@ bool StockStoreForm::showDocument(qint64 id)
     grid.setRows(grid.fixedRows());
     if (rs.isEmpty())
         return false;
-    HeaderBoxPanel& h = header();
     const Row first = rs.first();
-    showHeaderFields(first, kHeaderFields);
-    const QString project = first.string("PrjCode").trimmed();
-    if (h.hasBox(ProjectBox)) {
-        h.setText(ProjectBox, project.isEmpty() ? QString() : first.string("PrjName").trimmed());
-        h.setTag(ProjectBox, project);
-    }
+    const bool red = showStoredStockHeader(first, kHeaderFields, ProjectBox);
     lastWarehouse_ = first.string("WhCode").trimmed();
-    setPriceMode(first.string("PriceMode").trimmed());
-    const bool red = first.toInt("RedBlueFlag") != 0;
-    setRedShown(red);
     for (const Row& r : rs) {
         const int row = receipt() ? appendStoredLine(r, kCodeFields, kReceiptLines, red)
                                   : appendStoredLine(r, kCodeFields, kIssueLines, red);
-        const QString grade = r.string("GradeCode").trimmed();
-        if (!grade.isEmpty()) {
-            const RecordSet g =
-                connection().query(QStringLiteral("SELECT gradename FROM qc_grade WHERE gradecode = ?"), {grade}, 1);
-            setCell(row, key("017"), g.isEmpty() ? grade : g.first().string("gradename").trimmed());
-        }
+        showStoredGrade(row, r, key("017"));
     }
     return true;
 }
