@@ -1198,20 +1198,35 @@ bool DocumentEntryForm::lineToCheck(int row)
     return true;
 }
 
-bool DocumentEntryForm::columnRuleHolds(int row, int col)
+bool DocumentEntryForm::columnRuleHolds(int row, int col, RuleWords words)
 {
     LineGrid& grid = *lines_;
     const LayoutColumn& l = grid.layout().column(col);
     const QString t = grid.textMatrix(row, col).trimmed();
-    if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
-        frame_.ShowMsg(l.EmptyMessage, kMsgOk, kIconError, this);
+    const bool empty = l.NotAllowEmpty == 1 && t.isEmpty();
+    if (empty || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
+        const QString message = words == RuleWords::EmptyMessage
+                                    ? l.EmptyMessage
+                                    : grid.textMatrix(0, col).trimmed()
+                                          + (empty ? QStringLiteral("不能为空!") : QStringLiteral("不能为零!"));
+        frame_.ShowMsg(message, kMsgOk, kIconError, this);
         grid.openCellAt(row, col);
         return false;
     }
     return true;
 }
 
-bool DocumentEntryForm::markedLinesComplete()
+bool DocumentEntryForm::lineRulesHold(int row, RuleWords words)
+{
+    if (!lineToCheck(row))
+        return true;
+    for (int c = lines_->beginCol(); c <= lines_->layout().lastCol(); ++c)
+        if (!columnRuleHolds(row, c, words))
+            return false;
+    return true;
+}
+
+bool DocumentEntryForm::markedLinesComplete(const QString& prefix, bool needLines)
 {
     LineGrid& g = *lines_;
     const int first = g.fixedRows();
@@ -1222,8 +1237,8 @@ bool DocumentEntryForm::markedLinesComplete()
                 continue;
             const LayoutColumn& l = g.layout().column(c);
             const QString t = g.textMatrix(row, c).trimmed();
-            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && g.valueMatrix(row, c) == 0)) {
-                frame_.ShowMsg(QStringLiteral("(第 ") + QString::number(row - first + 1) + QStringLiteral(" 条单据分录)-")
+            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
+                frame_.ShowMsg(prefix + QString::number(row - first + 1) + QStringLiteral(" 条单据分录)-")
                                    + l.EmptyMessage,
                                kMsgOk, kIconError, this);
                 g.moveTo(row, c);
@@ -1232,7 +1247,7 @@ bool DocumentEntryForm::markedLinesComplete()
             }
         }
     }
-    if (row == first) {
+    if (row == first && needLines) {
         frame_.ShowMsg(QStringLiteral("单据分录行数不能为零!"), kMsgOk, kIconError, this);
         return false;
     }

@@ -451,14 +451,21 @@ protected:
     bool lineToCheck(int row);
     // Whether another marked line ("*") than `row` holds `text` (trimmed) in column `col`.
     bool otherLineHolds(int row, int col, const QString& text) const;
+    // How a broken column rule is said when the cursor leaves a line: the column's EmptyMessage,
+    // or its title (grid row 0) + "不能为空!" / "不能为零!".
+    enum class RuleWords { EmptyMessage, Title };
     // The column's own rule (not empty, not zero): says its message and opens
     // the cell when broken.
-    bool columnRuleHolds(int row, int col);
+    bool columnRuleHolds(int row, int col, RuleWords words = RuleWords::EmptyMessage);
+    // Every column's rule of the line from BeginCol on, the first broken one said and opened;
+    // true for a row not in use or a blank last line, which goes away.
+    bool lineRulesHold(int row, RuleWords words);
     // The lines a save writes: the rows marked "*" from the first data row on (the first
     // unmarked row ends them). Each shown column's own rule from BeginCol on, the first broken one
-    // said as "(第 n 条单据分录)-" + its EmptyMessage with the cursor put on it; no line at all
-    // says "单据分录行数不能为零!". False when something was said.
-    bool markedLinesComplete();
+    // said as `prefix` + n + " 条单据分录)-" + its EmptyMessage with the cursor put on it (a text
+    // that does not begin with a number reads as 0); no line at all says "单据分录行数不能为零!"
+    // when `needLines`. False when something was said.
+    bool markedLinesComplete(const QString& prefix = QStringLiteral("(第 "), bool needLines = true);
     // Selects line `row` at BeginCol and gives the grid the focus, without
     // an editor (a saved line refused as a whole).
     void selectLine(int row);
