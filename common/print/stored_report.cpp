@@ -410,7 +410,12 @@ void StoredReport::showPreview(const LibraryFrame &frame, QWidget *parent)
         preview.resize(twipsToPixels(m_layout.previewWidth), twipsToPixels(m_layout.previewHeight));
     if (m_layout.previewMaximised)
         preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-    print(preview.resetDocument());
+    PrintDocument &doc = preview.resetDocument();
+    // The preview prints where the other prints go: the default printer, the PDF file when
+    // there is none; its status bar names it.
+    if (doc.device().isEmpty())
+        doc.setDevice(defaultPrinterName());
+    print(doc);
     preview.fillStatus();
     preview.setupPageBar();
     execModal(preview);

@@ -9,8 +9,11 @@
 #include <QTest>
 
 #include <memory>
+#include <type_traits>
 
 #include "common/customer/gy_customer_query.h"
+#include "common/doclist/document_list_window.h"
+#include "common/doclist/query_dialog.h"
 #include "common/frame/operator_tests.h"
 #include "common/outsourcing/outsourcing_lists.h"
 #include "common/workorder/work_order_list.h"
@@ -98,8 +101,10 @@ class TstOrdervale : public QObject, public test::LibraryFixture
     }
 
     // Opens a key whose window is a list (the customer list, the work order
-    // list): its query dialog comes modally over it and is cancelled; the list
-    // is closed again.
+    // list): its query dialog comes modally over it; a condition dialog of the
+    // list family is confirmed as it opens and the list loads what it asks for
+    // (a message, say of a column the list's view lacks, fails the test), any
+    // other is cancelled; the list is closed again.
     template <class Query>
     QStringList openList(const QString& key, const QString& listName)
     {
@@ -111,8 +116,16 @@ class TstOrdervale : public QObject, public test::LibraryFixture
         }
         {
             TestDialogScript script;
-            script.form<Query>([](Query& q) { q.reject(); });
+            script.form<Query>([](Query& q) {
+                if constexpr (std::is_base_of_v<QueryDialog, Query>)
+                    q.QdCommand->click();
+                else
+                    q.reject();
+            });
             created.instance->Zxxymk(key);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* list = qobject_cast<DocumentListWindow*>(w); list && w->objectName() == listName)
+                    list->finishLoad();
         }
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == listName)
