@@ -2,7 +2,7 @@
 // suite (each stored note read as the papers print it, its form filled on the stored layout,
 // the document written as PDF) beside a bare program that reads the same rows with the same
 // statements and draws the same texts and rules at the same places with QPainter on a
-// QPdfWriter. Each figure is the best of three rounds, in notes per second. On SQLite and,
+// QPdfWriter. Each figure is the best of five rounds, in notes per second. On SQLite and,
 // when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
@@ -233,12 +233,12 @@ bool run(const char *engine)
     QTemporaryDir dir(QStringLiteral("/tmp/fgissue-bench-XXXXXX"));
     const QString a = dir.filePath(QStringLiteral("suite.pdf")), b = dir.filePath(QStringLiteral("bare.pdf"));
     double s = 0, r = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         s = std::max(s, suite(c, a));
         r = std::max(r, bare(c, b));
     }
     const bool ok = s > 0 && r > 0 && QFileInfo(a).size() > 0;
-    std::printf("engine: %s, %d delivery notes of %d lines to PDF on the six-line form (best of 3)\n", engine, notes,
+    std::printf("engine: %s, %d delivery notes of %d lines to PDF on the six-line form (best of 5)\n", engine, notes,
                 linesPerNote);
     std::printf("  suite %7.1f notes/s  bare QPdfWriter %7.1f notes/s  suite ÷ bare %.2f  %s\n", s, r, s / r,
                 ok ? "written" : "WRONG");

@@ -892,7 +892,21 @@ void PrintDocument::renderPage(QPainter& painter, int index) const
             useFont(op.font);
             painter.setPen(op.textColor);
             if (!op.clip) {
-                painter.drawText(op.rect, op.align | Qt::TextSingleLine | Qt::TextDontClip, op.text);
+                // A fitted line is placed by its measured width and drawn at its baseline,
+                // which spares the painter laying the text out in its box again.
+                const QFontMetricsF& m = metricsFor(op.font);
+                const double w = advanceOf(op.font, op.text);
+                double x = op.rect.left();
+                if (op.align & Qt::AlignHCenter)
+                    x += (op.rect.width() - w) / 2;
+                else if (op.align & Qt::AlignRight)
+                    x += op.rect.width() - w;
+                double y = op.rect.top();
+                if (op.align & Qt::AlignVCenter)
+                    y += (op.rect.height() - m.height()) / 2;
+                else if (op.align & Qt::AlignBottom)
+                    y += op.rect.height() - m.height();
+                painter.drawText(QPointF(x, y + m.ascent()), op.text);
                 break;
             }
             painter.save();
