@@ -9,6 +9,7 @@
 #include "common/delivery/delivery_note.h"
 #include "common/frame/text_routines.h"
 #include "common/shipping/delivery_papers.h"
+#include "database/account/delivery_paper_labels.h"
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -121,14 +122,6 @@ double bare(Connection &c, const QString &path)
         controls << b;
     }
     const auto set = [&](const char *name, const QString &text) { controls[byName.value(QString::fromLatin1(name).toLower())].caption = text; };
-    const char *const rows[6][8] = {
-        {"Label31", "Label47", "Label32", "Label33", "Label6", "Label34", "Label35", "Label36"},
-        {"Label38", "Label49", "Label39", "Label40", "Label7", "Label41", "Label42", "Label43"},
-        {"Label20", "Label50", "Label25", "Label26", "Label46", "Label37", "Label44", "Label45"},
-        {"Label51", "Label58", "Label52", "Label53", "Label57", "Label54", "Label55", "Label56"},
-        {"Label59", "Label66", "Label60", "Label61", "Label65", "Label62", "Label63", "Label64"},
-        {"Label76", "Label84", "Label77", "Label79", "Label83", "Label80", "Label81", "Label82"},
-    };
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -174,7 +167,7 @@ double bare(Connection &c, const QString &path)
         double total = 0;
         QString firstOrder;
         while (lines.next() && row < 6) {
-            const char *const *cells = rows[row];
+            const char *const *cells = deliveryRowLabels[row];
             if (row == 0)
                 firstOrder = lines.value(0).toString().trimmed();
             set(cells[0], QString::number(row + 1));

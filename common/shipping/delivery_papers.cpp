@@ -1,6 +1,7 @@
 #include "common/shipping/delivery_papers.h"
 
 #include "common/frame/text_routines.h"
+#include "database/account/delivery_paper_labels.h"
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -15,18 +16,6 @@ namespace qorv {
 
 namespace {
 
-// The labels of the line rows, the same in every delivery note form: number, work order, name,
-// specification, unit, quantity, unit price, amount.
-const char *const rowLabels[6][8] = {
-    {"Label31", "Label47", "Label32", "Label33", "Label6", "Label34", "Label35", "Label36"},
-    {"Label38", "Label49", "Label39", "Label40", "Label7", "Label41", "Label42", "Label43"},
-    {"Label20", "Label50", "Label25", "Label26", "Label46", "Label37", "Label44", "Label45"},
-    {"Label51", "Label58", "Label52", "Label53", "Label57", "Label54", "Label55", "Label56"},
-    {"Label59", "Label66", "Label60", "Label61", "Label65", "Label62", "Label63", "Label64"},
-    {"Label76", "Label84", "Label77", "Label79", "Label83", "Label80", "Label81", "Label82"},
-};
-// The line remarks of the form that prints them.
-const char *const remarkLabels[3] = {"Label52", "Label53", "Label54"};
 
 QString plain(double x)
 {
@@ -166,7 +155,7 @@ void printDeliveryNote(StoredReport &r, DeliveryForm form, const DeliveryPaper &
             const int index = f * perForm + row;
             const bool has = index < paper.lines.size();
             const DeliveryPaperLine l = has ? paper.lines.at(index) : DeliveryPaperLine();
-            const char *const *cells = rowLabels[row];
+            const char *const *cells = deliveryRowLabels[row];
             // A form that continues a note numbers its rows on from the forms before it.
             r.setCaption(QLatin1String(cells[0]), has || f == 0 ? QString::number(index + 1) : QString());
             r.setCaption(QLatin1String(cells[1]), l.workOrder);
@@ -186,7 +175,7 @@ void printDeliveryNote(StoredReport &r, DeliveryForm form, const DeliveryPaper &
             r.setCaption(QLatin1String(cells[6]), price);
             r.setCaption(QLatin1String(cells[7]), amount);
             if (form == DeliveryForm::RemarkLines)
-                r.setCaption(QLatin1String(remarkLabels[row]), l.remark);
+                r.setCaption(QLatin1String(deliveryRemarkLabels[row]), l.remark);
         }
         // The totals stand on the note's last form.
         const bool last = f == forms - 1;

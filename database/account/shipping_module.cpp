@@ -1,6 +1,7 @@
 // Shipping finished goods: the views of the finished-goods issue (its lines with their header,
 // the delivery note lines it is filled from) and the stored layouts of the delivery papers
 // (four delivery note forms and the logistics note).
+#include "database/account/delivery_paper_labels.h"
 #include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 
@@ -71,16 +72,6 @@ void labels(LayoutWriter &w, std::initializer_list<Lbl> list)
                 l.text ? QString::fromUtf8(l.text) : QString(), l.flags ? l.flags : "");
 }
 
-// The label names of the line rows, the same in every delivery note form: number, work order,
-// name, specification, unit, quantity, unit price, amount.
-const char *const rowNames[6][8] = {
-    {"Label31", "Label47", "Label32", "Label33", "Label6", "Label34", "Label35", "Label36"},
-    {"Label38", "Label49", "Label39", "Label40", "Label7", "Label41", "Label42", "Label43"},
-    {"Label20", "Label50", "Label25", "Label26", "Label46", "Label37", "Label44", "Label45"},
-    {"Label51", "Label58", "Label52", "Label53", "Label57", "Label54", "Label55", "Label56"},
-    {"Label59", "Label66", "Label60", "Label61", "Label65", "Label62", "Label63", "Label64"},
-    {"Label76", "Label84", "Label77", "Label79", "Label83", "Label80", "Label81", "Label82"},
-};
 
 struct Col {
     int left, width;
@@ -96,7 +87,7 @@ void lineRows(LayoutWriter &w, std::initializer_list<int> numberTops, std::initi
         int c = 0;
         for (const Col &col : cols) {
             const int y = c == 0 || !offset ? top : top + 20;
-            w.label(rowNames[row][c], col.left, y, col.width, 300, "C", col.font,
+            w.label(deliveryRowLabels[row][c], col.left, y, col.width, 300, "C", col.font,
                     c == 0 ? QString::number(row + 1) : QString());
             ++c;
         }
@@ -209,10 +200,10 @@ void remarkForm(Connection &conn)
              {{60, 495, ""}, {650, 1240, ""}, {1940, 1900, "S"}, {3940, 1400, "S"}, {5450, 795, "S"}, {6340, 700, "S"},
               {7150, 700, ""}, {7900, 900, ""}},
              true);
-    labels(w, {{"Label52", 8900, 1720, 1360, 0, "C", "", nullptr, nullptr},
-               {"Label53", 8900, 2120, 1360, 0, "C", "S", nullptr, nullptr},
-               {"Label54", 8900, 2520, 1360, 285, "C", "S", nullptr, nullptr},
-               {"Label72", 10370, 1800, 300, 1050, "C", "L", "二联红客户", "g"},
+    w.label(deliveryRemarkLabels[0], 8900, 1720, 1360, 300, "C", "");
+    w.label(deliveryRemarkLabels[1], 8900, 2120, 1360, 300, "C", "S");
+    w.label(deliveryRemarkLabels[2], 8900, 2520, 1360, 285, "C", "S");
+    labels(w, {{"Label72", 10370, 1800, 300, 1050, "C", "L", "二联红客户", "g"},
                {"Label1", 7140, 2920, 1110, 0, "L", "H", "服务电话", nullptr},
                {"Label73", 60, 2950, 495, 0, "L", "SB", "总额", nullptr},
                {"Label85", 500, 2950, 810, 0, "L", "SB", "(大写)", nullptr},

@@ -504,27 +504,25 @@ void PrintDocument::textBox(const QString& text, double left, double top, double
         if (height <= 0)
             size.setHeight(m.height());
     }
-    PrintOp op;
-    op.kind = PrintOpKind::TextBox;
-    op.rect = QRectF(left, top, size.width(), size.height());
-    op.text = s;
-    op.font = font_;
-    op.textColor = textColor_;
-    op.align = align;
-    op.wrap = wrap;
-    add(std::move(op));
+    addTextBox(s, QRectF(left, top, size.width(), size.height()), align, wrap, true);
 }
 
 void PrintDocument::fittedLine(const QString& text, double left, double top, double width, double height, int align)
 {
+    addTextBox(text, QRectF(left, top, width, height), align, false, false);
+}
+
+void PrintDocument::addTextBox(const QString& text, const QRectF& box, int align, bool wrap, bool clip)
+{
     PrintOp op;
     op.kind = PrintOpKind::TextBox;
-    op.rect = QRectF(left, top, width, height);
+    op.rect = box;
     op.text = text;
     op.font = font_;
     op.textColor = textColor_;
     op.align = align;
-    op.clip = false;
+    op.wrap = wrap;
+    op.clip = clip;
     add(std::move(op));
 }
 

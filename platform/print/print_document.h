@@ -237,6 +237,7 @@ private:
     void openPage();
     void closePage();
     void add(PrintOp op);
+    void addTextBox(const QString& text, const QRectF& box, int align, bool wrap, bool clip);
     // Starts a new page when a band of the given height does not fit below y.
     bool breakIfNeeded(double height);
     double bottomLimit() const { return pageHeight() - marginBottom(); }
