@@ -157,8 +157,6 @@ struct StockPolicy {
     std::function<std::optional<QPair<QString, QString>>(Connection &, const StockLine &)> lineCheck;
 };
 
-
-
 enum class StockStatus {
     Done,
     Refused,          // a check refused; message (and line, column) say why; nothing written
@@ -226,6 +224,6 @@ QString systemOperationRefusal(Connection &conn, const QString &operType);
 const StockPolicy &otherReceiptPolicy();   // 1203 其它入库单
 const StockPolicy &otherIssuePolicy();     // 1206 其它出库单
 const StockPolicy &materialIssuePolicy();  // 1204 材料出库单 (its own steps are the caller's)
-// 1205 销售出库单: common/stock/finished_goods_issue.h
+// 1205 销售出库单: finishedGoodsIssuePolicy() of common/shipping/finished_goods_issue.h
 
 } // namespace qorv
