@@ -6,6 +6,7 @@
 #include "common/shipping/finished_goods_issue.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
+#include "tests/common/stock/store_workers.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -58,24 +59,15 @@ FinishedGoodsIssue issueOf(qint64 note, const QString &number, const QVector<QPa
     return issue;
 }
 
-// "--audit <database> <id>": audits the issue once and prints its outcome.
+// "--audit": audits the issue once; "--hold": stops inside the audit's transaction, after the
+// posting and the note's quantities, until it is killed.
 int auditor(const QStringList &args)
 {
-    Connection c = openSuite(args.at(0));
-    const StockOutcome r = auditStockDocument(c, finishedGoodsIssuePolicy(), args.at(1).toLongLong(), context());
-    std::printf("%d\n", int(r.status));
-    return 0;
+    return test::auditOnce(finishedGoodsIssuePolicy(), context(), args);
 }
-
-// "--hold <database> <id>": audits the issue and stops inside the transaction, after the
-// posting and the note's quantities, until it is killed.
 int holder(const QStringList &args)
 {
-    Connection c = openSuite(args.at(0));
-    StockContext ctx = context();
-    ctx.alsoInAudit = [](Connection &) { test::holdUntilKilled(); };
-    auditStockDocument(c, finishedGoodsIssuePolicy(), args.at(1).toLongLong(), ctx);
-    return 3;
+    return test::auditAndHold(finishedGoodsIssuePolicy(), context(), args);
 }
 
 } // namespace
