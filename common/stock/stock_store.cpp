@@ -39,6 +39,14 @@ StockOutcome refused(const QString &message, bool information = false)
     return r;
 }
 
+// A refusal of a kind's steps, as the store answers it.
+StockOutcome refusedBy(const StockRefusal &r)
+{
+    StockOutcome o = r.outcome;
+    o.status = StockStatus::Refused;
+    return o;
+}
+
 StockOutcome lineRefused(int line, const QString &column, const QString &message)
 {
     StockOutcome r = refused(QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
@@ -132,8 +140,8 @@ const char *assiQuantityColumn(const StockPolicy &kind)
 
 // ----- the save ------------------------------------------------------------------------------
 
-std::optional<StockOutcome> lineRefusal(const StockPolicy &kind, const StockDocument &doc, StockLine &l, int n,
-                                        const StockContext &ctx)
+std::optional<StockOutcome> lineRefusal(Connection &conn, const StockPolicy &kind, const StockDocument &doc,
+                                        StockLine &l, int n, const StockContext &ctx)
 {
     const StockColumns &c = kind.columns;
     const StockOptions &o = ctx.options;
@@ -146,7 +154,10 @@ std::optional<StockOutcome> lineRefusal(const StockPolicy &kind, const StockDocu
     if (o.KF_Area == 1 && ctx.areaColumnShown && l.areaName.isEmpty())
         return lineRefused(n, c.area, QStringLiteral("仓库设置为货区管理,货区不能为空!"));
     if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
-        return lineRefused(n, c.batch, QStringLiteral("物料设置为批次管理,批号不能为空!"));
+        return lineRefused(n, c.batch, kind.batchMissingText);
+    if (kind.lineCheck)
+        if (const auto rule = kind.lineCheck(conn, l))
+            return lineRefused(n, rule->first, rule->second);
     if (kind.family == StockFamily::Receipt && o.KF_Quan == 1 && l.shelfLife) {
         if (!l.expiry.isValid())
             return lineRefused(n, c.expiry, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
@@ -207,6 +218,9 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
                                      "InvalidDate, PlanPrice, GradeCode")
                           .arg(QLatin1String(moneyColumn(kind)), QLatin1String(quantityColumn(kind)));
     int width = 12;
+    for (const QString &c : kind.lineColumns)
+        columns += QStringLiteral(", ") + c;
+    width += int(kind.lineColumns.size());
     if (kind.storeAssiUnits) {
         columns += QStringLiteral(", AssiUnitCode, ConverRate1, ConverRate2, %1").arg(QLatin1String(assiQuantityColumn(kind)));
         width += 4;
@@ -226,6 +240,8 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
               << sign * l.quantity << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant())
               << (ctx.planColumnsShown && l.planPrice != 0 ? QVariant(l.planPrice) : QVariant())
               << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade));
+            for (int k = 0; k < kind.lineColumns.size(); ++k)
+                v << (k < l.extra.size() ? l.extra.at(k) : QVariant());
             if (kind.storeAssiUnits)
                 v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
         }
@@ -327,7 +343,7 @@ StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, Stock
     if (auto r = frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
         return refused(*r);
     for (int i = 0; i < doc.lines.size(); ++i)
-        if (auto r = lineRefusal(kind, doc, doc.lines[i], i + 1, ctx))
+        if (auto r = lineRefusal(conn, kind, doc, doc.lines[i], i + 1, ctx))
             return *r;
     if (doc.lines.isEmpty())
         return refused(QStringLiteral("单据分录行数不能为零!"));
@@ -408,6 +424,9 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
             doc.lines[i].assiQuantity = checked.lines.at(i).assiQuantity;
         }
         return r.outcome;
+    } catch (const StockRefusal &r) {
+        doc = before;
+        return refusedBy(r);
     } catch (const LineTooLong &t) {
         doc = before;
         StockOutcome r = refused(lineTooLongText(t.line));
@@ -477,6 +496,8 @@ std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPoli
         l.rate1 = r.toDouble("ConverRate1");
         l.rate2 = r.toDouble("ConverRate2");
         l.assiQuantity = sign * r.toDouble(assiQuantityColumn(kind));
+        for (const QString &c : kind.lineColumns)
+            l.extra << r.value(c);
         doc.lines << l;
     }
     return doc;
@@ -502,6 +523,8 @@ StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint
         });
     } catch (const Refusal &r) {
         return r.outcome;
+    } catch (const StockRefusal &r) {
+        return refusedBy(r);
     } catch (const DbError &) {
         return refused(deleteFailedText);
     }
@@ -552,6 +575,8 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
         }
         if (kind.onAudit)
             kind.onAudit(c, id);
+        if (a.postStock && kind.onPostedAudit)
+            kind.onPostedAudit(c, id);
         if (ctx.alsoInAudit)
             ctx.alsoInAudit(c);
     };
@@ -559,6 +584,8 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
         return outcomeOf(auditStockDocument(conn, a));
     } catch (const Refusal &r) {
         return r.outcome;
+    } catch (const StockRefusal &r) {
+        return refusedBy(r);
     } catch (const DbError &e) {
         if (e.text() == frozenWarehouseText)
             return refused(frozenWarehouseText);
@@ -608,6 +635,8 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
         }
         if (kind.onUnaudit)
             kind.onUnaudit(c, id);
+        if (a.postStock && kind.onPostedUnaudit)
+            kind.onPostedUnaudit(c, id);
         if (ctx.alsoInUnaudit)
             ctx.alsoInUnaudit(c);
     };
@@ -615,6 +644,8 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
         return outcomeOf(unauditStockDocument(conn, a));
     } catch (const Refusal &r) {
         return r.outcome;
+    } catch (const StockRefusal &r) {
+        return refusedBy(r);
     } catch (const StockShortfallError &e) {
         return refused(e.text(), true);
     } catch (const DbError &e) {

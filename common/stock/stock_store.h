@@ -81,6 +81,9 @@ struct StockLine {
     double assiQuantity = 0;
     // What the window shows of the material (the save reads none of it).
     QString materialName, model, unitName;
+    // Values of the kind's own line columns (StockPolicy::lineColumns), in their order,
+    // written as given (Null for none); the load reads them back.
+    QVariantList extra;
 };
 
 struct StockHeader {
@@ -143,6 +146,15 @@ struct StockPolicy {
     // after an audit or an unaudit posted.
     std::function<void(Connection &, qint64 id, const StockDocument &)> onSave;
     std::function<void(Connection &, qint64 id)> onDelete, onAudit, onUnaudit;
+    // The same after the posting of an audit or an unaudit, only while it posts (KF_Check on).
+    std::function<void(Connection &, qint64 id)> onPostedAudit, onPostedUnaudit;
+    // The refusal of a batch-managed line without a batch (KF_Batch on).
+    QString batchMissingText = QStringLiteral("物料设置为批次管理,批号不能为空!");
+    // The kind's own line columns, written from StockLine::extra.
+    QStringList lineColumns;
+    // A check of the kind on one line that reads the database (after the batch check): the
+    // refused cell's column code and its message, or nothing.
+    std::function<std::optional<QPair<QString, QString>>(Connection &, const StockLine &)> lineCheck;
 };
 
 enum class StockStatus {
@@ -166,6 +178,12 @@ struct StockOutcome {
     bool stale = false;
     bool gone = false;
     bool ok() const { return status == StockStatus::Done; }
+};
+
+// Thrown by a kind's steps (or the caller's) inside a transaction of the store to refuse: the
+// store rolls back and answers with `outcome` (status Refused).
+struct StockRefusal {
+    StockOutcome outcome;
 };
 
 // The checks of the save that need no window: the period of the date, the warehouse's closing
@@ -206,5 +224,6 @@ QString systemOperationRefusal(Connection &conn, const QString &operType);
 const StockPolicy &otherReceiptPolicy();   // 1203 其它入库单
 const StockPolicy &otherIssuePolicy();     // 1206 其它出库单
 const StockPolicy &materialIssuePolicy();  // 1204 材料出库单 (its own steps are the caller's)
+// 1205 销售出库单: finishedGoodsIssuePolicy() of common/shipping/finished_goods_issue.h
 
 } // namespace qorv

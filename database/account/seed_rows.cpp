@@ -188,6 +188,8 @@ FontDef fontOf(const QString &code)
         return {"宋体", 10.5, false};
     if (code == QLatin1String("SB"))
         return {"宋体", 10.5, true};
+    if (code == QLatin1String("L"))
+        return {"宋体", 8.25, false};
     return {"宋体", 9, false};
 }
 

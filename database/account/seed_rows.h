@@ -209,7 +209,7 @@ void printLayout(Connection &conn, const char *textGroup, const char *grid, cons
                  const QVector<QByteArray> &planKeys = {"012", "013"});
 
 // The fonts of stored report layouts by their short codes: "T" title (宋体 15 bold), "H" heading
-// (Georgia 10.5 bold), "H12" (Georgia 12 bold), "S" (宋体 10.5), "SB" (宋体 10.5 bold), any
+// (Georgia 10.5 bold), "H12" (Georgia 12 bold), "S" (宋体 10.5), "SB" (宋体 10.5 bold), "L" (宋体 8.25), any
 // other the data font (宋体 9).
 struct FontDef
 {

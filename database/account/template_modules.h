@@ -91,5 +91,7 @@ TemplateModule outsourcingModule();
 TemplateModule inspectionModule();
 // The other receipt and the other issue: operation kinds and the views of their lines.
 TemplateModule stockStoreModule();
+// The finished-goods issue's views and the stored layouts of the delivery papers.
+TemplateModule shippingModule();
 
 } // namespace qorv::account
