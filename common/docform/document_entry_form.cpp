@@ -1410,7 +1410,7 @@ WarehouseRecord DocumentEntryForm::acceptWarehouse()
 WarehouseRecord DocumentEntryForm::warehouseChosen(QString& last)
 {
     LineGrid& grid = *lines_;
-    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    const int areaCol = options_.stockLines ? grid.findColumn(QStringLiteral("005")) : -1;
     const WarehouseRecord w = acceptWarehouse();
     if (w.found)
         setPriceMode(w.priceMode);

@@ -81,6 +81,8 @@ const QString headerState = QStringLiteral(
 
 std::optional<QString> changeRefusalOf(const StockPolicy &kind, const Row &h)
 {
+    if (!kind.changeRefusedText.isEmpty() && (filled(h, "KFChecker") || filled(h, "ChalkitupMan")))
+        return kind.changeRefusedText;
     if (filled(h, "KFChecker"))
         return QStringLiteral("该单据已审核确认,不能修改或删除!");
     if (flagSet(h, "CheckFlag"))
@@ -349,6 +351,8 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
             documentPeriodRefusal(conn, doc.header.date, year, period);
             StockHeader &h = doc.header;
             qint64 id = h.id;
+            if (kind.beforeSave && id == 0)
+                kind.beforeSave(conn, 0, doc);
             if (id == 0) {
                 // The number first, then the id; a number another document holds is passed over.
                 h.billNum = InsertUnderFreeBillNumber(
@@ -379,6 +383,8 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
                     throw Refusal{overtaken(StockStatus::Refused, *why)};
                 if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)
                     throw Refusal{overtaken(StockStatus::Refused, documentChangedText)};
+                if (kind.beforeSave)
+                    kind.beforeSave(conn, id, doc);
                 QVariantList v = headerValues(kind, h, ctx, year, period);
                 v << id;
                 conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET kjYear = ?, Period = ?, OperType = ?, InOutFlag = ?, "
@@ -408,6 +414,9 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
             doc.lines[i].assiQuantity = checked.lines.at(i).assiQuantity;
         }
         return r.outcome;
+    } catch (const StockStepRefusal &s) {
+        doc = before;
+        return refused(s.message, s.information);
     } catch (const LineTooLong &t) {
         doc = before;
         StockOutcome r = refused(lineTooLongText(t.line));
@@ -502,6 +511,8 @@ StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint
         });
     } catch (const Refusal &r) {
         return r.outcome;
+    } catch (const StockStepRefusal &s) {
+        return refused(s.message, s.information);
     } catch (const DbError &) {
         return refused(deleteFailedText);
     }
@@ -513,7 +524,7 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
     StockAudit a;
     a.documentId = id;
     a.auditor = ctx.operatorName;
-    a.postStock = ctx.options.KF_Check != 0;
+    a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
     // The lines read once per run of the transaction, after the mark.
     QVector<CoverLine> lines;
     StoredHead head;
@@ -591,7 +602,7 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     }
     StockAudit a;
     a.documentId = id;
-    a.postStock = ctx.options.KF_Check != 0;
+    a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
     a.alsoInTransaction = [&](Connection &c) {

@@ -143,6 +143,21 @@ struct StockPolicy {
     // after an audit or an unaudit posted.
     std::function<void(Connection &, qint64 id, const StockDocument &)> onSave;
     std::function<void(Connection &, qint64 id)> onDelete, onAudit, onUnaudit;
+    // A step of the kind inside the save's transaction before the header is written: the
+    // stored document (id; 0 for a new one) is still as it was.
+    std::function<void(Connection &, qint64 id, const StockDocument &)> beforeSave;
+    // Off: the audit only marks the document (no stock posted, no batches kept).
+    bool postsStock = true;
+    // The one refusal of a change or delete of an audited or posted document, when the kind
+    // does not tell the two apart (empty: the store's own texts).
+    QString changeRefusedText;
+};
+
+// Thrown by a kind's own steps to refuse: the transaction is undone and the outcome is Refused
+// with this message.
+struct StockStepRefusal {
+    QString message;
+    bool information = true;
 };
 
 enum class StockStatus {

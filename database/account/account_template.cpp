@@ -73,6 +73,7 @@ const QVector<TemplateModule> &templateModules()
         outsourcingModule(),
         inspectionModule(),
         stockStoreModule(),
+        materialReceiptModule(),
     };
     return modules;
 }

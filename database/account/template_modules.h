@@ -91,5 +91,7 @@ TemplateModule outsourcingModule();
 TemplateModule inspectionModule();
 // The other receipt and the other issue: operation kinds and the views of their lines.
 TemplateModule stockStoreModule();
+// Material receipts against purchase invoices: their views, the invoice lines' view and layouts.
+TemplateModule materialReceiptModule();
 
 } // namespace qorv::account
