@@ -308,7 +308,7 @@ void DocumentEntryForm::openFromHandOver()
 void DocumentEntryForm::load()
 {
     Connection& conn = connection();
-    design_ = LoadBillDesign(conn, options_.billCode, *this);
+    design_ = LoadBillDesign(conn, options_.designCode.isEmpty() ? options_.billCode : options_.designCode, *this);
     title_->setText(design_.billTitle);
     title_->adjustSize();
     frame_.handOver().reportCode = design_.printCode;

@@ -52,7 +52,8 @@ StockStoreFormKind MaterialReceiptForm::receiptKind(const StockPolicy& policy, c
     k.map = map;
     k.lineFields = kLines;
     DocumentFormOptions& o = k.options;
-    o = storeOptions(designCode, true);
+    o = storeOptions(policy.billCode, true);
+    o.designCode = designCode;
     o.entryIdQuery = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = ? AND BillDate = ? "
                                     "ORDER BY InOutMainID");
     o.entryIdValues = {DocumentFormOptions::EntryValue::BillCode, DocumentFormOptions::EntryValue::LoginDate};
@@ -108,6 +109,15 @@ void MaterialReceiptForm::headerAccepted(int box)
     StockStoreForm::headerAccepted(box);
     if (box == kind().map.invoice && !header().text(box).trimmed().isEmpty())
         fillFromInvoice();
+}
+
+DocumentResult MaterialReceiptForm::saveDocument()
+{
+    // The lines' required cells first, said as the receipt says them ("(第 n 条单据分录)-..."),
+    // and a receipt without lines ("单据分录行数不能为零!").
+    if (!markedLinesComplete())
+        return DocumentResult::refused(QString());
+    return StockStoreForm::saveDocument();
 }
 
 void MaterialReceiptForm::fillFromInvoice()

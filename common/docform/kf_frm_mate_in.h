@@ -32,6 +32,7 @@ public:
 protected:
     void fillNewDocument() override;
     void headerAccepted(int box) override;
+    DocumentResult saveDocument() override;
 
 private:
     // The supplier and the lines of the invoice just accepted in the invoice box.

@@ -20,7 +20,7 @@ QVector<ViewDef> views()
              "SELECT h.InOutMainID, h.BillCode, h.BillNum, h.BillDate, h.WhCode, w.WhName, w.pricemode AS PriceMode, "
              "h.InvoiceNum, h.InvoiceID, h.SupplierCode, sp.suppliername AS SupplierName, "
              "h.InOutClassCode, c.InOutClassName, h.DeptCode, d.DeptName, h.PersonCode, p.PersonName, h.Remark, "
-             "h.Maker, h.KFChecker, h.ChalkitupMan, h.CheckFlag, h.RedBlueFlag, h.PrjCode, pr.PrjName, h.kjYear, "
+             "h.Maker, h.KFChecker, h.ChalkitupMan, h.CheckFlag, h.RedBlueFlag, h.PrjCode, pr.PrjName, pr.PrjSortCode, h.kjYear, "
              "h.Period, s.InOutSubID, s.MNumber, m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, "
              "m.invsortcode AS InvSortCode, s.FactReceiptQuan, s.Price, s.EMoney, s.PlanPrice, s.PlanMoney "
              "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
@@ -206,6 +206,38 @@ void receiptQueryBoxes(Connection &conn, const char *group)
                  .showCodeName = b.showCodeName});
 }
 
+// The settlement's conditions: 0/1 date, 2/3 number, 4 warehouse, 5 department, 6 material
+// class, 7 material, 8/9 amount, 10/11 quantity, 12 project type, 13 project.
+void balanceQueryBoxes(Connection &conn)
+{
+    const struct {
+        int index = 0, dataType = 0, judgeType = 0;
+        const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
+    } boxes[] = {
+        {0, 7, 2}, {1, 7, 2}, {2, 0, 0}, {3, 0, 0},
+        {4, 0, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
+         "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {5, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
+         "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {6, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
+         "InvSortCode", "InvSortName", "此物料分类不存在!"},
+        {7, 0, 0}, {8, 5, 0}, {9, 5, 0}, {10, 5, 0}, {11, 5, 0},
+        {12, 0, 1, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+         "PrjSortCode", "PrjSortName", "此项目类型不存在!"},
+        {13, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+         "此项目不存在!"},
+    };
+    int tab = 0;
+    for (const auto &b : boxes)
+        textBox(conn, QStringLiteral("Balance_KF_MateInQuery"),
+                {.index = b.index, .tabIndex = tab++, .height = 300, .dataType = b.dataType,
+                 .length = b.dataType == 7 ? 10 : 50, .helpFlag = b.lookup || b.judgeType == 2,
+                 .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup), .judgeType = b.judgeType,
+                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField),
+                 .showCodeName = b.judgeType == 1 ? 1 : 0});
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     // The warehouse's window: 0 the invoice (its number shown, its id kept; only an invoice no
@@ -248,7 +280,7 @@ void seed(Connection &conn, const TemplateOptions &)
     receiptListGrid(conn, "KF_MateInCxjg");
     receiptListGrid(conn, "Balance_KF_MateInList");
     receiptQueryBoxes(conn, "KF_MateIncxtj");
-    receiptQueryBoxes(conn, "Balance_KF_MateInQuery");
+    balanceQueryBoxes(conn);
 
     // The purchase receipt chooser: the line's ids hidden in columns 0 and 1.
     gridSettings(conn, QStringLiteral("KF_StockChoice"), {.beginCol = 2});

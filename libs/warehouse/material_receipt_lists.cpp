@@ -140,7 +140,6 @@ QueryDialogOptions mateInQueryOptions()
 
 KF_FrmMateInCxjg::KF_FrmMateInCxjg(LibraryFrame &frame) : DocumentListWindow(frame, mateInListOptions())
 {
-    setObjectName(QStringLiteral("KF_FrmMateInCxjg"));
     // Several rows are chosen at once (click, Ctrl-click, Shift-click) for the write-off.
     CxbbGrid.setSelectionMode(Grid::SelectionListBox);
     Option2 = new QRadioButton(QStringLiteral("按供应商核销"), Pic_Title);
@@ -307,7 +306,33 @@ DocumentListOptions balanceMateInListOptions()
 
 QueryDialogOptions balanceMateInQueryOptions()
 {
-    return receiptQuery("Balance_KF_MateInQuery");
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("材料入库单列表查询条件");
+    o.textGroup = QStringLiteral("Balance_KF_MateInQuery");
+    o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3},    {"仓库:", 4},      {"部门:", 5},
+              {"物料分类:", 6},    {"物料编码:", 7},     {"项目类型:", 12}, {"项目名称:", 13},
+              {"金额:", 8, 9},     {"数量:", 10, 11}};
+    o.loginDateBoxes = {0, 1};
+    o.warehouseBox = 4;
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
+    o.groups = {kAuditGroup};
+    // No warehouse chosen: the operator's warehouses and receipts without one.
+    o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
+    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
+                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
+                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
+                    {5, CT::Text, "DeptCode", CO::Equal, CV::Tag},
+                    {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                    {7, CT::Text, "MNumber", CO::Equal, CV::Text},
+                    {10, CT::Text, "FactReceiptQuan", CO::AtLeast, CV::Number},
+                    {11, CT::Text, "FactReceiptQuan", CO::AtMost, CV::Number},
+                    {8, CT::Text, "EMoney", CO::AtLeast, CV::Number},
+                    {9, CT::Text, "EMoney", CO::AtMost, CV::Number},
+                    {12, CT::Text, "PrjSortCode", CO::Contains, CV::Tag},
+                    {13, CT::Text, "PrjCode", CO::Contains, CV::Tag}};
+    return o;
 }
 
 } // namespace qorv::stockvale

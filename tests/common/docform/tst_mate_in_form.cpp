@@ -67,6 +67,7 @@ private slots:
                    "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 3)",
                    {QString::fromLatin1(m), QStringLiteral("铜版纸") + QString::fromLatin1(m), QStringLiteral("张")});
         test::addInvoice(c, 501, "FP501", "S1", {{"M1", 10, 55, 5}, {"M2", 4, 20, 4.5}, {"M1", 1, 9, 0, true}});
+        test::addInvoice(c, 502, "FP502", "S1", {{"M1", 2, 8}, {"M2", 3, 9}});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
     void cleanupTestCase()
@@ -159,6 +160,24 @@ private slots:
         }
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
         QVERIFY(settledOn(501).isNull());
+    }
+
+    // A line without its required quantity is named by its number; nothing is stored and the
+    // invoice stays open.
+    void lineRefusedAtSave()
+    {
+        auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560);
+        typeBox(*f, 3, QStringLiteral("01"));
+        typeBox(*f, 0, QStringLiteral("FP502"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("M2"));
+        f->setCell(row + 1, QStringLiteral("005"), QString());
+        answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QStringLiteral("(第 2 条单据分录)-数量不能为零!"));
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'").toInt(), 0);
+        QVERIFY(settledOn(502).isNull());
+        f->GiveUpDocument();
+        QVERIFY(f->close());
     }
 };
 

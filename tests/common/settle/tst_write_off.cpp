@@ -3,11 +3,13 @@
 // another kind, one a settlement bill settled, and one settled meanwhile are left alone; a
 // process killed in the middle leaves every mark as it was.
 #include "common/settle/write_off.h"
+#include "common/stock/material_receipt.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/invoice_rows.h"
 #include "tests/support/worker_main.h"
 
 #include <QtTest>
@@ -91,6 +93,43 @@ private slots:
         test::addDocument(*conn_, 2, "1201", "W1", {{"M1", 7}, {"M3", 8}});
         test::addDocument(*conn_, 3, "1203", "W1", {{"M1", 9}});
         conn_->exec("UPDATE Gy_InOutMain SET SupplierCode = CASE WHEN InOutMainID = 2 THEN 'S2' ELSE 'S1' END");
+    }
+
+    // The whole road: an invoice received as a material receipt (the invoice marked), the
+    // purchase receipt lines of the receipt's materials offered, two of them chosen and written
+    // off, the write-off cancelled; the receipt deleted, the invoice open again.
+    void invoiceToWriteOffAndBack()
+    {
+        conn_->exec("DELETE FROM Cg_InvoiceSub");
+        conn_->exec("DELETE FROM Cg_InvoiceMain");
+        test::addInvoice(*conn_, 77, "FP77", "S1", {{"M1", 12, 60}, {"M3", 8, 16}});
+        conn_->exec("UPDATE Gy_BillNumber SET IDNow = 100 WHERE BillCode = '1212'");   // past the rows of init()
+        StockDocument d;
+        d.header.warehouse = QStringLiteral("W1");
+        d.header.date = writeOffDate;
+        QString supplier;
+        d.lines = invoiceReceiptLines(*conn_, 77, &supplier);
+        setReceiptInvoice(d.header, 77, "FP77", supplier);
+        StockContext ctx;
+        ctx.operatorName = QStringLiteral("主管.张三");
+        ctx.accYear = 2026;
+        ctx.accPeriod = 3;
+        QVERIFY(saveStockDocument(*conn_, materialReceiptPolicy(), d, ctx).ok());
+        QCOMPARE(value("SELECT BanlanceDate FROM Cg_InvoiceMain WHERE InvoiceMainID = 77").toDate(), writeOffDate);
+
+        QStringList materials;
+        for (const StockLine &l : d.lines)
+            materials << l.material;
+        QVector<ReceiptLineKey> offered;
+        for (const WriteOffCandidate &c : writeOffCandidates(*conn_, WriteOffBasis::ByMaterial, materials, false))
+            offered << c.key;
+        QCOMPARE(offered, (Pairs{{1, 1}, {2, 1}, {2, 2}}));   // the material receipt's own lines are no purchase lines
+        QCOMPARE(writeOffReceiptLines(*conn_, {{1, 1}, {2, 2}}, request()).marked, qint64(2));
+        QCOMPARE(marked(), (Pairs{{1, 1}, {2, 2}}));
+        QCOMPARE(cancelReceiptWriteOff(*conn_, {{1, 1}, {2, 2}}, request()).marked, qint64(2));
+        QCOMPARE(marked(), Pairs{});
+        QVERIFY(deleteStockDocument(*conn_, materialReceiptPolicy(), d.header.id).ok());
+        QVERIFY(value("SELECT BanlanceDate FROM Cg_InvoiceMain WHERE InvoiceMainID = 77").isNull());
     }
 
     // The chosen pairs and nothing else are written off with the date, its year and period,
