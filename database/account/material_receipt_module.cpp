@@ -78,11 +78,30 @@ const ReceiptBox kPerson = {0, "经手人", 0, 1, 0, 50, 0, 1,
                             "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
                             "PersonCode", "PersonName", "此职员不存在!"};
 
-ReceiptBox at(ReceiptBox b, int index, int place)
+// The boxes of a receipt window in their order, three to a row: the warehouse's window begins
+// with the invoice (its number shown, its id kept; only an invoice no receipt settled yet), the
+// settlement's has none and ends with the project.
+QVector<ReceiptBox> receiptBoxSet(bool invoice)
 {
-    b.index = index;
-    b.place = place;
-    return b;
+    QVector<ReceiptBox> boxes;
+    if (invoice)
+        boxes << ReceiptBox{0, "发票号", 0, 1, 0, 30, 1, 1,
+                            "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @ "
+                            "AND BanlanceDate IS NULL",
+                            "InvoiceNum", "InvoiceMainID", "此发票不存在或已生成材料入库单!", nullptr, 0};
+    boxes << ReceiptBox{0, "入库日期", 0, 1, 7, 10, 1, 2} << ReceiptBox{0, "入库单号", 0, 1, 0, 30} << kWarehouse
+          << kSupplier << kClass << kDept << kPerson << ReceiptBox{0, "备注", 0, 1, 0, 200}
+          << ReceiptBox{0, "制单人", 0, 0, 0, 30} << ReceiptBox{0, "仓库审核", 0, 0, 0, 30}
+          << ReceiptBox{0, "记账人", 0, 0, 0, 30};
+    if (!invoice)
+        boxes << ReceiptBox{0, "项目", 0, 1, 0, 50, 0, 1,
+                            "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode",
+                            "PrjName", "此项目不存在!"};
+    for (int i = 0; i < boxes.size(); ++i) {
+        boxes[i].index = i;
+        boxes[i].place = (i % 3) * 10 + i / 3;
+    }
+    return boxes;
 }
 
 void receiptBoxes(Connection &conn, const char *group, const QVector<ReceiptBox> &boxes)
@@ -240,41 +259,8 @@ void balanceQueryBoxes(Connection &conn)
 
 void seed(Connection &conn, const TemplateOptions &)
 {
-    // The warehouse's window: 0 the invoice (its number shown, its id kept; only an invoice no
-    // receipt settled yet), 1 date ... 11 poster.
-    const ReceiptBox invoice = {0, "发票号", 0, 1, 0, 30, 1, 1,
-                                "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @ "
-                                "AND BanlanceDate IS NULL",
-                                "InvoiceNum", "InvoiceMainID", "此发票不存在或已生成材料入库单!", nullptr, 0};
-    receiptWindow(conn, "1212", "材料入库单", "KF_MateIn",
-                  {invoice,
-                   {1, "入库日期", 10, 1, 7, 10, 1, 2},
-                   {2, "入库单号", 20, 1, 0, 30},
-                   at(kWarehouse, 3, 1),
-                   at(kSupplier, 4, 11),
-                   at(kClass, 5, 21),
-                   at(kDept, 6, 2),
-                   at(kPerson, 7, 12),
-                   {8, "备注", 22, 1, 0, 200},
-                   {9, "制单人", 3, 0, 0, 30},
-                   {10, "仓库审核", 13, 0, 0, 30},
-                   {11, "记账人", 23, 0, 0, 30}},
-                  {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    // The settlement's window: 0 date ... 11 project, no invoice.
-    receiptWindow(conn, "1214", "结算材料入库单", "Balance_KF_MateIn",
-                  {{0, "入库日期", 0, 1, 7, 10, 1, 2},
-                   {1, "入库单号", 10, 1, 0, 30},
-                   at(kWarehouse, 2, 20),
-                   at(kSupplier, 3, 1),
-                   at(kClass, 4, 11),
-                   at(kDept, 5, 21),
-                   at(kPerson, 6, 2),
-                   {7, "备注", 12, 1, 0, 200},
-                   {8, "制单人", 3, 0, 0, 30},
-                   {9, "仓库审核", 13, 0, 0, 30},
-                   {10, "记账人", 23, 0, 0, 30},
-                   {11, "项目", 22, 1, 0, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
-                    "PrjCode", "PrjName", "此项目不存在!"}},
+    receiptWindow(conn, "1212", "材料入库单", "KF_MateIn", receiptBoxSet(true), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    receiptWindow(conn, "1214", "结算材料入库单", "Balance_KF_MateIn", receiptBoxSet(false),
                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
 
     receiptListGrid(conn, "KF_MateInCxjg");
