@@ -308,7 +308,7 @@ void DocumentEntryForm::openFromHandOver()
 void DocumentEntryForm::load()
 {
     Connection& conn = connection();
-    design_ = LoadBillDesign(conn, options_.billCode, *this);
+    design_ = LoadBillDesign(conn, options_.designCode.isEmpty() ? options_.billCode : options_.designCode, *this);
     title_->setText(design_.billTitle);
     title_->adjustSize();
     frame_.handOver().reportCode = design_.printCode;
@@ -1425,7 +1425,7 @@ WarehouseRecord DocumentEntryForm::acceptWarehouse()
 WarehouseRecord DocumentEntryForm::warehouseChosen(QString& last)
 {
     LineGrid& grid = *lines_;
-    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    const int areaCol = options_.stockLines ? grid.findColumn(QStringLiteral("005")) : -1;
     const WarehouseRecord w = acceptWarehouse();
     if (w.found)
         setPriceMode(w.priceMode);

@@ -79,6 +79,7 @@ inline const QString inOutEntryIdQuery = QStringLiteral(
 struct DocumentFormOptions
 {
     QString billCode;                 // key of the xt_BillDesign row
+    QString designCode;               // the xt_BillDesign row when it is not the bill code's
     QString editRightKey;             // new, modify, delete
     QString checkRightKey;            // audit, unaudit
     QString deleteRightKey;           // delete, when not the edit right

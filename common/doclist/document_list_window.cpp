@@ -179,7 +179,7 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
             if (col < 0 || CxbbGrid.col() != col || row < CxbbGrid.fixedRows() || row >= CxbbGrid.rows())
                 return;
             const QString text = CxbbGrid.textMatrix(row, col);
-            if (text == QLatin1String("合计"))
+            if (text == QStringLiteral("合计"))
                 return;
             CxbbGrid.setTextMatrix(row, col, text == kTick ? QString() : kTick);
         });

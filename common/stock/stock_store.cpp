@@ -89,6 +89,8 @@ const QString headerState = QStringLiteral(
 
 std::optional<QString> changeRefusalOf(const StockPolicy &kind, const Row &h)
 {
+    if (!kind.changeRefusedText.isEmpty() && (filled(h, "KFChecker") || filled(h, "ChalkitupMan")))
+        return kind.changeRefusedText;
     if (filled(h, "KFChecker"))
         return QStringLiteral("该单据已审核确认,不能修改或删除!");
     if (flagSet(h, "CheckFlag"))
@@ -365,6 +367,8 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
             documentPeriodRefusal(conn, doc.header.date, year, period);
             StockHeader &h = doc.header;
             qint64 id = h.id;
+            if (kind.beforeSave && id == 0)
+                kind.beforeSave(conn, 0, doc);
             if (id == 0) {
                 // The number first, then the id; a number another document holds is passed over.
                 h.billNum = InsertUnderFreeBillNumber(
@@ -395,6 +399,8 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
                     throw Refusal{overtaken(StockStatus::Refused, *why)};
                 if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)
                     throw Refusal{overtaken(StockStatus::Refused, documentChangedText)};
+                if (kind.beforeSave)
+                    kind.beforeSave(conn, id, doc);
                 QVariantList v = headerValues(kind, h, ctx, year, period);
                 v << id;
                 conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET kjYear = ?, Period = ?, OperType = ?, InOutFlag = ?, "
@@ -536,7 +542,7 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
     StockAudit a;
     a.documentId = id;
     a.auditor = ctx.operatorName;
-    a.postStock = ctx.options.KF_Check != 0;
+    a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
     // The lines read once per run of the transaction, after the mark.
     QVector<CoverLine> lines;
     StoredHead head;
@@ -618,7 +624,7 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     }
     StockAudit a;
     a.documentId = id;
-    a.postStock = ctx.options.KF_Check != 0;
+    a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
     a.alsoInTransaction = [&](Connection &c) {

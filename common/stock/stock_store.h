@@ -155,6 +155,14 @@ struct StockPolicy {
     // A check of the kind on one line that reads the database (after the batch check): the
     // refused cell's column code and its message, or nothing.
     std::function<std::optional<QPair<QString, QString>>(Connection &, const StockLine &)> lineCheck;
+    // A step of the kind inside the save's transaction before the header is written: the
+    // stored document (id; 0 for a new one) is still as it was.
+    std::function<void(Connection &, qint64 id, const StockDocument &)> beforeSave;
+    // Off: the audit only marks the document (no stock posted, no batches kept).
+    bool postsStock = true;
+    // The one refusal of a change or delete of an audited or posted document, when the kind
+    // does not tell the two apart (empty: the store's own texts).
+    QString changeRefusedText;
 };
 
 enum class StockStatus {

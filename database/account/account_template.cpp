@@ -74,6 +74,7 @@ const QVector<TemplateModule> &templateModules()
         inspectionModule(),
         stockStoreModule(),
         shippingModule(),
+        materialReceiptModule(),
     };
     return modules;
 }

@@ -93,5 +93,7 @@ TemplateModule inspectionModule();
 TemplateModule stockStoreModule();
 // The finished-goods issue's views and the stored layouts of the delivery papers.
 TemplateModule shippingModule();
+// Material receipts against purchase invoices: their views, the invoice lines' view and layouts.
+TemplateModule materialReceiptModule();
 
 } // namespace qorv::account

@@ -184,7 +184,8 @@ private slots:
             return;
         }
         if (key == QLatin1String("Kf_StockInList") || key == QLatin1String("Kf_MaterialOutList")
-            || key == QLatin1String("Kf_PddList")) {
+            || key == QLatin1String("Kf_PddList") || key == QLatin1String("Kf_MaterialInList")
+            || key == QLatin1String("Kf_BalanceMateIn")) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
             script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
@@ -196,16 +197,19 @@ private slots:
                     w->close();
             return;
         }
-        if (key == QLatin1String("Kf_PDD")) {
-            // The stock count opens modeless on a new count (its right checked and logged
-            // again), saying first which base data is missing, and the function ends
-            // complete; closing it unsaved asks first.
+        static const QHash<QString, QString> modelessWindows = {
+            {QStringLiteral("Kf_PDD"), QStringLiteral("KF_FrmPDD")},
+            {QStringLiteral("Kf_MaterialIn"), QStringLiteral("KF_FrmMateIn")}};
+        if (modelessWindows.contains(key)) {
+            // The stock count and the material receipt open modeless on a new document (its
+            // right checked and logged again), saying first which base data is missing, and
+            // the function ends complete; closing it unsaved asks first.
             script.message(QStringLiteral("请先设置以下基础资料"));
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QWidget* count = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("KF_FrmPDD") && w->isVisible())
+                if (w->objectName() == modelessWindows.value(key) && w->isVisible())
                     count = w;
             QVERIFY(count);
             QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
@@ -308,7 +312,8 @@ private slots:
         QTest::newRow("init as True") << "Kf_RepariNowQuan" << "True" << "1" << 4 << nf << 4;
         QTest::newRow("receipts by purchasing") << "Kf_BalanceMateIn" << "0" << "0" << 4
                                                 << "材料入库单不由仓库管理系统生成,不允许查看!" << 1;
-        QTest::newRow("receipts by warehouse 1.0") << "Kf_BalanceMateIn" << "0" << " 1.0 " << 4 << nf << 4;
+        // Passed, the settlement's receipt list opens with its dialog.
+        QTest::newRow("receipts by warehouse 1.0") << "Kf_BalanceMateIn" << "0" << " 1.0 " << 4 << "" << 0;
         QTest::newRow("an earlier period open") << "Kf_MaterialIn" << "0" << "1" << 3
                                                 << "登录日期不在当前会计期间(2026-4)!" << 4;
         QTest::newRow("hand settlement, period open") << "Kf_HandBalance" << "0" << "1" << 4 << nf << 4;
@@ -330,6 +335,15 @@ private slots:
         SectionCreation created = createSectionLibrary(kStockvaleClassId);
         QVERIFY2(created, qPrintable(created.error));
         TestDialogScript script;
+        if (message.isEmpty()) {
+            script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
+            created.instance->Zxxymk(key);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("DocumentListWindow") && w->isVisible())
+                    w->close();
+            return;
+        }
         script.message(message);
         created.instance->Zxxymk(key);
         QCOMPARE(script.log().size(), 1);
