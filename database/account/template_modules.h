@@ -91,5 +91,7 @@ TemplateModule outsourcingModule();
 TemplateModule inspectionModule();
 // The other receipt and the other issue: operation kinds and the views of their lines.
 TemplateModule stockStoreModule();
+// The lists of the finished-product, consignment and other receipts and their conditions.
+TemplateModule receiptListsModule();
 
 } // namespace qorv::account
