@@ -175,87 +175,99 @@ QueryDialogOptions consignmentQueryOptions()
     return o;
 }
 
-// ------------------------------------------------------------------ other receipts
+// ------------------------------------------------------------------ other receipts and issues
+
+namespace {
+
+// The other receipt and other issue lists are one design: the direction names the documents,
+// the quantity and amount columns and the operation kinds another function makes.
+DocumentListOptions otherStockList(bool receipt)
+{
+    DocumentListOptions o = receipt ? receiptList("其它入库单列表", "kf_OtherInList", "Kf_OtherIn_edit", "KF_V_OtherIn",
+                                                  "其它入库单", "此其它入库单已被其它用户删除!")
+                                    : receiptList("其它出库单列表", "kf_OtherOutList", "Kf_OtherOut_edit",
+                                                  "KF_V_OtherOut", "其它出库单", "此其它出库单已被其它用户删除!");
+    o.cells = {{"001", "BillDate", CK::Date}, {"002", "WhName"},         {"003", "BillNum"},
+               {"004", "DeptName"},          {"005", "InOutClassName"}, {"006", "OperBillNum"},
+               {"007", "MNumber"},           {"008", "MName"},          {"009", "Model"},
+               {"010", "BatchNum"},          {"011", "MAreaName"},      {"020", "PrimaryUnitName"}};
+    if (receipt)
+        o.cells << ListCell{"018", "AssiUnitName"} << ListCell{"019", "AssiReceiptQuan", CK::NumberNotZero}
+                << ListCell{"012", "FactReceiptQuan", CK::NumberNotZero};
+    else
+        o.cells << ListCell{"021", "AssiUnitName"} << ListCell{"022", "GradeName"}
+                << ListCell{"019", "AssiIssueQuan", CK::NumberNotZero}
+                << ListCell{"012", "FactIssueQuan", CK::NumberNotZero};
+    o.cells << ListCell{"013", "Price", CK::NumberNotZero}
+            << ListCell{"014", receipt ? "EMoney" : "IssueMoney", CK::NumberNotZero}
+            << ListCell{"015", "Maker", CK::NameAfterDot} << ListCell{"016", "KFChecker", CK::NameAfterDot}
+            << ListCell{"017", "ChalkitupMan", CK::NameAfterDot};
+    if (receipt)
+        o.cells << ListCell{"021", "PrjName"} << ListCell{"022", "GradeName"};
+    o.headings = {{QStringLiteral("005"), receipt ? QStringLiteral("入库类别") : QStringLiteral("出库类别")}};
+    if (receipt) {
+        o.openEntry = openEntryModally<KF_FrmOtherIn>;
+        // The store's delete of the kind: also refused for a document a transfer or a count made.
+        o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+            return deleteStockDocumentFromList(conn, otherReceiptPolicy(), id);
+        };
+    } else {
+        o.openEntry = openEntryModally<KF_FrmOtherOut>;
+        o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+            return deleteStockDocumentFromList(conn, otherIssuePolicy(), id);
+        };
+    }
+    return o;
+}
+
+QueryDialogOptions otherStockQuery(bool receipt)
+{
+    QueryDialogOptions o = receipt ? receiptQuery("其它入库单列表查询条件", "KF_OtherInQuery", 13)
+                                   : receiptQuery("其它出库单列表查询条件", "KF_OtherOutQuery", 13);
+    o.rows = {{receipt ? "入库日期:" : "出库日期:", 0, 1},
+              {"单据号:", 2, 3},
+              {"仓库:", 4},
+              {receipt ? "入库类型:" : "出库类型:", 5},
+              {"业务单号:", 6},
+              {"物料分类:", 7},
+              {"物料编码:", 8},
+              {"项目类型:", 15},
+              {"项目名称:", 14},
+              {"金额:", 9, 10},
+              {"数量:", 11, 12},
+              {"货区:", 13}};
+    o.groups = {auditStateGroup(), redBlueGroup()};
+    o.conditions = dateNumberWarehouse();
+    o.conditions << ConditionRow{5, CT::Text, "InOutClassName", CO::Equal, CV::Text}
+                 << ConditionRow{6, CT::Text, "OperBillNum", CO::Equal, CV::Text};
+    o.conditions << (receipt ? materialQuantityAmount()
+                             : materialQuantityAmount(QStringLiteral("FactIssueQuan"), QStringLiteral("IssueMoney")));
+    o.conditions << ConditionRow{13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
+                 << ConditionRow{14, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}
+                 << ConditionRow{15, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag};
+    return o;
+}
+
+} // namespace
 
 DocumentListOptions otherInListOptions()
 {
-    DocumentListOptions o = receiptList("其它入库单列表", "kf_OtherInList", "Kf_OtherIn_edit", "KF_V_OtherIn",
-                                        "其它入库单", "此其它入库单已被其它用户删除!");
-    o.cells = {{"001", "BillDate", CK::Date},         {"002", "WhName"},          {"003", "BillNum"},
-               {"004", "DeptName"},                  {"005", "InOutClassName"},  {"006", "OperBillNum"},
-               {"007", "MNumber"},                   {"008", "MName"},           {"009", "Model"},
-               {"010", "BatchNum"},                  {"011", "MAreaName"},       {"020", "PrimaryUnitName"},
-               {"018", "AssiUnitName"},              {"019", "AssiReceiptQuan", CK::NumberNotZero},
-               {"012", "FactReceiptQuan", CK::NumberNotZero}, {"013", "Price", CK::NumberNotZero},
-               {"014", "EMoney", CK::NumberNotZero}, {"015", "Maker", CK::NameAfterDot},
-               {"016", "KFChecker", CK::NameAfterDot}, {"017", "ChalkitupMan", CK::NameAfterDot},
-               {"021", "PrjName"},                   {"022", "GradeName"}};
-    o.headings = {{QStringLiteral("005"), QStringLiteral("入库类别")}};
-    o.openEntry = openEntryModally<KF_FrmOtherIn>;
-    // The store's delete of the kind: also refused for a receipt a transfer or a count made.
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
-        return deleteStockDocumentFromList(conn, otherReceiptPolicy(), id);
-    };
-    return o;
+    return otherStockList(true);
 }
 
 QueryDialogOptions otherInQueryOptions()
 {
-    QueryDialogOptions o = receiptQuery("其它入库单列表查询条件", "KF_OtherInQuery", 13);
-    o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3},    {"仓库:", 4},      {"入库类型:", 5},
-              {"业务单号:", 6},    {"物料分类:", 7},     {"物料编码:", 8},  {"项目类型:", 15},
-              {"项目名称:", 14},   {"金额:", 9, 10},     {"数量:", 11, 12}, {"货区:", 13}};
-    o.groups = {auditStateGroup(), redBlueGroup()};
-    o.conditions = dateNumberWarehouse();
-    o.conditions << ConditionRow{5, CT::Text, "InOutClassName", CO::Equal, CV::Text}
-                 << ConditionRow{6, CT::Text, "OperBillNum", CO::Equal, CV::Text};
-    o.conditions << materialQuantityAmount();
-    o.conditions << ConditionRow{13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
-                 << ConditionRow{14, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}
-                 << ConditionRow{15, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag};
-    return o;
+    return otherStockQuery(true);
 }
-
-// ------------------------------------------------------------------ other issues
 
 DocumentListOptions otherOutListOptions()
 {
-    DocumentListOptions o = receiptList("其它出库单列表", "kf_OtherOutList", "Kf_OtherOut_edit", "KF_V_OtherOut",
-                                        "其它出库单", "此其它出库单已被其它用户删除!");
-    o.cells = {{"001", "BillDate", CK::Date},         {"002", "WhName"},          {"003", "BillNum"},
-               {"004", "DeptName"},                  {"005", "InOutClassName"},  {"006", "OperBillNum"},
-               {"007", "MNumber"},                   {"008", "MName"},           {"009", "Model"},
-               {"010", "BatchNum"},                  {"011", "MAreaName"},       {"020", "PrimaryUnitName"},
-               {"021", "AssiUnitName"},              {"022", "GradeName"},
-               {"019", "AssiIssueQuan", CK::NumberNotZero}, {"012", "FactIssueQuan", CK::NumberNotZero},
-               {"013", "Price", CK::NumberNotZero},  {"014", "IssueMoney", CK::NumberNotZero},
-               {"015", "Maker", CK::NameAfterDot},   {"016", "KFChecker", CK::NameAfterDot},
-               {"017", "ChalkitupMan", CK::NameAfterDot}};
-    o.headings = {{QStringLiteral("005"), QStringLiteral("出库类别")}};
-    o.rightBeforeRowCheck = true;
-    o.openEntry = openEntryModally<KF_FrmOtherOut>;
-    // The store's delete of the kind: also refused for an issue a transfer or a count made.
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
-        return deleteStockDocumentFromList(conn, otherIssuePolicy(), id);
-    };
-    return o;
+    return otherStockList(false);
 }
 
 QueryDialogOptions otherOutQueryOptions()
 {
-    QueryDialogOptions o = receiptQuery("其它出库单列表查询条件", "KF_OtherOutQuery", 13);
-    o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3},    {"仓库:", 4},      {"出库类型:", 5},
-              {"业务单号:", 6},    {"物料分类:", 7},     {"物料编码:", 8},  {"项目类型:", 15},
-              {"项目名称:", 14},   {"金额:", 9, 10},     {"数量:", 11, 12}, {"货区:", 13}};
-    o.groups = {auditStateGroup(), redBlueGroup()};
-    o.conditions = dateNumberWarehouse();
-    o.conditions << ConditionRow{5, CT::Text, "InOutClassName", CO::Equal, CV::Text}
-                 << ConditionRow{6, CT::Text, "OperBillNum", CO::Equal, CV::Text};
-    o.conditions << materialQuantityAmount(QStringLiteral("FactIssueQuan"), QStringLiteral("IssueMoney"));
-    o.conditions << ConditionRow{13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
-                 << ConditionRow{14, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}
-                 << ConditionRow{15, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag};
-    return o;
+    return otherStockQuery(false);
 }
 
 } // namespace qorv::stockvale

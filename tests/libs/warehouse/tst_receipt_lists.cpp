@@ -17,6 +17,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/library_fixture.h"
 #include "tests/common/stock/stock_fixture.h"
 
@@ -133,6 +134,11 @@ class TstReceiptLists : public QObject, public test::LibraryFixture
             o.query->OptCheck(option)->setChecked(true);
         runQuery(o);
         QCOMPARE(listedIds(*o.list), ids);
+        if (box < 0 && option < 0) {
+            o.list->resize(1100, 420);
+            test::keepShot(*o.list, o.list->options().gridCode);
+            test::keepShot(*o.query, o.query->options().textGroup);
+        }
         // Red documents in red text from the first layout column on.
         for (int r = o.list->CxbbGrid.fixedRows(); r < o.list->CxbbGrid.rows(); ++r)
             if (const qint64 id = o.list->rowId(r))
