@@ -73,7 +73,7 @@ bool flagSet(const Row &r, const char *column)
 }
 
 const QString headerState = QStringLiteral(
-    "SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, RedBlueFlag FROM Gy_InOutMain "
+    "SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, RedBlueFlag, WhCode FROM Gy_InOutMain "
     "WHERE InOutMainID = ?");
 
 std::optional<QString> changeRefusalOf(const StockPolicy &kind, const Row &h)
@@ -263,18 +263,6 @@ struct StoredHead {
     QString billCode, warehouse, project;
     bool red = false;
 };
-
-StoredHead storedHead(Connection &conn, qint64 id)
-{
-    const RecordSet rs = conn.query(QStringLiteral("SELECT TRIM(BillCode) AS BillCode, TRIM(COALESCE(WhCode, '')) AS WhCode, "
-                                                   "TRIM(COALESCE(PrjCode, '')) AS PrjCode, RedBlueFlag "
-                                                   "FROM Gy_InOutMain WHERE InOutMainID = ?"),
-                                    {id});
-    if (rs.isEmpty())
-        return {};
-    const Row r = rs.first();
-    return {r.string("BillCode"), r.string("WhCode"), r.string("PrjCode"), r.toInt("RedBlueFlag") == 1};
-}
 
 // The stored lines with their materials' batch flag; the quantity is what the line takes out
 // of stock (an issue's as stored, a receipt's negated: a red receipt takes goods out).
@@ -578,8 +566,13 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
     // The lines read once per run of the transaction, after the mark.
     QVector<CoverLine> lines;
     StoredHead head;
+    // The header comes with the audit's mark: what the steps need of it is read once.
+    a.markColumns = QStringLiteral("TRIM(BillCode) AS StoreBillCode, TRIM(COALESCE(WhCode, '')) AS StoreWhCode, "
+                                   "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed");
+    a.marked = [&](const Row &r) {
+        head = {r.string("StoreBillCode"), r.string("StoreWhCode"), r.string("StorePrjCode"), r.toInt("StoreRed") == 1};
+    };
     const auto readDocument = [&](Connection &c) {
-        head = storedHead(c, id);
         if (head.billCode != kind.billCode)
             throw Refusal{refused(auditFailedText)};
         // The lines are for the stock check and an issue's batches.
@@ -637,12 +630,14 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     // still refuses.
     // A blue issue's unaudit only gives stock back: no position can go below zero by it.
     bool onlyGivesBack = false;
+    QString warehouse;   // of the stored header the guards read
     const auto guards = [&](Connection &c) -> std::optional<StockOutcome> {
         RecordSet keep;
         const auto stored = storedHeader(c, kind, id, false, keep);
         if (!stored)
             return keep.isEmpty() ? std::nullopt : std::optional<StockOutcome>(refused(unauditFailedText));
         onlyGivesBack = kind.family == StockFamily::Issue && stored->toInt("RedBlueFlag") != 1;
+        warehouse = stored->string("WhCode").trimmed();
         if (auto why = unauditRefusalOf(c, kind, id, *stored))
             return refused(*why, true);
         return std::nullopt;
@@ -667,7 +662,7 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
                 // never theirs to remove.
                 c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0"), {id});
             } else {
-                chargeBatches(c, storedHead(c, id).warehouse, storedLines(c, kind, id), false);
+                chargeBatches(c, warehouse, storedLines(c, kind, id), false);
             }
         }
         if (kind.onUnaudit)
