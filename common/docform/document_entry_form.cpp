@@ -1273,6 +1273,42 @@ void DocumentEntryForm::selectLine(int row)
     lines_->setFocus();
 }
 
+DocumentResult DocumentEntryForm::showStockAnswer(const StockAnswer& a, qint64 id)
+{
+    for (const QString& w : a.warnings)
+        frame_.ShowMsg(w, kMsgOk, kIconInformation, this);
+    if (a.ok)
+        return DocumentResult::done(id);
+    if (a.stale)   // another workstation was first: said, and the document shown again as stored
+        return DocumentResult::overtaken(a.message, a.gone);
+    if (!a.message.isEmpty())
+        frame_.ShowMsg(a.message, kMsgOk, a.information ? kIconInformation : kIconError, this);
+    if (a.line > 0) {
+        const int row = lines_->fixedRows() + a.line - 1;
+        if (a.column.isEmpty()) {
+            selectLine(row);   // a value of the line did not fit its column
+        } else if (const int col = lines_->findColumn(a.column); col >= 0) {
+            lines_->moveTo(row, col);
+            lines_->setFocus();
+        }
+    }
+    return DocumentResult::refused(QString());
+}
+
+DocumentEntryForm::StockFormContext DocumentEntryForm::stockFormContext(const QString& planKey, const QString& areaKey)
+{
+    StockFormContext c;
+    c.options = frame_.stockOptions();
+    c.operatorName = frame_.login().OperatorName;
+    c.accYear = frame_.login().AccYear;
+    c.accPeriod = frame_.login().Period;
+    const int areaCol = areaKey.isEmpty() ? -1 : lines_->findColumn(areaKey);
+    c.areaShown = areaCol >= 0 && !lines_->colHidden(areaCol);
+    const int planCol = lines_->findColumn(planKey);
+    c.planShown = planCol >= 0 && !lines_->colHidden(planCol);
+    return c;
+}
+
 bool DocumentEntryForm::fail(int row, const QString& message, const QString& key)
 {
     frame_.ShowMsg(message, kMsgOk, kIconError, this);

@@ -41,12 +41,14 @@
 // asks the questions, shows the messages and moves between the states.
 
 #include "common/docform/line_amounts.h"
+#include "common/frame/stock_options.h"
 #include "common/layout/form_services.h"
 #include "common/layout/header_box_panel.h"
 #include "common/linegrid/line_grid.h"
 
 #include <QDialog>
 #include <QHash>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 
@@ -470,6 +472,30 @@ protected:
     // Selects line `row` at BeginCol and gives the grid the focus, without
     // an editor (a saved line refused as a whole).
     void selectLine(int row);
+    // A stock document's answer as the window shows it: its warnings (information), then done;
+    // another workstation's change said and the document shown again as stored; else the
+    // refusal (error icon unless `information`) with the cell of its line and column selected,
+    // the whole line when no column is named. `line` counts from 1 (0: none).
+    struct StockAnswer
+    {
+        bool ok = false, stale = false, gone = false, information = false;
+        QString message;
+        QStringList warnings;
+        int line = 0;
+        QString column;
+    };
+    DocumentResult showStockAnswer(const StockAnswer& answer, qint64 id);
+    // What a stock document's operations take from the login and the grid: the warehouse
+    // options, the operator and the period; whether the area column `areaKey` and the plan
+    // amount column `planKey` are shown.
+    struct StockFormContext
+    {
+        StockOptions options;
+        QString operatorName;
+        int accYear = 0, accPeriod = 0;
+        bool areaShown = false, planShown = false;
+    };
+    StockFormContext stockFormContext(const QString& planKey, const QString& areaKey = QStringLiteral("005"));
     // Says `message` and opens the line's cell of layout `key` (none: the
     // current column); false, for the checks to return.
     bool fail(int row, const QString& message, const QString& key = QString());

@@ -257,39 +257,23 @@ StockDocument StockStoreForm::documentFromForm()
 
 StockContext StockStoreForm::context()
 {
+    const StockFormContext c = stockFormContext(formOptions().lineKeys.planAmount, kind_.map.area);
     StockContext ctx;
-    ctx.options = frame().stockOptions();
-    ctx.operatorName = frame().login().OperatorName;
-    ctx.accYear = frame().login().AccYear;
-    ctx.accPeriod = frame().login().Period;
-    LineGrid& g = lines();
-    const int areaCol = kind_.map.area.isEmpty() ? -1 : g.findColumn(kind_.map.area);
-    ctx.areaColumnShown = areaCol >= 0 && !g.colHidden(areaCol);
-    const int planCol = g.findColumn(formOptions().lineKeys.planAmount);
-    ctx.planColumnsShown = planCol >= 0 && !g.colHidden(planCol);
+    ctx.options = c.options;
+    ctx.operatorName = c.operatorName;
+    ctx.accYear = c.accYear;
+    ctx.accPeriod = c.accPeriod;
+    ctx.areaColumnShown = c.areaShown;
+    ctx.planColumnsShown = c.planShown;
     return ctx;
 }
 
 // Shows an outcome's message; a refused line gets the cell to correct.
 DocumentResult StockStoreForm::answer(const StockOutcome& r, qint64 id)
 {
-    for (const QString& w : r.warnings)
-        frame().ShowMsg(w, kMsgOk, kIconInformation, this);
-    if (r.ok())
-        return DocumentResult::done(id);
-    if (r.stale)
-        return DocumentResult::overtaken(r.message, r.gone);
-    if (!r.message.isEmpty())
-        frame().ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
-    if (r.line > 0) {
-        const int row = lines().fixedRows() + r.line - 1;
-        const int col = r.column.isEmpty() ? lines().beginCol() : lines().findColumn(r.column);
-        if (col >= 0) {
-            lines().moveTo(row, col);
-            lines().setFocus();
-        }
-    }
-    return DocumentResult::refused(QString());
+    return showStockAnswer({.ok = r.ok(), .stale = r.stale, .gone = r.gone, .information = r.information,
+                            .message = r.message, .warnings = r.warnings, .line = r.line, .column = r.column},
+                           id);
 }
 
 DocumentResult StockStoreForm::saveDocument()

@@ -99,7 +99,12 @@ const StockPolicy &finishedGoodsIssuePolicy()
         k.columns.rateDenominator = QStringLiteral("017");
         k.defaultOperType = QStringLiteral("销售出库");
         k.lineColumns = ownLineColumns;
-        k.lineCheck = gradeRule;
+        k.checkLine = [](Connection &c, const StockDocument &d, int line,
+                         const StockContext &) -> std::optional<StockOutcome> {
+            if (const auto rule = gradeRule(c, d.lines.at(line)))
+                return StockOutcome{StockStatus::Refused, rule->second, false, line + 1, rule->first};
+            return std::nullopt;
+        };
         k.onPostedAudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, 1); };
         k.onPostedUnaudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, -1); };
         return k;

@@ -75,6 +75,7 @@ const QVector<TemplateModule> &templateModules()
         stockStoreModule(),
         shippingModule(),
         materialReceiptModule(),
+        receiptListsModule(),
     };
     return modules;
 }

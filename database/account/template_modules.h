@@ -95,5 +95,7 @@ TemplateModule stockStoreModule();
 TemplateModule shippingModule();
 // Material receipts against purchase invoices: their views, the invoice lines' view and layouts.
 TemplateModule materialReceiptModule();
+// The lists of the finished-product, consignment and other receipts and their conditions.
+TemplateModule receiptListsModule();
 
 } // namespace qorv::account

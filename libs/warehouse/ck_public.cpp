@@ -8,6 +8,7 @@
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
 #include "libs/warehouse/material_receipt_lists.h"
+#include "libs/warehouse/receipt_lists.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -235,6 +236,10 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmPDDcxjg, KF_FrmPDDCxtj>(QStringLiteral("Kf_PddList"));
         d->setList<KF_FrmMateInCxjg, KF_FrmMateInCxtj>(QStringLiteral("Kf_MaterialInList"));
         d->setList<Balance_KF_MateInList, Balance_KF_MateInQuery>(QStringLiteral("Kf_BalanceMateIn"));
+        d->setList<KF_FrmProductInList, KF_FrmProductInQuery>(QStringLiteral("Kf_ProductInList"));
+        d->setList<Kf_ConsignmentList, Kf_ConsignmentQuery>(QStringLiteral("Kf_ConsignmentList"));
+        d->setList<KF_FrmOtherInList, KF_FrmOtherInQuery>(QStringLiteral("Kf_OtherInList"));
+        d->setList<KF_FrmOtherOutList, KF_FrmOtherOutQuery>(QStringLiteral("Kf_OtherOutList"));
         return d;
     }();
     return *dispatcher;

@@ -116,7 +116,7 @@ private slots:
         // keys whose entry is checked under another key.
         for (const auto& r : stockvale::functionTable())
             test::Installation::grantRight(*conn, QStringLiteral("01"), r.rightsKey.isEmpty() ? r.key : r.rightsKey);
-        for (const char* key : {"Kf_StockIn", "Kf_ProductInList", "Kf_SuppIssueRate", "Kf_MreaMate", "Kf_Consignment"})
+        for (const char* key : {"Kf_StockIn", "Kf_SellOutList", "Kf_SuppIssueRate", "Kf_MreaMate", "Kf_Consignment"})
             test::Installation::grantRight(*conn, QStringLiteral("02"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
     }
@@ -183,9 +183,10 @@ private slots:
             QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
             return;
         }
-        if (key == QLatin1String("Kf_StockInList") || key == QLatin1String("Kf_MaterialOutList")
-            || key == QLatin1String("Kf_PddList") || key == QLatin1String("Kf_MaterialInList")
-            || key == QLatin1String("Kf_BalanceMateIn")) {
+        static const QStringList documentLists{"Kf_StockInList", "Kf_MaterialOutList", "Kf_PddList",
+                                               "Kf_ProductInList", "Kf_ConsignmentList", "Kf_OtherInList",
+                                               "Kf_OtherOutList", "Kf_MaterialInList", "Kf_BalanceMateIn"};
+        if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
             script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
@@ -260,8 +261,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("entry needs _edit") << "02" << "Kf_StockIn" << kRefused << QStringList{};
-        QTest::newRow("list needs its own key") << "02" << "Kf_ProductInList" << kNotFinished
-                                                << QStringList{"产品入库单列表|进入"};
+        QTest::newRow("list needs its own key") << "02" << "Kf_SellOutList" << kNotFinished
+                                                << QStringList{"成品出库单列表|进入"};
         QTest::newRow("supplier rates under stock rates") << "02" << "Kf_SuppIssueRate" << kRefused << QStringList{};
         QTest::newRow("area by material under material by area") << "02" << "Kf_MreaMate" << kRefused
                                                                   << QStringList{};
