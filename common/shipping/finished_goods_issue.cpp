@@ -102,7 +102,7 @@ const StockPolicy &finishedGoodsIssuePolicy()
         k.checkLine = [](Connection &c, const StockDocument &d, int line,
                          const StockContext &) -> std::optional<StockOutcome> {
             if (const auto rule = gradeRule(c, d.lines.at(line)))
-                return StockOutcome{StockStatus::Refused, rule->second, false, line + 1, rule->first};
+                return stockLineRefused(line + 1, rule->first, rule->second);
             return std::nullopt;
         };
         k.onPostedAudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, 1); };

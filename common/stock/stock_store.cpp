@@ -44,14 +44,6 @@ StockOutcome refusedBy(const StockRefusal &r)
     return o;
 }
 
-StockOutcome lineRefused(int line, const QString &column, const QString &message)
-{
-    StockOutcome r = refused(QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
-    r.line = line;
-    r.column = column;
-    return r;
-}
-
 // What another workstation did first, as the window says it; the document shown is stale.
 StockOutcome overtaken(StockStatus status, const QString &message)
 {
@@ -148,25 +140,25 @@ std::optional<StockOutcome> lineRefusal(Connection &conn, const StockPolicy &kin
     const StockColumns &c = kind.columns;
     const StockOptions &o = ctx.options;
     if (kind.materialRequired && l.material.trimmed().isEmpty())
-        return lineRefused(n, c.material, QStringLiteral("物料编码不能为空!"));
+        return stockLineRefused(n, c.material, QStringLiteral("物料编码不能为空!"));
     for (int j = 0; j < doc.lines.size(); ++j)
         if (j != n - 1 && doc.lines.at(j).material == l.material)
-            return lineRefused(n, c.material, QStringLiteral("物料编码重复!"));
+            return stockLineRefused(n, c.material, QStringLiteral("物料编码重复!"));
     if (ctx.lineRules)
         if (const auto rule = ctx.lineRules(l))
-            return lineRefused(n, rule->first, rule->second);
+            return stockLineRefused(n, rule->first, rule->second);
     if (ctx.lineRefusal)
         if (auto r = ctx.lineRefusal(l, n))
             return r;
     if (o.KF_Area == 1 && ctx.areaColumnShown && l.areaName.isEmpty())
-        return lineRefused(n, c.area, QStringLiteral("仓库设置为货区管理,货区不能为空!"));
+        return stockLineRefused(n, c.area, QStringLiteral("仓库设置为货区管理,货区不能为空!"));
     if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
-        return lineRefused(n, c.batch, kind.batchMissingText);
+        return stockLineRefused(n, c.batch, kind.batchMissingText);
     if (kind.family == StockFamily::Receipt && o.KF_Quan == 1 && l.shelfLife) {
         if (!l.expiry.isValid())
-            return lineRefused(n, c.expiry, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
+            return stockLineRefused(n, c.expiry, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
         if (doc.header.date > l.expiry)
-            return lineRefused(n, c.expiry, QStringLiteral("失效日期不能小于单据日期!"));
+            return stockLineRefused(n, c.expiry, QStringLiteral("失效日期不能小于单据日期!"));
     }
     if (!kind.checkAssiUnits)
         return std::nullopt;
@@ -176,11 +168,11 @@ std::optional<StockOutcome> lineRefusal(Connection &conn, const StockPolicy &kin
         return std::nullopt;
     }
     if (l.assiUnit.trimmed().isEmpty())
-        return lineRefused(n, c.assiUnit, QStringLiteral("辅助计量单位不能为空!"));
+        return stockLineRefused(n, c.assiUnit, QStringLiteral("辅助计量单位不能为空!"));
     if (l.rate1 == 0)
-        return lineRefused(n, c.rateNumerator, QStringLiteral("换算率分子不能为零!"));
+        return stockLineRefused(n, c.rateNumerator, QStringLiteral("换算率分子不能为零!"));
     if (l.rate2 == 0)
-        return lineRefused(n, c.rateDenominator, QStringLiteral("换算率分母不能为零!"));
+        return stockLineRefused(n, c.rateDenominator, QStringLiteral("换算率分母不能为零!"));
     return std::nullopt;
 }
 
@@ -355,6 +347,14 @@ StockOutcome outcomeOf(StockAuditResult r)
 }
 
 } // namespace
+
+StockOutcome stockLineRefused(int line, const QString &column, const QString &message)
+{
+    StockOutcome r = refused(QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
+    r.line = line;
+    r.column = column;
+    return r;
+}
 
 QVariant extraValue(const StockHeader &h, const QString &column)
 {

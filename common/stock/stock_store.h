@@ -218,6 +218,10 @@ struct StockPolicy {
     QString saveFailedText;
 };
 
+// A refusal of line `line` (1 for the first) as the save says it: "(第 n 行分录)-" + message,
+// with the cell of layout code `column` to correct.
+StockOutcome stockLineRefused(int line, const QString &column, const QString &message);
+
 // Thrown by a kind's or a caller's step inside a transaction of the store to refuse with this
 // outcome; the transaction is rolled back and the operation returns it.
 struct StockRefusal {
