@@ -100,10 +100,14 @@ Xs_C_ConsignBill::Xs_C_ConsignBill(LibraryFrame& frame, QWidget* parent)
     : DocumentEntryForm(frame, noteOptions(), parent)
 {
     setObjectName(QStringLiteral("Xs_C_ConsignBill"));
-    cash_ = new QRadioButton(QStringLiteral("现销"), this);
+    // The pair on a strip of its own, so that it is one choice apart from the form's other options.
+    options_ = new QWidget(this);
+    cash_ = new QRadioButton(QStringLiteral("现销"), options_);
     cash_->setObjectName(QStringLiteral("Option1"));
-    credit_ = new QRadioButton(QStringLiteral("赊销"), this);
+    credit_ = new QRadioButton(QStringLiteral("赊销"), options_);
     credit_->setObjectName(QStringLiteral("Option2"));
+    cash_->setGeometry(0, 0, 70, 22);
+    credit_->setGeometry(80, 0, 70, 22);
     cash_->setChecked(true);
 }
 
@@ -113,8 +117,7 @@ void Xs_C_ConsignBill::resizeEvent(QResizeEvent* event)
 {
     DocumentEntryForm::resizeEvent(event);
     const int top = toolbar() ? toolbar()->geometry().bottom() + 8 : 40;
-    cash_->setGeometry(width() - 170, top, 70, 22);
-    credit_->setGeometry(width() - 90, top, 70, 22);
+    options_->setGeometry(width() - 170, top, 150, 22);
 }
 
 // ------------------------------------------------------------------ a stored note
@@ -362,30 +365,12 @@ DocumentResult Xs_C_ConsignBill::saveDocument()
     const LoginContext& login = frame().login();
     const DeliveryLogin who{login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
     const OwnSaveResult r = SaveDeliveryNote(connection(), note, who);
-    HeaderBoxPanel& h = header();
-    LineGrid& g = lines();
-    switch (r.kind) {
-    case OwnSaveResult::Saved:
-        h.setText(NumberBox, note.number);
-        h.setTag(NumberBox, QString::number(note.id));
-        frame().ShowMsg(deliveryNoteSavedText + note.number.trimmed(), kMsgOk, kIconInformation, this);
-        return DocumentResult::done(note.id);
-    case OwnSaveResult::Refused:
-        // Audited by another workstation meanwhile: shown as stored now.
-        return DocumentResult::overtaken(r.message, false);
-    case OwnSaveResult::Gone:
-        return DocumentResult::overtaken(deliveryNoteGoneText, true);
-    case OwnSaveResult::TooLarge:
-        // A header value too long has no line to name: the general message says it.
-        if (r.line == 0)
-            return DocumentResult::failed();
-        frame().ShowMsg(QStringLiteral("单据中第  ") + QString::number(r.line) + QStringLiteral(" 条分录录入数据超出允许范围!"),
-                        kMsgOk, kIconError, this);
-        g.moveTo(g.fixedRows() + r.line - 1, g.beginCol());
-        g.setFocus();
-        return DocumentResult::refused({});
-    }
-    return DocumentResult::failed();
+    if (r.kind != OwnSaveResult::Saved)
+        return ownSaveAnswer(*this, r, deliveryNoteGoneText);
+    header().setText(NumberBox, note.number);
+    header().setTag(NumberBox, QString::number(note.id));
+    frame().ShowMsg(deliveryNoteSavedText + note.number.trimmed(), kMsgOk, kIconInformation, this);
+    return DocumentResult::done(note.id);
 }
 
 DocumentResult Xs_C_ConsignBill::deleteDocument(qint64 id)

@@ -74,6 +74,7 @@ protected:
 private:
     // The lines' goods, each known to xs_v_Material; false after the line message.
     bool goodsKnown();
+    QWidget* options_ = nullptr;
     QRadioButton* cash_ = nullptr;
     QRadioButton* credit_ = nullptr;
 };

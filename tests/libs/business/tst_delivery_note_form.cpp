@@ -184,6 +184,7 @@ private slots:
         typeBox(*f, X::CarrierBox, QStringLiteral("T01"));
         QCOMPARE(h.text(X::VehicleBox), QStringLiteral("139"));
         f->creditOption()->setChecked(true);
+        QVERIFY(!f->cashOption()->isChecked());
 
         // A line from the work order: its product, what it has still to ship and its price.
         const int first = lineRow(*f, 0);
