@@ -105,17 +105,14 @@ void lineGrid(Connection &conn, const QString &grid)
         {"007", "金额", 1200, 1, 8, 1},
         {"008", "备注", 1800, 1, 0},
     };
-    int id = 1;
-    for (const Column &c : columns) {
+    gridColumns(conn, grid, columns, [](const Column &c) {
         const bool number = c.dataType >= 8;
-        gridColumn(conn, grid,
-                   {.key = c.key, .id = id++, .title = c.title, .field = QVariant(), .width = c.width,
-                    .defaultWidth = c.width, .alignment = number ? kAlignRight : 0, .format = number,
-                    .dataType = c.dataType, .length = number ? 16 : 100, .edit = c.edit,
-                    .helpFlag = c.lookup != nullptr, .helpType = c.helpType, .helpCode = utf8OrNull(c.lookup),
-                    .sum = c.sum, .zeroEmpty = number, .notAllowEmpty = c.notAllowEmpty,
-                    .emptyMessage = utf8OrNull(c.emptyMessage)});
-    }
+        return GridColumn{.key = c.key, .title = c.title, .field = QVariant(), .width = c.width, .defaultWidth = c.width,
+                          .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
+                          .length = number ? 16 : 100, .edit = c.edit, .helpFlag = c.lookup != nullptr,
+                          .helpType = c.helpType, .helpCode = utf8OrNull(c.lookup), .sum = c.sum, .zeroEmpty = number,
+                          .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)};
+    });
 }
 
 void seed(Connection &conn, const TemplateOptions &)

@@ -91,6 +91,7 @@ QueryDialogOptions deliveryNoteQueryOptions()
               {"发货单号:", 4},    {"货物名称:", 5}, {"部门名称:", 6},  {"销 售 员:", 7},
               {"审 核 人:", 9},    {"制 单 人:", 10}, {"送 货 人:", 11}};
     o.loginDateBoxes = {0, 1};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("发货单日期范围应由小到大!")}};
     o.groups = {{QStringLiteral("审核状态"),
                  {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
                   queryOption(2, "已审核", "TRIM(COALESCE(Checker, '')) <> ''")}}};

@@ -180,7 +180,7 @@ QueryDialogOptions salesOrderQueryOptions()
               {"产品名称:", 5},    {"客户名称:", 6}, {"产品编号:", 7}, {"联 系 人:", 8}, {"订 单 号:", 9}};
     o.combos = {productKindCombo()};
     o.loginDateBoxes = {0, 1};
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
     o.groups = {{QStringLiteral("审核状态"),
                  {queryOption(1, "全部"), queryOption(2, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
                   queryOption(3, "已审核", "TRIM(COALESCE(Checker, '')) <> ''"),

@@ -484,6 +484,16 @@ private slots:
                    {QStringLiteral("G01"), 2, {}, 2.5, 5, {}}};
         QCOMPARE(SaveDeliveryNote(*conn, n, who).kind, OwnSaveResult::Saved);
         auto o = test::openDocumentList<Xs_C_ConsignList, Xs_Ccx_ConsignList>(*frame);
+        // A date range the wrong way round is refused and loads nothing.
+        o.query->setText(0, QStringLiteral("2026-06-01"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("发货单日期范围应由小到大!"));
+            o.query->QdCommand->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QVERIFY(!o.list->Timer1->isActive());
+        }
+        o.query->setText(0, kDate);
         test::runListQuery(o);
         LayoutGrid& g = o.list->CxbbGrid;
         const int first = g.fixedRows();

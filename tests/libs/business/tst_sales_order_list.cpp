@@ -10,6 +10,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
 #include <QColor>
@@ -193,6 +194,7 @@ private slots:
         QVERIFY(g.colHidden(o.list->column(QStringLiteral("011"))));
         if (!colouredKey.isEmpty())
             QCOMPARE(g.cellBackColor(row, o.list->column(colouredKey)), colour);
+        test::keepShot(*o.list, QStringLiteral("sales-order-list-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
         o.list->close();
         conn->exec("DELETE FROM YW_xsdd WHERE scdh = ?", {no});
     }
