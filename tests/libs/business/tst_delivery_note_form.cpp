@@ -407,9 +407,10 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain"), 0);
         QCOMPARE(value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = '1402'"), idNow);
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Maxnum WHERE BillCode = '1402' AND NowNumber > 1"), 0);
-        // Given up: nothing written, the number proposed again.
+        // Given up: nothing written, nothing to print, the number proposed again.
         f->lines().hideEditor();
         QVERIFY(f->press(QStringLiteral("fq")));
+        pressWith(*f, "dy", {QStringLiteral("没有要预览的内容!")});
         QVERIFY(f->press(QStringLiteral("xz")));
         QCOMPARE(f->header().text(X::NumberBox), QStringLiteral("FH00000001"));
         QVERIFY(f->press(QStringLiteral("fq")));
@@ -470,6 +471,19 @@ private slots:
         QCOMPARE(f->documentId(), ids[0]);
         QVERIFY(f->action(QStringLiteral("sc")) == nullptr || !f->action(QStringLiteral("sc"))->isVisible());
         test::keepShot(*f, QStringLiteral("delivery-note-from-list"));
+        // From the function tree: a new note, paging through the notes of the login day (not the
+        // sales returns), which the paging keys reach once the new note is given up.
+        conn->exec("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, BillType, ConsignDate, returnsource) "
+                   "VALUES (9001, 1, ?, 9001)",
+                   {QDate(2026, 5, 20)});
+        auto fresh = openForm();
+        QCOMPARE(fresh->operStatus(), QStringLiteral("2"));
+        QCOMPARE(fresh->idList(), ids);
+        QVERIFY(!fresh->press(QStringLiteral("first")));
+        QVERIFY(fresh->press(QStringLiteral("fq")));
+        QVERIFY(fresh->press(QStringLiteral("last")));
+        QCOMPARE(fresh->documentId(), ids[2]);
+        conn->exec("DELETE FROM Xs_ConsignBillMain WHERE ConsignBillMainID = 9001");
     }
 
     // The list: a click on a line says its work order's quantities; its keys open the window
