@@ -80,39 +80,17 @@ void headerBoxes(Connection &conn, const QString &group)
 void lineGrid(Connection &conn, const QString &grid)
 {
     gridSettings(conn, grid, {.beginCol = 1, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
-    struct Column
-    {
-        const char *key;
-        const char *title;
-        int width;
-        int edit;
-        int dataType;            // 8 amount, 9 quantity, 10 price
-        int sum = 0;
-        int notAllowEmpty = 0;
-        const char *emptyMessage = nullptr;
-        const char *lookup = nullptr;
-        int helpType = 0;        // 2 the work order pick list
-    };
     // The work order comes first: it fills the goods, the open quantity and the price.
-    const Column columns[] = {
-        {"009", "工单号", 1400, 1, 0, 0, 0, nullptr, "ywgl_gdcx", 2},
-        {"001", "货物编码", 1300, 1, 0, 0, 1, "货物编码不能为空!", "Xs_SaleMaterialHelp"},
-        {"002", "货物名称", 1800, 0, 0},
-        {"003", "规格型号", 1300, 0, 0},
-        {"004", "单位", 700, 0, 0},
-        {"005", "数量", 1100, 1, 9, 1, 2, "数量不能为零!"},
-        {"006", "含税单价", 1100, 1, 10},
-        {"007", "金额", 1200, 1, 8, 1},
-        {"008", "备注", 1800, 1, 0},
-    };
-    gridColumns(conn, grid, columns, [](const Column &c) {
-        const bool number = c.dataType >= 8;
-        return GridColumn{.key = c.key, .title = c.title, .field = QVariant(), .width = c.width, .defaultWidth = c.width,
-                          .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
-                          .length = number ? 16 : 100, .edit = c.edit, .helpFlag = c.lookup != nullptr,
-                          .helpType = c.helpType, .helpCode = utf8OrNull(c.lookup), .sum = c.sum, .zeroEmpty = number,
-                          .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)};
-    });
+    lineColumns(conn, grid,
+                {{"009", "工单号", 1400, 1, 0, 0, 0, nullptr, "ywgl_gdcx", 2, 30},
+                 {"001", "货物编码", 1300, 1, 0, 0, 1, "货物编码不能为空!", "Xs_SaleMaterialHelp", 0, 30},
+                 {"002", "货物名称", 1800, 0, 0},
+                 {"003", "规格型号", 1300, 0, 0},
+                 {"004", "单位", 700, 0, 0},
+                 {"005", "数量", 1100, 1, 9, 1, 2, "数量不能为零!"},
+                 {"006", "含税单价", 1100, 1, 10},
+                 {"007", "金额", 1200, 1, 8, 1},
+                 {"008", "备注", 1800, 1, 0, 0, 0, nullptr, nullptr, 0, 200}});
 }
 
 void seed(Connection &conn, const TemplateOptions &)
