@@ -166,11 +166,15 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     };
     if (options_.warehouseFirst)
         hooks.warehouse = [this] { return warehouseCode(); };
+    else if (options_.linesAfterBox >= 0)
+        hooks.warehouse = [this] { return header_ ? header_->tag(options_.linesAfterBox) : QString(); };
     if (options_.warehouseBeforeGrid)
         hooks.entering = [this] { return gridEntered(); };
     LineGridOptions lineOptions;
     lineOptions.sumGrid = sums_;
-    lineOptions.warehouseFirst = options_.warehouseFirst;
+    lineOptions.warehouseFirst = options_.warehouseFirst || options_.linesAfterBox >= 0;
+    if (options_.linesAfterBox >= 0)
+        lineOptions.warehouseMissing = options_.linesAfterBoxMissing;
     lineOptions.spareRows = !options_.fixedLines;
     lineOptions.lineKeys = !options_.fixedLines;
     lines_ = new LineGrid(frame_, lineOptions, hooks, this);

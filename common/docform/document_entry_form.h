@@ -130,6 +130,10 @@ struct DocumentFormOptions
     // The warehouse box: its tag is the code of the document's warehouse
     // (warehouseCode(); none: no warehouse).
     int warehouseBox = -1;
+    // The lines are typed once this header box holds a code (its tag): before, a cell refuses
+    // with `linesAfterBoxMissing` (-1: no such box).
+    int linesAfterBox = -1;
+    QString linesAfterBoxMissing;
     // Entering the line grid while the warehouse box is enabled and empty
     // names it ("<caption>不能为空!") and sends the focus back to it.
     bool warehouseBeforeGrid = false;

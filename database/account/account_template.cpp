@@ -65,6 +65,7 @@ const QVector<TemplateModule> &templateModules()
         workOrderListModule(),
         workOrderFormModule(),
         salesModule(),
+        deliveryNoteModule(),
         stockDocumentsModule(),
         receivablesModule(),
         surveyModule(),

@@ -74,6 +74,8 @@ TemplateModule workOrderListModule();
 TemplateModule workOrderFormModule();
 // Sales orders (the work order's tables for sales orders), delivery notes and the contract print.
 TemplateModule salesModule();
+// The delivery note window's layout and its standing remark text.
+TemplateModule deliveryNoteModule();
 // The layouts of the stock document windows and the quality grades of their lines.
 TemplateModule stockDocumentsModule();
 // Supplier payments, the settlement list's and the payments' views, and the layouts of the
