@@ -132,6 +132,21 @@ const char *assiQuantityColumn(const StockPolicy &kind)
 
 // ----- the save ------------------------------------------------------------------------------
 
+// The year and period a document of the kind is booked into: its date's, or the opening
+// period's (0 and 0 without one).
+void bookingPeriod(Connection &conn, const StockPolicy &kind, const QDate &date, int &year, int &period)
+{
+    if (!kind.openingPeriod) {
+        documentPeriodRefusal(conn, date, year, period);
+        return;
+    }
+    const RecordSet rs = conn.query(QStringLiteral("SELECT KjYear, Period FROM Gy_kjrlb WHERE beginflag = 1 "
+                                                   "ORDER BY KjYear, Period"),
+                                    {}, 1);
+    year = rs.isEmpty() ? 0 : rs.first().toInt(0);
+    period = rs.isEmpty() ? 0 : rs.first().toInt(1);
+}
+
 std::optional<StockOutcome> lineRefusal(const StockPolicy &kind, const StockDocument &doc, StockLine &l, int n,
                                         const StockContext &ctx)
 {
@@ -211,6 +226,9 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
         columns += QStringLiteral(", AssiUnitCode, ConverRate1, ConverRate2, %1").arg(QLatin1String(assiQuantityColumn(kind)));
         width += 4;
     }
+    for (const QString &c : kind.lineColumns)
+        columns += QStringLiteral(", ") + c;
+    width += int(kind.lineColumns.size());
     QStringList marks(width, QStringLiteral("?"));
     const QString row = QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
     writeDocumentLines(conn, int(doc.lines.size()), linesPerStatement, [&](int first, int last) {
@@ -228,6 +246,8 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
               << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade));
             if (kind.storeAssiUnits)
                 v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
+            for (int c = 0; c < kind.lineColumns.size(); ++c)
+                v << l.extra.value(c);
         }
         conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (") + columns + QStringLiteral(") VALUES ")
                       + rows.join(QStringLiteral(", ")),
@@ -290,11 +310,12 @@ void chargeBatches(Connection &conn, const QString &warehouse, const QVector<Cov
 }
 
 // The receipt's batches: a kf_batch row for each stored line with a batch number, in one
-// statement; the line's position is its stored number.
+// statement; the line's position is its stored number, its OutGasQuan the line's.
 void recordBatches(Connection &conn, qint64 id, const QString &warehouse)
 {
-    conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum) "
-                             "SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum) FROM Gy_InOutSub "
+    conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan) "
+                             "SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), "
+                             "COALESCE(OutGasQuan, 0) FROM Gy_InOutSub "
                              "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID"),
               {warehouse, id});
 }
@@ -320,12 +341,14 @@ StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, Stock
 {
     const StockHeader &h = doc.header;
     int year = 0, period = 0;
-    if (auto r = documentPeriodRefusal(conn, h.date, year, period))
-        return refused(*r);
-    if (auto r = warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date))
-        return refused(*r, true);
-    if (auto r = frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
-        return refused(*r);
+    if (!kind.openingPeriod) {
+        if (auto r = documentPeriodRefusal(conn, h.date, year, period))
+            return refused(*r);
+        if (auto r = warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date))
+            return refused(*r, true);
+        if (auto r = frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
+            return refused(*r);
+    }
     for (int i = 0; i < doc.lines.size(); ++i)
         if (auto r = lineRefusal(kind, doc, doc.lines[i], i + 1, ctx))
             return *r;
@@ -345,8 +368,11 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
             // warehouse under a share lock): a period closed meanwhile refuses the save.
             if (const StockOutcome checked = checkStockDocument(conn, kind, doc, ctx); !checked.ok())
                 throw Refusal{checked};
+            if (kind.entryRefusal)
+                if (const QString why = kind.entryRefusal(conn); !why.isEmpty())
+                    throw Refusal{refused(why)};
             int year = 0, period = 0;
-            documentPeriodRefusal(conn, doc.header.date, year, period);
+            bookingPeriod(conn, kind, doc.header.date, year, period);
             StockHeader &h = doc.header;
             qint64 id = h.id;
             if (id == 0) {
@@ -477,6 +503,8 @@ std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPoli
         l.rate1 = r.toDouble("ConverRate1");
         l.rate2 = r.toDouble("ConverRate2");
         l.assiQuantity = sign * r.toDouble(assiQuantityColumn(kind));
+        for (const QString &c : kind.lineColumns)
+            l.extra << r.value(c);
         doc.lines << l;
     }
     return doc;
@@ -494,6 +522,9 @@ StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint
                 throw Refusal{overtaken(StockStatus::Missing, documentDeletedText)};
             if (auto why = changeRefusalOf(kind, *stored))
                 throw Refusal{overtaken(StockStatus::Refused, *why)};
+            if (kind.entryRefusal)
+                if (const QString why = kind.entryRefusal(conn); !why.isEmpty())
+                    throw Refusal{refused(why)};
             if (kind.onDelete)
                 kind.onDelete(conn, id);
             conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
@@ -513,7 +544,7 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
     StockAudit a;
     a.documentId = id;
     a.auditor = ctx.operatorName;
-    a.postStock = ctx.options.KF_Check != 0;
+    a.postStock = ctx.options.KF_Check != 0 && kind.postsStock;
     // The lines read once per run of the transaction, after the mark.
     QVector<CoverLine> lines;
     StoredHead head;
@@ -550,7 +581,7 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
             else
                 chargeBatches(c, head.warehouse, lines, true);
         }
-        if (kind.onAudit)
+        if (kind.onAudit && (a.postStock || !kind.stepsOnlyWhenPosting))
             kind.onAudit(c, id);
         if (ctx.alsoInAudit)
             ctx.alsoInAudit(c);
@@ -591,7 +622,7 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     }
     StockAudit a;
     a.documentId = id;
-    a.postStock = ctx.options.KF_Check != 0;
+    a.postStock = ctx.options.KF_Check != 0 && kind.postsStock;
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
     a.alsoInTransaction = [&](Connection &c) {
@@ -606,7 +637,7 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
                 chargeBatches(c, storedHead(c, id).warehouse, storedLines(c, kind, id), false);
             }
         }
-        if (kind.onUnaudit)
+        if (kind.onUnaudit && (a.postStock || !kind.stepsOnlyWhenPosting))
             kind.onUnaudit(c, id);
         if (ctx.alsoInUnaudit)
             ctx.alsoInUnaudit(c);

@@ -81,6 +81,9 @@ struct StockLine {
     double assiQuantity = 0;
     // What the window shows of the material (the save reads none of it).
     QString materialName, model, unitName;
+    // The values of the kind's own line columns (StockPolicy::lineColumns), in their order,
+    // written as given: the caller signs them.
+    QVariantList extra;
 };
 
 struct StockHeader {
@@ -143,6 +146,21 @@ struct StockPolicy {
     // after an audit or an unaudit posted.
     std::function<void(Connection &, qint64 id, const StockDocument &)> onSave;
     std::function<void(Connection &, qint64 id)> onDelete, onAudit, onUnaudit;
+    // The kind's own line columns, written after the store's from StockLine::extra (a line
+    // with fewer values writes Null for the rest) and read back into it by the load.
+    QStringList lineColumns;
+    // Whether the audit posts stock while KF_Check is on; a kind that does not only records its
+    // auditor (and runs its own steps).
+    bool postsStock = true;
+    // onAudit and onUnaudit run only while the audit posts stock.
+    bool stepsOnlyWhenPosting = false;
+    // Documents booked into the account set's opening period (the Gy_kjrlb row with beginflag 1,
+    // whatever the date; year and period 0 without one): the date's period and the warehouse's
+    // month closing and freeze are not checked.
+    bool openingPeriod = false;
+    // A refusal of a save or a delete of the kind, read inside its transaction before anything
+    // is written (e.g. the warehouse initialisation finished meanwhile); empty when it may.
+    std::function<QString(Connection &)> entryRefusal;
 };
 
 enum class StockStatus {

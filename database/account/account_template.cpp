@@ -73,6 +73,7 @@ const QVector<TemplateModule> &templateModules()
         outsourcingModule(),
         inspectionModule(),
         stockStoreModule(),
+        openingModule(),
     };
     return modules;
 }

@@ -91,5 +91,7 @@ TemplateModule outsourcingModule();
 TemplateModule inspectionModule();
 // The other receipt and the other issue: operation kinds and the views of their lines.
 TemplateModule stockStoreModule();
+// The opening stock, opening purchase receipt and consignment receipt views; the carry's mark.
+TemplateModule openingModule();
 
 } // namespace qorv::account
