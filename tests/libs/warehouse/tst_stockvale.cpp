@@ -196,6 +196,25 @@ private slots:
                     w->close();
             return;
         }
+        static const QHash<QString, QString> initialisationWindows = {
+            {QStringLiteral("Kf_SysDefine"), QStringLiteral("KF_FrmAccInfo")},
+            {QStringLiteral("Kf_StartChalk"), QStringLiteral("KF_FrmStartEnd")},
+            {QStringLiteral("Kf_StartFinish"), QStringLiteral("KF_FrmStartFinish")}};
+        if (initialisationWindows.contains(key)) {
+            // The windows of the warehouse initialisation open modeless, with no message, and
+            // the function ends complete.
+            created.instance->Zxxymk(key);
+            QCOMPARE(script.log().size(), 0);
+            QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
+            bool shown = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == initialisationWindows.value(key) && w->isVisible()) {
+                    shown = true;
+                    w->close();
+                }
+            QVERIFY(shown);
+            return;
+        }
         if (key == QLatin1String("Kf_PDD")) {
             // The stock count opens modeless on a new count (its right checked and logged
             // again), saying first which base data is missing, and the function ends
