@@ -18,18 +18,30 @@ namespace qorv {
 
 namespace {
 
-using B = StockStoreForm::Box;
 
-const StoredHeaderField kHeaderFields[] = {
-    {B::WarehouseBox, "WhName", "WhCode"},       {B::NumberBox, "BillNum"},
-    {B::OperTypeBox, "OperType"},                {B::BusinessBox, "OperbillNum"},
-    {B::ClassBox, "InOutClassName", "InOutClassCode"}, {B::DeptBox, "DeptName", "DeptCode"},
-    {B::PersonBox, "PersonName", "PersonCode"},  {B::RemarkBox, "Remark"},
-    {B::DateBox, "BillDate", nullptr, StoredHeaderField::Date},
-    {B::MakerBox, "Maker", nullptr, StoredHeaderField::Person},
-    {B::AuditorBox, "KFChecker", nullptr, StoredHeaderField::Person},
-    {B::PosterBox, "ChalkitupMan", nullptr, StoredHeaderField::Person},
-};
+// The stored header into the kind's boxes, its own boxes after the store's.
+QVector<StoredHeaderField> headerFieldsOf(const StockStoreFormKind& k)
+{
+    const StockStoreBoxes& b = k.boxes;
+    const StoredHeaderField all[] = {
+        {b.warehouse, "WhName", "WhCode"},       {b.number, "BillNum"},
+        {b.operType, "OperType"},                {b.business, "OperbillNum"},
+        {b.inOutClass, "InOutClassName", "InOutClassCode"}, {b.dept, "DeptName", "DeptCode"},
+        {b.person, "PersonName", "PersonCode"},  {b.remark, "Remark"},
+        {b.date, "BillDate", nullptr, StoredHeaderField::Date},
+        {b.maker, "Maker", nullptr, StoredHeaderField::Person},
+        {b.auditor, "KFChecker", nullptr, StoredHeaderField::Person},
+        {b.poster, "ChalkitupMan", nullptr, StoredHeaderField::Person},
+    };
+    QVector<StoredHeaderField> out;
+    for (const StoredHeaderField& f : all)
+        if (f.box >= 0)
+            out << f;
+    for (const StockExtraBox& e : k.extraBoxes)
+        if (e.nameField)
+            out << StoredHeaderField{e.box, e.nameField, e.codeField};
+    return out;
+}
 
 const StoredCodeField kCodeFields[] = {
     {StockStoreForm::AreaCode, "MArea"},          {StockStoreForm::BatchFlag, "Ispcgl", true},
@@ -62,23 +74,28 @@ QString key(const char* k)
 
 DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool receipt)
 {
+    return storeOptions(billCode, receipt, StockStoreBoxes{});
+}
+
+DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool receipt, const StockStoreBoxes& b)
+{
     DocumentFormOptions o;
     o.billCode = billCode;
     o.entryIdQuery = inOutEntryIdQuery;
     o.warehouseFirst = true;
     o.narrowCellLookups = true;
-    o.warehouseBox = WarehouseBox;
+    o.warehouseBox = b.warehouse;
     o.warehouseBeforeGrid = true;
     o.requiredHeaderBoxes = true;
-    o.numberBox = NumberBox;
-    o.dateBox = DateBox;
+    o.numberBox = b.number;
+    o.dateBox = b.date;
     o.baseData = {stockneeds::operatorWarehouse(), stockneeds::inOutClass(receipt), stockneeds::units(),
                   stockneeds::materials()};
-    o.makerBox = MakerBox;
-    o.auditorBox = AuditorBox;
-    o.firstBox = DateBox;
+    o.makerBox = b.maker;
+    o.auditorBox = b.auditor;
+    o.firstBox = b.date;
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
-    o.projectBox = ProjectBox;
+    o.projectBox = b.project;
     o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
     o.currentStockMenu = true;
     // Quantity "007", plan price "011" and plan amount "012"; the auxiliary cells differ.
@@ -93,7 +110,7 @@ DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool r
 }
 
 StockStoreForm::StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent)
-    : DocumentEntryForm(frame, kind.options, parent), kind_(kind)
+    : DocumentEntryForm(frame, kind.options, parent), kind_(kind), headerFields_(headerFieldsOf(kind))
 {
 }
 
@@ -115,12 +132,17 @@ bool StockStoreForm::showDocument(qint64 id)
     if (rs.isEmpty())
         return false;
     const Row first = rs.first();
-    const bool red = showStoredStockHeader(first, kHeaderFields, ProjectBox);
+    const bool red = showStoredStockHeader(first, headerFields_, kind_.boxes.project);
     lastWarehouse_ = first.string("WhCode").trimmed();
     for (const Row& r : rs) {
-        const int row = receipt() ? appendStoredLine(r, kCodeFields, kReceiptLines, red)
-                                  : appendStoredLine(r, kCodeFields, kIssueLines, red);
-        showStoredGrade(row, r, key("017"));
+        const int row = !kind_.lineFields.isEmpty() ? appendStoredLine(r, kCodeFields, kind_.lineFields, red)
+                        : receipt()                 ? appendStoredLine(r, kCodeFields, kReceiptLines, red)
+                                                    : appendStoredLine(r, kCodeFields, kIssueLines, red);
+        showStoredGrade(row, r, kind_.gradeKey);
+        for (const StockExtraCell& c : kind_.extraCells) {
+            const double v = r.toDouble(c.field) * (red && c.signedValue ? -1 : 1);
+            setCell(row, c.key, r.isNull(c.field) || v == 0 ? QString() : QString::number(v, 'g', 15));
+        }
     }
     return true;
 }
@@ -130,15 +152,15 @@ bool StockStoreForm::showDocument(qint64 id)
 void StockStoreForm::fillNewDocument()
 {
     HeaderBoxPanel& h = header();
-    if (h.hasBox(DateBox))
-        h.setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    if (h.hasBox(kind_.boxes.date))
+        h.setText(kind_.boxes.date, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
     lastWarehouse_.clear();
 }
 
 void StockStoreForm::lockBoxesForModify()
 {
     HeaderBoxPanel& h = header();
-    for (int box : {NumberBox, WarehouseBox})
+    for (int box : {kind_.boxes.number, kind_.boxes.warehouse})
         if (h.hasBox(box))
             h.box(box)->setEnabled(false);
 }
@@ -148,7 +170,8 @@ QString StockStoreForm::changeRefusal(qint64 id)
     const QString stored = stockChangeRefusal(connection(), *kind_.policy, id);
     if (!stored.isEmpty())
         return stored;
-    return systemOperationRefusal(connection(), header().hasBox(OperTypeBox) ? header().text(OperTypeBox) : QString());
+    const int operType = kind_.boxes.operType;
+    return systemOperationRefusal(connection(), header().hasBox(operType) ? header().text(operType) : QString());
 }
 
 void StockStoreForm::headerAccepted(int box)
@@ -158,7 +181,7 @@ void StockStoreForm::headerAccepted(int box)
         h.setTag(box, QString());
         return;
     }
-    if (box != WarehouseBox)
+    if (box != kind_.boxes.warehouse)
         return;
     const WarehouseRecord w = warehouseChosen(lastWarehouse_);
     if (w.frozen)
@@ -166,8 +189,8 @@ void StockStoreForm::headerAccepted(int box)
     // Plan prices show for a warehouse priced by plan price.
     LineGrid& grid = lines();
     const bool plan = w.priceMode == QLatin1String("计划价法");
-    for (const char* k : {"011", "012"}) {
-        const int c = grid.findColumn(key(k));
+    for (const QString& k : {formOptions().lineKeys.planPrice, formOptions().lineKeys.planAmount}) {
+        const int c = grid.findColumn(k);
         if (c >= 0)
             grid.setColHidden(c, !plan);
     }
@@ -190,20 +213,27 @@ StockDocument StockStoreForm::documentFromForm()
     StockHeader& d = doc.header;
     auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
     auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
+    const StockStoreBoxes& b = kind_.boxes;
     d.id = documentId();
     if (d.id != 0)
         d.storedVersion = shownVersion();
-    d.date = parseDateText(text(DateBox)).value_or(QDate());
-    d.warehouse = tag(WarehouseBox);
-    d.billNum = text(NumberBox);
-    d.operType = text(OperTypeBox);
-    d.operBillNum = text(BusinessBox);
-    d.inOutClass = tag(ClassBox);
-    d.dept = tag(DeptBox);
-    d.person = tag(PersonBox);
-    d.remark = text(RemarkBox);
-    d.project = text(ProjectBox).isEmpty() ? QString() : tag(ProjectBox);
+    d.date = parseDateText(text(b.date)).value_or(QDate());
+    d.warehouse = tag(b.warehouse);
+    d.billNum = text(b.number);
+    d.operType = text(b.operType);
+    d.operBillNum = text(b.business);
+    d.inOutClass = tag(b.inOutClass);
+    d.dept = tag(b.dept);
+    d.person = tag(b.person);
+    d.remark = text(b.remark);
+    d.project = text(b.project).isEmpty() ? QString() : tag(b.project);
     d.red = isRed();
+    for (const StockExtraBox& e : kind_.extraBoxes) {
+        const QString v = e.text ? text(e.box) : tag(e.box);
+        d.extra.append({e.column, v.isEmpty() || (e.integer && v.toLongLong() == 0) ? QVariant()
+                                  : e.integer                                    ? QVariant(v.toLongLong())
+                                                                                 : QVariant(v)});
+    }
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const QString& c) { return Val(cell(row, c).trimmed()); };
         StockLine l;
@@ -213,7 +243,7 @@ StockDocument StockStoreForm::documentFromForm()
         l.batch = cell(row, key("006"));
         l.batchManaged = flagOn(row, BatchFlag);
         l.shelfLife = flagOn(row, ShelfLifeFlag);
-        l.hasAssiUnit = flagOn(row, AssiUnitFlag);
+        l.hasAssiUnit = kind_.assiUnits && flagOn(row, AssiUnitFlag);
         l.quantity = num(k.quantity);
         l.price = num(key("008"));
         l.amount = num(key("009"));
@@ -221,11 +251,13 @@ StockDocument StockStoreForm::documentFromForm()
         l.planAmount = num(k.planAmount);
         l.expiry = parseDateText(cell(row, key("010")).trimmed()).value_or(QDate());
         l.grade = g.textMatrix(row, GradeCode).trimmed();
-        l.gradeName = cell(row, key("017"));
+        l.gradeName = cell(row, kind_.gradeKey);
         l.assiUnit = cell(row, k.assiUnit).trimmed();
         l.rate1 = num(k.rate1);
         l.rate2 = num(k.rate2);
         l.assiQuantity = num(k.assiQuantity);
+        for (const StockExtraCell& c : kind_.extraCells)
+            l.extra << num(c.key) * (d.red && c.signedValue ? -1 : 1);
         doc.lines.append(l);
     }
     return doc;
@@ -290,7 +322,7 @@ DocumentResult StockStoreForm::saveDocument()
                 setCell(g.fixedRows() + i, c, QString());
     const DocumentResult result = answer(r, doc.header.id);
     if (result.ok()) {
-        header().setText(NumberBox, doc.header.billNum);
+        header().setText(kind_.boxes.number, doc.header.billNum);
         frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
     }
     return result;
@@ -327,7 +359,7 @@ bool StockStoreForm::materialTaken(int row, const QString& text)
     if (rs.isEmpty())
         return false;
     fillLineMaterial(row, rs.first(),
-                     parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate));
+                     parseDateText(header().text(kind_.boxes.date).trimmed()).value_or(frame().login().LoginDate));
     if (frame().stockOptions().KF_Batch == 1 && !flagOn(row, BatchFlag))
         setCell(row, key("006"), QString());
     return true;
@@ -398,9 +430,9 @@ bool StockStoreForm::checkCell(int row, int col)
                || code == k.assiQuantity) {
         if (!text.isEmpty())
             recompute(row, code);
-    } else if (code == QLatin1String("017")) {
+    } else if (code == kind_.gradeKey) {
         if (!text.isEmpty())
-            if (const std::optional<CellRefusal> refused = takeGrade(row, text, key("017")))
+            if (const std::optional<CellRefusal> refused = takeGrade(row, text, kind_.gradeKey))
                 return fail(row, refused->message, refused->key);
     }
     return cellAccepted(row, col);

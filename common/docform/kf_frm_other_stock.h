@@ -20,6 +20,8 @@
 
 #include "common/docform/document_entry_form.h"
 
+#include <QVector>
+
 namespace qorv {
 struct StockDocument;
 struct StockOutcome;
@@ -29,11 +31,45 @@ struct StockContext;
 
 namespace qorv {
 
+// Where a kind's header boxes are; -1 for a box the kind has not. The defaults are the other
+// receipt's and issue's.
+struct StockStoreBoxes {
+    int date = 0, warehouse = 1, number = 2, operType = 3, business = 4, inOutClass = 5, dept = 6, person = 7,
+        remark = 8, maker = 9, auditor = 10, poster = 11, project = 12;
+};
+
+// A header box of the kind's own: the stored header column it writes (the box's tag, or its text
+// when `text`), and the view's columns it shows (name, code; none for a second column of a box).
+struct StockExtraBox {
+    int box;
+    QString column;
+    const char* nameField;
+    const char* codeField = nullptr;
+    bool text = false;
+    bool integer = false;    // the stored column is a number (an id)
+};
+
+// A cell of the kind's own line columns (StockPolicy::lineColumns, in that order): its layout
+// key, the view's column it shows, whether a red document stores it negative.
+struct StockExtraCell {
+    QString key;
+    const char* field;
+    bool signedValue = true;
+};
+
 // What a window of the store's kind is made of besides the family's options.
 struct StockStoreFormKind {
     const StockPolicy* policy = nullptr;
     QString view;            // its lines with the header ("KF_V_OtherIn")
     DocumentFormOptions options;
+    StockStoreBoxes boxes;
+    QVector<StockExtraBox> extraBoxes;
+    QVector<StockExtraCell> extraCells;
+    // The view's line columns into the cells; empty: the family's (quantity "007", price
+    // "008", amount "009", plan price "011", plan amount "012").
+    QVector<StoredLineField> lineFields;
+    QString gradeKey = QStringLiteral("017");
+    bool assiUnits = true;   // the lines have auxiliary-unit cells
 };
 
 class StockStoreForm : public DocumentEntryForm
@@ -51,6 +87,8 @@ public:
 
     // The family's options every kind of the store shares.
     static DocumentFormOptions storeOptions(const QString& billCode, bool receipt);
+    // The same for a kind whose boxes lie elsewhere.
+    static DocumentFormOptions storeOptions(const QString& billCode, bool receipt, const StockStoreBoxes& boxes);
 
     // The document the header boxes and lines hold, as the store saves it.
     StockDocument documentFromForm();
@@ -78,6 +116,7 @@ private:
     void recompute(int row, const QString& key);
 
     StockStoreFormKind kind_;
+    QVector<StoredHeaderField> headerFields_;
     QString lastWarehouse_;
 };
 

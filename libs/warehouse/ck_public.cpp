@@ -6,6 +6,7 @@
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
+#include "libs/warehouse/opening_forms.h"
 #include "libs/warehouse/opening_windows.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/dialogs/dialogs.h"
@@ -94,7 +95,7 @@ const QVector<FunctionRow>& functionTable()
         entry("Kf_StartInput", "KF_StartInput", ShowMode::Modeless, nullptr, P::InitNotDone, kOpeningEntryRefused),
         entry("Kf_StartStockIn", "KF_FrmStartStockIn", ShowMode::Modeless, nullptr, P::InitNotDone,
               kOpeningEntryRefused),
-        entry("Kf_Consignment", "Kf_Consignment", ShowMode::Modal, "Kf_Consignmentedit"),
+        entry("Kf_Consignment", "Kf_Consignment", ShowMode::Modal, "Kf_ConsignmentEdit"),
         entry("Kf_StockIn", "KF_FrmStockIn", ShowMode::Modal),
         entry("Kf_ProductIn", "KF_FrmProductIn", ShowMode::Modal),
         entry("Kf_OtherIn", "KF_FrmOtherIn", ShowMode::Modal),
@@ -227,6 +228,7 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmMateOutList, KF_FrmMateOutQuery>(QStringLiteral("Kf_MaterialOutList"));
         d->setList<KF_FrmPDDcxjg, KF_FrmPDDCxtj>(QStringLiteral("Kf_PddList"));
         addOpeningWindows(*d);
+        addOpeningForms(*d);
         return d;
     }();
     return *dispatcher;

@@ -168,7 +168,8 @@ private slots:
             {QStringLiteral("Kf_StockIn"), QStringLiteral("KF_FrmStockIn")},
             {QStringLiteral("Kf_MaterialOut"), QStringLiteral("KF_FrmMateOut")},
             {QStringLiteral("Kf_OtherIn"), QStringLiteral("KF_FrmOtherIn")},
-            {QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut")}};
+            {QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut")},
+            {QStringLiteral("Kf_Consignment"), QStringLiteral("Kf_Consignment")}};
         if (entryWindows.contains(key)) {
             // The purchase receipt, the material issue, the other receipt and the other issue
             // open on a new document (its right checked and logged again); closing it unsaved
@@ -215,16 +216,18 @@ private slots:
             QVERIFY(shown);
             return;
         }
-        if (key == QLatin1String("Kf_PDD")) {
-            // The stock count opens modeless on a new count (its right checked and logged
-            // again), saying first which base data is missing, and the function ends
-            // complete; closing it unsaved asks first.
+        if (key == QLatin1String("Kf_PDD") || key == QLatin1String("Kf_StartStockIn")) {
+            // The stock count and the opening purchase receipt open modeless on a new document
+            // (the right checked and logged again), saying first which base data is missing,
+            // and the function ends complete; closing it unsaved asks first.
+            const QString window = key == QLatin1String("Kf_PDD") ? QStringLiteral("KF_FrmPDD")
+                                                                  : QStringLiteral("KF_FrmStartStockIn");
             script.message(QStringLiteral("请先设置以下基础资料"));
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QWidget* count = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("KF_FrmPDD") && w->isVisible())
+                if (w->objectName() == window && w->isVisible())
                     count = w;
             QVERIFY(count);
             QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
@@ -282,8 +285,8 @@ private slots:
                                                                   << QStringList{};
         QTest::newRow("consignment under Kf_Consignmentedit") << "02" << "Kf_Consignment" << kRefused
                                                               << QStringList{};
-        QTest::newRow("granted consignment") << "01" << "Kf_Consignment" << kNotFinished
-                                             << QStringList{"代储入库单编辑|进入"};
+        QTest::newRow("granted consignment") << "01" << "Kf_Consignment" << QStringLiteral("请先设置以下基础资料")
+                                             << QStringList{"代储入库单编辑|进入", "代储入库单编辑|进入", "代储入库单|完成"};
         QTest::newRow("blank") << "01" << "   " << "" << QStringList{};
         QTest::newRow("other letter case: no entry") << "01" << "kf_stockin" << "" << QStringList{"采购入库单|完成"};
         QTest::newRow("trailing blank: no entry") << "01" << "Kf_StockIn " << "" << QStringList{"采购入库单|完成"};
@@ -296,6 +299,19 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, rows);
         saveLogin(QStringLiteral("001"), role);
+        if (key == QLatin1String("Kf_Consignment") && role == QLatin1String("01")) {
+            // Granted under the tree's spelling of its key, the consignment receipt opens.
+            SectionCreation created = createSectionLibrary(kStockvaleClassId);
+            QVERIFY2(created, qPrintable(created.error));
+            TestDialogScript script;
+            script.message(message);
+            script.form(QStringLiteral("Kf_Consignment"), [](QWidget& w) { w.close(); });
+            script.message(QStringLiteral("单据尚未保存,是否退出?"));
+            created.instance->Zxxymk(key);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(logRows(), rows);
+            return;
+        }
         const QStringList shown = open(key, message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(shown, message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(logRows(), rows);
