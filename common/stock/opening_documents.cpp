@@ -272,6 +272,9 @@ const OwnDocumentTables &openingStockTables()
         .lineNumberColumn = QStringLiteral("StartSubId"),
         .stateColumns = {QStringLiteral("ChalkitupMan")},
         .changeRefusal = QStringLiteral("该期初单据已结帐,不能修改或删除!"),
+        .deleteRefusals = {},
+        .deleteGuards = {},
+        .idBillCode = {},
     };
     return t;
 }
@@ -345,34 +348,10 @@ std::optional<StockDocument> loadOpeningStock(Connection &conn, qint64 id)
     d.checker = h.string("Checker").trimmed();
     d.extra = {{QStringLiteral("SupplierCode"), h.string("SupplierCode").trimmed()}};
     const RecordSet lines = conn.query(
-        QStringLiteral("SELECT s.*, COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.Isbzqgl, 0) AS Isbzqgl, "
-                       "COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, m.MName, m.Model, a.MAreaName FROM Kf_StartSub s "
-                       "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
-                       "WHERE s.StartMainId = ? ORDER BY s.StartSubId"),
+        storedLineJoins(QStringLiteral("Kf_StartSub")) + QStringLiteral(" WHERE s.StartMainId = ? ORDER BY s.StartSubId"),
         {id});
-    for (const Row &r : lines) {
-        StockLine l;
-        l.material = r.string("MNumber").trimmed();
-        l.materialName = r.string("MName").trimmed();
-        l.model = r.string("Model").trimmed();
-        l.area = r.string("MArea").trimmed();
-        l.areaName = r.isNull("MArea") ? QString() : r.string("MAreaName").trimmed();
-        l.batch = r.string("BatchNum").trimmed();
-        l.batchManaged = r.toBool("ispcgl");
-        l.shelfLife = r.toBool("Isbzqgl");
-        l.hasAssiUnit = r.toBool("IsAssiUnit");
-        l.quantity = r.toDouble("Quan");
-        l.price = r.toDouble("Price");
-        l.amount = r.toDouble("EMoney");
-        l.planPrice = r.toDouble("PlanPrice");
-        l.planAmount = r.toDouble("PlanMoney");
-        l.expiry = r.date("InvalidDate");
-        l.grade = r.string("gradecode");
-        l.gradeName = l.grade.trimmed();
-        l.assiUnit = r.string("AssiMeterage").trimmed();
-        l.assiQuantity = r.toDouble("AssiQuan");
-        doc.lines << l;
-    }
+    for (const Row &r : lines)
+        doc.lines << storedStockLine(r, {"Quan", "EMoney", "AssiQuan", "gradecode", "AssiMeterage"}, 1);
     return doc;
 }
 

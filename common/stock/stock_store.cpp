@@ -475,39 +475,52 @@ std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPoli
     d.storedVersion = storedDocumentVersion(conn, id);
     const double sign = d.red ? -1 : 1;
     const RecordSet lines = conn.query(
-        QStringLiteral("SELECT s.*, COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.Isbzqgl, 0) AS Isbzqgl, "
-                       "COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, m.MName, m.Model, a.MAreaName FROM Gy_InOutSub s "
-                       "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
-                       "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+        storedLineJoins(QStringLiteral("Gy_InOutSub")) + QStringLiteral(" WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
         {id});
+    const StoredLineColumns columns{quantityColumn(kind), moneyColumn(kind), assiQuantityColumn(kind), "GradeCode",
+                                    "AssiUnitCode"};
     for (const Row &r : lines) {
-        StockLine l;
-        l.material = r.string("MNumber").trimmed();
-        l.materialName = r.string("MName").trimmed();
-        l.model = r.string("Model").trimmed();
-        l.area = r.string("MArea").trimmed();
-        l.areaName = r.isNull("MArea") ? QString() : r.string("MAreaName").trimmed();
-        l.batch = r.string("BatchNum").trimmed();
-        l.batchManaged = r.toBool("ispcgl");
-        l.shelfLife = r.toBool("Isbzqgl");
-        l.hasAssiUnit = r.toBool("IsAssiUnit");
-        l.quantity = sign * r.toDouble(quantityColumn(kind));
-        l.price = r.toDouble("Price");
-        l.amount = sign * r.toDouble(moneyColumn(kind));
-        l.planPrice = r.toDouble("PlanPrice");
-        l.planAmount = sign * r.toDouble("PlanMoney");
-        l.expiry = r.date("InvalidDate");
-        l.grade = r.string("GradeCode").trimmed();
-        l.gradeName = l.grade;
-        l.assiUnit = r.string("AssiUnitCode").trimmed();
+        StockLine l = storedStockLine(r, columns, sign);
         l.rate1 = r.toDouble("ConverRate1");
         l.rate2 = r.toDouble("ConverRate2");
-        l.assiQuantity = sign * r.toDouble(assiQuantityColumn(kind));
         for (const QString &c : kind.lineColumns)
             l.extra << r.value(c);
         doc.lines << l;
     }
     return doc;
+}
+
+QString storedLineJoins(const QString &lineTable)
+{
+    return QStringLiteral("SELECT s.*, COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.Isbzqgl, 0) AS Isbzqgl, "
+                          "COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, m.MName, m.Model, a.MAreaName FROM %1 s "
+                          "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN KF_MArea a ON a.MArea = s.MArea")
+        .arg(lineTable);
+}
+
+StockLine storedStockLine(const Row &r, const StoredLineColumns &c, double sign)
+{
+    StockLine l;
+    l.material = r.string("MNumber").trimmed();
+    l.materialName = r.string("MName").trimmed();
+    l.model = r.string("Model").trimmed();
+    l.area = r.string("MArea").trimmed();
+    l.areaName = r.isNull("MArea") ? QString() : r.string("MAreaName").trimmed();
+    l.batch = r.string("BatchNum").trimmed();
+    l.batchManaged = r.toBool("ispcgl");
+    l.shelfLife = r.toBool("Isbzqgl");
+    l.hasAssiUnit = r.toBool("IsAssiUnit");
+    l.quantity = sign * r.toDouble(c.quantity);
+    l.price = r.toDouble("Price");
+    l.amount = sign * r.toDouble(c.amount);
+    l.planPrice = r.toDouble("PlanPrice");
+    l.planAmount = sign * r.toDouble("PlanMoney");
+    l.expiry = r.date("InvalidDate");
+    l.grade = r.string(c.grade).trimmed();
+    l.gradeName = l.grade;
+    l.assiUnit = r.string(c.assiUnit).trimmed();
+    l.assiQuantity = sign * r.toDouble(c.assiQuantity);
+    return l;
 }
 
 StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint64 id)

@@ -36,6 +36,7 @@
 namespace qorv {
 
 class Connection;
+class Row;
 
 // Whether a kind brings goods into the warehouse (its lines' FactReceiptQuan and EMoney) or
 // takes them out (FactIssueQuan and IssueMoney).
@@ -199,6 +200,17 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
 
 // The stored document of the kind (lines positive as the grid shows them); none when missing.
 std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPolicy &kind, qint64 id);
+
+// The columns of a stored line that differ between the tables of stock documents.
+struct StoredLineColumns {
+    const char *quantity, *amount, *assiQuantity, *grade, *assiUnit;
+};
+// A stored line as the grid shows it, from its row joined with its material (ispcgl, Isbzqgl,
+// IsAssiUnit, MName, Model) and its area (MAreaName); quantities and amounts times `sign` (-1
+// for a red document, stored negative).
+StockLine storedStockLine(const Row &r, const StoredLineColumns &columns, double sign);
+// The select list and joins of those rows over the line table aliased "s".
+QString storedLineJoins(const QString &lineTable);
 
 // Deletes an unaudited document, header and lines; refused with the change guard's message.
 StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint64 id);
