@@ -17,8 +17,17 @@ QString shareLockOf(const Connection &conn)
     return conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString();
 }
 
-// The opening stock lines summed by stock position (codes trimmed, the empty text for none),
-// added to the positions current stock holds already.
+// The opening stock lines summed by stock position (codes trimmed, the empty text for none), as
+// new positions of current stock; carryStatement adds them to the positions it holds already.
+const QString carryIntoEmpty = QStringLiteral(
+    "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan) "
+    "SELECT TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
+    "TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, '')), "
+    "SUM(COALESCE(s.Quan, 0)), SUM(COALESCE(s.AssiQuan, 0)) "
+    "FROM Kf_StartSub s JOIN KF_StartMain h ON h.StartMainId = s.StartMainId "
+    "WHERE h.WhCode IS NOT NULL "
+    "GROUP BY TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
+    "TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, ''))");
 const QString carryStatement = QStringLiteral(
     "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan) "
     "SELECT TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
@@ -51,7 +60,13 @@ int carryOpeningStock(Connection &conn)
         conn.exec(QStringLiteral("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) "
                                  "VALUES ('KF', 'KFStartIntoQuan', '1', 0)"));
     }
-    const int positions = conn.exec(carryStatement);
+    // Current stock held still while the opening stock goes in (PostgreSQL: postings wait for the
+    // carry; SQLite's write lock holds it already): into an empty table the lines go as new
+    // positions, else added to those there are.
+    if (conn.isPostgres())
+        conn.exec(QStringLiteral("LOCK TABLE Kf_NowQuan IN SHARE ROW EXCLUSIVE MODE"));
+    const bool empty = conn.query(QStringLiteral("SELECT 1 FROM Kf_NowQuan LIMIT 1")).isEmpty();
+    const int positions = conn.exec(empty ? carryIntoEmpty : carryStatement);
     tx.commit();
     return positions;
 }

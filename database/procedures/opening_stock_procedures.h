@@ -11,7 +11,8 @@
 //   const int positions = qorv::carryOpeningStock(conn);          // the same, called directly
 //
 // The carry adds every opening stock line (Kf_StartSub with its KF_StartMain header) to current
-// stock (Kf_NowQuan), summed by stock position, in one statement, and runs once in the life of
+// stock (Kf_NowQuan), summed by stock position, in one statement (current stock held still
+// meanwhile; into an empty table as plain new rows), and runs once in the life of
 // an account set: it marks Gy_AccInformation "KF"/"KFStartIntoQuan" as done by one conditional
 // update first, so a second run (another workstation's, a run after a crash) finds the mark and
 // carries nothing; a transaction that dies before its commit leaves neither mark nor stock.

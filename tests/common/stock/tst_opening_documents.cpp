@@ -317,6 +317,8 @@ private slots:
         QCOMPARE(f.message, QStringLiteral("未完成期初结帐,不能进行初始化完成操作!"));
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
         QVERIFY(closeOpeningPeriods(*conn_, {"W2"}, "主管.张三", true).ok);
+        // A position in stock already (a consignment receipt audited meanwhile) is added to.
+        conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M2', 'W2', 1)");
 
         f = finishStockInitialisation(*conn_);
         QVERIFY2(f.ok(), qPrintable(f.message));
@@ -326,7 +328,8 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_Warehouse WHERE EndDealFlagWh <> 0").toInt(), 0);
         QCOMPARE(stock("W1", "M1"), 7.0);
         QCOMPARE(stock("W1", "M3", "B1"), 4.0);
-        QCOMPARE(stock("W2", "M2"), 7.0);
+        QCOMPARE(stock("W2", "M2"), 8.0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan WHERE WhCode = 'W2' AND MNumber = 'M2'").toInt(), 1);
         QCOMPARE(stock("W1", "M2"), 0.0);
 
         f = finishStockInitialisation(*conn_);
