@@ -7,6 +7,7 @@
 #include "common/stock/batch_sources.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_cover.h"
+#include "common/stock/material_receipt.h"
 #include "common/stock/stock_store.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -18,29 +19,27 @@ namespace qorv {
 
 namespace {
 
-
-// The stored header into the kind's boxes, its own boxes after the store's.
-QVector<StoredHeaderField> headerFieldsOf(const StockStoreFormKind& k)
+// The stored header's columns in the boxes the window has.
+QVector<StoredHeaderField> headerFields(const StockFormMap& m)
 {
-    const StockStoreBoxes& b = k.boxes;
     const StoredHeaderField all[] = {
-        {b.warehouse, "WhName", "WhCode"},       {b.number, "BillNum"},
-        {b.operType, "OperType"},                {b.business, "OperbillNum"},
-        {b.inOutClass, "InOutClassName", "InOutClassCode"}, {b.dept, "DeptName", "DeptCode"},
-        {b.person, "PersonName", "PersonCode"},  {b.remark, "Remark"},
-        {b.date, "BillDate", nullptr, StoredHeaderField::Date},
-        {b.maker, "Maker", nullptr, StoredHeaderField::Person},
-        {b.auditor, "KFChecker", nullptr, StoredHeaderField::Person},
-        {b.poster, "ChalkitupMan", nullptr, StoredHeaderField::Person},
+        {m.invoice, "InvoiceNum", "InvoiceID"},      {m.supplier, "SupplierName", "SupplierCode"},
+        {m.notice, "ReceiptNum", "ReceiptID"},       {m.transferWay, "TransferWayCode"},
+        {m.carrier, "TranCompanyCode"},
+        {m.warehouse, "WhName", "WhCode"},           {m.number, "BillNum"},
+        {m.operType, "OperType"},                    {m.business, "OperbillNum"},
+        {m.inOutClass, "InOutClassName", "InOutClassCode"}, {m.dept, "DeptName", "DeptCode"},
+        {m.person, "PersonName", "PersonCode"},      {m.remark, "Remark"},
+        {m.date, "BillDate", nullptr, StoredHeaderField::Date},
+        {m.maker, "Maker", nullptr, StoredHeaderField::Person},
+        {m.auditor, "KFChecker", nullptr, StoredHeaderField::Person},
+        {m.poster, "ChalkitupMan", nullptr, StoredHeaderField::Person},
     };
-    QVector<StoredHeaderField> out;
+    QVector<StoredHeaderField> fields;
     for (const StoredHeaderField& f : all)
         if (f.box >= 0)
-            out << f;
-    for (const StockExtraBox& e : k.extraBoxes)
-        if (e.nameField)
-            out << StoredHeaderField{e.box, e.nameField, e.codeField};
-    return out;
+            fields << f;
+    return fields;
 }
 
 const StoredCodeField kCodeFields[] = {
@@ -72,30 +71,25 @@ QString key(const char* k)
 
 } // namespace
 
-DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool receipt)
-{
-    return storeOptions(billCode, receipt, StockStoreBoxes{});
-}
-
-DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool receipt, const StockStoreBoxes& b)
+DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool receipt, const StockFormMap& m)
 {
     DocumentFormOptions o;
     o.billCode = billCode;
     o.entryIdQuery = inOutEntryIdQuery;
     o.warehouseFirst = true;
     o.narrowCellLookups = true;
-    o.warehouseBox = b.warehouse;
+    o.warehouseBox = m.warehouse;
     o.warehouseBeforeGrid = true;
     o.requiredHeaderBoxes = true;
-    o.numberBox = b.number;
-    o.dateBox = b.date;
+    o.numberBox = m.number;
+    o.dateBox = m.date;
     o.baseData = {stockneeds::operatorWarehouse(), stockneeds::inOutClass(receipt), stockneeds::units(),
                   stockneeds::materials()};
-    o.makerBox = b.maker;
-    o.auditorBox = b.auditor;
-    o.firstBox = b.date;
+    o.makerBox = m.maker;
+    o.auditorBox = m.auditor;
+    o.firstBox = m.date;
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
-    o.projectBox = b.project;
+    o.projectBox = m.project;
     o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
     o.currentStockMenu = true;
     // Quantity "007", plan price "011" and plan amount "012"; the auxiliary cells differ.
@@ -110,7 +104,7 @@ DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool r
 }
 
 StockStoreForm::StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent)
-    : DocumentEntryForm(frame, kind.options, parent), kind_(kind), headerFields_(headerFieldsOf(kind))
+    : DocumentEntryForm(frame, kind.options, parent), kind_(kind)
 {
 }
 
@@ -132,14 +126,20 @@ bool StockStoreForm::showDocument(qint64 id)
     if (rs.isEmpty())
         return false;
     const Row first = rs.first();
-    const bool red = showStoredStockHeader(first, headerFields_, kind_.boxes.project);
+    const StockFormMap& m = kind_.map;
+    const QVector<StoredHeaderField> fields = headerFields(m);
+    const bool red = showStoredStockHeader(first, std::span<const StoredHeaderField>(fields.constData(), fields.size()), m.project);
     lastWarehouse_ = first.string("WhCode").trimmed();
+    const std::span<const StoredCodeField> codes =
+        m.codeColumns ? std::span<const StoredCodeField>(kCodeFields) : std::span<const StoredCodeField>();
+    const std::span<const StoredLineField> cells = !kind_.lineFields.empty() ? kind_.lineFields
+                                                   : receipt()                ? std::span<const StoredLineField>(kReceiptLines)
+                                                                              : std::span<const StoredLineField>(kIssueLines);
     for (const Row& r : rs) {
-        const int row = !kind_.lineFields.isEmpty() ? appendStoredLine(r, kCodeFields, kind_.lineFields, red)
-                        : receipt()                 ? appendStoredLine(r, kCodeFields, kReceiptLines, red)
-                                                    : appendStoredLine(r, kCodeFields, kIssueLines, red);
-        showStoredGrade(row, r, kind_.gradeKey);
-        for (const StockExtraCell& c : kind_.extraCells) {
+        const int row = appendStoredLine(r, codes, cells, red);
+        if (!m.grade.isEmpty())
+            showStoredGrade(row, r, m.grade);
+        for (const StockExtraCell& c : m.extraCells) {
             const double v = r.toDouble(c.field) * (red && c.signedValue ? -1 : 1);
             setCell(row, c.key, r.isNull(c.field) || v == 0 ? QString() : QString::number(v, 'g', 15));
         }
@@ -152,15 +152,15 @@ bool StockStoreForm::showDocument(qint64 id)
 void StockStoreForm::fillNewDocument()
 {
     HeaderBoxPanel& h = header();
-    if (h.hasBox(kind_.boxes.date))
-        h.setText(kind_.boxes.date, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    if (h.hasBox(kind_.map.date))
+        h.setText(kind_.map.date, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
     lastWarehouse_.clear();
 }
 
 void StockStoreForm::lockBoxesForModify()
 {
     HeaderBoxPanel& h = header();
-    for (int box : {kind_.boxes.number, kind_.boxes.warehouse})
+    for (int box : {kind_.map.number, kind_.map.warehouse, kind_.map.invoice, kind_.map.notice})
         if (h.hasBox(box))
             h.box(box)->setEnabled(false);
 }
@@ -170,7 +170,7 @@ QString StockStoreForm::changeRefusal(qint64 id)
     const QString stored = stockChangeRefusal(connection(), *kind_.policy, id);
     if (!stored.isEmpty())
         return stored;
-    const int operType = kind_.boxes.operType;
+    const int operType = kind_.map.operType;
     return systemOperationRefusal(connection(), header().hasBox(operType) ? header().text(operType) : QString());
 }
 
@@ -181,14 +181,14 @@ void StockStoreForm::headerAccepted(int box)
         h.setTag(box, QString());
         return;
     }
-    if (box != kind_.boxes.warehouse)
+    if (box != kind_.map.warehouse)
         return;
     const WarehouseRecord w = warehouseChosen(lastWarehouse_);
     if (w.frozen)
         return;
     // Plan prices show for a warehouse priced by plan price.
     LineGrid& grid = lines();
-    const bool plan = w.priceMode == QLatin1String("计划价法");
+    const bool plan = w.priceMode == QStringLiteral("计划价法");
     for (const QString& k : {formOptions().lineKeys.planPrice, formOptions().lineKeys.planAmount}) {
         const int c = grid.findColumn(k);
         if (c >= 0)
@@ -209,54 +209,62 @@ StockDocument StockStoreForm::documentFromForm()
     HeaderBoxPanel& h = header();
     LineGrid& g = lines();
     const LineAmountKeys& k = formOptions().lineKeys;
+    const StockFormMap& m = kind_.map;
     StockDocument doc;
     StockHeader& d = doc.header;
     auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
     auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
-    const StockStoreBoxes& b = kind_.boxes;
     d.id = documentId();
     if (d.id != 0)
         d.storedVersion = shownVersion();
-    d.date = parseDateText(text(b.date)).value_or(QDate());
-    d.warehouse = tag(b.warehouse);
-    d.billNum = text(b.number);
-    d.operType = text(b.operType);
-    d.operBillNum = text(b.business);
-    d.inOutClass = tag(b.inOutClass);
-    d.dept = tag(b.dept);
-    d.person = tag(b.person);
-    d.remark = text(b.remark);
-    d.project = text(b.project).isEmpty() ? QString() : tag(b.project);
+    d.date = parseDateText(text(m.date)).value_or(QDate());
+    d.warehouse = tag(m.warehouse);
+    d.billNum = text(m.number);
+    d.operType = text(m.operType);
+    d.operBillNum = text(m.business);
+    d.inOutClass = text(m.inOutClass).isEmpty() ? QString() : tag(m.inOutClass);
+    d.dept = text(m.dept).isEmpty() ? QString() : tag(m.dept);
+    d.person = text(m.person).isEmpty() ? QString() : tag(m.person);
+    d.remark = text(m.remark);
+    d.project = text(m.project).isEmpty() ? QString() : tag(m.project);
     d.red = isRed();
-    for (const StockExtraBox& e : kind_.extraBoxes) {
-        const QString v = e.text ? text(e.box) : tag(e.box);
-        d.extra.append({e.column, v.isEmpty() || (e.integer && v.toLongLong() == 0) ? QVariant()
-                                  : e.integer                                    ? QVariant(v.toLongLong())
-                                                                                 : QVariant(v)});
+    if (m.invoice >= 0)
+        setReceiptInvoice(d, tag(m.invoice).toLongLong(), text(m.invoice),
+                          text(m.supplier).isEmpty() ? QString() : tag(m.supplier));
+    else if (m.supplier >= 0)
+        d.extra.append({QStringLiteral("SupplierCode"), text(m.supplier).isEmpty() ? QVariant() : QVariant(tag(m.supplier))});
+    if (m.notice >= 0) {
+        const qint64 notice = text(m.notice).isEmpty() ? 0 : tag(m.notice).toLongLong();
+        d.extra.append({QStringLiteral("ReceiptID"), notice == 0 ? QVariant() : QVariant(notice)});
+        d.extra.append({QStringLiteral("ReceiptNum"), text(m.notice).isEmpty() ? QVariant() : QVariant(text(m.notice))});
     }
+    for (const auto& [box, column] : {std::pair{m.transferWay, "TransferWayCode"}, std::pair{m.carrier, "TranCompanyCode"}})
+        if (box >= 0)
+            d.extra.append({QString::fromLatin1(column), text(box).isEmpty() ? QVariant() : QVariant(text(box))});
+    const bool codes = m.codeColumns;
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const QString& c) { return Val(cell(row, c).trimmed()); };
         StockLine l;
         l.material = cell(row, key("001"));
-        l.area = g.textMatrix(row, AreaCode).trimmed();
-        l.areaName = cell(row, key("005"));
-        l.batch = cell(row, key("006"));
-        l.batchManaged = flagOn(row, BatchFlag);
-        l.shelfLife = flagOn(row, ShelfLifeFlag);
-        l.hasAssiUnit = kind_.assiUnits && flagOn(row, AssiUnitFlag);
+        l.area = codes ? g.textMatrix(row, AreaCode).trimmed() : QString();
+        l.areaName = cell(row, m.area);
+        l.batch = cell(row, m.batch);
+        l.batchManaged = codes && flagOn(row, BatchFlag);
+        l.shelfLife = codes && flagOn(row, ShelfLifeFlag);
+        l.hasAssiUnit = codes && flagOn(row, AssiUnitFlag);
         l.quantity = num(k.quantity);
-        l.price = num(key("008"));
-        l.amount = num(key("009"));
+        l.price = num(m.price);
+        l.amount = num(m.amount);
         l.planPrice = num(k.planPrice);
         l.planAmount = num(k.planAmount);
-        l.expiry = parseDateText(cell(row, key("010")).trimmed()).value_or(QDate());
-        l.grade = g.textMatrix(row, GradeCode).trimmed();
-        l.gradeName = cell(row, kind_.gradeKey);
+        l.expiry = parseDateText(cell(row, m.expiry).trimmed()).value_or(QDate());
+        l.grade = codes ? g.textMatrix(row, GradeCode).trimmed() : QString();
+        l.gradeName = cell(row, m.grade);
         l.assiUnit = cell(row, k.assiUnit).trimmed();
         l.rate1 = num(k.rate1);
         l.rate2 = num(k.rate2);
         l.assiQuantity = num(k.assiQuantity);
-        for (const StockExtraCell& c : kind_.extraCells)
+        for (const StockExtraCell& c : m.extraCells)
             l.extra << num(c.key) * (d.red && c.signedValue ? -1 : 1);
         doc.lines.append(l);
     }
@@ -265,39 +273,23 @@ StockDocument StockStoreForm::documentFromForm()
 
 StockContext StockStoreForm::context()
 {
+    const StockFormContext c = stockFormContext(formOptions().lineKeys.planAmount, kind_.map.area);
     StockContext ctx;
-    ctx.options = frame().stockOptions();
-    ctx.operatorName = frame().login().OperatorName;
-    ctx.accYear = frame().login().AccYear;
-    ctx.accPeriod = frame().login().Period;
-    LineGrid& g = lines();
-    const int areaCol = g.findColumn(key("005"));
-    ctx.areaColumnShown = areaCol >= 0 && !g.colHidden(areaCol);
-    const int planCol = g.findColumn(formOptions().lineKeys.planAmount);
-    ctx.planColumnsShown = planCol >= 0 && !g.colHidden(planCol);
+    ctx.options = c.options;
+    ctx.operatorName = c.operatorName;
+    ctx.accYear = c.accYear;
+    ctx.accPeriod = c.accPeriod;
+    ctx.areaColumnShown = c.areaShown;
+    ctx.planColumnsShown = c.planShown;
     return ctx;
 }
 
 // Shows an outcome's message; a refused line gets the cell to correct.
 DocumentResult StockStoreForm::answer(const StockOutcome& r, qint64 id)
 {
-    for (const QString& w : r.warnings)
-        frame().ShowMsg(w, kMsgOk, kIconInformation, this);
-    if (r.ok())
-        return DocumentResult::done(id);
-    if (r.stale)
-        return DocumentResult::overtaken(r.message, r.gone);
-    if (!r.message.isEmpty())
-        frame().ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
-    if (r.line > 0) {
-        const int row = lines().fixedRows() + r.line - 1;
-        const int col = r.column.isEmpty() ? lines().beginCol() : lines().findColumn(r.column);
-        if (col >= 0) {
-            lines().moveTo(row, col);
-            lines().setFocus();
-        }
-    }
-    return DocumentResult::refused(QString());
+    return showStockAnswer({.ok = r.ok(), .stale = r.stale, .gone = r.gone, .information = r.information,
+                            .message = r.message, .warnings = r.warnings, .line = r.line, .column = r.column},
+                           id);
 }
 
 DocumentResult StockStoreForm::saveDocument()
@@ -322,7 +314,7 @@ DocumentResult StockStoreForm::saveDocument()
                 setCell(g.fixedRows() + i, c, QString());
     const DocumentResult result = answer(r, doc.header.id);
     if (result.ok()) {
-        header().setText(kind_.boxes.number, doc.header.billNum);
+        header().setText(kind_.map.number, doc.header.billNum);
         frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
     }
     return result;
@@ -358,10 +350,12 @@ bool StockStoreForm::materialTaken(int row, const QString& text)
         {text, text}, 1);
     if (rs.isEmpty())
         return false;
+    const int date = kind_.map.date;
     fillLineMaterial(row, rs.first(),
-                     parseDateText(header().text(kind_.boxes.date).trimmed()).value_or(frame().login().LoginDate));
-    if (frame().stockOptions().KF_Batch == 1 && !flagOn(row, BatchFlag))
-        setCell(row, key("006"), QString());
+                     parseDateText(header().hasBox(date) ? header().text(date).trimmed() : QString())
+                         .value_or(frame().login().LoginDate));
+    if (!kind_.map.batch.isEmpty() && frame().stockOptions().KF_Batch == 1 && !flagOn(row, BatchFlag))
+        setCell(row, kind_.map.batch, QString());
     return true;
 }
 
@@ -394,24 +388,26 @@ bool StockStoreForm::checkCell(int row, int col)
     const QString text = grid.textMatrix(row, col).trimmed();
     const bool used = grid.textMatrix(row, 0) == QLatin1String("*");
     const QString material = cell(row, key("001")).trimmed();
+    const StockFormMap& m = kind_.map;
+    auto is = [&](const QString& k) { return !k.isEmpty() && code == k; };
     if (code == QLatin1String("001")) {
         if (!materialTaken(row, text))
             return fail(row, QStringLiteral("此物料编码不存在!"), key("001"));
-    } else if (code == QLatin1String("005")) {
+    } else if (is(m.area)) {
         if (used && !text.isEmpty()) {
             if (material.isEmpty())
                 return fail(row, QStringLiteral("请先输入物料!"), key("001"));
             if (const std::optional<CellRefusal> refused = takeArea(row, text))
                 return fail(row, refused->message, refused->key);
         }
-    } else if (code == QLatin1String("006")) {
+    } else if (is(m.batch)) {
         if (used && !text.isEmpty()) {
             if (material.isEmpty())
                 return fail(row, QStringLiteral("请先输入物料!"), key("001"));
             if (frame().stockOptions().KF_Batch == 1 && !flagOn(row, BatchFlag))
-                setCell(row, key("006"), QString());
+                setCell(row, m.batch, QString());
             else if (!receipt() && !isRed() && PickBatches(connection(), material, text, 0, warehouseCode()).isEmpty())
-                return fail(row, QStringLiteral("此批号不存在!"), key("006"));
+                return fail(row, QStringLiteral("此批号不存在!"), m.batch);
         }
     } else if (code == k.quantity) {
         if (used && !text.isEmpty()) {
@@ -421,18 +417,17 @@ bool StockStoreForm::checkCell(int row, int col)
                 return false;
             recompute(row, code);
         }
-    } else if (code == k.assiUnit) {
+    } else if (is(k.assiUnit)) {
         if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text))
             return fail(row, refused->message, refused->key);
         if (!text.isEmpty())
             recompute(row, code);
-    } else if (code == QLatin1String("008") || code == QLatin1String("009") || code == k.rate1 || code == k.rate2
-               || code == k.assiQuantity) {
+    } else if (is(m.price) || is(m.amount) || is(k.rate1) || is(k.rate2) || is(k.assiQuantity)) {
         if (!text.isEmpty())
             recompute(row, code);
-    } else if (code == kind_.gradeKey) {
+    } else if (is(m.grade)) {
         if (!text.isEmpty())
-            if (const std::optional<CellRefusal> refused = takeGrade(row, text, kind_.gradeKey))
+            if (const std::optional<CellRefusal> refused = takeGrade(row, text, m.grade))
                 return fail(row, refused->message, refused->key);
     }
     return cellAccepted(row, col);

@@ -31,24 +31,6 @@ struct StockContext;
 
 namespace qorv {
 
-// Where a kind's header boxes are; -1 for a box the kind has not. The defaults are the other
-// receipt's and issue's.
-struct StockStoreBoxes {
-    int date = 0, warehouse = 1, number = 2, operType = 3, business = 4, inOutClass = 5, dept = 6, person = 7,
-        remark = 8, maker = 9, auditor = 10, poster = 11, project = 12;
-};
-
-// A header box of the kind's own: the stored header column it writes (the box's tag, or its text
-// when `text`), and the view's columns it shows (name, code; none for a second column of a box).
-struct StockExtraBox {
-    int box;
-    QString column;
-    const char* nameField;
-    const char* codeField = nullptr;
-    bool text = false;
-    bool integer = false;    // the stored column is a number (an id)
-};
-
 // A cell of the kind's own line columns (StockPolicy::lineColumns, in that order): its layout
 // key, the view's column it shows, whether a red document stores it negative.
 struct StockExtraCell {
@@ -57,19 +39,33 @@ struct StockExtraCell {
     bool signedValue = true;
 };
 
+// Where a window of the store keeps what the store saves: the header boxes by index (-1: the
+// window has none) and the layout keys of the line cells besides the options' lineKeys (empty:
+// none). The defaults are the other receipt's and issue's.
+struct StockFormMap {
+    int date = 0, warehouse = 1, number = 2, operType = 3, business = 4, inOutClass = 5, dept = 6, person = 7,
+        remark = 8, maker = 9, auditor = 10, poster = 11, project = 12;
+    int supplier = -1;       // name shown, code in the tag (SupplierCode)
+    int invoice = -1;        // the source invoice: its number shown, its id in the tag
+    int notice = -1;         // the source receipt notice: its number shown (ReceiptNum), its id in the tag (ReceiptID)
+    // Codes typed as they are (TransferWayCode, TranCompanyCode).
+    int transferWay = -1, carrier = -1;
+    QString area = QStringLiteral("005"), batch = QStringLiteral("006"), price = QStringLiteral("008"),
+            amount = QStringLiteral("009"), expiry = QStringLiteral("010"), grade = QStringLiteral("017");
+    // The code and flag columns left of BeginCol (StockStoreForm::CodeColumn).
+    bool codeColumns = true;
+    // The cells of the kind's own line columns.
+    QVector<StockExtraCell> extraCells;
+};
+
 // What a window of the store's kind is made of besides the family's options.
 struct StockStoreFormKind {
     const StockPolicy* policy = nullptr;
     QString view;            // its lines with the header ("KF_V_OtherIn")
     DocumentFormOptions options;
-    StockStoreBoxes boxes;
-    QVector<StockExtraBox> extraBoxes;
-    QVector<StockExtraCell> extraCells;
-    // The view's line columns into the cells; empty: the family's (quantity "007", price
-    // "008", amount "009", plan price "011", plan amount "012").
-    QVector<StoredLineField> lineFields;
-    QString gradeKey = QStringLiteral("017");
-    bool assiUnits = true;   // the lines have auxiliary-unit cells
+    StockFormMap map;
+    // The line cells shown from the view (empty: the other receipt's or issue's).
+    std::span<const StoredLineField> lineFields;
 };
 
 class StockStoreForm : public DocumentEntryForm
@@ -85,10 +81,8 @@ public:
     StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent = nullptr);
     ~StockStoreForm() override;
 
-    // The family's options every kind of the store shares.
-    static DocumentFormOptions storeOptions(const QString& billCode, bool receipt);
-    // The same for a kind whose boxes lie elsewhere.
-    static DocumentFormOptions storeOptions(const QString& billCode, bool receipt, const StockStoreBoxes& boxes);
+    // The family's options every kind of the store shares, its boxes where `map` has them.
+    static DocumentFormOptions storeOptions(const QString& billCode, bool receipt, const StockFormMap& map = {});
 
     // The document the header boxes and lines hold, as the store saves it.
     StockDocument documentFromForm();
@@ -107,6 +101,8 @@ protected:
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
 
+    const StockStoreFormKind& kind() const { return kind_; }
+
 private:
     bool receipt() const;
     StockContext context();
@@ -116,7 +112,6 @@ private:
     void recompute(int row, const QString& key);
 
     StockStoreFormKind kind_;
-    QVector<StoredHeaderField> headerFields_;
     QString lastWarehouse_;
 };
 

@@ -22,6 +22,18 @@ QVariant codeOrNull(const QString &text)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
+// Thrown inside a save or delete of an opening purchase receipt once the initialisation is
+// finished (the option read under lock): nothing is written.
+void refuseOnceInitialised(Connection &conn)
+{
+    if (!initialisationFinishedLocked(conn))
+        return;
+    StockOutcome r;
+    r.status = StockStatus::Refused;
+    r.message = openingEntryRefusedText;
+    throw StockRefusal{r};
+}
+
 // ----- the consignment receipt's notice -------------------------------------------------------
 
 // The received quantities of consignment receipt `id` into its source notice's lines, in the
@@ -219,9 +231,11 @@ const StockPolicy &openingReceiptPolicy()
         k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
         k.postsStock = false;
         k.openingPeriod = true;
-        k.entryRefusal = [](Connection &c) {
-            return initialisationFinishedLocked(c) ? openingEntryRefusedText : QString();
-        };
+        // Its lines have no auxiliary-unit cells.
+        k.checkAssiUnits = false;
+        // Not saved or deleted once the initialisation is finished (read inside the transaction).
+        k.beforeSave = [](Connection &c, qint64, const StockDocument &) { refuseOnceInitialised(c); };
+        k.onDelete = [](Connection &c, qint64) { refuseOnceInitialised(c); };
         return k;
     }();
     return p;
@@ -241,9 +255,8 @@ const StockPolicy &consignmentReceiptPolicy()
         k.columns.rateDenominator = QStringLiteral("017");
         k.settlementGuard = true;
         k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
-        k.stepsOnlyWhenPosting = true;
-        k.onAudit = [](Connection &c, qint64 id) { noticeReceived(c, id, 1); };
-        k.onUnaudit = [](Connection &c, qint64 id) { noticeReceived(c, id, -1); };
+        k.onPostedAudit = [](Connection &c, qint64 id) { noticeReceived(c, id, 1); };
+        k.onPostedUnaudit = [](Connection &c, qint64 id) { noticeReceived(c, id, -1); };
         return k;
     }();
     return p;

@@ -74,6 +74,8 @@ TemplateModule workOrderListModule();
 TemplateModule workOrderFormModule();
 // Sales orders (the work order's tables for sales orders), delivery notes and the contract print.
 TemplateModule salesModule();
+// The delivery note window's layout and its standing remark text.
+TemplateModule deliveryNoteModule();
 // The layouts of the stock document windows and the quality grades of their lines.
 TemplateModule stockDocumentsModule();
 // Supplier payments, the settlement list's and the payments' views, and the layouts of the
@@ -91,7 +93,14 @@ TemplateModule outsourcingModule();
 TemplateModule inspectionModule();
 // The other receipt and the other issue: operation kinds and the views of their lines.
 TemplateModule stockStoreModule();
-// The opening stock, opening purchase receipt and consignment receipt views; the carry's mark.
+// The finished-goods issue's views and the stored layouts of the delivery papers.
+TemplateModule shippingModule();
+// Material receipts against purchase invoices: their views, the invoice lines' view and layouts.
+TemplateModule materialReceiptModule();
+// The lists of the finished-product, consignment and other receipts and their conditions.
+TemplateModule receiptListsModule();
+// The opening stock and opening purchase receipt views, the layouts of the opening purchase and
+// consignment receipt windows; the carry's mark.
 TemplateModule openingModule();
 
 } // namespace qorv::account

@@ -3,40 +3,45 @@
 #include "common/doclist/entry_opening.h"
 #include "common/frame/section_dispatcher.h"
 #include "common/stock/opening_documents.h"
+#include "libs/warehouse/receipt_list_hooks.h"
 
 namespace qorv::stockvale {
 
 namespace {
 
-// The boxes of the receipts made from a notice.
-StockStoreBoxes noticeReceiptBoxes()
-{
-    StockStoreBoxes b;
-    b.date = 1;
-    b.number = 2;
-    b.warehouse = 3;
-    b.operType = -1;
-    b.business = -1;
-    b.inOutClass = 5;
-    b.dept = 6;
-    b.person = 7;
-    b.remark = 10;
-    b.maker = 11;
-    b.auditor = 12;
-    b.poster = 13;
-    b.project = 14;
-    return b;
-}
+// The lines' cells from the view: the received quantity "011" makes the amount, "007" is the
+// quantity to receive (a cell of the kind's own).
+const StoredLineField kNoticeReceiptLines[] = {
+    {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"011", "FactReceiptQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
+    {"009", "EMoney", StoredLineField::Signed},          {"012", "PlanPrice", StoredLineField::NotZero},
+    {"013", "PlanMoney", StoredLineField::Signed},
+};
 
-// The kind's own header boxes: the source notice (its number shown, its id kept), supplier,
-// transport way and carrier.
-QVector<StockExtraBox> noticeReceiptExtraBoxes()
+// The boxes of the receipts made from a notice: the source notice (its number shown, its id
+// kept), supplier, transport way and carrier besides the store's.
+StockFormMap noticeReceiptMap()
 {
-    return {{0, QStringLiteral("ReceiptID"), "ReceiptNum", "ReceiptID", false, true},
-            {0, QStringLiteral("ReceiptNum"), nullptr, nullptr, true},
-            {4, QStringLiteral("SupplierCode"), "SupplierName", "SupplierCode"},
-            {8, QStringLiteral("TransferWayCode"), "TransferWayName", "TransferWayCode", true},
-            {9, QStringLiteral("TranCompanyCode"), "TranCompanyName", "TranCompanyCode", true}};
+    StockFormMap m;
+    m.notice = 0;
+    m.date = 1;
+    m.number = 2;
+    m.warehouse = 3;
+    m.supplier = 4;
+    m.operType = -1;
+    m.business = -1;
+    m.inOutClass = 5;
+    m.dept = 6;
+    m.person = 7;
+    m.transferWay = 8;
+    m.carrier = 9;
+    m.remark = 10;
+    m.maker = 11;
+    m.auditor = 12;
+    m.poster = 13;
+    m.project = 14;
+    return m;
 }
 
 StockStoreFormKind noticeReceiptKind(const StockPolicy& policy, const char* view, const char* billCode)
@@ -44,21 +49,15 @@ StockStoreFormKind noticeReceiptKind(const StockPolicy& policy, const char* view
     StockStoreFormKind k;
     k.policy = &policy;
     k.view = QString::fromLatin1(view);
-    k.boxes = noticeReceiptBoxes();
-    k.options = StockStoreForm::storeOptions(QString::fromLatin1(billCode), true, k.boxes);
+    k.map = noticeReceiptMap();
+    k.options = StockStoreForm::storeOptions(QString::fromLatin1(billCode), true, k.map);
     k.options.listIdQuery =
         QStringLiteral("SELECT DISTINCT a.InOutMainID FROM %1 a WHERE %2 ORDER BY a.InOutMainID").arg(k.view, QStringLiteral("%1"));
     k.options.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
-    k.extraBoxes = noticeReceiptExtraBoxes();
-    // The received quantity "011" makes the amount; "007" the quantity to receive.
     k.options.lineKeys.quantity = QStringLiteral("011");
     k.options.lineKeys.planPrice = QStringLiteral("012");
     k.options.lineKeys.planAmount = QStringLiteral("013");
-    k.lineFields = {{"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
-                    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
-                    {"011", "FactReceiptQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
-                    {"009", "EMoney", StoredLineField::Signed},          {"012", "PlanPrice", StoredLineField::NotZero},
-                    {"013", "PlanMoney", StoredLineField::Signed}};
+    k.lineFields = kNoticeReceiptLines;
     return k;
 }
 
@@ -73,8 +72,8 @@ StockStoreFormKind Kf_Consignment::consignmentKind()
     k.options.lineKeys.rate1 = QStringLiteral("015");
     k.options.lineKeys.assiQuantity = QStringLiteral("016");
     k.options.lineKeys.rate2 = QStringLiteral("017");
-    k.gradeKey = QStringLiteral("018");
-    k.extraCells = {{QStringLiteral("007"), "QuanReceipt"}, {QStringLiteral("019"), "OutGasQuan", false}};
+    k.map.grade = QStringLiteral("018");
+    k.map.extraCells = {{QStringLiteral("007"), "QuanReceipt"}, {QStringLiteral("019"), "OutGasQuan", false}};
     return k;
 }
 
@@ -92,9 +91,8 @@ StockStoreFormKind KF_FrmStartStockIn::openingReceiptKind()
     for (QString* key : {&k.options.lineKeys.assiUnit, &k.options.lineKeys.rate1, &k.options.lineKeys.assiQuantity,
                          &k.options.lineKeys.rate2})
         *key = QStringLiteral("none");
-    k.assiUnits = false;
-    k.gradeKey = QStringLiteral("014");
-    k.extraCells = {{QStringLiteral("007"), "QuanReceipt"}, {QStringLiteral("015"), "OutGasQuan", false}};
+    k.map.grade = QStringLiteral("014");
+    k.map.extraCells = {{QStringLiteral("007"), "QuanReceipt"}, {QStringLiteral("015"), "OutGasQuan", false}};
     return k;
 }
 
@@ -111,6 +109,8 @@ bool openConsignmentFromList(LibraryFrame& frame, const ListOpening& opening, QW
 
 void addOpeningForms(SectionDispatcher& d)
 {
+    // The consignment receipt list opens and deletes its receipts through this window and kind.
+    registerReceiptEntry(consignmentReceiptBill, {openConsignmentFromList, &consignmentReceiptPolicy()});
     d.setWindow(QStringLiteral("Kf_Consignment"), [](LibraryFrame& f) -> QWidget* {
         auto* w = new Kf_Consignment(f);
         w->openFromHandOver();

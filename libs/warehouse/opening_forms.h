@@ -10,7 +10,7 @@
 //   Kf_Consignment form(frame);
 //   form.open({.mode = "1"});                 // a new consignment receipt
 //   form.exec();
-//   // from the consignment receipt list:
+//   // from the consignment receipt list (plugged into it by addOpeningForms):
 //   qorv::stockvale::openConsignmentFromList(frame, opening, listWindow);
 
 #include "common/docform/kf_frm_other_stock.h"
@@ -42,7 +42,8 @@ public:
 // through the list's condition), modal; true when the form changed stored documents.
 bool openConsignmentFromList(LibraryFrame& frame, const ListOpening& opening, QWidget* parent);
 
-// The keys "Kf_Consignment" and "Kf_StartStockIn" served by these forms.
+// The keys "Kf_Consignment" and "Kf_StartStockIn" served by these forms; the consignment
+// receipt list's entry window and kind (registerReceiptEntry).
 void addOpeningForms(SectionDispatcher& dispatcher);
 
 } // namespace qorv::stockvale

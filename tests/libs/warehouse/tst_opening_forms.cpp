@@ -1,12 +1,15 @@
 // The consignment receipt and the opening purchase receipt windows driven as a clerk drives them
 // on a fresh account set: a consignment receipt from a notice typed, saved (its notice and
 // supplier stored, the quantity to receive and the batch quantity beside the received one),
-// audited (stock in, the notice's received quantity up) and shown again as stored; an opening
-// receipt saved into the opening period and audited without stock.
+// audited (stock in, the notice's received quantity up) and shown again as stored, also from the
+// consignment receipt list; an opening receipt saved into the opening period and audited without
+// stock.
 #include <QApplication>
 #include <QTest>
 #include "common/frame/library_frame.h"
+#include "libs/warehouse/ck_public.h"
 #include "libs/warehouse/opening_forms.h"
+#include "libs/warehouse/receipt_list_hooks.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
@@ -131,6 +134,28 @@ private slots:
         QCOMPARE(cell(*again, again->lines().fixedRows(), "019"), QStringLiteral("3"));
         test::keepShot(*again, QStringLiteral("consignment_receipt_stored"));
         QVERIFY(again->close());
+    }
+
+    // The consignment receipt list opens a listed receipt in this window once the section's keys
+    // are served.
+    void consignmentFromList()
+    {
+        const qint64 id = value("SELECT MAX(InOutMainID) FROM Gy_InOutMain WHERE BillCode = '1220'").toLongLong();
+        QVERIFY(id != 0);
+        ckPublicDispatcher();
+        ListOpening at;
+        at.mode = QStringLiteral("2");
+        at.id = id;
+        at.condition = {QStringLiteral("a.InOutMainID = ?"), {id}};
+        QString notice;
+        TestDialogScript script;
+        script.form(QStringLiteral("Kf_Consignment"), [&](QWidget& w) {
+            notice = static_cast<Kf_Consignment&>(w).header().text(0);
+            w.close();
+        });
+        QVERIFY(!openReceiptFromList(*frame, consignmentReceiptBill, at, nullptr));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(notice, QStringLiteral("SL70"));
     }
 
     void openingReceipt()

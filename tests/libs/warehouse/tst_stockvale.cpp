@@ -116,7 +116,7 @@ private slots:
         // keys whose entry is checked under another key.
         for (const auto& r : stockvale::functionTable())
             test::Installation::grantRight(*conn, QStringLiteral("01"), r.rightsKey.isEmpty() ? r.key : r.rightsKey);
-        for (const char* key : {"Kf_StockIn", "Kf_ProductInList", "Kf_SuppIssueRate", "Kf_MreaMate", "Kf_Consignment"})
+        for (const char* key : {"Kf_StockIn", "Kf_SellOutList", "Kf_SuppIssueRate", "Kf_MreaMate", "Kf_Consignment"})
             test::Installation::grantRight(*conn, QStringLiteral("02"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
     }
@@ -171,9 +171,9 @@ private slots:
             {QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut")},
             {QStringLiteral("Kf_Consignment"), QStringLiteral("Kf_Consignment")}};
         if (entryWindows.contains(key)) {
-            // The purchase receipt, the material issue, the other receipt and the other issue
-            // open on a new document (its right checked and logged again); closing it unsaved
-            // asks first; the function then ends complete.
+            // The purchase receipt, the material issue, the other receipt, the other issue and
+            // the consignment receipt open on a new document (its right checked and logged
+            // again); closing it unsaved asks first; the function then ends complete.
             const QString window = entryWindows.value(key);
             // This account set has no warehouse nor material: opening says so first.
             script.message(QStringLiteral("请先设置以下基础资料"));
@@ -184,8 +184,10 @@ private slots:
             QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
             return;
         }
-        if (key == QLatin1String("Kf_StockInList") || key == QLatin1String("Kf_MaterialOutList")
-            || key == QLatin1String("Kf_PddList")) {
+        static const QStringList documentLists{"Kf_StockInList", "Kf_MaterialOutList", "Kf_PddList",
+                                               "Kf_ProductInList", "Kf_ConsignmentList", "Kf_OtherInList",
+                                               "Kf_OtherOutList", "Kf_MaterialInList", "Kf_BalanceMateIn"};
+        if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
             script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
@@ -216,18 +218,20 @@ private slots:
             QVERIFY(shown);
             return;
         }
-        if (key == QLatin1String("Kf_PDD") || key == QLatin1String("Kf_StartStockIn")) {
-            // The stock count and the opening purchase receipt open modeless on a new document
-            // (the right checked and logged again), saying first which base data is missing,
-            // and the function ends complete; closing it unsaved asks first.
-            const QString window = key == QLatin1String("Kf_PDD") ? QStringLiteral("KF_FrmPDD")
-                                                                  : QStringLiteral("KF_FrmStartStockIn");
+        static const QHash<QString, QString> modelessWindows = {
+            {QStringLiteral("Kf_PDD"), QStringLiteral("KF_FrmPDD")},
+            {QStringLiteral("Kf_MaterialIn"), QStringLiteral("KF_FrmMateIn")},
+            {QStringLiteral("Kf_StartStockIn"), QStringLiteral("KF_FrmStartStockIn")}};
+        if (modelessWindows.contains(key)) {
+            // The stock count, the material receipt and the opening purchase receipt open
+            // modeless on a new document (its right checked and logged again), saying first which
+            // base data is missing, and the function ends complete; closing it unsaved asks first.
             script.message(QStringLiteral("请先设置以下基础资料"));
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QWidget* count = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == window && w->isVisible())
+                if (w->objectName() == modelessWindows.value(key) && w->isVisible())
                     count = w;
             QVERIFY(count);
             QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
@@ -278,8 +282,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("entry needs _edit") << "02" << "Kf_StockIn" << kRefused << QStringList{};
-        QTest::newRow("list needs its own key") << "02" << "Kf_ProductInList" << kNotFinished
-                                                << QStringList{"产品入库单列表|进入"};
+        QTest::newRow("list needs its own key") << "02" << "Kf_SellOutList" << kNotFinished
+                                                << QStringList{"成品出库单列表|进入"};
         QTest::newRow("supplier rates under stock rates") << "02" << "Kf_SuppIssueRate" << kRefused << QStringList{};
         QTest::newRow("area by material under material by area") << "02" << "Kf_MreaMate" << kRefused
                                                                   << QStringList{};
@@ -343,7 +347,8 @@ private slots:
         QTest::newRow("init as True") << "Kf_RepariNowQuan" << "True" << "1" << 4 << nf << 4;
         QTest::newRow("receipts by purchasing") << "Kf_BalanceMateIn" << "0" << "0" << 4
                                                 << "材料入库单不由仓库管理系统生成,不允许查看!" << 1;
-        QTest::newRow("receipts by warehouse 1.0") << "Kf_BalanceMateIn" << "0" << " 1.0 " << 4 << nf << 4;
+        // Passed, the settlement's receipt list opens with its dialog.
+        QTest::newRow("receipts by warehouse 1.0") << "Kf_BalanceMateIn" << "0" << " 1.0 " << 4 << "" << 0;
         QTest::newRow("an earlier period open") << "Kf_MaterialIn" << "0" << "1" << 3
                                                 << "登录日期不在当前会计期间(2026-4)!" << 4;
         QTest::newRow("hand settlement, period open") << "Kf_HandBalance" << "0" << "1" << 4 << nf << 4;
@@ -365,6 +370,15 @@ private slots:
         SectionCreation created = createSectionLibrary(kStockvaleClassId);
         QVERIFY2(created, qPrintable(created.error));
         TestDialogScript script;
+        if (message.isEmpty()) {
+            script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
+            created.instance->Zxxymk(key);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("DocumentListWindow") && w->isVisible())
+                    w->close();
+            return;
+        }
         script.message(message);
         created.instance->Zxxymk(key);
         QCOMPARE(script.log().size(), 1);
