@@ -24,6 +24,8 @@ QVector<StoredHeaderField> headerFields(const StockFormMap& m)
 {
     const StoredHeaderField all[] = {
         {m.invoice, "InvoiceNum", "InvoiceID"},      {m.supplier, "SupplierName", "SupplierCode"},
+        {m.notice, "ReceiptNum", "ReceiptID"},       {m.transferWay, "TransferWayCode"},
+        {m.carrier, "TranCompanyCode"},
         {m.warehouse, "WhName", "WhCode"},           {m.number, "BillNum"},
         {m.operType, "OperType"},                    {m.business, "OperbillNum"},
         {m.inOutClass, "InOutClassName", "InOutClassCode"}, {m.dept, "DeptName", "DeptCode"},
@@ -69,25 +71,25 @@ QString key(const char* k)
 
 } // namespace
 
-DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool receipt)
+DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool receipt, const StockFormMap& m)
 {
     DocumentFormOptions o;
     o.billCode = billCode;
     o.entryIdQuery = inOutEntryIdQuery;
     o.warehouseFirst = true;
     o.narrowCellLookups = true;
-    o.warehouseBox = WarehouseBox;
+    o.warehouseBox = m.warehouse;
     o.warehouseBeforeGrid = true;
     o.requiredHeaderBoxes = true;
-    o.numberBox = NumberBox;
-    o.dateBox = DateBox;
+    o.numberBox = m.number;
+    o.dateBox = m.date;
     o.baseData = {stockneeds::operatorWarehouse(), stockneeds::inOutClass(receipt), stockneeds::units(),
                   stockneeds::materials()};
-    o.makerBox = MakerBox;
-    o.auditorBox = AuditorBox;
-    o.firstBox = DateBox;
+    o.makerBox = m.maker;
+    o.auditorBox = m.auditor;
+    o.firstBox = m.date;
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
-    o.projectBox = ProjectBox;
+    o.projectBox = m.project;
     o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
     o.currentStockMenu = true;
     // Quantity "007", plan price "011" and plan amount "012"; the auxiliary cells differ.
@@ -137,6 +139,10 @@ bool StockStoreForm::showDocument(qint64 id)
         const int row = appendStoredLine(r, codes, cells, red);
         if (!m.grade.isEmpty())
             showStoredGrade(row, r, m.grade);
+        for (const StockExtraCell& c : m.extraCells) {
+            const double v = r.toDouble(c.field) * (red && c.signedValue ? -1 : 1);
+            setCell(row, c.key, r.isNull(c.field) || v == 0 ? QString() : QString::number(v, 'g', 15));
+        }
     }
     return true;
 }
@@ -154,7 +160,7 @@ void StockStoreForm::fillNewDocument()
 void StockStoreForm::lockBoxesForModify()
 {
     HeaderBoxPanel& h = header();
-    for (int box : {kind_.map.number, kind_.map.warehouse, kind_.map.invoice})
+    for (int box : {kind_.map.number, kind_.map.warehouse, kind_.map.invoice, kind_.map.notice})
         if (h.hasBox(box))
             h.box(box)->setEnabled(false);
 }
@@ -227,6 +233,14 @@ StockDocument StockStoreForm::documentFromForm()
                           text(m.supplier).isEmpty() ? QString() : tag(m.supplier));
     else if (m.supplier >= 0)
         d.extra.append({QStringLiteral("SupplierCode"), text(m.supplier).isEmpty() ? QVariant() : QVariant(tag(m.supplier))});
+    if (m.notice >= 0) {
+        const qint64 notice = text(m.notice).isEmpty() ? 0 : tag(m.notice).toLongLong();
+        d.extra.append({QStringLiteral("ReceiptID"), notice == 0 ? QVariant() : QVariant(notice)});
+        d.extra.append({QStringLiteral("ReceiptNum"), text(m.notice).isEmpty() ? QVariant() : QVariant(text(m.notice))});
+    }
+    for (const auto& [box, column] : {std::pair{m.transferWay, "TransferWayCode"}, std::pair{m.carrier, "TranCompanyCode"}})
+        if (box >= 0)
+            d.extra.append({QString::fromLatin1(column), text(box).isEmpty() ? QVariant() : QVariant(text(box))});
     const bool codes = m.codeColumns;
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const QString& c) { return Val(cell(row, c).trimmed()); };
@@ -250,6 +264,8 @@ StockDocument StockStoreForm::documentFromForm()
         l.rate1 = num(k.rate1);
         l.rate2 = num(k.rate2);
         l.assiQuantity = num(k.assiQuantity);
+        for (const StockExtraCell& c : m.extraCells)
+            l.extra << num(c.key) * (d.red && c.signedValue ? -1 : 1);
         doc.lines.append(l);
     }
     return doc;

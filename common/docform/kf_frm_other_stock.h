@@ -20,6 +20,8 @@
 
 #include "common/docform/document_entry_form.h"
 
+#include <QVector>
+
 namespace qorv {
 struct StockDocument;
 struct StockOutcome;
@@ -29,6 +31,14 @@ struct StockContext;
 
 namespace qorv {
 
+// A cell of the kind's own line columns (StockPolicy::lineColumns, in that order): its layout
+// key, the view's column it shows, whether a red document stores it negative.
+struct StockExtraCell {
+    QString key;
+    const char* field;
+    bool signedValue = true;
+};
+
 // Where a window of the store keeps what the store saves: the header boxes by index (-1: the
 // window has none) and the layout keys of the line cells besides the options' lineKeys (empty:
 // none). The defaults are the other receipt's and issue's.
@@ -37,10 +47,15 @@ struct StockFormMap {
         remark = 8, maker = 9, auditor = 10, poster = 11, project = 12;
     int supplier = -1;       // name shown, code in the tag (SupplierCode)
     int invoice = -1;        // the source invoice: its number shown, its id in the tag
+    int notice = -1;         // the source receipt notice: its number shown (ReceiptNum), its id in the tag (ReceiptID)
+    // Codes typed as they are (TransferWayCode, TranCompanyCode).
+    int transferWay = -1, carrier = -1;
     QString area = QStringLiteral("005"), batch = QStringLiteral("006"), price = QStringLiteral("008"),
             amount = QStringLiteral("009"), expiry = QStringLiteral("010"), grade = QStringLiteral("017");
     // The code and flag columns left of BeginCol (StockStoreForm::CodeColumn).
     bool codeColumns = true;
+    // The cells of the kind's own line columns.
+    QVector<StockExtraCell> extraCells;
 };
 
 // What a window of the store's kind is made of besides the family's options.
@@ -66,8 +81,8 @@ public:
     StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent = nullptr);
     ~StockStoreForm() override;
 
-    // The family's options every kind of the store shares.
-    static DocumentFormOptions storeOptions(const QString& billCode, bool receipt);
+    // The family's options every kind of the store shares, its boxes where `map` has them.
+    static DocumentFormOptions storeOptions(const QString& billCode, bool receipt, const StockFormMap& map = {});
 
     // The document the header boxes and lines hold, as the store saves it.
     StockDocument documentFromForm();

@@ -134,6 +134,21 @@ const char *assiQuantityColumn(const StockPolicy &kind)
 
 // ----- the save ------------------------------------------------------------------------------
 
+// The year and period a document of the kind is booked into: its date's, or the opening
+// period's (0 and 0 without one).
+void bookingPeriod(Connection &conn, const StockPolicy &kind, const QDate &date, int &year, int &period)
+{
+    if (!kind.openingPeriod) {
+        documentPeriodRefusal(conn, date, year, period);
+        return;
+    }
+    const RecordSet rs = conn.query(QStringLiteral("SELECT KjYear, Period FROM Gy_kjrlb WHERE beginflag = 1 "
+                                                   "ORDER BY KjYear, Period"),
+                                    {}, 1);
+    year = rs.isEmpty() ? 0 : rs.first().toInt(0);
+    period = rs.isEmpty() ? 0 : rs.first().toInt(1);
+}
+
 std::optional<StockOutcome> lineRefusal(Connection &conn, const StockPolicy &kind, const StockDocument &doc,
                                         StockLine &l, int n, const StockContext &ctx)
 {
@@ -302,27 +317,21 @@ void chargeBatches(Connection &conn, const QString &warehouse, const QVector<Cov
 }
 
 // The receipt's batches: a kf_batch row for each stored line with a batch number, in one
-// statement; the line's position is its stored number.
+// statement; the line's position is its stored number, its OutGasQuan the line's.
 // With prices, the price is rounded to a whole number, halves to the even neighbour, as
 // Round() does: ROUND() takes halves away from zero on SQLite and to the even neighbour on
 // PostgreSQL, but half of a half (x.25, x.75) is never a tie, so twice the rounded half is the
 // even neighbour on both.
 void recordBatches(Connection &conn, const StockPolicy &kind, qint64 id, const QString &warehouse)
 {
-    if (kind.batchPrices) {
-        conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan, "
-                                 "inprice) "
-                                 "SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0), "
-                                 "CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
-                                 "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END "
-                                 "FROM Gy_InOutSub WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' "
-                                 "ORDER BY InOutSubID"),
-                  {warehouse, id});
-        return;
-    }
-    conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum) "
-                             "SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum) FROM Gy_InOutSub "
-                             "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID"),
+    conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan")
+                  + (kind.batchPrices ? QStringLiteral(", inprice") : QString())
+                  + QStringLiteral(") SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0)")
+                  + (kind.batchPrices ? QStringLiteral(", CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
+                                                       "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END")
+                                      : QString())
+                  + QStringLiteral(" FROM Gy_InOutSub "
+                                   "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID"),
               {warehouse, id});
 }
 
@@ -366,12 +375,14 @@ StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, Stock
         if (auto r = kind.checkHeader(conn, doc, ctx))
             return *r;
     int year = 0, period = 0;
-    if (auto r = documentPeriodRefusal(conn, h.date, year, period))
-        return refused(*r);
-    if (auto r = warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date))
-        return refused(*r, true);
-    if (auto r = frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
-        return refused(*r);
+    if (!kind.openingPeriod) {
+        if (auto r = documentPeriodRefusal(conn, h.date, year, period))
+            return refused(*r);
+        if (auto r = warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date))
+            return refused(*r, true);
+        if (auto r = frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
+            return refused(*r);
+    }
     for (int i = 0; i < doc.lines.size(); ++i) {
         if (auto r = lineRefusal(conn, kind, doc, doc.lines[i], i + 1, ctx))
             return *r;
@@ -402,7 +413,7 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
                 throw Refusal{checked};
             warnings = checked.warnings;
             int year = 0, period = 0;
-            documentPeriodRefusal(conn, doc.header.date, year, period);
+            bookingPeriod(conn, kind, doc.header.date, year, period);
             StockHeader &h = doc.header;
             qint64 id = h.id;
             if (kind.beforeSave && id == 0)
@@ -513,39 +524,52 @@ std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPoli
     d.storedVersion = storedDocumentVersion(conn, id);
     const double sign = d.red ? -1 : 1;
     const RecordSet lines = conn.query(
-        QStringLiteral("SELECT s.*, COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.Isbzqgl, 0) AS Isbzqgl, "
-                       "COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, m.MName, m.Model, a.MAreaName FROM Gy_InOutSub s "
-                       "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
-                       "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+        storedLineJoins(QStringLiteral("Gy_InOutSub")) + QStringLiteral(" WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
         {id});
+    const StoredLineColumns columns{quantityColumn(kind), moneyColumn(kind), assiQuantityColumn(kind), "GradeCode",
+                                    "AssiUnitCode"};
     for (const Row &r : lines) {
-        StockLine l;
-        l.material = r.string("MNumber").trimmed();
-        l.materialName = r.string("MName").trimmed();
-        l.model = r.string("Model").trimmed();
-        l.area = r.string("MArea").trimmed();
-        l.areaName = r.isNull("MArea") ? QString() : r.string("MAreaName").trimmed();
-        l.batch = r.string("BatchNum").trimmed();
-        l.batchManaged = r.toBool("ispcgl");
-        l.shelfLife = r.toBool("Isbzqgl");
-        l.hasAssiUnit = r.toBool("IsAssiUnit");
-        l.quantity = sign * r.toDouble(quantityColumn(kind));
-        l.price = r.toDouble("Price");
-        l.amount = sign * r.toDouble(moneyColumn(kind));
-        l.planPrice = r.toDouble("PlanPrice");
-        l.planAmount = sign * r.toDouble("PlanMoney");
-        l.expiry = r.date("InvalidDate");
-        l.grade = r.string("GradeCode").trimmed();
-        l.gradeName = l.grade;
-        l.assiUnit = r.string("AssiUnitCode").trimmed();
+        StockLine l = storedStockLine(r, columns, sign);
         l.rate1 = r.toDouble("ConverRate1");
         l.rate2 = r.toDouble("ConverRate2");
-        l.assiQuantity = sign * r.toDouble(assiQuantityColumn(kind));
         for (const QString &c : kind.lineColumns)
             l.extra << r.value(c);
         doc.lines << l;
     }
     return doc;
+}
+
+QString storedLineJoins(const QString &lineTable)
+{
+    return QStringLiteral("SELECT s.*, COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.Isbzqgl, 0) AS Isbzqgl, "
+                          "COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, m.MName, m.Model, a.MAreaName FROM %1 s "
+                          "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN KF_MArea a ON a.MArea = s.MArea")
+        .arg(lineTable);
+}
+
+StockLine storedStockLine(const Row &r, const StoredLineColumns &c, double sign)
+{
+    StockLine l;
+    l.material = r.string("MNumber").trimmed();
+    l.materialName = r.string("MName").trimmed();
+    l.model = r.string("Model").trimmed();
+    l.area = r.string("MArea").trimmed();
+    l.areaName = r.isNull("MArea") ? QString() : r.string("MAreaName").trimmed();
+    l.batch = r.string("BatchNum").trimmed();
+    l.batchManaged = r.toBool("ispcgl");
+    l.shelfLife = r.toBool("Isbzqgl");
+    l.hasAssiUnit = r.toBool("IsAssiUnit");
+    l.quantity = sign * r.toDouble(c.quantity);
+    l.price = r.toDouble("Price");
+    l.amount = sign * r.toDouble(c.amount);
+    l.planPrice = r.toDouble("PlanPrice");
+    l.planAmount = sign * r.toDouble("PlanMoney");
+    l.expiry = r.date("InvalidDate");
+    l.grade = r.string(c.grade).trimmed();
+    l.gradeName = l.grade;
+    l.assiUnit = r.string(c.assiUnit).trimmed();
+    l.assiQuantity = sign * r.toDouble(c.assiQuantity);
+    return l;
 }
 
 StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint64 id)

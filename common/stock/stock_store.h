@@ -36,6 +36,7 @@
 namespace qorv {
 
 class Connection;
+class Row;
 
 // Whether a kind brings goods into the warehouse (its lines' FactReceiptQuan and EMoney) or
 // takes them out (FactIssueQuan and IssueMoney).
@@ -82,7 +83,7 @@ struct StockLine {
     // What the window shows of the material (the save reads none of it).
     QString materialName, model, unitName;
     // The values of the kind's own line columns (StockPolicy::lineColumns), in their order,
-    // written as given (with the red sign where they need one).
+    // written as given (with the red sign where they need one): the caller signs them.
     QVariantList extra;
 };
 
@@ -188,7 +189,8 @@ struct StockPolicy {
     // The one refusal of a change or delete of an audited or posted document, when the kind
     // does not tell the two apart (empty: the store's own texts).
     QString changeRefusedText;
-    // Columns of Gy_InOutSub the kind writes besides the store's, from StockLine::extra.
+    // Columns of Gy_InOutSub the kind writes besides the store's, from StockLine::extra (a line
+    // with fewer values writes Null for the rest), and read back into it by the load.
     QStringList lineColumns;
     // A line without a material code is refused before any other check of the line.
     bool materialRequired = false;
@@ -216,6 +218,10 @@ struct StockPolicy {
     QStringList keptWhenNull;
     // The kind's message for a save that failed; empty: the store's.
     QString saveFailedText;
+    // Documents booked into the account set's opening period (the Gy_kjrlb row with beginflag 1,
+    // whatever the date; year and period 0 without one): the date's period and the warehouse's
+    // month closing and freeze are not checked.
+    bool openingPeriod = false;
 };
 
 // A refusal of line `line` (1 for the first) as the save says it: "(第 n 行分录)-" + message,
@@ -241,6 +247,17 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
 
 // The stored document of the kind (lines positive as the grid shows them); none when missing.
 std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPolicy &kind, qint64 id);
+
+// The columns of a stored line that differ between the tables of stock documents.
+struct StoredLineColumns {
+    const char *quantity, *amount, *assiQuantity, *grade, *assiUnit;
+};
+// A stored line as the grid shows it, from its row joined with its material (ispcgl, Isbzqgl,
+// IsAssiUnit, MName, Model) and its area (MAreaName); quantities and amounts times `sign` (-1
+// for a red document, stored negative).
+StockLine storedStockLine(const Row &r, const StoredLineColumns &columns, double sign);
+// The select list and joins of those rows over the line table aliased "s".
+QString storedLineJoins(const QString &lineTable);
 
 // Deletes an unaudited document, header and lines; refused with the change guard's message.
 StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint64 id);

@@ -77,6 +77,7 @@ const QVector<TemplateModule> &templateModules()
         shippingModule(),
         materialReceiptModule(),
         receiptListsModule(),
+        openingModule(),
     };
     return modules;
 }

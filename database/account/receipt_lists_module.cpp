@@ -11,8 +11,6 @@ namespace qorv::account {
 QString receiptLinesView(const char *billCode)
 {
     return QStringLiteral(
-        "KF_V_StockIn"),
-         QStringLiteral(
         "SELECT h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, h.BillDate, h.WhCode, w.WhName, "
         "COALESCE(w.ishqgl, 0) AS ishqgl, COALESCE(w.pricemode, '') AS PriceMode, "
         "h.InOutFlag, COALESCE(h.RedBlueFlag, 0) AS RedBlueFlag, h.OperType, h.OperbillNum, "
@@ -42,7 +40,7 @@ QString receiptLinesView(const char *billCode)
         "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
         "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
         "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
-               "WHERE h.BillCode = '")
+        "WHERE h.BillCode = '")
         + QLatin1String(billCode) + QStringLiteral("'");
 }
 

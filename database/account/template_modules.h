@@ -99,5 +99,8 @@ TemplateModule shippingModule();
 TemplateModule materialReceiptModule();
 // The lists of the finished-product, consignment and other receipts and their conditions.
 TemplateModule receiptListsModule();
+// The opening stock and opening purchase receipt views, the layouts of the opening purchase and
+// consignment receipt windows; the carry's mark.
+TemplateModule openingModule();
 
 } // namespace qorv::account

@@ -1,6 +1,7 @@
 #include "database/procedures/template_procedures.h"
 
 #include "database/procedures/lookup_query.h"
+#include "database/procedures/opening_stock_procedures.h"
 #include "database/procedures/purchase_start_account.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
@@ -25,6 +26,8 @@ std::vector<ProcedureEntry> procedureList()
         {QStringLiteral("KF_SP_Xthelp"), &lookupQueryProcedure},
         {QStringLiteral("Cg_Sp_StartAccount"), &purchaseStartAccountProcedure},
         {QStringLiteral("KF_SP_EndQuanNew"), &endQuanNewProcedure},
+        {QStringLiteral("KF_SP_StartIntoQuan"), &startIntoQuanProcedure}, {QStringLiteral("KF_SP_StartCheck"), &startCheckProcedure},
+        {QStringLiteral("KF_SP_InitWareHouse"), &initWareHouseProcedure}, {QStringLiteral("KF_SP_JudgeStart"), &judgeStartProcedure},
     };
 }
 

@@ -8,6 +8,8 @@
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
 #include "libs/warehouse/material_receipt_lists.h"
+#include "libs/warehouse/opening_forms.h"
+#include "libs/warehouse/opening_windows.h"
 #include "libs/warehouse/receipt_lists.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/dialogs/dialogs.h"
@@ -96,7 +98,7 @@ const QVector<FunctionRow>& functionTable()
         entry("Kf_StartInput", "KF_StartInput", ShowMode::Modeless, nullptr, P::InitNotDone, kOpeningEntryRefused),
         entry("Kf_StartStockIn", "KF_FrmStartStockIn", ShowMode::Modeless, nullptr, P::InitNotDone,
               kOpeningEntryRefused),
-        entry("Kf_Consignment", "Kf_Consignment", ShowMode::Modal, "Kf_Consignmentedit"),
+        entry("Kf_Consignment", "Kf_Consignment", ShowMode::Modal, "Kf_ConsignmentEdit"),
         entry("Kf_StockIn", "KF_FrmStockIn", ShowMode::Modal),
         entry("Kf_ProductIn", "KF_FrmProductIn", ShowMode::Modal),
         entry("Kf_OtherIn", "KF_FrmOtherIn", ShowMode::Modal),
@@ -240,6 +242,8 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<Kf_ConsignmentList, Kf_ConsignmentQuery>(QStringLiteral("Kf_ConsignmentList"));
         d->setList<KF_FrmOtherInList, KF_FrmOtherInQuery>(QStringLiteral("Kf_OtherInList"));
         d->setList<KF_FrmOtherOutList, KF_FrmOtherOutQuery>(QStringLiteral("Kf_OtherOutList"));
+        addOpeningWindows(*d);
+        addOpeningForms(*d);
         return d;
     }();
     return *dispatcher;

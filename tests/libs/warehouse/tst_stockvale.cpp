@@ -168,11 +168,12 @@ private slots:
             {QStringLiteral("Kf_StockIn"), QStringLiteral("KF_FrmStockIn")},
             {QStringLiteral("Kf_MaterialOut"), QStringLiteral("KF_FrmMateOut")},
             {QStringLiteral("Kf_OtherIn"), QStringLiteral("KF_FrmOtherIn")},
-            {QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut")}};
+            {QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut")},
+            {QStringLiteral("Kf_Consignment"), QStringLiteral("Kf_Consignment")}};
         if (entryWindows.contains(key)) {
-            // The purchase receipt, the material issue, the other receipt and the other issue
-            // open on a new document (its right checked and logged again); closing it unsaved
-            // asks first; the function then ends complete.
+            // The purchase receipt, the material issue, the other receipt, the other issue and
+            // the consignment receipt open on a new document (its right checked and logged
+            // again); closing it unsaved asks first; the function then ends complete.
             const QString window = entryWindows.value(key);
             // This account set has no warehouse nor material: opening says so first.
             script.message(QStringLiteral("请先设置以下基础资料"));
@@ -198,13 +199,33 @@ private slots:
                     w->close();
             return;
         }
+        static const QHash<QString, QString> initialisationWindows = {
+            {QStringLiteral("Kf_SysDefine"), QStringLiteral("KF_FrmAccInfo")},
+            {QStringLiteral("Kf_StartChalk"), QStringLiteral("KF_FrmStartEnd")},
+            {QStringLiteral("Kf_StartFinish"), QStringLiteral("KF_FrmStartFinish")}};
+        if (initialisationWindows.contains(key)) {
+            // The windows of the warehouse initialisation open modeless, with no message, and
+            // the function ends complete.
+            created.instance->Zxxymk(key);
+            QCOMPARE(script.log().size(), 0);
+            QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
+            bool shown = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == initialisationWindows.value(key) && w->isVisible()) {
+                    shown = true;
+                    w->close();
+                }
+            QVERIFY(shown);
+            return;
+        }
         static const QHash<QString, QString> modelessWindows = {
             {QStringLiteral("Kf_PDD"), QStringLiteral("KF_FrmPDD")},
-            {QStringLiteral("Kf_MaterialIn"), QStringLiteral("KF_FrmMateIn")}};
+            {QStringLiteral("Kf_MaterialIn"), QStringLiteral("KF_FrmMateIn")},
+            {QStringLiteral("Kf_StartStockIn"), QStringLiteral("KF_FrmStartStockIn")}};
         if (modelessWindows.contains(key)) {
-            // The stock count and the material receipt open modeless on a new document (its
-            // right checked and logged again), saying first which base data is missing, and
-            // the function ends complete; closing it unsaved asks first.
+            // The stock count, the material receipt and the opening purchase receipt open
+            // modeless on a new document (its right checked and logged again), saying first which
+            // base data is missing, and the function ends complete; closing it unsaved asks first.
             script.message(QStringLiteral("请先设置以下基础资料"));
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
@@ -268,8 +289,8 @@ private slots:
                                                                   << QStringList{};
         QTest::newRow("consignment under Kf_Consignmentedit") << "02" << "Kf_Consignment" << kRefused
                                                               << QStringList{};
-        QTest::newRow("granted consignment") << "01" << "Kf_Consignment" << kNotFinished
-                                             << QStringList{"代储入库单编辑|进入"};
+        QTest::newRow("granted consignment") << "01" << "Kf_Consignment" << QStringLiteral("请先设置以下基础资料")
+                                             << QStringList{"代储入库单编辑|进入", "代储入库单编辑|进入", "代储入库单|完成"};
         QTest::newRow("blank") << "01" << "   " << "" << QStringList{};
         QTest::newRow("other letter case: no entry") << "01" << "kf_stockin" << "" << QStringList{"采购入库单|完成"};
         QTest::newRow("trailing blank: no entry") << "01" << "Kf_StockIn " << "" << QStringList{"采购入库单|完成"};
@@ -282,6 +303,19 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, rows);
         saveLogin(QStringLiteral("001"), role);
+        if (key == QLatin1String("Kf_Consignment") && role == QLatin1String("01")) {
+            // Granted under the tree's spelling of its key, the consignment receipt opens.
+            SectionCreation created = createSectionLibrary(kStockvaleClassId);
+            QVERIFY2(created, qPrintable(created.error));
+            TestDialogScript script;
+            script.message(message);
+            script.form(QStringLiteral("Kf_Consignment"), [](QWidget& w) { w.close(); });
+            script.message(QStringLiteral("单据尚未保存,是否退出?"));
+            created.instance->Zxxymk(key);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(logRows(), rows);
+            return;
+        }
         const QStringList shown = open(key, message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(shown, message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(logRows(), rows);

@@ -1,0 +1,168 @@
+// The warehouse's opening documents: the lines of opening stock (1213) and of opening purchase
+// receipts (1211) with their headers for the windows and the lists (the consignment receipts'
+// view is the receipt lists'), the layouts of the opening purchase and consignment receipt
+// windows, and the mark of the opening stock's carry into current stock.
+#include "database/account/seed_rows.h"
+#include "database/account/stock_list_seeds.h"
+#include "database/account/template_modules.h"
+
+#include "platform/db/connection.h"
+
+namespace qorv::account {
+
+namespace {
+
+QVector<Table> tables()
+{
+    return {};
+}
+
+QVector<ViewDef> views()
+{
+    return {
+        {QStringLiteral("KF_V_StartStockIn"), receiptLinesView("1211")},
+        // One row per opening stock line with its header and the names of the codes.
+        {QStringLiteral("KF_V_Start"),
+         QStringLiteral(
+             "SELECT h.StartMainId, h.BillNum, h.BillCode, h.WhCode, w.WhName, h.SupplierCode, sp.SupplierName, "
+             "h.DeptCode, d.DeptName, h.PersonCode, p.PersonName, h.ChalkitupMan, h.PrjCode, pr.PrjName, "
+             "pr.PrjSortCode, h.Maker, h.Checker, h.remark AS Remark, s.StartSubId, s.MNumber, m.MName, "
+             "m.model AS Model, m.primaryunitname AS PrimaryUnitName, m.invsortcode AS InvSortCode, "
+             "COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.isbzqgl, 0) AS Isbzqgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, "
+             "s.MArea, a.MAreaName, s.gradecode AS GradeCode, s.gradecode AS GradeName, s.BatchNum, s.Quan, s.Price, "
+             "s.EMoney, s.AssiMeterage, s.AssiMeterage AS AssiUnitName, s.AssiQuan, s.PlanPrice, s.PlanMoney, "
+             "s.InvalidDate, s.IssueQuan "
+             "FROM KF_StartMain h JOIN Kf_StartSub s ON s.StartMainId = h.StartMainId "
+             "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+             "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+             "LEFT JOIN Gy_Supplier sp ON sp.SupplierCode = h.SupplierCode "
+             "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
+             "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
+             "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
+             "LEFT JOIN KF_MArea a ON a.MArea = s.MArea")},
+    };
+}
+
+// The window of a receipt kind made from a receipt notice (the opening purchase receipt and the
+// consignment receipt): its bill design, header boxes 0 source notice, 1 date, 2 number,
+// 3 warehouse, 4 supplier, 5 class, 6 department, 7 person, 8 transport way, 9 carrier,
+// 10 remark, 11 maker, 12 auditor, 13 costing poster, 14 project; its line grid with the code
+// and flag columns 1-9 left of BeginCol 10; its page setup and print layout. The consignment
+// receipt's lines keep auxiliary units ("014" unit ... "017" denominator), grade "018" and the
+// batch quantity "019"; the opening receipt's keep grade "014" and the batch quantity "015".
+void receiptKindLayout(Connection &conn, const char *billCode, const char *code, const char *title, bool consignment)
+{
+    const QString group = QString::fromLatin1(code);
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, '12', 8400, 13200, ?, ?, ?)",
+              {QString::fromLatin1(billCode), QString::fromUtf8(title), QString::fromUtf8(title), group, group, group});
+    pageSetup(conn, code, title);
+    const int cols[] = {1100, 5300, 9500};
+    const struct {
+        int index;
+        const char *caption;
+        int place;          // column * 10 + row
+        int enabled, dataType, length, notAllowEmpty, judgeType;
+        const char *check, *codeField, *nameField, *error;
+    } boxes[] = {
+        {0, "收料通知单", 0, 1, 0, 30, 0, 1,
+         "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE BillCode = '1104' AND PurReciptNum = @",
+         "PurReciptMainID", "PurReciptNum", "此收料通知单不存在!"},
+        {1, "入库日期", 10, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
+        {2, "入库单号", 20, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {3, "仓库", 1, 1, 0, 50, 1, 1,
+         "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode", "WhName",
+         "此仓库不存在或没有此仓库的权限!"},
+        {4, "供应商", 11, 1, 0, 50, 1, 1,
+         "SELECT SupplierCode, SupplierName FROM Gy_Supplier WHERE SupplierCode = @ OR SupplierName = @",
+         "SupplierCode", "SupplierName", "此供应商不存在!"},
+        {5, "入库类别", 21, 1, 0, 50, 0, 1,
+         "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
+         "InOutClassCode", "InOutClassName", "此收发类别不存在!"},
+        {6, "部门", 2, 1, 0, 50, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+         "DeptCode", "DeptName", "此部门不存在!"},
+        {7, "经手人", 12, 1, 0, 50, 0, 1,
+         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
+         "PersonName", "此职员不存在!"},
+        {8, "运输方式", 22, 1, 0, 50, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {9, "承运单位", 3, 1, 0, 50, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {14, "项目", 13, 1, 0, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
+         "PrjCode", "PrjName", "此项目不存在!"},
+        {10, "备注", 23, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {11, "制单人", 4, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {12, "仓库审核", 14, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        {13, "记账人", 24, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+    };
+    int tab = 0;
+    for (const auto &b : boxes)
+        textBox(conn, group,
+                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab++,
+                 .left = cols[b.place / 10], .top = 1100 + (b.place % 10) * 360, .width = 2600, .height = 300,
+                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = b.judgeType == 2, .helpType = b.judgeType == 2, .judgeType = b.judgeType,
+                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
+
+    gridSettings(conn, group,
+                 {.beginCol = 10, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
+    struct Column {
+        const char *key, *title, *field;
+        int width, edit, dataType, sum, hidden, notAllowEmpty;
+        const char *emptyMessage;
+    };
+    QVector<Column> columns = {
+        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0, nullptr},
+        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0, nullptr},
+        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0, nullptr},
+        {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0, nullptr},
+        {"006", "批号", "BatchNum", 1100, 1, 0, 0, 0, 0, nullptr},
+        {"007", "应收数量", "QuanReceipt", 1100, 1, 9, 1, 0, 0, nullptr},
+        {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0, nullptr},
+        {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0, nullptr},
+        {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 0, 0, nullptr},
+        {"011", "实收数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "实收数量不能为零!"},
+        {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0, nullptr},
+        {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0, nullptr},
+    };
+    if (consignment)
+        columns += QVector<Column>{{"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0, nullptr},
+                                   {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0, nullptr},
+                                   {"016", "辅助数量", "AssiReceiptQuan", 1000, 1, 9, 1, 0, 0, nullptr},
+                                   {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0, nullptr},
+                                   {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
+                                   {"019", "代储数量", "OutGasQuan", 1000, 1, 9, 1, 0, 0, nullptr}};
+    else
+        columns += QVector<Column>{{"014", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
+                                   {"015", "代储数量", "OutGasQuan", 1000, 1, 9, 1, 0, 0, nullptr}};
+    int id = 1;
+    for (const Column &c : columns) {
+        const bool number = c.dataType >= 8;
+        gridColumn(conn, group,
+                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QString::fromLatin1(c.field),
+                    .width = c.width, .defaultWidth = c.width, .hidden = c.hidden,
+                    .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
+                    .length = number ? 16 : 50, .edit = c.edit, .sum = c.sum, .zeroEmpty = number,
+                    .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
+    }
+    printLayout(conn, code, code, title, {0, 1, 2, 3, 4, 5, 6, 7, 14, 10, 11, 12},
+                {"001", "002", "003", "004", "006", "007", "011", "008", "009", "012", "013"});
+}
+
+void seed(Connection &conn, const TemplateOptions &)
+{
+    receiptKindLayout(conn, "1220", "Kf_Consignment", "代储入库单", true);
+    receiptKindLayout(conn, "1211", "KF_FrmStartStockIn", "期初采购入库单", false);
+    // Set once KF_SP_StartIntoQuan has carried the opening stock into current stock.
+    conn.exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) "
+              "VALUES ('KF', 'KFStartIntoQuan', '0', 0)");
+}
+
+} // namespace
+
+TemplateModule openingModule()
+{
+    return {QStringLiteral("opening documents"), tables, views, seed};
+}
+
+} // namespace qorv::account

@@ -1,0 +1,126 @@
+#include "libs/warehouse/opening_forms.h"
+
+#include "common/doclist/entry_opening.h"
+#include "common/frame/section_dispatcher.h"
+#include "common/stock/opening_documents.h"
+#include "libs/warehouse/receipt_list_hooks.h"
+
+namespace qorv::stockvale {
+
+namespace {
+
+// The lines' cells from the view: the received quantity "011" makes the amount, "007" is the
+// quantity to receive (a cell of the kind's own).
+const StoredLineField kNoticeReceiptLines[] = {
+    {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"011", "FactReceiptQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
+    {"009", "EMoney", StoredLineField::Signed},          {"012", "PlanPrice", StoredLineField::NotZero},
+    {"013", "PlanMoney", StoredLineField::Signed},
+};
+
+// The boxes of the receipts made from a notice: the source notice (its number shown, its id
+// kept), supplier, transport way and carrier besides the store's.
+StockFormMap noticeReceiptMap()
+{
+    StockFormMap m;
+    m.notice = 0;
+    m.date = 1;
+    m.number = 2;
+    m.warehouse = 3;
+    m.supplier = 4;
+    m.operType = -1;
+    m.business = -1;
+    m.inOutClass = 5;
+    m.dept = 6;
+    m.person = 7;
+    m.transferWay = 8;
+    m.carrier = 9;
+    m.remark = 10;
+    m.maker = 11;
+    m.auditor = 12;
+    m.poster = 13;
+    m.project = 14;
+    return m;
+}
+
+StockStoreFormKind noticeReceiptKind(const StockPolicy& policy, const char* view, const char* billCode)
+{
+    StockStoreFormKind k;
+    k.policy = &policy;
+    k.view = QString::fromLatin1(view);
+    k.map = noticeReceiptMap();
+    k.options = StockStoreForm::storeOptions(QString::fromLatin1(billCode), true, k.map);
+    k.options.listIdQuery =
+        QStringLiteral("SELECT DISTINCT a.InOutMainID FROM %1 a WHERE %2 ORDER BY a.InOutMainID").arg(k.view, QStringLiteral("%1"));
+    k.options.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
+    k.options.lineKeys.quantity = QStringLiteral("011");
+    k.options.lineKeys.planPrice = QStringLiteral("012");
+    k.options.lineKeys.planAmount = QStringLiteral("013");
+    k.lineFields = kNoticeReceiptLines;
+    return k;
+}
+
+} // namespace
+
+StockStoreFormKind Kf_Consignment::consignmentKind()
+{
+    StockStoreFormKind k = noticeReceiptKind(consignmentReceiptPolicy(), "Kf_V_Consignment", "1220");
+    k.options.editRightKey = QStringLiteral("Kf_ConsignmentEdit");
+    k.options.checkRightKey = QStringLiteral("Kf_ConsignmentCheck");
+    k.options.lineKeys.assiUnit = QStringLiteral("014");
+    k.options.lineKeys.rate1 = QStringLiteral("015");
+    k.options.lineKeys.assiQuantity = QStringLiteral("016");
+    k.options.lineKeys.rate2 = QStringLiteral("017");
+    k.map.grade = QStringLiteral("018");
+    k.map.extraCells = {{QStringLiteral("007"), "QuanReceipt"}, {QStringLiteral("019"), "OutGasQuan", false}};
+    return k;
+}
+
+Kf_Consignment::Kf_Consignment(LibraryFrame& frame, QWidget* parent) : StockStoreForm(frame, consignmentKind(), parent)
+{
+    setObjectName(QStringLiteral("Kf_Consignment"));
+}
+
+StockStoreFormKind KF_FrmStartStockIn::openingReceiptKind()
+{
+    StockStoreFormKind k = noticeReceiptKind(openingReceiptPolicy(), "KF_V_StartStockIn", "1211");
+    k.options.editRightKey = QStringLiteral("Kf_StartStockIn_edit");
+    k.options.checkRightKey = QStringLiteral("Kf_StartStockIn_check");
+    // No auxiliary-unit cells: the keys name none of the layout's columns.
+    for (QString* key : {&k.options.lineKeys.assiUnit, &k.options.lineKeys.rate1, &k.options.lineKeys.assiQuantity,
+                         &k.options.lineKeys.rate2})
+        *key = QStringLiteral("none");
+    k.map.grade = QStringLiteral("014");
+    k.map.extraCells = {{QStringLiteral("007"), "QuanReceipt"}, {QStringLiteral("015"), "OutGasQuan", false}};
+    return k;
+}
+
+KF_FrmStartStockIn::KF_FrmStartStockIn(LibraryFrame& frame, QWidget* parent)
+    : StockStoreForm(frame, openingReceiptKind(), parent)
+{
+    setObjectName(QStringLiteral("KF_FrmStartStockIn"));
+}
+
+bool openConsignmentFromList(LibraryFrame& frame, const ListOpening& opening, QWidget* parent)
+{
+    return openEntryModally<Kf_Consignment>(frame, opening, parent);
+}
+
+void addOpeningForms(SectionDispatcher& d)
+{
+    // The consignment receipt list opens and deletes its receipts through this window and kind.
+    registerReceiptEntry(consignmentReceiptBill, {openConsignmentFromList, &consignmentReceiptPolicy()});
+    d.setWindow(QStringLiteral("Kf_Consignment"), [](LibraryFrame& f) -> QWidget* {
+        auto* w = new Kf_Consignment(f);
+        w->openFromHandOver();
+        return w;
+    });
+    d.setWindow(QStringLiteral("Kf_StartStockIn"), [](LibraryFrame& f) -> QWidget* {
+        auto* w = new KF_FrmStartStockIn(f);
+        w->openFromHandOver();
+        return w;
+    });
+}
+
+} // namespace qorv::stockvale

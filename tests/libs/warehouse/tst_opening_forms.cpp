@@ -1,0 +1,182 @@
+// The consignment receipt and the opening purchase receipt windows driven as a clerk drives them
+// on a fresh account set: a consignment receipt from a notice typed, saved (its notice and
+// supplier stored, the quantity to receive and the batch quantity beside the received one),
+// audited (stock in, the notice's received quantity up) and shown again as stored, also from the
+// consignment receipt list; an opening receipt saved into the opening period and audited without
+// stock.
+#include <QApplication>
+#include <QTest>
+#include "common/frame/library_frame.h"
+#include "libs/warehouse/ck_public.h"
+#include "libs/warehouse/opening_forms.h"
+#include "libs/warehouse/receipt_list_hooks.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/support/entry_form.h"
+#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
+
+using namespace qorv;
+using namespace qorv::stockvale;
+using test::cell;
+using test::typeBox;
+using test::typeCell;
+
+namespace {
+
+const QString kDate = QStringLiteral("2026-05-20");
+
+template <typename Form>
+void save(Form& f, const QString& message)
+{
+    TestDialogScript script;
+    script.message(message);
+    QTest::keyClick(&f, Qt::Key_F6);
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+}
+
+} // namespace
+
+class TstOpeningForms : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFrame> frame;
+
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        openAccountSetAs(QStringLiteral("DBOPENFORMS"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        for (const char* key : {"Kf_Consignment", "Kf_ConsignmentEdit", "Kf_ConsignmentCheck", "Kf_StartStockIn",
+                                "Kf_StartStockIn_edit", "Kf_StartStockIn_check"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        addCalendar(*conn, 2026);
+        Connection& c = *conn;
+        c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("代储库")});
+        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', ?)", {QStringLiteral("华南纸业")});
+        for (const char* m : {"M1", "M2"})
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+                   "isbzqgl, IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2) "
+                   "VALUES (?, ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 0, 2, 1)",
+                   {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m), QStringLiteral("张")});
+        c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
+               "VALUES (70, '1104', 'SL70', '01', 'S1', '主管.李四')");
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, FactReceiptQuan, "
+               "IsPonderation) VALUES (70, 1, 'M1', 10, 0, 0)");
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+    void init()
+    {
+        test::startStockFrame(frame);
+        frame->stockOptions().KF_Check = 1;
+    }
+
+    void consignmentReceipt()
+    {
+        auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600);
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->header().text(1), kDate);
+        typeBox(*f, 0, QStringLiteral("SL70"));
+        typeBox(*f, 3, QStringLiteral("01"));
+        QCOMPARE(f->header().text(3), QStringLiteral("代储库"));
+        typeBox(*f, 4, QStringLiteral("S1"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        typeCell(*f, row, "007", QStringLiteral("10"));
+        typeCell(*f, row, "011", QStringLiteral("8"));
+        typeCell(*f, row, "008", QStringLiteral("2"));
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("16.00"));
+        typeCell(*f, row, "019", QStringLiteral("3"));
+        test::keepShot(*f, QStringLiteral("consignment_receipt"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        QVERIFY(id != 0);
+        const RecordSet h = conn->query("SELECT BillCode, OperType, ReceiptID, ReceiptNum, SupplierCode FROM Gy_InOutMain "
+                                        "WHERE InOutMainID = ?",
+                                        {id});
+        QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("1220"));
+        QCOMPARE(h.first().string(1).trimmed(), QStringLiteral("代储入库"));
+        QCOMPARE(h.first().toInt64(2), 70);
+        QCOMPARE(h.first().string(3).trimmed(), QStringLiteral("SL70"));
+        QCOMPARE(h.first().string(4).trimmed(), QStringLiteral("S1"));
+        const RecordSet l = conn->query("SELECT QuanReceipt, FactReceiptQuan, OutGasQuan FROM Gy_InOutSub WHERE InOutMainID = ?",
+                                        {id});
+        QCOMPARE(l.first().toDouble(0), 10.0);
+        QCOMPARE(l.first().toDouble(1), 8.0);
+        QCOMPARE(l.first().toDouble(2), 3.0);
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(f->header().text(12), QStringLiteral("张三"));
+        QCOMPARE(value("SELECT SUM(EndQuan) FROM Kf_NowQuan WHERE MNumber = 'M1'").toDouble(), 8.0);
+        QCOMPARE(value("SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 70").toDouble(), 4.0);
+        QVERIFY(f->close());
+
+        // Shown again as stored.
+        DocumentOpening shown;
+        shown.mode = QStringLiteral("2");
+        shown.id = id;
+        shown.condition = QStringLiteral("a.InOutMainID = ?");
+        shown.values = {id};
+        auto again = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600, shown);
+        QCOMPARE(again->header().text(0), QStringLiteral("SL70"));
+        QCOMPARE(again->header().text(4), QStringLiteral("华南纸业"));
+        QCOMPARE(cell(*again, again->lines().fixedRows(), "007"), QStringLiteral("10"));
+        QCOMPARE(cell(*again, again->lines().fixedRows(), "019"), QStringLiteral("3"));
+        test::keepShot(*again, QStringLiteral("consignment_receipt_stored"));
+        QVERIFY(again->close());
+    }
+
+    // The consignment receipt list opens a listed receipt in this window once the section's keys
+    // are served.
+    void consignmentFromList()
+    {
+        const qint64 id = value("SELECT MAX(InOutMainID) FROM Gy_InOutMain WHERE BillCode = '1220'").toLongLong();
+        QVERIFY(id != 0);
+        ckPublicDispatcher();
+        ListOpening at;
+        at.mode = QStringLiteral("2");
+        at.id = id;
+        at.condition = {QStringLiteral("a.InOutMainID = ?"), {id}};
+        QString notice;
+        TestDialogScript script;
+        script.form(QStringLiteral("Kf_Consignment"), [&](QWidget& w) {
+            notice = static_cast<Kf_Consignment&>(w).header().text(0);
+            w.close();
+        });
+        QVERIFY(!openReceiptFromList(*frame, consignmentReceiptBill, at, nullptr));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(notice, QStringLiteral("SL70"));
+    }
+
+    void openingReceipt()
+    {
+        auto f = test::openEntryForm<KF_FrmStartStockIn>(*frame, 1100, 600);
+        typeBox(*f, 3, QStringLiteral("01"));
+        typeBox(*f, 4, QStringLiteral("S1"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M2"));
+        typeCell(*f, row, "011", QStringLiteral("6"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        const RecordSet h = conn->query("SELECT BillCode, kjYear, Period FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+        QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("1211"));
+        QCOMPARE(h.first().toInt(2), 1);
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan WHERE MNumber = 'M2'").toInt(), 0);
+        test::keepShot(*f, QStringLiteral("opening_receipt"));
+        QVERIFY(f->close());
+    }
+};
+
+QTEST_MAIN(TstOpeningForms)
+#include "tst_opening_forms.moc"

@@ -1,0 +1,176 @@
+// The windows of the warehouse initialisation on a fresh account set: the opening close with its
+// two lists, the end of the initialisation refused and done, the warehouse parameters with
+// their dependency rule, disabled once the initialisation is finished.
+#include "common/frame/library_frame.h"
+#include "common/stock/opening_documents.h"
+#include "libs/warehouse/opening_windows.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/support/entry_form.h"
+#include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace qorv;
+using namespace qorv::stockvale;
+
+class TstOpeningWindows : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFrame> frame;
+
+    QStringList entries(QListWidget *l)
+    {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+    void tick(QListWidget *l, int row) { l->item(row)->setCheckState(Qt::Checked); }
+
+private slots:
+    void initTestCase()
+    {
+        openAccountSetAs(QStringLiteral("DBOPENWIN"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        for (const char *wh : {"01", "02", "09"}) {
+            conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
+                       {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
+            if (qstrcmp(wh, "09") != 0)
+                conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
+        }
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('M1', '铜版纸')");
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-01-10"));
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+    void init()
+    {
+        test::startStockFrame(frame);
+        conn->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
+        conn->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' "
+                   "AND ItemCode IN ('KFInit', 'KFStartIntoQuan')");
+        conn->exec("DELETE FROM Kf_NowQuan");
+    }
+
+    // The closing list holds the operator's open warehouses; closing one moves it to the
+    // reopening list at the next tab change; nothing ticked is refused; reopening leaves the
+    // entries not ticked alone.
+    void openingClose()
+    {
+        KF_FrmStartEnd w(*frame);
+        QCOMPARE(entries(w.list(1)), (QStringList{"01-仓库01", "02-仓库02"}));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("您没有选仓库,请先选择!"));
+            w.run(1);
+        }
+        tick(w.list(1), 0);
+        tick(w.list(1), 1);
+        w.show();
+        test::keepShot(w, QStringLiteral("opening_close"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("结帐成功!"));
+            w.run(1);
+        }
+        QCOMPARE(entries(w.list(1)), QStringList{});
+        w.FillHouse(0);
+        QCOMPARE(entries(w.list(0)), (QStringList{"01-仓库01", "02-仓库02"}));
+        tick(w.list(0), 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("恢复结帐成功!"));
+            w.run(0);
+        }
+        QCOMPARE(entries(w.list(0)), QStringList{"01-仓库01"});
+        QCOMPARE(conn->scalar("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = '01'").toInt(), 1);
+    }
+
+    // The end refused while a warehouse's opening period is open, then done; the opening stock
+    // is in current stock and the frame's options follow.
+    void finishing()
+    {
+        StockDocument d;
+        d.header.warehouse = QStringLiteral("01");
+        StockLine l;
+        l.material = QStringLiteral("M1");
+        l.quantity = 8;
+        d.lines = {l};
+        StockContext ctx;
+        ctx.operatorName = QStringLiteral("仓管.张三");
+        QVERIFY(saveOpeningStock(*conn, d, ctx, QDate(2026, 1, 10)).ok());
+        KF_FrmStartFinish w(*frame);
+        w.show();
+        test::keepShot(w, QStringLiteral("opening_finish"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("未完成期初结帐,不能进行初始化完成操作!"));
+            w.FinishInitialisation();
+        }
+        conn->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("初始化完成设置成功!"));
+            w.FinishInitialisation();
+        }
+        QCOMPARE(conn->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan WHERE WhCode = '01'").toDouble(), 8.0);
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Warehouse WHERE EndDealFlagWh <> 0").toInt(), 0);
+        conn->exec("DELETE FROM kf_batch");
+        conn->exec("DELETE FROM Kf_StartSub");
+        conn->exec("DELETE FROM KF_StartMain");
+    }
+
+    // Unticking batches clears and disables shelf life; the alarms likewise the per-warehouse
+    // check; the hidden posting switch keeps its value; confirmed, the switches are stored by
+    // item code and the window, opened again, is read-only.
+    void parameters()
+    {
+        auto *w = new KF_FrmAccInfo(*frame);
+        QVERIFY(!w->box(8)->isVisibleTo(w));
+        QVERIFY(w->box(8)->isChecked());
+        w->box(1)->setChecked(true);
+        w->box(2)->setChecked(true);
+        QVERIFY(w->box(2)->isEnabled());
+        w->box(1)->setChecked(false);
+        QVERIFY(!w->box(2)->isChecked());
+        QVERIFY(!w->box(2)->isEnabled());
+        w->box(5)->setChecked(true);
+        w->box(7)->setChecked(true);
+        w->box(0)->setChecked(true);
+        w->show();
+        test::keepShot(*w, QStringLiteral("warehouse_parameters"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("参数信息保存完毕!"));
+            w->confirm();
+        }
+        QCOMPARE(loadWarehouseParameters(*conn), (QVector<int>{1, 0, 0, 0, 0, 1, 0, 1, 1}));
+        QCOMPARE(frame->stockOptions().KF_Area, 1);
+        QCOMPARE(conn->scalar("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'KFInit'").toString(), "1");
+        KF_FrmAccInfo again(*frame);
+        QVERIFY(!again.okButton()->isEnabled());
+        QVERIFY(!again.box(0)->isEnabled());
+        conn->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode <> 'KF_Check'");
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TstOpeningWindows tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_opening_windows.moc"
