@@ -36,14 +36,6 @@ StockOutcome refused(const QString &message, bool information = false)
     return r;
 }
 
-// A refusal of a kind's steps, as the store answers it.
-StockOutcome refusedBy(const StockRefusal &r)
-{
-    StockOutcome o = r.outcome;
-    o.status = StockStatus::Refused;
-    return o;
-}
-
 // What another workstation did first, as the window says it; the document shown is stale.
 StockOutcome overtaken(StockStatus status, const QString &message)
 {
@@ -479,9 +471,6 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
             doc.lines[i].assiQuantity = checked.lines.at(i).assiQuantity;
         }
         return r.outcome;
-    } catch (const StockRefusal &r) {
-        doc = before;
-        return refusedBy(r);
     } catch (const LineTooLong &t) {
         doc = before;
         StockOutcome r = refused(lineTooLongText(t.line));
@@ -592,8 +581,6 @@ StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint
         });
     } catch (const Refusal &r) {
         return r.outcome;
-    } catch (const StockRefusal &r) {
-        return refusedBy(r);
     } catch (const DbError &) {
         return refused(deleteFailedText);
     }
@@ -661,8 +648,6 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
         return outcomeOf(auditStockDocument(conn, a));
     } catch (const Refusal &r) {
         return r.outcome;
-    } catch (const StockRefusal &r) {
-        return refusedBy(r);
     } catch (const DbError &e) {
         if (e.text() == frozenWarehouseText)
             return refused(frozenWarehouseText);
@@ -723,8 +708,6 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
         return outcomeOf(unauditStockDocument(conn, a));
     } catch (const Refusal &r) {
         return r.outcome;
-    } catch (const StockRefusal &r) {
-        return refusedBy(r);
     } catch (const StockShortfallError &e) {
         return refused(e.text(), true);
     } catch (const DbError &e) {
