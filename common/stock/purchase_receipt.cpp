@@ -867,7 +867,9 @@ ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptCo
         }
     } catch (const Refusal &r) {
         return r.outcome;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        if (e.text() == closedMonthText)
+            return refused(e.text());
     }
     return refused(auditFailed);
 }
@@ -928,7 +930,9 @@ ReceiptOutcome unauditPurchaseReceipt(Connection &conn, qint64 id, const Receipt
         return r.outcome;
     } catch (const StockShortfallError &e) {
         return refused(e.text(), true);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        if (e.text() == closedMonthText)
+            return refused(e.text());
     }
     return refused(unauditFailed);
 }

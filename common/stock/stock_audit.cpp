@@ -1,5 +1,6 @@
 #include "common/stock/stock_audit.h"
 
+#include "common/stock/stock_document_checks.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 
@@ -36,6 +37,9 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
                 return direction == StockPosting::Audit ? StockAuditResult::AlreadyAudited
                                                         : StockAuditResult::NotAudited;
             }
+            // The header is locked by the update: its period and warehouse hold until the end.
+            if (auto closed = closedMonthRefusal(conn, a.documentId))
+                throw DbError(DbError::Other, *closed);
             if (a.postStock && direction == StockPosting::Audit && a.beforePosting)
                 a.beforePosting(conn);
             if (a.postStock && direction == StockPosting::Audit)

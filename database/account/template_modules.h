@@ -92,4 +92,8 @@ TemplateModule inspectionModule();
 // The other receipt and the other issue: operation kinds and the views of their lines.
 TemplateModule stockStoreModule();
 
+// The month-end close's material ledger, the costing's quantities, the trail of current-stock
+// corrections and the stock journal's view.
+TemplateModule monthCloseModule();
+
 } // namespace qorv::account

@@ -3,6 +3,7 @@
 #include "database/procedures/lookup_query.h"
 #include "database/procedures/purchase_start_account.h"
 #include "database/procedures/stock_posting.h"
+#include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
 
 #include <mutex>
@@ -25,6 +26,12 @@ std::vector<ProcedureEntry> procedureList()
         {QStringLiteral("KF_SP_Xthelp"), &lookupQueryProcedure},
         {QStringLiteral("Cg_Sp_StartAccount"), &purchaseStartAccountProcedure},
         {QStringLiteral("KF_SP_EndQuanNew"), &endQuanNewProcedure},
+        {QStringLiteral("KF_SP_Check"), &checkProcedure},
+        {QStringLiteral("KF_SP_MateCheck"), &mateCheckProcedure},
+        {QStringLiteral("KF_SP_UnCheck"), &unCheckProcedure},
+        {QStringLiteral("KF_SP_UnMateCheck"), &unMateCheckProcedure},
+        {QStringLiteral("KF_SP_ModiWhNowQuan"), &modiWhNowQuanProcedure},
+        {QStringLiteral("KF_SP_ModiNowQuan"), &modiNowQuanProcedure},
     };
 }
 
