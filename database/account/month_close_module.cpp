@@ -11,19 +11,19 @@ namespace qorv::account {
 
 namespace {
 
-// One row per year, period, warehouse and material: opening, received, issued and closing
-// quantity. `name` tells the warehouse's ledger from the costing's.
-Table quantityLedger(const char *name)
+// One row per year, period, warehouse and material: opening, received and issued quantity
+// (the closing one is opening + received - issued). The warehouse's ledger and the costing's
+// name their columns each their own way.
+Table quantityLedger(const char *name, const char *received, const char *issued)
 {
     return Table(name)
         .integer("KjYear").notNull()
         .integer("Period").notNull()
         .varchar("WhCode", 20).notNull()
         .varchar("MNumber", 30).notNull()
-        .floating("BeginQuan").notNull().defaultValue(0)
-        .floating("InQuan").notNull().defaultValue(0)
-        .floating("OutQuan").notNull().defaultValue(0)
-        .floating("EndQuan").notNull().defaultValue(0)
+        .floating("StartQuan").notNull().defaultValue(0)
+        .floating(received).notNull().defaultValue(0)
+        .floating(issued).notNull().defaultValue(0)
         .primaryKey({"KjYear", "Period", "WhCode", "MNumber"});
 }
 
@@ -51,7 +51,8 @@ Table kfNowQuanAdjust()
 
 QVector<Table> tables()
 {
-    return {quantityLedger("KF_MateLedger"), quantityLedger("Chhs_Mate"), kfNowQuanAdjust()};
+    return {quantityLedger("KF_MateLedger", "ReceiptQuan", "IssueQuan"), quantityLedger("Chhs_Mate", "InQuan", "OutQuan"),
+            kfNowQuanAdjust()};
 }
 
 QVector<ViewDef> views()
@@ -111,8 +112,8 @@ void seedJournal(Connection &conn)
     struct Box
     {
         int index;
-        const char *check;   // null: a plain box
-        const char *code, *name, *error, *lookup;
+        const char *check = nullptr;   // null: a plain box
+        const char *code = nullptr, *name = nullptr, *error = nullptr, *lookup = nullptr;
     };
     const Box boxes[] = {
         {0, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",

@@ -47,15 +47,14 @@ void writeWarehouseLedger(Connection &conn, int year, int period, const QString 
 {
     Transaction tx(conn);
     dropWarehouseLedger(conn, year, period, whCode);
-    // Opening, received, issued and closing quantity of each material of the warehouse, from
+    // Opening, received and issued quantity of each material of the warehouse, from
     // the postings of the documents of the period and of the periods before it.
     conn.exec(QStringLiteral(
-                  "INSERT INTO KF_MateLedger (KjYear, Period, WhCode, MNumber, BeginQuan, InQuan, OutQuan, EndQuan) "
+                  "INSERT INTO KF_MateLedger (KjYear, Period, WhCode, MNumber, StartQuan, ReceiptQuan, IssueQuan) "
                   "SELECT ?, ?, ?, MIN(m.MNumber), "
                   "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? THEN 0 ELSE m.Quan END), "
                   "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan > 0 THEN m.Quan ELSE 0 END), "
-                  "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan < 0 THEN -m.Quan ELSE 0 END), "
-                  "SUM(m.Quan) "
+                  "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan < 0 THEN -m.Quan ELSE 0 END) "
                   "FROM Kf_NowQuanMove m JOIN Gy_InOutMain h ON h.InOutMainID = m.InOutMainID "
                   "WHERE m.WhCode = ? AND ")
                   + upToPeriod + QStringLiteral(" GROUP BY m.MNumber"),

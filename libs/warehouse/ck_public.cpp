@@ -6,6 +6,8 @@
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
+#include "libs/warehouse/period_windows.h"
+#include "libs/warehouse/stock_journal.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -221,10 +223,15 @@ SectionDispatcher& ckPublicDispatcher()
             w->openFromHandOver();
             return w;
         });
+        // The month-end close and the current-stock tidy-up.
+        d->setWindow(QStringLiteral("Kf_MonthCheck"), [](LibraryFrame& f) -> QWidget* { return new KF_FrmCheck(f); });
+        d->setWindow(QStringLiteral("Kf_RepariNowQuan"),
+                     [](LibraryFrame& f) -> QWidget* { return new KF_ModifyNowQuan(f); });
         // The stock document lists with their condition dialogs.
         d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("Kf_StockInList"));
         d->setList<KF_FrmMateOutList, KF_FrmMateOutQuery>(QStringLiteral("Kf_MaterialOutList"));
         d->setList<KF_FrmPDDcxjg, KF_FrmPDDCxtj>(QStringLiteral("Kf_PddList"));
+        d->setList<KF_FrmGliad, KF_FrmGliadCxtj>(QStringLiteral("Kf_WaterLedger"));
         return d;
     }();
     return *dispatcher;

@@ -209,7 +209,7 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"KF_MateLedger", "Kf_NowQuanAdjust", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan",
+        for (const char *t : {"KF_MateLedger", "Chhs_Mate", "Kf_NowQuanAdjust", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan",
                               "Gy_InOutSub", "Gy_InOutMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
@@ -249,9 +249,17 @@ private slots:
                  QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!"));
         QCOMPARE(unauditStockDocument(*conn_, otherReceiptPolicy(), first, context()).message, closedMonthText);
         QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), open, context()).ok());
-        QCOMPARE(value("SELECT COUNT(*) FROM KF_MateLedger WHERE WhCode = 'W1' AND MNumber = 'M1' AND EndQuan = 10")
-                     .toInt(),
-                 1);
+        QCOMPARE(value("SELECT ReceiptQuan FROM KF_MateLedger WHERE WhCode = 'W1' AND MNumber = 'M1'").toDouble(), 10.0);
+        // Costing holds 8 of it: the reconciliation lists M1 until costing agrees.
+        conn_->exec("INSERT INTO Chhs_Mate (KjYear, Period, WhCode, MNumber, StartQuan, InQuan, OutQuan) "
+                    "VALUES (2026, 3, 'W1', 'M1', 0, 10, 2)");
+        const auto differing = reconcileStock(*conn_, marchPeriod, QStringLiteral("W1"));
+        QCOMPARE(differing.size(), 1);
+        QCOMPARE(differing.first().material, QStringLiteral("M1-物料M1"));
+        QCOMPARE(differing.first().costingEnd(), 8.0);
+        QCOMPARE(differing.first().ledgerEnd(), 10.0);
+        conn_->exec("UPDATE Chhs_Mate SET OutQuan = 0");
+        QVERIFY(reconcileStock(*conn_, marchPeriod, QStringLiteral("W1")).isEmpty());
 
         // The others: the period closes and every flag is 0 again.
         r = closeMonth(*conn_, runOf({"W2", "W3"}, {true, true}));
