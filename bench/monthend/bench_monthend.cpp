@@ -5,21 +5,30 @@
 // bare statements doing the same in one transaction (the DELETE and a plain INSERT ... SELECT
 // ... GROUP BY over the postings), the best of three rounds each. Then the slow-mover
 // judgement over 100,000 materials with stock and issues (judgeSlowMovers, a result per call)
-// beside the same grouped query read in a bare loop. On SQLite and, when the environment names
+// beside the same grouped query read in a bare loop. Last the safe-stock alert over every
+// warehouse on those 100,000 materials, the alert list window after its dialog's OK timed from
+// RefreshList, beside a bare QSqlQueryModel in a view of the same size on the statement the list
+// sends: first screen and full load. On SQLite and, when the environment names
 // the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on
 // PostgreSQL. Each line prints the suite's time divided by the bare statements'. The account
 // set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
+#include "bench/common/document_list_bench.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/library_profile.h"
 #include "common/stock/current_stock.h"
+#include "libs/warehouse/stock_alerts.h"
 #include "database/procedures/template_procedures.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <cstdio>
 #include <limits>
 
@@ -30,17 +39,40 @@ namespace {
 constexpr int kPositions = 200000;
 constexpr int kMaterials = 100000;
 
+double timed(const std::function<void()> &body)
+{
+    QElapsedTimer t;
+    t.start();
+    body();
+    return t.nsecsElapsed() / 1e6;
+}
+
 template <typename Body>
 double bestOfThree(Body &&body)
 {
     double best = std::numeric_limits<double>::max();
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer t;
-        t.start();
-        body();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
+    for (int round = 0; round < 3; ++round)
+        best = std::min(best, timed(body));
     return best;
+}
+
+// The best of three of each, the two taking turns, each run on a table cleaned of the rows the
+// run before it left dead (PostgreSQL), so that neither inherits the other's bloat.
+template <typename Suite, typename Bare>
+std::pair<double, double> bestTakingTurns(Connection &c, Suite &&suite, Bare &&bare)
+{
+    double s = std::numeric_limits<double>::max(), b = s;
+    const auto clean = [&] {
+        if (c.isPostgres())
+            c.exec("VACUUM Kf_NowQuan");
+    };
+    for (int round = 0; round < 3; ++round) {
+        clean();
+        s = std::min(s, timed(suite));
+        clean();
+        b = std::min(b, timed(bare));
+    }
+    return {s, b};
 }
 
 // 200,000 positions of W1 (materials M0 ... M99999, two batches each), each posted by two
@@ -71,7 +103,8 @@ void fill(Connection &c)
            "AssiQuan) SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, SUM(Quan), 0 "
            "FROM Kf_NowQuanMove GROUP BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode");
     if (c.isPostgres())
-        c.exec("ANALYZE");
+        for (const char *t : {"Gy_Material", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutMain", "Gy_InOutSub"})
+            c.exec(QStringLiteral("ANALYZE %1").arg(QLatin1String(t)));
 }
 
 void run(const char *engine)
@@ -81,11 +114,11 @@ void run(const char *engine)
     test::Installation inst;
     inst.createSystemDatabase();
     const QString db = inst.createAccountSet(QStringLiteral("BENCHMONTH"));
-    Connection c = inst.openAsSuite(db);
+    auto shared = std::make_shared<Connection>(inst.openAsSuite(db));
+    Connection &c = *shared;
     fill(c);
 
-    const double suite = bestOfThree([&] { rebuildCurrentStock(c, QStringLiteral("W1")); });
-    const double bare = bestOfThree([&] {
+    const auto [suite, bare] = bestTakingTurns(c, [&] { rebuildCurrentStock(c, QStringLiteral("W1")); }, [&] {
         c.begin();
         c.exec("DELETE FROM Kf_NowQuan WHERE WhCode = ?", {QStringLiteral("W1")});
         c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
@@ -119,13 +152,23 @@ void run(const char *engine)
     });
     std::printf("%-10s slow movers over %d materials (%d judged): suite %8.1f ms, bare loop %8.1f ms, ratio %.2f\n",
                 engine, kMaterials, judged, slowSuite, slowBare, slowSuite / slowBare);
+
+    LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
+    frame.setConnection(shared);
+    frame.login().OperatorCode = QStringLiteral("001");
+    frame.login().LoginDate = QDate(2026, 5, 20);
+    auto alert = bench::openDocumentList<stockvale::KF_AlertSafe, stockvale::KF_AlertSafeQuery>(
+        frame, [](stockvale::KF_AlertSafeQuery &) {});
+    std::printf("%-10s safe-stock alert over every warehouse, %d materials:\n", engine, kMaterials);
+    bench::compareWithBareList(c, *alert.list, 3, "   (goal <= 1.00x)");
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    test::defaultPlatform();
+    QApplication app(argc, argv);
     test::defaultProgramDir(app);
     run("sqlite");
     if (test::postgresAskedFor())

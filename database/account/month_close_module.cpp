@@ -1,7 +1,9 @@
-// The warehouse's period end: the material ledger each month-end close writes per warehouse
-// (KF_MateLedger), the costing's quantities it is reconciled with (Chhs_Mate), the trail of
-// the managers' corrections of current stock (Kf_NowQuanAdjust), and the stock journal's view
-// of every stock document line with its header and names (KF_V_InOut).
+// The warehouse's period end and stock alerts: the material ledger each month-end close
+// writes per warehouse (KF_MateLedger), the costing's quantities it is reconciled with
+// (Chhs_Mate), the trail of the managers' corrections of current stock (Kf_NowQuanAdjust), the
+// stock journal's view of every stock document line with its header and names (KF_V_InOut), the
+// alerts' view of stock against the storage limits (KF_V_StockAlert), and the layouts of the
+// journal and the alerts.
 #include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 
@@ -87,7 +89,67 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
              "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
              "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode")},
+        // The stock alerts: each material with its limits and its stock over every warehouse
+        // (AlertWh empty), and its stock in each warehouse and storage area, with the stock's
+        // distance from each limit.
+        {QStringLiteral("KF_V_StockAlert"),
+         QStringLiteral(
+             "SELECT '' AS AlertWh, '' AS MArea, '' AS MAreaName, m.MNumber AS mnumber, m.MName AS mname, m.model, "
+             "m.primaryunitname AS PrimaryUnitName, m.invsortcode, COALESCE(m.safequan, 0) AS safequan, "
+             "COALESCE(m.highstorage, 0) AS highquan, COALESCE(m.lowstorage, 0) AS lowquan, "
+             "COALESCE(s.q, 0) AS endquan, COALESCE(s.q, 0) - COALESCE(m.safequan, 0) AS SafeDiff, "
+             "COALESCE(s.q, 0) - COALESCE(m.highstorage, 0) AS Excess, "
+             "COALESCE(m.lowstorage, 0) - COALESCE(s.q, 0) AS Shortage "
+             "FROM Gy_Material m LEFT JOIN (SELECT MNumber, SUM(EndQuan) AS q FROM Kf_NowQuan GROUP BY MNumber) s "
+             "ON s.MNumber = m.MNumber "
+             "UNION ALL "
+             "SELECT q.WhCode, q.MArea, MIN(a.MAreaName), m.MNumber, MIN(m.MName), MIN(m.model), "
+             "MIN(m.primaryunitname), MIN(m.invsortcode), MIN(COALESCE(m.safequan, 0)), "
+             "MIN(COALESCE(m.highstorage, 0)), MIN(COALESCE(m.lowstorage, 0)), SUM(q.EndQuan), "
+             "SUM(q.EndQuan) - MIN(COALESCE(m.safequan, 0)), SUM(q.EndQuan) - MIN(COALESCE(m.highstorage, 0)), "
+             "MIN(COALESCE(m.lowstorage, 0)) - SUM(q.EndQuan) "
+             "FROM Kf_NowQuan q JOIN Gy_Material m ON m.MNumber = q.MNumber LEFT JOIN KF_MArea a ON a.MArea = q.MArea "
+             "GROUP BY q.WhCode, q.MArea, m.MNumber")},
     };
+}
+
+// The stock alerts' grids and their one condition group "Kf_alertsafe": warehouse, class and
+// material, each showing the name and keeping the code.
+void seedAlerts(Connection &conn)
+{
+    const int R = kAlignRight;
+    const struct
+    {
+        const char *grid, *title, *limit, *difference;
+    } alerts[] = {{"kf_alertsafe", "安全库存预警", "安全库存量", "差额"},
+                  {"kf_alertexceed", "超储预警", "最高储备量", "超储数量"},
+                  {"kf_alertmin", "低储预警", "最低储备量", "短缺数量"}};
+    for (const auto &a : alerts) {
+        listGrid(conn, QString::fromLatin1(a.grid),
+                 {{"001", "物料编码", nullptr, 1200}, {"002", "物料名称", nullptr, 1800}, {"003", "规格型号", nullptr, 1200},
+                  {"004", "主单位", nullptr, 700}, {"005", a.limit, nullptr, 1100, R}, {"006", "结存数量", nullptr, 1100, R},
+                  {"007", a.difference, nullptr, 1100, R}, {"008", "货区", nullptr, 1000}},
+                 {.beginCol = 1});
+        pageSetup(conn, a.grid, a.title);
+    }
+    const struct
+    {
+        int index;
+        const char *check, *code, *name, *error, *lookup;
+    } boxes[] = {
+        {0, "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
+         "此仓库不存在!", "Gy_material_wh"},
+        {1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @", "InvSortCode",
+         "InvSortName", "此物料分类不存在!", "Gy_material_sort"},
+        {2, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @", "MNumber", "MName",
+         "此物料不存在!", nullptr},
+    };
+    for (const auto &b : boxes)
+        textBox(conn, QStringLiteral("Kf_alertsafe"),
+                {.index = b.index, .tabIndex = b.index, .height = 300, .dataType = 0, .length = 50,
+                 .helpFlag = b.lookup != nullptr, .helpCode = utf8OrNull(b.lookup), .judgeType = 1,
+                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.code), .nameField = utf8OrNull(b.name), .showCodeName = 1});
 }
 
 // The stock journal: its grid "Kf_Gliad" (the id in column 0, the cells from column 1), its
@@ -156,6 +218,7 @@ void seedJournal(Connection &conn)
 void seed(Connection &conn, const TemplateOptions &)
 {
     seedJournal(conn);
+    seedAlerts(conn);
 }
 
 } // namespace

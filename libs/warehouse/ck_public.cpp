@@ -7,6 +7,7 @@
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
 #include "libs/warehouse/period_windows.h"
+#include "libs/warehouse/stock_alerts.h"
 #include "libs/warehouse/stock_journal.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/dialogs/dialogs.h"
@@ -232,6 +233,9 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmMateOutList, KF_FrmMateOutQuery>(QStringLiteral("Kf_MaterialOutList"));
         d->setList<KF_FrmPDDcxjg, KF_FrmPDDCxtj>(QStringLiteral("Kf_PddList"));
         d->setList<KF_FrmGliad, KF_FrmGliadCxtj>(QStringLiteral("Kf_WaterLedger"));
+        d->setList<KF_AlertSafe, KF_AlertSafeQuery>(QStringLiteral("Kf_SafeAlart"));
+        d->setList<KF_AlertExceed, KF_AlertExceedQuery>(QStringLiteral("Kf_OverAlart"));
+        d->setList<KF_AlertMin, KF_AlertMinQuery>(QStringLiteral("Kf_LowerAlart"));
         return d;
     }();
     return *dispatcher;

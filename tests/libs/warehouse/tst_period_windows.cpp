@@ -1,6 +1,7 @@
 // The warehouse's period windows on a fresh account set: the month-end close window closing
 // and reopening the operator's warehouses (select-all toggle, the unaudited documents' refusal,
-// the lists after each run), the current-stock tidy-up by warehouse, and the stock journal:
+// the lists after each run), the current-stock tidy-up by warehouse, the calendar, the stock
+// alerts against the storage limits, and the stock journal:
 // its kinds and audit state, its totals row, and the drill into each stock document kind's
 // window read-only.
 
@@ -10,6 +11,7 @@
 #include "common/docform/document_entry_form.h"
 #include "common/frame/library_frame.h"
 #include "libs/warehouse/period_windows.h"
+#include "libs/warehouse/stock_alerts.h"
 #include "libs/warehouse/stock_journal.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -109,7 +111,8 @@ private slots:
                    {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
         for (const char *wh : {"01", "02"})   // not "09": another storekeeper's
             c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
-        c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag) VALUES ('M1', '铜版纸', 0)");
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag, safequan, highstorage, lowstorage) "
+               "VALUES ('M1', '铜版纸', 0, 10, 20, 5), ('M2', '胶版纸', 0, 0, 0, 4)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
     }
     void cleanupTestCase()
@@ -216,6 +219,57 @@ private slots:
         script.message(QStringLiteral("现存量整理完毕!"));
         QVERIFY(confirm.runTidy());
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
+    }
+
+    // The alerts: every warehouse together or one, each against its limit; the safe-stock
+    // alert by how the stock stands to the safe stock. Rows as "material limit stock difference".
+    void alerts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QStringList>("rows");
+        const int safe = int(StockAlert::Safe), over = int(StockAlert::Over), low = int(StockAlert::Low);
+        QTest::newRow("safe, every warehouse") << safe << "" << 0 << QStringList{"M1 10 23 13"};
+        QTest::newRow("safe, 01") << safe << "仓库01" << 0 << QStringList{"M1 10 8 -2", "M2  3 3"};
+        QTest::newRow("safe, 01, below") << safe << "仓库01" << 3 << QStringList{"M1 10 8 -2"};
+        QTest::newRow("safe, 01, above") << safe << "仓库01" << 2 << QStringList{"M2  3 3"};
+        QTest::newRow("over, every warehouse") << over << "" << -1 << QStringList{"M1 20 23 3"};
+        QTest::newRow("over, 02") << over << "仓库02" << -1 << QStringList{};
+        QTest::newRow("low, every warehouse") << low << "" << -1 << QStringList{"M2 4 3 1"};
+        QTest::newRow("low, 01") << low << "仓库01" << -1 << QStringList{"M2 4 3 1"};
+    }
+    void alerts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, warehouse);
+        QFETCH(int, option);
+        QFETCH(QStringList, rows);
+        conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M1', '01', 8), ('M1', '02', 15), "
+                   "('M2', '01', 3)");
+        const auto k = StockAlert(kind);
+        DocumentListWindow list(*frame, stockAlertOptions(k));
+        list.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *query = new QueryDialog(*frame, &list, stockAlertQueryOptions(k));
+        list.setQueryDialog(query);
+        list.show();
+        query->setText(0, warehouse);
+        if (option >= 0)
+            query->OptCheck(option)->setChecked(true);
+        query->QdCommand->click();
+        QTRY_VERIFY(!list.Timer1->isActive());
+        list.RefreshList(true);
+        list.finishLoad();
+        QStringList got;
+        for (int r = list.CxbbGrid.fixedRows(); r < list.CxbbGrid.rows(); ++r)
+            got << QStringList{list.cellText(r, "001"), list.cellText(r, "005"), list.cellText(r, "006"),
+                               list.cellText(r, "007")}
+                       .join(QLatin1Char(' '));
+        QCOMPARE(got, rows);
+        if (kind == int(StockAlert::Safe) && !warehouse.isEmpty() && option == 0) {
+            QCOMPARE(list.Lbl_Xslabel(0)->text(), QStringLiteral("仓库01"));
+            test::keepShot(list, "safe_stock_alert");
+        }
     }
 
     // The journal: the lines of the ticked kinds in date order, receipt and issue columns by the
