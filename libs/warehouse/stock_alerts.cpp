@@ -61,6 +61,7 @@ DocumentListOptions stockAlertOptions(StockAlert kind)
     o.idColumn.clear();
     o.documentActions = false;
     o.totalRow = TotalRow::None;
+    o.maxRows = 10000000;   // every material the alert finds
     o.showCount = false;
     o.statement = [kind](const QueryConditions &c, QVariantList &p) { return stockAlertStatement(kind, c, p); };
     o.cells = {{"001", "mnumber"},
