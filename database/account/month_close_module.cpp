@@ -120,15 +120,18 @@ void seedAlerts(Connection &conn)
     const struct
     {
         const char *grid, *title, *limit, *difference;
-    } alerts[] = {{"kf_alertsafe", "安全库存预警", "安全库存量", "差额"},
-                  {"kf_alertexceed", "超储预警", "最高储备量", "超储数量"},
-                  {"kf_alertmin", "低储预警", "最低储备量", "短缺数量"}};
+        bool areas;   // the storage area of a warehouse's rows
+    } alerts[] = {{"kf_alertsafe", "安全库存预警", "安全库存量", "差额", false},
+                  {"kf_alertexceed", "超储预警", "最高储备量", "超储数量", true},
+                  {"kf_alertmin", "低储预警", "最低储备量", "短缺数量", true}};
     for (const auto &a : alerts) {
-        listGrid(conn, QString::fromLatin1(a.grid),
-                 {{"001", "物料编码", nullptr, 1200}, {"002", "物料名称", nullptr, 1800}, {"003", "规格型号", nullptr, 1200},
-                  {"004", "主单位", nullptr, 700}, {"005", a.limit, nullptr, 1100, R}, {"006", "结存数量", nullptr, 1100, R},
-                  {"007", a.difference, nullptr, 1100, R}, {"008", "货区", nullptr, 1000}},
-                 {.beginCol = 1});
+        QVector<ListColumn> columns = {{"001", "物料编码", nullptr, 1200}, {"002", "物料名称", nullptr, 1800},
+                                       {"003", "规格型号", nullptr, 1200}, {"004", "主单位", nullptr, 700},
+                                       {"005", a.limit, nullptr, 1100, R},  {"006", "结存数量", nullptr, 1100, R},
+                                       {"007", a.difference, nullptr, 1100, R}};
+        if (a.areas)
+            columns.append({"008", "货区", nullptr, 1000});
+        listGrid(conn, QString::fromLatin1(a.grid), columns, {.beginCol = 1});
         pageSetup(conn, a.grid, a.title);
     }
     const struct
@@ -157,7 +160,7 @@ void seedJournal(Connection &conn)
 {
     const int R = kAlignRight;
     listGrid(conn, QStringLiteral("Kf_Gliad"),
-             {{"001", "日期", nullptr, 1100}, {"002", "仓库", nullptr, 1100}, {"003", "单据号", nullptr, 1300},
+             {{"001", "日期", nullptr, 1250}, {"002", "仓库", nullptr, 1100}, {"003", "单据号", nullptr, 1300},
               {"004", "部门", nullptr, 1000}, {"005", "业务单号", nullptr, 1200}, {"006", "物料编码", nullptr, 1200},
               {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
               {"010", "货区", nullptr, 900}, {"027", "主单位", nullptr, 700}, {"025", "辅单位", nullptr, 700},

@@ -19,50 +19,25 @@ QueryDialogOptions stockAlertQueryOptions(StockAlert kind);
 // The alert's statement for the dialog's conditions (a report list's own statement).
 QString stockAlertStatement(StockAlert kind, const QueryConditions &conditions, QVariantList &params);
 
-class KF_AlertSafe : public DocumentListWindow
+// The alert's window and dialog, one pair per kind.
+template <StockAlert Kind>
+class StockAlertList : public DocumentListWindow
 {
-    Q_OBJECT
 public:
-    explicit KF_AlertSafe(LibraryFrame &frame) : DocumentListWindow(frame, stockAlertOptions(StockAlert::Safe)) {}
+    explicit StockAlertList(LibraryFrame &frame) : DocumentListWindow(frame, stockAlertOptions(Kind)) {}
 };
-class KF_AlertSafeQuery : public QueryDialog
+template <StockAlert Kind>
+class StockAlertQuery : public QueryDialog
 {
-    Q_OBJECT
 public:
-    KF_AlertSafeQuery(LibraryFrame &frame, QWidget *list)
-        : QueryDialog(frame, list, stockAlertQueryOptions(StockAlert::Safe))
-    {
-    }
+    StockAlertQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, stockAlertQueryOptions(Kind)) {}
 };
-class KF_AlertExceed : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_AlertExceed(LibraryFrame &frame) : DocumentListWindow(frame, stockAlertOptions(StockAlert::Over)) {}
-};
-class KF_AlertExceedQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_AlertExceedQuery(LibraryFrame &frame, QWidget *list)
-        : QueryDialog(frame, list, stockAlertQueryOptions(StockAlert::Over))
-    {
-    }
-};
-class KF_AlertMin : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_AlertMin(LibraryFrame &frame) : DocumentListWindow(frame, stockAlertOptions(StockAlert::Low)) {}
-};
-class KF_AlertMinQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_AlertMinQuery(LibraryFrame &frame, QWidget *list)
-        : QueryDialog(frame, list, stockAlertQueryOptions(StockAlert::Low))
-    {
-    }
-};
+
+using KF_AlertSafe = StockAlertList<StockAlert::Safe>;
+using KF_AlertSafeQuery = StockAlertQuery<StockAlert::Safe>;
+using KF_AlertExceed = StockAlertList<StockAlert::Over>;
+using KF_AlertExceedQuery = StockAlertQuery<StockAlert::Over>;
+using KF_AlertMin = StockAlertList<StockAlert::Low>;
+using KF_AlertMinQuery = StockAlertQuery<StockAlert::Low>;
 
 } // namespace qorv::stockvale

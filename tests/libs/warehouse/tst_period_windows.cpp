@@ -10,6 +10,9 @@
 
 #include "common/docform/document_entry_form.h"
 #include "common/frame/library_frame.h"
+#include "common/print/preview_window.h"
+#include "platform/print/print_document.h"
+#include "platform/print/print_output.h"
 #include "libs/warehouse/period_windows.h"
 #include "libs/warehouse/stock_alerts.h"
 #include "libs/warehouse/stock_journal.h"
@@ -320,8 +323,24 @@ private slots:
             QCOMPARE(j.list->cellText(first, "018"), receipt ? QString() : QStringLiteral("3"));
             QCOMPARE(j.list->cellText(first, "014"), QStringLiteral("张三"));
         }
-        if (option == 0 && unticked.isEmpty())
+        if (option == 0 && unticked.isEmpty()) {
             test::keepShot(*j.list, "stock_journal");
+            // The preview prints the grid as it stands under the journal's title (its 27
+            // columns over two page widths).
+            TestDialogScript script;
+            int pages = 0;
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+                pages = p.Tydy().pageCount();
+                const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
+                if (!dir.isEmpty()) {
+                    QString why;
+                    QVERIFY2(writePdf(p.Tydy(), dir + QStringLiteral("/stock_journal.pdf"), {}, &why), qPrintable(why));
+                }
+                p.key(QStringLiteral("fh"))->trigger();
+            });
+            j.list->runKey(QStringLiteral("yl"));
+            QCOMPARE(pages, 2);
+        }
     }
 
     // The drill: each kind with a window opens it read-only on the document; a kind without one
