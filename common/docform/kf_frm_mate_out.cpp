@@ -291,40 +291,23 @@ MaterialIssue KF_FrmMateOut::issueFromForm()
 
 IssueContext KF_FrmMateOut::context()
 {
+    const StockFormContext c = stockFormContext(key("013"));
     IssueContext ctx;
-    ctx.options = frame().stockOptions();
-    ctx.operatorName = frame().login().OperatorName;
-    ctx.accYear = frame().login().AccYear;
-    ctx.accPeriod = frame().login().Period;
-    LineGrid& g = lines();
-    const int areaCol = g.findColumn(key("005"));
-    ctx.areaColumnShown = areaCol >= 0 && !g.colHidden(areaCol);
-    const int planCol = g.findColumn(key("013"));
-    ctx.planColumnShown = planCol >= 0 && !g.colHidden(planCol);
+    ctx.options = c.options;
+    ctx.operatorName = c.operatorName;
+    ctx.accYear = c.accYear;
+    ctx.accPeriod = c.accPeriod;
+    ctx.areaColumnShown = c.areaShown;
+    ctx.planColumnShown = c.planShown;
     return ctx;
 }
 
 // Shows an outcome's message; a refused line gets the cell to correct.
 DocumentResult KF_FrmMateOut::answer(const IssueOutcome& r, qint64 id)
 {
-    for (const QString& w : r.warnings)
-        frame().ShowMsg(w, kMsgOk, kIconInformation, this);
-    if (r.ok())
-        return DocumentResult::done(id);
-    if (r.stale)   // another workstation was first: said, and the issue shown again as stored
-        return DocumentResult::overtaken(r.message, r.gone);
-    if (!r.message.isEmpty())
-        frame().ShowMsg(r.message, kMsgOk, kIconError, this);
-    if (r.line >= 0 && r.column.isEmpty()) {
-        selectLine(lines().fixedRows() + r.line);   // a value of the line did not fit its column
-    } else if (r.line >= 0) {
-        const int col = lines().findColumn(r.column);
-        if (col >= 0) {
-            lines().moveTo(lines().fixedRows() + r.line, col);
-            lines().setFocus();
-        }
-    }
-    return DocumentResult::refused(QString());
+    return showStockAnswer({.ok = r.ok(), .stale = r.stale, .gone = r.gone, .message = r.message,
+                            .warnings = r.warnings, .line = r.line + 1, .column = r.column},
+                           id);
 }
 
 DocumentResult KF_FrmMateOut::saveDocument()

@@ -144,6 +144,10 @@ struct QueryCheckSet
     QVector<QueryCheck> checks;   // top to bottom
 };
 
+// The product kind row of the work order and sales order dialogs: the material classes under
+// "02" (the built-in four when there are none), matched in the kind column by1.
+QueryCombo productKindCombo();
+
 struct QueryDialogOptions
 {
     QString caption;

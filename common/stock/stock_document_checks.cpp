@@ -48,20 +48,15 @@ std::optional<QString> warehouseClosedRefusal(Connection &conn, const QString &w
     return std::nullopt;
 }
 
-std::optional<QString> closedMonthRefusal(Connection &conn, qint64 documentId)
+std::optional<QString> closedMonthRefusal(Connection &conn, int year, int period, const QString &whCode)
 {
-    const RecordSet doc = conn.query(
-        QStringLiteral("SELECT kjYear, Period, WhCode FROM Gy_InOutMain WHERE InOutMainID = ?"), {documentId});
-    if (doc.isEmpty())
-        return std::nullopt;
-    const int year = doc.first().toInt("kjYear"), period = doc.first().toInt("Period");
     const RecordSet cal = conn.query(
         QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + shareLock(conn),
         {year, period});
     if (!cal.isEmpty() && cal.first().toBool("kfjzbz"))
         return closedMonthText;
     const QVariant flag = conn.scalar(QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?"),
-                                      {doc.first().string("WhCode").trimmed()});
+                                      {whCode.trimmed()});
     if (flag.toInt() == 0 || !IsStockInitDone(conn))
         return std::nullopt;
     const RecordSet open = conn.query(

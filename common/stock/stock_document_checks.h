@@ -36,12 +36,12 @@ std::optional<QString> warehouseClosedRefusal(Connection &conn, const QString &w
 // transaction holds the database's write lock already.
 QString shareLock(const Connection &conn);
 
-// The audit or unaudit of stored document `documentId` in a closed month: its period closed
-// (kfjzbz), or, once the warehouse initialisation is done, its warehouse already closed inside
-// the open period the month-end close works on (EndDealFlagWh). The calendar row is read under
-// a share lock, so a month-end close (which locks it for update first) and the audit run one
-// after the other. Nothing for a document that does not exist.
-std::optional<QString> closedMonthRefusal(Connection &conn, qint64 documentId);
+// The audit or unaudit of a stored document of period `year`/`period` and warehouse `whCode`
+// (as its locked header holds them) in a closed month: its period closed (kfjzbz), or, once the
+// warehouse initialisation is done, its warehouse already closed inside the open period the
+// month-end close works on (EndDealFlagWh). The calendar row is read under a share lock, so a
+// month-end close (which locks it for update first) and the audit run one after the other.
+std::optional<QString> closedMonthRefusal(Connection &conn, int year, int period, const QString &whCode);
 
 inline const QString closedMonthText = QStringLiteral("单据所在会计期间已经结帐,不能审核或弃审!");
 

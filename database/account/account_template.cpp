@@ -65,6 +65,7 @@ const QVector<TemplateModule> &templateModules()
         workOrderListModule(),
         workOrderFormModule(),
         salesModule(),
+        deliveryNoteModule(),
         stockDocumentsModule(),
         receivablesModule(),
         surveyModule(),
@@ -73,6 +74,9 @@ const QVector<TemplateModule> &templateModules()
         outsourcingModule(),
         inspectionModule(),
         stockStoreModule(),
+        shippingModule(),
+        materialReceiptModule(),
+        receiptListsModule(),
         monthCloseModule(),
     };
     return modules;

@@ -74,6 +74,8 @@ TemplateModule workOrderListModule();
 TemplateModule workOrderFormModule();
 // Sales orders (the work order's tables for sales orders), delivery notes and the contract print.
 TemplateModule salesModule();
+// The delivery note window's layout and its standing remark text.
+TemplateModule deliveryNoteModule();
 // The layouts of the stock document windows and the quality grades of their lines.
 TemplateModule stockDocumentsModule();
 // Supplier payments, the settlement list's and the payments' views, and the layouts of the
@@ -91,6 +93,12 @@ TemplateModule outsourcingModule();
 TemplateModule inspectionModule();
 // The other receipt and the other issue: operation kinds and the views of their lines.
 TemplateModule stockStoreModule();
+// The finished-goods issue's views and the stored layouts of the delivery papers.
+TemplateModule shippingModule();
+// Material receipts against purchase invoices: their views, the invoice lines' view and layouts.
+TemplateModule materialReceiptModule();
+// The lists of the finished-product, consignment and other receipts and their conditions.
+TemplateModule receiptListsModule();
 
 // The month-end close's material ledger, the costing's quantities, the trail of current-stock
 // corrections and the stock journal's view.

@@ -1,12 +1,15 @@
 #include "libs/warehouse/ck_public.h"
 
+#include "common/docform/kf_frm_mate_in.h"
 #include "common/docform/kf_frm_mate_out.h"
 #include "common/docform/kf_frm_other_stock.h"
 #include "common/docform/kf_frm_pdd.h"
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
+#include "libs/warehouse/material_receipt_lists.h"
 #include "libs/warehouse/period_windows.h"
+#include "libs/warehouse/receipt_lists.h"
 #include "libs/warehouse/stock_alerts.h"
 #include "libs/warehouse/stock_journal.h"
 #include "libs/warehouse/stock_lists.h"
@@ -218,6 +221,12 @@ SectionDispatcher& ckPublicDispatcher()
             w->openFromHandOver();
             return w;
         });
+        // The material receipt likewise ("1": a new receipt against an invoice).
+        d->setWindow(QStringLiteral("Kf_MaterialIn"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new KF_FrmMateIn(f);
+            w->openFromHandOver();
+            return w;
+        });
         // The stock count opens the same way ("1": a new count).
         d->setWindow(QStringLiteral("Kf_PDD"), [](LibraryFrame& f) -> QWidget* {
             auto* w = new KF_FrmPDD(f);
@@ -232,6 +241,12 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("Kf_StockInList"));
         d->setList<KF_FrmMateOutList, KF_FrmMateOutQuery>(QStringLiteral("Kf_MaterialOutList"));
         d->setList<KF_FrmPDDcxjg, KF_FrmPDDCxtj>(QStringLiteral("Kf_PddList"));
+        d->setList<KF_FrmMateInCxjg, KF_FrmMateInCxtj>(QStringLiteral("Kf_MaterialInList"));
+        d->setList<Balance_KF_MateInList, Balance_KF_MateInQuery>(QStringLiteral("Kf_BalanceMateIn"));
+        d->setList<KF_FrmProductInList, KF_FrmProductInQuery>(QStringLiteral("Kf_ProductInList"));
+        d->setList<Kf_ConsignmentList, Kf_ConsignmentQuery>(QStringLiteral("Kf_ConsignmentList"));
+        d->setList<KF_FrmOtherInList, KF_FrmOtherInQuery>(QStringLiteral("Kf_OtherInList"));
+        d->setList<KF_FrmOtherOutList, KF_FrmOtherOutQuery>(QStringLiteral("Kf_OtherOutList"));
         d->setList<KF_FrmGliad, KF_FrmGliadCxtj>(QStringLiteral("Kf_WaterLedger"));
         d->setList<KF_AlertSafe, KF_AlertSafeQuery>(QStringLiteral("Kf_SafeAlart"));
         d->setList<KF_AlertExceed, KF_AlertExceedQuery>(QStringLiteral("Kf_OverAlart"));
