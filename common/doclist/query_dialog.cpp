@@ -66,6 +66,10 @@ void addConditionRow(const ConditionRow &row, const QString &text, const QString
         terms << row.column + QStringLiteral(" LIKE ?");
         value = value.toString() + QLatin1Char('%');
         break;
+    case ConditionOp::EndsWith:
+        terms << row.column + QStringLiteral(" LIKE ?");
+        value = QLatin1Char('%') + value.toString();
+        break;
     case ConditionOp::Contains: {
         // The typed text is searched as it stands: its own wildcards and the escape are escaped.
         const auto escaped = [](QString v) {
@@ -188,6 +192,17 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
         }
         groups->addWidget(box);
     }
+    for (const QueryCheckSet &set : options_.checkSets) {
+        auto *box = new QGroupBox(set.caption, this);
+        auto *l = new QVBoxLayout(box);
+        for (const QueryCheck &c : set.checks) {
+            auto *b = new QCheckBox(c.caption, box);
+            b->setObjectName(QStringLiteral("Check1%1").arg(c.index));
+            l->addWidget(b);
+            checks_.insert(c.index, b);
+        }
+        groups->addWidget(box);
+    }
     outer->addLayout(groups);
 
     auto *buttons = new QHBoxLayout;
@@ -249,6 +264,8 @@ void QueryDialog::clearBoxes()
     for (const QueryOptionGroup &g : options_.groups)
         if (!g.options.isEmpty())
             opt_.value(g.options.first().index)->setChecked(true);
+    for (QCheckBox *c : std::as_const(checks_))
+        c->setChecked(true);
 }
 
 void QueryDialog::resetBoxes()
@@ -290,6 +307,16 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
         for (const QueryOption &o : g.options)
             if (withOptions && !o.term.isEmpty() && opt_.value(o.index)->isChecked())
                 terms << o.term;
+    for (const QueryCheckSet &set : options_.checkSets) {
+        QStringList marks;
+        for (const QueryCheck &c : set.checks)
+            if (checks_.value(c.index)->isChecked()) {
+                marks << QStringLiteral("?");
+                params << c.tag;
+            }
+        terms << (marks.isEmpty() ? QStringLiteral("1 = 2")
+                                  : QStringLiteral("%1 IN (%2)").arg(set.column, marks.join(QStringLiteral(", "))));
+    }
     QMap<int, QString> texts;
     for (int b = 0; b <= boxes_->boxCount(); ++b)
         if (boxes_->hasBox(b))

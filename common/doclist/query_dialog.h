@@ -53,7 +53,8 @@ class LookupService;
 enum class ConditionTest { Text, Tag };
 // Contains: the column holds the value as typed somewhere in it (LIKE's own "%" and "_"
 // in the value are found as themselves).
-enum class ConditionOp { Equal, AtLeast, AtMost, BeginsWith, Contains };
+// EndsWith: the column ends with the value (a "%" or "_" typed keeps its pattern meaning).
+enum class ConditionOp { Equal, AtLeast, AtMost, BeginsWith, Contains, EndsWith };
 // Which value is bound: the box's trimmed text or tag, the number its text
 // begins with (0 for none), its text as a date, or the whole number its tag begins with
 // written as text (an id kept as text in the view).
@@ -128,6 +129,21 @@ struct QueryCombo
     QString column;
 };
 
+// A frame of check boxes (Check1 members by index), all ticked at load and by "全清(&X)": the
+// tags of the ticked ones form `column` IN (...), bound; none ticked selects nothing.
+struct QueryCheck
+{
+    int index = 0;
+    QString caption;
+    QString tag;
+};
+struct QueryCheckSet
+{
+    QString caption;
+    QString column;
+    QVector<QueryCheck> checks;   // top to bottom
+};
+
 // The product kind row of the work order and sales order dialogs: the material classes under
 // "02" (the built-in four when there are none), matched in the kind column by1.
 QueryCombo productKindCombo();
@@ -143,6 +159,7 @@ struct QueryDialogOptions
     QVector<QueryRange> ranges;
     QVector<QueryOptionGroup> groups;
     QVector<QueryCombo> combos;
+    QVector<QueryCheckSet> checkSets;
     QVector<ConditionRow> conditions;
     WarehouseRestriction warehouses = WarehouseRestriction::OperatorWarehouses;
     QString warehouseColumn = QStringLiteral("WhCode");
@@ -179,6 +196,8 @@ public:
 
     // The option buttons (OptCheck) by index.
     QRadioButton *OptCheck(int index) const { return opt_.value(index); }
+    // The check boxes of the check sets (Check1) by index.
+    QCheckBox *Check1(int index) const { return checks_.value(index); }
 
     // The conditions of the boxes and options as they stand now.
     QueryConditions conditions() const { return conditions(true); }
@@ -209,6 +228,7 @@ private:
     std::unique_ptr<HeaderBoxPanel> boxes_;
     std::unique_ptr<LookupService> lookups_;
     QMap<int, QRadioButton *> opt_;
+    QMap<int, QCheckBox *> checks_;
     QVector<QComboBox *> combos_;
 };
 

@@ -1,5 +1,6 @@
 #include "common/stock/stock_audit.h"
 
+#include "common/stock/stock_document_checks.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 
@@ -15,21 +16,22 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
         conn,
         [&] {
             Transaction tx(conn);
-            // The audit's update returns what the posting needs of the header with the
-            // warehouse's freeze guard, so the posting reads only the lines.
+            // The update returns what the posting needs of the header with the warehouse's
+            // freeze guard, and the period the document belongs to, so neither the posting nor
+            // the closed-month check reads the header again.
+            static const QString periodColumns = QStringLiteral("kjYear AS MarkYear, Period AS MarkPeriod");
             const RecordSet marked = direction == StockPosting::Audit
                 ? conn.query(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? "
                                             "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
                                  + (a.postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode"))
+                                 + QStringLiteral(", ") + periodColumns
                                  + (a.markColumns.isEmpty() ? QString() : QStringLiteral(", ") + a.markColumns),
                              {a.auditor.trimmed(), a.documentId})
-                : RecordSet();
-            const int changed = direction == StockPosting::Audit
-                ? int(marked.count())
-                : conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' "
-                                           "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) <> ''"),
-                            {a.documentId});
-            if (changed == 0) {
+                : conn.query(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? "
+                                            "AND TRIM(COALESCE(KFChecker, '')) <> '' RETURNING WhCode, ")
+                                 + periodColumns,
+                             {a.documentId});
+            if (marked.isEmpty()) {
                 const bool exists = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?"),
                                                 {a.documentId}).toInt() > 0;
                 if (!exists)
@@ -37,12 +39,17 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
                 return direction == StockPosting::Audit ? StockAuditResult::AlreadyAudited
                                                         : StockAuditResult::NotAudited;
             }
+            // The header is locked by the update: its period and warehouse hold until the end.
+            const Row &header = marked.first();
+            if (auto closed = closedMonthRefusal(conn, header.toInt("MarkYear"), header.toInt("MarkPeriod"),
+                                                 header.string("WhCode")))
+                throw DbError(DbError::Other, *closed);
             if (direction == StockPosting::Audit && a.marked)
-                a.marked(marked.first());
+                a.marked(header);
             if (a.postStock && direction == StockPosting::Audit && a.beforePosting)
                 a.beforePosting(conn);
             if (a.postStock && direction == StockPosting::Audit)
-                postStockDocument(conn, a.documentId, direction, stockDocumentHeader(marked.first()));
+                postStockDocument(conn, a.documentId, direction, stockDocumentHeader(header));
             else if (a.postStock)
                 unpostStockDocument(conn, a.documentId, a.negativeStock);
             if (a.alsoInTransaction)

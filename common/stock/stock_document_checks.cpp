@@ -1,5 +1,6 @@
 #include "common/stock/stock_document_checks.h"
 
+#include "common/frame/stock_options.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 
@@ -44,6 +45,24 @@ std::optional<QString> warehouseClosedRefusal(Connection &conn, const QString &w
         return QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!");
     if (wh.first().toBool("EndDealFlagChhs"))
         return QStringLiteral("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!");
+    return std::nullopt;
+}
+
+std::optional<QString> closedMonthRefusal(Connection &conn, int year, int period, const QString &whCode)
+{
+    const RecordSet cal = conn.query(
+        QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + shareLock(conn),
+        {year, period});
+    if (!cal.isEmpty() && cal.first().toBool("kfjzbz"))
+        return closedMonthText;
+    const QVariant flag = conn.scalar(QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?"),
+                                      {whCode.trimmed()});
+    if (flag.toInt() == 0 || !IsStockInitDone(conn))
+        return std::nullopt;
+    const RecordSet open = conn.query(
+        QStringLiteral("SELECT KjYear, Period FROM Gy_kjrlb WHERE kfjzbz = 0 ORDER BY KjYear, Period"), {}, 1);
+    if (!open.isEmpty() && open.first().toInt("KjYear") == year && open.first().toInt("Period") == period)
+        return closedMonthText;
     return std::nullopt;
 }
 

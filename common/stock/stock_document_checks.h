@@ -36,6 +36,15 @@ std::optional<QString> warehouseClosedRefusal(Connection &conn, const QString &w
 // transaction holds the database's write lock already.
 QString shareLock(const Connection &conn);
 
+// The audit or unaudit of a stored document of period `year`/`period` and warehouse `whCode`
+// (as its locked header holds them) in a closed month: its period closed (kfjzbz), or, once the
+// warehouse initialisation is done, its warehouse already closed inside the open period the
+// month-end close works on (EndDealFlagWh). The calendar row is read under a share lock, so a
+// month-end close (which locks it for update first) and the audit run one after the other.
+std::optional<QString> closedMonthRefusal(Connection &conn, int year, int period, const QString &whCode);
+
+inline const QString closedMonthText = QStringLiteral("单据所在会计期间已经结帐,不能审核或弃审!");
+
 // A warehouse whose stock count is running (FreezeFlag set) takes no document.
 std::optional<QString> frozenWarehouseRefusal(Connection &conn, const QString &whCode);
 

@@ -649,8 +649,8 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
     } catch (const Refusal &r) {
         return r.outcome;
     } catch (const DbError &e) {
-        if (e.text() == frozenWarehouseText)
-            return refused(frozenWarehouseText);
+        if (e.text() == frozenWarehouseText || e.text() == closedMonthText)
+            return refused(e.text());
     }
     return refused(auditFailedText);
 }
@@ -711,8 +711,8 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     } catch (const StockShortfallError &e) {
         return refused(e.text(), true);
     } catch (const DbError &e) {
-        if (e.text() == frozenWarehouseText)
-            return refused(frozenWarehouseText);
+        if (e.text() == frozenWarehouseText || e.text() == closedMonthText)
+            return refused(e.text());
     }
     return refused(unauditFailedText);
 }

@@ -78,6 +78,7 @@ const QVector<TemplateModule> &templateModules()
         materialReceiptModule(),
         receiptListsModule(),
         openingModule(),
+        monthCloseModule(),
     };
     return modules;
 }

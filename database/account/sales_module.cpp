@@ -159,10 +159,7 @@ QVector<ViewDef> views()
         {QStringLiteral("xs_v_Material"),
          QStringLiteral("SELECT MNumber AS Mnumber, MName, model, primaryunitname, isfew, issale, stopflag AS StopFlag, "
                         "consultprice AS ConsultPrice FROM Gy_Material WHERE issale = 1")},
-        // The stock documents with the delivery note they ship (its id as text).
-        {QStringLiteral("Kf_V_InOut"),
-         QStringLiteral("SELECT InOutMainID, BillCode, BillNum, BillDate, ConsignbillNum AS ConsignBillNum, "
-                        "Consignbillid AS ConsignBillID FROM Gy_InOutMain")},
+        // The stock documents with the delivery note they ship: KF_V_InOut (month_close_module.cpp).
     };
 }
 

@@ -103,4 +103,8 @@ TemplateModule receiptListsModule();
 // consignment receipt windows; the carry's mark.
 TemplateModule openingModule();
 
+// The month-end close's material ledger, the costing's quantities, the trail of current-stock
+// corrections and the stock journal's view.
+TemplateModule monthCloseModule();
+
 } // namespace qorv::account

@@ -4,6 +4,7 @@
 #include "database/procedures/opening_stock_procedures.h"
 #include "database/procedures/purchase_start_account.h"
 #include "database/procedures/stock_posting.h"
+#include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
 
 #include <mutex>
@@ -28,6 +29,12 @@ std::vector<ProcedureEntry> procedureList()
         {QStringLiteral("KF_SP_EndQuanNew"), &endQuanNewProcedure},
         {QStringLiteral("KF_SP_StartIntoQuan"), &startIntoQuanProcedure}, {QStringLiteral("KF_SP_StartCheck"), &startCheckProcedure},
         {QStringLiteral("KF_SP_InitWareHouse"), &initWareHouseProcedure}, {QStringLiteral("KF_SP_JudgeStart"), &judgeStartProcedure},
+        {QStringLiteral("KF_SP_Check"), &checkProcedure},
+        {QStringLiteral("KF_SP_MateCheck"), &mateCheckProcedure},
+        {QStringLiteral("KF_SP_UnCheck"), &unCheckProcedure},
+        {QStringLiteral("KF_SP_UnMateCheck"), &unMateCheckProcedure},
+        {QStringLiteral("KF_SP_ModiWhNowQuan"), &modiWhNowQuanProcedure},
+        {QStringLiteral("KF_SP_ModiNowQuan"), &modiNowQuanProcedure},
     };
 }
 

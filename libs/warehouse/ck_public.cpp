@@ -10,7 +10,10 @@
 #include "libs/warehouse/material_receipt_lists.h"
 #include "libs/warehouse/opening_forms.h"
 #include "libs/warehouse/opening_windows.h"
+#include "libs/warehouse/period_windows.h"
 #include "libs/warehouse/receipt_lists.h"
+#include "libs/warehouse/stock_alerts.h"
+#include "libs/warehouse/stock_journal.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -232,6 +235,10 @@ SectionDispatcher& ckPublicDispatcher()
             w->openFromHandOver();
             return w;
         });
+        // The month-end close and the current-stock tidy-up.
+        d->setWindow(QStringLiteral("Kf_MonthCheck"), [](LibraryFrame& f) -> QWidget* { return new KF_FrmCheck(f); });
+        d->setWindow(QStringLiteral("Kf_RepariNowQuan"),
+                     [](LibraryFrame& f) -> QWidget* { return new KF_ModifyNowQuan(f); });
         // The stock document lists with their condition dialogs.
         d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("Kf_StockInList"));
         d->setList<KF_FrmMateOutList, KF_FrmMateOutQuery>(QStringLiteral("Kf_MaterialOutList"));
@@ -244,6 +251,10 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmOtherOutList, KF_FrmOtherOutQuery>(QStringLiteral("Kf_OtherOutList"));
         addOpeningWindows(*d);
         addOpeningForms(*d);
+        d->setList<KF_FrmGliad, KF_FrmGliadCxtj>(QStringLiteral("Kf_WaterLedger"));
+        d->setList<KF_AlertSafe, KF_AlertSafeQuery>(QStringLiteral("Kf_SafeAlart"));
+        d->setList<KF_AlertExceed, KF_AlertExceedQuery>(QStringLiteral("Kf_OverAlart"));
+        d->setList<KF_AlertMin, KF_AlertMinQuery>(QStringLiteral("Kf_LowerAlart"));
         return d;
     }();
     return *dispatcher;

@@ -186,7 +186,9 @@ private slots:
         }
         static const QStringList documentLists{"Kf_StockInList", "Kf_MaterialOutList", "Kf_PddList",
                                                "Kf_ProductInList", "Kf_ConsignmentList", "Kf_OtherInList",
-                                               "Kf_OtherOutList", "Kf_MaterialInList", "Kf_BalanceMateIn"};
+                                               "Kf_OtherOutList", "Kf_MaterialInList", "Kf_BalanceMateIn",
+                                               "Kf_WaterLedger", "Kf_SafeAlart", "Kf_OverAlart",
+                                               "Kf_LowerAlart"};
         if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
@@ -322,7 +324,8 @@ private slots:
     }
 
     // Preconditions after the check: the "进入" row stays, the message of
-    // the key ends the call, no "完成" row.
+    // the key ends the call, no "完成" row; a key whose precondition holds and whose window is
+    // built opens it.
     void preconditions_data()
     {
         QTest::addColumn<QString>("key");
@@ -339,12 +342,13 @@ private slots:
         QTest::newRow("opening closing after init") << "Kf_StartChalk" << "1" << "1" << 4
                                                     << "系统初始化已经完成,不允许进行期初结帐操作!" << 1;
         QTest::newRow("init finish twice") << "Kf_StartFinish" << "1" << "1" << 4 << "系统初始化已经完成!" << 1;
-        QTest::newRow("month closing after init") << "Kf_MonthCheck" << "1" << "1" << 4 << nf << 4;
+        // After the initialisation the month-end close and the tidy-up open their windows.
+        QTest::newRow("month closing after init") << "Kf_MonthCheck" << "1" << "1" << 4 << "" << 0;
         QTest::newRow("month closing before init") << "Kf_MonthCheck" << "0" << "1" << 4
                                                     << "系统未完成初始化操作,不允许进行月末结帐操作!" << 1;
         QTest::newRow("tidy stock before init") << "Kf_RepariNowQuan" << "0" << "1" << 4
                                                 << "系统初始化未完成,不允许进行整理现存量!" << 1;
-        QTest::newRow("init as True") << "Kf_RepariNowQuan" << "True" << "1" << 4 << nf << 4;
+        QTest::newRow("init as True") << "Kf_RepariNowQuan" << "True" << "1" << 4 << "" << 0;
         QTest::newRow("receipts by purchasing") << "Kf_BalanceMateIn" << "0" << "0" << 4
                                                 << "材料入库单不由仓库管理系统生成,不允许查看!" << 1;
         // Passed, the settlement's receipt list opens with its dialog.
@@ -371,12 +375,24 @@ private slots:
         QVERIFY2(created, qPrintable(created.error));
         TestDialogScript script;
         if (message.isEmpty()) {
-            script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
+            // The window opens modeless (a list with its condition dialog modal over it, closed
+            // here), and the function ends complete.
+            static const QHash<QString, QString> windows = {
+                {QStringLiteral("Kf_MonthCheck"), QStringLiteral("KF_FrmCheck")},
+                {QStringLiteral("Kf_RepariNowQuan"), QStringLiteral("KF_ModifyNowQuan")},
+                {QStringLiteral("Kf_BalanceMateIn"), QStringLiteral("DocumentListWindow")}};
+            const QString window = windows.value(key);
+            if (window == QLatin1String("DocumentListWindow"))
+                script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
+            QWidget* shown = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("DocumentListWindow") && w->isVisible())
-                    w->close();
+                if (w->objectName() == window && w->isVisible())
+                    shown = w;
+            QVERIFY(shown);
+            shown->close();
+            QCOMPARE(logRows(), (QStringList{gnms(key) + "|进入", gnms(key) + "|完成"}));
             return;
         }
         script.message(message);

@@ -1,0 +1,177 @@
+// The warehouse's period end on a large account set. First the rebuild of current stock of one
+// warehouse of 200,000 stock positions from 400,000 posting rows (two documents a position)
+// through the suite's rebuild (rebuildCurrentStock: the warehouse locked against postings, its
+// rows deleted, one grouped INSERT ... SELECT over the postings and the corrections), beside the
+// bare statements doing the same in one transaction (the DELETE and a plain INSERT ... SELECT
+// ... GROUP BY over the postings), the best of three rounds each. Then the slow-mover
+// judgement over 100,000 materials with stock and issues (judgeSlowMovers, a result per call)
+// beside the same grouped query read in a bare loop. Last the safe-stock alert over every
+// warehouse on those 100,000 materials, the alert list window after its dialog's OK timed from
+// RefreshList, beside a bare QSqlQueryModel in a view of the same size on the statement the list
+// sends: first screen and full load. On SQLite and, when the environment names
+// the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on
+// PostgreSQL. Each line prints the suite's time divided by the bare statements'. The account
+// set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
+#include "bench/common/document_list_bench.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/library_profile.h"
+#include "common/stock/current_stock.h"
+#include "libs/warehouse/stock_alerts.h"
+#include "database/procedures/template_procedures.h"
+#include "database/procedures/warehouse_period.h"
+#include "platform/db/connection.h"
+#include "tests/support/bench_setup.h"
+#include "tests/support/installation.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <cstdio>
+#include <limits>
+
+using namespace qorv;
+
+namespace {
+
+constexpr int kPositions = 200000;
+constexpr int kMaterials = 100000;
+
+double timed(const std::function<void()> &body)
+{
+    QElapsedTimer t;
+    t.start();
+    body();
+    return t.nsecsElapsed() / 1e6;
+}
+
+template <typename Body>
+double bestOfThree(Body &&body)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int round = 0; round < 3; ++round)
+        best = std::min(best, timed(body));
+    return best;
+}
+
+// The best of three of each, the two taking turns, each run on a table cleaned of the rows the
+// run before it left dead (PostgreSQL), so that neither inherits the other's bloat.
+template <typename Suite, typename Bare>
+std::pair<double, double> bestTakingTurns(Connection &c, Suite &&suite, Bare &&bare)
+{
+    double s = std::numeric_limits<double>::max(), b = s;
+    const auto clean = [&] {
+        if (c.isPostgres())
+            c.exec("VACUUM Kf_NowQuan");
+    };
+    for (int round = 0; round < 3; ++round) {
+        clean();
+        s = std::min(s, timed(suite));
+        clean();
+        b = std::min(b, timed(bare));
+    }
+    return {s, b};
+}
+
+// 200,000 positions of W1 (materials M0 ... M99999, two batches each), each posted by two
+// documents; 100,000 materials with limits; issues of every tenth material in March.
+void fill(Connection &c)
+{
+    Transaction tx(c);
+    c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '原料库'), ('W2', '成品库')");
+    c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+           "INSERT INTO Gy_Material (MNumber, MName, highstorage, safequan) "
+           "SELECT 'M' || CAST(i AS VARCHAR(10)), '物料', 150, 20 FROM n",
+           {kMaterials});
+    c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+           "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+           "AssiUnitCode, Quan, AssiQuan) "
+           "SELECT d, 'M' || CAST(i / 2 AS VARCHAR(10)), 'W1', '', 'B' || CAST(i % 2 AS VARCHAR(2)), '', '', '', "
+           "CAST(i % 97 + 1 AS FLOAT), 0 FROM n CROSS JOIN (SELECT 1 AS d UNION ALL SELECT 2) docs",
+           {kPositions});
+    c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, InOutFlag, KFChecker, kjYear, "
+           "Period) VALUES (3, '1206', 'X1', ?, 'W1', 0, 'a', 2026, 3)",
+           {QDate(2026, 3, 5)});
+    c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 10 FROM n WHERE i + 10 < ?) "
+           "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactIssueQuan) "
+           "SELECT 3, i + 1, 'M' || CAST(i AS VARCHAR(10)), 50 FROM n",
+           {kMaterials});
+    tx.commit();
+    c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
+           "AssiQuan) SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, SUM(Quan), 0 "
+           "FROM Kf_NowQuanMove GROUP BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode");
+    if (c.isPostgres())
+        for (const char *t : {"Gy_Material", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutMain", "Gy_InOutSub"})
+            c.exec(QStringLiteral("ANALYZE %1").arg(QLatin1String(t)));
+}
+
+void run(const char *engine)
+{
+    test::useEngine(engine);
+    registerTemplateProcedures();
+    test::Installation inst;
+    inst.createSystemDatabase();
+    const QString db = inst.createAccountSet(QStringLiteral("BENCHMONTH"));
+    auto shared = std::make_shared<Connection>(inst.openAsSuite(db));
+    Connection &c = *shared;
+    fill(c);
+
+    const auto [suite, bare] = bestTakingTurns(c, [&] { rebuildCurrentStock(c, QStringLiteral("W1")); }, [&] {
+        c.begin();
+        c.exec("DELETE FROM Kf_NowQuan WHERE WhCode = ?", {QStringLiteral("W1")});
+        c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
+               "AssiQuan) SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, SUM(Quan), "
+               "SUM(AssiQuan) FROM Kf_NowQuanMove WHERE WhCode = ? "
+               "GROUP BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode",
+               {QStringLiteral("W1")});
+        c.commit();
+    });
+    const int rows = c.scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt();
+    std::printf("%-10s rebuild of %d positions: suite %8.1f ms, bare INSERT ... SELECT %8.1f ms, ratio %.2f\n",
+                engine, rows, suite, bare, suite / bare);
+
+    SlowMoverQuery q;
+    q.from = QDate(2026, 3, 1);
+    q.to = QDate(2026, 3, 31);
+    q.minTurnover = 1;
+    int judged = 0;
+    const double slowSuite = bestOfThree([&] { judged = int(judgeSlowMovers(c, q).size()); });
+    int bareRows = 0;
+    const double slowBare = bestOfThree([&] {
+        bareRows = 0;
+        c.eachRow("SELECT m.MNumber, m.MName, m.model, m.primaryunitname, COALESCE(m.highstorage, 0) AS highstorage, "
+                  "COALESCE(m.safequan, 0) AS safequan, "
+                  "COALESCE((SELECT SUM(q.EndQuan) FROM Kf_NowQuan q WHERE q.MNumber = m.MNumber), 0) AS nowstorage, "
+                  "COALESCE((SELECT SUM(s.FactIssueQuan) FROM Gy_InOutSub s JOIN Gy_InOutMain h "
+                  "ON h.InOutMainID = s.InOutMainID WHERE s.MNumber = m.MNumber AND h.BillDate >= ? "
+                  "AND h.BillDate <= ? AND h.KFChecker <> ''), 0) AS issued "
+                  "FROM Gy_Material m WHERE 1 = 1 ORDER BY m.MNumber",
+                  {q.from, q.to}, [&](const Row &r) { bareRows += r.toDouble("nowstorage") > 0 ? 1 : 0; });
+    });
+    std::printf("%-10s slow movers over %d materials (%d judged): suite %8.1f ms, bare loop %8.1f ms, ratio %.2f\n",
+                engine, kMaterials, judged, slowSuite, slowBare, slowSuite / slowBare);
+
+    LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
+    frame.setConnection(shared);
+    frame.login().OperatorCode = QStringLiteral("001");
+    frame.login().LoginDate = QDate(2026, 5, 20);
+    auto alert = bench::openDocumentList<stockvale::KF_AlertSafe, stockvale::KF_AlertSafeQuery>(
+        frame, [](stockvale::KF_AlertSafeQuery &) {});
+    std::printf("%-10s safe-stock alert over every warehouse, %d materials:\n", engine, kMaterials);
+    bench::compareWithBareList(c, *alert.list, 3, "   (goal <= 1.00x)");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    test::defaultPlatform();
+    QApplication app(argc, argv);
+    test::defaultProgramDir(app);
+    run("sqlite");
+    if (test::postgresAskedFor())
+        run("postgresql");
+    return 0;
+}

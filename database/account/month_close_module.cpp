@@ -1,0 +1,234 @@
+// The warehouse's period end and stock alerts: the material ledger each month-end close
+// writes per warehouse (KF_MateLedger), the costing's quantities it is reconciled with
+// (Chhs_Mate), the trail of the managers' corrections of current stock (Kf_NowQuanAdjust), the
+// stock journal's view of every stock document line with its header and names (KF_V_InOut), the
+// alerts' view of stock against the storage limits (KF_V_StockAlert), and the layouts of the
+// journal and the alerts.
+#include "database/account/seed_rows.h"
+#include "database/account/template_modules.h"
+
+#include "platform/db/connection.h"
+
+namespace qorv::account {
+
+namespace {
+
+// One row per year, period, warehouse and material: opening, received and issued quantity
+// (the closing one is opening + received - issued). The warehouse's ledger and the costing's
+// name their columns each their own way.
+Table quantityLedger(const char *name, const char *received, const char *issued)
+{
+    return Table(name)
+        .integer("KjYear").notNull()
+        .integer("Period").notNull()
+        .varchar("WhCode", 20).notNull()
+        .varchar("MNumber", 30).notNull()
+        .floating("StartQuan").notNull().defaultValue(0)
+        .floating(received).notNull().defaultValue(0)
+        .floating(issued).notNull().defaultValue(0)
+        .primaryKey({"KjYear", "Period", "WhCode", "MNumber"});
+}
+
+// A manager's correction of one current-stock position: what it held, what it was set to, the
+// difference (Quan, which the stock rebuild adds to the postings), who and when.
+Table kfNowQuanAdjust()
+{
+    return Table("Kf_NowQuanAdjust")
+        .identity("AdjustID")
+        .varchar("MNumber", 30).notNull()
+        .varchar("WhCode", 20).notNull()
+        .varchar("MArea", 20).notNull()
+        .varchar("BatchNum", 30).notNull()
+        .varchar("PrjCode", 20).notNull()
+        .varchar("GradeCode", 20).notNull()
+        .varchar("AssiUnitCode", 20).notNull()
+        .floating("OldQuan").notNull()
+        .floating("NewQuan").notNull()
+        .floating("Quan").notNull()
+        .floating("AssiQuan").notNull().defaultValue(0)
+        .nvarchar("Operator", 50).notNull()
+        .datetime("AdjustTime").notNull().defaultNow()
+        .index({"WhCode", "MNumber"});
+}
+
+QVector<Table> tables()
+{
+    return {quantityLedger("KF_MateLedger", "ReceiptQuan", "IssueQuan"), quantityLedger("Chhs_Mate", "InQuan", "OutQuan"),
+            kfNowQuanAdjust()};
+}
+
+QVector<ViewDef> views()
+{
+    return {
+        // One row per stock document line with its header's columns and the display names, and
+        // the delivery note a document ships (its id as text). The price, amount and auxiliary
+        // quantity of each direction are there only where the line moves that way.
+        {QStringLiteral("KF_V_InOut"),
+         QStringLiteral(
+             "SELECT h.InOutMainID, h.BillCode, h.BillNum, h.BillDate, h.kjYear, h.Period, "
+             "COALESCE(h.WhCode, '') AS WhCode, w.WhName, h.DeptCode, d.DeptName, h.OperbillNum AS OperBillNum, "
+             "h.InOutClassCode, c.InOutClassName, h.CusCode, cu.CusName, h.SupplierCode, su.SupplierName, "
+             "h.PersonCode, h.PrjCode, pr.PrjName, pr.PrjSortCode, h.Maker, h.KFChecker AS KfChecker, "
+             "h.ChalkitupMan AS ChalkItupMan, h.ChhsChecker AS Checker, h.RedBlueFlag, "
+             "h.ConsignbillNum AS ConsignBillNum, h.Consignbillid AS ConsignBillID, "
+             "s.InOutSubID, s.MNumber, m.MName, m.model AS Model, m.invsortcode AS InvSortCode, "
+             "m.primaryunitname AS PrimaryUnitName, s.MArea, a.MAreaName AS MareaName, s.BatchNum, "
+             "s.AssiUnitCode, u.AssiUnitName, s.FactReceiptQuan, s.Price, s.EMoney, s.AssiReceiptQuan, "
+             "s.FactIssueQuan, s.IssueMoney, s.AssiIssueQuan, s.GradeCode, s.GradeCode AS GradeName, "
+             "CASE WHEN COALESCE(s.FactReceiptQuan, 0) <> 0 THEN s.Price END AS ReceiptPrice, "
+             "CASE WHEN COALESCE(s.FactIssueQuan, 0) <> 0 THEN s.Price END AS IssuePrice, "
+             "CASE WHEN COALESCE(s.FactReceiptQuan, 0) <> 0 THEN s.AssiReceiptQuan "
+             "WHEN COALESCE(s.FactIssueQuan, 0) <> 0 THEN s.AssiIssueQuan END AS AssiQuan "
+             "FROM Gy_InOutMain h LEFT JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+             "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+             "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+             "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
+             "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
+             "LEFT JOIN Gy_Customer cu ON cu.CusCode = h.CusCode "
+             "LEFT JOIN Gy_Supplier su ON su.SupplierCode = h.SupplierCode "
+             "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
+             "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
+             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode")},
+        // The stock alerts: each material with its limits and its stock over every warehouse
+        // (AlertWh empty), and its stock in each warehouse and storage area, with the stock's
+        // distance from each limit.
+        {QStringLiteral("KF_V_StockAlert"),
+         QStringLiteral(
+             "SELECT '' AS AlertWh, '' AS MArea, '' AS MAreaName, m.MNumber AS mnumber, m.MName AS mname, m.model, "
+             "m.primaryunitname AS PrimaryUnitName, m.invsortcode, COALESCE(m.safequan, 0) AS safequan, "
+             "COALESCE(m.highstorage, 0) AS highquan, COALESCE(m.lowstorage, 0) AS lowquan, "
+             "COALESCE(s.q, 0) AS endquan, COALESCE(s.q, 0) - COALESCE(m.safequan, 0) AS SafeDiff, "
+             "COALESCE(s.q, 0) - COALESCE(m.highstorage, 0) AS Excess, "
+             "COALESCE(m.lowstorage, 0) - COALESCE(s.q, 0) AS Shortage "
+             "FROM Gy_Material m LEFT JOIN (SELECT MNumber, SUM(EndQuan) AS q FROM Kf_NowQuan GROUP BY MNumber) s "
+             "ON s.MNumber = m.MNumber "
+             "UNION ALL "
+             "SELECT q.WhCode, q.MArea, MIN(a.MAreaName), m.MNumber, MIN(m.MName), MIN(m.model), "
+             "MIN(m.primaryunitname), MIN(m.invsortcode), MIN(COALESCE(m.safequan, 0)), "
+             "MIN(COALESCE(m.highstorage, 0)), MIN(COALESCE(m.lowstorage, 0)), SUM(q.EndQuan), "
+             "SUM(q.EndQuan) - MIN(COALESCE(m.safequan, 0)), SUM(q.EndQuan) - MIN(COALESCE(m.highstorage, 0)), "
+             "MIN(COALESCE(m.lowstorage, 0)) - SUM(q.EndQuan) "
+             "FROM Kf_NowQuan q JOIN Gy_Material m ON m.MNumber = q.MNumber LEFT JOIN KF_MArea a ON a.MArea = q.MArea "
+             "GROUP BY q.WhCode, q.MArea, m.MNumber")},
+    };
+}
+
+// The stock alerts' grids and their one condition group "Kf_alertsafe": warehouse, class and
+// material, each showing the name and keeping the code.
+void seedAlerts(Connection &conn)
+{
+    const int R = kAlignRight;
+    const struct
+    {
+        const char *grid, *title, *limit, *difference;
+        bool areas;   // the storage area of a warehouse's rows
+    } alerts[] = {{"kf_alertsafe", "安全库存预警", "安全库存量", "差额", false},
+                  {"kf_alertexceed", "超储预警", "最高储备量", "超储数量", true},
+                  {"kf_alertmin", "低储预警", "最低储备量", "短缺数量", true}};
+    for (const auto &a : alerts) {
+        QVector<ListColumn> columns = {{"001", "物料编码", nullptr, 1200}, {"002", "物料名称", nullptr, 1800},
+                                       {"003", "规格型号", nullptr, 1200}, {"004", "主单位", nullptr, 700},
+                                       {"005", a.limit, nullptr, 1100, R},  {"006", "结存数量", nullptr, 1100, R},
+                                       {"007", a.difference, nullptr, 1100, R}};
+        if (a.areas)
+            columns.append({"008", "货区", nullptr, 1000});
+        listGrid(conn, QString::fromLatin1(a.grid), columns, {.beginCol = 1});
+        pageSetup(conn, a.grid, a.title);
+    }
+    const struct
+    {
+        int index;
+        const char *check, *code, *name, *error, *lookup;
+    } boxes[] = {
+        {0, "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
+         "此仓库不存在!", "Gy_material_wh"},
+        {1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @", "InvSortCode",
+         "InvSortName", "此物料分类不存在!", "Gy_material_sort"},
+        {2, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @", "MNumber", "MName",
+         "此物料不存在!", nullptr},
+    };
+    for (const auto &b : boxes)
+        textBox(conn, QStringLiteral("Kf_alertsafe"),
+                {.index = b.index, .tabIndex = b.index, .height = 300, .dataType = 0, .length = 50,
+                 .helpFlag = b.lookup != nullptr, .helpCode = utf8OrNull(b.lookup), .judgeType = 1,
+                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.code), .nameField = utf8OrNull(b.name), .showCodeName = 1});
+}
+
+// The stock journal: its grid "Kf_Gliad" (the id in column 0, the cells from column 1), its
+// condition boxes "KF_GliadCxtj" and its page setup.
+void seedJournal(Connection &conn)
+{
+    const int R = kAlignRight;
+    listGrid(conn, QStringLiteral("Kf_Gliad"),
+             {{"001", "日期", nullptr, 1250}, {"002", "仓库", nullptr, 1100}, {"003", "单据号", nullptr, 1300},
+              {"004", "部门", nullptr, 1000}, {"005", "业务单号", nullptr, 1200}, {"006", "物料编码", nullptr, 1200},
+              {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
+              {"010", "货区", nullptr, 900}, {"027", "主单位", nullptr, 700}, {"025", "辅单位", nullptr, 700},
+              {"011", "入库数量", nullptr, 1000, R, 1}, {"012", "入库单价", nullptr, 900, R},
+              {"013", "入库金额", nullptr, 1100, R, 1}, {"017", "出库数量", nullptr, 1000, R, 1},
+              {"018", "出库单价", nullptr, 900, R}, {"019", "出库金额", nullptr, 1100, R, 1},
+              {"026", "辅数量", nullptr, 900, R}, {"024", "供应商", nullptr, 1400}, {"014", "制单人", nullptr, 800},
+              {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800}, {"020", "收发类别", nullptr, 1000},
+              {"021", "客户", nullptr, 1400}, {"022", "项目", nullptr, 1000}, {"023", "质量等级", nullptr, 800}},
+             {.beginCol = 1});
+    pageSetup(conn, "KF_Gliad", "库存流水帐");
+    // The boxes: 3 and 4 dates; a code box shows the name and keeps the code its check finds.
+    struct Box
+    {
+        int index;
+        const char *check = nullptr;   // null: a plain box
+        const char *code = nullptr, *name = nullptr, *error = nullptr, *lookup = nullptr;
+    };
+    const Box boxes[] = {
+        {0, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
+         "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {1}, {2}, {3}, {4},
+        {5, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @", "InvSortCode",
+         "InvSortName", "此物料分类不存在!", nullptr},
+        {6},
+        {7, "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
+         "InOutClassCode", "InOutClassName", "此收发类别不存在!", nullptr},
+        {8, "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @", "CusCode", "CusName",
+         "此客户不存在!", nullptr},
+        {9, "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+         "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"},
+        {10, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
+         "此部门不存在!", "Gy_Department_help"},
+        {11, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
+         "PersonName", "此业务员不存在!", nullptr},
+        {12},
+        {13, "SELECT MArea, MAreaName FROM KF_MArea WHERE MArea = @ OR MAreaName = @", "MArea", "MAreaName",
+         "此货区不存在!", nullptr},
+        {14, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+         "PrjSortCode", "PrjSortName", "此项目类型不存在!", nullptr},
+        {15, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+         "此项目不存在!", nullptr},
+        {16}, {17},
+    };
+    int tab = 0;
+    for (const Box &b : boxes) {
+        const bool date = b.index == 3 || b.index == 4;
+        textBox(conn, QStringLiteral("KF_GliadCxtj"),
+                {.index = b.index, .tabIndex = tab++, .height = 300, .dataType = date ? 7 : 0, .length = date ? 10 : 50,
+                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.check ? 1 : date ? 2 : 0, .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.code), .nameField = utf8OrNull(b.name),
+                 .showCodeName = b.check ? 1 : 0});
+    }
+}
+
+void seed(Connection &conn, const TemplateOptions &)
+{
+    seedJournal(conn);
+    seedAlerts(conn);
+}
+
+} // namespace
+
+TemplateModule monthCloseModule()
+{
+    return {QStringLiteral("month close"), tables, views, seed};
+}
+
+} // namespace qorv::account

@@ -1,0 +1,49 @@
+#pragma once
+
+// The warehouse's period procedures of the account-set template: the month-end close and
+// reopening of one warehouse, and the rebuild of current stock from what was posted. Each runs
+// inside the caller's transaction (callProcedure opens one when the caller has none).
+//
+//   KF_SP_Check(operatorName, year, period, whCode)      the warehouse is closed in the period
+//                                                         (EndDealFlagWh 1); the last one to
+//                                                         close closes the period (Kfjzbz 1) and
+//                                                         clears every flag
+//   KF_SP_MateCheck(operatorName, year, period, whCode)  the warehouse's material ledger of the
+//                                                         period (KF_MateLedger) from its postings
+//   KF_SP_UnCheck(...), KF_SP_UnMateCheck(...)            the reverse: flag 0, the period open,
+//                                                         the ledger rows gone
+//   KF_SP_ModiWhNowQuan(whCode)                           current stock of the warehouse (all
+//                                                         when empty) rebuilt
+//   KF_SP_ModiNowQuan()                                   current stock of every warehouse rebuilt
+//
+// Current stock is what the audited documents posted (Kf_NowQuanMove) plus the managers'
+// corrections (Kf_NowQuanAdjust), summed by stock position; positions that hold nothing go.
+// The rebuild locks the warehouses against postings first (the posting lock and the
+// warehouse rows), so a document audited meanwhile waits and then posts onto the rebuilt rows.
+#include <QString>
+#include <QVariantList>
+
+namespace qorv {
+
+class Connection;
+
+void closeWarehouseMonth(Connection &conn, int year, int period, const QString &whCode);
+void writeWarehouseLedger(Connection &conn, int year, int period, const QString &whCode);
+void reopenWarehouseMonth(Connection &conn, int year, int period, const QString &whCode);
+void dropWarehouseLedger(Connection &conn, int year, int period, const QString &whCode);
+
+// The number of positions current stock holds afterwards in the rebuilt warehouses.
+int rebuildCurrentStock(Connection &conn, const QString &whCode = QString());
+
+// The rebuild's one grouped statement (no locks, no delete) into Kf_NowQuan, with `filter`
+// (" WHERE WhCode = ?" or empty) on the sources: what the benchmark measures.
+QString rebuildStockStatement(const QString &filter);
+
+QVariantList checkProcedure(Connection &conn, const QVariantList &args);
+QVariantList mateCheckProcedure(Connection &conn, const QVariantList &args);
+QVariantList unCheckProcedure(Connection &conn, const QVariantList &args);
+QVariantList unMateCheckProcedure(Connection &conn, const QVariantList &args);
+QVariantList modiWhNowQuanProcedure(Connection &conn, const QVariantList &args);
+QVariantList modiNowQuanProcedure(Connection &conn, const QVariantList &args);
+
+} // namespace qorv

@@ -1,0 +1,46 @@
+#pragma once
+
+// The stock journal (库存流水帐): every stock document line of the chosen kinds in date order,
+// receipts and issues with their totals, a configuration of DocumentListWindow in report mode
+// and its QueryDialog. A double click (or "Bill") opens the line's document read-only in its
+// own entry window.
+
+#include "common/doclist/document_list_window.h"
+#include "common/doclist/query_dialog.h"
+
+#include <functional>
+
+namespace qorv {
+class DocumentEntryForm;
+}
+
+namespace qorv::stockvale {
+
+DocumentListOptions journalOptions();
+QueryDialogOptions journalQueryOptions();
+
+// The entry window of a stock document kind (bill code), made for `frame` under `parent`;
+// null for a kind this suite has no window for.
+using StockDocumentWindow = std::function<DocumentEntryForm *(LibraryFrame &frame, QWidget *parent)>;
+StockDocumentWindow stockDocumentWindow(const QString &billCode);
+
+// The document `id` shown read-only (mode "3") modally in its kind's window, the list's
+// conditions in the hand-over. "此单据已被其他用户删除!" when it is gone; false when nothing
+// was opened. True when the window reports a change.
+bool openStockDocumentReadOnly(LibraryFrame &frame, qint64 id, const QueryConditions &conditions, QWidget *parent,
+                               bool *opened = nullptr);
+
+class KF_FrmGliad : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmGliad(LibraryFrame &frame) : DocumentListWindow(frame, journalOptions()) {}
+};
+class KF_FrmGliadCxtj : public QueryDialog
+{
+    Q_OBJECT
+public:
+    KF_FrmGliadCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, journalQueryOptions()) {}
+};
+
+} // namespace qorv::stockvale
