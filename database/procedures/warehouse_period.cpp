@@ -79,12 +79,23 @@ void dropWarehouseLedger(Connection &conn, int year, int period, const QString &
 
 QString rebuildStockStatement(const QString &filter)
 {
+    // The opening stock went into current stock once, when the initialisation ended (marked by
+    // the KFStartIntoQuan option), and has no movement rows: it is counted from its own lines,
+    // positions as the carry made them.
+    const QString opening = QStringLiteral(
+        " UNION ALL SELECT TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), "
+        "TRIM(COALESCE(s.BatchNum, '')), TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), "
+        "TRIM(COALESCE(s.AssiMeterage, '')), COALESCE(s.Quan, 0), COALESCE(s.AssiQuan, 0) "
+        "FROM Kf_StartSub s JOIN KF_StartMain h ON h.StartMainId = s.StartMainId "
+        "WHERE h.WhCode IS NOT NULL AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
+        "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')");
     // Sums that cancel out leave a rounding residue in floating point: a position whose sums
     // are within a millionth of a unit of zero holds nothing.
     return QStringLiteral("INSERT INTO Kf_NowQuan (") + positionColumns + QStringLiteral(", EndQuan, AssiQuan) SELECT ")
         + positionColumns + QStringLiteral(", SUM(Quan), SUM(AssiQuan) FROM (SELECT ") + positionColumns
         + QStringLiteral(", Quan, AssiQuan FROM Kf_NowQuanMove") + filter + QStringLiteral(" UNION ALL SELECT ")
-        + positionColumns + QStringLiteral(", Quan, AssiQuan FROM Kf_NowQuanAdjust") + filter
+        + positionColumns + QStringLiteral(", Quan, AssiQuan FROM Kf_NowQuanAdjust") + filter + opening
+        + (filter.isEmpty() ? QString() : QStringLiteral(" AND TRIM(h.WhCode) = ?"))
         + QStringLiteral(") s GROUP BY ") + positionColumns
         + QStringLiteral(" HAVING ABS(SUM(Quan)) > 0.000001 OR ABS(SUM(AssiQuan)) > 0.000001");
 }
@@ -101,7 +112,7 @@ int rebuildCurrentStock(Connection &conn, const QString &whCode)
     for (const Row &r : warehouses)
         lockWarehouseAgainstPostings(conn, r.string("WhCode").trimmed());
     const QString filter = wh.isEmpty() ? QString() : QStringLiteral(" WHERE WhCode = ?");
-    const QVariantList params = wh.isEmpty() ? QVariantList() : QVariantList{wh, wh};
+    const QVariantList params = wh.isEmpty() ? QVariantList() : QVariantList{wh, wh, wh};
     conn.exec(QStringLiteral("DELETE FROM Kf_NowQuan") + filter, wh.isEmpty() ? QVariantList() : QVariantList{wh});
     const int positions = conn.exec(rebuildStockStatement(filter), params);
     tx.commit();

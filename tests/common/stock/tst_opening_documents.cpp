@@ -10,6 +10,7 @@
 #include "database/procedures/opening_stock_procedures.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
+#include "database/procedures/warehouse_period.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -337,6 +338,13 @@ private slots:
         QCOMPARE(f.message, initialisationFinishedText);
         QCOMPARE(conn_->callProcedure("KF_SP_StartIntoQuan").value(0).toInt(), 0);
         QCOMPARE(stock("W1", "M1"), 7.0);
+        // Current stock rebuilt from the posted movements keeps the opening stock carried.
+        rebuildCurrentStock(*conn_, QStringLiteral("W1"));
+        QCOMPARE(stock("W1", "M1"), 7.0);
+        QCOMPARE(stock("W1", "M3", "B1"), 4.0);
+        rebuildCurrentStock(*conn_);
+        QCOMPARE(stock("W1", "M1"), 7.0);
+        QCOMPARE(stock("W2", "M2"), 7.0);   // the row added above by hand has no movement
 
         // Opening entry refused afterwards, and the opening close too.
         QCOMPARE(saveOpeningStock(*conn_, late, context(), loginDate).message, openingEntryRefusedText);
