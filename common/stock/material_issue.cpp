@@ -1,6 +1,8 @@
 #include "common/stock/material_issue.h"
 
+#include "common/doclink/source_link.h"
 #include "common/numbering/numbering.h"
+#include "common/stock/issue_request.h"
 #include "common/stock/batch_sources.h"
 #include "common/stock/line_write.h"
 #include "common/stock/line_stock.h"
@@ -176,7 +178,8 @@ QVariantList headerValues(const IssueHeader &h, const IssueContext &ctx, int yea
             h.remark.trimmed(),
             ctx.operatorName,
             h.red ? 1 : 0,
-            h.oldBillNum.trimmed()};
+            h.oldBillNum.trimmed(),
+            ctx.requestId != 0 ? QVariant(QString::number(ctx.requestId)) : QVariant()};
 }
 
 // The stored lines of an issue with what the audit needs of their materials.
@@ -323,15 +326,32 @@ void deleteDirectPurchaseReceipts(Connection &conn, qint64 issueId, bool unpost)
     conn.exec(QStringLiteral("DELETE FROM KF_MateToStockINInfo WHERE MateOutID = ?"), {issueId});
 }
 
-// The issue request's lines and the material's allocation follow what the issue gave out;
-// `quantity` is negative to take it back.
-void chargeRequest(Connection &conn, qint64 requestId, const QString &material, double quantity)
+// The issue request the stored issue answers (IssueId), else the window's.
+qint64 requestOf(Connection &conn, qint64 issueId, const IssueContext &ctx)
 {
-    conn.exec(QStringLiteral("UPDATE KF_IssueSub SET factIssueQuan = COALESCE(factIssueQuan, 0) + ? "
-                             "WHERE IssueMainId = ? AND mnumber = ?"),
-              {quantity, requestId, material});
-    conn.exec(QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) - ? WHERE MNumber = ?"),
-              {quantity, material});
+    const qint64 stored =
+        conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {issueId}).toString().toLongLong();
+    return stored != 0 ? stored : ctx.requestId;
+}
+
+// The issue request's lines follow what the issue gave out (`sign` -1 takes it back), and the
+// materials' reservation gives up what the request's lines held of it: no more than the
+// request reserved, so an issue beyond the request leaves other requests' reservations alone.
+void chargeRequest(Connection &conn, qint64 requestId, const QVector<StoredLine> &lines, double sign)
+{
+    SourceLines request(conn, issueFromRequest(), requestId);
+    for (const StoredLine &l : lines) {
+        if (!request.holds(l.material) || l.quantity == 0)
+            continue;
+        const double reservedBefore = request.lacking(l.material, SourceLines::Saved);
+        request.spread(l.material, SourceLines::Saved, sign * l.quantity, false);
+        const double released = reservedBefore - request.lacking(l.material, SourceLines::Saved);
+        if (released != 0)
+            conn.exec(QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) - ? "
+                                     "WHERE MNumber = ?"),
+                      {released, l.material});
+    }
+    request.flush();
 }
 
 } // namespace
@@ -362,8 +382,8 @@ IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const Issue
                 conn, issueBillCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(),
                 QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, OperType, InOutFlag, KFChecker, kjYear, "
                                "Period, BillDate, BillNum, WhCode, IssueNum, ApplyIOMainCode, InOutClassCode, DeptCode, "
-                               "IssueUse, PersonCode, PrjCode, Remark, Maker, RedBlueFlag, OldBillNum) "
-                               "VALUES (?, '1204', '材料出库', 0, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               "IssueUse, PersonCode, PrjCode, Remark, Maker, RedBlueFlag, OldBillNum, IssueId) "
+                               "VALUES (?, '1204', '材料出库', 0, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 [&](const QVariant &number) -> QVariantList {
                     DrawBillIdOnce(conn, issueBillCode, id, QStringLiteral("单据1204没有编号规则!"));
                     QVariantList v = headerValues(h, ctx, year, period);
@@ -386,7 +406,7 @@ IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const Issue
                 QStringLiteral("UPDATE Gy_InOutMain SET OperType = '材料出库', InOutFlag = 0, KFChecker = '', kjYear = ?, "
                                "Period = ?, BillDate = ?, BillNum = ?, WhCode = ?, IssueNum = ?, ApplyIOMainCode = ?, "
                                "InOutClassCode = ?, DeptCode = ?, IssueUse = ?, PersonCode = ?, PrjCode = ?, Remark = ?, "
-                               "Maker = ?, RedBlueFlag = ?, OldBillNum = ? "
+                               "Maker = ?, RedBlueFlag = ?, OldBillNum = ?, IssueId = ? "
                                "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = ''"),
                 v);
             if (changed == 0)
@@ -528,9 +548,8 @@ IssueOutcome auditMaterialIssue(Connection &conn, qint64 id, const IssueContext 
         const IssueHead h = storedIssueHead(c, id);
         if (!h.workOrder.isEmpty())
             c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
-        if (ctx.options.KF_Check != 0 && ctx.requestId != 0)
-            for (const StoredLine &l : storedLines(c, id))
-                chargeRequest(c, ctx.requestId, l.material, l.quantity);
+        if (const qint64 request = requestOf(c, id, ctx); ctx.options.KF_Check != 0 && request != 0)
+            chargeRequest(c, request, storedLines(c, id), 1);
         IssueOutcome made;
         makeDirectPurchaseReceipts(c, id, h, ctx, made);
         warnings = made.warnings;
@@ -552,15 +571,15 @@ IssueOutcome unauditMaterialIssue(Connection &conn, qint64 id, const IssueContex
         }
         const bool applications = ctx.options.KF_Check != 0 && !h.applyCode.isEmpty()
             && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
-        if (ctx.options.KF_Check != 0 && (ctx.requestId != 0 || applications)) {
+        const qint64 request = requestOf(c, id, ctx);
+        if (ctx.options.KF_Check != 0 && request != 0)
+            chargeRequest(c, request, storedLines(c, id), -1);
+        if (applications) {
             for (const StoredLine &l : storedLines(c, id)) {
-                if (ctx.requestId != 0)
-                    chargeRequest(c, ctx.requestId, l.material, -l.quantity);
-                if (applications)
-                    c.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
-                                          "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
-                                          "WHERE ApplyIOMainCode = ?)"),
-                           {l.quantity, l.material, h.applyCode});
+                c.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
+                                      "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
+                                      "WHERE ApplyIOMainCode = ?)"),
+                       {l.quantity, l.material, h.applyCode});
             }
         }
         deleteDirectPurchaseReceipts(c, id, ctx.options.KF_Check != 0);

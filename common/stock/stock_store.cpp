@@ -30,6 +30,14 @@ struct Refusal {
     StockOutcome outcome;
 };
 
+// Inside a caller's transaction a conflict with another workstation goes up to the caller,
+// whose transaction is the one to run again.
+void passConflictToCaller(const Connection &conn, const DbError &e)
+{
+    if (conn.inTransaction() && e.isRetryable())
+        throw e;
+}
+
 StockOutcome refused(const QString &message, bool information = false)
 {
     StockOutcome r;
@@ -137,7 +145,7 @@ std::optional<StockOutcome> lineRefusal(const StockPolicy &kind, const StockDocu
 {
     const StockColumns &c = kind.columns;
     const StockOptions &o = ctx.options;
-    for (int j = 0; j < doc.lines.size(); ++j)
+    for (int j = 0; j < doc.lines.size() && !kind.repeatedMaterials; ++j)
         if (j != n - 1 && doc.lines.at(j).material == l.material)
             return lineRefused(n, c.material, QStringLiteral("物料编码重复!"));
     if (ctx.lineRules)
@@ -413,7 +421,8 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
         StockOutcome r = refused(lineTooLongText(t.line));
         r.line = t.line;
         return r;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
         doc = before;
         return refused(saveFailedText);
     }
@@ -502,7 +511,8 @@ StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint
         });
     } catch (const Refusal &r) {
         return r.outcome;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
         return refused(deleteFailedText);
     }
     return {};
@@ -560,6 +570,7 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
     } catch (const Refusal &r) {
         return r.outcome;
     } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
         if (e.text() == frozenWarehouseText)
             return refused(frozenWarehouseText);
     }
@@ -618,6 +629,7 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     } catch (const StockShortfallError &e) {
         return refused(e.text(), true);
     } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
         if (e.text() == frozenWarehouseText)
             return refused(frozenWarehouseText);
     }

@@ -138,6 +138,8 @@ struct StockPolicy {
     // Lines of materials bought directly for the document (Gy_Material.IsDgtMnumber) come in
     // with it through a receipt of its own: the stock cover does not check them.
     bool directPurchasesExempt = false;
+    // One material may stand on several lines (of other batches or areas).
+    bool repeatedMaterials = false;
     // Steps of the kind inside the transaction (after the store's own), which may run more than
     // once and throw to refuse: after a save wrote the lines, before a delete removes them,
     // after an audit or an unaudit posted.
@@ -173,6 +175,10 @@ struct StockOutcome {
 // expiry date of a receipt, auxiliary unit) and at least one line. Empties the auxiliary cells
 // of lines that keep none. Reads, writes nothing.
 StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx);
+
+// Called inside a transaction of the caller, each of the functions below runs as a part of it
+// (its own transaction a savepoint): a refusal undoes only its own writes, and a conflict with
+// another workstation goes up as DbError for the caller's transaction to be run again.
 
 // The checks, then one transaction: a new document draws its number and id, a saved one is
 // written over (refused when it was audited, closed, posted or deleted meanwhile) and has its

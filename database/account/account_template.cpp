@@ -73,6 +73,7 @@ const QVector<TemplateModule> &templateModules()
         outsourcingModule(),
         inspectionModule(),
         stockStoreModule(),
+        stockTransferModule(),
     };
     return modules;
 }

@@ -91,5 +91,7 @@ TemplateModule outsourcingModule();
 TemplateModule inspectionModule();
 // The other receipt and the other issue: operation kinds and the views of their lines.
 TemplateModule stockStoreModule();
+// Transfers, issue requests with their purposes, and the views of both.
+TemplateModule stockTransferModule();
 
 } // namespace qorv::account
