@@ -232,6 +232,53 @@ StockContext storeContext(const TransferContext &ctx)
     return sc;
 }
 
+// The stored transfer as the audit writes its documents from it: the header and the lines
+// with their materials' batch flag, read by position (no names).
+std::optional<Transfer> storedTransfer(Connection &c, qint64 id)
+{
+    const RecordSet head = c.query(QStringLiteral("SELECT BillNum, WhCode1, WhCode2, DeptCode1, DeptCode2, Outclass, "
+                                                  "Inclass, PersonCode, Remark FROM KF_MoveMain WHERE MoveMainID = ?"),
+                                   {id});
+    if (head.isEmpty())
+        return std::nullopt;
+    Transfer t;
+    TransferHeader &h = t.header;
+    const Row r = head.first();
+    h.id = id;
+    QString *const fields[] = {&h.billNum, &h.whOut, &h.whIn, &h.deptOut, &h.deptIn, &h.classOut, &h.classIn, &h.person};
+    for (int i = 0; i < 8; ++i)
+        *fields[i] = r.string(i).trimmed();
+    h.remark = r.string(8);
+    const RecordSet lines = c.query(
+        QStringLiteral("SELECT TRIM(s.MNumber), TRIM(COALESCE(s.MArea1, '')), TRIM(COALESCE(s.MArea2, '')), "
+                       "TRIM(COALESCE(s.BatchNum, '')), s.Quan, s.PlanPrice, s.Price, s.PlanMoney, s.EMoney, s.InvalidDate AS InvalidDate, "
+                       "TRIM(COALESCE(s.AssiUnitCode, '')), s.ConverRate1, s.ConverRate2, s.AssiQuan, COALESCE(m.ispcgl, 0) "
+                       "FROM KF_MoveSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.MoveMainID = ? "
+                       "ORDER BY s.MoveSubID"),
+        {id});
+    t.lines.reserve(lines.count());
+    for (const Row &s : lines) {
+        TransferLine l;
+        l.material = s.string(0);
+        l.areaOut = s.string(1);
+        l.areaIn = s.string(2);
+        l.batch = s.string(3);
+        l.quantity = s.toDouble(4);
+        l.planPrice = s.toDouble(5);
+        l.price = s.toDouble(6);
+        l.planAmount = s.toDouble(7);
+        l.amount = s.toDouble(8);
+        l.expiry = s.date("InvalidDate");
+        l.assiUnit = s.string(10);
+        l.rate1 = s.toDouble(11);
+        l.rate2 = s.toDouble(12);
+        l.assiQuantity = s.toDouble(13);
+        l.batchManaged = s.toInt(14) != 0;
+        t.lines << l;
+    }
+    return t;
+}
+
 // The audit's steps after Checker was set: the login date's open period, then both generated
 // documents written, audited (the issue first: its stock is checked on locked rows) and linked.
 void generate(Connection &c, qint64 id, const TransferContext &ctx)
@@ -242,7 +289,7 @@ void generate(Connection &c, qint64 id, const TransferContext &ctx)
         {ctx.loginDate.year(), ctx.loginDate, ctx.loginDate, ctx.accYear});
     if (period.isNull())
         throw Refusal{refused(loginPeriodText)};
-    const std::optional<Transfer> t = loadTransfer(c, id);
+    const std::optional<Transfer> t = storedTransfer(c, id);
     if (!t)
         throw Refusal{overtaken(TransferStatus::Missing, documentDeletedText)};
     const StockContext sc = storeContext(ctx);
