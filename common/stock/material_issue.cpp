@@ -603,6 +603,18 @@ QString issueChangeRefusal(Connection &conn, qint64 id)
     return QString();
 }
 
+bool workOrderIssuedInFull(Connection &conn, const QString &workOrder)
+{
+    const QString number = workOrder.trimmed();
+    return !conn.query(QStringLiteral("SELECT 1 FROM (SELECT TRIM(MNumber) AS MNumber, SUM(COALESCE(zs, 0)) + "
+                                      "SUM(COALESCE(jfs, 0)) AS needed FROM VIEW_gongdanWL WHERE scdh = ? "
+                                      "GROUP BY scdh, MNumber) w WHERE EXISTS (SELECT 1 FROM Kf_V_MateOut o "
+                                      "WHERE TRIM(o.IssueNum) = ? AND TRIM(o.MNumber) = w.MNumber "
+                                      "GROUP BY o.IssueNum, o.MNumber HAVING SUM(COALESCE(o.factIssueQuan, 0)) >= w.needed)"),
+                       {number, number}, 1)
+                .isEmpty();
+}
+
 IssueOutcome deleteMaterialIssue(Connection &conn, qint64 id)
 {
     return issueOutcome(deleteStockDocument(conn, materialIssuePolicy(), id));

@@ -194,11 +194,18 @@ QVector<ViewDef> views()
     };
 }
 
+void seed(Connection &conn, const TemplateOptions &)
+{
+    // The material issue's work order box opens the warehouse library's work order query.
+    conn.exec("UPDATE Xt_text_input SET help_flag = 1, help_type = 2 WHERE Text_Group_Code = 'KF_MateOut' "
+              "AND text_index = 0");
+}
+
 } // namespace
 
 TemplateModule stockTransferModule()
 {
-    return {QStringLiteral("stock_transfer"), tables, views, nullptr};
+    return {QStringLiteral("stock_transfer"), tables, views, seed};
 }
 
 } // namespace qorv::account

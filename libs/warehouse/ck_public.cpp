@@ -6,6 +6,7 @@
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
+#include "common/workorder/order_picker.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -221,6 +222,9 @@ SectionDispatcher& ckPublicDispatcher()
             w->openFromHandOver();
             return w;
         });
+        // Lookups of kind 2 (the material issue's work order box) open the work order query.
+        stockvaleFrame().setOwnLookupWindow(
+            [](const QString&, HandOver& handOver) { return WarehouseWorkOrderLookup(stockvaleFrame(), handOver); });
         // The stock document lists with their condition dialogs.
         d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("Kf_StockInList"));
         d->setList<KF_FrmMateOutList, KF_FrmMateOutQuery>(QStringLiteral("Kf_MaterialOutList"));
