@@ -1,6 +1,7 @@
 // Transfers between warehouses (bill code 1207) and issue requests (1209): their headers and
 // lines, the issue purposes, the projects and cost objects the request lines name, and the
 // views the windows and lists read.
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 
@@ -194,8 +195,100 @@ QVector<ViewDef> views()
     };
 }
 
+// The transfer window: its bill design, header boxes 0 number ... 14 project (a code box shows
+// the name and keeps the code), its line grid with the code and flag columns 1-9 left of
+// BeginCol 10, its page setup and print layout.
+void transferLayout(Connection &conn)
+{
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1207', ?, ?, '12', 8400, 13200, 'KF_DBD', 'KF_DBD', "
+              "'KF_DBD')",
+              {QStringLiteral("调拨单"), QStringLiteral("调拨单")});
+    pageSetup(conn, "KF_DBD", "调拨单");
+    const int cols[] = {1100, 5300, 9500};
+    const char *const dept = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
+    const char *const wh = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
+    const char *const cls =
+        "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
+    const struct {
+        int index;
+        const char *caption;
+        int place;          // column * 10 + row
+        int enabled, dataType, length, notAllowEmpty, judgeType;
+        const char *check, *codeField, *nameField, *error, *lookup;
+    } boxes[] = {
+        {0, "调拨单号", 0, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {1, "调拨日期", 10, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {14, "项目", 20, 1, 0, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
+         "PrjCode", "PrjName", "此项目不存在!", nullptr},
+        {2, "调出部门", 1, 1, 0, 50, 0, 1, dept, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {4, "调出仓库", 11, 1, 0, 50, 1, 1, wh, "WhCode", "WhName", "此仓库不存在!", "Gy_material_wh"},
+        {6, "出库类别", 21, 1, 0, 50, 0, 1, cls, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
+         "KF_InOutClassHelp"},
+        {3, "调入部门", 2, 1, 0, 50, 0, 1, dept, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {5, "调入仓库", 12, 1, 0, 50, 1, 1, wh, "WhCode", "WhName", "此仓库不存在!", "Gy_material_wh"},
+        {7, "入库类别", 22, 1, 0, 50, 0, 1, cls, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
+         "KF_InOutClassHelp"},
+        {8, "经手人", 3, 1, 0, 50, 0, 1, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+         "PersonCode", "PersonName", "此职员不存在!", nullptr},
+        {9, "备注", 13, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {12, "制单人", 4, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {11, "审核人", 14, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {10, "记账人", 24, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    int tab = 0;
+    for (const auto &b : boxes)
+        textBox(conn, QStringLiteral("KF_DBD"),
+                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab++,
+                 .left = cols[b.place / 10], .top = 1100 + (b.place % 10) * 360, .width = 2600, .height = 300,
+                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = b.lookup || b.judgeType == 2, .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.judgeType, .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
+
+    gridSettings(conn, QStringLiteral("KF_DBD"),
+                 {.beginCol = 10, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
+    const struct {
+        const char *key, *title, *field;
+        int width, edit, dataType, sum, hidden, notAllowEmpty;
+        const char *emptyMessage;
+    } columns[] = {
+        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0, nullptr},
+        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0, nullptr},
+        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0, nullptr},
+        {"005", "转出货区", "MAreaName1", 1000, 1, 0, 0, 0, 0, nullptr},
+        {"006", "转入货区", "MAreaName2", 1000, 1, 0, 0, 0, 0, nullptr},
+        {"007", "批号", "BatchNum", 1100, 1, 0, 0, 0, 0, nullptr},
+        {"008", "数量", "Quan", 1100, 1, 9, 1, 0, 2, "数量不能为零!"},
+        {"009", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0, nullptr},
+        {"010", "单价", "Price", 1000, 1, 10, 0, 0, 0, nullptr},
+        {"011", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0, nullptr},
+        {"012", "金额", "EMoney", 1200, 1, 8, 1, 0, 0, nullptr},
+        {"013", "失效日期", "InvalidDate", 1100, 1, 7, 0, 0, 0, nullptr},
+        {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 1, 0, nullptr},
+        {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 1, 0, nullptr},
+        {"016", "辅助数量", "AssiQuan", 1000, 1, 9, 1, 1, 0, nullptr},
+        {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 1, 0, nullptr},
+        {"018", "质量等级", "GradeCode", 900, 1, 0, 0, 0, 0, nullptr},
+    };
+    int id = 1;
+    for (const auto &c : columns) {
+        const bool number = c.dataType >= 8;
+        gridColumn(conn, QStringLiteral("KF_DBD"),
+                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QString::fromLatin1(c.field),
+                    .width = c.width, .defaultWidth = c.width, .hidden = c.hidden,
+                    .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
+                    .length = number ? 16 : 50, .edit = c.edit, .sum = c.sum, .zeroEmpty = number,
+                    .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
+    }
+    printLayout(conn, "KF_DBD", "KF_DBD", "调拨单", {0, 1, 2, 3, 4, 5, 8, 9, 12, 11},
+                {"001", "002", "003", "004", "007", "008", "010", "012"}, {"009", "011"});
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
+    transferLayout(conn);
     // The material issue's work order box opens the warehouse library's work order query.
     conn.exec("UPDATE Xt_text_input SET help_flag = 1, help_type = 2 WHERE Text_Group_Code = 'KF_MateOut' "
               "AND text_index = 0");

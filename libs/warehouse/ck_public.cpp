@@ -1,5 +1,6 @@
 #include "libs/warehouse/ck_public.h"
 
+#include "common/docform/kf_frm_dbd.h"
 #include "common/docform/kf_frm_mate_out.h"
 #include "common/docform/kf_frm_other_stock.h"
 #include "common/docform/kf_frm_pdd.h"
@@ -213,6 +214,12 @@ SectionDispatcher& ckPublicDispatcher()
         });
         d->setWindow(QStringLiteral("Kf_OtherOut"), [](LibraryFrame& f) -> QWidget* {
             auto* w = new KF_FrmOtherOut(f);
+            w->openFromHandOver();
+            return w;
+        });
+        // The transfer likewise ("1": a new transfer).
+        d->setWindow(QStringLiteral("Kf_DBD"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new KF_FrmDBD(f);
             w->openFromHandOver();
             return w;
         });
