@@ -154,11 +154,12 @@ QVector<ViewDef> views()
              "h.DeptCode2, d2.DeptName AS DeptName2, h.WhCode1, w1.WhName AS WhName1, h.WhCode2, w2.WhName AS WhName2, "
              "w2.pricemode AS InPriceMode, h.Outclass, c1.InOutClassName AS OutclassName, h.Inclass, "
              "c2.InOutClassName AS InclassName, h.PersonCode, p.PersonName, h.PrjCode, pr.PrjName, h.kjyear, h.period, "
-             "h.Remark, h.Maker, h.Checker, h.ChalkitupMan, h.InMainId, h.OutMainId, s.MoveSubID, s.MNumber, m.MName, "
-             "m.model AS Model, m.primaryunitname AS PrimaryUnitName, s.MArea1, a1.MAreaName AS MAreaName1, s.MArea2, "
+             "pr.PrjSortCode, h.Remark, h.Maker, h.Checker, h.ChalkitupMan, h.InMainId, h.OutMainId, s.MoveSubID, "
+             "s.MNumber, m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, m.invsortcode AS InvSortCode, "
+             "s.MArea1, a1.MAreaName AS MAreaName1, s.MArea2, "
              "a2.MAreaName AS MAreaName2, s.GradeCode, s.BatchNum, s.Quan, s.PlanPrice, s.Price, s.PlanMoney, s.EMoney, "
              "s.InvalidDate, s.AssiUnitCode, u.AssiUnitName, s.ConverRate1, s.ConverRate2, s.AssiQuan, s.InOutSubId1, "
-             "s.InOutSubId2, COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit "
+             "s.InOutSubId2, s.GradeCode AS GradeName, COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit "
              "FROM KF_MoveMain h JOIN KF_MoveSub s ON s.MoveMainID = h.MoveMainID "
              "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
              "LEFT JOIN Gy_Department d1 ON d1.DeptCode = h.DeptCode1 "
@@ -286,9 +287,65 @@ void transferLayout(Connection &conn)
                 {"001", "002", "003", "004", "007", "008", "010", "012"}, {"009", "011"});
 }
 
+// The transfer list: the transfer's id and its generated receipt's and issue's left of
+// BeginCol 3; and its condition dialog's boxes 0-15.
+void transferListLayout(Connection &conn)
+{
+    const int R = kAlignRight;
+    gridSettings(conn, QStringLiteral("KF_DBDCxjg"), {.beginCol = 3, .showSum = 1, .selectRow = 1});
+    const ListColumn columns[] = {
+        {"001", "转出仓库", nullptr, 1100},    {"002", "转入仓库", nullptr, 1100}, {"003", "单据号", nullptr, 1300},
+        {"004", "调拨日期", nullptr, 1100},    {"005", "物料编码", nullptr, 1200}, {"006", "物料名称", nullptr, 1600},
+        {"007", "规格型号", nullptr, 1000},    {"008", "批号", nullptr, 900},      {"009", "转出部门", nullptr, 1000},
+        {"010", "转入部门", nullptr, 1000},    {"011", "转出货区", nullptr, 900},  {"012", "转入货区", nullptr, 900},
+        {"013", "失效日期", nullptr, 1100},    {"014", "制单人", nullptr, 800},    {"015", "审核人", nullptr, 800},
+        {"016", "记帐人", nullptr, 800},       {"022", "主单位", nullptr, 700},    {"023", "辅单位", nullptr, 700},
+        {"025", "辅数量", nullptr, 900, R},    {"017", "数量", nullptr, 1000, R},  {"018", "计划单价", nullptr, 900, R},
+        {"019", "单价", nullptr, 900, R},      {"020", "计划金额", nullptr, 1000, R}, {"021", "金额", nullptr, 1100, R},
+        {"026", "质量等级", nullptr, 800},
+    };
+    int id = 3;
+    for (const ListColumn &c : columns)
+        gridColumn(conn, QStringLiteral("KF_DBDCxjg"),
+                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(), .width = c.width,
+                    .alignment = c.alignment >= 0 ? c.alignment : kAlignLeft, .sum = c.alignment == R ? 1 : 0});
+    pageSetupOnce(conn, "KF_DBDCxjg", "调拨单列表");
+
+    const char *const warehouse = "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)";
+    const char *const area = "SELECT MArea, MAreaName FROM KF_MArea WHERE (MArea = @ OR MAreaName = @) AND WhCode = #";
+    const struct {
+        int index, dataType;   // 7 date, 8 amount, 9 quantity, else text
+        const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
+    } boxes[] = {
+        {0, 7}, {1, 7}, {2, 0}, {3, 0},
+        {4, 0, warehouse, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {5, 0, warehouse, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {6, 0, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @", "InvSortCode",
+         "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+        {7, 0}, {8, 8}, {9, 8}, {10, 9}, {11, 9},
+        {12, 0, area, "MArea", "MAreaName", "此货区不存在!"},
+        {13, 0, area, "MArea", "MAreaName", "此货区不存在!"},
+        {14, 0, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+         "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
+        {15, 0, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+         "此项目不存在!"},
+    };
+    int tab = 0;
+    for (const auto &b : boxes) {
+        const bool date = b.dataType == 7;
+        textBox(conn, QStringLiteral("KF_DBDCxtj"),
+                {.index = b.index, .tabIndex = tab++, .height = 300, .dataType = b.dataType, .length = date ? 10 : 50,
+                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.check ? 1 : date ? 2 : 0, .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField), .showCodeName = b.check ? 1 : 0});
+    }
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     transferLayout(conn);
+    transferListLayout(conn);
     // The material issue's work order box opens the warehouse library's work order query.
     conn.exec("UPDATE Xt_text_input SET help_flag = 1, help_type = 2 WHERE Text_Group_Code = 'KF_MateOut' "
               "AND text_index = 0");

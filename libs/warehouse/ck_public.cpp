@@ -236,6 +236,7 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("Kf_StockInList"));
         d->setList<KF_FrmMateOutList, KF_FrmMateOutQuery>(QStringLiteral("Kf_MaterialOutList"));
         d->setList<KF_FrmPDDcxjg, KF_FrmPDDCxtj>(QStringLiteral("Kf_PddList"));
+        d->setList<KF_FrmDBDcxjg, KF_FrmDBDCxtj>(QStringLiteral("Kf_DbbList"));
         return d;
     }();
     return *dispatcher;

@@ -116,7 +116,7 @@ private slots:
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBSTOCKLISTS"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char *key : {"Kf_StockIn_edit", "Kf_StockIn_check", "Kf_MaterialOut_edit", "Kf_PDD_edit"})
+        for (const char *key : {"Kf_StockIn_edit", "Kf_StockIn_check", "Kf_MaterialOut_edit", "Kf_PDD_edit", "Kf_DBD_edit"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
         Connection &c = *conn;
@@ -421,6 +421,49 @@ private slots:
         QVERIFY(script.finished());
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 11").toInt(), 0);
         QVERIFY(listedIds(*o.list).isEmpty());
+    }
+
+    // The transfer list: a transfer listed with its lines when both its warehouses are the
+    // operator's, found by the incoming side; deleted through the transfer's own delete, refused
+    // while it is audited.
+    void transferListed()
+    {
+        Connection &c = *conn;
+        c.exec("INSERT INTO KF_MoveMain (MoveMainID, BillCode, BillNum, BillDate, WhCode1, WhCode2, Maker, Checker) "
+               "VALUES (31, '1207', 'DB31', ?, '01', '02', ?, ''), (32, '1207', 'DB32', ?, '02', '01', ?, ?)",
+               {QDate(2026, 5, 20), QStringLiteral("仓管.张三"), QDate(2026, 5, 20), QStringLiteral("仓管.张三"),
+                QStringLiteral("仓管.张三")});
+        c.exec("INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, Quan) VALUES (31, 1, 'M1', 2), (31, 2, 'M2', 3), "
+               "(32, 1, 'M1', 1)");
+        auto o = openList<KF_FrmDBDcxjg, KF_FrmDBDCxtj>();
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), (QSet<qint64>{31, 32}));
+        QCOMPARE(o.list->CxbbGrid.textMatrix(o.list->CxbbGrid.fixedRows(), o.list->CxbbGrid.findColumn("003")),
+                 QStringLiteral("DB31"));
+        o.query->setText(5, QStringLiteral("01"));
+        o.query->setTag(5, QStringLiteral("01"));
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{32});
+        QVERIFY(o.list->selectId(32));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前调拨单?"));
+            script.message(QStringLiteral("该调拨单已审核或记帐,不能删除!"));
+            o.list->runKey(QStringLiteral("sc"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        o.query->setText(5, QString());
+        o.query->setTag(5, QString());
+        runQuery(o);
+        QVERIFY(o.list->selectId(31));
+        TestDialogScript script;
+        script.message(QStringLiteral("请确认是否删除当前调拨单?"));
+        o.list->runKey(QStringLiteral("sc"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_MoveSub WHERE MoveMainID = 31").toInt(), 0);
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{32});
+        c.exec("DELETE FROM KF_MoveSub");
+        c.exec("DELETE FROM KF_MoveMain");
     }
 
     // The count list: its own total row, rebuilt after a delete; a count's delete leaves its
