@@ -342,9 +342,20 @@ void transferListLayout(Connection &conn)
     }
 }
 
+// The issue purposes window: its card boxes and list.
+void issueUseLayout(Connection &conn)
+{
+    cardBoxes(conn, "KF_GetMaterial",
+              {{0, "领料用途编码", 1500, 300, 1800, 1, 20, 1}, {1, "领料用途名称", 5200, 300, 3000, 2, 50, 1}});
+    listGrid(conn, "KF_GetMaterial",
+             {{"001", "领料用途编码", "IssueUse", 1800}, {"002", "领料用途名称", "IssueUseName", 3200}});
+    pageSetupOnce(conn, "KF_GetMaterial", "领料用途设置");
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     transferLayout(conn);
+    issueUseLayout(conn);
     transferListLayout(conn);
     // The material issue's work order box opens the warehouse library's work order query.
     conn.exec("UPDATE Xt_text_input SET help_flag = 1, help_type = 2 WHERE Text_Group_Code = 'KF_MateOut' "

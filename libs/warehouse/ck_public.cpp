@@ -8,6 +8,7 @@
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
 #include "common/workorder/order_picker.h"
+#include "libs/warehouse/issue_uses.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -232,6 +233,9 @@ SectionDispatcher& ckPublicDispatcher()
         // Lookups of kind 2 (the material issue's work order box) open the work order query.
         stockvaleFrame().setOwnLookupWindow(
             [](const QString&, HandOver& handOver) { return WarehouseWorkOrderLookup(stockvaleFrame(), handOver); });
+        // The issue purposes.
+        d->setWindow(QStringLiteral("Kf_GetMaterial"),
+                     [](LibraryFrame& f) -> QWidget* { return new KF_FrmIssueUse(f); });
         // The stock document lists with their condition dialogs.
         d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("Kf_StockInList"));
         d->setList<KF_FrmMateOutList, KF_FrmMateOutQuery>(QStringLiteral("Kf_MaterialOutList"));

@@ -10,12 +10,14 @@
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/library_frame.h"
 #include "common/stock/purchase_receipt.h"
+#include "libs/warehouse/issue_uses.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/worker_main.h"
 #include "tests/common/stock/stock_fixture.h"
 
@@ -464,6 +466,45 @@ private slots:
         QCOMPARE(listedIds(*o.list), QSet<qint64>{32});
         c.exec("DELETE FROM KF_MoveSub");
         c.exec("DELETE FROM KF_MoveMain");
+    }
+
+    // The issue purposes: added, a code or a name twice refused; one an issue request names is
+    // not deleted.
+    void issuePurposes()
+    {
+        Connection &c = *conn;
+        test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("Kf_GetMaterial_Edit"));
+        stockvale::KF_FrmIssueUse w(*frame);
+        w.resize(700, 480);
+        w.show();
+        const auto save = [&](const QString &code, const QString &name, const QString &expect) {
+            if (w.card.box(0)->Enabled())
+                w.card.box(0)->textField()->setText(code);
+            w.card.box(1)->textField()->setText(name);
+            TestDialogScript script;
+            script.message(expect);
+            w.BcCommand->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+        w.key("zj")->trigger();
+        save("01", QStringLiteral("生产领用"), QStringLiteral("保存完毕!"));
+        save("02", QStringLiteral("维修领用"), QStringLiteral("保存完毕!"));
+        save("01", QStringLiteral("其它"), QStringLiteral("领料用途编码重复!"));
+        save("03", QStringLiteral("维修领用"), QStringLiteral("领料用途名称重复!"));
+        w.QxCommand->click();
+        test::keepShot(w, QStringLiteral("issue_purposes"));
+        c.exec("INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, BillDate, IssueUse) VALUES (41, '1209', 'LS41', ?, '01')",
+               {QDate(2026, 5, 20)});
+        w.CzxsGrid.select(w.findCodeRow(QStringLiteral("01")), 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            script.message(QStringLiteral("该领料用途已经被使用,不能删除!"));
+            w.key("sc")->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_IssueUse").toInt(), 2);
+        c.exec("DELETE FROM Kf_IssueMain");
     }
 
     // The count list: its own total row, rebuilt after a delete; a count's delete leaves its
