@@ -12,6 +12,7 @@
 #include "common/stock/input_routines.h"
 #include "common/stock/line_stock.h"
 #include "common/stock/stock_level.h"
+#include "common/stock/stock_store.h"
 #include "common/docform/line_amounts.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/numbers.h"
@@ -1209,6 +1210,44 @@ bool DocumentEntryForm::columnRuleHolds(int row, int col)
         return false;
     }
     return true;
+}
+
+bool DocumentEntryForm::lineColumnsHold(int row)
+{
+    if (!lineToCheck(row))
+        return true;
+    for (int c = lines_->beginCol(); c <= lines_->layout().lastCol(); ++c)
+        if (!columnRuleHolds(row, c))
+            return false;
+    return true;
+}
+
+void DocumentEntryForm::recomputeLine(int row, const QString& edited)
+{
+    const LineCells cells{[&](const QString& k) { return cell(row, k); },
+                          [&](const QString& k, const QString& t) { setCell(row, k, t); }};
+    RecalcLineAmounts(edited, cells, frame_.numbers(), options_.lineKeys);
+}
+
+DocumentResult DocumentEntryForm::answerStockOutcome(const StockOutcome& r, qint64 id)
+{
+    for (const QString& w : r.warnings)
+        frame_.ShowMsg(w, kMsgOk, kIconInformation, this);
+    if (r.ok())
+        return DocumentResult::done(id);
+    if (r.stale)
+        return DocumentResult::overtaken(r.message, r.gone);
+    if (!r.message.isEmpty())
+        frame_.ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
+    if (r.line > 0) {
+        const int row = lines_->fixedRows() + r.line - 1;
+        const int col = r.column.isEmpty() ? lines_->beginCol() : lines_->findColumn(r.column);
+        if (col >= 0) {
+            lines_->moveTo(row, col);
+            lines_->setFocus();
+        }
+    }
+    return DocumentResult::refused(QString());
 }
 
 bool DocumentEntryForm::markedLinesComplete()

@@ -65,6 +65,7 @@ namespace qorv {
 
 class Connection;
 class DY_Tybbyldy;
+struct StockOutcome;
 class LibraryFrame;
 class LookupService;
 class Row;
@@ -454,6 +455,15 @@ protected:
     // The column's own rule (not empty, not zero): says its message and opens
     // the cell when broken.
     bool columnRuleHolds(int row, int col);
+    // A line left (checkLine of a stock document): when it is to be checked, each column's own
+    // rule from BeginCol on.
+    bool lineColumnsHold(int row);
+    // The line's amounts after cell `edited` was accepted, by the form's line keys.
+    void recomputeLine(int row, const QString& edited);
+    // A stock document's outcome (the store's, or a data layer's built on it) as the form
+    // answers it: its warnings said; done; another workstation first (shown again); else its
+    // message said and, for a refused line, the cursor on the cell to correct.
+    DocumentResult answerStockOutcome(const StockOutcome& outcome, qint64 id);
     // The lines a save writes: the rows marked "*" from the first data row on (the first
     // unmarked row ends them). Each shown column's own rule from BeginCol on, the first broken one
     // said as "(第 n 条单据分录)-" + its EmptyMessage with the cursor put on it; no line at all

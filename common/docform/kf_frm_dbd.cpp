@@ -1,6 +1,5 @@
 #include "common/docform/kf_frm_dbd.h"
 
-#include "common/docform/line_amounts.h"
 #include "common/frame/library_frame.h"
 #include "common/stock/stock_transfer.h"
 #include "platform/compat/dates.h"
@@ -186,21 +185,7 @@ TransferContext KF_FrmDBD::context()
 
 DocumentResult KF_FrmDBD::answer(const TransferOutcome& r, qint64 id)
 {
-    if (r.ok())
-        return DocumentResult::done(id);
-    if (r.stale)
-        return DocumentResult::overtaken(r.message, r.gone);
-    if (!r.message.isEmpty())
-        frame().ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
-    if (r.line > 0) {
-        const int row = lines().fixedRows() + r.line - 1;
-        const int col = r.column.isEmpty() ? lines().beginCol() : lines().findColumn(r.column);
-        if (col >= 0) {
-            lines().moveTo(row, col);
-            lines().setFocus();
-        }
-    }
-    return DocumentResult::refused(QString());
+    return answerStockOutcome(r, id);
 }
 
 DocumentResult KF_FrmDBD::saveDocument()
@@ -276,13 +261,6 @@ bool KF_FrmDBD::areaTaken(int row, const QString& text, bool outgoing)
     return true;
 }
 
-void KF_FrmDBD::recompute(int row, const QString& edited)
-{
-    const LineCells cells{[&](const QString& k) { return cell(row, k); },
-                          [&](const QString& k, const QString& t) { setCell(row, k, t); }};
-    RecalcLineAmounts(edited, cells, frame().numbers(), formOptions().lineKeys);
-}
-
 bool KF_FrmDBD::checkCell(int row, int col)
 {
     LineGrid& grid = lines();
@@ -305,7 +283,7 @@ bool KF_FrmDBD::checkCell(int row, int col)
         if (used && !text.isEmpty()) {
             if (material.isEmpty())
                 return fail(row, QStringLiteral("请先输入物料!"), key("001"));
-            recompute(row, code);
+            recomputeLine(row, code);
         }
     } else if (code == QLatin1String("018")) {
         if (!text.isEmpty())
@@ -317,13 +295,7 @@ bool KF_FrmDBD::checkCell(int row, int col)
 
 bool KF_FrmDBD::checkLine(int row)
 {
-    if (!lineToCheck(row))
-        return true;
-    LineGrid& grid = lines();
-    for (int c = grid.beginCol(); c <= grid.layout().lastCol(); ++c)
-        if (!columnRuleHolds(row, c))
-            return false;
-    return true;
+    return lineColumnsHold(row);
 }
 
 } // namespace qorv

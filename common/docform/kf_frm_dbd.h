@@ -20,9 +20,10 @@
 
 namespace qorv {
 
+struct StockOutcome;
 struct Transfer;
 struct TransferContext;
-struct TransferOutcome;
+using TransferOutcome = StockOutcome;
 
 class KF_FrmDBD : public DocumentEntryForm
 {
@@ -57,7 +58,6 @@ private:
     DocumentResult answer(const TransferOutcome& outcome, qint64 id);
     bool materialTaken(int row, const QString& text);
     bool areaTaken(int row, const QString& text, bool outgoing);
-    void recompute(int row, const QString& key);
 };
 
 } // namespace qorv

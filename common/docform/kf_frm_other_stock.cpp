@@ -246,26 +246,9 @@ StockContext StockStoreForm::context()
     return ctx;
 }
 
-// Shows an outcome's message; a refused line gets the cell to correct.
 DocumentResult StockStoreForm::answer(const StockOutcome& r, qint64 id)
 {
-    for (const QString& w : r.warnings)
-        frame().ShowMsg(w, kMsgOk, kIconInformation, this);
-    if (r.ok())
-        return DocumentResult::done(id);
-    if (r.stale)
-        return DocumentResult::overtaken(r.message, r.gone);
-    if (!r.message.isEmpty())
-        frame().ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
-    if (r.line > 0) {
-        const int row = lines().fixedRows() + r.line - 1;
-        const int col = r.column.isEmpty() ? lines().beginCol() : lines().findColumn(r.column);
-        if (col >= 0) {
-            lines().moveTo(row, col);
-            lines().setFocus();
-        }
-    }
-    return DocumentResult::refused(QString());
+    return answerStockOutcome(r, id);
 }
 
 DocumentResult StockStoreForm::saveDocument()
@@ -347,9 +330,7 @@ bool StockStoreForm::stockCovers(int row)
 
 void StockStoreForm::recompute(int row, const QString& edited)
 {
-    const LineCells cells{[&](const QString& k) { return cell(row, k); },
-                          [&](const QString& k, const QString& t) { setCell(row, k, t); }};
-    RecalcLineAmounts(edited, cells, frame().numbers(), formOptions().lineKeys);
+    recomputeLine(row, edited);
 }
 
 bool StockStoreForm::checkCell(int row, int col)
@@ -408,13 +389,7 @@ bool StockStoreForm::checkCell(int row, int col)
 
 bool StockStoreForm::checkLine(int row)
 {
-    if (!lineToCheck(row))
-        return true;
-    LineGrid& grid = lines();
-    for (int c = grid.beginCol(); c <= grid.layout().lastCol(); ++c)
-        if (!columnRuleHolds(row, c))
-            return false;
-    return true;
+    return lineColumnsHold(row);
 }
 
 // ------------------------------------------------------------------ the two windows

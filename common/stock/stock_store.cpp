@@ -40,31 +40,18 @@ void passConflictToCaller(const Connection &conn, const DbError &e)
 
 StockOutcome refused(const QString &message, bool information = false)
 {
-    StockOutcome r;
-    r.status = StockStatus::Refused;
-    r.message = message;
-    r.information = information;
-    return r;
+    return stockRefusal(message, information);
 }
 
 StockOutcome lineRefused(int line, const QString &column, const QString &message)
 {
-    StockOutcome r = refused(QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
-    r.line = line;
-    r.column = column;
-    return r;
+    return stockLineRefusal(line, column, QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
 }
 
 // What another workstation did first, as the window says it; the document shown is stale.
 StockOutcome overtaken(StockStatus status, const QString &message)
 {
-    StockOutcome r;
-    r.status = status;
-    r.message = message;
-    r.information = true;
-    r.stale = true;
-    r.gone = status == StockStatus::Missing;
-    return r;
+    return stockOvertaken(status, message);
 }
 
 QVariant orNull(const QString &text)
@@ -323,6 +310,34 @@ StockOutcome outcomeOf(StockAuditResult r)
 }
 
 } // namespace
+
+StockOutcome stockRefusal(const QString &message, bool information)
+{
+    StockOutcome r;
+    r.status = StockStatus::Refused;
+    r.message = message;
+    r.information = information;
+    return r;
+}
+
+StockOutcome stockLineRefusal(int line, const QString &column, const QString &message)
+{
+    StockOutcome r = stockRefusal(message);
+    r.line = line;
+    r.column = column;
+    return r;
+}
+
+StockOutcome stockOvertaken(StockStatus status, const QString &message)
+{
+    StockOutcome r;
+    r.status = status;
+    r.message = message;
+    r.information = true;
+    r.stale = true;
+    r.gone = status == StockStatus::Missing;
+    return r;
+}
 
 StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx)
 {

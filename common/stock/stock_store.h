@@ -170,6 +170,13 @@ struct StockOutcome {
     bool ok() const { return status == StockStatus::Done; }
 };
 
+// Outcomes as the store's functions give them, for the data layers built on the store: a
+// refusal (information or error icon), a refused line's cell (`message` as the window shows
+// it), another workstation first (the document to be shown again; Missing: it was deleted).
+StockOutcome stockRefusal(const QString &message, bool information = false);
+StockOutcome stockLineRefusal(int line, const QString &column, const QString &message);
+StockOutcome stockOvertaken(StockStatus status, const QString &message);
+
 // The checks of the save that need no window: the period of the date, the warehouse's closing
 // of the month and its freeze, every line (same material twice, the layout rules, area, batch,
 // expiry date of a receipt, auxiliary unit) and at least one line. Empties the auxiliary cells

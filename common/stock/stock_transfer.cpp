@@ -35,39 +35,22 @@ struct Refusal {
 
 TransferOutcome refused(const QString &message, bool information = false)
 {
-    TransferOutcome r;
-    r.status = TransferStatus::Refused;
-    r.message = message;
-    r.information = information;
-    return r;
+    return stockRefusal(message, information);
 }
 
 TransferOutcome lineRefused(int line, const QString &column, const QString &message)
 {
-    TransferOutcome r = refused(QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message));
-    r.line = line;
-    r.column = column;
-    return r;
+    return stockLineRefusal(line, column, QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message));
 }
 
-TransferOutcome overtaken(TransferStatus status, const QString &message)
+// A refusal of the store on a generated document: a refused line is the transfer's line of
+// that number, its quantity the cell.
+TransferOutcome fromStore(StockOutcome s)
 {
-    TransferOutcome r;
-    r.status = status;
-    r.message = message;
-    r.information = true;
-    r.stale = true;
-    r.gone = status == TransferStatus::Missing;
-    return r;
-}
-
-// A refusal of the store (on a generated document) as the transfer's.
-TransferOutcome fromStore(const StockOutcome &s)
-{
-    TransferOutcome r = refused(s.message, s.information);
-    r.line = s.line;
-    r.column = s.line > 0 ? QStringLiteral("008") : QString();
-    return r;
+    s.stale = s.gone = false;
+    s.status = StockStatus::Refused;
+    s.column = s.line > 0 ? QStringLiteral("008") : QString();
+    return s;
 }
 
 QVariant orNull(const QString &text)
@@ -291,7 +274,7 @@ void generate(Connection &c, qint64 id, const TransferContext &ctx)
         throw Refusal{refused(loginPeriodText)};
     const std::optional<Transfer> t = storedTransfer(c, id);
     if (!t)
-        throw Refusal{overtaken(TransferStatus::Missing, documentDeletedText)};
+        throw Refusal{stockOvertaken(TransferStatus::Missing, documentDeletedText)};
     const StockContext sc = storeContext(ctx);
     StockDocument issue = generatedDocument(*t, true, ctx);
     StockDocument receipt = generatedDocument(*t, false, ctx);
@@ -315,7 +298,7 @@ void ungenerate(Connection &c, qint64 id, const TransferContext &ctx)
 {
     const RecordSet rs = c.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
     if (rs.isEmpty())
-        throw Refusal{overtaken(TransferStatus::Missing, documentDeletedText)};
+        throw Refusal{stockOvertaken(TransferStatus::Missing, documentDeletedText)};
     const StockContext sc = storeContext(ctx);
     const std::pair<qint64, const StockPolicy *> docs[] = {{rs.first().toInt64("InMainId"), &transferReceiptPolicy()},
                                                            {rs.first().toInt64("OutMainId"), &transferIssuePolicy()}};
@@ -339,14 +322,14 @@ TransferOutcome outcomeOf(const StateResult &r)
     case StateResult::Done:
         return {};
     case StateResult::Missing:
-        return overtaken(TransferStatus::Missing, documentDeletedText);
+        return stockOvertaken(TransferStatus::Missing, documentDeletedText);
     case StateResult::Refused:
         break;
     }
     if (r.message == alreadyAuditedText)
-        return overtaken(TransferStatus::AlreadyAudited, r.message);
+        return stockOvertaken(TransferStatus::AlreadyAudited, r.message);
     if (r.message == noLongerAuditedText)
-        return overtaken(TransferStatus::NotAudited, r.message);
+        return stockOvertaken(TransferStatus::NotAudited, r.message);
     return refused(r.message, true);
 }
 
@@ -411,9 +394,9 @@ TransferOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContex
                 RecordSet keep;
                 const auto stored = storedHeader(conn, id, true, keep);
                 if (!stored)
-                    throw Refusal{overtaken(TransferStatus::Missing, documentDeletedText)};
+                    throw Refusal{stockOvertaken(TransferStatus::Missing, documentDeletedText)};
                 if (auto why = changeRefusalOf(conn, *stored))
-                    throw Refusal{overtaken(TransferStatus::Refused, *why)};
+                    throw Refusal{stockOvertaken(TransferStatus::Refused, *why)};
                 QVariantList v = headerValues(h, ctx, year, period);
                 v.prepend(h.billNum.trimmed());
                 v << id;
@@ -525,9 +508,9 @@ TransferOutcome deleteTransfer(Connection &conn, qint64 id)
             RecordSet keep;
             const auto stored = storedHeader(conn, id, true, keep);
             if (!stored)
-                throw Refusal{overtaken(TransferStatus::Missing, documentDeletedText)};
+                throw Refusal{stockOvertaken(TransferStatus::Missing, documentDeletedText)};
             if (auto why = changeRefusalOf(conn, *stored))
-                throw Refusal{overtaken(TransferStatus::Refused, *why)};
+                throw Refusal{stockOvertaken(TransferStatus::Refused, *why)};
             // Generated documents left behind unaudited go with the transfer.
             for (const auto &[doc, kind] : {std::pair{stored->toInt64("InMainId"), &transferReceiptPolicy()},
                                             std::pair{stored->toInt64("OutMainId"), &transferIssuePolicy()}})

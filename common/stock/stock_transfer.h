@@ -20,6 +20,7 @@
 // the stock is checked on locked stock rows, so two transfers of the last units of a
 // position never both get them.
 #include "common/frame/stock_options.h"
+#include "common/stock/stock_store.h"
 
 #include <QDate>
 #include <QPair>
@@ -32,7 +33,6 @@
 namespace qorv {
 
 class Connection;
-struct StockPolicy;
 
 inline const QString transferBillCode = QStringLiteral("1207");
 
@@ -87,24 +87,10 @@ struct TransferContext {
     std::function<void(Connection &)> alsoInAudit;
 };
 
-enum class TransferStatus {
-    Done,
-    Refused,          // a check or a guard refused; message (and line, column) say why
-    AlreadyAudited,   // audited meanwhile by another workstation; nothing changed
-    NotAudited,       // unaudit: not audited (any more); nothing changed
-    Missing,          // no such transfer
-};
-
-struct TransferOutcome {
-    TransferStatus status = TransferStatus::Done;
-    QString message;             // as the window shows it; the save's confirmation on success
-    bool information = false;    // information icon; else the error icon
-    int line = 0;                // the refused line (1 for the first), 0 for none
-    QString column;              // the layout code of the refused cell
-    bool stale = false;          // another workstation was first: show the stored transfer again
-    bool gone = false;           // ... which was deleted
-    bool ok() const { return status == TransferStatus::Done; }
-};
+// The outcomes are the stock document store's: the same states, message, icon and refused
+// cell, told the same way by the windows.
+using TransferStatus = StockStatus;
+using TransferOutcome = StockOutcome;
 
 // The checks of the save that need no window: same departments and warehouses, the period of
 // the date, both warehouses' closing, every line (layout rules, batch, auxiliary unit,

@@ -342,6 +342,85 @@ void transferListLayout(Connection &conn)
     }
 }
 
+// The issue request window: its bill design, header boxes 0 number ... 10 project, its line
+// grid with the code and flag columns 1-6 left of BeginCol 7, its page setup and print layout.
+void issueRequestLayout(Connection &conn)
+{
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1209', ?, ?, '12', 8400, 13200, 'KF_IssueApply', "
+              "'KF_IssueApply', 'KF_IssueApply')",
+              {QStringLiteral("领料申请单"), QStringLiteral("领料申请单")});
+    pageSetup(conn, "KF_IssueApply", "领料申请单");
+    const int cols[] = {1100, 5300, 9500};
+    const struct {
+        int index;
+        const char *caption;
+        int place;          // column * 10 + row
+        int enabled, dataType, length, notAllowEmpty, judgeType;
+        const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
+    } boxes[] = {
+        {0, "单据号", 0, 1, 0, 30, 0, 0},
+        {1, "仓库", 10, 1, 0, 50, 1, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)",
+         "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {2, "单据日期", 20, 1, 7, 10, 1, 2},
+        {3, "领料部门", 1, 1, 0, 50, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+         "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {4, "领料用途", 11, 1, 0, 50, 0, 1,
+         "SELECT IssueUse, IssueUseName FROM KF_IssueUse WHERE IssueUse = @ OR IssueUseName = @", "IssueUse",
+         "IssueUseName", "此领料用途不存在!"},
+        {9, "领料人", 21, 1, 0, 50, 0, 1, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+         "PersonCode", "PersonName", "此职员不存在!"},
+        {10, "项目", 2, 1, 0, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode",
+         "PrjName", "此项目不存在!"},
+        {5, "备注", 12, 1, 0, 200, 0, 0},
+        {8, "制单人", 3, 0, 0, 30, 0, 0},
+        {7, "审核人", 13, 0, 0, 30, 0, 0},
+        {6, "记帐人", 23, 0, 0, 30, 0, 0},
+    };
+    int tab = 0;
+    for (const auto &b : boxes)
+        textBox(conn, QStringLiteral("KF_IssueApply"),
+                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab++,
+                 .left = cols[b.place / 10], .top = 1100 + (b.place % 10) * 360, .width = 2600, .height = 300,
+                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = b.lookup || b.judgeType == 2, .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.judgeType, .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
+    gridSettings(conn, QStringLiteral("KF_IssueApply"),
+                 {.beginCol = 7, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
+    const struct {
+        const char *key, *title, *field;
+        int width, edit, dataType, sum, hidden, notAllowEmpty;
+        const char *emptyMessage = nullptr;
+    } columns[] = {
+        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
+        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
+        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
+        {"005", "申请数量", "IssueQuan", 1100, 1, 9, 1, 0, 2, "申请数量不能为零!"},
+        {"006", "单价", "Price", 1000, 1, 10, 0, 0, 0},
+        {"007", "金额", "IssueMoney", 1200, 1, 8, 1, 0, 0},
+        {"008", "成本对象", "CostobjectName", 1200, 1, 0, 0, 0, 0},
+        {"009", "工程", "ProjectName", 1200, 1, 0, 0, 0, 0},
+        {"010", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 1, 0},
+        {"011", "辅助数量", "AssiQuan", 1000, 1, 9, 1, 1, 0},
+        {"012", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 1, 0},
+        {"013", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 1, 0},
+    };
+    int id = 1;
+    for (const auto &c : columns) {
+        const bool number = c.dataType >= 8;
+        gridColumn(conn, QStringLiteral("KF_IssueApply"),
+                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QString::fromLatin1(c.field),
+                    .width = c.width, .defaultWidth = c.width, .hidden = c.hidden,
+                    .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
+                    .length = number ? 16 : 50, .edit = c.edit, .sum = c.sum, .zeroEmpty = number,
+                    .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
+    }
+    printLayout(conn, "KF_IssueApply", "KF_IssueApply", "领料申请单", {0, 1, 2, 3, 4, 9, 5, 8, 7},
+                {"001", "002", "003", "004", "005", "006", "007"}, {});
+}
+
 // The issue purposes window: its card boxes and list.
 void issueUseLayout(Connection &conn)
 {
@@ -355,6 +434,7 @@ void issueUseLayout(Connection &conn)
 void seed(Connection &conn, const TemplateOptions &)
 {
     transferLayout(conn);
+    issueRequestLayout(conn);
     issueUseLayout(conn);
     transferListLayout(conn);
     // The material issue's work order box opens the warehouse library's work order query.

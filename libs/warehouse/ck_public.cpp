@@ -1,6 +1,7 @@
 #include "libs/warehouse/ck_public.h"
 
 #include "common/docform/kf_frm_dbd.h"
+#include "common/docform/kf_frm_issue_apply.h"
 #include "common/docform/kf_frm_mate_out.h"
 #include "common/docform/kf_frm_other_stock.h"
 #include "common/docform/kf_frm_pdd.h"
@@ -233,6 +234,12 @@ SectionDispatcher& ckPublicDispatcher()
         // Lookups of kind 2 (the material issue's work order box) open the work order query.
         stockvaleFrame().setOwnLookupWindow(
             [](const QString&, HandOver& handOver) { return WarehouseWorkOrderLookup(stockvaleFrame(), handOver); });
+        // The issue request likewise ("1": a new request).
+        d->setWindow(QStringLiteral("KF_IssueApply"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new KF_FrmIssueApply(f);
+            w->openFromHandOver();
+            return w;
+        });
         // The issue purposes.
         d->setWindow(QStringLiteral("Kf_GetMaterial"),
                      [](LibraryFrame& f) -> QWidget* { return new KF_FrmIssueUse(f); });

@@ -184,7 +184,7 @@ private slots:
             return;
         }
         if (key == QLatin1String("Kf_StockInList") || key == QLatin1String("Kf_MaterialOutList")
-            || key == QLatin1String("Kf_PddList")) {
+            || key == QLatin1String("Kf_PddList") || key == QLatin1String("Kf_DbbList")) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
             script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
@@ -196,16 +196,20 @@ private slots:
                     w->close();
             return;
         }
-        if (key == QLatin1String("Kf_PDD")) {
-            // The stock count opens modeless on a new count (its right checked and logged
-            // again), saying first which base data is missing, and the function ends
-            // complete; closing it unsaved asks first.
+        static const QHash<QString, QString> modelessEntries = {{QStringLiteral("Kf_PDD"), QStringLiteral("KF_FrmPDD")},
+                                                                {QStringLiteral("Kf_DBD"), QStringLiteral("KF_FrmDBD")},
+                                                                {QStringLiteral("KF_IssueApply"),
+                                                                 QStringLiteral("KF_FrmIssueApply")}};
+        if (modelessEntries.contains(key)) {
+            // The stock count, the transfer and the issue request open modeless on a new
+            // document (its right checked and logged again), saying first which base data is
+            // missing, and the function ends complete; closing it unsaved asks first.
             script.message(QStringLiteral("请先设置以下基础资料"));
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QWidget* count = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("KF_FrmPDD") && w->isVisible())
+                if (w->objectName() == modelessEntries.value(key) && w->isVisible())
                     count = w;
             QVERIFY(count);
             QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
@@ -213,6 +217,19 @@ private slots:
             closing.message(QStringLiteral("单据尚未保存,是否退出?"));
             QVERIFY(count->close());
             QVERIFY2(closing.finished(), qPrintable(closing.report()));
+            return;
+        }
+        if (key == QLatin1String("Kf_GetMaterial")) {
+            // The issue purposes open modeless on their list, and the function ends complete.
+            created.instance->Zxxymk(key);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QWidget* uses = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("KF_FrmIssueUse") && w->isVisible())
+                    uses = w;
+            QVERIFY(uses);
+            QVERIFY(logRows().contains(gnms(key) + "|完成"));
+            uses->close();
             return;
         }
         script.message(message);
@@ -330,6 +347,19 @@ private slots:
         SectionCreation created = createSectionLibrary(kStockvaleClassId);
         QVERIFY2(created, qPrintable(created.error));
         TestDialogScript script;
+        if (key == QLatin1String("Kf_GetMaterial")) {
+            // The issue purposes open modeless on their list, and the function ends complete.
+            created.instance->Zxxymk(key);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QWidget* uses = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("KF_FrmIssueUse") && w->isVisible())
+                    uses = w;
+            QVERIFY(uses);
+            QVERIFY(logRows().contains(gnms(key) + "|完成"));
+            uses->close();
+            return;
+        }
         script.message(message);
         created.instance->Zxxymk(key);
         QCOMPARE(script.log().size(), 1);
