@@ -1212,6 +1212,16 @@ bool DocumentEntryForm::columnRuleHolds(int row, int col)
     return true;
 }
 
+QString DocumentEntryForm::boxText(int box)
+{
+    return header_->hasBox(box) ? header_->text(box).trimmed() : QString();
+}
+
+QString DocumentEntryForm::boxCode(int box)
+{
+    return boxText(box).isEmpty() ? QString() : header_->tag(box).trimmed();
+}
+
 bool DocumentEntryForm::lineColumnsHold(int row)
 {
     if (!lineToCheck(row))

@@ -455,6 +455,10 @@ protected:
     // The column's own rule (not empty, not zero): says its message and opens
     // the cell when broken.
     bool columnRuleHolds(int row, int col);
+    // Header box `box` as a save writes it: its text trimmed; its code (the tag, trimmed) only
+    // while the box shows a text; empty for a box the layout lacks.
+    QString boxText(int box);
+    QString boxCode(int box);
     // A line left (checkLine of a stock document): when it is to be checked, each column's own
     // rule from BeginCol on.
     bool lineColumnsHold(int row);

@@ -127,24 +127,21 @@ QString KF_FrmDBD::changeRefusal(qint64 id)
 
 Transfer KF_FrmDBD::transferFromForm()
 {
-    HeaderBoxPanel& h = header();
     LineGrid& g = lines();
-    auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
-    auto tag = [&](int box) { return h.hasBox(box) && !text(box).isEmpty() ? h.tag(box).trimmed() : QString(); };
     Transfer t;
     TransferHeader& d = t.header;
     d.id = documentId();
-    d.billNum = text(NumberBox);
-    d.date = parseDateText(text(DateBox)).value_or(QDate());
-    d.deptOut = tag(DeptOutBox);
-    d.deptIn = tag(DeptInBox);
-    d.whOut = tag(WhOutBox);
-    d.whIn = tag(WhInBox);
-    d.classOut = tag(OutClassBox);
-    d.classIn = tag(InClassBox);
-    d.person = tag(PersonBox);
-    d.project = tag(ProjectBox);
-    d.remark = text(RemarkBox);
+    d.billNum = boxText(NumberBox);
+    d.date = parseDateText(boxText(DateBox)).value_or(QDate());
+    d.deptOut = boxCode(DeptOutBox);
+    d.deptIn = boxCode(DeptInBox);
+    d.whOut = boxCode(WhOutBox);
+    d.whIn = boxCode(WhInBox);
+    d.classOut = boxCode(OutClassBox);
+    d.classIn = boxCode(InClassBox);
+    d.person = boxCode(PersonBox);
+    d.project = boxCode(ProjectBox);
+    d.remark = boxText(RemarkBox);
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const char* c) { return Val(cell(row, key(c)).trimmed()); };
         TransferLine l;

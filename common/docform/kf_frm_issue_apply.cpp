@@ -133,21 +133,18 @@ QString KF_FrmIssueApply::changeRefusal(qint64 id)
 
 IssueRequest KF_FrmIssueApply::requestFromForm()
 {
-    HeaderBoxPanel& h = header();
     LineGrid& g = lines();
-    auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
-    auto tag = [&](int box) { return h.hasBox(box) && !text(box).isEmpty() ? h.tag(box).trimmed() : QString(); };
     IssueRequest r;
     IssueRequestHeader& d = r.header;
     d.id = documentId();
-    d.billNum = text(NumberBox);
-    d.warehouse = tag(WarehouseBox);
-    d.date = parseDateText(text(DateBox)).value_or(QDate());
-    d.dept = tag(DeptBox);
-    d.issueUse = tag(UseBox);
-    d.remark = text(RemarkBox);
-    d.person = tag(PersonBox);
-    d.project = tag(ProjectBox);
+    d.billNum = boxText(NumberBox);
+    d.warehouse = boxCode(WarehouseBox);
+    d.date = parseDateText(boxText(DateBox)).value_or(QDate());
+    d.dept = boxCode(DeptBox);
+    d.issueUse = boxCode(UseBox);
+    d.remark = boxText(RemarkBox);
+    d.person = boxCode(PersonBox);
+    d.project = boxCode(ProjectBox);
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const char* c) { return Val(cell(row, key(c)).trimmed()); };
         IssueRequestLine l;

@@ -421,15 +421,9 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
             h.id = id;
         });
     } catch (const Refusal &r) {
-        // Kept: the auxiliary cells the checks emptied stay empty.
         const StockDocument checked = doc;
         doc = before;
-        for (int i = 0; i < doc.lines.size() && i < checked.lines.size(); ++i) {
-            doc.lines[i].assiUnit = checked.lines.at(i).assiUnit;
-            doc.lines[i].rate1 = checked.lines.at(i).rate1;
-            doc.lines[i].rate2 = checked.lines.at(i).rate2;
-            doc.lines[i].assiQuantity = checked.lines.at(i).assiQuantity;
-        }
+        keepEmptiedAssiCells(doc.lines, checked.lines);
         return r.outcome;
     } catch (const LineTooLong &t) {
         doc = before;

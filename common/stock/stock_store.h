@@ -183,6 +183,19 @@ StockOutcome stockOvertaken(StockStatus status, const QString &message);
 // of lines that keep none. Reads, writes nothing.
 StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx);
 
+// After a refused save the document is as it was, except that the auxiliary cells the checks
+// emptied stay empty: `lines` (as before the save) take them from `checked`.
+template <typename Line>
+void keepEmptiedAssiCells(QVector<Line> &lines, const QVector<Line> &checked)
+{
+    for (int i = 0; i < lines.size() && i < checked.size(); ++i) {
+        lines[i].assiUnit = checked.at(i).assiUnit;
+        lines[i].rate1 = checked.at(i).rate1;
+        lines[i].rate2 = checked.at(i).rate2;
+        lines[i].assiQuantity = checked.at(i).assiQuantity;
+    }
+}
+
 // Called inside a transaction of the caller, each of the functions below runs as a part of it
 // (its own transaction a savepoint): a refusal undoes only its own writes, and a conflict with
 // another workstation goes up as DbError for the caller's transaction to be run again.

@@ -414,12 +414,7 @@ TransferOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContex
     } catch (const Refusal &r) {
         const Transfer checked = t;
         t = before;
-        for (int i = 0; i < t.lines.size() && i < checked.lines.size(); ++i) {
-            t.lines[i].assiUnit = checked.lines.at(i).assiUnit;
-            t.lines[i].rate1 = checked.lines.at(i).rate1;
-            t.lines[i].rate2 = checked.lines.at(i).rate2;
-            t.lines[i].assiQuantity = checked.lines.at(i).assiQuantity;
-        }
+        keepEmptiedAssiCells(t.lines, checked.lines);
         return r.outcome;
     } catch (const LineTooLong &e) {
         t = before;
