@@ -421,6 +421,56 @@ void issueRequestLayout(Connection &conn)
                 {"001", "002", "003", "004", "005", "006", "007"}, {});
 }
 
+// The issue request list and its condition dialog's boxes 0-14.
+void issueRequestListLayout(Connection &conn)
+{
+    const int R = kAlignRight;
+    gridSettings(conn, QStringLiteral("KF_IssueApplyCxjg"), {.beginCol = 1, .showSum = 1, .selectRow = 1});
+    const ListColumn columns[] = {
+        {"001", "单据日期", nullptr, 1100}, {"002", "仓库", nullptr, 1100},     {"003", "单据号", nullptr, 1300},
+        {"005", "领料部门", nullptr, 1000}, {"006", "物料编码", nullptr, 1200}, {"007", "物料名称", nullptr, 1600},
+        {"008", "规格型号", nullptr, 1000}, {"018", "项目", nullptr, 1000},     {"010", "申请数量", nullptr, 1000, R},
+        {"011", "单价", nullptr, 900, R},   {"012", "金额", nullptr, 1100, R},  {"013", "制单人", nullptr, 800},
+        {"014", "审核人", nullptr, 800},    {"015", "记帐人", nullptr, 800},    {"016", "辅单位", nullptr, 700},
+        {"017", "辅数量", nullptr, 900, R},
+    };
+    int id = 1;
+    for (const ListColumn &c : columns)
+        gridColumn(conn, QStringLiteral("KF_IssueApplyCxjg"),
+                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(), .width = c.width,
+                    .alignment = c.alignment >= 0 ? c.alignment : kAlignLeft, .sum = c.alignment == R ? 1 : 0});
+    pageSetupOnce(conn, "KF_IssueApplyCxjg", "领料申请单列表");
+    const struct {
+        int index, dataType;   // 7 date, 8 amount, 9 quantity, else text
+        const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
+    } boxes[] = {
+        {0, 7}, {1, 7}, {2, 0}, {3, 0},
+        {4, 0, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode", "WhName",
+         "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {5, 0},
+        {6, 0, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
+         "此部门不存在!", "Gy_Department_help"},
+        {7, 0, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @", "InvSortCode",
+         "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+        {8, 0}, {9, 8}, {10, 8}, {11, 9}, {12, 9},
+        {13, 0, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+         "此项目不存在!"},
+        {14, 0, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+         "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
+    };
+    int tab = 0;
+    for (const auto &b : boxes) {
+        const bool date = b.dataType == 7;
+        textBox(conn, QStringLiteral("KF_IssueApplyCxtj"),
+                {.index = b.index, .visible = b.index == 5 ? 0 : 1, .tabIndex = tab++, .height = 300,
+                 .dataType = b.dataType, .length = date ? 10 : 50, .helpFlag = b.lookup || date, .helpType = date,
+                 .helpCode = utf8OrNull(b.lookup), .judgeType = b.check ? 1 : date ? 2 : 0,
+                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField),
+                 .showCodeName = b.check ? 1 : 0});
+    }
+}
+
 // The issue purposes window: its card boxes and list.
 void issueUseLayout(Connection &conn)
 {
@@ -435,6 +485,7 @@ void seed(Connection &conn, const TemplateOptions &)
 {
     transferLayout(conn);
     issueRequestLayout(conn);
+    issueRequestListLayout(conn);
     issueUseLayout(conn);
     transferListLayout(conn);
     // The material issue's work order box opens the warehouse library's work order query.

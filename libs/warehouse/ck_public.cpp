@@ -248,6 +248,7 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmMateOutList, KF_FrmMateOutQuery>(QStringLiteral("Kf_MaterialOutList"));
         d->setList<KF_FrmPDDcxjg, KF_FrmPDDCxtj>(QStringLiteral("Kf_PddList"));
         d->setList<KF_FrmDBDcxjg, KF_FrmDBDCxtj>(QStringLiteral("Kf_DbbList"));
+        d->setList<KF_FrmIssueApplyCxjg, KF_FrmIssueApplyCxtj>(QStringLiteral("Kf_MRList"));
         return d;
     }();
     return *dispatcher;

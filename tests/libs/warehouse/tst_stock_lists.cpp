@@ -118,7 +118,8 @@ private slots:
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBSTOCKLISTS"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char *key : {"Kf_StockIn_edit", "Kf_StockIn_check", "Kf_MaterialOut_edit", "Kf_PDD_edit", "Kf_DBD_edit"})
+        for (const char *key : {"Kf_StockIn_edit", "Kf_StockIn_check", "Kf_MaterialOut_edit", "Kf_PDD_edit", "Kf_DBD_edit",
+                                "KF_IssueApply_edit"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
         Connection &c = *conn;
@@ -466,6 +467,44 @@ private slots:
         QCOMPARE(listedIds(*o.list), QSet<qint64>{32});
         c.exec("DELETE FROM KF_MoveSub");
         c.exec("DELETE FROM KF_MoveMain");
+    }
+
+    // The issue request list: found by material, an audited request not deleted, an unaudited
+    // one deleted with its lines.
+    void issueRequestListed()
+    {
+        Connection &c = *conn;
+        c.exec("INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, BillDate, Whcode, Maker, Checker) "
+               "VALUES (51, '1209', 'LS51', ?, '01', ?, ''), (52, '1209', 'LS52', ?, '02', ?, ?)",
+               {QDate(2026, 5, 20), QStringLiteral("仓管.张三"), QDate(2026, 5, 20), QStringLiteral("仓管.张三"),
+                QStringLiteral("仓管.张三")});
+        c.exec("INSERT INTO Kf_IssueSub (IssueMainId, IssueSubId, MNumber, IssueQuan) VALUES (51, 1, 'M1', 2), "
+               "(51, 2, 'M2', 3), (52, 1, 'M1', 1)");
+        auto o = openList<KF_FrmIssueApplyCxjg, KF_FrmIssueApplyCxtj>();
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), (QSet<qint64>{51, 52}));
+        o.query->setText(8, QStringLiteral("M2"));
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{51});
+        o.query->setText(8, QString());
+        runQuery(o);
+        QVERIFY(o.list->selectId(52));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前领料申请单?"));
+            script.message(QStringLiteral("领料申请单已审核或记帐,不能删除!"));
+            o.list->runKey(QStringLiteral("sc"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(o.list->selectId(51));
+        TestDialogScript script;
+        script.message(QStringLiteral("请确认是否删除当前领料申请单?"));
+        o.list->runKey(QStringLiteral("sc"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Kf_IssueSub WHERE IssueMainId = 51").toInt(), 0);
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{52});
+        c.exec("DELETE FROM Kf_IssueSub");
+        c.exec("DELETE FROM Kf_IssueMain");
     }
 
     // The issue purposes: added, a code or a name twice refused; one an issue request names is

@@ -184,7 +184,8 @@ private slots:
             return;
         }
         if (key == QLatin1String("Kf_StockInList") || key == QLatin1String("Kf_MaterialOutList")
-            || key == QLatin1String("Kf_PddList") || key == QLatin1String("Kf_DbbList")) {
+            || key == QLatin1String("Kf_PddList") || key == QLatin1String("Kf_DbbList")
+            || key == QLatin1String("Kf_MRList")) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
             script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
