@@ -110,11 +110,17 @@ void benchList(LibraryFrame &frame, Connection &conn, const char *title, int run
     bench::compareWithBareList(conn, *o.list, runs, "", "   (goal <= 1.30x)");
 }
 
-// The profit rows joined from the tables themselves, the view's figures written out.
+// The profit rows joined from the tables themselves, the figures the list shows written out:
+// costs, total cost, profit on what was received, received, still owed, profit on what is
+// owed, the discount, and the reprint flags the list colours its rows by.
 const QString kPlainProfit = QStringLiteral(
     "SELECT g.scdh, g.yjmc, g.khmc, g.sjf, g.bf, g.ysf, g.clf, g.jgf, g.yssf, g.qtfy, g.yszj, i.clcb, p.wxcb, p.rgcb, "
-    "COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0) AS zcb, COALESCE(r.received, 0) AS jieqing, "
-    "g.jbr, g.jzje, g.ifJZ, g.ifCY, g.ifBY "
+    "COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0) AS zcb, "
+    "COALESCE(r.received, 0) - (COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0)) AS lrsk, "
+    "COALESCE(r.received, 0) AS jieqing, "
+    "CASE WHEN g.ifJZ = 0 THEN g.yszj - COALESCE(r.received, 0) END AS wsk, "
+    "g.yszj - (COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0)) AS lrys, "
+    "g.jbr, CASE WHEN g.ifJZ <> 0 THEN g.jzje END AS yhje, g.ifCY, g.ifBY "
     "FROM YW_printGD g "
     "LEFT JOIN (SELECT gdh, SUM(Dmoney) AS received FROM YW_receiveMeony WHERE skbz = 'scd' GROUP BY gdh) r "
     "ON r.gdh = g.scdh "

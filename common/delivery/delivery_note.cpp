@@ -3,6 +3,7 @@
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/transaction.h"
 
 #include <QMap>
 
@@ -216,6 +217,20 @@ StateResult UnauditDeliveryNote(Connection &conn, qint64 id, int amountDecimals)
     if (r.kind == StateResult::Missing)
         r.message = deliveryNoteGoneText;
     return r;
+}
+
+QString standingRemark(Connection &conn)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT bzxx FROM GY_bzxx"), {}, 1);
+    return rs.isEmpty() ? QString() : rs.first().string("bzxx").trimmed();
+}
+
+void saveStandingRemark(Connection &conn, const QString &text)
+{
+    Transaction tx(conn);
+    conn.exec(QStringLiteral("DELETE FROM GY_bzxx"));
+    conn.exec(QStringLiteral("INSERT INTO GY_bzxx (bzxx) VALUES (?)"), {text.trimmed()});
+    tx.commit();
 }
 
 } // namespace qorv

@@ -107,4 +107,11 @@ StateResult UnauditDeliveryNote(Connection &conn, qint64 id, int amountDecimals)
 // transaction. A work order number that matches no work order changes nothing.
 void moveShippedQuantities(Connection &conn, qint64 id, int sign, int amountDecimals);
 
+// The standing remark new notes start with (GY_bzxx): the first row's text, trimmed; empty when
+// none is stored.
+QString standingRemark(Connection &conn);
+// Replaces the standing remark by `text` (trimmed) in one transaction: the table then holds this
+// one row. Throws DbError after a rollback.
+void saveStandingRemark(Connection &conn, const QString &text);
+
 } // namespace qorv

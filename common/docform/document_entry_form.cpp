@@ -167,11 +167,15 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     };
     if (options_.warehouseFirst)
         hooks.warehouse = [this] { return warehouseCode(); };
+    else if (options_.linesAfterBox >= 0)
+        hooks.warehouse = [this] { return header_ ? header_->tag(options_.linesAfterBox) : QString(); };
     if (options_.warehouseBeforeGrid)
         hooks.entering = [this] { return gridEntered(); };
     LineGridOptions lineOptions;
     lineOptions.sumGrid = sums_;
-    lineOptions.warehouseFirst = options_.warehouseFirst;
+    lineOptions.warehouseFirst = options_.warehouseFirst || options_.linesAfterBox >= 0;
+    if (options_.linesAfterBox >= 0)
+        lineOptions.warehouseMissing = options_.linesAfterBoxMissing;
     lineOptions.spareRows = !options_.fixedLines;
     lineOptions.lineKeys = !options_.fixedLines;
     lines_ = new LineGrid(frame_, lineOptions, hooks, this);
@@ -309,7 +313,7 @@ void DocumentEntryForm::openFromHandOver()
 void DocumentEntryForm::load()
 {
     Connection& conn = connection();
-    design_ = LoadBillDesign(conn, options_.billCode, *this);
+    design_ = LoadBillDesign(conn, options_.designCode.isEmpty() ? options_.billCode : options_.designCode, *this);
     title_->setText(design_.billTitle);
     title_->adjustSize();
     frame_.handOver().reportCode = design_.printCode;
@@ -1199,13 +1203,18 @@ bool DocumentEntryForm::lineToCheck(int row)
     return true;
 }
 
-bool DocumentEntryForm::columnRuleHolds(int row, int col)
+bool DocumentEntryForm::columnRuleHolds(int row, int col, RuleWords words)
 {
     LineGrid& grid = *lines_;
     const LayoutColumn& l = grid.layout().column(col);
     const QString t = grid.textMatrix(row, col).trimmed();
-    if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
-        frame_.ShowMsg(l.EmptyMessage, kMsgOk, kIconError, this);
+    const bool empty = l.NotAllowEmpty == 1 && t.isEmpty();
+    if (empty || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
+        const QString message = words == RuleWords::EmptyMessage
+                                    ? l.EmptyMessage
+                                    : grid.textMatrix(0, col).trimmed()
+                                          + (empty ? QStringLiteral("不能为空!") : QStringLiteral("不能为零!"));
+        frame_.ShowMsg(message, kMsgOk, kIconError, this);
         grid.openCellAt(row, col);
         return false;
     }
@@ -1217,17 +1226,22 @@ QString DocumentEntryForm::boxText(int box)
     return header_->hasBox(box) ? header_->text(box).trimmed() : QString();
 }
 
-QString DocumentEntryForm::boxCode(int box)
+QString DocumentEntryForm::boxTag(int box)
 {
-    return boxText(box).isEmpty() ? QString() : header_->tag(box).trimmed();
+    return header_->hasBox(box) ? header_->tag(box).trimmed() : QString();
 }
 
-bool DocumentEntryForm::lineColumnsHold(int row)
+QString DocumentEntryForm::boxCode(int box)
+{
+    return boxText(box).isEmpty() ? QString() : boxTag(box);
+}
+
+bool DocumentEntryForm::lineRulesHold(int row, RuleWords words)
 {
     if (!lineToCheck(row))
         return true;
     for (int c = lines_->beginCol(); c <= lines_->layout().lastCol(); ++c)
-        if (!columnRuleHolds(row, c))
+        if (!columnRuleHolds(row, c, words))
             return false;
     return true;
 }
@@ -1239,28 +1253,7 @@ void DocumentEntryForm::recomputeLine(int row, const QString& edited)
     RecalcLineAmounts(edited, cells, frame_.numbers(), options_.lineKeys);
 }
 
-DocumentResult DocumentEntryForm::answerStockOutcome(const StockOutcome& r, qint64 id)
-{
-    for (const QString& w : r.warnings)
-        frame_.ShowMsg(w, kMsgOk, kIconInformation, this);
-    if (r.ok())
-        return DocumentResult::done(id);
-    if (r.stale)
-        return DocumentResult::overtaken(r.message, r.gone);
-    if (!r.message.isEmpty())
-        frame_.ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
-    if (r.line > 0) {
-        const int row = lines_->fixedRows() + r.line - 1;
-        const int col = r.column.isEmpty() ? lines_->beginCol() : lines_->findColumn(r.column);
-        if (col >= 0) {
-            lines_->moveTo(row, col);
-            lines_->setFocus();
-        }
-    }
-    return DocumentResult::refused(QString());
-}
-
-bool DocumentEntryForm::markedLinesComplete()
+bool DocumentEntryForm::markedLinesComplete(const QString& prefix, bool needLines)
 {
     LineGrid& g = *lines_;
     const int first = g.fixedRows();
@@ -1271,8 +1264,8 @@ bool DocumentEntryForm::markedLinesComplete()
                 continue;
             const LayoutColumn& l = g.layout().column(c);
             const QString t = g.textMatrix(row, c).trimmed();
-            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && g.valueMatrix(row, c) == 0)) {
-                frame_.ShowMsg(QStringLiteral("(第 ") + QString::number(row - first + 1) + QStringLiteral(" 条单据分录)-")
+            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
+                frame_.ShowMsg(prefix + QString::number(row - first + 1) + QStringLiteral(" 条单据分录)-")
                                    + l.EmptyMessage,
                                kMsgOk, kIconError, this);
                 g.moveTo(row, c);
@@ -1281,7 +1274,7 @@ bool DocumentEntryForm::markedLinesComplete()
             }
         }
     }
-    if (row == first) {
+    if (row == first && needLines) {
         frame_.ShowMsg(QStringLiteral("单据分录行数不能为零!"), kMsgOk, kIconError, this);
         return false;
     }
@@ -1305,6 +1298,49 @@ void DocumentEntryForm::selectLine(int row)
 {
     lines_->moveTo(row, lines_->beginCol());
     lines_->setFocus();
+}
+
+DocumentResult DocumentEntryForm::showStockAnswer(const StockAnswer& a, qint64 id)
+{
+    for (const QString& w : a.warnings)
+        frame_.ShowMsg(w, kMsgOk, kIconInformation, this);
+    if (a.ok)
+        return DocumentResult::done(id);
+    if (a.stale)   // another workstation was first: said, and the document shown again as stored
+        return DocumentResult::overtaken(a.message, a.gone);
+    if (!a.message.isEmpty())
+        frame_.ShowMsg(a.message, kMsgOk, a.information ? kIconInformation : kIconError, this);
+    if (a.line > 0) {
+        const int row = lines_->fixedRows() + a.line - 1;
+        if (a.column.isEmpty()) {
+            selectLine(row);   // a value of the line did not fit its column
+        } else if (const int col = lines_->findColumn(a.column); col >= 0) {
+            lines_->moveTo(row, col);
+            lines_->setFocus();
+        }
+    }
+    return DocumentResult::refused(QString());
+}
+
+DocumentResult DocumentEntryForm::answerStockOutcome(const StockOutcome& r, qint64 id)
+{
+    return showStockAnswer({.ok = r.ok(), .stale = r.stale, .gone = r.gone, .information = r.information,
+                            .message = r.message, .warnings = r.warnings, .line = r.line, .column = r.column},
+                           id);
+}
+
+DocumentEntryForm::StockFormContext DocumentEntryForm::stockFormContext(const QString& planKey, const QString& areaKey)
+{
+    StockFormContext c;
+    c.options = frame_.stockOptions();
+    c.operatorName = frame_.login().OperatorName;
+    c.accYear = frame_.login().AccYear;
+    c.accPeriod = frame_.login().Period;
+    const int areaCol = areaKey.isEmpty() ? -1 : lines_->findColumn(areaKey);
+    c.areaShown = areaCol >= 0 && !lines_->colHidden(areaCol);
+    const int planCol = lines_->findColumn(planKey);
+    c.planShown = planCol >= 0 && !lines_->colHidden(planCol);
+    return c;
 }
 
 bool DocumentEntryForm::fail(int row, const QString& message, const QString& key)
@@ -1459,7 +1495,7 @@ WarehouseRecord DocumentEntryForm::acceptWarehouse()
 WarehouseRecord DocumentEntryForm::warehouseChosen(QString& last)
 {
     LineGrid& grid = *lines_;
-    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    const int areaCol = options_.stockLines ? grid.findColumn(QStringLiteral("005")) : -1;
     const WarehouseRecord w = acceptWarehouse();
     if (w.found)
         setPriceMode(w.priceMode);

@@ -41,12 +41,14 @@
 // asks the questions, shows the messages and moves between the states.
 
 #include "common/docform/line_amounts.h"
+#include "common/frame/stock_options.h"
 #include "common/layout/form_services.h"
 #include "common/layout/header_box_panel.h"
 #include "common/linegrid/line_grid.h"
 
 #include <QDialog>
 #include <QHash>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 
@@ -80,6 +82,7 @@ inline const QString inOutEntryIdQuery = QStringLiteral(
 struct DocumentFormOptions
 {
     QString billCode;                 // key of the xt_BillDesign row
+    QString designCode;               // the xt_BillDesign row when it is not the bill code's
     QString editRightKey;             // new, modify, delete
     QString checkRightKey;            // audit, unaudit
     QString deleteRightKey;           // delete, when not the edit right
@@ -128,6 +131,10 @@ struct DocumentFormOptions
     // The warehouse box: its tag is the code of the document's warehouse
     // (warehouseCode(); none: no warehouse).
     int warehouseBox = -1;
+    // The lines are typed once this header box holds a code (its tag): before, a cell refuses
+    // with `linesAfterBoxMissing` (-1: no such box).
+    int linesAfterBox = -1;
+    QString linesAfterBoxMissing;
     // Entering the line grid while the warehouse box is enabled and empty
     // names it ("<caption>不能为空!") and sends the focus back to it.
     bool warehouseBeforeGrid = false;
@@ -452,30 +459,57 @@ protected:
     bool lineToCheck(int row);
     // Whether another marked line ("*") than `row` holds `text` (trimmed) in column `col`.
     bool otherLineHolds(int row, int col, const QString& text) const;
+    // How a broken column rule is said when the cursor leaves a line: the column's EmptyMessage,
+    // or its title (grid row 0) + "不能为空!" / "不能为零!".
+    enum class RuleWords { EmptyMessage, Title };
     // The column's own rule (not empty, not zero): says its message and opens
     // the cell when broken.
-    bool columnRuleHolds(int row, int col);
-    // Header box `box` as a save writes it: its text trimmed; its code (the tag, trimmed) only
-    // while the box shows a text; empty for a box the layout lacks.
+    bool columnRuleHolds(int row, int col, RuleWords words = RuleWords::EmptyMessage);
+    // Every column's rule of the line from BeginCol on, the first broken one said and opened;
+    // true for a row not in use or a blank last line, which goes away.
+    bool lineRulesHold(int row, RuleWords words);
+    // Header box `box` as a save writes it: its text trimmed; its tag trimmed; its code (the
+    // tag) only while the box shows a text; empty for a box the layout lacks.
     QString boxText(int box);
+    QString boxTag(int box);
     QString boxCode(int box);
-    // A line left (checkLine of a stock document): when it is to be checked, each column's own
-    // rule from BeginCol on.
-    bool lineColumnsHold(int row);
     // The line's amounts after cell `edited` was accepted, by the form's line keys.
     void recomputeLine(int row, const QString& edited);
-    // A stock document's outcome (the store's, or a data layer's built on it) as the form
-    // answers it: its warnings said; done; another workstation first (shown again); else its
-    // message said and, for a refused line, the cursor on the cell to correct.
-    DocumentResult answerStockOutcome(const StockOutcome& outcome, qint64 id);
     // The lines a save writes: the rows marked "*" from the first data row on (the first
     // unmarked row ends them). Each shown column's own rule from BeginCol on, the first broken one
-    // said as "(第 n 条单据分录)-" + its EmptyMessage with the cursor put on it; no line at all
-    // says "单据分录行数不能为零!". False when something was said.
-    bool markedLinesComplete();
+    // said as `prefix` + n + " 条单据分录)-" + its EmptyMessage with the cursor put on it (a text
+    // that does not begin with a number reads as 0); no line at all says "单据分录行数不能为零!"
+    // when `needLines`. False when something was said.
+    bool markedLinesComplete(const QString& prefix = QStringLiteral("(第 "), bool needLines = true);
     // Selects line `row` at BeginCol and gives the grid the focus, without
     // an editor (a saved line refused as a whole).
     void selectLine(int row);
+    // A stock document's answer as the window shows it: its warnings (information), then done;
+    // another workstation's change said and the document shown again as stored; else the
+    // refusal (error icon unless `information`) with the cell of its line and column selected,
+    // the whole line when no column is named. `line` counts from 1 (0: none).
+    struct StockAnswer
+    {
+        bool ok = false, stale = false, gone = false, information = false;
+        QString message;
+        QStringList warnings;
+        int line = 0;
+        QString column;
+    };
+    DocumentResult showStockAnswer(const StockAnswer& answer, qint64 id);
+    // The same of the store's outcome (or a data layer's built on it).
+    DocumentResult answerStockOutcome(const StockOutcome& outcome, qint64 id);
+    // What a stock document's operations take from the login and the grid: the warehouse
+    // options, the operator and the period; whether the area column `areaKey` and the plan
+    // amount column `planKey` are shown.
+    struct StockFormContext
+    {
+        StockOptions options;
+        QString operatorName;
+        int accYear = 0, accPeriod = 0;
+        bool areaShown = false, planShown = false;
+    };
+    StockFormContext stockFormContext(const QString& planKey, const QString& areaKey = QStringLiteral("005"));
     // Says `message` and opens the line's cell of layout `key` (none: the
     // current column); false, for the checks to return.
     bool fail(int row, const QString& message, const QString& key = QString());

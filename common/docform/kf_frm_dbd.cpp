@@ -292,7 +292,7 @@ bool KF_FrmDBD::checkCell(int row, int col)
 
 bool KF_FrmDBD::checkLine(int row)
 {
-    return lineColumnsHold(row);
+    return lineRulesHold(row, RuleWords::EmptyMessage);
 }
 
 } // namespace qorv

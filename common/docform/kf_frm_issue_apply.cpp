@@ -335,7 +335,7 @@ bool KF_FrmIssueApply::checkCell(int row, int col)
 
 bool KF_FrmIssueApply::checkLine(int row)
 {
-    return lineColumnsHold(row);
+    return lineRulesHold(row, RuleWords::EmptyMessage);
 }
 
 } // namespace qorv

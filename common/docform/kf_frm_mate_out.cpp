@@ -243,27 +243,24 @@ QByteArray KF_FrmMateOut::storedVersion(qint64 id)
 
 MaterialIssue KF_FrmMateOut::issueFromForm()
 {
-    HeaderBoxPanel& h = header();
     LineGrid& g = lines();
     MaterialIssue doc;
     IssueHeader& d = doc.header;
-    auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
-    auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
     d.id = documentId();
     if (d.id != 0)
         d.storedVersion = shownVersion();
-    d.workOrder = text(WorkOrderBox);
-    d.warehouse = tag(WarehouseBox);
-    d.billNum = text(NumberBox);
-    d.dept = tag(DeptBox);
-    d.date = parseDateText(text(DateBox)).value_or(QDate());
-    d.inOutClass = tag(ClassBox);
-    d.issueUse = tag(UseBox).isEmpty() ? text(UseBox) : tag(UseBox);
-    d.person = tag(PersonBox);
-    d.remark = text(RemarkBox);
-    d.applyCode = text(RequestBox);
-    d.project = text(ProjectBox).isEmpty() ? QString() : tag(ProjectBox);
-    d.oldBillNum = text(OldNumberBox);
+    d.workOrder = boxText(WorkOrderBox);
+    d.warehouse = boxTag(WarehouseBox);
+    d.billNum = boxText(NumberBox);
+    d.dept = boxTag(DeptBox);
+    d.date = parseDateText(boxText(DateBox)).value_or(QDate());
+    d.inOutClass = boxTag(ClassBox);
+    d.issueUse = boxTag(UseBox).isEmpty() ? boxText(UseBox) : boxTag(UseBox);
+    d.person = boxTag(PersonBox);
+    d.remark = boxText(RemarkBox);
+    d.applyCode = boxText(RequestBox);
+    d.project = boxCode(ProjectBox);
+    d.oldBillNum = boxText(OldNumberBox);
     d.red = isRed();
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const char* k) { return Val(cell(row, key(k)).trimmed()); };
@@ -291,40 +288,23 @@ MaterialIssue KF_FrmMateOut::issueFromForm()
 
 IssueContext KF_FrmMateOut::context()
 {
+    const StockFormContext c = stockFormContext(key("013"));
     IssueContext ctx;
-    ctx.options = frame().stockOptions();
-    ctx.operatorName = frame().login().OperatorName;
-    ctx.accYear = frame().login().AccYear;
-    ctx.accPeriod = frame().login().Period;
-    LineGrid& g = lines();
-    const int areaCol = g.findColumn(key("005"));
-    ctx.areaColumnShown = areaCol >= 0 && !g.colHidden(areaCol);
-    const int planCol = g.findColumn(key("013"));
-    ctx.planColumnShown = planCol >= 0 && !g.colHidden(planCol);
+    ctx.options = c.options;
+    ctx.operatorName = c.operatorName;
+    ctx.accYear = c.accYear;
+    ctx.accPeriod = c.accPeriod;
+    ctx.areaColumnShown = c.areaShown;
+    ctx.planColumnShown = c.planShown;
     return ctx;
 }
 
 // Shows an outcome's message; a refused line gets the cell to correct.
 DocumentResult KF_FrmMateOut::answer(const IssueOutcome& r, qint64 id)
 {
-    for (const QString& w : r.warnings)
-        frame().ShowMsg(w, kMsgOk, kIconInformation, this);
-    if (r.ok())
-        return DocumentResult::done(id);
-    if (r.stale)   // another workstation was first: said, and the issue shown again as stored
-        return DocumentResult::overtaken(r.message, r.gone);
-    if (!r.message.isEmpty())
-        frame().ShowMsg(r.message, kMsgOk, kIconError, this);
-    if (r.line >= 0 && r.column.isEmpty()) {
-        selectLine(lines().fixedRows() + r.line);   // a value of the line did not fit its column
-    } else if (r.line >= 0) {
-        const int col = lines().findColumn(r.column);
-        if (col >= 0) {
-            lines().moveTo(lines().fixedRows() + r.line, col);
-            lines().setFocus();
-        }
-    }
-    return DocumentResult::refused(QString());
+    return showStockAnswer({.ok = r.ok(), .stale = r.stale, .gone = r.gone, .message = r.message,
+                            .warnings = r.warnings, .line = r.line + 1, .column = r.column},
+                           id);
 }
 
 DocumentResult KF_FrmMateOut::saveDocument()

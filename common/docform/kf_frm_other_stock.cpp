@@ -7,6 +7,7 @@
 #include "common/stock/batch_sources.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_cover.h"
+#include "common/stock/material_receipt.h"
 #include "common/stock/stock_store.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -18,18 +19,26 @@ namespace qorv {
 
 namespace {
 
-using B = StockStoreForm::Box;
-
-const StoredHeaderField kHeaderFields[] = {
-    {B::WarehouseBox, "WhName", "WhCode"},       {B::NumberBox, "BillNum"},
-    {B::OperTypeBox, "OperType"},                {B::BusinessBox, "OperbillNum"},
-    {B::ClassBox, "InOutClassName", "InOutClassCode"}, {B::DeptBox, "DeptName", "DeptCode"},
-    {B::PersonBox, "PersonName", "PersonCode"},  {B::RemarkBox, "Remark"},
-    {B::DateBox, "BillDate", nullptr, StoredHeaderField::Date},
-    {B::MakerBox, "Maker", nullptr, StoredHeaderField::Person},
-    {B::AuditorBox, "KFChecker", nullptr, StoredHeaderField::Person},
-    {B::PosterBox, "ChalkitupMan", nullptr, StoredHeaderField::Person},
-};
+// The stored header's columns in the boxes the window has.
+QVector<StoredHeaderField> headerFields(const StockFormMap& m)
+{
+    const StoredHeaderField all[] = {
+        {m.invoice, "InvoiceNum", "InvoiceID"},      {m.supplier, "SupplierName", "SupplierCode"},
+        {m.warehouse, "WhName", "WhCode"},           {m.number, "BillNum"},
+        {m.operType, "OperType"},                    {m.business, "OperbillNum"},
+        {m.inOutClass, "InOutClassName", "InOutClassCode"}, {m.dept, "DeptName", "DeptCode"},
+        {m.person, "PersonName", "PersonCode"},      {m.remark, "Remark"},
+        {m.date, "BillDate", nullptr, StoredHeaderField::Date},
+        {m.maker, "Maker", nullptr, StoredHeaderField::Person},
+        {m.auditor, "KFChecker", nullptr, StoredHeaderField::Person},
+        {m.poster, "ChalkitupMan", nullptr, StoredHeaderField::Person},
+    };
+    QVector<StoredHeaderField> fields;
+    for (const StoredHeaderField& f : all)
+        if (f.box >= 0)
+            fields << f;
+    return fields;
+}
 
 const StoredCodeField kCodeFields[] = {
     {StockStoreForm::AreaCode, "MArea"},          {StockStoreForm::BatchFlag, "Ispcgl", true},
@@ -115,12 +124,19 @@ bool StockStoreForm::showDocument(qint64 id)
     if (rs.isEmpty())
         return false;
     const Row first = rs.first();
-    const bool red = showStoredStockHeader(first, kHeaderFields, ProjectBox);
+    const StockFormMap& m = kind_.map;
+    const QVector<StoredHeaderField> fields = headerFields(m);
+    const bool red = showStoredStockHeader(first, std::span<const StoredHeaderField>(fields.constData(), fields.size()), m.project);
     lastWarehouse_ = first.string("WhCode").trimmed();
+    const std::span<const StoredCodeField> codes =
+        m.codeColumns ? std::span<const StoredCodeField>(kCodeFields) : std::span<const StoredCodeField>();
+    const std::span<const StoredLineField> cells = !kind_.lineFields.empty() ? kind_.lineFields
+                                                   : receipt()                ? std::span<const StoredLineField>(kReceiptLines)
+                                                                              : std::span<const StoredLineField>(kIssueLines);
     for (const Row& r : rs) {
-        const int row = receipt() ? appendStoredLine(r, kCodeFields, kReceiptLines, red)
-                                  : appendStoredLine(r, kCodeFields, kIssueLines, red);
-        showStoredGrade(row, r, key("017"));
+        const int row = appendStoredLine(r, codes, cells, red);
+        if (!m.grade.isEmpty())
+            showStoredGrade(row, r, m.grade);
     }
     return true;
 }
@@ -130,15 +146,15 @@ bool StockStoreForm::showDocument(qint64 id)
 void StockStoreForm::fillNewDocument()
 {
     HeaderBoxPanel& h = header();
-    if (h.hasBox(DateBox))
-        h.setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    if (h.hasBox(kind_.map.date))
+        h.setText(kind_.map.date, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
     lastWarehouse_.clear();
 }
 
 void StockStoreForm::lockBoxesForModify()
 {
     HeaderBoxPanel& h = header();
-    for (int box : {NumberBox, WarehouseBox})
+    for (int box : {kind_.map.number, kind_.map.warehouse, kind_.map.invoice})
         if (h.hasBox(box))
             h.box(box)->setEnabled(false);
 }
@@ -148,7 +164,8 @@ QString StockStoreForm::changeRefusal(qint64 id)
     const QString stored = stockChangeRefusal(connection(), *kind_.policy, id);
     if (!stored.isEmpty())
         return stored;
-    return systemOperationRefusal(connection(), header().hasBox(OperTypeBox) ? header().text(OperTypeBox) : QString());
+    const int operType = kind_.map.operType;
+    return systemOperationRefusal(connection(), boxText(operType));
 }
 
 void StockStoreForm::headerAccepted(int box)
@@ -158,16 +175,16 @@ void StockStoreForm::headerAccepted(int box)
         h.setTag(box, QString());
         return;
     }
-    if (box != WarehouseBox)
+    if (box != kind_.map.warehouse)
         return;
     const WarehouseRecord w = warehouseChosen(lastWarehouse_);
     if (w.frozen)
         return;
     // Plan prices show for a warehouse priced by plan price.
     LineGrid& grid = lines();
-    const bool plan = w.priceMode == QLatin1String("计划价法");
-    for (const char* k : {"011", "012"}) {
-        const int c = grid.findColumn(key(k));
+    const bool plan = w.priceMode == QStringLiteral("计划价法");
+    for (const QString& k : {formOptions().lineKeys.planPrice, formOptions().lineKeys.planAmount}) {
+        const int c = grid.findColumn(k);
         if (c >= 0)
             grid.setColHidden(c, !plan);
     }
@@ -183,45 +200,48 @@ QByteArray StockStoreForm::storedVersion(qint64 id)
 
 StockDocument StockStoreForm::documentFromForm()
 {
-    HeaderBoxPanel& h = header();
     LineGrid& g = lines();
     const LineAmountKeys& k = formOptions().lineKeys;
+    const StockFormMap& m = kind_.map;
     StockDocument doc;
     StockHeader& d = doc.header;
-    auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
-    auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
     d.id = documentId();
     if (d.id != 0)
         d.storedVersion = shownVersion();
-    d.date = parseDateText(text(DateBox)).value_or(QDate());
-    d.warehouse = tag(WarehouseBox);
-    d.billNum = text(NumberBox);
-    d.operType = text(OperTypeBox);
-    d.operBillNum = text(BusinessBox);
-    d.inOutClass = tag(ClassBox);
-    d.dept = tag(DeptBox);
-    d.person = tag(PersonBox);
-    d.remark = text(RemarkBox);
-    d.project = text(ProjectBox).isEmpty() ? QString() : tag(ProjectBox);
+    d.date = parseDateText(boxText(m.date)).value_or(QDate());
+    d.warehouse = boxTag(m.warehouse);
+    d.billNum = boxText(m.number);
+    d.operType = boxText(m.operType);
+    d.operBillNum = boxText(m.business);
+    d.inOutClass = boxCode(m.inOutClass);
+    d.dept = boxCode(m.dept);
+    d.person = boxCode(m.person);
+    d.remark = boxText(m.remark);
+    d.project = boxCode(m.project);
     d.red = isRed();
+    if (m.invoice >= 0)
+        setReceiptInvoice(d, boxTag(m.invoice).toLongLong(), boxText(m.invoice), boxCode(m.supplier));
+    else if (m.supplier >= 0)
+        d.extra.append({QStringLiteral("SupplierCode"), boxText(m.supplier).isEmpty() ? QVariant() : QVariant(boxTag(m.supplier))});
+    const bool codes = m.codeColumns;
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const QString& c) { return Val(cell(row, c).trimmed()); };
         StockLine l;
         l.material = cell(row, key("001"));
-        l.area = g.textMatrix(row, AreaCode).trimmed();
-        l.areaName = cell(row, key("005"));
-        l.batch = cell(row, key("006"));
-        l.batchManaged = flagOn(row, BatchFlag);
-        l.shelfLife = flagOn(row, ShelfLifeFlag);
-        l.hasAssiUnit = flagOn(row, AssiUnitFlag);
+        l.area = codes ? g.textMatrix(row, AreaCode).trimmed() : QString();
+        l.areaName = cell(row, m.area);
+        l.batch = cell(row, m.batch);
+        l.batchManaged = codes && flagOn(row, BatchFlag);
+        l.shelfLife = codes && flagOn(row, ShelfLifeFlag);
+        l.hasAssiUnit = codes && flagOn(row, AssiUnitFlag);
         l.quantity = num(k.quantity);
-        l.price = num(key("008"));
-        l.amount = num(key("009"));
+        l.price = num(m.price);
+        l.amount = num(m.amount);
         l.planPrice = num(k.planPrice);
         l.planAmount = num(k.planAmount);
-        l.expiry = parseDateText(cell(row, key("010")).trimmed()).value_or(QDate());
-        l.grade = g.textMatrix(row, GradeCode).trimmed();
-        l.gradeName = cell(row, key("017"));
+        l.expiry = parseDateText(cell(row, m.expiry).trimmed()).value_or(QDate());
+        l.grade = codes ? g.textMatrix(row, GradeCode).trimmed() : QString();
+        l.gradeName = cell(row, m.grade);
         l.assiUnit = cell(row, k.assiUnit).trimmed();
         l.rate1 = num(k.rate1);
         l.rate2 = num(k.rate2);
@@ -233,16 +253,14 @@ StockDocument StockStoreForm::documentFromForm()
 
 StockContext StockStoreForm::context()
 {
+    const StockFormContext c = stockFormContext(formOptions().lineKeys.planAmount, kind_.map.area);
     StockContext ctx;
-    ctx.options = frame().stockOptions();
-    ctx.operatorName = frame().login().OperatorName;
-    ctx.accYear = frame().login().AccYear;
-    ctx.accPeriod = frame().login().Period;
-    LineGrid& g = lines();
-    const int areaCol = g.findColumn(key("005"));
-    ctx.areaColumnShown = areaCol >= 0 && !g.colHidden(areaCol);
-    const int planCol = g.findColumn(formOptions().lineKeys.planAmount);
-    ctx.planColumnsShown = planCol >= 0 && !g.colHidden(planCol);
+    ctx.options = c.options;
+    ctx.operatorName = c.operatorName;
+    ctx.accYear = c.accYear;
+    ctx.accPeriod = c.accPeriod;
+    ctx.areaColumnShown = c.areaShown;
+    ctx.planColumnsShown = c.planShown;
     return ctx;
 }
 
@@ -256,12 +274,7 @@ DocumentResult StockStoreForm::saveDocument()
     // The layout's required cells of every line, before the store's own checks.
     LineGrid& g = lines();
     if (const std::optional<MissingCell> missing = requiredCellMissing()) {
-        StockOutcome r;
-        r.status = StockStatus::Refused;
-        r.line = missing->line + 1;
-        r.column = missing->key;
-        r.message = QStringLiteral("(第 %1 行分录)-%2").arg(r.line).arg(missing->message);
-        return answer(r, 0);
+        return answer(stockLineRefused(missing->line + 1, missing->key, missing->message), 0);
     }
     StockDocument doc = documentFromForm();
     const StockOutcome r = saveStockDocument(connection(), *kind_.policy, doc, context());
@@ -273,7 +286,7 @@ DocumentResult StockStoreForm::saveDocument()
                 setCell(g.fixedRows() + i, c, QString());
     const DocumentResult result = answer(r, doc.header.id);
     if (result.ok()) {
-        header().setText(NumberBox, doc.header.billNum);
+        header().setText(kind_.map.number, doc.header.billNum);
         frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
     }
     return result;
@@ -309,10 +322,12 @@ bool StockStoreForm::materialTaken(int row, const QString& text)
         {text, text}, 1);
     if (rs.isEmpty())
         return false;
+    const int date = kind_.map.date;
     fillLineMaterial(row, rs.first(),
-                     parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate));
-    if (frame().stockOptions().KF_Batch == 1 && !flagOn(row, BatchFlag))
-        setCell(row, key("006"), QString());
+                     parseDateText(boxText(date))
+                         .value_or(frame().login().LoginDate));
+    if (!kind_.map.batch.isEmpty() && frame().stockOptions().KF_Batch == 1 && !flagOn(row, BatchFlag))
+        setCell(row, kind_.map.batch, QString());
     return true;
 }
 
@@ -343,24 +358,26 @@ bool StockStoreForm::checkCell(int row, int col)
     const QString text = grid.textMatrix(row, col).trimmed();
     const bool used = grid.textMatrix(row, 0) == QLatin1String("*");
     const QString material = cell(row, key("001")).trimmed();
+    const StockFormMap& m = kind_.map;
+    auto is = [&](const QString& k) { return !k.isEmpty() && code == k; };
     if (code == QLatin1String("001")) {
         if (!materialTaken(row, text))
             return fail(row, QStringLiteral("此物料编码不存在!"), key("001"));
-    } else if (code == QLatin1String("005")) {
+    } else if (is(m.area)) {
         if (used && !text.isEmpty()) {
             if (material.isEmpty())
                 return fail(row, QStringLiteral("请先输入物料!"), key("001"));
             if (const std::optional<CellRefusal> refused = takeArea(row, text))
                 return fail(row, refused->message, refused->key);
         }
-    } else if (code == QLatin1String("006")) {
+    } else if (is(m.batch)) {
         if (used && !text.isEmpty()) {
             if (material.isEmpty())
                 return fail(row, QStringLiteral("请先输入物料!"), key("001"));
             if (frame().stockOptions().KF_Batch == 1 && !flagOn(row, BatchFlag))
-                setCell(row, key("006"), QString());
+                setCell(row, m.batch, QString());
             else if (!receipt() && !isRed() && PickBatches(connection(), material, text, 0, warehouseCode()).isEmpty())
-                return fail(row, QStringLiteral("此批号不存在!"), key("006"));
+                return fail(row, QStringLiteral("此批号不存在!"), m.batch);
         }
     } else if (code == k.quantity) {
         if (used && !text.isEmpty()) {
@@ -370,18 +387,17 @@ bool StockStoreForm::checkCell(int row, int col)
                 return false;
             recompute(row, code);
         }
-    } else if (code == k.assiUnit) {
+    } else if (is(k.assiUnit)) {
         if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text))
             return fail(row, refused->message, refused->key);
         if (!text.isEmpty())
             recompute(row, code);
-    } else if (code == QLatin1String("008") || code == QLatin1String("009") || code == k.rate1 || code == k.rate2
-               || code == k.assiQuantity) {
+    } else if (is(m.price) || is(m.amount) || is(k.rate1) || is(k.rate2) || is(k.assiQuantity)) {
         if (!text.isEmpty())
             recompute(row, code);
-    } else if (code == QLatin1String("017")) {
+    } else if (is(m.grade)) {
         if (!text.isEmpty())
-            if (const std::optional<CellRefusal> refused = takeGrade(row, text, key("017")))
+            if (const std::optional<CellRefusal> refused = takeGrade(row, text, m.grade))
                 return fail(row, refused->message, refused->key);
     }
     return cellAccepted(row, col);
@@ -389,7 +405,7 @@ bool StockStoreForm::checkCell(int row, int col)
 
 bool StockStoreForm::checkLine(int row)
 {
-    return lineColumnsHold(row);
+    return lineRulesHold(row, RuleWords::EmptyMessage);
 }
 
 // ------------------------------------------------------------------ the two windows

@@ -29,11 +29,28 @@ struct StockContext;
 
 namespace qorv {
 
+// Where a window of the store keeps what the store saves: the header boxes by index (-1: the
+// window has none) and the layout keys of the line cells besides the options' lineKeys (empty:
+// none). The defaults are the other receipt's and issue's.
+struct StockFormMap {
+    int date = 0, warehouse = 1, number = 2, operType = 3, business = 4, inOutClass = 5, dept = 6, person = 7,
+        remark = 8, maker = 9, auditor = 10, poster = 11, project = 12;
+    int supplier = -1;       // name shown, code in the tag (SupplierCode)
+    int invoice = -1;        // the source invoice: its number shown, its id in the tag
+    QString area = QStringLiteral("005"), batch = QStringLiteral("006"), price = QStringLiteral("008"),
+            amount = QStringLiteral("009"), expiry = QStringLiteral("010"), grade = QStringLiteral("017");
+    // The code and flag columns left of BeginCol (StockStoreForm::CodeColumn).
+    bool codeColumns = true;
+};
+
 // What a window of the store's kind is made of besides the family's options.
 struct StockStoreFormKind {
     const StockPolicy* policy = nullptr;
     QString view;            // its lines with the header ("KF_V_OtherIn")
     DocumentFormOptions options;
+    StockFormMap map;
+    // The line cells shown from the view (empty: the other receipt's or issue's).
+    std::span<const StoredLineField> lineFields;
 };
 
 class StockStoreForm : public DocumentEntryForm
@@ -68,6 +85,8 @@ protected:
     bool checkCell(int row, int col) override;
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
+
+    const StockStoreFormKind& kind() const { return kind_; }
 
 private:
     bool receipt() const;

@@ -9,6 +9,9 @@
 
 #include "common/docform/document_entry_form.h"
 #include "common/docstate/document_state.h"
+#include "common/docstate/own_document.h"
+#include "common/frame/library_frame.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/db/db_error.h"
 
 #include <functional>
@@ -26,6 +29,38 @@ inline DocumentResult stateChangeAnswer(const std::function<StateResult()>& chan
         qWarning("state change of document %lld: %s", id, qPrintable(e.text()));
         return DocumentResult::failed(failure);
     }
+}
+
+// The entry form's answer to the save of a document of its own tables (saveOwnDocument), the
+// saved case said by the form itself: refused by the stored state (another workstation was
+// first: the document shown as stored now); gone (said with `goneText` and moved on from; empty:
+// the general failure); a value too long for its column: its line named and selected, or the
+// header named.
+//
+//   if (r.kind == OwnSaveResult::Saved) { ...; return DocumentResult::done(doc.id); }
+//   return ownSaveAnswer(*this, r, goneText);
+inline DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const QString& goneText = {})
+{
+    switch (r.kind) {
+    case OwnSaveResult::Saved:
+        return DocumentResult::done();
+    case OwnSaveResult::Refused:
+        return DocumentResult::overtaken(r.message, false);
+    case OwnSaveResult::Gone:
+        return goneText.isEmpty() ? DocumentResult::failed() : DocumentResult::overtaken(goneText, true);
+    case OwnSaveResult::TooLarge:
+        if (r.line == 0) {
+            form.frame().ShowMsg(QStringLiteral("表头录入数据超出允许范围!"), kMsgOk, kIconError, &form);
+            return DocumentResult::refused({});
+        }
+        form.frame().ShowMsg(QStringLiteral("单据中第  ") + QString::number(r.line)
+                                 + QStringLiteral(" 条分录录入数据超出允许范围!"),
+                             kMsgOk, kIconError, &form);
+        form.lines().moveTo(form.lines().fixedRows() + r.line - 1, form.lines().beginCol());
+        form.lines().setFocus();
+        return DocumentResult::refused({});
+    }
+    return DocumentResult::failed();
 }
 
 } // namespace qorv

@@ -151,6 +151,11 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     Lab_Conditions->setObjectName(QStringLiteral("Lab_Conditions"));
     Lab_Conditions->setVisible(bool(options_.conditionCaption));
     layout->addWidget(Lab_Conditions);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setForegroundRole(QPalette::Highlight);
+    Label1->setVisible(bool(options_.rowStatus));
+    layout->addWidget(Label1);
 
     CxbbGrid.setParent(this);
     CxbbGrid.setObjectName(QStringLiteral("CxbbGrid"));
@@ -173,13 +178,22 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
             runKey(QStringLiteral("Bill"));
         }
     });
+    if (options_.rowStatus)
+        connect(&CxbbGrid, &Grid::click, this, [this] {
+            const int row = CxbbGrid.row();
+            if (!isDataRow(row) || rowId(row) == 0)
+                return;
+            const QString text = options_.rowStatus(*this, row);
+            if (!text.isEmpty())
+                Label1->setText(text);
+        });
     if (!options_.tickCode.isEmpty())
         connect(&CxbbGrid, &Grid::click, this, [this] {
             const int row = CxbbGrid.row(), col = column(options_.tickCode);
             if (col < 0 || CxbbGrid.col() != col || row < CxbbGrid.fixedRows() || row >= CxbbGrid.rows())
                 return;
             const QString text = CxbbGrid.textMatrix(row, col);
-            if (text == QLatin1String("合计"))
+            if (text == QStringLiteral("合计"))
                 return;
             CxbbGrid.setTextMatrix(row, col, text == kTick ? QString() : kTick);
         });
@@ -337,7 +351,9 @@ void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
         case CellKind::Text: text = r.string(field).trimmed(); break;
         case CellKind::Date: text = listDateText(r.value(field)); break;
         case CellKind::NameAfterDot: text = TextAfterLastDot(r.string(field).trimmed()); break;
-        case CellKind::Custom: text = c.make ? c.make(r.value(field)) : QString(); break;
+        case CellKind::Custom:
+            text = c.fromRow ? c.fromRow(r, frame_) : c.make ? c.make(r.value(field)) : QString();
+            break;
         case CellKind::Pattern:
             n = numberOf(r.value(field));
             if (n)
@@ -384,6 +400,7 @@ void DocumentListWindow::applyQuery(const QueryConditions &conditions)
 {
     condition_ = conditions;
     queried_ = true;
+    Label1->clear();
     if (options_.conditionCaption && queryDialog()) {
         try {
             Lab_Conditions->setText(options_.conditionCaption(frame_, *queryDialog()));
@@ -750,6 +767,7 @@ void DocumentListWindow::DeleteSelected()
             }
         addTotalRow();
     }
+    Label1->clear();
     // The count follows the rows that stay.
     if (options_.showCount && !lblNum->text().isEmpty())
         lblNum->setText(QStringLiteral("共有记录: %1 条").arg(dataRows() - (hasTotalRow() ? 1 : 0)));

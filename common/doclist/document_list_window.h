@@ -103,6 +103,16 @@ struct ListCell
         c.make = std::move(make);
         return c;
     }
+    // Custom from several fields of the row (those besides `field` named in colourFields) and
+    // the login's formats.
+    std::function<QString(const Row &r, LibraryFrame &frame)> fromRow;
+    static ListCell custom(const char *code, const char *field,
+                           std::function<QString(const Row &r, LibraryFrame &frame)> fromRow)
+    {
+        ListCell c(code, field, CellKind::Custom);
+        c.fromRow = std::move(fromRow);
+        return c;
+    }
     // Percent: the field the cell's value is a share of.
     QString of;
 
@@ -206,6 +216,10 @@ struct DocumentListOptions
     // The double click on a data row of a report list, or of a document list whose rows open
     // something else than their document.
     std::function<void(DocumentListWindow &list)> doubleClick;
+    // A status line under the title ("Label1"): a click on a document's row shows what this says
+    // of the row (empty: the line keeps its text); each query the dialog starts and each delete
+    // empty it. None: no status line.
+    std::function<QString(DocumentListWindow &list, int row)> rowStatus;
     QVector<QPair<QColor, QString>> legend;   // swatches on the title strip
     TotalRow totalRow = TotalRow::Layout;
     QString totalCaptionCode = QStringLiteral("001");
@@ -299,6 +313,7 @@ public:
     QLabel *Lab_Title = nullptr;
     QLabel *lblNum = nullptr;
     QLabel *Lab_Conditions = nullptr;   // the conditionCaption option's text
+    QLabel *Label1 = nullptr;           // the rowStatus option's status line
     LayoutGrid CxbbGrid;
     ListPrinter printer;
     QTimer *Timer1 = nullptr;

@@ -370,4 +370,12 @@ void QueryDialog::closeEvent(QCloseEvent *e)
     QDialog::closeEvent(e);
 }
 
+QueryCombo productKindCombo()
+{
+    return {QStringLiteral("产品种类:"),
+            QStringLiteral("SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE '02%' ORDER BY InvSortCode"),
+            {QStringLiteral("书刊类"), QStringLiteral("包装类"), QStringLiteral("票据类"), QStringLiteral("其他类")},
+            QStringLiteral("by1")};
+}
+
 } // namespace qorv

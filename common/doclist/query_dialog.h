@@ -128,6 +128,10 @@ struct QueryCombo
     QString column;
 };
 
+// The product kind row of the work order and sales order dialogs: the material classes under
+// "02" (the built-in four when there are none), matched in the kind column by1.
+QueryCombo productKindCombo();
+
 struct QueryDialogOptions
 {
     QString caption;

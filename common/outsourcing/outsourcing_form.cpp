@@ -1,5 +1,7 @@
 #include "common/outsourcing/outsourcing_form.h"
 
+#include "common/controls/ftextbox.h"
+
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/outsourcing/outsourcing_order.h"
@@ -157,17 +159,14 @@ OutsourcingOrder FrmWXGD::orderOfForm() const
     o.jsrq = boxDate(h.text(EndBox));
     o.lxfs = h.text(PhoneBox);
     LineGrid &g = self->lines();
-    // The lines in use run down from the first data row to the first row without a step.
-    for (int row = g.fixedRows(); row < g.rows(); ++row) {
-        const QString part = cell(row, QStringLiteral("002")).trimmed();
-        const QString step = cell(row, QStringLiteral("004")).trimmed();
-        if (part.isEmpty() && step.isEmpty() && cell(row, QStringLiteral("003")).trimmed().isEmpty())
-            break;
+    // The lines in use run down from the first data row to the first row not marked in use;
+    // a mark further down does not count.
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         OutsourcingLine l;
         l.xh = int(Val(cell(row, QStringLiteral("001"))));
-        l.bjmc = part;
+        l.bjmc = cell(row, QStringLiteral("002")).trimmed();
         l.xmbh = cell(row, QStringLiteral("003"));
-        l.xmmc = step;
+        l.xmmc = cell(row, QStringLiteral("004")).trimmed();
         l.fcsl = Val(cell(row, QStringLiteral("005")).trimmed());
         l.shsl = Val(cell(row, QStringLiteral("006")).trimmed());
         l.slsh = Val(cell(row, QStringLiteral("007")).trimmed());
@@ -181,9 +180,24 @@ OutsourcingOrder FrmWXGD::orderOfForm() const
     return o;
 }
 
+bool FrmWXGD::checkLine(int row)
+{
+    return lineRulesHold(row, RuleWords::Title);
+}
+
 DocumentResult FrmWXGD::saveDocument()
 {
     OutsourcingOrder o = orderOfForm();
+    // The firm and the dates first, then the required cells of the lines; nothing is written
+    // before all hold.
+    if (const QString refusal = outsourcingOrderRefusal(o, delivery_); !refusal.isEmpty()) {
+        frame().ShowMsg(refusal, kMsgOk, kIconError, this);
+        if (refusal == outsourcing::noFirmText && header().hasBox(FirmBox))
+            header().box(FirmBox)->textField()->setFocus();
+        return DocumentResult::refused({});
+    }
+    if (!markedLinesComplete(QStringLiteral("( 该外协单 第 "), false))
+        return DocumentResult::refused({});
     try {
         const OutsourcingSaveResult r = saveOutsourcingOrder(connection(), o, QDate::currentDate(), delivery_);
         if (!r.saved())

@@ -54,6 +54,7 @@ protected:
     bool showDocument(qint64 id) override;
     void fillNewDocument() override;
     QString changeRefusal(qint64 id) override;
+    bool checkLine(int row) override;
     DocumentResult saveDocument() override;
     DocumentResult deleteDocument(qint64 id) override;
     void printRequested(bool printNow) override;

@@ -433,6 +433,7 @@ QueryDialogOptions outsourcingQueryOptions(OutsourcingListKind kind)
     QueryDialogOptions o;
     o.caption = QStringLiteral("外协工单查询条件");
     o.textGroup = QStringLiteral("frmWXDCXTJ");
+    o.warehouses = WarehouseRestriction::None;   // outsourcing orders belong to no warehouse
     o.rows = {{kind == OutsourcingListKind::Payables ? QStringLiteral("开始日期:") : QStringLiteral("制单日期:"), 0, 1},
               {QStringLiteral("外协单号:"), 2},
               {QStringLiteral("经办人:"), 3},
@@ -543,6 +544,7 @@ QueryDialogOptions outsourcingStatementQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("外协付款查询条件");
     o.textGroup = QStringLiteral("frmWXFKCXTJ");
+    o.warehouses = WarehouseRestriction::None;   // outsourcing orders belong to no warehouse
     o.rows = {{QStringLiteral("付款日期:"), 0, 1},
               {QStringLiteral("外协单号:"), 2},
               {QStringLiteral("付款人:"), 3},
@@ -583,6 +585,7 @@ QueryDialogOptions outsourcingSummaryQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("外协汇总查询条件");
     o.textGroup = QStringLiteral("frmWXFKhzCXTJ");
+    o.warehouses = WarehouseRestriction::None;   // outsourcing orders belong to no warehouse
     o.rows = {{QStringLiteral("制单日期:"), 0, 1}, {QStringLiteral("外协单位:"), 2}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};

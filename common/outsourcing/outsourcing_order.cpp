@@ -86,15 +86,22 @@ QString previewOutsourcingOrderNumber(Connection &conn, const QDate &today)
     return NextMonthlyNumber(conn, kPrefix, kHeader, kNumber, today);
 }
 
+QString outsourcingOrderRefusal(const OutsourcingOrder &order, const QDate &deliveryDate)
+{
+    if (order.wxdw.trimmed().isEmpty())
+        return outsourcing::noFirmText;
+    if (order.ksrq.isValid() && order.jsrq.isValid() && order.jsrq < order.ksrq)
+        return outsourcing::endBeforeStartText;
+    if (deliveryDate.isValid() && order.jsrq.isValid() && order.jsrq > deliveryDate)
+        return outsourcing::endAfterDeliveryText;
+    return {};
+}
+
 OutsourcingSaveResult saveOutsourcingOrder(Connection &conn, OutsourcingOrder &order, const QDate &today,
                                            const QDate &deliveryDate)
 {
-    if (order.wxdw.trimmed().isEmpty())
-        return {OutsourcingSaveResult::Refused, outsourcing::noFirmText};
-    if (order.ksrq.isValid() && order.jsrq.isValid() && order.jsrq < order.ksrq)
-        return {OutsourcingSaveResult::Refused, outsourcing::endBeforeStartText};
-    if (deliveryDate.isValid() && order.jsrq.isValid() && order.jsrq > deliveryDate)
-        return {OutsourcingSaveResult::Refused, outsourcing::endAfterDeliveryText};
+    if (const QString refusal = outsourcingOrderRefusal(order, deliveryDate); !refusal.isEmpty())
+        return {OutsourcingSaveResult::Refused, refusal};
 
     QVariantList values{order.sgd.trimmed(),  order.yjmc.trimmed(),
                         order.wxdw.trimmed(), order.wxdz.trimmed(),

@@ -92,6 +92,10 @@ QString previewOutsourcingOrderNumber(Connection &conn, const QDate &today);
 // in place of the stored ones, Checker left empty. Refused, with nothing written, without an
 // outside firm, with an end date before the start date or after `deliveryDate` (when valid),
 // and over a stored order that is audited or gone by now.
+// What refuses the order before anything is written: no outside firm, an end date before the
+// start, or past the work order's delivery date (invalid: none). Empty when the order may go on.
+QString outsourcingOrderRefusal(const OutsourcingOrder &order, const QDate &deliveryDate);
+
 OutsourcingSaveResult saveOutsourcingOrder(Connection &conn, OutsourcingOrder &order, const QDate &today,
                                            const QDate &deliveryDate = QDate());
 

@@ -85,7 +85,12 @@ private:
 
 } // namespace
 
-StoredReport::StoredReport(ReportLayout layout) : m_layout(std::move(layout)) {}
+StoredReport::StoredReport(ReportLayout layout) : m_layout(std::move(layout))
+{
+    // From the last to the first: of two controls of one name the first is found.
+    for (int i = int(m_layout.controls.size()) - 1; i >= 0; --i)
+        m_byName[m_layout.controls.at(i).name.trimmed().toCaseFolded()] = i;
+}
 
 StoredReport StoredReport::load(Connection &conn, const QString &name)
 {
@@ -141,11 +146,7 @@ StoredReport StoredReport::load(Connection &conn, const QString &name)
 
 int StoredReport::indexOf(const QString &name) const
 {
-    const QString n = name.trimmed();
-    for (int i = 0; i < m_layout.controls.size(); ++i)
-        if (m_layout.controls.at(i).name.compare(n, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return m_byName.value(name.trimmed().toCaseFolded(), -1);
 }
 
 bool StoredReport::hasControl(const QString &name) const
@@ -375,7 +376,7 @@ void StoredReport::printSection(PrintDocument &doc)
                 onPage(page).push_back([&doc, line, left, y, w = c.width, h = t.lineHeight, font = c.font,
                                         align = c.align] {
                     doc.setFont(font);
-                    doc.textBox(line, left, y, w, h, false, align | Qt::AlignTop);
+                    doc.fittedLine(line, left, y, w, h, align | Qt::AlignTop);
                 });
             }
             break;
@@ -410,7 +411,12 @@ void StoredReport::showPreview(const LibraryFrame &frame, QWidget *parent)
         preview.resize(twipsToPixels(m_layout.previewWidth), twipsToPixels(m_layout.previewHeight));
     if (m_layout.previewMaximised)
         preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-    print(preview.resetDocument());
+    PrintDocument &doc = preview.resetDocument();
+    // The preview prints where the other prints go: the default printer, the PDF file when
+    // there is none; its status bar names it.
+    if (doc.device().isEmpty())
+        doc.setDevice(defaultPrinterName());
+    print(doc);
     preview.fillStatus();
     preview.setupPageBar();
     execModal(preview);

@@ -23,6 +23,7 @@
 // with its rules continued; a label that does not grow is cut at its box.
 // Hidden labels never print.
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QVector>
@@ -141,6 +142,9 @@ private:
     int indexOf(const QString &name) const;
 
     ReportLayout m_layout;
+    // The controls by their case-folded names (the first of a name), for the many captions a
+    // print of many rows sets.
+    QHash<QString, int> m_byName;
     double m_sectionTop = 0;   // where the next section starts on the current page
 };
 

@@ -20,8 +20,6 @@ namespace qorv {
 
 namespace {
 
-const QString saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
-
 QVariant orNull(const QString &text)
 {
     const QString t = text.trimmed();
@@ -36,30 +34,6 @@ IssueOutcome refused(const QString &message, int line = -1, const QString &colum
     r.column = column;
     r.message = line >= 0 ? QStringLiteral("(第 %1 行分录)-%2").arg(line + 1).arg(message) : message;
     return r;
-}
-
-// What another workstation did first, as the window says it; the document shown is stale.
-IssueOutcome overtaken(IssueStatus status, const QString &message)
-{
-    IssueOutcome r;
-    r.status = status;
-    r.message = message;
-    r.stale = true;
-    r.gone = status == IssueStatus::Missing;
-    return r;
-}
-
-LineStockKey stockKey(const QString &warehouse, const QString &project, const IssueLine &l)
-{
-    LineStockKey k;
-    k.warehouse = warehouse.trimmed();
-    k.material = l.material.trimmed();
-    k.area = l.area.trimmed();
-    k.batch = l.batch.trimmed();
-    k.assiUnit = l.assiUnit.trimmed();
-    k.grade = l.grade.trimmed();
-    k.project = project.trimmed();
-    return k;
 }
 
 LineStockOptions stockOptionsOf(const StockOptions &o)
@@ -77,109 +51,6 @@ bool boughtDirectly(Connection &conn, const QString &material)
 {
     return conn.scalar(QStringLiteral("SELECT IsDgtMnumber FROM Gy_Material WHERE MNumber = ?"), {material.trimmed()})
                .toInt() == 1;
-}
-
-// The checks of the save before anything is written.
-IssueOutcome checkIssue(Connection &conn, const MaterialIssue &doc, const IssueContext &ctx, int &year, int &period)
-{
-    const IssueHeader &h = doc.header;
-    if (h.warehouse.trimmed().isEmpty())
-        return refused(QStringLiteral("仓库不能为空!"));
-    if (!h.date.isValid())
-        return refused(QStringLiteral("出库日期不能为空!"));
-    if (auto r = documentPeriodRefusal(conn, h.date, year, period))
-        return refused(*r);
-    if (auto r = warehouseClosedRefusal(conn, h.warehouse, h.date))
-        return refused(*r);
-    if (auto r = frozenWarehouseRefusal(conn, h.warehouse))
-        return refused(*r);
-    if (h.id != 0) {
-        const QString why = issueChangeRefusal(conn, h.id);
-        if (!why.isEmpty())
-            return overtaken(IssueStatus::Refused, why);   // audited or closed since it was shown
-    }
-    const StockOptions &o = ctx.options;
-    for (int i = 0; i < doc.lines.size(); ++i) {
-        const IssueLine &l = doc.lines.at(i);
-        if (l.material.trimmed().isEmpty())
-            return refused(QStringLiteral("物料编码不能为空!"), i, QStringLiteral("001"));
-        for (int j = 0; j < doc.lines.size(); ++j)
-            if (j != i && doc.lines.at(j).material == l.material)
-                return refused(QStringLiteral("物料编码重复!"), i, QStringLiteral("001"));
-        if (o.KF_Area == 1 && ctx.areaColumnShown && l.areaName.isEmpty())
-            return refused(QStringLiteral("仓库设置为货区管理,货区不能为空!"), i, QStringLiteral("005"));
-        if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
-            return refused(QStringLiteral("物料设置为批次管理,批号不能为空!"), i, QStringLiteral("006"));
-        if (!h.red && !boughtDirectly(conn, l.material)) {
-            double stock = 0;
-            GetLineStock(conn, stockOptionsOf(o), stockKey(h.warehouse, h.project, l), l.quantity, h.id, stock);
-            if (overIssueRefused(o, l.batchManaged, stock, l.quantity)) {
-                IssueOutcome r = refused(stockRefusalText(stock), i, QStringLiteral("011"));
-                r.stock = stock;
-                return r;
-            }
-        }
-    }
-    if (doc.lines.isEmpty())
-        return refused(QStringLiteral("单据分录行数不能为零!"));
-    IssueOutcome ok;
-    if (!h.workOrder.trimmed().isEmpty() && !h.red && o.KF_Alart == 1) {
-        for (const IssueLine &l : doc.lines) {
-            StockLevelQuery q;
-            q.byWarehouse = o.KF_HLFlag;
-            q.warehouse = h.warehouse.trimmed();
-            q.material = l.material.trimmed();
-            q.area = l.area.trimmed();
-            q.quantity = l.quantity;
-            q.direction = 0;
-            q.documentId = h.id;
-            const QString w = stockLevelWarning(conn, q);
-            if (!w.isEmpty())
-                ok.warnings << w;
-        }
-    }
-    return ok;
-}
-
-void writeLines(Connection &conn, qint64 id, const MaterialIssue &doc, const IssueContext &ctx)
-{
-    const double sign = doc.header.red ? -1 : 1;
-    writeDocumentLines(conn, int(doc.lines.size()), 1, [&](int first, int) {
-        const IssueLine &l = doc.lines.at(first);
-        const int n = first + 1;
-        conn.exec(QStringLiteral(
-                      "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, IssueMoney, "
-                      "PlanMoney, QuanIssue, FactIssueQuan, InvalidDate, CostObjectCode, ProjectCode, GradeCode, "
-                      "OutGasQuan) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {n, id, l.material.trimmed(), l.areaName.isEmpty() ? QVariant() : orNull(l.area), orNull(l.batch),
-                   l.price, sign * l.amount,
-                   ctx.planColumnShown && l.planMoney != 0 ? QVariant(sign * l.planMoney) : QVariant(),
-                   l.requested != 0 ? QVariant(sign * l.requested) : QVariant(), sign * l.quantity,
-                   l.expiry.isValid() ? QVariant(l.expiry) : QVariant(), orNull(l.costObject),
-                   orNull(l.projectCode), l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade),
-                   l.outGas != 0 ? QVariant(l.outGas) : QVariant()});
-    });
-}
-
-QVariantList headerValues(const IssueHeader &h, const IssueContext &ctx, int year, int period)
-{
-    return {year,
-            period,
-            h.date,
-            h.billNum.trimmed(),
-            h.warehouse.trimmed(),
-            orNull(h.workOrder),
-            orNull(h.applyCode),
-            orNull(h.inOutClass),
-            orNull(h.dept),
-            orNull(h.issueUse),
-            orNull(h.person),
-            orNull(h.project),
-            h.remark.trimmed(),
-            ctx.operatorName,
-            h.red ? 1 : 0,
-            h.oldBillNum.trimmed(),
-            ctx.requestId != 0 ? QVariant(QString::number(ctx.requestId)) : QVariant()};
 }
 
 // The stored lines of an issue with what the audit needs of their materials.
@@ -356,89 +227,6 @@ void chargeRequest(Connection &conn, qint64 requestId, const QVector<StoredLine>
 
 } // namespace
 
-IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const IssueContext &ctx)
-{
-    const bool isNew = doc.header.id == 0;
-    struct Written {
-        qint64 id = 0;
-        QString number;
-        bool refusedChange = false;
-        IssueOutcome checked;   // a refusal, or the warnings of the checks
-        int tooLongLine = 0;    // the line holding a value too long for its column; nothing written
-    };
-    const Written w = withRetry(conn, [&]() -> Written {
-        Transaction tx(conn);
-        // The checks read what they guard inside the save's transaction (the period and the
-        // warehouse under a share lock): a period closed meanwhile refuses the save.
-        int year = 0, period = 0;
-        IssueOutcome checked = checkIssue(conn, doc, ctx, year, period);
-        if (!checked.ok())
-            return {doc.header.id, doc.header.billNum, false, checked};
-        IssueHeader h = doc.header;
-        qint64 id = h.id;
-        if (isNew) {
-            // The number first, then the id; a number another issue holds is passed over.
-            h.billNum = InsertUnderFreeBillNumber(
-                conn, issueBillCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(),
-                QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, OperType, InOutFlag, KFChecker, kjYear, "
-                               "Period, BillDate, BillNum, WhCode, IssueNum, ApplyIOMainCode, InOutClassCode, DeptCode, "
-                               "IssueUse, PersonCode, PrjCode, Remark, Maker, RedBlueFlag, OldBillNum, IssueId) "
-                               "VALUES (?, '1204', '材料出库', 0, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                [&](const QVariant &number) -> QVariantList {
-                    DrawBillIdOnce(conn, issueBillCode, id, QStringLiteral("单据1204没有编号规则!"));
-                    QVariantList v = headerValues(h, ctx, year, period);
-                    v[3] = number;   // BillNum
-                    v.prepend(id);
-                    return v;
-                });
-        } else {
-            // Changed by another workstation since the window showed it: not written over.
-            if (!h.storedVersion.isEmpty()) {
-                conn.lockForUpdate(QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-                const QByteArray now = storedDocumentVersion(conn, id);
-                if (!now.isEmpty() && now != h.storedVersion)
-                    return {id, h.billNum, false, overtaken(IssueStatus::Refused, documentChangedText)};
-            }
-            QVariantList v = headerValues(h, ctx, year, period);
-            v << id;
-            // Only an unaudited header changes: a document audited meanwhile keeps its lines.
-            const int changed = conn.exec(
-                QStringLiteral("UPDATE Gy_InOutMain SET OperType = '材料出库', InOutFlag = 0, KFChecker = '', kjYear = ?, "
-                               "Period = ?, BillDate = ?, BillNum = ?, WhCode = ?, IssueNum = ?, ApplyIOMainCode = ?, "
-                               "InOutClassCode = ?, DeptCode = ?, IssueUse = ?, PersonCode = ?, PrjCode = ?, Remark = ?, "
-                               "Maker = ?, RedBlueFlag = ?, OldBillNum = ?, IssueId = ? "
-                               "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = ''"),
-                v);
-            if (changed == 0)
-                return {id, h.billNum, true, checked};
-            conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
-        }
-        try {
-            writeLines(conn, id, doc, ctx);
-        } catch (const LineTooLong &t) {
-            return {id, h.billNum, false, {}, t.line};   // rolled back: not committed
-        }
-        tx.commit();
-        return {id, h.billNum, false, checked};
-    });
-    if (!w.checked.ok())
-        return w.checked;
-    if (w.tooLongLine > 0) {
-        // The message names the line itself; the window selects it.
-        IssueOutcome r = refused(lineTooLongText(w.tooLongLine));
-        r.line = w.tooLongLine - 1;
-        return r;
-    }
-    if (w.refusedChange) {
-        const QString why = issueChangeRefusal(conn, w.id);
-        return why.isEmpty() ? overtaken(IssueStatus::Missing, documentDeletedText)
-                             : overtaken(IssueStatus::Refused, why);
-    }
-    doc.header.id = w.id;
-    doc.header.billNum = w.number;
-    return w.checked;   // the warnings of the checks
-}
-
 std::optional<MaterialIssue> loadMaterialIssue(Connection &conn, qint64 id)
 {
     const RecordSet head = conn.query(
@@ -534,7 +322,174 @@ IssueHead storedIssueHead(Connection &conn, qint64 id)
                       .first());
 }
 
+// The issue's refusal as the store's: lines counted from 1.
+StockOutcome storeRefusal(const IssueOutcome &r)
+{
+    StockOutcome o;
+    o.status = StockStatus::Refused;
+    o.message = r.message;
+    o.line = r.line + 1;
+    o.column = r.column;
+    o.stock = r.stock;
+    return o;
+}
+
+// The issue as the store keeps it: its own header boxes and line cells as the kind's columns.
+StockDocument storeDocument(const MaterialIssue &doc)
+{
+    const IssueHeader &i = doc.header;
+    StockDocument d;
+    StockHeader &h = d.header;
+    h.id = i.id;
+    h.date = i.date;
+    h.warehouse = i.warehouse;
+    h.billNum = i.billNum;
+    h.inOutClass = i.inOutClass;
+    h.dept = i.dept;
+    h.person = i.person;
+    h.remark = i.remark;
+    h.project = i.project;
+    h.red = i.red;
+    h.storedVersion = i.storedVersion;
+    h.extra = {{QStringLiteral("IssueNum"), orNull(i.workOrder)},
+               {QStringLiteral("ApplyIOMainCode"), orNull(i.applyCode)},
+               {QStringLiteral("IssueUse"), orNull(i.issueUse)},
+               {QStringLiteral("OldBillNum"), i.oldBillNum.trimmed()}};
+    const double sign = i.red ? -1 : 1;
+    for (const IssueLine &l : doc.lines) {
+        StockLine s;
+        s.material = l.material;
+        s.area = l.area;
+        s.areaName = l.areaName;
+        s.batch = l.batch;
+        s.batchManaged = l.batchManaged;
+        s.shelfLife = l.shelfLife;
+        s.hasAssiUnit = l.hasAssiUnit;
+        s.quantity = l.quantity;
+        s.price = l.price;
+        s.amount = l.amount;
+        s.planAmount = l.planMoney;   // the plan price is not stored with an issue line
+        s.expiry = l.expiry;
+        s.grade = l.grade;
+        s.gradeName = l.gradeName;
+        s.assiUnit = l.assiUnit;
+        s.extra = {l.requested != 0 ? QVariant(sign * l.requested) : QVariant(), orNull(l.costObject),
+                   orNull(l.projectCode), l.outGas != 0 ? QVariant(l.outGas) : QVariant()};
+        d.lines << s;
+    }
+    return d;
+}
+
+// The issue's own checks of the save: the warehouse and the date given; the stock of every blue
+// line not bought directly (within the stock of its position, as KF_Allow and KF_Batch say); the
+// stock-level warnings of an issue for a work order.
+std::optional<StockOutcome> headerRefusal(Connection &conn, const StockDocument &doc, const StockContext &)
+{
+    if (doc.header.warehouse.trimmed().isEmpty())
+        return storeRefusal(refused(QStringLiteral("仓库不能为空!")));
+    if (!doc.header.date.isValid())
+        return storeRefusal(refused(QStringLiteral("出库日期不能为空!")));
+    // Audited or closed since the window showed it: said before the lines are looked at.
+    if (doc.header.id != 0)
+        if (const QString why = stockChangeRefusal(conn, materialIssuePolicy(), doc.header.id); !why.isEmpty()) {
+            StockOutcome r = storeRefusal(refused(why));
+            r.information = true;
+            r.stale = true;
+            return r;
+        }
+    return std::nullopt;
+}
+
+std::optional<StockOutcome> coverRefusal(Connection &conn, const StockDocument &doc, int i, const StockContext &ctx)
+{
+    const StockHeader &h = doc.header;
+    const StockLine &l = doc.lines.at(i);
+    if (h.red || boughtDirectly(conn, l.material))
+        return std::nullopt;
+    LineStockKey k;
+    k.warehouse = h.warehouse.trimmed();
+    k.material = l.material.trimmed();
+    k.area = l.area.trimmed();
+    k.batch = l.batch.trimmed();
+    k.assiUnit = l.assiUnit.trimmed();
+    k.grade = l.grade.trimmed();
+    k.project = h.project.trimmed();
+    double stock = 0;
+    GetLineStock(conn, stockOptionsOf(ctx.options), k, l.quantity, h.id, stock);
+    if (!overIssueRefused(ctx.options, l.batchManaged, stock, l.quantity))
+        return std::nullopt;
+    IssueOutcome r = refused(stockRefusalText(stock), i, QStringLiteral("011"));
+    r.stock = stock;
+    return storeRefusal(r);
+}
+
+QStringList stockLevelWarnings(Connection &conn, const StockDocument &doc, const StockContext &ctx)
+{
+    const StockHeader &h = doc.header;
+    const StockOptions &o = ctx.options;
+    QStringList warnings;
+    if (extraValue(h, QStringLiteral("IssueNum")).toString().trimmed().isEmpty() || h.red || o.KF_Alart != 1)
+        return warnings;
+    for (const StockLine &l : doc.lines) {
+        StockLevelQuery q;
+        q.byWarehouse = o.KF_HLFlag;
+        q.warehouse = h.warehouse.trimmed();
+        q.material = l.material.trimmed();
+        q.area = l.area.trimmed();
+        q.quantity = l.quantity;
+        q.direction = 0;
+        q.documentId = h.id;
+        const QString w = stockLevelWarning(conn, q);
+        if (!w.isEmpty())
+            warnings << w;
+    }
+    return warnings;
+}
+
 } // namespace
+
+const StockPolicy &materialIssuePolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k;
+        k.billCode = issueBillCode;
+        k.family = StockFamily::Issue;
+        k.batchRule = BatchRule::ByBatch;
+        k.columns.quantity = QStringLiteral("011");
+        k.columns.assiUnit = QStringLiteral("014");
+        k.columns.rateNumerator = QStringLiteral("015");
+        k.columns.rateDenominator = QStringLiteral("017");
+        k.defaultOperType = QStringLiteral("材料出库");
+        k.directPurchasesExempt = true;
+        k.keepOperBillNumWhenEmpty = true;
+        k.materialRequired = true;
+        k.checkAssiUnits = false;
+        k.lineColumns = {QStringLiteral("QuanIssue"), QStringLiteral("CostObjectCode"), QStringLiteral("ProjectCode"),
+                         QStringLiteral("OutGasQuan")};
+        // A modified issue stays the issue of the request it was made from.
+        k.keptWhenNull = {QStringLiteral("IssueId")};
+        k.checkHeader = headerRefusal;
+        k.checkLine = coverRefusal;
+        k.warnings = stockLevelWarnings;
+        return k;
+    }();
+    return p;
+}
+
+IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const IssueContext &ctx)
+{
+    StockDocument d = storeDocument(doc);
+    d.header.extra.append({QStringLiteral("IssueId"),
+                           ctx.requestId != 0 ? QVariant(QString::number(ctx.requestId)) : QVariant()});
+    const StockOutcome saved = saveStockDocument(conn, materialIssuePolicy(), d, storeContext(ctx));
+    IssueOutcome r = issueOutcome(saved, saved.warnings);
+    if (!r.ok())
+        return r;
+    r.message.clear();   // the window says the save's confirmation itself
+    doc.header.id = d.header.id;
+    doc.header.billNum = d.header.billNum;
+    return r;
+}
 
 IssueOutcome auditMaterialIssue(Connection &conn, qint64 id, const IssueContext &ctx)
 {

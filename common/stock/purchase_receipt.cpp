@@ -7,6 +7,7 @@
 #include "common/stock/line_write.h"
 #include "common/stock/stock_document_checks.h"
 #include "common/stock/stock_audit.h"
+#include "common/stock/stock_store.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/format.h"
@@ -26,16 +27,7 @@ const QString billCode = QStringLiteral("1201");
 const QString planPriceMode = QStringLiteral("计划价法");
 
 const QString saveFailed = QStringLiteral("保存过程中出现异常,自动恢复保存前状态!");
-const QString deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
-const QString auditFailed = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
-const QString unauditFailed = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
 const QString tooMuch = QStringLiteral("实收数量不能大于应收数量!");
-
-// A refusal found inside a transaction: thrown to roll the transaction back, caught by the
-// operation and returned.
-struct Refusal {
-    ReceiptOutcome outcome;
-};
 
 ReceiptOutcome refused(const QString &message, bool information = false, int line = 0,
                        const QString &column = QString())
@@ -53,13 +45,16 @@ ReceiptOutcome lineRefused(int line, const QString &column, const QString &messa
     return refused(QStringLiteral("(第 %1 行分录)-").arg(line) + message, false, line, column);
 }
 
-// Another workstation was first: what it did, and the document to be shown again.
-ReceiptOutcome overtaken(const QString &message, bool gone = false)
+// A refusal of the receipt's own steps as the store's.
+StockOutcome receiptRefusal(const ReceiptOutcome &r)
 {
-    ReceiptOutcome r = refused(message, true);
-    r.stale = true;
-    r.gone = gone;
-    return r;
+    StockOutcome o;
+    o.status = StockStatus::Refused;
+    o.message = r.message;
+    o.information = r.information;
+    o.line = r.line;
+    o.column = r.column;
+    return o;
 }
 
 ReceiptOutcome doneWith(const QString &message = QString())
@@ -129,7 +124,7 @@ public:
     void requireOpen() const
     {
         if (sourceId() != 0 && !open())
-            throw Refusal{refused(kind().closedMessage)};
+            throw StockRefusal{receiptRefusal(refused(kind().closedMessage))};
     }
 };
 
@@ -243,22 +238,6 @@ void giveBackSaved(Connection &conn, NoticeLines &notice, qint64 id)
     for (const StoredLine &l : storedLines(conn, id))
         if (notice.holds(l.material))
             notice.spread(l.material, NoticeLines::Saved, -purchaseQuantity(l), false);
-}
-
-// Batch rows of the stored lines that carry a batch number, in one statement. The price is
-// rounded to a whole number, halves to the even neighbour, as Round() does: ROUND() takes
-// halves away from zero on SQLite and to the even neighbour on PostgreSQL, but half of a half
-// (x.25, x.75) is never a tie, so twice the rounded half is the even neighbour on both.
-void writeBatches(Connection &conn, qint64 id, const QString &whCode)
-{
-    conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan, "
-                             "inprice) "
-                             "SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0), "
-                             "CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
-                             "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END "
-                             "FROM Gy_InOutSub WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' "
-                             "ORDER BY InOutSubID"),
-              {whCode, id});
 }
 
 // ----- guards ------------------------------------------------------------------------------
@@ -540,293 +519,249 @@ std::optional<std::pair<QString, QString>> findSourceNotice(Connection &conn, co
 
 namespace {
 
-// The period of the document date: refused without a calendar row of the date's year, or when
-// the warehouse closed it.
-std::optional<ReceiptOutcome> periodRefusal(Connection &conn, const QDate &date, int &year, int &period)
+StockContext storeContext(const ReceiptContext &ctx)
 {
-    if (!date.isValid())
-        return refused(QStringLiteral("所选年度不正确!"));
-    const RecordSet rs = conn.query(QStringLiteral("SELECT KjYear, Period, Kfjzbz FROM Gy_kjrlb "
-                                                   "WHERE qsrq <= ? AND zzrq >= ? AND KjYear = ? ORDER BY Period")
-                                        + shareLock(conn),
-                                    {date, date, date.year()}, 1);
-    if (rs.isEmpty())
-        return refused(QStringLiteral("所选年度不正确!"));
-    const Row r = rs.first();
-    if (!r.isNull("Kfjzbz") && r.toBool("Kfjzbz"))
-        return refused(QStringLiteral("所选会计期间已经结帐,不能再填制单据!"));
-    year = r.toInt("KjYear");
-    period = r.toInt("Period");
-    return std::nullopt;
+    StockContext s;
+    s.options = ctx.options;
+    s.operatorName = ctx.operatorName;
+    s.accYear = ctx.accYear;
+    s.accPeriod = ctx.period;
+    return s;
 }
 
-// The warehouse's own closing of the first month the warehouse has not closed.
-std::optional<ReceiptOutcome> warehouseClosingRefusal(Connection &conn, const QDate &date, const QString &whCode)
+ReceiptOutcome receiptOutcome(const StockOutcome &r)
 {
-    int last = conn.scalar(QStringLiteral("SELECT MAX(Period) FROM Gy_kjrlb WHERE Kfjzbz = 1 "
-                                          "AND KjYear = (SELECT MAX(KjYear) FROM Gy_kjrlb)"))
-                   .toInt();
-    if (last == 12)
-        last = 0;
-    if (date.month() != last + 1)
-        return std::nullopt;
-    const RecordSet w = conn.query(QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?")
-                                       + shareLock(conn),
-                                   {whCode.trimmed()}, 1);
-    if (w.isEmpty())
-        return std::nullopt;
-    if (!w.first().isNull("EndDealFlagWh") && w.first().toBool("EndDealFlagWh"))
-        return refused(QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!"), true);
-    if (!w.first().isNull("EndDealFlagChhs") && w.first().toBool("EndDealFlagChhs"))
-        return refused(QStringLiteral("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!"), true);
-    return std::nullopt;
+    ReceiptOutcome o;
+    o.done = r.ok();
+    o.message = r.message;
+    o.information = r.ok() || r.information;
+    o.line = r.line;
+    o.column = r.column;
+    o.stale = r.stale;
+    o.gone = r.gone;
+    return o;
 }
 
-std::optional<ReceiptOutcome> lineRefusal(Connection &conn, const PurchaseReceipt &doc, PurchaseReceiptLine &l, int n,
-                                          const ReceiptContext &ctx)
+// The auxiliary unit, its rates and quantity go with a line while it shows a unit name on a
+// material that keeps one: the posting keeps stock apart by the unit code and adds the
+// auxiliary quantity, stored with the red sign.
+bool keepsAssiUnit(const PurchaseReceiptLine &l, const StockOptions &o)
 {
-    const StockOptions &o = ctx.options;
-    for (int other = 0; other < doc.lines.size(); ++other)
-        if (other != n - 1 && doc.lines.at(other).material == l.material)
-            return lineRefused(n, QStringLiteral("001"), QStringLiteral("物料编码重复!"));
-    if (ctx.layoutRules)
-        if (std::optional<ReceiptOutcome> r = ctx.layoutRules(l, n))
-            return r;
-    if (l.price == 0)
-        return lineRefused(n, QStringLiteral("008"),
-                           QStringLiteral("单价不能为零!如果确实单价为零或为空请从 [ 其他入库单 ] 录入"));
-    if (o.KF_Area == 1 && doc.header.areaShown && l.areaName.isEmpty())
-        return lineRefused(n, QStringLiteral("005"), QStringLiteral("仓库设置为货区管理,货区不能为空!"));
-    if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
-        return lineRefused(n, QStringLiteral("006"), QStringLiteral("物料设置为批次管理,批号不能为空!"));
-    if (o.KF_Quan == 1 && l.shelfLife) {
-        if (l.expiry.isEmpty())
-            return lineRefused(n, QStringLiteral("010"), QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
-        const std::optional<QDate> expiry = parseDateText(l.expiry.trimmed());
-        if (!expiry || doc.header.billDate > *expiry)
-            return lineRefused(n, QStringLiteral("010"), QStringLiteral("失效日期不能小于单据日期!"));
-    }
-    if (o.AssiUnit == 1 && l.hasAssiUnit) {
-        if (l.assiUnitName.trimmed().isEmpty())
-            return lineRefused(n, QStringLiteral("014"), QStringLiteral("辅助计量单位不能为空!"));
-        if (l.converRate1 == 0)
-            return lineRefused(n, QStringLiteral("015"), QStringLiteral("换算率分子不能为零!"));
-        if (l.converRate2 == 0)
-            return lineRefused(n, QStringLiteral("017"), QStringLiteral("换算率分母不能为零!"));
-    } else {
-        l.assiUnitName.clear();
-        l.converRate1 = l.assiQuantity = l.converRate2 = 0;
-    }
-    if (doc.header.red) {
-        double stock = 0;
-        const LineStockKey key{doc.header.whCode.trimmed(), l.material.trimmed(), l.areaCode.trimmed(),
-                               l.batch.trimmed(),           l.assiUnitCode.trimmed(), l.gradeCode.trimmed(),
-                               doc.header.prjCode.trimmed()};
-        const bool covered =
-            GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, doc.header.id, stock);
-        if (!covered && ((o.KF_Batch == 1 && l.batchManaged) || o.KF_Allow != 1))
-            return lineRefused(n, QStringLiteral("011"),
-                               QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock));
-    }
-    return std::nullopt;
+    return o.AssiUnit == 1 && l.hasAssiUnit && !l.assiUnitName.trimmed().isEmpty();
 }
 
-ReceiptOutcome checkAll(Connection &conn, PurchaseReceipt &doc, const ReceiptContext &ctx, int &year, int &period)
+// The receipt as the store keeps it: its own header boxes and line cells as the kind's columns.
+StockDocument storeDocument(const PurchaseReceipt &doc, const StockOptions &o)
 {
-    if (auto r = periodRefusal(conn, doc.header.billDate, year, period))
-        return *r;
-    if (auto r = warehouseClosingRefusal(conn, doc.header.billDate, doc.header.whCode))
-        return *r;
-    for (int i = 0; i < doc.lines.size(); ++i)
-        if (auto r = lineRefusal(conn, doc, doc.lines[i], i + 1, ctx))
-            return *r;
-    if (doc.lines.isEmpty())
-        return refused(QStringLiteral("单据分录行数不能为零!"));
-    return doneWith();
-}
-
-// Writes header and lines of the document in the open transaction; `line` follows the line
-// being written for the out-of-range message.
-void writeDocument(Connection &conn, PurchaseReceipt &doc, const ReceiptContext &ctx, int year, int period, int &line)
-{
-    PurchaseReceiptHeader &h = doc.header;
-    const qint64 noticeId = noticeIdOf(h.noticeId);
-    const QVariant prj = h.prjName.trimmed().isEmpty() ? QVariant() : textOrNull(h.prjCode);
-    line = int(doc.lines.size()) + 1;   // a header value out of range names the row after the last line
-    if (h.id == 0) {
-        // The number first, then the id; a number another document of the kind holds is passed.
-        qint64 id = 0;
-        h.billNum = InsertUnderFreeBillNumber(
-            conn, billCode, ctx.accYear, ctx.period, h.whCode.trimmed(),
-            QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, kjYear, Period, OperType, InOutFlag, "
-                           "ReceiptNum, ReceiptID, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, "
-                           "PersonCode, TransferWayCode, TranCompanyCode, Remark, Maker, KFChecker, RedBlueFlag, "
-                           "PrjCode, OldBillNum) "
-                           "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)"),
-            [&](const QVariant &number) -> QVariantList {
-                DrawBillIdOnce(conn, billCode, id, QStringLiteral("bill code 1201 has no numbering rule"));
-                return {id, billCode, year, period, QStringLiteral("采购入库"), textOrNull(h.noticeNumber),
-                        h.noticeNumber.trimmed().isEmpty() ? QVariant() : textOrNull(h.noticeId), h.billDate, number,
-                        h.whCode.trimmed(), h.supplierCode.trimmed(), textOrNull(h.classCode), textOrNull(h.deptCode),
-                        textOrNull(h.personCode), textOrNull(h.transferWayCode), textOrNull(h.tranCompanyCode),
-                        h.remark.trimmed(), ctx.operatorName, h.red ? 1 : 0, prj, textOrNull(h.oldBillNum)};
-            });
-        h.id = id;
-    } else {
-        QString sql = QStringLiteral(
-            "UPDATE Gy_InOutMain SET kjYear = ?, Period = ?, OperType = ?, BillDate = ?, BillNum = ?, WhCode = ?, "
-            "SupplierCode = ?, InOutClassCode = ?, DeptCode = ?, PersonCode = ?, TransferWayCode = ?, "
-            "TranCompanyCode = ?, Remark = ?, Maker = ?, KFChecker = '', RedBlueFlag = ?, PrjCode = ?");
-        QVariantList params = {year, period, QStringLiteral("采购入库"), h.billDate, h.billNum.trimmed(),
-                               h.whCode.trimmed(), h.supplierCode.trimmed(), textOrNull(h.classCode),
-                               textOrNull(h.deptCode), textOrNull(h.personCode), textOrNull(h.transferWayCode),
-                               textOrNull(h.tranCompanyCode), h.remark.trimmed(), ctx.operatorName, h.red ? 1 : 0, prj};
-        if (!h.noticeNumber.trimmed().isEmpty()) {
-            sql += QStringLiteral(", ReceiptNum = ?, ReceiptID = ?");
-            params << h.noticeNumber.trimmed() << textOrNull(h.noticeId);
-        }
-        if (!h.oldBillNum.trimmed().isEmpty()) {
-            sql += QStringLiteral(", OldBillNum = ?");
-            params << h.oldBillNum.trimmed();
-        }
-        conn.exec(sql + QStringLiteral(" WHERE InOutMainID = ?"), params << h.id);
-    }
-
-    const double sign = h.red ? -1 : 1;
-    NoticeLines notice(conn, noticeId, h.red);
-    notice.requireOpen();
-    writeDocumentLines(conn, int(doc.lines.size()), 1, [&](int i, int) {
-        line = i + 1;
-        const PurchaseReceiptLine &l = doc.lines.at(i);
-        const std::optional<QDate> expiry = parseDateText(l.expiry.trimmed());
-        // The auxiliary unit, its rates and quantity go with the line while it shows a unit
-        // name (the checks emptied them on lines that keep none): the posting keeps stock apart
-        // by the unit code and adds the auxiliary quantity, stored with the red sign.
-        const bool assi = !l.assiUnitName.trimmed().isEmpty();
-        conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, "
-                                 "QuanReceipt, Price, EMoney, PlanMoney, FactReceiptQuan, InvalidDate, GradeCode, "
-                                 "AssiUnitCode, ConverRate1, ConverRate2, AssiReceiptQuan) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {line, h.id, l.material.trimmed(), l.areaName.trimmed().isEmpty() ? QVariant() : textOrNull(l.areaCode),
-                   textOrNull(l.batch), l.quantityDue != 0 ? QVariant(sign * l.quantityDue) : QVariant(), l.price,
-                   sign * l.amount, h.planShown && l.planAmount != 0 ? QVariant(sign * l.planAmount) : QVariant(),
-                   sign * l.quantity, l.expiry.trimmed().isEmpty() || !expiry ? QVariant() : QVariant(*expiry),
-                   l.gradeName.isEmpty() ? QVariant() : textOrNull(l.gradeCode),
+    const PurchaseReceiptHeader &r = doc.header;
+    StockDocument d;
+    StockHeader &h = d.header;
+    h.id = r.id;
+    h.date = r.billDate;
+    h.warehouse = r.whCode;
+    h.billNum = r.billNum;
+    h.inOutClass = r.classCode;
+    h.dept = r.deptCode;
+    h.person = r.personCode;
+    h.remark = r.remark;
+    h.project = r.prjName.trimmed().isEmpty() ? QString() : r.prjCode;
+    h.red = r.red;
+    h.storedVersion = r.storedVersion;
+    const bool fromNotice = !r.noticeNumber.trimmed().isEmpty();
+    h.extra = {{QStringLiteral("ReceiptNum"), textOrNull(r.noticeNumber)},
+               {QStringLiteral("ReceiptID"), fromNotice ? textOrNull(r.noticeId) : QVariant()},
+               {QStringLiteral("SupplierCode"), r.supplierCode.trimmed()},
+               {QStringLiteral("TransferWayCode"), textOrNull(r.transferWayCode)},
+               {QStringLiteral("TranCompanyCode"), textOrNull(r.tranCompanyCode)},
+               {QStringLiteral("OldBillNum"), textOrNull(r.oldBillNum)}};
+    const double sign = r.red ? -1 : 1;
+    for (const PurchaseReceiptLine &l : doc.lines) {
+        StockLine s;
+        s.material = l.material;
+        s.area = l.areaCode;
+        s.areaName = l.areaName;
+        s.batch = l.batch;
+        s.batchManaged = l.batchManaged;
+        s.shelfLife = l.shelfLife;
+        s.hasAssiUnit = l.hasAssiUnit;
+        s.quantity = l.quantity;
+        s.price = l.price;
+        s.amount = l.amount;
+        s.planAmount = l.planAmount;   // the plan price is not stored with a receipt line
+        // A date the cell does not hold is before any document's date: refused by the checks.
+        if (!l.expiry.trimmed().isEmpty())
+            s.expiry = parseDateText(l.expiry.trimmed()).value_or(o.KF_Quan == 1 && l.shelfLife ? QDate(1, 1, 1) : QDate());
+        s.grade = l.gradeCode;
+        s.gradeName = l.gradeName;
+        // The unit the checks ask for is the one the cell shows.
+        s.assiUnit = l.assiUnitName.trimmed().isEmpty() ? QString() : l.assiUnitCode;
+        s.rate1 = l.converRate1;
+        s.rate2 = l.converRate2;
+        s.assiQuantity = l.assiQuantity;
+        const bool assi = keepsAssiUnit(l, o);
+        s.extra = {l.quantityDue != 0 ? QVariant(sign * l.quantityDue) : QVariant(),
                    assi ? textOrNull(l.assiUnitCode) : QVariant(), assi ? QVariant(l.converRate1) : QVariant(),
-                   assi ? QVariant(l.converRate2) : QVariant(), assi ? QVariant(sign * l.assiQuantity) : QVariant()});
-        if (notice.holds(l.material)) {
-            const double q = ConvertPurchaseUnit(conn, l.quantity, l.material.trimmed(), 1);
-            if (!notice.spread(l.material, NoticeLines::Saved, q, true))
-                throw Refusal{lineRefused(line, QStringLiteral("011"), tooMuch)};
-        }
-    });
+                   assi ? QVariant(l.converRate2) : QVariant(), assi ? QVariant(sign * l.assiQuantity) : QVariant()};
+        d.lines << s;
+    }
+    return d;
+}
+
+StockContext saveContext(const PurchaseReceipt &doc, const ReceiptContext &ctx)
+{
+    StockContext s = storeContext(ctx);
+    s.areaColumnShown = doc.header.areaShown;
+    s.planColumnsShown = doc.header.planShown;
+    // The window's layout rules, then the price.
+    s.lineRefusal = [&doc, &ctx](const StockLine &l, int n) -> std::optional<StockOutcome> {
+        if (ctx.layoutRules)
+            if (std::optional<ReceiptOutcome> r = ctx.layoutRules(doc.lines.at(n - 1), n))
+                return receiptRefusal(*r);
+        if (l.price == 0)
+            return receiptRefusal(lineRefused(n, QStringLiteral("008"),
+                                              QStringLiteral("单价不能为零!如果确实单价为零或为空请从 [ 其他入库单 ] 录入")));
+        return std::nullopt;
+    };
+    return s;
+}
+
+// A red receipt takes goods out: no more than the stock of the line's position, unless KF_Allow
+// lets a material not kept by batch go below zero.
+std::optional<StockOutcome> redStockRefusal(Connection &conn, const StockDocument &doc, int i, const StockContext &ctx)
+{
+    if (!doc.header.red)
+        return std::nullopt;
+    const StockOptions &o = ctx.options;
+    const StockLine &l = doc.lines.at(i);
+    double stock = 0;
+    const LineStockKey key{doc.header.warehouse.trimmed(), l.material.trimmed(), l.area.trimmed(), l.batch.trimmed(),
+                           l.assiUnit.trimmed(),           l.grade.trimmed(),    doc.header.project.trimmed()};
+    const bool covered = GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, doc.header.id, stock);
+    if (covered || (!(o.KF_Batch == 1 && l.batchManaged) && o.KF_Allow == 1))
+        return std::nullopt;
+    return receiptRefusal(lineRefused(i + 1, QStringLiteral("011"),
+                                      QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock)));
+}
+
+// The saved lines' quantities go onto the SaveQuan of their notice, refused beyond what it still
+// lacks; the notice must be audited still.
+void takeFromNotice(Connection &conn, qint64, const StockDocument &doc)
+{
+    NoticeLines notice(conn, noticeIdOf(extraValue(doc.header, QStringLiteral("ReceiptID")).toString()), doc.header.red);
+    notice.requireOpen();
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const StockLine &l = doc.lines.at(i);
+        if (!notice.holds(l.material))
+            continue;
+        const double q = ConvertPurchaseUnit(conn, l.quantity, l.material.trimmed(), 1);
+        if (!notice.spread(l.material, NoticeLines::Saved, q, true))
+            throw StockRefusal{receiptRefusal(lineRefused(i + 1, QStringLiteral("011"), tooMuch))};
+    }
+    notice.flush();
+}
+
+// The receipt's own guard of the unaudit: settled or paid; made by another function.
+QString receiptUnauditGuard(Connection &conn, qint64 id)
+{
+    const RecordSet h = conn.query(headerState, {id});
+    if (h.isEmpty())
+        return QString();
+    if (auto r = settlementRefusal(conn, id, h.first()))
+        return r->message;
+    if (h.first().string("DcFlag").trimmed() == QLatin1String("1"))
+        return QStringLiteral("系统生成单据,不能修改或删除!");
+    return QString();
+}
+
+// A receipt deleted or written over gives its stored quantities back to its notice's SaveQuan.
+void giveBackStored(Connection &conn, qint64 id)
+{
+    const RecordSet stored =
+        conn.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    NoticeLines notice(conn, noticeIdOf(stored.first().string("ReceiptID")), stored.first().toInt("RedBlueFlag") == 1);
+    giveBackSaved(conn, notice, id);
     notice.flush();
 }
 
 } // namespace
 
+const StockPolicy &purchaseReceiptPolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k;
+        k.billCode = billCode;
+        k.family = StockFamily::Receipt;
+        k.batchRule = BatchRule::ByBatch;
+        k.batchPrices = true;
+        // A red receipt's stock is checked by its save.
+        k.coverOnAudit = false;
+        k.columns.quantity = QStringLiteral("011");
+        k.columns.assiUnit = QStringLiteral("014");
+        k.columns.rateNumerator = QStringLiteral("015");
+        k.columns.rateDenominator = QStringLiteral("017");
+        k.defaultOperType = QStringLiteral("采购入库");
+        k.keepOperBillNumWhenEmpty = true;
+        k.keptWhenNull = {QStringLiteral("ReceiptNum"), QStringLiteral("ReceiptID"), QStringLiteral("OldBillNum")};
+        k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("AssiUnitCode"), QStringLiteral("ConverRate1"),
+                         QStringLiteral("ConverRate2"), QStringLiteral("AssiReceiptQuan")};
+        k.checkLine = redStockRefusal;
+        k.onSave = takeFromNotice;
+        k.beforeSave = [](Connection &c, qint64 id, const StockDocument &) {
+            if (id != 0)
+                giveBackStored(c, id);
+        };
+        k.onDelete = giveBackStored;
+        k.unauditGuard = receiptUnauditGuard;
+        k.saveFailedText = saveFailed;
+        return k;
+    }();
+    return p;
+}
+
 ReceiptOutcome checkPurchaseReceipt(Connection &conn, PurchaseReceipt &doc, const ReceiptContext &ctx)
 {
-    int year = 0, period = 0;
-    return checkAll(conn, doc, ctx, year, period);
+    StockDocument d = storeDocument(doc, ctx.options);
+    const ReceiptOutcome r = receiptOutcome(checkStockDocument(conn, purchaseReceiptPolicy(), d, saveContext(doc, ctx)));
+    // The auxiliary cells of lines that keep none are emptied.
+    for (int i = 0; i < doc.lines.size() && i < d.lines.size(); ++i)
+        if (d.lines.at(i).assiUnit.isEmpty() && !keepsAssiUnit(doc.lines.at(i), ctx.options)) {
+            doc.lines[i].assiUnitName.clear();
+            doc.lines[i].converRate1 = doc.lines[i].assiQuantity = doc.lines[i].converRate2 = 0;
+        }
+    return r.done ? doneWith() : r;
 }
 
 ReceiptOutcome savePurchaseReceipt(Connection &conn, PurchaseReceipt &doc, const ReceiptContext &ctx)
 {
-    const PurchaseReceipt before = doc;
-    int line = 0;
-    try {
-        withRetry(conn, [&] {
-            doc = before;
-            Transaction tx(conn);
-            // The checks read what they guard inside the save's transaction (the period and the
-            // warehouse under a share lock): a period closed meanwhile refuses the save.
-            int year = 0, period = 0;
-            const ReceiptOutcome checked = checkAll(conn, doc, ctx, year, period);
-            if (!checked.done)
-                throw Refusal{checked};
-            if (doc.header.id != 0) {
-                // The stored document, locked: another clerk's audit or delete waits for this
-                // save or has already happened.
-                const RecordSet stored = conn.lockForUpdate(headerState, {doc.header.id});
-                if (stored.isEmpty())
-                    throw Refusal{overtaken(documentDeletedText, true)};
-                if (auto r = changeRefusal(stored.first())) {
-                    r->stale = true;
-                    throw Refusal{*r};
-                }
-                if (!doc.header.storedVersion.isEmpty()
-                    && storedDocumentVersion(conn, doc.header.id) != doc.header.storedVersion)
-                    throw Refusal{overtaken(documentChangedText)};
-                NoticeLines old(conn, noticeIdOf(stored.first().string("ReceiptID")),
-                                stored.first().toInt("RedBlueFlag") == 1);
-                giveBackSaved(conn, old, doc.header.id);
-                old.flush();
-                conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {doc.header.id});
-            }
-            writeDocument(conn, doc, ctx, year, period, line);
-            tx.commit();
-        });
-    } catch (const Refusal &r) {
-        doc = before;
-        return r.outcome;
-    } catch (const LineTooLong &t) {
-        doc = before;
-        return refused(lineTooLongText(t.line), false, t.line);
-    } catch (const DbError &e) {
-        doc = before;
-        if (e.kind() == DbError::ValueTooLong)
-            return refused(lineTooLongText(line), false, line);
-        return refused(saveFailed);
+    StockDocument d = storeDocument(doc, ctx.options);
+    const ReceiptOutcome r = receiptOutcome(saveStockDocument(conn, purchaseReceiptPolicy(), d, saveContext(doc, ctx)));
+    if (r.done) {
+        doc.header.id = d.header.id;
+        doc.header.billNum = d.header.billNum;
     }
-    return doneWith(QStringLiteral("单据保存完毕! 单据号:") + doc.header.billNum.trimmed());
+    return r;
 }
 
 ReceiptOutcome deletePurchaseReceipt(Connection &conn, qint64 id)
 {
-    try {
-        withRetry(conn, [&] {
-            Transaction tx(conn);
-            const RecordSet stored = conn.lockForUpdate(headerState, {id});
-            if (stored.isEmpty())
-                throw Refusal{overtaken(documentDeletedText, true)};
-            if (auto r = changeRefusal(stored.first())) {
-                r->stale = true;
-                throw Refusal{*r};
-            }
-            NoticeLines notice(conn, noticeIdOf(stored.first().string("ReceiptID")),
-                               stored.first().toInt("RedBlueFlag") == 1);
-            giveBackSaved(conn, notice, id);
-            notice.flush();
-            conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
-            conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-            tx.commit();
-        });
-    } catch (const Refusal &r) {
-        return r.outcome;
-    } catch (const DbError &) {
-        return refused(deleteFailed);
-    }
-    return doneWith();
+    ReceiptOutcome r = receiptOutcome(deleteStockDocument(conn, purchaseReceiptPolicy(), id));
+    if (r.done)
+        r.message.clear();
+    return r;
 }
 
 ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptContext &ctx)
 {
-    StockAudit a;
-    a.documentId = id;
-    a.auditor = ctx.operatorName;
-    a.postStock = ctx.options.KF_Check == 1;
-    a.alsoInTransaction = [&](Connection &c) {
-        const RecordSet header = c.query(
-            QStringLiteral("SELECT WhCode, ReceiptID, RedBlueFlag, BillCode FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-        if (header.first().string("BillCode").trimmed() != billCode)
-            throw Refusal{refused(auditFailed)};
+    // The store marks and posts the receipt and records its batches; the notice's received
+    // quantities and the payable amount follow in the same transaction.
+    StockContext sc = storeContext(ctx);
+    const bool postStock = ctx.options.KF_Check != 0;
+    sc.alsoInAudit = [&](Connection &c) {
+        const RecordSet header =
+            c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
         const bool red = header.first().toInt("RedBlueFlag") == 1;
         const qint64 noticeId = noticeIdOf(header.first().string("ReceiptID"));
-        const QString wh = header.first().string("WhCode").trimmed();
-        if (a.postStock)
-            writeBatches(c, id, wh);
-        if (a.postStock && noticeId != 0 && receivedInOneGo(c, id, noticeId, red)) {
+        if (postStock && noticeId != 0 && receivedInOneGo(c, id, noticeId, red)) {
             // The payable amount as the window shows it, without the red sign: the lines'
             // amounts added up in line order, as the loop below adds them (an SQLite from 3.43 on
             // compensates the rounding of its sums, which can change the last binary digit).
@@ -839,13 +774,13 @@ ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptCo
             double amount = 0;
             for (const StoredLine &l : lines)
                 amount += l.amount;
-            if (a.postStock) {
+            if (postStock) {
                 NoticeLines notice(c, noticeId, red);
                 notice.requireOpen();
                 for (const StoredLine &l : lines)
                     if (notice.holds(l.material)
                         && !notice.spread(l.material, NoticeLines::Received, purchaseQuantity(l), true))
-                        throw Refusal{lineRefused(l.sub, QStringLiteral("011"), tooMuch)};
+                        throw StockRefusal{receiptRefusal(lineRefused(l.sub, QStringLiteral("011"), tooMuch))};
                 notice.flush();
             }
             c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? WHERE InOutMainID = ?"),
@@ -854,58 +789,20 @@ ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptCo
         if (ctx.alsoInAudit)
             ctx.alsoInAudit(c);
     };
-    try {
-        switch (auditStockDocument(conn, a)) {
-        case StockAuditResult::Done:
-            return doneWith();
-        case StockAuditResult::AlreadyAudited:
-            return overtaken(alreadyAuditedText);
-        case StockAuditResult::Missing:
-            return overtaken(documentDeletedText, true);
-        case StockAuditResult::NotAudited:
-            break;
-        }
-    } catch (const Refusal &r) {
-        return r.outcome;
-    } catch (const DbError &) {
-    }
-    return refused(auditFailed);
+    return receiptOutcome(auditStockDocument(conn, purchaseReceiptPolicy(), id, sc));
 }
 
 ReceiptOutcome unauditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptContext &ctx)
 {
-    // The guards run before the transaction for a quick answer, and again inside it on the
-    // locked header, so that a settlement or costing mark set meanwhile still refuses.
-    const auto guards = [&](Connection &c) -> std::optional<ReceiptOutcome> {
-        const RecordSet h = c.query(headerState, {id});
-        if (h.isEmpty())
-            return std::nullopt;
-        if (auto r = settlementRefusal(c, id, h.first()))
-            return r;
-        return unauditRefusal(h.first());
-    };
-    try {
-        if (auto r = guards(conn))
-            return *r;
-    } catch (const DbError &) {
-        return refused(unauditFailed);
-    }
-    StockAudit a;
-    a.documentId = id;
-    a.postStock = ctx.options.KF_Check == 1;
-    a.negativeStock = unauditStockRule(ctx.options);
-    a.alsoInTransaction = [&](Connection &c) {
-        if (auto r = guards(c))
-            throw Refusal{*r};
-        const RecordSet header =
-            c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-        if (a.postStock) {
-            const bool red = header.first().toInt("RedBlueFlag") == 1;
-            const qint64 noticeId = noticeIdOf(header.first().string("ReceiptID"));
-            // Opening-stock rows (isqc 0) carry opening-document ids in the same column: never
-            // theirs to remove.
-            c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0"), {id});
-            NoticeLines notice(c, noticeId, red);
+    // The store takes back the posting and the batch rows; the notice's received quantities and
+    // the payable amount follow in the same transaction.
+    StockContext sc = storeContext(ctx);
+    const bool postStock = ctx.options.KF_Check != 0;
+    sc.alsoInUnaudit = [&](Connection &c) {
+        if (postStock) {
+            const RecordSet header =
+                c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+            NoticeLines notice(c, noticeIdOf(header.first().string("ReceiptID")), header.first().toInt("RedBlueFlag") == 1);
             for (const StoredLine &l : storedLines(c, id))
                 if (notice.holds(l.material))
                     notice.spread(l.material, NoticeLines::Received, -purchaseQuantity(l), false);
@@ -913,24 +810,7 @@ ReceiptOutcome unauditPurchaseReceipt(Connection &conn, qint64 id, const Receipt
         }
         c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?"), {id});
     };
-    try {
-        switch (unauditStockDocument(conn, a)) {
-        case StockAuditResult::Done:
-            return doneWith();
-        case StockAuditResult::NotAudited:
-            return overtaken(noLongerAuditedText);
-        case StockAuditResult::Missing:
-            return overtaken(documentDeletedText, true);
-        case StockAuditResult::AlreadyAudited:
-            break;
-        }
-    } catch (const Refusal &r) {
-        return r.outcome;
-    } catch (const StockShortfallError &e) {
-        return refused(e.text(), true);
-    } catch (const DbError &) {
-    }
-    return refused(unauditFailed);
+    return receiptOutcome(unauditStockDocument(conn, purchaseReceiptPolicy(), id, sc));
 }
 
 ReceiptOutcome checkChangeAllowed(Connection &conn, qint64 id)

@@ -20,7 +20,8 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
             const RecordSet marked = direction == StockPosting::Audit
                 ? conn.query(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? "
                                             "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
-                                 + (a.postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode")),
+                                 + (a.postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode"))
+                                 + (a.markColumns.isEmpty() ? QString() : QStringLiteral(", ") + a.markColumns),
                              {a.auditor.trimmed(), a.documentId})
                 : RecordSet();
             const int changed = direction == StockPosting::Audit
@@ -36,6 +37,8 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
                 return direction == StockPosting::Audit ? StockAuditResult::AlreadyAudited
                                                         : StockAuditResult::NotAudited;
             }
+            if (direction == StockPosting::Audit && a.marked)
+                a.marked(marked.first());
             if (a.postStock && direction == StockPosting::Audit && a.beforePosting)
                 a.beforePosting(conn);
             if (a.postStock && direction == StockPosting::Audit)

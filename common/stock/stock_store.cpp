@@ -25,10 +25,7 @@ const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异
 // Lines written per statement by the save.
 constexpr int linesPerStatement = 50;
 
-// A refusal thrown through the transaction, which it rolls back.
-struct Refusal {
-    StockOutcome outcome;
-};
+using Refusal = StockRefusal;
 
 // Inside a caller's transaction a conflict with another workstation goes up to the caller,
 // whose transaction is the one to run again.
@@ -43,9 +40,12 @@ StockOutcome refused(const QString &message, bool information = false)
     return stockRefusal(message, information);
 }
 
-StockOutcome lineRefused(int line, const QString &column, const QString &message)
+// A refusal of a kind's steps, as the store answers it.
+StockOutcome refusedBy(const StockRefusal &r)
 {
-    return stockLineRefusal(line, column, QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
+    StockOutcome o = r.outcome;
+    o.status = StockStatus::Refused;
+    return o;
 }
 
 // What another workstation did first, as the window says it; the document shown is stale.
@@ -71,11 +71,13 @@ bool flagSet(const Row &r, const char *column)
 }
 
 const QString headerState = QStringLiteral(
-    "SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, RedBlueFlag FROM Gy_InOutMain "
+    "SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, RedBlueFlag, WhCode FROM Gy_InOutMain "
     "WHERE InOutMainID = ?");
 
 std::optional<QString> changeRefusalOf(const StockPolicy &kind, const Row &h)
 {
+    if (!kind.changeRefusedText.isEmpty() && (filled(h, "KFChecker") || filled(h, "ChalkitupMan")))
+        return kind.changeRefusedText;
     if (filled(h, "KFChecker"))
         return QStringLiteral("该单据已审核确认,不能修改或删除!");
     if (flagSet(h, "CheckFlag"))
@@ -89,6 +91,9 @@ std::optional<QString> changeRefusalOf(const StockPolicy &kind, const Row &h)
 
 std::optional<QString> unauditRefusalOf(Connection &conn, const StockPolicy &kind, qint64 id, const Row &h)
 {
+    if (kind.unauditGuard)
+        if (const QString why = kind.unauditGuard(conn, id); !why.isEmpty())
+            return why;
     if (kind.settlementGuard
         && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM KF_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt() > 0)
         return QStringLiteral("该单据已结算,不能修改或删除!");
@@ -127,38 +132,45 @@ const char *assiQuantityColumn(const StockPolicy &kind)
 
 // ----- the save ------------------------------------------------------------------------------
 
-std::optional<StockOutcome> lineRefusal(const StockPolicy &kind, const StockDocument &doc, StockLine &l, int n,
-                                        const StockContext &ctx)
+std::optional<StockOutcome> lineRefusal(Connection &conn, const StockPolicy &kind, const StockDocument &doc,
+                                        StockLine &l, int n, const StockContext &ctx)
 {
     const StockColumns &c = kind.columns;
     const StockOptions &o = ctx.options;
+    if (kind.materialRequired && l.material.trimmed().isEmpty())
+        return stockLineRefused(n, c.material, QStringLiteral("物料编码不能为空!"));
     for (int j = 0; j < doc.lines.size() && !kind.repeatedMaterials; ++j)
         if (j != n - 1 && doc.lines.at(j).material == l.material)
-            return lineRefused(n, c.material, QStringLiteral("物料编码重复!"));
+            return stockLineRefused(n, c.material, QStringLiteral("物料编码重复!"));
     if (ctx.lineRules)
         if (const auto rule = ctx.lineRules(l))
-            return lineRefused(n, rule->first, rule->second);
+            return stockLineRefused(n, rule->first, rule->second);
+    if (ctx.lineRefusal)
+        if (auto r = ctx.lineRefusal(l, n))
+            return r;
     if (o.KF_Area == 1 && ctx.areaColumnShown && l.areaName.isEmpty())
-        return lineRefused(n, c.area, QStringLiteral("仓库设置为货区管理,货区不能为空!"));
+        return stockLineRefused(n, c.area, QStringLiteral("仓库设置为货区管理,货区不能为空!"));
     if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
-        return lineRefused(n, c.batch, QStringLiteral("物料设置为批次管理,批号不能为空!"));
+        return stockLineRefused(n, c.batch, kind.batchMissingText);
     if (kind.family == StockFamily::Receipt && o.KF_Quan == 1 && l.shelfLife) {
         if (!l.expiry.isValid())
-            return lineRefused(n, c.expiry, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
+            return stockLineRefused(n, c.expiry, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
         if (doc.header.date > l.expiry)
-            return lineRefused(n, c.expiry, QStringLiteral("失效日期不能小于单据日期!"));
+            return stockLineRefused(n, c.expiry, QStringLiteral("失效日期不能小于单据日期!"));
     }
+    if (!kind.checkAssiUnits)
+        return std::nullopt;
     if (o.AssiUnit != 1 || !l.hasAssiUnit) {
         l.assiUnit.clear();
         l.rate1 = l.rate2 = l.assiQuantity = 0;
         return std::nullopt;
     }
     if (l.assiUnit.trimmed().isEmpty())
-        return lineRefused(n, c.assiUnit, QStringLiteral("辅助计量单位不能为空!"));
+        return stockLineRefused(n, c.assiUnit, QStringLiteral("辅助计量单位不能为空!"));
     if (l.rate1 == 0)
-        return lineRefused(n, c.rateNumerator, QStringLiteral("换算率分子不能为零!"));
+        return stockLineRefused(n, c.rateNumerator, QStringLiteral("换算率分子不能为零!"));
     if (l.rate2 == 0)
-        return lineRefused(n, c.rateDenominator, QStringLiteral("换算率分母不能为零!"));
+        return stockLineRefused(n, c.rateDenominator, QStringLiteral("换算率分母不能为零!"));
     return std::nullopt;
 }
 
@@ -194,6 +206,16 @@ QString extraColumns(const StockHeader &h, const QString &before, const QString 
     return s;
 }
 
+// The kind's own columns of an update: those it keeps when Null take the stored value then.
+QString extraUpdate(const StockPolicy &kind, const StockHeader &h)
+{
+    QString s;
+    for (const auto &e : h.extra)
+        s += kind.keptWhenNull.contains(e.first) ? QStringLiteral(", %1 = COALESCE(?, %1)").arg(e.first)
+                                                 : QStringLiteral(", %1 = ?").arg(e.first);
+    return s;
+}
+
 void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const StockDocument &doc,
                 const StockContext &ctx)
 {
@@ -202,10 +224,16 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
                                      "InvalidDate, PlanPrice, GradeCode")
                           .arg(QLatin1String(moneyColumn(kind)), QLatin1String(quantityColumn(kind)));
     int width = 12;
+    for (const QString &c : kind.lineColumns)
+        columns += QStringLiteral(", ") + c;
+    width += int(kind.lineColumns.size());
     if (kind.storeAssiUnits) {
         columns += QStringLiteral(", AssiUnitCode, ConverRate1, ConverRate2, %1").arg(QLatin1String(assiQuantityColumn(kind)));
         width += 4;
     }
+    for (const QString &column : kind.lineColumns)
+        columns += QStringLiteral(", ") + column;
+    width += int(kind.lineColumns.size());
     QStringList marks(width, QStringLiteral("?"));
     const QString row = QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
     writeDocumentLines(conn, int(doc.lines.size()), linesPerStatement, [&](int first, int last) {
@@ -221,8 +249,12 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
               << sign * l.quantity << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant())
               << (ctx.planColumnsShown && l.planPrice != 0 ? QVariant(l.planPrice) : QVariant())
               << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade));
+            for (int k = 0; k < kind.lineColumns.size(); ++k)
+                v << (k < l.extra.size() ? l.extra.at(k) : QVariant());
             if (kind.storeAssiUnits)
                 v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
+            for (int e = 0; e < kind.lineColumns.size(); ++e)
+                v << l.extra.value(e);
         }
         conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (") + columns + QStringLiteral(") VALUES ")
                       + rows.join(QStringLiteral(", ")),
@@ -236,18 +268,6 @@ struct StoredHead {
     QString billCode, warehouse, project;
     bool red = false;
 };
-
-StoredHead storedHead(Connection &conn, qint64 id)
-{
-    const RecordSet rs = conn.query(QStringLiteral("SELECT TRIM(BillCode) AS BillCode, TRIM(COALESCE(WhCode, '')) AS WhCode, "
-                                                   "TRIM(COALESCE(PrjCode, '')) AS PrjCode, RedBlueFlag "
-                                                   "FROM Gy_InOutMain WHERE InOutMainID = ?"),
-                                    {id});
-    if (rs.isEmpty())
-        return {};
-    const Row r = rs.first();
-    return {r.string("BillCode"), r.string("WhCode"), r.string("PrjCode"), r.toInt("RedBlueFlag") == 1};
-}
 
 // The stored lines with their materials' batch flag; the quantity is what the line takes out
 // of stock (an issue's as stored, a receipt's negated: a red receipt takes goods out).
@@ -286,8 +306,23 @@ void chargeBatches(Connection &conn, const QString &warehouse, const QVector<Cov
 
 // The receipt's batches: a kf_batch row for each stored line with a batch number, in one
 // statement; the line's position is its stored number.
-void recordBatches(Connection &conn, qint64 id, const QString &warehouse)
+// With prices, the price is rounded to a whole number, halves to the even neighbour, as
+// Round() does: ROUND() takes halves away from zero on SQLite and to the even neighbour on
+// PostgreSQL, but half of a half (x.25, x.75) is never a tie, so twice the rounded half is the
+// even neighbour on both.
+void recordBatches(Connection &conn, const StockPolicy &kind, qint64 id, const QString &warehouse)
 {
+    if (kind.batchPrices) {
+        conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan, "
+                                 "inprice) "
+                                 "SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0), "
+                                 "CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
+                                 "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END "
+                                 "FROM Gy_InOutSub WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' "
+                                 "ORDER BY InOutSubID"),
+                  {warehouse, id});
+        return;
+    }
     conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum) "
                              "SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum) FROM Gy_InOutSub "
                              "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID"),
@@ -320,12 +355,17 @@ StockOutcome stockRefusal(const QString &message, bool information)
     return r;
 }
 
-StockOutcome stockLineRefusal(int line, const QString &column, const QString &message)
+StockOutcome stockCellRefusal(int line, const QString &column, const QString &message)
 {
     StockOutcome r = stockRefusal(message);
     r.line = line;
     r.column = column;
     return r;
+}
+
+StockOutcome stockLineRefused(int line, const QString &column, const QString &message)
+{
+    return stockCellRefusal(line, column, QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
 }
 
 StockOutcome stockOvertaken(StockStatus status, const QString &message)
@@ -339,9 +379,20 @@ StockOutcome stockOvertaken(StockStatus status, const QString &message)
     return r;
 }
 
+QVariant extraValue(const StockHeader &h, const QString &column)
+{
+    for (const auto &e : h.extra)
+        if (e.first == column)
+            return e.second;
+    return {};
+}
+
 StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx)
 {
     const StockHeader &h = doc.header;
+    if (kind.checkHeader)
+        if (auto r = kind.checkHeader(conn, doc, ctx))
+            return *r;
     int year = 0, period = 0;
     if (auto r = documentPeriodRefusal(conn, h.date, year, period))
         return refused(*r);
@@ -349,29 +400,41 @@ StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, Stock
         return refused(*r, true);
     if (auto r = frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
         return refused(*r);
-    for (int i = 0; i < doc.lines.size(); ++i)
-        if (auto r = lineRefusal(kind, doc, doc.lines[i], i + 1, ctx))
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        if (auto r = lineRefusal(conn, kind, doc, doc.lines[i], i + 1, ctx))
             return *r;
+        if (kind.checkLine)
+            if (auto r = kind.checkLine(conn, doc, i, ctx))
+                return *r;
+    }
     if (doc.lines.isEmpty())
         return refused(QStringLiteral("单据分录行数不能为零!"));
-    return {};
+    StockOutcome ok;
+    if (kind.warnings)
+        ok.warnings = kind.warnings(conn, doc, ctx);
+    return ok;
 }
 
 StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx)
 {
     const StockDocument before = doc;
+    QStringList warnings;
     try {
         withRetry(conn, [&] {
             doc = before;
             Transaction tx(conn);
             // The checks read what they guard inside the save's transaction (the period and the
             // warehouse under a share lock): a period closed meanwhile refuses the save.
-            if (const StockOutcome checked = checkStockDocument(conn, kind, doc, ctx); !checked.ok())
+            const StockOutcome checked = checkStockDocument(conn, kind, doc, ctx);
+            if (!checked.ok())
                 throw Refusal{checked};
+            warnings = checked.warnings;
             int year = 0, period = 0;
             documentPeriodRefusal(conn, doc.header.date, year, period);
             StockHeader &h = doc.header;
             qint64 id = h.id;
+            if (kind.beforeSave && id == 0)
+                kind.beforeSave(conn, 0, doc);
             if (id == 0) {
                 // The number first, then the id; a number another document holds is passed over.
                 h.billNum = InsertUnderFreeBillNumber(
@@ -402,6 +465,8 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
                     throw Refusal{overtaken(StockStatus::Refused, *why)};
                 if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)
                     throw Refusal{overtaken(StockStatus::Refused, documentChangedText)};
+                if (kind.beforeSave)
+                    kind.beforeSave(conn, id, doc);
                 QVariantList v = headerValues(kind, h, ctx, year, period);
                 v << id;
                 conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET kjYear = ?, Period = ?, OperType = ?, InOutFlag = ?, "
@@ -409,7 +474,7 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
                               + (kind.keepOperBillNumWhenEmpty ? QStringLiteral("OperbillNum = COALESCE(?, OperbillNum), ")
                                                                : QStringLiteral("OperbillNum = ?, "))
                               + QStringLiteral("PersonCode = ?, Remark = ?, PrjCode = ?, Maker = ?, RedBlueFlag = ?")
-                              + extraColumns(h, QStringLiteral(", "), QStringLiteral(" = ?"))
+                              + extraUpdate(kind, h)
                               + QStringLiteral(", KFChecker = '' WHERE InOutMainID = ?"),
                           v);
                 conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
@@ -425,6 +490,9 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
         doc = before;
         keepEmptiedAssiCells(doc.lines, checked.lines);
         return r.outcome;
+    } catch (const StockRefusal &r) {
+        doc = before;
+        return refusedBy(r);
     } catch (const LineTooLong &t) {
         doc = before;
         StockOutcome r = refused(lineTooLongText(t.line));
@@ -433,11 +501,12 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
     } catch (const DbError &e) {
         passConflictToCaller(conn, e);
         doc = before;
-        return refused(saveFailedText);
+        return refused(kind.saveFailedText.isEmpty() ? saveFailedText : kind.saveFailedText);
     }
     StockOutcome done;
     done.message = QStringLiteral("单据保存完毕! 单据号:") + doc.header.billNum.trimmed();
     done.information = true;
+    done.warnings = warnings;
     return done;
 }
 
@@ -495,6 +564,8 @@ std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPoli
         l.rate1 = r.toDouble("ConverRate1");
         l.rate2 = r.toDouble("ConverRate2");
         l.assiQuantity = sign * r.toDouble(assiQuantityColumn(kind));
+        for (const QString &c : kind.lineColumns)
+            l.extra << r.value(c);
         doc.lines << l;
     }
     return doc;
@@ -520,6 +591,8 @@ StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint
         });
     } catch (const Refusal &r) {
         return r.outcome;
+    } catch (const StockRefusal &r) {
+        return refusedBy(r);
     } catch (const DbError &e) {
         passConflictToCaller(conn, e);
         return refused(deleteFailedText);
@@ -532,23 +605,31 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
     StockAudit a;
     a.documentId = id;
     a.auditor = ctx.operatorName;
-    a.postStock = ctx.options.KF_Check != 0;
+    a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
     // The lines read once per run of the transaction, after the mark.
     QVector<CoverLine> lines;
     StoredHead head;
+    // The header comes with the audit's mark: what the steps need of it is read once.
+    a.markColumns = QStringLiteral("TRIM(BillCode) AS StoreBillCode, TRIM(COALESCE(WhCode, '')) AS StoreWhCode, "
+                                   "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed");
+    a.marked = [&](const Row &r) {
+        head = {r.string("StoreBillCode"), r.string("StoreWhCode"), r.string("StorePrjCode"), r.toInt("StoreRed") == 1};
+    };
     const auto readDocument = [&](Connection &c) {
-        head = storedHead(c, id);
         if (head.billCode != kind.billCode)
             throw Refusal{refused(auditFailedText)};
-        lines = storedLines(c, kind, id);
+        // The lines are for the stock check and an issue's batches.
+        if (kind.coverOnAudit || (kind.family == StockFamily::Issue && kind.batchRule == BatchRule::ByBatch))
+            lines = storedLines(c, kind, id);
     };
     a.beforePosting = [&](Connection &c) {
         readDocument(c);
         // Only what takes goods out is checked: a blue issue's lines, a red receipt's.
         QVector<CoverLine> outgoing;
-        for (const CoverLine &l : lines)
-            if (l.quantity > 0)
-                outgoing << l;
+        if (kind.coverOnAudit)
+            for (const CoverLine &l : lines)
+                if (l.quantity > 0)
+                    outgoing << l;
         if (outgoing.isEmpty())
             return;
         lockStockRows(c, head.warehouse, outgoing);
@@ -565,12 +646,14 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
             readDocument(c);
         if (a.postStock && kind.batchRule == BatchRule::ByBatch) {
             if (kind.family == StockFamily::Receipt)
-                recordBatches(c, id, head.warehouse);
+                recordBatches(c, kind, id, head.warehouse);
             else
                 chargeBatches(c, head.warehouse, lines, true);
         }
         if (kind.onAudit)
             kind.onAudit(c, id);
+        if (a.postStock && kind.onPostedAudit)
+            kind.onPostedAudit(c, id);
         if (ctx.alsoInAudit)
             ctx.alsoInAudit(c);
     };
@@ -578,6 +661,8 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
         return outcomeOf(auditStockDocument(conn, a));
     } catch (const Refusal &r) {
         return r.outcome;
+    } catch (const StockRefusal &r) {
+        return refusedBy(r);
     } catch (const DbError &e) {
         passConflictToCaller(conn, e);
         if (e.text() == frozenWarehouseText)
@@ -593,12 +678,14 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     // still refuses.
     // A blue issue's unaudit only gives stock back: no position can go below zero by it.
     bool onlyGivesBack = false;
+    QString warehouse;   // of the stored header the guards read
     const auto guards = [&](Connection &c) -> std::optional<StockOutcome> {
         RecordSet keep;
         const auto stored = storedHeader(c, kind, id, false, keep);
         if (!stored)
             return keep.isEmpty() ? std::nullopt : std::optional<StockOutcome>(refused(unauditFailedText));
         onlyGivesBack = kind.family == StockFamily::Issue && stored->toInt("RedBlueFlag") != 1;
+        warehouse = stored->string("WhCode").trimmed();
         if (auto why = unauditRefusalOf(c, kind, id, *stored))
             return refused(*why, true);
         return std::nullopt;
@@ -606,12 +693,13 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     try {
         if (auto r = guards(conn))
             return *r;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
         return refused(unauditFailedText);
     }
     StockAudit a;
     a.documentId = id;
-    a.postStock = ctx.options.KF_Check != 0;
+    a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
     a.alsoInTransaction = [&](Connection &c) {
@@ -623,11 +711,13 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
                 // never theirs to remove.
                 c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0"), {id});
             } else {
-                chargeBatches(c, storedHead(c, id).warehouse, storedLines(c, kind, id), false);
+                chargeBatches(c, warehouse, storedLines(c, kind, id), false);
             }
         }
         if (kind.onUnaudit)
             kind.onUnaudit(c, id);
+        if (a.postStock && kind.onPostedUnaudit)
+            kind.onPostedUnaudit(c, id);
         if (ctx.alsoInUnaudit)
             ctx.alsoInUnaudit(c);
     };
@@ -635,6 +725,8 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
         return outcomeOf(unauditStockDocument(conn, a));
     } catch (const Refusal &r) {
         return r.outcome;
+    } catch (const StockRefusal &r) {
+        return refusedBy(r);
     } catch (const StockShortfallError &e) {
         return refused(e.text(), true);
     } catch (const DbError &e) {
@@ -704,18 +796,6 @@ const StockPolicy &otherIssuePolicy()
     static const StockPolicy p = [] {
         StockPolicy k = kindOf("1206", StockFamily::Issue, "014", "015", "013");
         k.generatedOperTypes = {QStringLiteral("调拨出库"), QStringLiteral("盘亏出库")};
-        return k;
-    }();
-    return p;
-}
-
-const StockPolicy &materialIssuePolicy()
-{
-    static const StockPolicy p = [] {
-        StockPolicy k = kindOf("1204", StockFamily::Issue, "014", "015", "017");
-        k.defaultOperType = QStringLiteral("材料出库");
-        k.directPurchasesExempt = true;
-        k.columns.quantity = QStringLiteral("011");
         return k;
     }();
     return p;

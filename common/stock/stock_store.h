@@ -81,6 +81,9 @@ struct StockLine {
     double assiQuantity = 0;
     // What the window shows of the material (the save reads none of it).
     QString materialName, model, unitName;
+    // The values of the kind's own line columns (StockPolicy::lineColumns), in their order,
+    // written as given (with the red sign where they need one).
+    QVariantList extra;
 };
 
 struct StockHeader {
@@ -105,6 +108,32 @@ struct StockDocument {
     QVector<StockLine> lines;
 };
 
+// The value of the kind's own header column `column` (StockHeader::extra); invalid when absent.
+QVariant extraValue(const StockHeader &h, const QString &column);
+
+enum class StockStatus {
+    Done,
+    Refused,          // a check refused; message (and line, column) say why; nothing written
+    AlreadyAudited,   // audit: audited meanwhile by another workstation; nothing changed
+    NotAudited,       // unaudit: not audited (any more); nothing changed
+    Missing,          // no such document
+};
+
+struct StockOutcome {
+    StockStatus status = StockStatus::Done;
+    QString message;             // as the window shows it; the save's confirmation on success
+    bool information = false;    // information icon; else the error icon
+    int line = 0;                // the refused line (1 for the first), 0 for none
+    QString column;              // the layout code of the refused cell
+    double stock = 0;            // the stock found when an issue quantity was refused
+    QStringList warnings;        // shown and gone past
+    // Refused because another workstation was first: the document shown is to be shown again
+    // as stored (`gone`: it was deleted).
+    bool stale = false;
+    bool gone = false;
+    bool ok() const { return status == StockStatus::Done; }
+};
+
 struct StockContext {
     StockOptions options;
     QString operatorName;        // the login's operator label, written as Maker and KFChecker
@@ -115,6 +144,9 @@ struct StockContext {
     // The window's layout rules of one line (required cells): the refused cell's column code
     // and its message, or nothing. Run after the duplicate test.
     std::function<std::optional<QPair<QString, QString>>(const StockLine &)> lineRules;
+    // The same for windows whose rules give the whole refusal (its message as shown, the line
+    // counting from 1, the column): after lineRules.
+    std::function<std::optional<StockOutcome>(const StockLine &, int line)> lineRefusal;
     // Further steps of the caller inside the audit's transaction, after the store's own; may
     // run more than once; throws to refuse, which undoes all.
     std::function<void(Connection &)> alsoInAudit;
@@ -145,36 +177,63 @@ struct StockPolicy {
     // after an audit or an unaudit posted.
     std::function<void(Connection &, qint64 id, const StockDocument &)> onSave;
     std::function<void(Connection &, qint64 id)> onDelete, onAudit, onUnaudit;
+    // The same after the posting of an audit or an unaudit, only while it posts (KF_Check on).
+    std::function<void(Connection &, qint64 id)> onPostedAudit, onPostedUnaudit;
+    // The refusal of a batch-managed line without a batch (KF_Batch on).
+    QString batchMissingText = QStringLiteral("物料设置为批次管理,批号不能为空!");
+    // A step of the kind inside the save's transaction before the header is written: the
+    // stored document (id; 0 for a new one) is still as it was (a stored one locked, its header
+    // and lines as stored); may run more than once; throws StockRefusal to refuse.
+    std::function<void(Connection &, qint64 id, const StockDocument &)> beforeSave;
+    // Off: the audit only marks the document (no stock posted, no batches kept).
+    bool postsStock = true;
+    // The one refusal of a change or delete of an audited or posted document, when the kind
+    // does not tell the two apart (empty: the store's own texts).
+    QString changeRefusedText;
+    // Columns of Gy_InOutSub the kind writes besides the store's, from StockLine::extra.
+    QStringList lineColumns;
+    // A line without a material code is refused before any other check of the line.
+    bool materialRequired = false;
+    // The auxiliary cells are checked (unit, rates) on lines of materials that keep them.
+    bool checkAssiUnits = true;
+    // Checks of the kind that read what they need (they run inside the save's transaction too):
+    // of the header before the store's period checks, of a line after the store's checks of
+    // it (`line` counts from 0), and of the whole document after all lines; a refusal or
+    // nothing. `warnings` adds what the save shows and goes past.
+    std::function<std::optional<StockOutcome>(Connection &, const StockDocument &, const StockContext &)> checkHeader;
+    std::function<std::optional<StockOutcome>(Connection &, const StockDocument &, int line, const StockContext &)>
+        checkLine;
+    std::function<QStringList(Connection &, const StockDocument &, const StockContext &)> warnings;
+    // The kind's own guard of the unaudit, asked before the store's (the refusal text, empty when
+    // it may); asked again inside the unaudit's transaction.
+    std::function<QString(Connection &, qint64 id)> unauditGuard;
+    // The receipt's batch rows also carry the line's out-gas quantity and its price rounded to a
+    // whole number (halves to the even neighbour).
+    bool batchPrices = false;
+    // The audit checks the stock of what the document takes out (an issue's blue lines, a red
+    // receipt's) under lock; off for a kind whose save checked it and whose posting may not
+    // refuse.
+    bool coverOnAudit = true;
+    // Own header columns (StockHeader::extra) a modified document keeps when their value is Null.
+    QStringList keptWhenNull;
+    // The kind's message for a save that failed; empty: the store's.
+    QString saveFailedText;
 };
 
-enum class StockStatus {
-    Done,
-    Refused,          // a check refused; message (and line, column) say why; nothing written
-    AlreadyAudited,   // audit: audited meanwhile by another workstation; nothing changed
-    NotAudited,       // unaudit: not audited (any more); nothing changed
-    Missing,          // no such document
-};
-
-struct StockOutcome {
-    StockStatus status = StockStatus::Done;
-    QString message;             // as the window shows it; the save's confirmation on success
-    bool information = false;    // information icon; else the error icon
-    int line = 0;                // the refused line (1 for the first), 0 for none
-    QString column;              // the layout code of the refused cell
-    double stock = 0;            // the stock found when an issue quantity was refused
-    QStringList warnings;        // shown and gone past
-    // Refused because another workstation was first: the document shown is to be shown again
-    // as stored (`gone`: it was deleted).
-    bool stale = false;
-    bool gone = false;
-    bool ok() const { return status == StockStatus::Done; }
+// Thrown by a kind's or a caller's step inside a transaction of the store to refuse with this
+// outcome; the transaction is rolled back and the operation returns it.
+struct StockRefusal {
+    StockOutcome outcome;
 };
 
 // Outcomes as the store's functions give them, for the data layers built on the store: a
-// refusal (information or error icon), a refused line's cell (`message` as the window shows
-// it), another workstation first (the document to be shown again; Missing: it was deleted).
+// refusal (information or error icon), a refused cell of line `line` (1 for the first) with
+// the layout code `column` to correct and `message` as the window shows it, the same as the
+// save says it ("(第 n 行分录)-" + message), another workstation first (the document to be
+// shown again; Missing: it was deleted).
 StockOutcome stockRefusal(const QString &message, bool information = false);
-StockOutcome stockLineRefusal(int line, const QString &column, const QString &message);
+StockOutcome stockCellRefusal(int line, const QString &column, const QString &message);
+StockOutcome stockLineRefused(int line, const QString &column, const QString &message);
 StockOutcome stockOvertaken(StockStatus status, const QString &message);
 
 // The checks of the save that need no window: the period of the date, the warehouse's closing
@@ -231,6 +290,8 @@ QString systemOperationRefusal(Connection &conn, const QString &operType);
 // The kinds configured on the store.
 const StockPolicy &otherReceiptPolicy();   // 1203 其它入库单
 const StockPolicy &otherIssuePolicy();     // 1206 其它出库单
-const StockPolicy &materialIssuePolicy();  // 1204 材料出库单 (its own steps are the caller's)
+const StockPolicy &purchaseReceiptPolicy(); // 1201 采购入库单 (purchase_receipt.cpp; the notice's steps are the caller's)
+const StockPolicy &materialIssuePolicy();  // 1204 材料出库单 (material_issue.cpp; the audit's steps are the caller's)
+// 1205 销售出库单: finishedGoodsIssuePolicy() of common/shipping/finished_goods_issue.h
 
 } // namespace qorv

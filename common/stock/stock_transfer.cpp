@@ -29,9 +29,7 @@ constexpr int linesPerStatement = 50;
 const DocumentStateTable transferTable{QStringLiteral("KF_MoveMain"), QStringLiteral("MoveMainID")};
 
 // A refusal thrown through the transaction, which it rolls back.
-struct Refusal {
-    TransferOutcome outcome;
-};
+using Refusal = StockRefusal;
 
 TransferOutcome refused(const QString &message, bool information = false)
 {
@@ -40,7 +38,7 @@ TransferOutcome refused(const QString &message, bool information = false)
 
 TransferOutcome lineRefused(int line, const QString &column, const QString &message)
 {
-    return stockLineRefusal(line, column, QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message));
+    return stockCellRefusal(line, column, QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message));
 }
 
 // A refusal of the store on a generated document: a refused line is the transfer's line of

@@ -65,6 +65,7 @@ const QVector<TemplateModule> &templateModules()
         workOrderListModule(),
         workOrderFormModule(),
         salesModule(),
+        deliveryNoteModule(),
         stockDocumentsModule(),
         receivablesModule(),
         surveyModule(),
@@ -74,6 +75,9 @@ const QVector<TemplateModule> &templateModules()
         inspectionModule(),
         stockStoreModule(),
         stockTransferModule(),
+        shippingModule(),
+        materialReceiptModule(),
+        receiptListsModule(),
     };
     return modules;
 }

@@ -371,30 +371,10 @@ void seedNoticeLayouts(Connection &conn)
             ++tab;
         }
     };
-    struct Column
-    {
-        const char *key;
-        const char *title;
-        int width;
-        int edit;
-        int dataType;        // 8 amount, 9 quantity, 10 price
-        int sum = 0;
-        int notAllowEmpty = 0;
-        const char *emptyMessage = nullptr;
-        const char *lookup = nullptr;
-    };
+    using Column = LineColumn;
     const auto columns = [&](const QString &grid, const QVector<Column> &list) {
         gridSettings(conn, grid, {.beginCol = 6, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
-        int id = 1;
-        for (const Column &c : list) {
-            const bool number = c.dataType >= 8;
-            gridColumn(conn, grid,
-                       {.key = c.key, .id = id++, .title = c.title, .field = QVariant(), .width = c.width,
-                        .defaultWidth = c.width, .alignment = number ? kAlignRight : 0, .format = number,
-                        .dataType = c.dataType, .length = number ? 16 : 50, .edit = c.edit,
-                        .helpFlag = c.lookup != nullptr, .helpCode = utf8OrNull(c.lookup), .sum = c.sum,
-                        .zeroEmpty = number, .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
-        }
+        lineColumns(conn, grid, list);
     };
 
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "

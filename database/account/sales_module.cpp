@@ -143,7 +143,7 @@ QVector<ViewDef> views()
                         "m.BillType AS billtype, m.ConsignCode, m.ConsignDate, m.ConsignFlag, m.cuscode, "
                         "c.CusName AS cusname, m.DeptCode, d.DeptName AS deptname, m.PersonCode, "
                         "p.PersonName AS PersonName, m.ConsignAddress, m.storagecode, w.WhName AS WhName, m.maker, "
-                        "m.makedate, m.SendPerson, m.TranCompanyCode, t.TranCompanyName AS TranCompanyname, "
+                        "m.makedate, m.SendPerson, m.lxPerson, m.lxTyope, m.TranCompanyCode, t.TranCompanyName AS TranCompanyname, "
                         "m.VehicleNum, m.Checker, m.AccountOpt, m.PreFlag, m.ReceiveFlag, m.orderbillmainid, m.Remark, "
                         "s.wareCode, g.MName AS mname, g.model AS model, g.saleunitname AS saleunitname, "
                         "s.quantity, s.scdh, s.taxUnitPrice, s.wholeMoney, s.remark AS lineremark, "
@@ -157,8 +157,8 @@ QVector<ViewDef> views()
                         "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode")},
         // The goods a delivery note may ship.
         {QStringLiteral("xs_v_Material"),
-         QStringLiteral("SELECT MNumber AS Mnumber, MName, model, primaryunitname, isfew FROM Gy_Material "
-                        "WHERE issale = 1")},
+         QStringLiteral("SELECT MNumber AS Mnumber, MName, model, primaryunitname, isfew, issale, stopflag AS StopFlag, "
+                        "consultprice AS ConsultPrice FROM Gy_Material WHERE issale = 1")},
         // The stock documents with the delivery note they ship (its id as text).
         {QStringLiteral("Kf_V_InOut"),
          QStringLiteral("SELECT InOutMainID, BillCode, BillNum, BillDate, ConsignbillNum AS ConsignBillNum, "

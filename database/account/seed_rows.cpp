@@ -76,6 +76,19 @@ void listGrid(Connection &conn, const QString &grid, const QVector<ListColumn> &
     });
 }
 
+void lineColumns(Connection &conn, const QString &grid, const QVector<LineColumn> &columns)
+{
+    gridColumns(conn, grid, columns, [](const LineColumn &c) {
+        const bool number = c.dataType >= 8;
+        return GridColumn{.key = c.key, .title = c.title, .field = QVariant(), .width = c.width, .defaultWidth = c.width,
+                          .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
+                          .length = c.length ? c.length : (number ? 16 : 50), .edit = c.edit,
+                          .helpFlag = c.lookup != nullptr, .helpType = c.helpType, .helpCode = utf8OrNull(c.lookup),
+                          .sum = c.sum, .zeroEmpty = number, .notAllowEmpty = c.notAllowEmpty,
+                          .emptyMessage = utf8OrNull(c.emptyMessage)};
+    });
+}
+
 void lookupRow(Connection &conn, const QString &helpCode, const QString &grid, const QString &sql,
                const QString &caption)
 {
@@ -188,6 +201,8 @@ FontDef fontOf(const QString &code)
         return {"宋体", 10.5, false};
     if (code == QLatin1String("SB"))
         return {"宋体", 10.5, true};
+    if (code == QLatin1String("L"))
+        return {"宋体", 8.25, false};
     return {"宋体", 9, false};
 }
 

@@ -154,6 +154,27 @@ inline void gridColumns(Connection &conn, const QString &grid, const QVector<Gri
 inline constexpr int kAlignLeft = 1;
 inline constexpr int kAlignRight = 7;
 
+// One column of a document's line grid: a number (data type 8 amount, 9 quantity, 10 price)
+// is right-aligned, grouped and shows zero empty; `length` 0 takes 16 for a number, 50 for a
+// text; a lookup of kind `helpType` when named.
+struct LineColumn
+{
+    const char *key;
+    const char *title;
+    int width;
+    int edit;
+    int dataType;
+    int sum = 0;
+    int notAllowEmpty = 0;
+    const char *emptyMessage = nullptr;
+    const char *lookup = nullptr;
+    int helpType = 0;
+    int length = 0;
+};
+
+// The columns of a line grid, numbered from 1 in the given order (its settings row apart).
+void lineColumns(Connection &conn, const QString &grid, const QVector<LineColumn> &columns);
+
 // One column of a plain list: key, title, field (null: none) and width
 // (twips), shown at that width from the start.
 struct ListColumn
@@ -209,7 +230,7 @@ void printLayout(Connection &conn, const char *textGroup, const char *grid, cons
                  const QVector<QByteArray> &planKeys = {"012", "013"});
 
 // The fonts of stored report layouts by their short codes: "T" title (宋体 15 bold), "H" heading
-// (Georgia 10.5 bold), "H12" (Georgia 12 bold), "S" (宋体 10.5), "SB" (宋体 10.5 bold), any
+// (Georgia 10.5 bold), "H12" (Georgia 12 bold), "S" (宋体 10.5), "SB" (宋体 10.5 bold), "L" (宋体 8.25), any
 // other the data font (宋体 9).
 struct FontDef
 {

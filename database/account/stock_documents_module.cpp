@@ -3,6 +3,7 @@
 // 1201), of the material issue (1204) and of the stock count (1208) with its
 // material chooser's list, and the quality grades their lines name.
 #include "database/account/seed_rows.h"
+#include "database/account/stock_list_seeds.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -371,20 +372,9 @@ void seedSharedLineLookups(Connection &conn)
                   {QString::fromLatin1(u.help), QString::fromLatin1(u.grid), QString::fromLatin1(u.column)});
 }
 
-// ----- the stock document lists and their condition dialogs --------------------------------
+} // namespace
 
-// One condition box: a code box shows the name and keeps the code (checked on OK against
-// `check`), a date box is checked as a date, a number box takes the login's digits.
-struct QueryBox
-{
-    int index;
-    enum Kind { Plain, Date, Amount, Quantity, Code } kind = Plain;
-    const char *check = nullptr;        // Code: "@" the typed text, "$" the operator, "#" the warehouse
-    const char *codeField = nullptr;
-    const char *nameField = nullptr;
-    const char *error = nullptr;
-    const char *lookup = nullptr;
-};
+// ----- the stock document lists and their condition dialogs --------------------------------
 
 void queryBoxes(Connection &conn, const char *group, const QVector<QueryBox> &boxes)
 {
@@ -445,6 +435,8 @@ void documentListGrid(Connection &conn, const char *grid, int beginCol, const QV
                     .sum = c.alignment == kAlignRight ? 1 : 0});
     pageSetupOnce(conn, grid, columns.isEmpty() ? "" : grid);
 }
+
+namespace {
 
 void seedStockLists(Connection &conn)
 {

@@ -2,6 +2,7 @@
 // is made from (their entry belongs to the purchasing library; the warehouse adds saved and
 // received quantities to their lines), the settlement relation that blocks a receipt's
 // unaudit, and the views the receipt window and its lists read.
+#include "database/account/stock_list_seeds.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 
@@ -188,37 +189,7 @@ QVector<ViewDef> views()
         // One row per purchase receipt line (bill code 1201) with its header, the names of the
         // codes, the material's management flags and the warehouse's goods-area flag and price
         // mode.
-        {QStringLiteral("KF_V_StockIn"),
-         QStringLiteral(
-             "SELECT h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, h.BillDate, h.WhCode, w.WhName, "
-             "COALESCE(w.ishqgl, 0) AS ishqgl, COALESCE(w.pricemode, '') AS PriceMode, "
-             "h.InOutFlag, COALESCE(h.RedBlueFlag, 0) AS RedBlueFlag, h.OperType, h.OperbillNum, "
-             "h.SupplierCode, sp.suppliername AS SupplierName, h.ReceiptID, h.ReceiptNum, "
-             "h.InOutClassCode, c.InOutClassName, h.DeptCode, d.DeptName, h.PersonCode, p.PersonName, "
-             "h.TransferWayCode, tw.TransferWayName, h.TranCompanyCode, tc.TranCompanyName, "
-             "h.PrjCode, pj.PrjName, pj.PrjSortCode, h.Remark, h.Maker, h.KFChecker, h.ChhsChecker, "
-             "h.ChalkitupMan, h.CheckFlag, h.DcFlag, h.OldBillNum, h.kjYear, h.Period, h.allMoney, h.jieqing, "
-             "h.bfjq, h.ifJZ, h.jzr, "
-             "s.MNumber, mt.MName, mt.model AS Model, mt.primaryunitname AS PrimaryUnitName, "
-             "mt.invsortcode AS InvSortCode, s.MArea, a.MAreaName, s.BatchNum, s.InvalidDate, s.QuanReceipt, "
-             "s.FactReceiptQuan, s.Price, s.EMoney, mt.planprice AS PlanPrice, s.PlanMoney, s.AssiUnitCode, "
-             "u.AssiUnitName, s.ConverRate1, s.ConverRate2, s.AssiReceiptQuan, s.GradeCode, "
-             "s.GradeCode AS GradeName, s.OutGasQuan, s.BalanceQuan, s.Chhsbz, s.AddupIssueQuan, "
-             "COALESCE(mt.ispcgl, 0) AS Ispcgl, COALESCE(mt.isbzqgl, 0) AS Isbzqgl, "
-             "COALESCE(mt.IsAssiUnit, 0) AS IsAssiUnit "
-             "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
-             "LEFT JOIN Gy_Material mt ON mt.MNumber = s.MNumber "
-             "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
-             "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = h.SupplierCode "
-             "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
-             "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
-             "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
-             "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = h.TransferWayCode "
-             "LEFT JOIN Gy_TransferCompany tc ON tc.TranCompanyCode = h.TranCompanyCode "
-             "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
-             "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
-             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
-             "WHERE h.BillCode = '1201'")},
+        {QStringLiteral("KF_V_StockIn"), receiptLinesView("1201")},
     };
 }
 

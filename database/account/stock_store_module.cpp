@@ -36,7 +36,7 @@ QString linesWithHeader(const char *billCode)
                "m.model AS Model, m.primaryunitname AS PrimaryUnitName, m.invsortcode AS InvSortCode, s.MArea, "
                "a.MAreaName, s.BatchNum, s.FactReceiptQuan, s.EMoney, s.FactIssueQuan, s.IssueMoney, s.Price, "
                "s.PlanPrice, s.PlanMoney, s.InvalidDate, s.AssiUnitCode, u.AssiUnitName, s.ConverRate1, s.ConverRate2, "
-               "s.GradeCode, s.GradeCode AS GradeName, COALESCE(m.ispcgl, 0) AS Ispcgl, "
+               "s.GradeCode, s.GradeCode AS GradeName, s.AssiReceiptQuan, s.AssiIssueQuan, COALESCE(m.ispcgl, 0) AS Ispcgl, "
                "COALESCE(m.isbzqgl, 0) AS Isbzqgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit "
                "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
                "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "

@@ -74,6 +74,8 @@ TemplateModule workOrderListModule();
 TemplateModule workOrderFormModule();
 // Sales orders (the work order's tables for sales orders), delivery notes and the contract print.
 TemplateModule salesModule();
+// The delivery note window's layout and its standing remark text.
+TemplateModule deliveryNoteModule();
 // The layouts of the stock document windows and the quality grades of their lines.
 TemplateModule stockDocumentsModule();
 // Supplier payments, the settlement list's and the payments' views, and the layouts of the
@@ -93,5 +95,11 @@ TemplateModule inspectionModule();
 TemplateModule stockStoreModule();
 // Transfers, issue requests with their purposes, and the views of both.
 TemplateModule stockTransferModule();
+// The finished-goods issue's views and the stored layouts of the delivery papers.
+TemplateModule shippingModule();
+// Material receipts against purchase invoices: their views, the invoice lines' view and layouts.
+TemplateModule materialReceiptModule();
+// The lists of the finished-product, consignment and other receipts and their conditions.
+TemplateModule receiptListsModule();
 
 } // namespace qorv::account

@@ -64,6 +64,9 @@ Table ywXsdd()
         .varchar("wlbh", 30)
         .smallint("ifgddy").notNull().defaultValue(0)
         .nvarchar("endCheck", 50)
+        // The list's settlement and shipping figures, as the work order keeps them.
+        .floating("fhsl").defaultValue(0).nvarchar("jieqing", 10).nvarchar("bfjq", 10)
+        .bit("ifJZ").notNull().defaultValue(0).floating("jzje").nvarchar("jzr", 50).floating("yjsla").floating("yjslb")
         .integer("RowVersion").notNull().defaultValue(0)
         .primaryKey({"scdh"})
         // What the sales order picker matches with LIKE and that tells orders apart: number and
@@ -116,9 +119,13 @@ void seed(Connection &conn, const TemplateOptions &)
     gridRows(conn, "Gy_xsddcxList", 1,
              {{"001", "订单编号", "scdh", 1400}, {"002", "开单日期", "kdrq", 1100}, {"003", "客户名称", "khmc", 2000},
               {"004", "印件种类", "yjzl", 1000}, {"005", "印件名称", "yjmc", 2000}, {"006", "数量", "yjsl", 900},
-              {"007", "单位", "yjdw", 600},      {"021", "规格型号", "Model", 1200}, {"019", "联系人", "khry", 900},
-              {"018", "加急", "ifJJ", 500},      {"012", "销售员", "jbr", 900},     {"013", "制单人", "zdr", 900},
-              {"014", "审核人", "Checker", 900}, {"015", "交货日期", "jhrq", 1100}});
+              {"007", "单位", "yjdw", 600},      {"021", "规格型号", "Model", 1200}, {"008", "应收金额", "yszj", 1100},
+              {"009", "已收金额", "jieqing", 1100}, {"010", "未收金额", nullptr, 1100}, {"017", "发货状态", nullptr, 900},
+              {"019", "联系人", "khry", 900},
+              {"018", "加急", "ifJJ", 500},      {"016", "单价", "ysdj", 800},      {"012", "销售员", "jbr", 900},
+              {"013", "制单人", "zdr", 900},     {"014", "审核人", "Checker", 900}, {"015", "交货日期", "jhrq", 1100},
+              {"020", "结帐人", "jzr", 900},     {"022", "订单号", "ddbh", 1200},   {"023", "结帐金额", "jzje", 1100},
+              {"011", "", nullptr, 300}});
 
     // Commission bands that come with the database.
     const struct

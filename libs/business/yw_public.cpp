@@ -2,6 +2,7 @@
 
 #include "libs/business/category_settings.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
+#include "libs/business/delivery_notes/xs_c_consign_bill.h"
 #include "libs/business/gy_base_sort_set.h"
 #include "libs/business/material_card.h"
 #include "libs/business/sales_orders/sales_order_list.h"
@@ -122,6 +123,12 @@ SectionDispatcher& ywglDispatcher()
         d->setWindow(QStringLiteral("ywgl_xxdd"), [](LibraryFrame& f) -> QWidget* {
             return new FrmGongDan(f, f.handOver().openMode, f.handOver().openId, nullptr,
                                   WorkOrderFormOptions::salesOrders());
+        });
+        // The delivery note window: a new note from the function key.
+        d->setWindow(QStringLiteral("ywgl_sdbilledit"), [](LibraryFrame& f) -> QWidget* {
+            auto* w = new Xs_C_ConsignBill(f);
+            w->openFromHandOver();
+            return w;
         });
         // The surveys and the feedback. The entry forms open on the hand-over's mode ("1": a
         // new document); a list opens its documents in a modal form of its own, so the form

@@ -170,12 +170,7 @@ QueryDialogOptions planQueryOptions()
     o.groups = {{QStringLiteral("选择"),
                  {queryOption(5, "未下达", "wcFlag = 0"), queryOption(4, "全部工单"), queryOption(6, "已下达", "wcFlag = 1"),
                   queryOption(7, "生产中", "wcFlag = 2"), queryOption(8, "已完工", "wcFlag = 3")}}};
-    // The product kinds are the material classes under "02" (the built-in four when there are none).
-    o.combos = {{QStringLiteral("产品种类:"),
-                 QStringLiteral("SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE '02%' "
-                                "ORDER BY InvSortCode"),
-                 {QStringLiteral("书刊类"), QStringLiteral("包装类"), QStringLiteral("票据类"), QStringLiteral("其他类")},
-                 QStringLiteral("by1")}};
+    o.combos = {productKindCombo()};
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},  {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
                     {12, CT::Text, "jhrq", CO::AtLeast, CV::Date}, {11, CT::Text, "jhrq", CO::AtMost, CV::Date},

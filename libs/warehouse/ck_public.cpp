@@ -2,6 +2,7 @@
 
 #include "common/docform/kf_frm_dbd.h"
 #include "common/docform/kf_frm_issue_apply.h"
+#include "common/docform/kf_frm_mate_in.h"
 #include "common/docform/kf_frm_mate_out.h"
 #include "common/docform/kf_frm_other_stock.h"
 #include "common/docform/kf_frm_pdd.h"
@@ -10,6 +11,8 @@
 #include "common/stock/period_checks.h"
 #include "common/workorder/order_picker.h"
 #include "libs/warehouse/issue_uses.h"
+#include "libs/warehouse/material_receipt_lists.h"
+#include "libs/warehouse/receipt_lists.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -18,6 +21,17 @@
 namespace qorv::stockvale {
 
 namespace {
+
+// An entry window that opens on the hand-over's mode.
+template <class Window>
+void setEntryWindow(SectionDispatcher& d, const QString& key)
+{
+    d.setWindow(key, [](LibraryFrame& f) -> QWidget* {
+        auto* w = new Window(f);
+        w->openFromHandOver();
+        return w;
+    });
+}
 
 // A row served as `serve`, refused with `refusal` when its precondition fails.
 FunctionRow row(FunctionRow r, Serve serve, Precondition pre = Precondition::None, const char* refusal = "")
@@ -196,50 +210,20 @@ SectionDispatcher& ckPublicDispatcher()
                 e.windowName = r.window + QLatin1Char('/') + r.stockRateCode;
             e.precondition = preconditionOf(r);
         });
-        // The purchase receipt opens on the hand-over's mode ("1": a new receipt).
-        d->setWindow(QStringLiteral("Kf_StockIn"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new KF_FrmStockIn(f);
-            w->openFromHandOver();
-            return w;
-        });
-        // The material issue likewise ("1": a new issue).
-        d->setWindow(QStringLiteral("Kf_MaterialOut"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new KF_FrmMateOut(f);
-            w->openFromHandOver();
-            return w;
-        });
-        // The other receipt and the other issue likewise.
-        d->setWindow(QStringLiteral("Kf_OtherIn"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new KF_FrmOtherIn(f);
-            w->openFromHandOver();
-            return w;
-        });
-        d->setWindow(QStringLiteral("Kf_OtherOut"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new KF_FrmOtherOut(f);
-            w->openFromHandOver();
-            return w;
-        });
-        // The transfer likewise ("1": a new transfer).
-        d->setWindow(QStringLiteral("Kf_DBD"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new KF_FrmDBD(f);
-            w->openFromHandOver();
-            return w;
-        });
-        // The stock count opens the same way ("1": a new count).
-        d->setWindow(QStringLiteral("Kf_PDD"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new KF_FrmPDD(f);
-            w->openFromHandOver();
-            return w;
-        });
+        // The stock entry windows open on the hand-over's mode ("1": a new document): the purchase
+        // receipt, the material issue, the other receipt and issue, the transfer, the material
+        // receipt against an invoice, the stock count and the issue request.
+        setEntryWindow<KF_FrmStockIn>(*d, QStringLiteral("Kf_StockIn"));
+        setEntryWindow<KF_FrmMateOut>(*d, QStringLiteral("Kf_MaterialOut"));
+        setEntryWindow<KF_FrmOtherIn>(*d, QStringLiteral("Kf_OtherIn"));
+        setEntryWindow<KF_FrmOtherOut>(*d, QStringLiteral("Kf_OtherOut"));
+        setEntryWindow<KF_FrmDBD>(*d, QStringLiteral("Kf_DBD"));
+        setEntryWindow<KF_FrmMateIn>(*d, QStringLiteral("Kf_MaterialIn"));
+        setEntryWindow<KF_FrmPDD>(*d, QStringLiteral("Kf_PDD"));
+        setEntryWindow<KF_FrmIssueApply>(*d, QStringLiteral("KF_IssueApply"));
         // Lookups of kind 2 (the material issue's work order box) open the work order query.
         stockvaleFrame().setOwnLookupWindow(
             [](const QString&, HandOver& handOver) { return WarehouseWorkOrderLookup(stockvaleFrame(), handOver); });
-        // The issue request likewise ("1": a new request).
-        d->setWindow(QStringLiteral("KF_IssueApply"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new KF_FrmIssueApply(f);
-            w->openFromHandOver();
-            return w;
-        });
         // The issue purposes.
         d->setWindow(QStringLiteral("Kf_GetMaterial"),
                      [](LibraryFrame& f) -> QWidget* { return new KF_FrmIssueUse(f); });
@@ -249,6 +233,12 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmPDDcxjg, KF_FrmPDDCxtj>(QStringLiteral("Kf_PddList"));
         d->setList<KF_FrmDBDcxjg, KF_FrmDBDCxtj>(QStringLiteral("Kf_DbbList"));
         d->setList<KF_FrmIssueApplyCxjg, KF_FrmIssueApplyCxtj>(QStringLiteral("Kf_MRList"));
+        d->setList<KF_FrmMateInCxjg, KF_FrmMateInCxtj>(QStringLiteral("Kf_MaterialInList"));
+        d->setList<Balance_KF_MateInList, Balance_KF_MateInQuery>(QStringLiteral("Kf_BalanceMateIn"));
+        d->setList<KF_FrmProductInList, KF_FrmProductInQuery>(QStringLiteral("Kf_ProductInList"));
+        d->setList<Kf_ConsignmentList, Kf_ConsignmentQuery>(QStringLiteral("Kf_ConsignmentList"));
+        d->setList<KF_FrmOtherInList, KF_FrmOtherInQuery>(QStringLiteral("Kf_OtherInList"));
+        d->setList<KF_FrmOtherOutList, KF_FrmOtherOutQuery>(QStringLiteral("Kf_OtherOutList"));
         return d;
     }();
     return *dispatcher;

@@ -11,7 +11,9 @@
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/issue_request.h"
 #include "common/stock/stock_count.h"
+#include "common/stock/stock_store.h"
 #include "common/stock/stock_transfer.h"
+#include "libs/warehouse/receipt_list_hooks.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
@@ -27,25 +29,33 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
 
-const QueryOptionGroup kAuditGroup{QStringLiteral("审核状态"),
-                                   {queryOption(0, "全部"), queryOption(1, "未审核", "KFChecker = ''"),
-                                    queryOption(2, "已审核", "KFChecker <> ''")}};
-const QueryOptionGroup kRedBlueGroup{QStringLiteral("单据状态"),
-                                     {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"),
-                                      queryOption(3, "蓝字", "RedBlueFlag = 0")}};
-
 const QColor kRed(255, 0, 0);
 const QColor kReturnColour(255, 192, 192);
 const QColor kLightYellow(255, 255, 192);
 
-// Red documents in red text from the layout's first column on.
-void redText(const Row &r, int, QColor &, QColor &text)
+} // namespace
+
+const QueryOptionGroup &auditStateGroup()
+{
+    static const QueryOptionGroup g{QStringLiteral("审核状态"),
+                                    {queryOption(0, "全部"), queryOption(1, "未审核", "KFChecker = ''"),
+                                     queryOption(2, "已审核", "KFChecker <> ''")}};
+    return g;
+}
+
+const QueryOptionGroup &redBlueGroup()
+{
+    static const QueryOptionGroup g{QStringLiteral("单据状态"),
+                                    {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"),
+                                     queryOption(3, "蓝字", "RedBlueFlag = 0")}};
+    return g;
+}
+
+void redDocumentText(const Row &r, int, QColor &, QColor &text)
 {
     if (r.toInt("RedBlueFlag") == 1)
         text = kRed;
 }
-
-} // namespace
 
 // ------------------------------------------------------------------ purchase receipts
 
@@ -85,16 +95,9 @@ DocumentListOptions stockInListOptions()
     o.deleteAskText = QStringLiteral("请确认是否删除当前采购入库单?");
     o.deleteFailedText = QStringLiteral("删除采购入库单过程中出现异常,程序自动恢复删除前状态!");
     o.openEntry = openEntryModally<KF_FrmStockIn>;
-    // The receipt's own delete: the notice lines get back what the receipt's save took.
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
-        const ReceiptOutcome r = deletePurchaseReceipt(conn, id);
-        if (r.done)
-            return {};
-        if (r.gone)
-            return {ListDeleteOutcome::Gone, {}};
-        if (r.stale)
-            return {ListDeleteOutcome::Refused, r.message};
-        return {ListDeleteOutcome::Failed, {}};
+    // The receipt's own delete on the store: the notice lines get back what the receipt's save took.
+    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+        return deleteStockDocumentFromList(conn, purchaseReceiptPolicy(), id);
     };
     return o;
 }
@@ -115,7 +118,7 @@ QueryDialogOptions stockInQueryOptions()
                 {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
                 {QueryRange::Number, 11, 12, QStringLiteral("查询数量范围应由小到大!")},
                 {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!")}};
-    o.groups = {kAuditGroup, kRedBlueGroup,
+    o.groups = {auditStateGroup(), redBlueGroup(),
                 {QStringLiteral("结算状态"),
                  {queryOption(6, "全部"), queryOption(7, "未结算", "COALESCE(BalanceQuan, 0) = 0"),
                   queryOption(8, "已结算", "COALESCE(BalanceQuan, 0) <> 0")}}};
@@ -158,7 +161,7 @@ DocumentListOptions mateOutListOptions()
                {"015", "KFChecker", CK::NameAfterDot},      {"016", "ChalkitupMan", CK::NameAfterDot},
                {"021", "GradeName"},         {"023", "PrjName"},   {"022", "OldBillNum"},
                {"024", "PersonName"}};
-    o.rowColours = redText;
+    o.rowColours = redDocumentText;
     o.colourFields = {QStringLiteral("RedBlueFlag")};
     o.rightBeforeRowCheck = false;
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
@@ -167,17 +170,8 @@ DocumentListOptions mateOutListOptions()
     o.deleteAskText = QStringLiteral("请确认是否删除当前材料出库单?");
     o.deleteFailedText = QStringLiteral("删除材料出库单过程中出现异常,程序自动恢复删除前状态!");
     o.openEntry = openEntryModally<KF_FrmMateOut>;
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
-        try {
-            const IssueOutcome r = deleteMaterialIssue(conn, id);
-            if (r.ok())
-                return {};
-            if (r.status == IssueStatus::Missing)
-                return {ListDeleteOutcome::Gone, {}};
-            return {ListDeleteOutcome::Refused, r.message};
-        } catch (const DbError &) {
-            return {ListDeleteOutcome::Failed, {}};
-        }
+    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+        return deleteStockDocumentFromList(conn, materialIssuePolicy(), id);
     };
     return o;
 }
@@ -198,7 +192,7 @@ QueryDialogOptions mateOutQueryOptions()
                 {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
                 {QueryRange::Number, 11, 12, QStringLiteral("查询数量范围应由小到大!")},
                 {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!")}};
-    o.groups = {kAuditGroup, kRedBlueGroup};
+    o.groups = {auditStateGroup(), redBlueGroup()};
     o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
                     {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
                     {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},

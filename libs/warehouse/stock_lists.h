@@ -12,6 +12,12 @@
 
 namespace qorv::stockvale {
 
+// What the stock document lists share: the dialogs' "审核状态" and "单据状态" groups, and red
+// documents in red text from the layout's first column on.
+const QueryOptionGroup &auditStateGroup();
+const QueryOptionGroup &redBlueGroup();
+void redDocumentText(const Row &r, int beginCol, QColor &back, QColor &text);
+
 // The purchase receipt list (采购入库单列表) and its dialog.
 DocumentListOptions stockInListOptions();
 QueryDialogOptions stockInQueryOptions();

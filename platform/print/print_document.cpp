@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <climits>
+#include <optional>
 #include <cmath>
 
 namespace qorv {
@@ -79,24 +81,46 @@ bool sameFont(const PrintFont& a, const PrintFont& b)
         && a.underline == b.underline;
 }
 
-// Metrics of a print font in twips, kept for the last few fonts asked for.
-const QFontMetricsF& metricsFor(const PrintFont& pf)
+// Metrics of a print font in twips, kept for the last few fonts asked for, with the widths
+// of the texts measured in it (a print measures the same captions again and again).
+struct FontEntry {
+    PrintFont font;
+    QFont qfont;
+    QFontMetricsF metrics;
+    QHash<QString, double> advances;
+};
+
+FontEntry& fontEntry(const PrintFont& pf)
 {
-    struct Entry {
-        PrintFont font;
-        QFont qfont;
-        QFontMetricsF metrics;
-    };
-    static std::vector<std::unique_ptr<Entry>> cache;
+    static std::vector<std::unique_ptr<FontEntry>> cache;
     for (auto& e : cache)
         if (sameFont(e->font, pf))
-            return e->metrics;
+            return *e;
     if (cache.size() > 16)
         cache.erase(cache.begin());
     const double size = pf.size > 0 ? pf.size : 1;
     QFont f = makeFont(pf, size * 20);
-    cache.push_back(std::make_unique<Entry>(Entry{pf, f, QFontMetricsF(f, &measureDevice())}));
-    return cache.back()->metrics;
+    cache.push_back(std::make_unique<FontEntry>(FontEntry{pf, f, QFontMetricsF(f, &measureDevice()), {}}));
+    return *cache.back();
+}
+
+const QFontMetricsF& metricsFor(const PrintFont& pf)
+{
+    return fontEntry(pf).metrics;
+}
+
+// The width of one line of text in the font, in twips.
+double advanceOf(const PrintFont& pf, const QString& text)
+{
+    FontEntry& e = fontEntry(pf);
+    const auto known = e.advances.constFind(text);
+    if (known != e.advances.constEnd())
+        return *known;
+    if (e.advances.size() > 20000)
+        e.advances.clear();
+    const double w = e.metrics.horizontalAdvance(text);
+    e.advances.insert(text, w);
+    return w;
 }
 
 QFont measureFont(const PrintFont& pf)
@@ -117,13 +141,17 @@ QStringList wrapLines(const QString& text, const PrintFont& pf, double width)
 {
     QStringList out;
     const QStringList paragraphs = normalizeBreaks(text).split(QLatin1Char('\n'));
-    const QFont f = measureFont(pf);
+    // Most texts of a print are one short line: measured with the font's kept metrics, they
+    // need no layout of their own.
+    std::optional<QFont> f;
     for (const QString& para : paragraphs) {
-        if (para.isEmpty() || width <= 0) {
+        if (para.isEmpty() || width <= 0 || advanceOf(pf, para) <= width) {
             out << para;
             continue;
         }
-        QTextLayout layout(para, f, const_cast<QImage*>(&measureDevice()));
+        if (!f)
+            f = measureFont(pf);
+        QTextLayout layout(para, *f, const_cast<QImage*>(&measureDevice()));
         QTextOption opt;
         opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(opt);
@@ -476,14 +504,25 @@ void PrintDocument::textBox(const QString& text, double left, double top, double
         if (height <= 0)
             size.setHeight(m.height());
     }
+    addTextBox(s, QRectF(left, top, size.width(), size.height()), align, wrap, true);
+}
+
+void PrintDocument::fittedLine(const QString& text, double left, double top, double width, double height, int align)
+{
+    addTextBox(text, QRectF(left, top, width, height), align, false, false);
+}
+
+void PrintDocument::addTextBox(const QString& text, const QRectF& box, int align, bool wrap, bool clip)
+{
     PrintOp op;
     op.kind = PrintOpKind::TextBox;
-    op.rect = QRectF(left, top, size.width(), size.height());
-    op.text = s;
+    op.rect = box;
+    op.text = text;
     op.font = font_;
     op.textColor = textColor_;
     op.align = align;
     op.wrap = wrap;
+    op.clip = clip;
     add(std::move(op));
 }
 
@@ -811,9 +850,14 @@ void PrintDocument::renderPage(QPainter& painter, int index) const
     const QPaintDevice* device = painter.device();
     PrintFont lastFont;
     bool haveFont = false;
+    // The few fonts of a page, made once each: labels switch between them all the time.
+    std::vector<std::pair<PrintFont, QFont>> made;
     auto useFont = [&](const PrintFont& f) {
         if (!haveFont || !sameFont(f, lastFont)) {
-            painter.setFont(fontForDevice(f, device));
+            auto it = std::find_if(made.begin(), made.end(), [&](const auto& m) { return sameFont(m.first, f); });
+            if (it == made.end())
+                it = made.insert(made.end(), {f, fontForDevice(f, device)});
+            painter.setFont(it->second);
             lastFont = f;
             haveFont = true;
         }
@@ -845,6 +889,24 @@ void PrintDocument::renderPage(QPainter& painter, int index) const
                 break;
             useFont(op.font);
             painter.setPen(op.textColor);
+            if (!op.clip) {
+                // A fitted line is placed by its measured width and drawn at its baseline,
+                // which spares the painter laying the text out in its box again.
+                const QFontMetricsF& m = metricsFor(op.font);
+                const double w = advanceOf(op.font, op.text);
+                double x = op.rect.left();
+                if (op.align & Qt::AlignHCenter)
+                    x += (op.rect.width() - w) / 2;
+                else if (op.align & Qt::AlignRight)
+                    x += op.rect.width() - w;
+                double y = op.rect.top();
+                if (op.align & Qt::AlignVCenter)
+                    y += (op.rect.height() - m.height()) / 2;
+                else if (op.align & Qt::AlignBottom)
+                    y += op.rect.height() - m.height();
+                painter.drawText(QPointF(x, y + m.ascent()), op.text);
+                break;
+            }
             painter.save();
             painter.setClipRect(op.rect, Qt::IntersectClip);
             painter.drawText(op.rect, op.align | (op.wrap ? Qt::TextWordWrap : Qt::TextSingleLine), op.text);

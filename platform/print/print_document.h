@@ -61,6 +61,7 @@ struct PrintOp {
     QColor fill;            // Rectangle fill; invalid = none
     int align = Qt::AlignLeft | Qt::AlignTop;
     bool wrap = false;
+    bool clip = true;       // TextBox: cut to its box (false: the text is known to fit)
     QImage image;           // Picture
     // TableCell: row and column within the table (rows count body rows from
     // 0; header rows have header set and count from 0 on their own).
@@ -176,6 +177,11 @@ public:
     // A width or height of 0 or less takes the text's own size.
     void textBox(const QString& text, double left, double top, double width, double height,
                  bool wrap = true, int align = Qt::AlignLeft | Qt::AlignTop);
+    // One line of text its caller has already fitted to the box (wrapped to its width, cut
+    // to the lines its height holds): aligned in the box like textBox, drawn without the
+    // clip, which costs much in PDF output.
+    void fittedLine(const QString& text, double left, double top, double width, double height,
+                    int align = Qt::AlignLeft | Qt::AlignTop);
 
     // --- Lines and shapes with the current pen.
     const PrintPen& pen() const { return pen_; }
@@ -231,6 +237,7 @@ private:
     void openPage();
     void closePage();
     void add(PrintOp op);
+    void addTextBox(const QString& text, const QRectF& box, int align, bool wrap, bool clip);
     // Starts a new page when a band of the given height does not fit below y.
     bool breakIfNeeded(double height);
     double bottomLimit() const { return pageHeight() - marginBottom(); }

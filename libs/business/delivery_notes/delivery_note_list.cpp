@@ -1,7 +1,12 @@
 #include "libs/business/delivery_notes/delivery_note_list.h"
 
 #include "common/delivery/delivery_note.h"
+#include "common/doclist/entry_opening.h"
+#include "libs/business/delivery_notes/xs_c_consign_bill.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
 
 namespace qorv::ordervale {
 
@@ -13,6 +18,20 @@ using CV = ConditionValue;
 using CK = CellKind;
 
 } // namespace
+
+QString workOrderShippedText(Connection &conn, const QString &order)
+{
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT scdh, yjsl, fhsl FROM YW_printGD WHERE scdh = ?"), {order.trimmed()}, 1);
+    if (rs.isEmpty())
+        return {};
+    const Row w = rs.first();
+    const double made = w.toDouble("yjsl"), shipped = w.toDouble("fhsl");
+    return QStringLiteral("工单号: ") + w.string("scdh").trimmed() + QStringLiteral(" 产品数量: ") + numberText(made)
+           + QStringLiteral(" 发货数量: ") + numberText(shipped)
+           + (made >= shipped ? QStringLiteral(" 未发数量: ") + numberText(made - shipped)
+                              : QStringLiteral(" 超发数量: ") + numberText(shipped - made));
+}
 
 DocumentListOptions deliveryNoteListOptions()
 {
@@ -45,6 +64,11 @@ DocumentListOptions deliveryNoteListOptions()
     o.refreshText = QStringLiteral("发货单发生变化,是否刷新发货单列表?");
     o.deleteAskText = QStringLiteral("请确认是否删除当前发货单?");
     o.deleteFailedText = QStringLiteral("单据删除过程中出现未知错误,程序自动恢复保存前状态!");
+    o.openEntry = openEntryModally<Xs_C_ConsignBill>;
+    // A click on a line: its work order's quantity, what is shipped and what is still open.
+    o.rowStatus = [](DocumentListWindow &list, int row) {
+        return workOrderShippedText(list.frame().connection(), list.cellText(row, QStringLiteral("008")));
+    };
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
         try {
             const OwnDeleteResult r = DeleteDeliveryNote(conn, id);
@@ -67,6 +91,7 @@ QueryDialogOptions deliveryNoteQueryOptions()
               {"发货单号:", 4},    {"货物名称:", 5}, {"部门名称:", 6},  {"销 售 员:", 7},
               {"审 核 人:", 9},    {"制 单 人:", 10}, {"送 货 人:", 11}};
     o.loginDateBoxes = {0, 1};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("发货单日期范围应由小到大!")}};
     o.groups = {{QStringLiteral("审核状态"),
                  {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
                   queryOption(2, "已审核", "TRIM(COALESCE(Checker, '')) <> ''")}}};

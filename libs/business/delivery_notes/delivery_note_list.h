@@ -11,6 +11,9 @@
 namespace qorv::ordervale {
 
 DocumentListOptions deliveryNoteListOptions();
+// The status line of a list row's work order `order`: its quantity, the quantity shipped and
+// what is still open (or shipped beyond it); empty for a work order not stored.
+QString workOrderShippedText(Connection &conn, const QString &order);
 QueryDialogOptions deliveryNoteQueryOptions();
 
 class Xs_C_ConsignList : public DocumentListWindow

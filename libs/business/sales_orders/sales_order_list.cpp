@@ -4,6 +4,8 @@
 #include "common/frame/text_routines.h"
 #include "common/workorder/sales_order.h"
 #include "common/workorder/work_order_form.h"
+#include "common/workorder/work_order_list.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
@@ -66,30 +68,81 @@ DocumentListOptions salesOrderListOptions()
     o.newRight = SalesOrderRights::New;
     o.view = QStringLiteral("YW_xsdd");
     o.idColumn = QStringLiteral("ID");
-    o.orderBy = QStringLiteral("kdrq, scdh");
+    o.orderBy = QStringLiteral("scdh");
+    o.maxRows = 10000;
+    const auto number = [](const Row &r, const char *field) { return Val(r.string(field).trimmed()); };
+    const auto amount = [number](const char *field) {
+        return [number, field](const Row &r, LibraryFrame &frame) {
+            const double v = number(r, field);
+            return v == 0 ? QString() : listAmountText(v, frame.login().AmountDecimals);
+        };
+    };
     o.cells = {{"001", "scdh"},
                {"002", "kdrq", CK::Date},
                {"003", "khmc"},
                {"004", "yjzl"},
                {"005", "yjmc"},
-               {"006", "yjsl", CK::Number},
+               // The quantity with its two further parts.
+               ListCell::custom("006", "yjsl",
+                                [number](const Row &r, LibraryFrame &) {
+                                    return numberText(number(r, "yjsl") + number(r, "yjsla") + number(r, "yjslb"));
+                                }),
                {"007", "yjdw"},
                {"021", "Model"},
+               ListCell::custom("008", "yszj", amount("yszj")),
+               ListCell::custom("009", "jieqing", amount("jieqing")),
+               // What is still to receive, while the order is not closed.
+               ListCell::custom("010", "yszj",
+                                [number](const Row &r, LibraryFrame &frame) {
+                                    const double open = number(r, "yszj") - number(r, "jieqing");
+                                    return r.toInt("ifJZ") != 0 || open == 0
+                                        ? QString()
+                                        : listAmountText(open, frame.login().AmountDecimals);
+                                }),
+               ListCell::custom("017", "fhsl",
+                                [number](const Row &r, LibraryFrame &) {
+                                    return deliveryState(number(r, "yjsl"), number(r, "fhsl")).first;
+                                }),
                ListCell::custom("018", "ifJJ", [](const QVariant &v) { return v.toInt() != 0 ? QStringLiteral("√") : QString(); }),
+               ListCell::custom("016", "ysdj",
+                                [number](const Row &r, LibraryFrame &) {
+                                    return number(r, "ysdj") == 0 ? QString() : r.string("ysdj").trimmed();
+                                }),
                {"012", "jbr"},
                {"013", "zdr"},
                {"014", "Checker"},
                {"015", "jhrq", CK::Date},
-               {"019", "khry"}};
-    // Reprints and supplementary prints in the legend's colours.
-    o.colourFields = {QStringLiteral("ifCY"), QStringLiteral("ifBY")};
+               {"019", "khry"},
+               {"020", "jzr"},
+               {"022", "ddbh"},
+               ListCell::custom("023", "jzje",
+                                [number](const Row &r, LibraryFrame &) {
+                                    return number(r, "jzje") == 0 ? QString() : numberText(number(r, "jzje"));
+                                })};
+    o.hiddenCodes = {QStringLiteral("011")};
+    // Closed orders, reprints and supplementary prints in the legend's colours (a later rule over
+    // an earlier one); the shipping state's own colour on its cell, that of a whole or more than
+    // whole delivery on the cell "011".
+    o.colourFields = {QStringLiteral("ifJZ"), QStringLiteral("ifCY"), QStringLiteral("ifBY"), QStringLiteral("yjsla"),
+                      QStringLiteral("yjslb")};
     o.rowColours = [](const Row &r, int, QColor &back, QColor &) {
+        if (r.toInt("ifJZ") != 0)
+            back = QColor(255, 192, 255);
         if (r.toInt("ifCY") != 0)
             back = QColor(250, 244, 217);
         if (r.toInt("ifBY") != 0)
             back = QColor(250, 228, 233);
     };
-    o.legend = {{QColor(250, 244, 217), QStringLiteral("重印工单")}, {QColor(250, 228, 233), QStringLiteral("补印工单")}};
+    o.cellColours = [number](const Row &r, QList<QPair<QString, QColor>> &cells) {
+        const QPair<QString, QColor> state = deliveryState(number(r, "yjsl"), number(r, "fhsl"));
+        if (state.first.isEmpty())
+            return;
+        const bool whole = state.first == QStringLiteral("全部发货") || state.first == QStringLiteral("超量发货");
+        cells.append({whole ? QStringLiteral("011") : QStringLiteral("017"), state.second});
+    };
+    o.legend = {{QColor(250, 244, 217), QStringLiteral("重印工单")},
+                {QColor(250, 228, 233), QStringLiteral("补印工单")},
+                {QColor(255, 192, 255), QStringLiteral("结帐工单")}};
     o.totalRow = TotalRow::Layout;
     o.extraKeys = {{QStringLiteral("sh"), QStringLiteral("审核"), QString(),
                     [](DocumentListWindow &l) { changeState(l, SalesOrderRights::Audit, true); }},
@@ -125,8 +178,9 @@ QueryDialogOptions salesOrderQueryOptions()
     o.textGroup = QStringLiteral("frmXSDDCXTJ");
     o.rows = {{"开单日期:", 0, 1}, {"订单编号:", 2}, {"业 务 员:", 3}, {"制 单 人:", 4},
               {"产品名称:", 5},    {"客户名称:", 6}, {"产品编号:", 7}, {"联 系 人:", 8}, {"订 单 号:", 9}};
+    o.combos = {productKindCombo()};
     o.loginDateBoxes = {0, 1};
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
     o.groups = {{QStringLiteral("审核状态"),
                  {queryOption(1, "全部"), queryOption(2, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
                   queryOption(3, "已审核", "TRIM(COALESCE(Checker, '')) <> ''"),

@@ -64,30 +64,12 @@ DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qin
 
 DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox)
 {
-    LibraryFrame& frame = form.frame();
-    switch (r.kind) {
-    case OwnSaveResult::Saved:
-        form.header().setText(numberBox, doc.number);
-        frame.ShowMsg(QStringLiteral("单据存盘完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, &form);
-        return DocumentResult::done(doc.id);
-    case OwnSaveResult::Refused:
-        // Audited by another workstation meanwhile: shown as stored now, the audit kept.
-        return DocumentResult::overtaken(r.message, false);
-    case OwnSaveResult::Gone:
-        return DocumentResult::overtaken(surveyGoneText, true);
-    case OwnSaveResult::TooLarge:
-        if (r.line == 0) {
-            // A header value too long for its column names the header, not a line.
-            frame.ShowMsg(QStringLiteral("表头录入数据超出允许范围!"), kMsgOk, kIconError, &form);
-            return DocumentResult::refused({});
-        }
-        frame.ShowMsg(QStringLiteral("单据中第  ") + QString::number(r.line) + QStringLiteral(" 条分录录入数据超出允许范围!"),
-                      kMsgOk, kIconError, &form);
-        form.lines().moveTo(form.lines().fixedRows() + r.line - 1, form.lines().beginCol());
-        form.lines().setFocus();
-        return DocumentResult::refused({});
-    }
-    return DocumentResult::failed();
+    // Audited by another workstation meanwhile: shown as stored now, the audit kept.
+    if (r.kind != OwnSaveResult::Saved)
+        return qorv::ownSaveAnswer(form, r, surveyGoneText);
+    form.header().setText(numberBox, doc.number);
+    form.frame().ShowMsg(QStringLiteral("单据存盘完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, &form);
+    return DocumentResult::done(doc.id);
 }
 
 void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& customer, int contactBox,

@@ -413,26 +413,12 @@ DocumentResult Cg_OrderInput::saveDocument()
                           {QStringLiteral("OverdueCause"), cell(row, QStringLiteral("008")).trimmed()}});
 
     const OwnSaveResult r = saveOwnDocument(connection(), orderTables(), doc);
-    switch (r.kind) {
-    case OwnSaveResult::Saved:
-        h.setText(NumberBox, doc.number);
-        frame().ShowMsg(QStringLiteral("单据保存完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, this);
-        return DocumentResult::done(doc.id);
-    case OwnSaveResult::Refused:
+    if (r.kind != OwnSaveResult::Saved)
         // Audited or closed by another workstation meanwhile: shown as stored now.
-        return DocumentResult::overtaken(r.message, false);
-    case OwnSaveResult::Gone:
-        return DocumentResult::failed();
-    case OwnSaveResult::TooLarge:
-        if (r.line == 0)
-            return DocumentResult::failed();
-        frame().ShowMsg(QStringLiteral("单据中第  ") + QString::number(r.line) + QStringLiteral(" 条分录录入数据超出允许范围!"),
-                        kMsgOk, kIconError, this);
-        g.moveTo(g.fixedRows() + r.line - 1, g.beginCol());
-        g.setFocus();
-        return DocumentResult::refused({});
-    }
-    return DocumentResult::failed();
+        return ownSaveAnswer(*this, r);
+    h.setText(NumberBox, doc.number);
+    frame().ShowMsg(QStringLiteral("单据保存完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, this);
+    return DocumentResult::done(doc.id);
 }
 
 DocumentResult Cg_OrderInput::deleteDocument(qint64 id)

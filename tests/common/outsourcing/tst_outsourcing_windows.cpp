@@ -15,6 +15,7 @@
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/account_set_fixture.h"
+#include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
 
@@ -365,6 +366,54 @@ private slots:
             QVERIFY(out.contains(QStringLiteral("封面:覆膜")));
             QVERIFY(out.contains(QStringLiteral("外协工单")));
         }
+    }
+    // The save's checks in their order, nothing written before all hold: the firm (its box
+    // gets the focus), then the required cells of the lines in use, said with the line's
+    // position; the lines in use end at the first unmarked row. Leaving a line with a broken
+    // cell says the column's title.
+    void saveChecks()
+    {
+        conn_->exec("UPDATE xt_grid SET NotAllowEmpty_Type = 2, EmptyMessage = '发出数量不能为零' "
+                    "WHERE Grid_Code = 'ywgl_wxsgdC' AND ColIndex = '005'");
+        auto form = test::openEntryForm<FrmWXGD>(*business_, 1000, 520, {.mode = QStringLiteral("1")});
+        conn_->exec("UPDATE xt_grid SET NotAllowEmpty_Type = 0, EmptyMessage = NULL "
+                    "WHERE Grid_Code = 'ywgl_wxsgdC' AND ColIndex = '005'");
+        form->pickSteps = [this](FrmWXGD &) {
+            const QVector<OutsourcingStep> steps = outsourcingStepsOf(*conn_, QStringLiteral("SCD2031070001"));
+            return std::optional<OutsourcingStepPick>(
+                pickOutsourcingSteps(*conn_, QStringLiteral("SCD2031070001"), steps, {0, 1}));
+        };
+        QVERIFY(form->press(QStringLiteral("xzgx")));
+        const int first = form->lines().fixedRows();
+        const int before = conn_->scalar("SELECT COUNT(*) FROM yw_wxgdMain").toInt();
+
+        test::pressWith(*form, "bc", {outsourcing::noFirmText});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->header().box(FrmWXGD::FirmBox)->textField()));
+        form->header().setText(FrmWXGD::FirmBox, QStringLiteral("金达覆膜厂"));
+
+        form->setCell(first + 1, QStringLiteral("005"), QStringLiteral("abc"));   // reads as 0
+        test::pressWith(*form, "bc", {QStringLiteral("( 该外协单 第 2 条单据分录)-发出数量不能为零")});
+        QCOMPARE(form->lines().row(), first + 1);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM yw_wxgdMain").toInt(), before);
+
+        {   // leaving the line says the title of the broken column
+            TestDialogScript script;
+            script.message(QStringLiteral("发出数量不能为零!"));
+            test::typeCell(*form, first + 1, QStringLiteral("005"), QStringLiteral("0"));
+            QTest::keyClick(&form->lines(), Qt::Key_Up);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        form->lines().hideEditor();
+
+        // The second line taken out of use: only the first is stored, though a mark follows.
+        form->lines().setTextMatrix(first + 1, 0, QString());
+        form->lines().setTextMatrix(first + 2, 0, QStringLiteral("*"));
+        test::pressWith(*form, "bc", {QStringLiteral("外协单保存完毕! 单号:")});
+        const std::optional<OutsourcingOrder> stored =
+            loadOutsourcingOrder(*conn_, form->header().text(FrmWXGD::NumberBox));
+        QVERIFY(stored);
+        QCOMPARE(stored->lines.size(), 1);
+        QCOMPARE(stored->lines.at(0).xmmc, QStringLiteral("覆膜"));
     }
 };
 

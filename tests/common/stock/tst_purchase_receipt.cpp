@@ -6,6 +6,7 @@
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_count.h"
+#include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
@@ -333,7 +334,7 @@ private slots:
         conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0");
         conn_->exec("UPDATE Gy_BillNumber SET IDNow = 1");
         conn_->exec("DELETE FROM Gy_Maxnum");
-        conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, EndDealFlagChhs = 0");
+        conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, EndDealFlagChhs = 0, FreezeFlag = 0");
     }
 
     // The road of a blue and of a red receipt: filled from its notice, saved, audited and
@@ -668,6 +669,7 @@ private slots:
         QTest::newRow("period closed") << "closed" << "所选会计期间已经结帐,不能再填制单据!" << 0 << "";
         QTest::newRow("no calendar year") << "year" << "所选年度不正确!" << 0 << "";
         QTest::newRow("warehouse closed") << "warehouse" << "本仓库在所选会计期间已经结帐,不能再填制单据!" << 0 << "";
+        QTest::newRow("warehouse frozen by a count") << "frozen" << frozenWarehouseText << 0 << "";
         QTest::newRow("batch too long") << "long" << "单据中第  3 行分录录入数据超出允许范围!" << 3 << "";
         QTest::newRow("more than the notice lacks") << "notice" << "(第 2 行分录)-实收数量不能大于应收数量!" << 2 << "011";
     }
@@ -707,6 +709,8 @@ private slots:
         else if (kind == "warehouse") {
             conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Period <= 4");
             conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W1'");
+        } else if (kind == "frozen") {
+            conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = 'W1'");
         } else if (kind == "long") {
             doc.lines << lineOf("M1", 1, 3) << lineOf("M3", 1, 3);
             doc.lines[1].batch = "B";

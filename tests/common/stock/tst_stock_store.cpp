@@ -7,6 +7,7 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
+#include "tests/common/stock/store_workers.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -59,24 +60,15 @@ StockDocument document(const QVector<StockLine> &lines, bool red = false)
     return d;
 }
 
-// "--audit <database> <id>": audits the other issue once and prints its outcome.
+// "--audit": audits the other issue once; "--hold": stops inside the audit's transaction, after
+// the posting and the batch counters, until it is killed.
 int auditor(const QStringList &args)
 {
-    Connection c = openSuite(args.at(0));
-    const StockOutcome r = auditStockDocument(c, otherIssuePolicy(), args.at(1).toLongLong(), context());
-    std::printf("%d\n", int(r.status));
-    return 0;
+    return test::auditOnce(otherIssuePolicy(), context(), args);
 }
-
-// "--hold <database> <id>": audits the other issue and stops inside the transaction, after the
-// posting and the batch counters, until it is killed.
 int holder(const QStringList &args)
 {
-    Connection c = openSuite(args.at(0));
-    StockContext ctx = context();
-    ctx.alsoInAudit = [](Connection &) { test::holdUntilKilled(); };
-    auditStockDocument(c, otherIssuePolicy(), args.at(1).toLongLong(), ctx);
-    return 3;
+    return test::auditAndHold(otherIssuePolicy(), context(), args);
 }
 
 } // namespace

@@ -9,8 +9,11 @@
 #include <QTest>
 
 #include <memory>
+#include <type_traits>
 
 #include "common/customer/gy_customer_query.h"
+#include "common/doclist/document_list_window.h"
+#include "common/doclist/query_dialog.h"
 #include "common/frame/operator_tests.h"
 #include "common/outsourcing/outsourcing_lists.h"
 #include "common/workorder/work_order_list.h"
@@ -98,8 +101,10 @@ class TstOrdervale : public QObject, public test::LibraryFixture
     }
 
     // Opens a key whose window is a list (the customer list, the work order
-    // list): its query dialog comes modally over it and is cancelled; the list
-    // is closed again.
+    // list): its query dialog comes modally over it; a condition dialog of the
+    // list family is confirmed as it opens and the list loads what it asks for
+    // (a message, say of a column the list's view lacks, fails the test), any
+    // other is cancelled; the list is closed again.
     template <class Query>
     QStringList openList(const QString& key, const QString& listName)
     {
@@ -111,8 +116,16 @@ class TstOrdervale : public QObject, public test::LibraryFixture
         }
         {
             TestDialogScript script;
-            script.form<Query>([](Query& q) { q.reject(); });
+            script.form<Query>([](Query& q) {
+                if constexpr (std::is_base_of_v<QueryDialog, Query>)
+                    q.QdCommand->click();
+                else
+                    q.reject();
+            });
             created.instance->Zxxymk(key);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* list = qobject_cast<DocumentListWindow*>(w); list && w->objectName() == listName)
+                    list->finishLoad();
         }
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == listName)
@@ -252,6 +265,15 @@ private slots:
                                       QStringLiteral("001|%1|业务管理|完成").arg(gnms(key))}));
                 continue;
             }
+            // The delivery note entry: a new note at once, under the edit right (its own "进入" row).
+            if (key == QLatin1String("ywgl_sdbilledit")) {
+                ++dispatched;
+                QCOMPARE(open(key, QString(), row->window),
+                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                      QStringLiteral("001|%1|业务管理|进入").arg(gnms(QStringLiteral("ywgl_fhEDIT"))),
+                                      QStringLiteral("001") + finished}));
+                continue;
+            }
             // A built window opens (and is closed); the others end in the not-finished message.
             const DispatchEntry* entry = ordervale::ywglDispatcher().find(key);
             const bool built = entry && entry->window;
@@ -297,25 +319,30 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("granted");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("work order: own key only") << "ywgl_printGD" << "ywgl_printGD" << false;
-        QTest::newRow("work order: new work order") << "ywgl_printGD" << "ywgl_xzgd" << true;
-        QTest::newRow("delivery note: its own key") << "ywgl_sdbilledit" << "ywgl_sdbilledit" << false;
-        QTest::newRow("delivery note: the list's right") << "ywgl_sdbilledit" << "ywgl_sdbilllist" << true;
+        QTest::addColumn<int>("ownRows");   // the usage rows the window writes itself once open
+        QTest::newRow("work order: own key only") << "ywgl_printGD" << "ywgl_printGD" << false << 0;
+        QTest::newRow("work order: new work order") << "ywgl_printGD" << "ywgl_xzgd" << true << 0;
+        QTest::newRow("delivery note: its own key") << "ywgl_sdbilledit" << "ywgl_sdbilledit" << false << 0;
+        // The new note it starts at once writes its edit right's "进入".
+        QTest::newRow("delivery note: the list's right") << "ywgl_sdbilledit" << "ywgl_sdbilllist" << true << 1;
     }
     void rightsKeyOfTheEntry()
     {
         QFETCH(QString, key);
         QFETCH(QString, granted);
         QFETCH(bool, opens);
+        QFETCH(int, ownRows);
         conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '03'"));
         test::Installation::grantRight(*conn, QStringLiteral("03"), granted);
+        // The delivery note window starts a new note under its edit right once it is open.
+        test::Installation::grantRight(*conn, QStringLiteral("03"), QStringLiteral("ywgl_fhEDIT"));
         saveLogin(QStringLiteral("003"), QStringLiteral("03"));
         // A built window opens (and is closed): "进入" and "完成"; else the not-finished message.
         const DispatchEntry* entry = ordervale::ywglDispatcher().find(key);
         const bool built = opens && entry && entry->window;
         const QStringList rows =
             open(key, opens ? (built ? QString() : kNotFinished) : kRefused, built ? tableRow(key)->window : QString());
-        QCOMPARE(rows.size(), opens ? (built ? 2 : 1) : 0);
+        QCOMPARE(rows.size(), opens ? (built ? 2 + ownRows : 1) : 0);
     }
 
     // With windows given: what each is told before it loads, and when the

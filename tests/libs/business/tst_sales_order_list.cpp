@@ -10,8 +10,10 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QTest>
 
 using namespace qorv;
@@ -136,6 +138,65 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {open.id}).toInt(), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {audited.id}).toInt(), 1);
         o.list->close();
+    }
+
+    // The quantities, settlement and shipping state of an order's row, and the colour of the
+    // state: its own cell, or the cell "011" for a whole or more than whole delivery.
+    void orderFigures_data()
+    {
+        QTest::addColumn<double>("yjsl");
+        QTest::addColumn<double>("shipped");
+        QTest::addColumn<double>("receivable");
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<int>("closed");
+        QTest::addColumn<QStringList>("cells");   // "006", "008", "009", "010", "017"
+        QTest::addColumn<QString>("colouredKey");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("nothing shipped") << 10.0 << 0.0 << 100.0 << "40" << 0
+                                         << QStringList{"13", "100.00", "40.00", "60.00", "未发货"} << "017"
+                                         << QColor(192, 255, 192);
+        QTest::newRow("partly") << 10.0 << 4.0 << 100.0 << "100" << 0
+                                << QStringList{"13", "100.00", "100.00", "", "部分发货"} << "017" << QColor(255, 224, 192);
+        QTest::newRow("whole, closed") << 10.0 << 10.0 << 100.0 << "" << 1
+                                       << QStringList{"13", "100.00", "", "", "全部发货"} << "011" << QColor(255, 255, 192);
+        QTest::newRow("beyond") << 10.0 << 12.0 << 0.0 << "" << 0 << QStringList{"13", "", "", "", "超量发货"} << "011"
+                                << QColor(239, 255, 192);
+        QTest::newRow("no quantity") << 0.0 << 0.0 << 0.0 << "" << 0 << QStringList{"3", "", "", "", ""} << ""
+                                     << QColor();
+    }
+    void orderFigures()
+    {
+        QFETCH(double, yjsl);
+        QFETCH(double, shipped);
+        QFETCH(double, receivable);
+        QFETCH(QString, received);
+        QFETCH(int, closed);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, colouredKey);
+        QFETCH(QColor, colour);
+        const QString no = QStringLiteral("XSDD2026059901");
+        conn->exec("DELETE FROM YW_xsdd WHERE scdh = ?", {no});
+        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, yjsl, yjsla, yjslb, fhsl, yszj, jieqing, ifJZ) "
+                   "VALUES (?, ?, ?, 1, 2, ?, ?, ?, ?)",
+                   {no, QDate(2026, 5, 20), yjsl, shipped, receivable, received, closed});
+        auto o = test::openDocumentList<frmXSDDCX, frmXSDDCXTJ>(*frame);
+        test::runListQuery(o);
+        LayoutGrid &g = o.list->CxbbGrid;
+        int row = -1;
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+            if (g.textMatrix(r, o.list->column(QStringLiteral("001"))) == no)
+                row = r;
+        QVERIFY(row >= 0);
+        QStringList shown;
+        for (const char *key : {"006", "008", "009", "010", "017"})
+            shown << g.textMatrix(row, o.list->column(QString::fromLatin1(key)));
+        QCOMPARE(shown, cells);
+        QVERIFY(g.colHidden(o.list->column(QStringLiteral("011"))));
+        if (!colouredKey.isEmpty())
+            QCOMPARE(g.cellBackColor(row, o.list->column(colouredKey)), colour);
+        test::keepShot(*o.list, QStringLiteral("sales-order-list-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        o.list->close();
+        conn->exec("DELETE FROM YW_xsdd WHERE scdh = ?", {no});
     }
 };
 

@@ -116,7 +116,7 @@ private slots:
         // keys whose entry is checked under another key.
         for (const auto& r : stockvale::functionTable())
             test::Installation::grantRight(*conn, QStringLiteral("01"), r.rightsKey.isEmpty() ? r.key : r.rightsKey);
-        for (const char* key : {"Kf_StockIn", "Kf_ProductInList", "Kf_SuppIssueRate", "Kf_MreaMate", "Kf_Consignment"})
+        for (const char* key : {"Kf_StockIn", "Kf_SellOutList", "Kf_SuppIssueRate", "Kf_MreaMate", "Kf_Consignment"})
             test::Installation::grantRight(*conn, QStringLiteral("02"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
     }
@@ -183,9 +183,11 @@ private slots:
             QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
             return;
         }
-        if (key == QLatin1String("Kf_StockInList") || key == QLatin1String("Kf_MaterialOutList")
-            || key == QLatin1String("Kf_PddList") || key == QLatin1String("Kf_DbbList")
-            || key == QLatin1String("Kf_MRList")) {
+        static const QStringList documentLists{"Kf_StockInList", "Kf_MaterialOutList", "Kf_PddList",
+                                               "Kf_ProductInList", "Kf_ConsignmentList", "Kf_OtherInList",
+                                               "Kf_OtherOutList", "Kf_MaterialInList", "Kf_BalanceMateIn",
+                                               "Kf_DbbList", "Kf_MRList"};
+        if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
             script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
@@ -197,20 +199,22 @@ private slots:
                     w->close();
             return;
         }
-        static const QHash<QString, QString> modelessEntries = {{QStringLiteral("Kf_PDD"), QStringLiteral("KF_FrmPDD")},
-                                                                {QStringLiteral("Kf_DBD"), QStringLiteral("KF_FrmDBD")},
-                                                                {QStringLiteral("KF_IssueApply"),
-                                                                 QStringLiteral("KF_FrmIssueApply")}};
-        if (modelessEntries.contains(key)) {
-            // The stock count, the transfer and the issue request open modeless on a new
-            // document (its right checked and logged again), saying first which base data is
-            // missing, and the function ends complete; closing it unsaved asks first.
+        static const QHash<QString, QString> modelessWindows = {
+            {QStringLiteral("Kf_PDD"), QStringLiteral("KF_FrmPDD")},
+            {QStringLiteral("Kf_MaterialIn"), QStringLiteral("KF_FrmMateIn")},
+            {QStringLiteral("Kf_DBD"), QStringLiteral("KF_FrmDBD")},
+            {QStringLiteral("KF_IssueApply"), QStringLiteral("KF_FrmIssueApply")}};
+        if (modelessWindows.contains(key)) {
+            // The stock count, the material receipt, the transfer and the issue request open
+            // modeless on a new document (its right checked and logged again), saying first
+            // which base data is missing, and the function ends complete; closing it unsaved
+            // asks first.
             script.message(QStringLiteral("请先设置以下基础资料"));
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QWidget* count = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == modelessEntries.value(key) && w->isVisible())
+                if (w->objectName() == modelessWindows.value(key) && w->isVisible())
                     count = w;
             QVERIFY(count);
             QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
@@ -274,8 +278,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("entry needs _edit") << "02" << "Kf_StockIn" << kRefused << QStringList{};
-        QTest::newRow("list needs its own key") << "02" << "Kf_ProductInList" << kNotFinished
-                                                << QStringList{"产品入库单列表|进入"};
+        QTest::newRow("list needs its own key") << "02" << "Kf_SellOutList" << kNotFinished
+                                                << QStringList{"成品出库单列表|进入"};
         QTest::newRow("supplier rates under stock rates") << "02" << "Kf_SuppIssueRate" << kRefused << QStringList{};
         QTest::newRow("area by material under material by area") << "02" << "Kf_MreaMate" << kRefused
                                                                   << QStringList{};
@@ -326,7 +330,8 @@ private slots:
         QTest::newRow("init as True") << "Kf_RepariNowQuan" << "True" << "1" << 4 << nf << 4;
         QTest::newRow("receipts by purchasing") << "Kf_BalanceMateIn" << "0" << "0" << 4
                                                 << "材料入库单不由仓库管理系统生成,不允许查看!" << 1;
-        QTest::newRow("receipts by warehouse 1.0") << "Kf_BalanceMateIn" << "0" << " 1.0 " << 4 << nf << 4;
+        // Passed, the settlement's receipt list opens with its dialog.
+        QTest::newRow("receipts by warehouse 1.0") << "Kf_BalanceMateIn" << "0" << " 1.0 " << 4 << "" << 0;
         QTest::newRow("an earlier period open") << "Kf_MaterialIn" << "0" << "1" << 3
                                                 << "登录日期不在当前会计期间(2026-4)!" << 4;
         QTest::newRow("hand settlement, period open") << "Kf_HandBalance" << "0" << "1" << 4 << nf << 4;
@@ -348,17 +353,13 @@ private slots:
         SectionCreation created = createSectionLibrary(kStockvaleClassId);
         QVERIFY2(created, qPrintable(created.error));
         TestDialogScript script;
-        if (key == QLatin1String("Kf_GetMaterial")) {
-            // The issue purposes open modeless on their list, and the function ends complete.
+        if (message.isEmpty()) {
+            script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
-            QWidget* uses = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("KF_FrmIssueUse") && w->isVisible())
-                    uses = w;
-            QVERIFY(uses);
-            QVERIFY(logRows().contains(gnms(key) + "|完成"));
-            uses->close();
+                if (w->objectName() == QLatin1String("DocumentListWindow") && w->isVisible())
+                    w->close();
             return;
         }
         script.message(message);

@@ -1,0 +1,273 @@
+#include "common/shipping/finished_goods_issue.h"
+
+#include "common/delivery/delivery_note.h"
+#include "common/doclink/source_link.h"
+#include "common/stock/line_stock.h"
+#include "common/stock/stock_cover.h"
+#include "common/stock/unit_conversions.h"
+#include "platform/compat/format.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+namespace qorv {
+
+namespace {
+
+// The line columns of the kind: the work order (the line's batch, kept also where the work
+// order columns of the lines are read), then FinishedGoodsLine's cells.
+const QStringList ownLineColumns{QStringLiteral("gdh"), QStringLiteral("QuanIssue"), QStringLiteral("SellNetW"),
+                                 QStringLiteral("SellChroma")};
+
+QVariant textOrNull(const QString &s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QVariant numberOrNull(double d)
+{
+    return d == 0 ? QVariant() : QVariant(d);
+}
+
+// A material that keeps grades needs one on its line.
+std::optional<QPair<QString, QString>> gradeRule(Connection &conn, const StockLine &l)
+{
+    if (l.material.trimmed().isEmpty() || !l.gradeName.trimmed().isEmpty())
+        return std::nullopt;
+    const RecordSet rs = conn.query(QStringLiteral("SELECT COALESCE(IsGrade, 0) FROM Gy_Material WHERE COALESCE(stopflag, 0) = 0 "
+                                                   "AND (MNumber = ? OR MName = ?) ORDER BY MNumber"),
+                                    {l.material, l.material}, 1);
+    if (!rs.isEmpty() && rs.first().toInt(0) != 0)
+        return QPair<QString, QString>{QStringLiteral("018"), QStringLiteral("此物料需要等级管理，质量等级不能为空!")};
+    return std::nullopt;
+}
+
+// The issued quantities of the stored issue `id` moved onto its delivery note: `direction` 1
+// takes them from what the note's lines still lack (the audit), -1 gives them back (the
+// unaudit). Each line's quantity is converted into the material's sales unit; a red issue's
+// stored quantities are negative and give back on audit.
+void moveNoteQuantities(Connection &conn, qint64 id, int direction)
+{
+    const RecordSet head =
+        conn.query(QStringLiteral("SELECT Consignbillid FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}, 1);
+    if (head.isEmpty())
+        return;
+    const qint64 note = head.first().string(0).trimmed().toLongLong();
+    if (note == 0)
+        return;
+    SourceLines source(conn, deliveryNoteSource(), note);
+    if (direction > 0 && !source.open())
+        throw StockRefusal{{StockStatus::Refused, deliveryNoteSource().closedMessage}};
+    int n = 0;
+    for (const Row &r : conn.query(QStringLiteral("SELECT TRIM(MNumber), COALESCE(FactIssueQuan, 0) FROM Gy_InOutSub "
+                                                  "WHERE InOutMainID = ? ORDER BY InOutSubID"),
+                                   {id})) {
+        ++n;
+        const QString material = r.string(0);
+        if (!source.holds(material)) {
+            if (direction < 0)
+                continue;
+            StockOutcome o{StockStatus::Refused, QStringLiteral("(第 %1 行分录)-%2").arg(n).arg(noteLacksGoodsText)};
+            o.line = n;
+            o.column = QStringLiteral("001");
+            throw StockRefusal{o};
+        }
+        const double quantity = direction * ConvertSaleUnit(conn, r.toDouble(1), material, 1);
+        if (!source.spread(material, SourceLines::Saved, quantity, direction > 0)) {
+            StockOutcome o{StockStatus::Refused, QStringLiteral("(第 %1 行分录)-%2").arg(n).arg(noteOverIssuedText)};
+            o.line = n;
+            o.column = QStringLiteral("011");
+            throw StockRefusal{o};
+        }
+    }
+    source.flush();
+}
+
+} // namespace
+
+const StockPolicy &finishedGoodsIssuePolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k;
+        k.billCode = finishedGoodsIssueBillCode;
+        k.family = StockFamily::Issue;
+        k.batchRule = BatchRule::ByBatch;
+        k.batchMissingText = QStringLiteral("物料设置为批次管理对应工单,工单号不能为空!");
+        k.columns.quantity = QStringLiteral("011");
+        k.columns.assiUnit = QStringLiteral("014");
+        k.columns.rateNumerator = QStringLiteral("015");
+        k.columns.rateDenominator = QStringLiteral("017");
+        k.defaultOperType = QStringLiteral("销售出库");
+        k.lineColumns = ownLineColumns;
+        k.checkLine = [](Connection &c, const StockDocument &d, int line,
+                         const StockContext &) -> std::optional<StockOutcome> {
+            if (const auto rule = gradeRule(c, d.lines.at(line)))
+                return stockLineRefused(line + 1, rule->first, rule->second);
+            return std::nullopt;
+        };
+        k.onPostedAudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, 1); };
+        k.onPostedUnaudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, -1); };
+        return k;
+    }();
+    return p;
+}
+
+namespace {
+
+// The store's document of the issue: its own header columns and line cells added.
+StockDocument storeDocument(const FinishedGoodsIssue &issue)
+{
+    StockDocument d = issue.doc;
+    const bool sourced = !issue.noteNumber.trimmed().isEmpty() && issue.noteId != 0;
+    d.header.operType = QStringLiteral("销售出库");
+    d.header.extra = {{QStringLiteral("ConsignbillNum"), sourced ? textOrNull(issue.noteNumber) : QVariant()},
+                      {QStringLiteral("Consignbillid"), sourced ? QVariant(QString::number(issue.noteId)) : QVariant()},
+                      {QStringLiteral("CusCode"), textOrNull(issue.customer)},
+                      {QStringLiteral("TransferWayCode"), textOrNull(issue.transferWay)},
+                      {QStringLiteral("TranCompanyCode"), textOrNull(issue.carrier)},
+                      {QStringLiteral("BusNum"), issue.busNum.trimmed()},
+                      {QStringLiteral("OldBillNum"), issue.oldBillNum.trimmed()}};
+    const double sign = d.header.red ? -1 : 1;
+    d.lines.clear();
+    for (const FinishedGoodsLine &l : issue.lines) {
+        StockLine s = l.stock;
+        s.extra = {textOrNull(s.batch), numberOrNull(sign * l.due), numberOrNull(l.netWeight), numberOrNull(l.chroma)};
+        d.lines << s;
+    }
+    return d;
+}
+
+} // namespace
+
+StockOutcome saveFinishedGoodsIssue(Connection &conn, FinishedGoodsIssue &issue, const StockContext &ctx)
+{
+    const StockPolicy &kind = finishedGoodsIssuePolicy();
+    StockDocument d = storeDocument(issue);
+    StockOutcome r = checkStockDocument(conn, kind, d, ctx);
+    if (r.ok() && issue.noteId != 0 && !issue.noteNumber.trimmed().isEmpty() && !d.header.red) {
+        // The stock of the lines before anything is written; the audit tests it again under lock.
+        const StockOptions &o = ctx.options;
+        for (int i = 0; i < d.lines.size(); ++i) {
+            const StockLine &l = d.lines.at(i);
+            if (o.KF_Batch == 1 && l.batchManaged && l.batch.trimmed().isEmpty())
+                continue;
+            const LineStockKey key{d.header.warehouse.trimmed(), l.material.trimmed(),
+                                   l.areaName.trimmed().isEmpty() ? QString() : l.area.trimmed(), l.batch.trimmed(),
+                                   l.assiUnit.trimmed(), l.gradeName.trimmed().isEmpty() ? QString() : l.grade.trimmed(),
+                                   d.header.project.trimmed()};
+            double stock = 0;
+            if (GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, d.header.id, stock)
+                || !overIssueRefused(o, l.batchManaged, stock, l.quantity))
+                continue;
+            r = {StockStatus::Refused, QStringLiteral("(第 %1 行分录)-%2").arg(i + 1).arg(stockRefusalText(stock))};
+            r.line = i + 1;
+            r.column = kind.columns.quantity;
+            r.stock = stock;
+            break;
+        }
+    }
+    if (r.ok())
+        r = saveStockDocument(conn, kind, d, ctx);
+    // The auxiliary cells the checks emptied stay empty; the header takes what was stored.
+    for (int i = 0; i < issue.lines.size() && i < d.lines.size(); ++i) {
+        StockLine &l = issue.lines[i].stock;
+        l.assiUnit = d.lines.at(i).assiUnit;
+        l.rate1 = d.lines.at(i).rate1;
+        l.rate2 = d.lines.at(i).rate2;
+        l.assiQuantity = d.lines.at(i).assiQuantity;
+    }
+    if (r.ok()) {
+        issue.doc.header.id = d.header.id;
+        issue.doc.header.billNum = d.header.billNum;
+    }
+    return r;
+}
+
+std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection &conn, qint64 id)
+{
+    auto stored = loadStockDocument(conn, finishedGoodsIssuePolicy(), id);
+    if (!stored)
+        return std::nullopt;
+    FinishedGoodsIssue issue;
+    const RecordSet head = conn.query(QStringLiteral("SELECT ConsignbillNum, Consignbillid, CusCode, TransferWayCode, "
+                                                     "TranCompanyCode, BusNum, OldBillNum FROM Gy_InOutMain "
+                                                     "WHERE InOutMainID = ?"),
+                                      {id}, 1);
+    if (!head.isEmpty()) {
+        const Row h = head.first();
+        issue.noteNumber = h.string(0).trimmed();
+        issue.noteId = h.string(1).trimmed().toLongLong();
+        issue.customer = h.string(2).trimmed();
+        issue.transferWay = h.string(3).trimmed();
+        issue.carrier = h.string(4).trimmed();
+        issue.busNum = h.string(5).trimmed();
+        issue.oldBillNum = h.string(6).trimmed();
+    }
+    const double sign = stored->header.red ? -1 : 1;
+    for (const StockLine &s : stored->lines) {
+        FinishedGoodsLine l;
+        l.stock = s;
+        l.due = sign * s.extra.value(1).toDouble();
+        l.netWeight = s.extra.value(2).toDouble();
+        l.chroma = s.extra.value(3).toDouble();
+        issue.lines << l;
+    }
+    stored->lines.clear();
+    issue.doc = *stored;
+    return issue;
+}
+
+FinishedGoodsIssue issueFromDeliveryNote(Connection &conn, qint64 noteId, int quantityDecimals)
+{
+    FinishedGoodsIssue issue;
+    struct Open {
+        QString material, name, model, unit, workOrder;
+        bool batch, shelfLife, assi;
+        double open, planPrice;
+    };
+    QVector<Open> open;
+    bool first = true;
+    openSourceLines(conn, deliveryNoteSource(), QStringLiteral("Kf_V_ConsignBill"), noteId,
+                    [&](const OpenSourceLine &l) {
+                        const Row &r = l.row;
+                        if (first) {
+                            first = false;
+                            issue.noteId = noteId;
+                            issue.noteNumber = r.string("ConsignCode").trimmed();
+                            issue.doc.header.warehouse = r.string("StorageCode").trimmed();
+                            issue.customer = r.string("CusCode").trimmed();
+                            issue.carrier = r.string("TranCompanyCode").trimmed();
+                        }
+                        if (l.open > 0)
+                            open << Open{r.string("mnumber").trimmed(), r.string("mname").trimmed(),
+                                         r.string("Model").trimmed(), r.string("PrimaryUnitName").trimmed(),
+                                         r.string("scdh").trimmed(), r.toInt("Ispcgl") != 0, r.toInt("Isbzqgl") != 0,
+                                         r.toInt("IsAssiUnit") != 0, l.open, r.toDouble("planprice")};
+                    });
+    // Converted after the read: the rows are handed on while the statement runs.
+    for (const Open &o : open) {
+        FinishedGoodsLine l;
+        StockLine &s = l.stock;
+        s.material = o.material;
+        s.materialName = o.name;
+        s.model = o.model;
+        s.unitName = o.unit;
+        s.batch = o.workOrder;
+        s.batchManaged = o.batch;
+        s.shelfLife = o.shelfLife;
+        s.hasAssiUnit = o.assi;
+        s.planPrice = o.planPrice;
+        l.due = roundByFormat(ConvertSaleUnit(conn, o.open, o.material, 0), quantityDecimals);
+        s.quantity = l.due;
+        s.planAmount = s.planPrice * s.quantity;
+        issue.lines << l;
+    }
+    return issue;
+}
+
+qint64 findIssuableDeliveryNote(Connection &conn, const QString &number)
+{
+    return findOpenSource(conn, deliveryNoteSource(), QStringLiteral("ConsignCode"), number);
+}
+
+} // namespace qorv

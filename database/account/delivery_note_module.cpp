@@ -1,0 +1,124 @@
+// The delivery note window's layout (bill code 1402): its bill design, the header boxes 0-15
+// (the save writes each into its column, so the indexes are fixed; 7 and 13 are free), the
+// line grid "001"-"009" from BeginCol 1, its printed form, the lookups of its boxes and cells,
+// and the standing remark text new notes start with (GY_bzxx).
+#include "database/account/seed_rows.h"
+#include "database/account/template_modules.h"
+
+#include "platform/db/connection.h"
+
+namespace qorv::account {
+
+namespace {
+
+// The standing remark of delivery notes: one row once saved.
+Table gyBzxx()
+{
+    return Table("GY_bzxx").nvarchar("bzxx", 200);
+}
+
+QVector<Table> tables()
+{
+    return {gyBzxx()};
+}
+
+struct Box
+{
+    int index;
+    const char *caption;
+    int enabled = 1;
+    int dataType = 0;            // 7 a date
+    int length = 50;
+    int notAllowEmpty = 0;
+    const char *check = nullptr; // the code check, "@" the typed text; the box shows the name
+    const char *codeField = nullptr;
+    const char *nameField = nullptr;
+    const char *error = nullptr;
+    const char *lookup = nullptr;
+};
+
+void headerBoxes(Connection &conn, const QString &group)
+{
+    const Box boxes[] = {
+        {1, "单据号", 0, 0, 30},
+        {0, "单据日期", 1, 7, 10, 1},
+        {2, "客户名称", 1, 0, 100, 1, "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @",
+         "CusCode", "CusName", "此客户不存在!", "Xs_CZ_CustomerSCD"},
+        {3, "部门", 1, 0, 50, 0, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+         "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {4, "销售员", 1, 0, 50, 0, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+         "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
+        {6, "仓库", 1, 0, 50, 0, "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @", "WhCode",
+         "WhName", "此仓库不存在!", "Gy_wh_help_nonehq"},
+        {5, "送货地址", 1, 0, 200},
+        {10, "联系人", 1, 0, 50},
+        {11, "联系电话", 1, 0, 50},
+        {12, "送货人", 1, 0, 50},
+        {14, "承运单位", 1, 0, 100, 0,
+         "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany WHERE stopflag = 0 "
+         "AND (TranCompanyCode = @ OR TranCompanyName = @)",
+         "TranCompanyCode", "TranCompanyName", "此承运单位不存在!", "Cg_TranCompanyHelp"},
+        {15, "车牌号", 1, 0, 30},
+        {8, "制单人", 0, 0, 30},
+        {9, "审核人", 0, 0, 30},
+    };
+    int tab = 0;
+    for (const Box &b : boxes) {
+        const bool date = b.dataType == 7;
+        textBox(conn, group,
+                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab,
+                 .left = 1100 + (tab % 3) * 4200, .top = 1100 + (tab / 3) * 360, .width = 2600, .height = 300,
+                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = date ? 2 : (b.check ? 1 : 0), .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField), .showCodeName = b.check ? 1 : 0});
+        ++tab;
+    }
+}
+
+void lineGrid(Connection &conn, const QString &grid)
+{
+    gridSettings(conn, grid, {.beginCol = 1, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
+    // The work order comes first: it fills the goods, the open quantity and the price.
+    lineColumns(conn, grid,
+                {{"009", "工单号", 1400, 1, 0, 0, 0, nullptr, "ywgl_gdcx", 2, 30},
+                 {"001", "货物编码", 1300, 1, 0, 0, 1, "货物编码不能为空!", "Xs_SaleMaterialHelp", 0, 30},
+                 {"002", "货物名称", 1800, 0, 0},
+                 {"003", "规格型号", 1300, 0, 0},
+                 {"004", "单位", 700, 0, 0},
+                 {"005", "数量", 1100, 1, 9, 1, 2, "数量不能为零!"},
+                 {"006", "含税单价", 1100, 1, 10},
+                 {"007", "金额", 1200, 1, 8, 1},
+                 {"008", "备注", 1800, 1, 0, 0, 0, nullptr, nullptr, 0, 200}});
+}
+
+void seed(Connection &conn, const TemplateOptions &)
+{
+    const QString code = QStringLiteral("Xs_C_ConsignBill");
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1402', ?, ?, '14', 9300, 13200, ?, ?, ?)",
+              {QStringLiteral("发货单"), QStringLiteral("发货单"), code, code, code});
+    pageSetupOnce(conn, "Xs_C_ConsignBill", "发货单");
+    lookupOnce(conn, "Xs_SaleMaterialHelp", "货物参照",
+               QStringLiteral("SELECT Mnumber, MName FROM xs_v_Material WHERE StopFlag = 0 "
+                              "AND (Mnumber LIKE @ OR MName LIKE @) ORDER BY Mnumber"),
+               {{"001", "货物编码", "Mnumber", 1500}, {"002", "货物名称", "MName", 2500}});
+    lookupOnce(conn, "Cg_TranCompanyHelp", "承运单位参照",
+               QStringLiteral("SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany "
+                              "WHERE TranCompanyCode LIKE @ OR TranCompanyName LIKE @ ORDER BY TranCompanyCode"),
+               {{"001", "承运单位编码", "TranCompanyCode", 1500}, {"002", "承运单位名称", "TranCompanyName", 2500}});
+    headerBoxes(conn, code);
+    lineGrid(conn, code);
+    printLayout(conn, "Xs_C_ConsignBill", "Xs_C_ConsignBill", "发货单", {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 14, 15, 8, 9},
+                {"009", "001", "002", "003", "004", "005", "006", "007", "008"}, {});
+}
+
+} // namespace
+
+TemplateModule deliveryNoteModule()
+{
+    return {QStringLiteral("delivery note window"), tables, nullptr, seed};
+}
+
+} // namespace qorv::account

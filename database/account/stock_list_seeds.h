@@ -1,0 +1,42 @@
+#pragma once
+
+// Seed rows shared by the stock document lists: their grids and the boxes of their condition
+// dialogs, with the code boxes most of them have (warehouse, area, department, material class,
+// project, project type).
+#include "database/account/seed_rows.h"
+
+#include <QVector>
+
+namespace qorv::account {
+
+// One condition box: a code box shows the name and keeps the code (checked on OK against
+// `check`), a date box is checked as a date, a number box takes the login's digits.
+struct QueryBox
+{
+    int index;
+    enum Kind { Plain, Date, Amount, Quantity, Code } kind = Plain;
+    const char *check = nullptr;        // Code: "@" the typed text, "$" the operator, "#" the warehouse
+    const char *codeField = nullptr;
+    const char *nameField = nullptr;
+    const char *error = nullptr;
+    const char *lookup = nullptr;
+};
+
+void queryBoxes(Connection &conn, const char *group, const QVector<QueryBox> &boxes);
+
+QueryBox warehouseBox(int i);
+QueryBox areaBox(int i);
+QueryBox deptBox(int i);
+QueryBox classBox(int i);
+QueryBox projectBox(int i);
+QueryBox projectSortBox(int i);
+
+// A list grid: column 0 (and the fixed columns before `beginCol`) hidden, the columns by key.
+void documentListGrid(Connection &conn, const char *grid, int beginCol, const QVector<ListColumn> &columns,
+                      bool showSum);
+
+// One row per receipt line of bill code `billCode` with its header and the names of the codes,
+// the material's management flags and the warehouse's goods-area flag and price mode.
+QString receiptLinesView(const char *billCode);
+
+} // namespace qorv::account

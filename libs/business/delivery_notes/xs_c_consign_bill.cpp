@@ -1,0 +1,456 @@
+#include "libs/business/delivery_notes/xs_c_consign_bill.h"
+
+#include "common/controls/ftextbox.h"
+#include "common/docform/line_amounts.h"
+#include "common/docform/state_answer.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/numbering/numbering.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+
+namespace qorv::ordervale {
+
+namespace {
+
+using X = Xs_C_ConsignBill;
+
+// The header boxes filled from a stored note (YW_V_ConsignBill).
+const StoredHeaderField kHeaderFields[] = {
+    {X::DateBox, "ConsignDate", nullptr, StoredHeaderField::DateOrEmpty},
+    {X::NumberBox, "ConsignCode", "ConsignBillMainID"},
+    {X::CustomerBox, "cusname", "cuscode"},
+    {X::DeptBox, "deptname", "DeptCode"},
+    {X::PersonBox, "PersonName", "PersonCode"},
+    {X::AddressBox, "ConsignAddress"},
+    {X::WarehouseBox, "WhName", "storagecode"},
+    {X::MakerBox, "maker", nullptr, StoredHeaderField::Person},
+    {X::CheckerBox, "Checker", nullptr, StoredHeaderField::Person},
+    {X::ContactBox, "lxPerson"},
+    {X::PhoneBox, "lxTyope"},
+    {X::SenderBox, "SendPerson"},
+    {X::CarrierBox, "TranCompanyname", "TranCompanyCode"},
+    {X::VehicleBox, "VehicleNum"},
+};
+
+const StoredLineField kLineFields[] = {
+    {"001", "wareCode", StoredLineField::Always},     {"002", "mname", StoredLineField::Always},
+    {"003", "model", StoredLineField::Always},        {"004", "saleunitname", StoredLineField::Always},
+    {"005", "quantity", StoredLineField::Always},     {"006", "taxUnitPrice", StoredLineField::Always},
+    {"007", "wholeMoney", StoredLineField::Always},   {"008", "lineremark", StoredLineField::Always},
+    {"009", "scdh", StoredLineField::Always},
+};
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kFormatFault = QStringLiteral("数据格式有误!");
+
+QString lineNumberText(int n)
+{
+    return QStringLiteral("(第 ") + QString::number(n) + QStringLiteral(" 条单据分录)-");
+}
+
+} // namespace
+
+DocumentFormOptions Xs_C_ConsignBill::noteOptions()
+{
+    DocumentFormOptions o;
+    o.billCode = deliveryNoteBillCode;
+    o.editRightKey = QStringLiteral("ywgl_fhEDIT");
+    o.checkRightKey = QStringLiteral("ywgl_fhCheck");
+    // The function tree's opening pages through the delivery notes of the login date.
+    o.entryIdQuery = QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignDate = ? "
+                                    "AND BillType = 0 ORDER BY ConsignBillMainID");
+    o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
+    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ConsignBillMainID FROM YW_V_ConsignBill a WHERE %1 "
+                                   "ORDER BY a.ConsignBillMainID");
+    o.redBlue = false;
+    o.stockLines = false;
+    o.makerBox = MakerBox;
+    o.auditorBox = CheckerBox;
+    o.firstBox = DateBox;
+    o.enterLimit = 18;
+    o.requiredHeaderBoxes = true;
+    o.numberBox = NumberBox;
+    o.notesHeight = 700;
+    // The lines are the customer's: none is typed before a customer is chosen.
+    o.linesAfterBox = CustomerBox;
+    o.linesAfterBoxMissing = QStringLiteral("请先选择一个客户!");
+    o.formKeys = {{QStringLiteral("bzxx"), QStringLiteral("备注"), QStringLiteral("备注信息")}};
+    // Notes are deleted from the list; page setup has no action here.
+    o.hiddenKeys = {QStringLiteral("sz"), QStringLiteral("sc")};
+    o.deleteFailed = QStringLiteral("单据删除过程中出现未知错误,程序自动恢复保存前状态!");
+    o.saveFailed = QStringLiteral("保存过程中出现未知错误,程序自动恢复保存前状态!");
+    o.auditDoneText = QStringLiteral("审核完毕!");
+    o.unauditDoneText = QStringLiteral("弃审完毕!");
+    return o;
+}
+
+Xs_C_ConsignBill::Xs_C_ConsignBill(LibraryFrame& frame, QWidget* parent)
+    : DocumentEntryForm(frame, noteOptions(), parent)
+{
+    setObjectName(QStringLiteral("Xs_C_ConsignBill"));
+    // The pair on a strip of its own, so that it is one choice apart from the form's other options.
+    options_ = new QWidget(this);
+    cash_ = new QRadioButton(QStringLiteral("现销"), options_);
+    cash_->setObjectName(QStringLiteral("Option1"));
+    credit_ = new QRadioButton(QStringLiteral("赊销"), options_);
+    credit_->setObjectName(QStringLiteral("Option2"));
+    cash_->setGeometry(0, 0, 70, 22);
+    credit_->setGeometry(80, 0, 70, 22);
+    cash_->setChecked(true);
+}
+
+Xs_C_ConsignBill::~Xs_C_ConsignBill() = default;
+
+void Xs_C_ConsignBill::resizeEvent(QResizeEvent* event)
+{
+    DocumentEntryForm::resizeEvent(event);
+    const int top = toolbar() ? toolbar()->geometry().bottom() + 8 : 40;
+    options_->setGeometry(width() - 170, top, 150, 22);
+}
+
+// ------------------------------------------------------------------ a stored note
+
+bool Xs_C_ConsignBill::showDocument(qint64 id)
+{
+    LineGrid& grid = lines();
+    const RecordSet rs = loadOwnDocument(connection(), deliveryNoteTables(), QStringLiteral("YW_V_ConsignBill"), id);
+    grid.setRows(grid.fixedRows());
+    if (rs.isEmpty())
+        return false;
+    const Row first = rs.first();
+    showHeaderFields(first, kHeaderFields);
+    (first.toInt("ConsignFlag") == 0 ? cash_ : credit_)->setChecked(true);
+    notesBox()->setPlainText(first.string("Remark").trimmed());
+    for (const Row& r : rs)
+        appendStoredLine(r, {}, kLineFields, false);
+    return true;
+}
+
+void Xs_C_ConsignBill::fillNewDocument()
+{
+    HeaderBoxPanel& h = header();
+    // The number the save will take; not reserved, so two clerks may see the same.
+    if (h.hasBox(NumberBox))
+        h.setText(NumberBox, NextBillNumber(connection(), deliveryNoteBillCode, false, 0, 0, QString()));
+    if (h.hasBox(DateBox))
+        h.setText(DateBox, frame().login().LoginDate.toString(kDateFormat));
+    cash_->setChecked(true);
+    notesBox()->setPlainText(standingRemark(connection()));
+}
+
+void Xs_C_ConsignBill::lockBoxesForModify()
+{
+    HeaderBoxPanel& h = header();
+    // The salesman follows the customer of a stored note.
+    if (h.hasBox(PersonBox) && h.hasBox(CustomerBox) && !h.text(CustomerBox).trimmed().isEmpty())
+        h.box(PersonBox)->setEnabled(false);
+}
+
+void Xs_C_ConsignBill::toolbarStateSet(const QString& code)
+{
+    if (QAction* a = action(QStringLiteral("bzxx")))
+        a->setEnabled(true);
+    const bool editing = code != QLatin1String("10");
+    cash_->setEnabled(editing);
+    credit_->setEnabled(editing);
+}
+
+QString Xs_C_ConsignBill::changeRefusal(qint64 id)
+{
+    return ownDocumentChangeRefusal(connection(), deliveryNoteTables(), id);
+}
+
+// ------------------------------------------------------------------ header
+
+void Xs_C_ConsignBill::FillFromCustomer()
+{
+    HeaderBoxPanel& h = header();
+    const QString code = h.tag(CustomerBox).trimmed();
+    if (code.isEmpty())
+        return;
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT c.DeptCode, d.DeptName, c.PersonCode, p.PersonName, c.desaddress, c.ContactPerson, "
+                       "c.ContactType FROM Gy_Customer c LEFT JOIN Gy_Person p ON p.PersonCode = c.PersonCode "
+                       "LEFT JOIN Gy_Department d ON d.DeptCode = c.DeptCode WHERE c.CusCode = ?"),
+        {code}, 1);
+    if (rs.isEmpty())
+        return;
+    const Row c = rs.first();
+    const auto fill = [&](int box, const char* text, const char* tag) {
+        if (!h.hasBox(box) || !h.text(box).trimmed().isEmpty())
+            return;
+        h.setText(box, c.string(text).trimmed());
+        if (tag)
+            h.setTag(box, c.string(tag).trimmed());
+    };
+    fill(DeptBox, "DeptName", "DeptCode");
+    fill(PersonBox, "PersonName", "PersonCode");
+    fill(AddressBox, "desaddress", nullptr);
+    fill(ContactBox, "ContactPerson", nullptr);
+    fill(PhoneBox, "ContactType", nullptr);
+}
+
+void Xs_C_ConsignBill::headerAccepted(int box)
+{
+    if (state() == State::Browse || header().checkingAll())
+        return;
+    HeaderBoxPanel& h = header();
+    if (box == CustomerBox) {
+        FillFromCustomer();
+    } else if (box == CarrierBox && h.hasBox(VehicleBox)) {
+        // The carrier's phone goes with it into the vehicle box.
+        const RecordSet rs = connection().query(
+            QStringLiteral("SELECT phone FROM Gy_TransferCompany WHERE TranCompanyCode = ? AND stopflag = 0"),
+            {h.tag(CarrierBox).trimmed()}, 1);
+        if (!rs.isEmpty())
+            h.setText(VehicleBox, rs.first().string("phone").trimmed());
+    }
+}
+
+// ------------------------------------------------------------------ lines
+
+bool Xs_C_ConsignBill::CheckLineCell(int row, int col)
+{
+    LineGrid& g = lines();
+    if (row < g.fixedRows())
+        return true;
+    const QString key = g.layout().column(col).ColIndex;
+    const QString v = g.textMatrix(row, col).trimmed();
+    const auto put = [&](const char* k, const QString& t) { setCell(row, QString::fromLatin1(k), t); };
+    const auto emptyGoods = [&] {
+        for (const char* k : {"001", "002", "003", "004", "006"})
+            put(k, QString());
+    };
+
+    if (key == QLatin1String("009")) {
+        if (!v.isEmpty() && g.isLineUsed(row)) {
+            const RecordSet rs = connection().query(
+                QStringLiteral("SELECT MNumber, MName, Model, PrimaryUnitName, yjsl, fhsl, ysdj FROM yw_v_GDtoWL "
+                               "WHERE gdh = ?"),
+                {v}, 1);
+            if (rs.isEmpty())
+                return fail(row, QStringLiteral("此工单号不存在!"));
+            const Row w = rs.first();
+            put("001", w.string("MNumber").trimmed());
+            put("002", w.string("MName").trimmed());
+            put("003", w.string("Model").trimmed());
+            put("004", w.string("PrimaryUnitName").trimmed());
+            // What the work order has still to ship.
+            put("005", numberText(Val(w.string("yjsl").trimmed()) - Val(w.string("fhsl").trimmed())));
+            put("006", w.string("ysdj").trimmed());
+        } else {
+            emptyGoods();
+        }
+        ComputeLineAmount(row, QStringLiteral("005"));
+    } else if (key == QLatin1String("001")) {
+        if (v.isEmpty()) {
+            emptyGoods();
+        } else {
+            // A code or a name; goods in use before stopped ones.
+            const RecordSet rs = connection().query(
+                QStringLiteral("SELECT Mnumber, MName, model, primaryunitname, StopFlag, ConsultPrice FROM xs_v_Material "
+                               "WHERE Mnumber = ? OR MName = ? ORDER BY StopFlag, Mnumber"),
+                {v, v}, 1);
+            if (rs.isEmpty())
+                return fail(row, QStringLiteral("此货物编码不存在!"));
+            const Row m = rs.first();
+            if (m.toInt("StopFlag") == 1)
+                return fail(row, QStringLiteral("此货物不具销售属性或被停用!"));
+            if (otherLineHolds(row, col, v))
+                return fail(row, QStringLiteral("不能重复录入货物!"));
+            put("001", m.string("Mnumber").trimmed());
+            put("002", m.string("MName").trimmed());
+            put("003", m.string("model").trimmed());
+            put("004", m.string("primaryunitname").trimmed());
+            put("006", m.value("ConsultPrice").isNull() ? QString() : numberText(m.toDouble("ConsultPrice")));
+        }
+        ComputeLineAmount(row, QStringLiteral("006"));
+    } else if (key == QLatin1String("005")) {
+        if (!v.isEmpty() && !IsNumeric(v))
+            return fail(row, kFormatFault);
+        ComputeLineAmount(row, key);
+    } else if (key == QLatin1String("006") || key == QLatin1String("007")) {
+        if (!v.isEmpty()) {
+            if (Val(v) < 0)
+                return fail(row, key == QLatin1String("006") ? QStringLiteral("含税单价必须大于等于0!")
+                                                             : QStringLiteral("总金额必须大于等于0!"));
+            if (!IsNumeric(v))
+                return fail(row, kFormatFault);
+        }
+        ComputeLineAmount(row, key);
+    }
+    return cellAccepted(row, col);
+}
+
+void Xs_C_ConsignBill::ComputeLineAmount(int row, const QString& key)
+{
+    const NumberFormats n = frame().numbers();
+    const double q = Val(cell(row, QStringLiteral("005")));
+    const double p = Val(cell(row, QStringLiteral("006")));
+    const double a = Val(cell(row, QStringLiteral("007")));
+    if (key == QLatin1String("005") || key == QLatin1String("006")) {
+        setCell(row, QStringLiteral("007"), q * p == 0 ? QString() : priceOrQuantityText(p * q, n.AmountDecimals));
+    } else if (key == QLatin1String("007")) {
+        if (q == 0)
+            setCell(row, QStringLiteral("007"), QString());
+        else
+            setCell(row, QStringLiteral("006"), priceOrQuantityText(a / q, n.PriceDecimals));
+    }
+}
+
+bool Xs_C_ConsignBill::goodsKnown()
+{
+    LineGrid& g = lines();
+    for (int row = g.fixedRows(); row < g.rows() && g.isLineUsed(row); ++row) {
+        const QString code = cell(row, QStringLiteral("001")).trimmed();
+        if (!connection().query(QStringLiteral("SELECT Mnumber FROM xs_v_Material WHERE Mnumber = ?"), {code}, 1).isEmpty())
+            continue;
+        frame().ShowMsg(lineNumberText(row - g.fixedRows() + 1) + QStringLiteral("此货物编码不存在!"), kMsgOk,
+                        kIconError, this);
+        g.moveTo(row, g.findColumn(QStringLiteral("001")));
+        g.setFocus();
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ writes
+
+DeliveryNote Xs_C_ConsignBill::shownNote()
+{
+    HeaderBoxPanel& h = header();
+    const auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
+    const auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
+    DeliveryNote n;
+    n.id = state() == State::New ? 0 : documentId();
+    n.number = text(NumberBox);
+    n.ConsignDate = parseDateText(text(DateBox)).value_or(QDate());
+    n.credit = credit_->isChecked();
+    n.cuscode = tag(CustomerBox);
+    n.DeptCode = tag(DeptBox);
+    n.PersonCode = tag(PersonBox);
+    n.ConsignAddress = text(AddressBox);
+    n.storagecode = tag(WarehouseBox);
+    n.lxPerson = text(ContactBox);
+    n.lxTyope = text(PhoneBox);
+    n.SendPerson = text(SenderBox);
+    n.TranCompanyCode = tag(CarrierBox);
+    n.VehicleNum = text(VehicleBox);
+    n.Remark = notesBox()->toPlainText().trimmed();
+    LineGrid& g = lines();
+    for (int row = g.fixedRows(); row < g.rows() && g.isLineUsed(row); ++row)
+        n.lines.append({cell(row, QStringLiteral("001")).trimmed(), Val(cell(row, QStringLiteral("005"))),
+                        cell(row, QStringLiteral("009")).trimmed(), Val(cell(row, QStringLiteral("006"))),
+                        Val(cell(row, QStringLiteral("007"))), cell(row, QStringLiteral("008")).trimmed()});
+    return n;
+}
+
+DocumentResult Xs_C_ConsignBill::saveDocument()
+{
+    if (!markedLinesComplete() || !goodsKnown())
+        return DocumentResult::refused({});
+    DeliveryNote note = shownNote();
+    const LoginContext& login = frame().login();
+    const DeliveryLogin who{login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
+    const OwnSaveResult r = SaveDeliveryNote(connection(), note, who);
+    if (r.kind != OwnSaveResult::Saved)
+        return ownSaveAnswer(*this, r, deliveryNoteGoneText);
+    header().setText(NumberBox, note.number);
+    header().setTag(NumberBox, QString::number(note.id));
+    frame().ShowMsg(deliveryNoteSavedText + note.number.trimmed(), kMsgOk, kIconInformation, this);
+    return DocumentResult::done(note.id);
+}
+
+DocumentResult Xs_C_ConsignBill::deleteDocument(qint64 id)
+{
+    const OwnDeleteResult r = DeleteDeliveryNote(connection(), id);
+    return r.deleted ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+}
+
+DocumentResult Xs_C_ConsignBill::auditDocument(qint64 id)
+{
+    const LoginContext& login = frame().login();
+    return stateChangeAnswer([&] { return AuditDeliveryNote(connection(), id, login.OperatorName, login.AmountDecimals); },
+                             id, deliveryNoteAuditFailedText);
+}
+
+DocumentResult Xs_C_ConsignBill::unauditDocument(qint64 id)
+{
+    const int decimals = frame().login().AmountDecimals;
+    return stateChangeAnswer([&] { return UnauditDeliveryNote(connection(), id, decimals); }, id,
+                             deliveryNoteUnauditFailedText);
+}
+
+// ------------------------------------------------------------------ print and remark
+
+void Xs_C_ConsignBill::printRequested(bool printNow)
+{
+    const QString number = header().text(NumberBox).trimmed();
+    if (number.isEmpty()
+        || connection()
+               .query(QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignCode = ?"), {number}, 1)
+               .isEmpty()) {
+        frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
+        return;
+    }
+    PrintDocument(printNow);
+}
+
+void Xs_C_ConsignBill::runFormKey(const QString& key)
+{
+    if (key != QLatin1String("bzxx"))
+        return;
+    frmBZXX w(frame(), this);
+    if (showRemarkWindow)
+        showRemarkWindow(w);
+    else
+        execModal(w);
+}
+
+frmBZXX::frmBZXX(LibraryFrame& frame, QWidget* parent) : QDialog(parent), frame_(frame)
+{
+    setObjectName(QStringLiteral("frmBZXX"));
+    setWindowTitle(QStringLiteral("备注信息"));
+    resize(twipsToPixels(10700), twipsToPixels(2500));
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName(QStringLiteral("Text1"));
+    text_->setGeometry(twipsToPixels(120), twipsToPixels(120), twipsToPixels(10455), twipsToPixels(1215));
+    save_ = new QPushButton(QStringLiteral("保存(&S)"), this);
+    save_->setObjectName(QStringLiteral("BcCommand"));
+    save_->setGeometry(twipsToPixels(7680), twipsToPixels(1560), twipsToPixels(1095), twipsToPixels(375));
+    cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
+    cancel_->setObjectName(QStringLiteral("QxCommand"));
+    cancel_->setGeometry(twipsToPixels(9120), twipsToPixels(1560), twipsToPixels(1095), twipsToPixels(375));
+    connect(save_, &QPushButton::clicked, this, [this] { Save(); });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    text_->setPlainText(standingRemark(frame_.connection()));
+}
+
+bool frmBZXX::Save()
+{
+    try {
+        saveStandingRemark(frame_.connection(), text_->toPlainText());
+    } catch (const DbError& e) {
+        qWarning("standing remark not saved: %s", qPrintable(e.text()));
+        frame_.ShowMsg(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"), kMsgOk, kIconError, this);
+        return false;
+    }
+    frame_.ShowMsg(QStringLiteral("保存完毕!"), kMsgOk, kIconInformation, this);
+    if (text_->isEnabled())
+        text_->setFocus();
+    return true;
+}
+
+} // namespace qorv::ordervale

@@ -1,0 +1,224 @@
+// Delivery notes written from several workstations at once, on a fresh account set restored
+// from the template: notes saved on four stations take distinct numbers and ids; a delete
+// racing an audit, and an audit racing an unaudit, leave one outcome with the work order's
+// shipped quantity moved accordingly; a process killed in the middle of a changed note's save
+// leaves the note's lines as they were.
+#include "common/delivery/delivery_note.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "tests/support/account_set_fixture.h"
+#include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QTextStream>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qorv;
+
+namespace {
+
+DeliveryLogin login()
+{
+    return {QStringLiteral("销售.张三"), QDate(2026, 5, 20), 2, 2};
+}
+
+// A note of `count` lines, each 5 of P001 shipped for work order GD1.
+DeliveryNote note(int count = 1)
+{
+    DeliveryNote n;
+    n.ConsignDate = QDate(2026, 5, 20);
+    n.cuscode = QStringLiteral("C01");
+    for (int i = 0; i < count; ++i)
+        n.lines.append({QStringLiteral("P001"), 5, QStringLiteral("GD1"), 2, 10, {}});
+    return n;
+}
+
+// Workers, each a workstation of its own:
+//  "save <db> <count>": saves `count` new notes, prints each "<id> <number>";
+//  "audit <db> <id>", "unaudit <db> <id>", "delete <db> <id>": prints "done" or "refused";
+//  "hold <db> <id>": saves note `id` again with three lines inside an open transaction and
+//  holds it until killed.
+int worker(const QStringList &args)
+{
+    QTextStream out(stdout);
+    if (args.size() != 3)
+        return 2;
+    Connection c = test::openSuiteConnection(args.at(1));
+    const QString op = args.at(0);
+    const qint64 id = args.at(2).toLongLong();
+    if (op == QLatin1String("save")) {
+        for (int i = 0, n = args.at(2).toInt(); i < n; ++i) {
+            DeliveryNote d = note();
+            if (SaveDeliveryNote(c, d, login()).kind != OwnSaveResult::Saved)
+                return 3;
+            out << d.id << ' ' << d.number << '\n';
+        }
+        return 0;
+    }
+    if (op == QLatin1String("audit")) {
+        out << (AuditDeliveryNote(c, id, QStringLiteral("甲"), 2).ok() ? "done" : "refused") << '\n';
+        return 0;
+    }
+    if (op == QLatin1String("unaudit")) {
+        out << (UnauditDeliveryNote(c, id, 2).ok() ? "done" : "refused") << '\n';
+        return 0;
+    }
+    if (op == QLatin1String("delete")) {
+        out << (DeleteDeliveryNote(c, id).deleted ? "done" : "refused") << '\n';
+        return 0;
+    }
+    if (op == QLatin1String("hold")) {
+        std::optional<DeliveryNote> d = LoadDeliveryNote(c, id);
+        if (!d)
+            return 3;
+        d->lines = note(3).lines;
+        Transaction tx(c);
+        if (SaveDeliveryNote(c, *d, login()).kind != OwnSaveResult::Saved)
+            return 4;
+        test::holdUntilKilled();
+        return 5;
+    }
+    return 2;
+}
+
+} // namespace
+
+class TstDeliveryNote : public QObject, public test::AccountSetFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<Connection> conn_;
+
+    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
+    int count(const QString &sql, const QVariantList &params = {}) { return value(sql, params).toInt(); }
+    double shipped() { return value("SELECT fhsl FROM YW_printGD WHERE scdh = 'GD1'").toDouble(); }
+
+    qint64 savedNote(int lines = 1)
+    {
+        DeliveryNote n = note(lines);
+        if (SaveDeliveryNote(*conn_, n, login()).kind != OwnSaveResult::Saved)
+            return 0;
+        return n.id;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        makeAccountSet(QStringLiteral("DBCONSIGN"));
+        conn_ = std::make_unique<Connection>(open());
+        conn_->exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C01', 'C01')");
+        conn_->exec("INSERT INTO Gy_Material (MNumber, MName, issale) VALUES ('P001', 'P001', 1)");
+        conn_->exec("INSERT INTO YW_printGD (scdh, yjsl, fhsl) VALUES ('GD1', 1000, 0)");
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+    void init()
+    {
+        conn_->exec("DELETE FROM Xs_ConsignBillSub");
+        conn_->exec("DELETE FROM Xs_ConsignBillMain");
+        conn_->exec("UPDATE YW_printGD SET fhsl = 0");
+    }
+
+    // Notes saved on four workstations at once: every one stored, numbers and ids apart and the
+    // numbers following on from the first.
+    void numbersFromFourStations()
+    {
+        const int each = 12;
+        QList<QStringList> args;
+        for (int i = 0; i < 4; ++i)
+            args << QStringList{"--worker", "save", db_, QString::number(each)};
+        QList<QByteArray> outputs;
+        QVERIFY(test::runWorkers(args, 600000, outputs));
+        QSet<QString> ids, numbers;
+        for (const QByteArray &o : outputs)
+            for (const QByteArray &line : o.split('\n'))
+                if (const QList<QByteArray> parts = line.trimmed().split(' '); parts.size() == 2) {
+                    ids.insert(QString::fromLatin1(parts.at(0)));
+                    numbers.insert(QString::fromLatin1(parts.at(1)));
+                }
+        QCOMPARE(ids.size(), 4 * each);
+        QCOMPARE(numbers.size(), 4 * each);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain"), 4 * each);
+        QCOMPARE(count("SELECT COUNT(DISTINCT ConsignCode) FROM Xs_ConsignBillSub"), 4 * each);
+        for (int i = 1; i <= 4 * each; ++i)
+            QVERIFY(numbers.contains(QStringLiteral("FH") + QString::number(i).rightJustified(8, QLatin1Char('0'))));
+    }
+
+    // A delete from the list racing an audit on another workstation: one of them goes through;
+    // the shipped quantity moved only by an audited note that is still stored.
+    void deleteAgainstAudit()
+    {
+        for (int round = 0; round < 4; ++round) {
+            const qint64 id = savedNote();
+            QVERIFY(id > 0);
+            QList<QByteArray> outputs;
+            QVERIFY(test::runWorkers({{"--worker", "delete", db_, QString::number(id)},
+                                      {"--worker", "audit", db_, QString::number(id)}},
+                                     600000, outputs));
+            const bool deleted = outputs.at(0).contains("done");
+            const bool audited = outputs.at(1).contains("done");
+            QVERIFY2(deleted != audited, (outputs.at(0) + outputs.at(1)).constData());
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}), audited ? 1 : 0);
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), audited ? 1 : 0);
+            QCOMPARE(shipped(), audited ? 5.0 : 0.0);
+            if (audited)
+                QVERIFY(UnauditDeliveryNote(*conn_, id, 2).ok());
+        }
+    }
+
+    // An audit and an unaudit of one audited note on two workstations, four times: the shipped
+    // quantity always matches the stored state.
+    void auditAgainstUnaudit()
+    {
+        const qint64 id = savedNote(2);
+        QVERIFY(AuditDeliveryNote(*conn_, id, QStringLiteral("乙"), 2).ok());
+        for (int round = 0; round < 4; ++round) {
+            QList<QByteArray> outputs;
+            QVERIFY(test::runWorkers({{"--worker", "unaudit", db_, QString::number(id)},
+                                      {"--worker", "audit", db_, QString::number(id)}},
+                                     600000, outputs));
+            const bool audited = !value("SELECT Checker FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id})
+                                      .toString()
+                                      .trimmed()
+                                      .isEmpty();
+            QCOMPARE(shipped(), audited ? 10.0 : 0.0);
+            if (!audited)
+                QVERIFY(AuditDeliveryNote(*conn_, id, QStringLiteral("乙"), 2).ok());
+        }
+    }
+
+    // A workstation killed in the middle of a changed note's save: the note keeps its one line.
+    void killedDuringASave()
+    {
+        const qint64 id = savedNote();
+        QVERIFY(test::killWhenHolding({"--worker", "hold", db_, QString::number(id)}));
+        const std::optional<DeliveryNote> back = LoadDeliveryNote(*conn_, id);
+        QVERIFY(back);
+        QCOMPARE(back->lines.size(), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 1);
+        // The note can be saved again at once: nothing was left locked.
+        DeliveryNote again = *back;
+        again.lines = note(2).lines;
+        QCOMPARE(SaveDeliveryNote(*conn_, again, login()).kind, OwnSaveResult::Saved);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 2);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    TstDeliveryNote tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_delivery_note.moc"

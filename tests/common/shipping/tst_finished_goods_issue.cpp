@@ -1,0 +1,388 @@
+// The finished-goods issue on a fresh account set: filled from an audited delivery note, saved,
+// audited (stock out, the note's issued quantity up in its sales unit), unaudited (both back);
+// the refusals of save and audit; two processes issuing the same remaining quantity of one
+// note, and one killed in the middle of an audit.
+#include "common/delivery/delivery_note.h"
+#include "common/shipping/finished_goods_issue.h"
+#include "platform/db/connection.h"
+#include "tests/common/stock/stock_fixture.h"
+#include "tests/common/stock/store_workers.h"
+#include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using namespace qorv;
+using test::openSuite;
+
+namespace {
+
+const QDate billDate(2026, 3, 5);
+
+StockContext context(int check = 1)
+{
+    StockContext ctx;
+    ctx.options.KF_Check = check;
+    ctx.options.KF_Batch = 1;
+    ctx.operatorName = QStringLiteral("主管.张三");
+    ctx.accYear = 2026;
+    ctx.accPeriod = 3;
+    return ctx;
+}
+
+// The issue of `quantity` of each material of `lines` against note `note` (0: none).
+FinishedGoodsIssue issueOf(qint64 note, const QString &number, const QVector<QPair<QString, double>> &lines,
+                           bool red = false)
+{
+    FinishedGoodsIssue issue;
+    issue.noteId = note;
+    issue.noteNumber = number;
+    issue.customer = QStringLiteral("C1");
+    issue.doc.header.warehouse = QStringLiteral("W1");
+    issue.doc.header.date = billDate;
+    issue.doc.header.red = red;
+    for (const auto &l : lines) {
+        FinishedGoodsLine f;
+        f.stock.material = l.first;
+        f.stock.quantity = l.second;
+        f.due = l.second;
+        f.stock.batchManaged = l.first == QLatin1String("P1");
+        f.stock.batch = f.stock.batchManaged ? QStringLiteral("WO1") : QString();
+        f.stock.price = 3;
+        f.stock.amount = 3 * l.second;
+        issue.lines << f;
+    }
+    return issue;
+}
+
+// "--audit": audits the issue once; "--hold": stops inside the audit's transaction, after the
+// posting and the note's quantities, until it is killed.
+int auditor(const QStringList &args)
+{
+    return test::auditOnce(finishedGoodsIssuePolicy(), context(), args);
+}
+int holder(const QStringList &args)
+{
+    return test::auditAndHold(finishedGoodsIssuePolicy(), context(), args);
+}
+
+} // namespace
+
+class TstFinishedGoodsIssue : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst_;
+    QString db_;
+    std::unique_ptr<Connection> conn_;
+    qint64 note_ = 0;
+    QString noteNumber_;
+
+    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
+    double stock(const QString &material)
+    {
+        return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1'", {material})
+            .toDouble();
+    }
+    double issuedOnNote(const QString &material)
+    {
+        return value("SELECT COALESCE(SUM(emergequantity), 0) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? "
+                     "AND wareCode = ?",
+                     {note_, material})
+            .toDouble();
+    }
+    QString auditor(qint64 id)
+    {
+        return value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed();
+    }
+    // A saved delivery note of `lines` (material, sales quantity, work order), audited unless not.
+    qint64 deliveryNote(const QVector<DeliveryLine> &lines, bool audited = true)
+    {
+        DeliveryNote n;
+        n.ConsignDate = billDate;
+        n.cuscode = QStringLiteral("C1");
+        n.storagecode = QStringLiteral("W1");
+        n.lines = lines;
+        DeliveryLogin login{QStringLiteral("主管.张三"), billDate, 4, 2};
+        if (SaveDeliveryNote(*conn_, n, login).kind != OwnSaveResult::Saved)
+            return 0;
+        if (audited && !AuditDeliveryNote(*conn_, n.id, login.operatorLabel, 2).ok())
+            return 0;
+        noteNumber_ = n.number;
+        return n.id;
+    }
+    qint64 saved(FinishedGoodsIssue issue)
+    {
+        const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, context());
+        return r.ok() ? issue.doc.header.id : 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        test::openStockAccountSet(QStringLiteral("DBFGISSUE"), inst_, db_, conn_);
+        test::addWarehouse(*conn_, "W1");
+        test::addMaterial(*conn_, "P1");
+        test::addMaterial(*conn_, "P2");
+        test::addMaterial(*conn_, "P3", 1);
+        conn_->exec("UPDATE Gy_Material SET saleinvcon1 = 1, saleinvcon2 = 1, issale = 1");
+        conn_->exec("UPDATE Gy_Material SET ispcgl = 1 WHERE MNumber = 'P1'");
+        // P2 is sold by the pair: two stock units make one sales unit.
+        conn_->exec("UPDATE Gy_Material SET saleinvcon1 = 2 WHERE MNumber = 'P2'");
+        conn_->exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', '华光印业')");
+        test::addPeriods(*conn_, 2026);
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+    // Stock of 20 P1 (work order WO1), 20 P2 and 20 P3 in W1, and an audited note asking for 10
+    // P1 and 5 pairs of P2.
+    void init()
+    {
+        for (const char *t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain",
+                              "Xs_ConsignBillSub", "Xs_ConsignBillMain"})
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        StockDocument in;
+        in.header.warehouse = QStringLiteral("W1");
+        in.header.date = billDate;
+        in.header.operType = QStringLiteral("其它入库");
+        for (const char *m : {"P1", "P2", "P3"}) {
+            StockLine l;
+            l.material = QString::fromLatin1(m);
+            l.quantity = 20;
+            l.batchManaged = l.material == QLatin1String("P1");
+            l.batch = l.batchManaged ? QStringLiteral("WO1") : QString();
+            l.grade = l.gradeName = l.material == QLatin1String("P3") ? QStringLiteral("A") : QString();
+            in.lines << l;
+        }
+        QVERIFY(saveStockDocument(*conn_, otherReceiptPolicy(), in, context()).ok());
+        QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), in.header.id, context()).ok());
+        note_ = deliveryNote({{"P1", 10, "WO1", 5, 50, {}}, {"P2", 5, QString(), 8, 40, {}}});
+        QVERIFY(note_ != 0);
+    }
+
+    // A new issue from the note: warehouse, customer, one line a note line with its open
+    // quantity in the stock unit and its work order; a note fully issued fills no line.
+    void filledFromTheNote()
+    {
+        const FinishedGoodsIssue issue = issueFromDeliveryNote(*conn_, note_, 2);
+        QCOMPARE(issue.noteId, note_);
+        QCOMPARE(issue.noteNumber, noteNumber_);
+        QCOMPARE(issue.doc.header.warehouse, QStringLiteral("W1"));
+        QCOMPARE(issue.customer, QStringLiteral("C1"));
+        QCOMPARE(issue.lines.size(), 2);
+        QCOMPARE(issue.lines.at(0).stock.material, QStringLiteral("P1"));
+        QCOMPARE(issue.lines.at(0).stock.batch, QStringLiteral("WO1"));
+        QCOMPARE(issue.lines.at(0).due, 10.0);
+        QCOMPARE(issue.lines.at(1).stock.quantity, 10.0);   // five pairs
+        conn_->exec("UPDATE Xs_ConsignBillSub SET emergequantity = 4 WHERE wareCode = 'P1'");
+        conn_->exec("UPDATE Xs_ConsignBillSub SET emergequantity = 5 WHERE wareCode = 'P2'");
+        const FinishedGoodsIssue rest = issueFromDeliveryNote(*conn_, note_, 2);
+        QCOMPARE(rest.lines.size(), 1);
+        QCOMPARE(rest.lines.at(0).stock.quantity, 6.0);
+        QCOMPARE(issueFromDeliveryNote(*conn_, 987654, 2).lines.size(), 0);
+        QCOMPARE(findIssuableDeliveryNote(*conn_, noteNumber_), note_);
+        QCOMPARE(findIssuableDeliveryNote(*conn_, "NOPE"), qint64(0));
+    }
+
+    // Saved: header with its note, lines with work order and due quantity, no stock or note
+    // change. Audited: stock out, the note's issued quantity up in sales units, the note can no
+    // longer be unaudited. Unaudited: both back.
+    void savedAuditedUnaudited()
+    {
+        FinishedGoodsIssue issue = issueFromDeliveryNote(*conn_, note_, 2);
+        issue.doc.header.date = billDate;
+        const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, context());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const qint64 id = issue.doc.header.id;
+        QVERIFY(issue.doc.header.billNum.startsWith("XC"));
+        QCOMPARE(value("SELECT BillCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("1205"));
+        QCOMPARE(value("SELECT OperType FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("销售出库"));
+        QCOMPARE(value("SELECT Consignbillid FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QString::number(note_));
+        QCOMPARE(value("SELECT gdh FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id}).toString(),
+                 QStringLiteral("WO1"));
+        QCOMPARE(value("SELECT QuanIssue FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {id}).toDouble(), 10.0);
+        QCOMPARE(stock("P1"), 20.0);
+        QCOMPARE(issuedOnNote("P1"), 0.0);
+        const auto loaded = loadFinishedGoodsIssue(*conn_, id);
+        QVERIFY(loaded.has_value());
+        QCOMPARE(loaded->noteId, note_);
+        QCOMPARE(loaded->lines.size(), 2);
+        QCOMPARE(loaded->lines.at(1).due, 10.0);
+
+        const StockOutcome a = auditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context());
+        QVERIFY2(a.ok(), qPrintable(a.message));
+        QCOMPARE(auditor(id), QStringLiteral("主管.张三"));
+        QCOMPARE(stock("P1"), 10.0);
+        QCOMPARE(stock("P2"), 10.0);
+        QCOMPARE(issuedOnNote("P1"), 10.0);
+        QCOMPARE(issuedOnNote("P2"), 5.0);   // ten pieces are five pairs
+        QCOMPARE(UnauditDeliveryNote(*conn_, note_, 2).message, deliveryNoteIssuedText);
+        QCOMPARE(issueFromDeliveryNote(*conn_, note_, 2).lines.size(), 0);
+
+        const StockOutcome u = unauditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context());
+        QVERIFY2(u.ok(), qPrintable(u.message));
+        QCOMPARE(auditor(id), QString());
+        QCOMPARE(stock("P1"), 20.0);
+        QCOMPARE(issuedOnNote("P1"), 0.0);
+        QCOMPARE(issuedOnNote("P2"), 0.0);
+        QVERIFY(deleteStockDocument(*conn_, finishedGoodsIssuePolicy(), id).ok());
+    }
+
+    // A red issue against the note gives back what a blue one took.
+    void redIssueGivesBack()
+    {
+        const qint64 blue = saved(issueOf(note_, noteNumber_, {{"P1", 10}}));
+        QVERIFY(auditStockDocument(*conn_, finishedGoodsIssuePolicy(), blue, context()).ok());
+        const qint64 red = saved(issueOf(note_, noteNumber_, {{"P1", 4}}, true));
+        QVERIFY(red != 0);
+        QCOMPARE(value("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {red}).toDouble(), -4.0);
+        QVERIFY(auditStockDocument(*conn_, finishedGoodsIssuePolicy(), red, context()).ok());
+        QCOMPARE(issuedOnNote("P1"), 6.0);
+        QCOMPARE(stock("P1"), 14.0);
+    }
+
+    // Posting off: the audit only marks the issue; the note keeps its quantities.
+    void auditWithoutPosting()
+    {
+        const qint64 id = saved(issueOf(note_, noteNumber_, {{"P1", 10}}));
+        QVERIFY(auditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context(0)).ok());
+        QCOMPARE(auditor(id), QStringLiteral("主管.张三"));
+        QCOMPARE(issuedOnNote("P1"), 0.0);
+        QCOMPARE(stock("P1"), 20.0);
+        QVERIFY(unauditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context(0)).ok());
+        QCOMPARE(issuedOnNote("P1"), 0.0);
+    }
+
+    // The save's refusals, each at its line and cell; nothing is written.
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("workOrder");
+        QTest::addColumn<bool>("sourced");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("more than stock against a note") << "P2" << 21.0 << "" << true
+                                                        << "(第 1 行分录)-您要出库的数量大于现存量,现存量为:20" << "011";
+        QTest::newRow("work order missing") << "P1" << 1.0 << "-" << false
+                                            << "(第 1 行分录)-物料设置为批次管理对应工单,工单号不能为空!" << "006";
+        QTest::newRow("grade missing") << "P3" << 1.0 << "" << false
+                                       << "(第 1 行分录)-此物料需要等级管理，质量等级不能为空!" << "018";
+    }
+    void saveRefusals()
+    {
+        QFETCH(QString, material);
+        QFETCH(double, quantity);
+        QFETCH(QString, workOrder);
+        QFETCH(bool, sourced);
+        QFETCH(QString, message);
+        QFETCH(QString, column);
+        FinishedGoodsIssue issue = sourced ? issueOf(note_, noteNumber_, {{material, quantity}})
+                                           : issueOf(0, QString(), {{material, quantity}});
+        if (workOrder == QLatin1String("-"))
+            issue.lines[0].stock.batch.clear();
+        const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, context());
+        QCOMPARE(r.status, StockStatus::Refused);
+        QCOMPARE(r.message, message);
+        QCOMPARE(r.column, column);
+        QCOMPARE(r.line, 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205'").toInt(), 0);
+        // Without a note the stock is the audit's to check.
+        if (sourced) {
+            issue.noteId = 0;
+            QVERIFY(saveFinishedGoodsIssue(*conn_, issue, context()).ok());
+        }
+    }
+
+    // The audit's refusals against the note; stock, note and issue stay as they were.
+    void auditRefusals_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<bool>("noteAudited");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("more than the note still lacks") << "P1" << 11.0 << true
+                                                        << "(第 1 行分录)-" + noteOverIssuedText;
+        QTest::newRow("goods not on the note") << "P3" << 1.0 << true << "(第 1 行分录)-" + noteLacksGoodsText;
+        QTest::newRow("note not audited") << "P1" << 1.0 << false << deliveryNoteSource().closedMessage;
+    }
+    void auditRefusals()
+    {
+        QFETCH(QString, material);
+        QFETCH(double, quantity);
+        QFETCH(bool, noteAudited);
+        QFETCH(QString, message);
+        if (!noteAudited)
+            QVERIFY(UnauditDeliveryNote(*conn_, note_, 2).ok());
+        FinishedGoodsIssue issue = issueOf(note_, noteNumber_, {{material, quantity}});
+        issue.lines[0].stock.grade = issue.lines[0].stock.gradeName = material == QLatin1String("P3") ? "A" : "";
+        const qint64 id = saved(issue);
+        QVERIFY(id != 0);
+        const StockOutcome r = auditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context());
+        QCOMPARE(r.status, StockStatus::Refused);
+        QCOMPARE(r.message, message);
+        QCOMPARE(auditor(id), QString());
+        QCOMPARE(stock(material), 20.0);
+        QCOMPARE(issuedOnNote("P1"), 0.0);
+    }
+
+    // Two workstations audit two issues of the note's whole remaining quantity at once: one
+    // issues it, the other is refused; the note never counts more than it asked for.
+    void twoIssuesOfOneNote()
+    {
+        for (int round = 0; round < 3; ++round) {
+            init();
+            const qint64 a = saved(issueOf(note_, noteNumber_, {{"P1", 10}}));
+            const qint64 b = saved(issueOf(note_, noteNumber_, {{"P1", 7}}));
+            QVERIFY(a != 0 && b != 0);
+            QList<QByteArray> outputs;
+            QVERIFY(test::runWorkers({{"--audit", db_, QString::number(a)}, {"--audit", db_, QString::number(b)}},
+                                     120000, outputs));
+            QList<int> outcomes{outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
+            std::sort(outcomes.begin(), outcomes.end());
+            QCOMPARE(outcomes, (QList<int>{int(StockStatus::Done), int(StockStatus::Refused)}));
+            const double issued = issuedOnNote("P1");
+            QVERIFY(issued == 10.0 || issued == 7.0);
+            QCOMPARE(stock("P1"), 20.0 - issued);
+            QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205' AND KFChecker <> ''").toInt(), 1);
+        }
+    }
+
+    // A workstation killed inside its audit leaves stock, note and issue as they were.
+    void killedInTheMiddleOfAnAudit()
+    {
+        const qint64 id = saved(issueOf(note_, noteNumber_, {{"P1", 10}, {"P2", 4}}));
+        QVERIFY(test::killWhenHolding({"--hold", db_, QString::number(id)}));
+        QCOMPARE(auditor(id), QString());
+        QCOMPARE(stock("P1"), 20.0);
+        QCOMPARE(stock("P2"), 20.0);
+        QCOMPARE(issuedOnNote("P1"), 0.0);
+        QCOMPARE(issuedOnNote("P2"), 0.0);
+        QVERIFY(auditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context()).ok());
+        QCOMPARE(issuedOnNote("P1"), 10.0);
+        QCOMPARE(issuedOnNote("P2"), 2.0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, "--audit", auditor))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--hold", holder))
+        return *code;
+    TstFinishedGoodsIssue tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_finished_goods_issue.moc"
