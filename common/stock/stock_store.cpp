@@ -231,9 +231,6 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
         columns += QStringLiteral(", AssiUnitCode, ConverRate1, ConverRate2, %1").arg(QLatin1String(assiQuantityColumn(kind)));
         width += 4;
     }
-    for (const QString &column : kind.lineColumns)
-        columns += QStringLiteral(", ") + column;
-    width += int(kind.lineColumns.size());
     QStringList marks(width, QStringLiteral("?"));
     const QString row = QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
     writeDocumentLines(conn, int(doc.lines.size()), linesPerStatement, [&](int first, int last) {
@@ -253,8 +250,6 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
                 v << (k < l.extra.size() ? l.extra.at(k) : QVariant());
             if (kind.storeAssiUnits)
                 v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
-            for (int e = 0; e < kind.lineColumns.size(); ++e)
-                v << l.extra.value(e);
         }
         conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (") + columns + QStringLiteral(") VALUES ")
                       + rows.join(QStringLiteral(", ")),
