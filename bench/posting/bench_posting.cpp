@@ -26,12 +26,17 @@
 // Then the audit and the unaudit of one other issue of 1,000 lines kept by batch through the
 // stock document store beside the same statements written plainly, the best of three rounds;
 // and the same document as a material issue through the material issue's audit and unaudit.
+// Last the audit of a transfer of 200 lines from W1 to W2 (its generated other issue and other
+// receipt written, posted and linked in the audit's transaction) beside bare statements doing
+// the same writes in one transaction, the best of three rounds; the transfer's unaudit takes
+// each round back.
 // Optional argument: one-line audits per run (4000), shared out among the processes; 0 skips
 // them and measures the receipts only.
 #include "common/stock/material_issue.h"
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_store.h"
+#include "common/stock/stock_transfer.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
@@ -866,6 +871,279 @@ bool runOtherIssue(Connection &c)
     return right;
 }
 
+// ----- the transfer ------------------------------------------------------------------------
+
+constexpr qint64 transferId = 400001;
+
+TransferContext transferContext()
+{
+    TransferContext ctx;
+    ctx.operatorName = auditor;
+    ctx.options.KF_Check = 1;
+    ctx.accYear = 2026;
+    ctx.accPeriod = 3;
+    ctx.loginDate = QDate(2026, 3, 9);
+    return ctx;
+}
+
+// A saved transfer of `lines` lines, each its own material, with 10 of each in W1.
+void addTransfer(Connection &c, int lines)
+{
+    Transaction tx(c);
+    for (const char *t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
+        c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    if (c.scalar("SELECT COUNT(*) FROM Gy_kjrlb WHERE KjYear = 2026").toInt() == 0)
+        for (int m = 1; m <= 12; ++m)
+            c.exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)",
+                   {m, QDate(2026, m, 1), QDate(2026, m, 1).addMonths(1).addDays(-1)});
+    c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W2', 'W2')");
+    c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, KFChecker, RedBlueFlag) "
+           "VALUES (300001, '1203', 'QR300001', 'W1', 1, '主管.张三', 0)");
+    c.exec("INSERT INTO KF_MoveMain (MoveMainID, BillCode, BillNum, BillDate, WhCode1, WhCode2, DeptCode1, DeptCode2, "
+           "kjyear, period, Remark, Maker, Checker, ChalkitupMan, InMainId, OutMainId) "
+           "VALUES (?, '1207', 'DB400001', ?, 'W1', 'W2', 'D1', 'D2', 2026, 3, '', ?, '', '', 0, 0)",
+           {transferId, QDate(2026, 3, 5), auditor});
+    for (int l = 1; l <= lines; ++l) {
+        const QString m = material(l - 1, 1000);
+        c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, Price, EMoney) "
+               "VALUES (300001, ?, ?, 10, 2, 20)",
+               {l, m});
+        c.exec("INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, BatchNum, Quan, Price, EMoney, PlanPrice, "
+               "PlanMoney, InOutSubId1, InOutSubId2) VALUES (?, ?, ?, '', 4, 2, 8, 0, 0, ?, ?)",
+               {transferId, l, m, l, l});
+    }
+    postStockDocument(c, 300001, StockPosting::Audit);
+    tx.commit();
+}
+
+// Stock as the transfer's state says: moved to W2 (audited) or all in W1, and the generated
+// documents there or not.
+bool transferIsRight(Connection &c, int lines, bool audited)
+{
+    const auto in = [&](const char *wh) {
+        return c.scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = ?", {QLatin1String(wh)}).toDouble();
+    };
+    const int generated =
+        c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE OperType IN ('调拨出库', '调拨入库') AND KFChecker <> ''").toInt();
+    return in("W1") == lines * (audited ? 6.0 : 10.0) && in("W2") == (audited ? lines * 4.0 : 0.0)
+        && generated == (audited ? 2 : 0);
+}
+
+// The audit's writes as plain prepared statements in one transaction: the transfer marked,
+// the login date's period read, its header and lines read; for the issue and then the receipt
+// an id drawn, the header and its lines written (50 lines a statement), marked and posted (the
+// issue's stock rows locked and its stock compared first); the links written.
+qint64 bareTransfer(Connection &c, int lines)
+{
+    QSqlDatabase &db = c.qtDatabase();
+    const QString forUpdate = c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+    QSqlQuery mark(db), period(db), read(db), rule(db), counter(db), taken(db), id(db), head(db), docMark(db), lock(db),
+        cover(db), move(db), stock(db), batches(db), links(db), subLinks(db);
+    rule.prepare("SELECT BillCodeMode, Profix, Glida, CodeLen FROM Gy_BillNumber WHERE BillCode = ?");
+    counter.prepare("UPDATE Gy_Maxnum SET NowNumber = NowNumber + 1 WHERE BillCode = ? RETURNING NowNumber");
+    taken.prepare("SELECT 1 FROM Gy_InOutMain WHERE BillCode = ? AND BillNum = ?");
+    batches.prepare("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum) "
+                    "SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum) FROM Gy_InOutSub "
+                    "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID");
+    mark.prepare("UPDATE KF_MoveMain SET Checker = ? WHERE MoveMainID = ? AND COALESCE(Checker, '') = '' "
+                 "AND COALESCE(ChalkitupMan, '') = '' RETURNING BillNum, WhCode1, WhCode2, DeptCode1, DeptCode2, "
+                 "Outclass, Inclass, PersonCode, Remark");
+    period.prepare("SELECT MIN(Period) FROM Gy_kjrlb WHERE KjYear = ? AND qsrq <= ? AND zzrq >= ? AND Period IN "
+                   "(SELECT Period FROM Gy_kjrlb WHERE COALESCE(kfjzbz, 0) = 0 AND KjYear = ?)");
+    read.prepare("SELECT MoveSubID, MNumber, MArea1, MArea2, BatchNum, Quan, Price, EMoney, PlanPrice, PlanMoney, "
+                 "InvalidDate, AssiUnitCode, ConverRate1, ConverRate2, AssiQuan FROM KF_MoveSub WHERE MoveMainID = ? "
+                 "ORDER BY MoveSubID");
+    // The id counter is the bill type's, shared by every stock document kind.
+    id.prepare("UPDATE Gy_BillNumber SET IDNow = IDNow + 1 WHERE BillType = "
+               "(SELECT BillType FROM Gy_BillNumber WHERE BillCode = ?) RETURNING IDNow");
+    head.prepare("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, OperType, InOutFlag, "
+                 "BillDate, BillNum, WhCode, InOutClassCode, DeptCode, OperbillNum, PersonCode, Remark, PrjCode, Maker, "
+                 "RedBlueFlag) VALUES (?, ?, '', 2026, 3, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, 0)");
+    docMark.prepare(bareMark);
+    QStringList marks;
+    for (int m = 0; m < lines; ++m)
+        marks << QStringLiteral("?");
+    lock.prepare(QStringLiteral("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = ? AND MNumber IN (%1) "
+                                "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
+                     .arg(marks.join(QStringLiteral(", ")))
+                 + forUpdate);
+    cover.prepare("SELECT s.InOutSubID, SUM(q.EndQuan) FROM Gy_InOutSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                  "LEFT JOIN Kf_NowQuan q ON q.MNumber = s.MNumber AND q.WhCode = ? AND q.PrjCode = ? "
+                  "AND q.BatchNum = COALESCE(s.BatchNum, '') WHERE s.InOutMainID = ? GROUP BY s.InOutSubID");
+    move.prepare(bareMove);
+    stock.prepare(bareStock);
+    links.prepare("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?");
+    subLinks.prepare("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?");
+    constexpr int perStatement = 50;
+    const auto linesSql = [&](bool issue, int rows) {
+        QStringList values;
+        for (int r = 0; r < rows; ++r)
+            values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        return QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, %1, "
+                              "PlanMoney, %2, InvalidDate, PlanPrice, GradeCode, AssiUnitCode, ConverRate1, ConverRate2, "
+                              "%3) VALUES ")
+                   .arg(issue ? QStringLiteral("IssueMoney") : QStringLiteral("EMoney"),
+                        issue ? QStringLiteral("FactIssueQuan") : QStringLiteral("FactReceiptQuan"),
+                        issue ? QStringLiteral("AssiIssueQuan") : QStringLiteral("AssiReceiptQuan"))
+            + values.join(QStringLiteral(", "));
+    };
+    QSqlQuery issueLines(db), receiptLines(db);
+    issueLines.prepare(linesSql(true, perStatement));
+    receiptLines.prepare(linesSql(false, perStatement));
+    QElapsedTimer t;
+    t.start();
+    bareTransaction(c, [&] {
+        mark.bindValue(0, auditor);
+        mark.bindValue(1, transferId);
+        mustExec(mark);
+        if (!mark.next())
+            throw DbError(DbError::Other, QStringLiteral("transfer audited already"));
+        QVariantList h;
+        for (int i = 0; i < 9; ++i)
+            h << mark.value(i);
+        mark.finish();
+        const QDate login(2026, 3, 9);
+        for (const QVariant &v : QVariantList{2026, login, login, 2026})
+            period.addBindValue(v);
+        mustExec(period);
+        period.finish();
+        read.bindValue(0, transferId);
+        mustExec(read);
+        std::vector<QVariantList> rows;
+        while (read.next()) {
+            QVariantList v;
+            for (int i = 0; i < 15; ++i)
+                v << read.value(i);
+            rows.push_back(v);
+        }
+        read.finish();
+        qint64 ids[2] = {0, 0};
+        for (int side = 0; side < 2; ++side) {
+            const bool issue = side == 0;
+            const QString billCode = issue ? QStringLiteral("1206") : QStringLiteral("1203");
+            // The number: the rule read, its counter advanced, the number looked for among the
+            // kind's documents.
+            rule.bindValue(0, billCode);
+            mustExec(rule);
+            const QString prefix = rule.next() ? rule.value(1).toString() : QString();
+            rule.finish();
+            counter.bindValue(0, billCode);
+            mustExec(counter);
+            const QString number = prefix + QStringLiteral("B%1").arg(counter.next() ? counter.value(0).toLongLong() : 0, 8, 10,
+                                                                      QLatin1Char('0'));
+            counter.finish();
+            taken.bindValue(0, billCode);
+            taken.bindValue(1, number);
+            mustExec(taken);
+            taken.finish();
+            id.bindValue(0, billCode);
+            mustExec(id);
+            qint64 docId = 0;
+            while (id.next())
+                docId = std::max(docId, id.value(0).toLongLong());
+            id.finish();
+            ids[side] = docId;
+            const QVariantList values{docId,
+                                      billCode,
+                                      issue ? QStringLiteral("调拨出库") : QStringLiteral("调拨入库"),
+                                      issue ? 0 : 1,
+                                      login,
+                                      number,
+                                      issue ? h.at(1) : h.at(2),
+                                      issue ? h.at(5) : h.at(6),
+                                      issue ? h.at(3) : h.at(4),
+                                      h.at(0),
+                                      h.at(7),
+                                      h.at(8),
+                                      auditor};
+            for (const QVariant &v : values)
+                head.addBindValue(v);
+            mustExec(head);
+            QSqlQuery &ins = issue ? issueLines : receiptLines;
+            for (size_t first = 0; first < rows.size(); first += perStatement) {
+                for (size_t r = first; r < first + perStatement; ++r) {
+                    const QVariantList &l = rows.at(r);
+                    for (const QVariant &v : QVariantList{l.at(0), docId, l.at(1), issue ? l.at(2) : l.at(3), QVariant(),
+                                                          l.at(6), l.at(7), QVariant(), l.at(5), l.at(10), QVariant(),
+                                                          QVariant(), l.at(11), l.at(12), l.at(13), l.at(14)})
+                        ins.addBindValue(v);
+                }
+                mustExec(ins);
+            }
+            docMark.bindValue(0, auditor);
+            docMark.bindValue(1, docId);
+            mustExec(docMark);
+            docMark.next();
+            const QString wh = docMark.value(0).toString(), prj = docMark.value(1).toString();
+            docMark.finish();
+            if (issue) {
+                lock.bindValue(0, wh);
+                for (size_t i = 0; i < rows.size(); ++i)
+                    lock.bindValue(int(1 + i), rows.at(i).at(1));
+                mustExec(lock);
+                lock.finish();
+                cover.bindValue(0, wh);
+                cover.bindValue(1, prj);
+                cover.bindValue(2, docId);
+                mustExec(cover);
+                while (cover.next())
+                    if (cover.value(1).toDouble() < 4)
+                        throw DbError(DbError::Other, QStringLiteral("not covered"));
+                cover.finish();
+            }
+            move.bindValue(0, wh);
+            move.bindValue(1, prj);
+            move.bindValue(2, docId);
+            mustExec(move);
+            stock.bindValue(0, docId);
+            mustExec(stock);
+            if (!issue) {
+                batches.bindValue(0, wh);
+                batches.bindValue(1, docId);
+                mustExec(batches);
+            }
+        }
+        links.bindValue(0, ids[1]);
+        links.bindValue(1, ids[0]);
+        links.bindValue(2, transferId);
+        mustExec(links);
+        subLinks.bindValue(0, transferId);
+        mustExec(subLinks);
+    });
+    return t.elapsed();
+}
+
+bool runTransfer(Connection &c)
+{
+    const int lines = 200;
+    addTransfer(c, lines);
+    if (c.isPostgres())
+        for (const char *t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "KF_MoveMain", "KF_MoveSub", "Gy_Material"})
+            c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+    const TransferContext ctx = transferContext();
+    qint64 suite = -1, bare = -1;
+    bool right = transferIsRight(c, lines, false);
+    const auto best = [](qint64 &kept, qint64 now) { kept = kept < 0 ? now : std::min(kept, now); };
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        right = auditTransfer(c, transferId, ctx).ok() && right;
+        best(suite, t.elapsed());
+        right = transferIsRight(c, lines, true) && right;
+        right = unauditTransfer(c, transferId, ctx).ok() && right;
+        right = transferIsRight(c, lines, false) && right;
+        best(bare, bareTransfer(c, lines));
+        right = transferIsRight(c, lines, true) && right;
+        // The bare writes are the audit's: the transfer's unaudit takes them back as well.
+        right = unauditTransfer(c, transferId, ctx).ok() && right;
+        right = transferIsRight(c, lines, false) && right;
+    }
+    std::printf("  transfer of %d lines W1 -> W2: audit %5lld ms (bare %5lld ms, time %.2f x bare)  %s\n", lines,
+                static_cast<long long>(suite), static_cast<long long>(bare), bare > 0 ? double(suite) / double(bare) : 0.0,
+                right ? "checked" : "WRONG");
+    return right;
+}
+
 bool run(const char *engine, int total)
 {
     test::useEngine(engine);
@@ -936,7 +1214,9 @@ bool run(const char *engine, int total)
     std::fflush(stdout);
     ok = runLargeUnaudits(c) && ok;
     std::fflush(stdout);
-    return runOtherIssue(c) && ok;
+    ok = runOtherIssue(c) && ok;
+    std::fflush(stdout);
+    return runTransfer(c) && ok;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "common/stock/input_routines.h"
 #include "common/stock/line_stock.h"
 #include "common/stock/stock_level.h"
+#include "common/stock/stock_store.h"
 #include "common/docform/line_amounts.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/numbers.h"
@@ -1220,6 +1221,21 @@ bool DocumentEntryForm::columnRuleHolds(int row, int col, RuleWords words)
     return true;
 }
 
+QString DocumentEntryForm::boxText(int box)
+{
+    return header_->hasBox(box) ? header_->text(box).trimmed() : QString();
+}
+
+QString DocumentEntryForm::boxTag(int box)
+{
+    return header_->hasBox(box) ? header_->tag(box).trimmed() : QString();
+}
+
+QString DocumentEntryForm::boxCode(int box)
+{
+    return boxText(box).isEmpty() ? QString() : boxTag(box);
+}
+
 bool DocumentEntryForm::lineRulesHold(int row, RuleWords words)
 {
     if (!lineToCheck(row))
@@ -1228,6 +1244,13 @@ bool DocumentEntryForm::lineRulesHold(int row, RuleWords words)
         if (!columnRuleHolds(row, c, words))
             return false;
     return true;
+}
+
+void DocumentEntryForm::recomputeLine(int row, const QString& edited)
+{
+    const LineCells cells{[&](const QString& k) { return cell(row, k); },
+                          [&](const QString& k, const QString& t) { setCell(row, k, t); }};
+    RecalcLineAmounts(edited, cells, frame_.numbers(), options_.lineKeys);
 }
 
 bool DocumentEntryForm::markedLinesComplete(const QString& prefix, bool needLines)
@@ -1297,6 +1320,13 @@ DocumentResult DocumentEntryForm::showStockAnswer(const StockAnswer& a, qint64 i
         }
     }
     return DocumentResult::refused(QString());
+}
+
+DocumentResult DocumentEntryForm::answerStockOutcome(const StockOutcome& r, qint64 id)
+{
+    return showStockAnswer({.ok = r.ok(), .stale = r.stale, .gone = r.gone, .information = r.information,
+                            .message = r.message, .warnings = r.warnings, .line = r.line, .column = r.column},
+                           id);
 }
 
 DocumentEntryForm::StockFormContext DocumentEntryForm::stockFormContext(const QString& planKey, const QString& areaKey)

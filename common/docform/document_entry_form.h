@@ -67,6 +67,7 @@ namespace qorv {
 
 class Connection;
 class DY_Tybbyldy;
+struct StockOutcome;
 class LibraryFrame;
 class LookupService;
 class Row;
@@ -467,6 +468,13 @@ protected:
     // Every column's rule of the line from BeginCol on, the first broken one said and opened;
     // true for a row not in use or a blank last line, which goes away.
     bool lineRulesHold(int row, RuleWords words);
+    // Header box `box` as a save writes it: its text trimmed; its tag trimmed; its code (the
+    // tag) only while the box shows a text; empty for a box the layout lacks.
+    QString boxText(int box);
+    QString boxTag(int box);
+    QString boxCode(int box);
+    // The line's amounts after cell `edited` was accepted, by the form's line keys.
+    void recomputeLine(int row, const QString& edited);
     // The lines a save writes: the rows marked "*" from the first data row on (the first
     // unmarked row ends them). Each shown column's own rule from BeginCol on, the first broken one
     // said as `prefix` + n + " 条单据分录)-" + its EmptyMessage with the cursor put on it (a text
@@ -489,6 +497,8 @@ protected:
         QString column;
     };
     DocumentResult showStockAnswer(const StockAnswer& answer, qint64 id);
+    // The same of the store's outcome (or a data layer's built on it).
+    DocumentResult answerStockOutcome(const StockOutcome& outcome, qint64 id);
     // What a stock document's operations take from the login and the grid: the warehouse
     // options, the operator and the period; whether the area column `areaKey` and the plan
     // amount column `planKey` are shown.

@@ -243,27 +243,24 @@ QByteArray KF_FrmMateOut::storedVersion(qint64 id)
 
 MaterialIssue KF_FrmMateOut::issueFromForm()
 {
-    HeaderBoxPanel& h = header();
     LineGrid& g = lines();
     MaterialIssue doc;
     IssueHeader& d = doc.header;
-    auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
-    auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
     d.id = documentId();
     if (d.id != 0)
         d.storedVersion = shownVersion();
-    d.workOrder = text(WorkOrderBox);
-    d.warehouse = tag(WarehouseBox);
-    d.billNum = text(NumberBox);
-    d.dept = tag(DeptBox);
-    d.date = parseDateText(text(DateBox)).value_or(QDate());
-    d.inOutClass = tag(ClassBox);
-    d.issueUse = tag(UseBox).isEmpty() ? text(UseBox) : tag(UseBox);
-    d.person = tag(PersonBox);
-    d.remark = text(RemarkBox);
-    d.applyCode = text(RequestBox);
-    d.project = text(ProjectBox).isEmpty() ? QString() : tag(ProjectBox);
-    d.oldBillNum = text(OldNumberBox);
+    d.workOrder = boxText(WorkOrderBox);
+    d.warehouse = boxTag(WarehouseBox);
+    d.billNum = boxText(NumberBox);
+    d.dept = boxTag(DeptBox);
+    d.date = parseDateText(boxText(DateBox)).value_or(QDate());
+    d.inOutClass = boxTag(ClassBox);
+    d.issueUse = boxTag(UseBox).isEmpty() ? boxText(UseBox) : boxTag(UseBox);
+    d.person = boxTag(PersonBox);
+    d.remark = boxText(RemarkBox);
+    d.applyCode = boxText(RequestBox);
+    d.project = boxCode(ProjectBox);
+    d.oldBillNum = boxText(OldNumberBox);
     d.red = isRed();
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const char* k) { return Val(cell(row, key(k)).trimmed()); };

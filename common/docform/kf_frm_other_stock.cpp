@@ -171,7 +171,7 @@ QString StockStoreForm::changeRefusal(qint64 id)
     if (!stored.isEmpty())
         return stored;
     const int operType = kind_.map.operType;
-    return systemOperationRefusal(connection(), header().hasBox(operType) ? header().text(operType) : QString());
+    return systemOperationRefusal(connection(), boxText(operType));
 }
 
 void StockStoreForm::headerAccepted(int box)
@@ -206,41 +206,37 @@ QByteArray StockStoreForm::storedVersion(qint64 id)
 
 StockDocument StockStoreForm::documentFromForm()
 {
-    HeaderBoxPanel& h = header();
     LineGrid& g = lines();
     const LineAmountKeys& k = formOptions().lineKeys;
     const StockFormMap& m = kind_.map;
     StockDocument doc;
     StockHeader& d = doc.header;
-    auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
-    auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
     d.id = documentId();
     if (d.id != 0)
         d.storedVersion = shownVersion();
-    d.date = parseDateText(text(m.date)).value_or(QDate());
-    d.warehouse = tag(m.warehouse);
-    d.billNum = text(m.number);
-    d.operType = text(m.operType);
-    d.operBillNum = text(m.business);
-    d.inOutClass = text(m.inOutClass).isEmpty() ? QString() : tag(m.inOutClass);
-    d.dept = text(m.dept).isEmpty() ? QString() : tag(m.dept);
-    d.person = text(m.person).isEmpty() ? QString() : tag(m.person);
-    d.remark = text(m.remark);
-    d.project = text(m.project).isEmpty() ? QString() : tag(m.project);
+    d.date = parseDateText(boxText(m.date)).value_or(QDate());
+    d.warehouse = boxTag(m.warehouse);
+    d.billNum = boxText(m.number);
+    d.operType = boxText(m.operType);
+    d.operBillNum = boxText(m.business);
+    d.inOutClass = boxCode(m.inOutClass);
+    d.dept = boxCode(m.dept);
+    d.person = boxCode(m.person);
+    d.remark = boxText(m.remark);
+    d.project = boxCode(m.project);
     d.red = isRed();
     if (m.invoice >= 0)
-        setReceiptInvoice(d, tag(m.invoice).toLongLong(), text(m.invoice),
-                          text(m.supplier).isEmpty() ? QString() : tag(m.supplier));
+        setReceiptInvoice(d, boxTag(m.invoice).toLongLong(), boxText(m.invoice), boxCode(m.supplier));
     else if (m.supplier >= 0)
-        d.extra.append({QStringLiteral("SupplierCode"), text(m.supplier).isEmpty() ? QVariant() : QVariant(tag(m.supplier))});
+        d.extra.append({QStringLiteral("SupplierCode"), boxText(m.supplier).isEmpty() ? QVariant() : QVariant(boxTag(m.supplier))});
     if (m.notice >= 0) {
-        const qint64 notice = text(m.notice).isEmpty() ? 0 : tag(m.notice).toLongLong();
+        const qint64 notice = boxText(m.notice).isEmpty() ? 0 : boxTag(m.notice).toLongLong();
         d.extra.append({QStringLiteral("ReceiptID"), notice == 0 ? QVariant() : QVariant(notice)});
-        d.extra.append({QStringLiteral("ReceiptNum"), text(m.notice).isEmpty() ? QVariant() : QVariant(text(m.notice))});
+        d.extra.append({QStringLiteral("ReceiptNum"), boxText(m.notice).isEmpty() ? QVariant() : QVariant(boxText(m.notice))});
     }
     for (const auto& [box, column] : {std::pair{m.transferWay, "TransferWayCode"}, std::pair{m.carrier, "TranCompanyCode"}})
         if (box >= 0)
-            d.extra.append({QString::fromLatin1(column), text(box).isEmpty() ? QVariant() : QVariant(text(box))});
+            d.extra.append({QString::fromLatin1(column), boxText(box).isEmpty() ? QVariant() : QVariant(boxText(box))});
     const bool codes = m.codeColumns;
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const QString& c) { return Val(cell(row, c).trimmed()); };
@@ -284,12 +280,9 @@ StockContext StockStoreForm::context()
     return ctx;
 }
 
-// Shows an outcome's message; a refused line gets the cell to correct.
 DocumentResult StockStoreForm::answer(const StockOutcome& r, qint64 id)
 {
-    return showStockAnswer({.ok = r.ok(), .stale = r.stale, .gone = r.gone, .information = r.information,
-                            .message = r.message, .warnings = r.warnings, .line = r.line, .column = r.column},
-                           id);
+    return answerStockOutcome(r, id);
 }
 
 DocumentResult StockStoreForm::saveDocument()
@@ -297,12 +290,7 @@ DocumentResult StockStoreForm::saveDocument()
     // The layout's required cells of every line, before the store's own checks.
     LineGrid& g = lines();
     if (const std::optional<MissingCell> missing = requiredCellMissing()) {
-        StockOutcome r;
-        r.status = StockStatus::Refused;
-        r.line = missing->line + 1;
-        r.column = missing->key;
-        r.message = QStringLiteral("(第 %1 行分录)-%2").arg(r.line).arg(missing->message);
-        return answer(r, 0);
+        return answer(stockLineRefused(missing->line + 1, missing->key, missing->message), 0);
     }
     StockDocument doc = documentFromForm();
     const StockOutcome r = saveStockDocument(connection(), *kind_.policy, doc, context());
@@ -352,7 +340,7 @@ bool StockStoreForm::materialTaken(int row, const QString& text)
         return false;
     const int date = kind_.map.date;
     fillLineMaterial(row, rs.first(),
-                     parseDateText(header().hasBox(date) ? header().text(date).trimmed() : QString())
+                     parseDateText(boxText(date))
                          .value_or(frame().login().LoginDate));
     if (!kind_.map.batch.isEmpty() && frame().stockOptions().KF_Batch == 1 && !flagOn(row, BatchFlag))
         setCell(row, kind_.map.batch, QString());
@@ -373,9 +361,7 @@ bool StockStoreForm::stockCovers(int row)
 
 void StockStoreForm::recompute(int row, const QString& edited)
 {
-    const LineCells cells{[&](const QString& k) { return cell(row, k); },
-                          [&](const QString& k, const QString& t) { setCell(row, k, t); }};
-    RecalcLineAmounts(edited, cells, frame().numbers(), formOptions().lineKeys);
+    recomputeLine(row, edited);
 }
 
 bool StockStoreForm::checkCell(int row, int col)
@@ -435,13 +421,7 @@ bool StockStoreForm::checkCell(int row, int col)
 
 bool StockStoreForm::checkLine(int row)
 {
-    if (!lineToCheck(row))
-        return true;
-    LineGrid& grid = lines();
-    for (int c = grid.beginCol(); c <= grid.layout().lastCol(); ++c)
-        if (!columnRuleHolds(row, c))
-            return false;
-    return true;
+    return lineRulesHold(row, RuleWords::EmptyMessage);
 }
 
 // ------------------------------------------------------------------ the two windows

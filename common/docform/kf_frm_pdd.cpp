@@ -418,21 +418,20 @@ bool KF_FrmPDD::answer(const CountOutcome& r, const QString& done)
 DocumentResult KF_FrmPDD::saveDocument()
 {
     HeaderBoxPanel& h = header();
-    auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
     StockCount count;
     CountHeader& c = count.header;
     c.id = documentId();
     if (c.id != 0)
         c.storedVersion = shownVersion();
-    c.billNum = h.hasBox(NumberBox) ? h.text(NumberBox).trimmed() : QString();
-    c.warehouse = tag(WarehouseBox);
+    c.billNum = boxText(NumberBox);
+    c.warehouse = boxTag(WarehouseBox);
     c.date = parseDateText(h.text(DateBox).trimmed()).value_or(QDate());
-    c.dept = tag(DeptBox);
-    c.inClass = tag(InClassBox);
-    c.outClass = tag(OutClassBox);
-    c.person = tag(PersonBox);
-    c.remark = h.hasBox(RemarkBox) ? h.text(RemarkBox).trimmed() : QString();
-    c.project = tag(ProjectBox);
+    c.dept = boxTag(DeptBox);
+    c.inClass = boxTag(InClassBox);
+    c.outClass = boxTag(OutClassBox);
+    c.person = boxTag(PersonBox);
+    c.remark = boxText(RemarkBox);
+    c.project = boxTag(ProjectBox);
     count.lines = linesFromGrid();
     const CountOutcome r = saveStockCount(connection(), count, context());
     if (!answer(r, QStringLiteral("单据保存完毕! 单据号:") + count.header.billNum.trimmed()))
@@ -572,10 +571,9 @@ void KF_FrmPDD::PrintCountSheet()
         return;
     if (state() != State::Browse && !lines().finishEditing())
         return;
-    HeaderBoxPanel& h = header();
-    auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
-    CountSheetHeader sheet{text(NumberBox), text(WarehouseBox), text(DateBox),   text(DeptBox),  text(InClassBox),
-                           text(OutClassBox), text(PersonBox), text(ProjectBox), text(RemarkBox)};
+    CountSheetHeader sheet{boxText(NumberBox),   boxText(WarehouseBox), boxText(DateBox),
+                           boxText(DeptBox),     boxText(InClassBox),   boxText(OutClassBox),
+                           boxText(PersonBox),   boxText(ProjectBox),   boxText(RemarkBox)};
     PageSetup setup;
     loadPageSetup(connection(), design().printCode, setup, PrintProfile::of(frame()));
     if (setup.titleFontName.isEmpty())

@@ -151,29 +151,49 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
     // warehouse chosen allows.
     lookups_ = std::make_unique<LookupService>(frame_, this);
     lookups_->serve(*boxes_);
+    // Each warehouse box with its area box: the main pair, then the further ones.
+    QVector<QPair<int, int>> pairs{{options_.warehouseBox, options_.areaBox}};
+    pairs += options_.moreWarehouseAreas;
+    const auto warehouseOfArea = [pairs](int box) {
+        for (const auto &[warehouse, area] : pairs)
+            if (area == box && area >= 0)
+                return warehouse;
+        return pairs.first().first;   // any other box: the main warehouse
+    };
+    const auto isWarehouse = [pairs](int box) {
+        for (const auto &p : pairs)
+            if (p.first == box && box >= 0)
+                return true;
+        return false;
+    };
     auto serveLookup = boxes_->lookup;
-    boxes_->lookup = [this, serveLookup](int box, const HeaderLookup &ask, QString &code, QString &name) {
+    boxes_->lookup = [this, serveLookup, warehouseOfArea, isWarehouse](int box, const HeaderLookup &ask, QString &code,
+                                                                       QString &name) {
         if (ask.helpType != 1) {
-            if (box == options_.warehouseBox)
+            if (isWarehouse(box)) {
                 frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("czybm"), frame_.login().OperatorCode)
                     .applyTo(frame_.handOver());
-            else
+            } else {
+                const int warehouse = warehouseOfArea(box);
                 frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("whcode"),
-                                   options_.warehouseBox >= 0 ? tag(options_.warehouseBox).trimmed() : QString())
+                                   warehouse >= 0 ? tag(warehouse).trimmed() : QString())
                     .applyTo(frame_.handOver());
+            }
         }
         return serveLookup ? serveLookup(box, ask, code, name) : false;
     };
-    // The area box is checked against the areas of the warehouse chosen ('#' in its check).
-    boxes_->adjustCheck = [this](int box, QString &, QHash<QChar, QVariant> &markers) {
-        if (box == options_.areaBox && options_.warehouseBox >= 0)
-            markers.insert(QLatin1Char('#'), tag(options_.warehouseBox).trimmed());
+    // An area box is checked against the areas of its warehouse ('#' in its check).
+    boxes_->adjustCheck = [this, pairs](int box, QString &, QHash<QChar, QVariant> &markers) {
+        for (const auto &[warehouse, area] : pairs)
+            if (box == area && area >= 0 && warehouse >= 0)
+                markers.insert(QLatin1Char('#'), tag(warehouse).trimmed());
     };
-    connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, [this](int box) {
-        if (box == options_.warehouseBox && options_.areaBox >= 0) {
-            boxes_->setText(options_.areaBox, QString());
-            boxes_->setTag(options_.areaBox, QString());
-        }
+    connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, [this, pairs](int box) {
+        for (const auto &[warehouse, area] : pairs)
+            if (box == warehouse && warehouse >= 0 && area >= 0) {
+                boxes_->setText(area, QString());
+                boxes_->setTag(area, QString());
+            }
     });
 
     for (const auto &[box, billCode] : options_.billNumberBoxes)
@@ -290,18 +310,19 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
         addConditionRow({0, ConditionTest::Text, options_.combos.at(i).column, ConditionOp::Contains}, code, QString(),
                         terms, params);
     }
-    const QString wh = options_.warehouseColumn;
-    const QString mine = wh + QStringLiteral(" IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
-    switch (options_.warehouses) {
-    case WarehouseRestriction::None: break;
-    case WarehouseRestriction::OperatorWarehouses:
-        terms << mine;
-        params << frame_.login().OperatorCode;
-        break;
-    case WarehouseRestriction::OperatorWarehousesOrEmpty:
-        terms << QStringLiteral("(COALESCE(%1, '') = '' OR %2)").arg(wh, mine);
-        params << frame_.login().OperatorCode;
-        break;
+    for (const QString &wh : QStringList{options_.warehouseColumn} + options_.moreWarehouseColumns) {
+        const QString mine = wh + QStringLiteral(" IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
+        switch (options_.warehouses) {
+        case WarehouseRestriction::None: break;
+        case WarehouseRestriction::OperatorWarehouses:
+            terms << mine;
+            params << frame_.login().OperatorCode;
+            break;
+        case WarehouseRestriction::OperatorWarehousesOrEmpty:
+            terms << QStringLiteral("(COALESCE(%1, '') = '' OR %2)").arg(wh, mine);
+            params << frame_.login().OperatorCode;
+            break;
+        }
     }
     for (const QueryOptionGroup &g : options_.groups)
         for (const QueryOption &o : g.options)

@@ -156,6 +156,9 @@ struct QueryDialogOptions
     QVector<int> loginDateBoxes;      // start at the login date ("yyyy-MM-dd")
     int warehouseBox = -1;            // lookups offer the operator's warehouses;
     int areaBox = -1;                 // a new warehouse empties the area box
+    // Further pairs of a warehouse box and its area box (a transfer's incoming side): the
+    // warehouse box offers the operator's warehouses, the area box its warehouse's areas.
+    QVector<QPair<int, int>> moreWarehouseAreas;
     QVector<QueryRange> ranges;
     QVector<QueryOptionGroup> groups;
     QVector<QueryCombo> combos;
@@ -163,6 +166,8 @@ struct QueryDialogOptions
     QVector<ConditionRow> conditions;
     WarehouseRestriction warehouses = WarehouseRestriction::OperatorWarehouses;
     QString warehouseColumn = QStringLiteral("WhCode");
+    // Further warehouse columns restricted the same way (a transfer's incoming side).
+    QStringList moreWarehouseColumns;
     // UnloadCheck ticked at design: the close box unloads (the boxes start
     // afresh next time) instead of hiding.
     bool unloadOnClose = false;

@@ -1,6 +1,8 @@
 #include "common/stock/material_issue.h"
 
+#include "common/doclink/source_link.h"
 #include "common/numbering/numbering.h"
+#include "common/stock/issue_request.h"
 #include "common/stock/batch_sources.h"
 #include "common/stock/line_write.h"
 #include "common/stock/line_stock.h"
@@ -195,15 +197,32 @@ void deleteDirectPurchaseReceipts(Connection &conn, qint64 issueId, bool unpost)
     conn.exec(QStringLiteral("DELETE FROM KF_MateToStockINInfo WHERE MateOutID = ?"), {issueId});
 }
 
-// The issue request's lines and the material's allocation follow what the issue gave out;
-// `quantity` is negative to take it back.
-void chargeRequest(Connection &conn, qint64 requestId, const QString &material, double quantity)
+// The issue request the stored issue answers (IssueId), else the window's.
+qint64 requestOf(Connection &conn, qint64 issueId, const IssueContext &ctx)
 {
-    conn.exec(QStringLiteral("UPDATE KF_IssueSub SET factIssueQuan = COALESCE(factIssueQuan, 0) + ? "
-                             "WHERE IssueMainId = ? AND mnumber = ?"),
-              {quantity, requestId, material});
-    conn.exec(QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) - ? WHERE MNumber = ?"),
-              {quantity, material});
+    const qint64 stored =
+        conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {issueId}).toString().toLongLong();
+    return stored != 0 ? stored : ctx.requestId;
+}
+
+// The issue request's lines follow what the issue gave out (`sign` -1 takes it back), and the
+// materials' reservation gives up what the request's lines held of it: no more than the
+// request reserved, so an issue beyond the request leaves other requests' reservations alone.
+void chargeRequest(Connection &conn, qint64 requestId, const QVector<StoredLine> &lines, double sign)
+{
+    SourceLines request(conn, issueFromRequest(), requestId);
+    for (const StoredLine &l : lines) {
+        if (!request.holds(l.material) || l.quantity == 0)
+            continue;
+        const double reservedBefore = request.lacking(l.material, SourceLines::Saved);
+        request.spread(l.material, SourceLines::Saved, sign * l.quantity, false);
+        const double released = reservedBefore - request.lacking(l.material, SourceLines::Saved);
+        if (released != 0)
+            conn.exec(QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) - ? "
+                                     "WHERE MNumber = ?"),
+                      {released, l.material});
+    }
+    request.flush();
 }
 
 } // namespace
@@ -381,7 +400,7 @@ std::optional<StockOutcome> headerRefusal(Connection &conn, const StockDocument 
     return std::nullopt;
 }
 
-std::optional<StockOutcome> stockRefusal(Connection &conn, const StockDocument &doc, int i, const StockContext &ctx)
+std::optional<StockOutcome> coverRefusal(Connection &conn, const StockDocument &doc, int i, const StockContext &ctx)
 {
     const StockHeader &h = doc.header;
     const StockLine &l = doc.lines.at(i);
@@ -447,8 +466,10 @@ const StockPolicy &materialIssuePolicy()
         k.checkAssiUnits = false;
         k.lineColumns = {QStringLiteral("QuanIssue"), QStringLiteral("CostObjectCode"), QStringLiteral("ProjectCode"),
                          QStringLiteral("OutGasQuan")};
+        // A modified issue stays the issue of the request it was made from.
+        k.keptWhenNull = {QStringLiteral("IssueId")};
         k.checkHeader = headerRefusal;
-        k.checkLine = stockRefusal;
+        k.checkLine = coverRefusal;
         k.warnings = stockLevelWarnings;
         return k;
     }();
@@ -458,6 +479,8 @@ const StockPolicy &materialIssuePolicy()
 IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const IssueContext &ctx)
 {
     StockDocument d = storeDocument(doc);
+    d.header.extra.append({QStringLiteral("IssueId"),
+                           ctx.requestId != 0 ? QVariant(QString::number(ctx.requestId)) : QVariant()});
     const StockOutcome saved = saveStockDocument(conn, materialIssuePolicy(), d, storeContext(ctx));
     IssueOutcome r = issueOutcome(saved, saved.warnings);
     if (!r.ok())
@@ -480,9 +503,8 @@ IssueOutcome auditMaterialIssue(Connection &conn, qint64 id, const IssueContext 
         const IssueHead h = storedIssueHead(c, id);
         if (!h.workOrder.isEmpty())
             c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
-        if (ctx.options.KF_Check != 0 && ctx.requestId != 0)
-            for (const StoredLine &l : storedLines(c, id))
-                chargeRequest(c, ctx.requestId, l.material, l.quantity);
+        if (const qint64 request = requestOf(c, id, ctx); ctx.options.KF_Check != 0 && request != 0)
+            chargeRequest(c, request, storedLines(c, id), 1);
         IssueOutcome made;
         makeDirectPurchaseReceipts(c, id, h, ctx, made);
         warnings = made.warnings;
@@ -504,15 +526,15 @@ IssueOutcome unauditMaterialIssue(Connection &conn, qint64 id, const IssueContex
         }
         const bool applications = ctx.options.KF_Check != 0 && !h.applyCode.isEmpty()
             && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
-        if (ctx.options.KF_Check != 0 && (ctx.requestId != 0 || applications)) {
+        const qint64 request = requestOf(c, id, ctx);
+        if (ctx.options.KF_Check != 0 && request != 0)
+            chargeRequest(c, request, storedLines(c, id), -1);
+        if (applications) {
             for (const StoredLine &l : storedLines(c, id)) {
-                if (ctx.requestId != 0)
-                    chargeRequest(c, ctx.requestId, l.material, -l.quantity);
-                if (applications)
-                    c.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
-                                          "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
-                                          "WHERE ApplyIOMainCode = ?)"),
-                           {l.quantity, l.material, h.applyCode});
+                c.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
+                                      "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
+                                      "WHERE ApplyIOMainCode = ?)"),
+                       {l.quantity, l.material, h.applyCode});
             }
         }
         deleteDirectPurchaseReceipts(c, id, ctx.options.KF_Check != 0);
@@ -534,6 +556,18 @@ QString issueChangeRefusal(Connection &conn, qint64 id)
     if (!r.string("ChalkitupMan").trimmed().isEmpty())
         return QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!");
     return QString();
+}
+
+bool workOrderIssuedInFull(Connection &conn, const QString &workOrder)
+{
+    const QString number = workOrder.trimmed();
+    return !conn.query(QStringLiteral("SELECT 1 FROM (SELECT TRIM(MNumber) AS MNumber, SUM(COALESCE(zs, 0)) + "
+                                      "SUM(COALESCE(jfs, 0)) AS needed FROM VIEW_gongdanWL WHERE scdh = ? "
+                                      "GROUP BY scdh, MNumber) w WHERE EXISTS (SELECT 1 FROM Kf_V_MateOut o "
+                                      "WHERE TRIM(o.IssueNum) = ? AND TRIM(o.MNumber) = w.MNumber "
+                                      "GROUP BY o.IssueNum, o.MNumber HAVING SUM(COALESCE(o.factIssueQuan, 0)) >= w.needed)"),
+                       {number, number}, 1)
+                .isEmpty();
 }
 
 IssueOutcome deleteMaterialIssue(Connection &conn, qint64 id)

@@ -160,6 +160,10 @@ IssueOutcome deleteMaterialIssue(Connection &conn, qint64 id);
 // The change guard of modify and delete: the refusal text, empty when the issue may change.
 QString issueChangeRefusal(Connection &conn, qint64 id);
 
+// Whether some material of work order `workOrder` (VIEW_gongdanWL: zs + jfs) has been issued
+// at least in its required quantity by the material issues made for it (Kf_V_MateOut).
+bool workOrderIssuedInFull(Connection &conn, const QString &workOrder);
+
 // Whether a work order of that number exists (YW_printGD).
 bool workOrderExists(Connection &conn, const QString &workOrder);
 

@@ -27,25 +27,23 @@ constexpr int linesPerStatement = 50;
 
 using Refusal = StockRefusal;
 
+// Inside a caller's transaction a conflict with another workstation goes up to the caller,
+// whose transaction is the one to run again.
+void passConflictToCaller(const Connection &conn, const DbError &e)
+{
+    if (conn.inTransaction() && e.isRetryable())
+        throw e;
+}
+
 StockOutcome refused(const QString &message, bool information = false)
 {
-    StockOutcome r;
-    r.status = StockStatus::Refused;
-    r.message = message;
-    r.information = information;
-    return r;
+    return stockRefusal(message, information);
 }
 
 // What another workstation did first, as the window says it; the document shown is stale.
 StockOutcome overtaken(StockStatus status, const QString &message)
 {
-    StockOutcome r;
-    r.status = status;
-    r.message = message;
-    r.information = true;
-    r.stale = true;
-    r.gone = status == StockStatus::Missing;
-    return r;
+    return stockOvertaken(status, message);
 }
 
 QVariant orNull(const QString &text)
@@ -148,7 +146,7 @@ std::optional<StockOutcome> lineRefusal(Connection &conn, const StockPolicy &kin
     const StockOptions &o = ctx.options;
     if (kind.materialRequired && l.material.trimmed().isEmpty())
         return stockLineRefused(n, c.material, QStringLiteral("物料编码不能为空!"));
-    for (int j = 0; j < doc.lines.size(); ++j)
+    for (int j = 0; j < doc.lines.size() && !kind.repeatedMaterials; ++j)
         if (j != n - 1 && doc.lines.at(j).material == l.material)
             return stockLineRefused(n, c.material, QStringLiteral("物料编码重复!"));
     if (ctx.lineRules)
@@ -344,11 +342,36 @@ StockOutcome outcomeOf(StockAuditResult r)
 
 } // namespace
 
-StockOutcome stockLineRefused(int line, const QString &column, const QString &message)
+StockOutcome stockRefusal(const QString &message, bool information)
 {
-    StockOutcome r = refused(QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
+    StockOutcome r;
+    r.status = StockStatus::Refused;
+    r.message = message;
+    r.information = information;
+    return r;
+}
+
+StockOutcome stockCellRefusal(int line, const QString &column, const QString &message)
+{
+    StockOutcome r = stockRefusal(message);
     r.line = line;
     r.column = column;
+    return r;
+}
+
+StockOutcome stockLineRefused(int line, const QString &column, const QString &message)
+{
+    return stockCellRefusal(line, column, QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
+}
+
+StockOutcome stockOvertaken(StockStatus status, const QString &message)
+{
+    StockOutcome r;
+    r.status = status;
+    r.message = message;
+    r.information = true;
+    r.stale = true;
+    r.gone = status == StockStatus::Missing;
     return r;
 }
 
@@ -461,22 +484,17 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
             h.id = id;
         });
     } catch (const Refusal &r) {
-        // Kept: the auxiliary cells the checks emptied stay empty.
         const StockDocument checked = doc;
         doc = before;
-        for (int i = 0; i < doc.lines.size() && i < checked.lines.size(); ++i) {
-            doc.lines[i].assiUnit = checked.lines.at(i).assiUnit;
-            doc.lines[i].rate1 = checked.lines.at(i).rate1;
-            doc.lines[i].rate2 = checked.lines.at(i).rate2;
-            doc.lines[i].assiQuantity = checked.lines.at(i).assiQuantity;
-        }
+        keepEmptiedAssiCells(doc.lines, checked.lines);
         return r.outcome;
     } catch (const LineTooLong &t) {
         doc = before;
         StockOutcome r = refused(lineTooLongText(t.line));
         r.line = t.line;
         return r;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
         doc = before;
         return refused(kind.saveFailedText.isEmpty() ? saveFailedText : kind.saveFailedText);
     }
@@ -581,7 +599,8 @@ StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint
         });
     } catch (const Refusal &r) {
         return r.outcome;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
         return refused(deleteFailedText);
     }
     return {};
@@ -649,6 +668,7 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
     } catch (const Refusal &r) {
         return r.outcome;
     } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
         if (e.text() == frozenWarehouseText || e.text() == closedMonthText)
             return refused(e.text());
     }
@@ -677,7 +697,8 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     try {
         if (auto r = guards(conn))
             return *r;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
         return refused(unauditFailedText);
     }
     StockAudit a;
@@ -711,6 +732,7 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     } catch (const StockShortfallError &e) {
         return refused(e.text(), true);
     } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
         if (e.text() == frozenWarehouseText || e.text() == closedMonthText)
             return refused(e.text());
     }

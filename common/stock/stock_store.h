@@ -171,6 +171,8 @@ struct StockPolicy {
     // Lines of materials bought directly for the document (Gy_Material.IsDgtMnumber) come in
     // with it through a receipt of its own: the stock cover does not check them.
     bool directPurchasesExempt = false;
+    // One material may stand on several lines (of other batches or areas).
+    bool repeatedMaterials = false;
     // Steps of the kind inside the transaction (after the store's own), which may run more than
     // once and throw to refuse: after a save wrote the lines, before a delete removes them,
     // after an audit or an unaudit posted.
@@ -224,21 +226,44 @@ struct StockPolicy {
     bool openingPeriod = false;
 };
 
-// A refusal of line `line` (1 for the first) as the save says it: "(第 n 行分录)-" + message,
-// with the cell of layout code `column` to correct.
-StockOutcome stockLineRefused(int line, const QString &column, const QString &message);
-
 // Thrown by a kind's or a caller's step inside a transaction of the store to refuse with this
 // outcome; the transaction is rolled back and the operation returns it.
 struct StockRefusal {
     StockOutcome outcome;
 };
 
+// Outcomes as the store's functions give them, for the data layers built on the store: a
+// refusal (information or error icon), a refused cell of line `line` (1 for the first) with
+// the layout code `column` to correct and `message` as the window shows it, the same as the
+// save says it ("(第 n 行分录)-" + message), another workstation first (the document to be
+// shown again; Missing: it was deleted).
+StockOutcome stockRefusal(const QString &message, bool information = false);
+StockOutcome stockCellRefusal(int line, const QString &column, const QString &message);
+StockOutcome stockLineRefused(int line, const QString &column, const QString &message);
+StockOutcome stockOvertaken(StockStatus status, const QString &message);
+
 // The checks of the save that need no window: the period of the date, the warehouse's closing
 // of the month and its freeze, every line (same material twice, the layout rules, area, batch,
 // expiry date of a receipt, auxiliary unit) and at least one line. Empties the auxiliary cells
 // of lines that keep none. Reads, writes nothing.
 StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx);
+
+// After a refused save the document is as it was, except that the auxiliary cells the checks
+// emptied stay empty: `lines` (as before the save) take them from `checked`.
+template <typename Line>
+void keepEmptiedAssiCells(QVector<Line> &lines, const QVector<Line> &checked)
+{
+    for (int i = 0; i < lines.size() && i < checked.size(); ++i) {
+        lines[i].assiUnit = checked.at(i).assiUnit;
+        lines[i].rate1 = checked.at(i).rate1;
+        lines[i].rate2 = checked.at(i).rate2;
+        lines[i].assiQuantity = checked.at(i).assiQuantity;
+    }
+}
+
+// Called inside a transaction of the caller, each of the functions below runs as a part of it
+// (its own transaction a savepoint): a refusal undoes only its own writes, and a conflict with
+// another workstation goes up as DbError for the caller's transaction to be run again.
 
 // The checks, then one transaction: a new document draws its number and id, a saved one is
 // written over (refused when it was audited, closed, posted or deleted meanwhile) and has its

@@ -3,6 +3,8 @@
 #include "common/frame/library_frame.h"
 #include "common/layout/grid_layout.h"
 #include "common/list/date_cell.h"
+#include "common/stock/material_issue.h"
+#include "common/workorder/work_order_entry_points.h"
 #include "common/lookup/condition_box.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -136,6 +138,16 @@ OrderPickerOptions OrderPickerOptions::financeWorkOrders()
     return o;
 }
 
+OrderPickerOptions OrderPickerOptions::warehouseWorkOrders()
+{
+    OrderPickerOptions o = workOrders();
+    o.objectName = QStringLiteral("frmGDSLCXKF");
+    o.rowLimit = 50000;
+    o.issuedInFull = &workOrderIssuedInFull;
+    o.viewOnDoubleClick = true;
+    return o;
+}
+
 OrderPicker::OrderPicker(LibraryFrame &frame, const OrderPickerOptions &options, QWidget *parent)
     : QDialog(parent), frame_(frame), options_(options), conn_(frame.sharedConnection()), lookups_(frame, this)
 {
@@ -262,7 +274,12 @@ void OrderPicker::buildWindow()
     connect(Kvcommande, &QPushButton::clicked, this, [this] { fieldLookup(4, 0, options_.makerHelp); });
     connect(Kvcommandf, &QPushButton::clicked, this,
             [this] { fieldLookup(5, 0, QStringLiteral("Xs_CZ_CustomerSCD")); });
-    connect(CzxsGrid, &Grid::dblClick, this, [this] { pick(false); });
+    connect(CzxsGrid, &Grid::dblClick, this, [this] {
+        if (options_.viewOnDoubleClick)
+            viewWorkOrder();
+        else
+            pick(false);
+    });
     connect(CzxsGrid, &Grid::rowColChange, this, [this] {
         const int row = CzxsGrid->row();
         const int c = CzxsGrid->findColumn(QStringLiteral("001"));
@@ -437,9 +454,29 @@ bool OrderPicker::pick(bool requireCurrentRow)
     OrderPick p;
     p.number = number < 0 ? QString() : CzxsGrid->textMatrix(row, number).trimmed();
     p.product = product < 0 ? QString() : CzxsGrid->textMatrix(row, product).trimmed();
+    if (options_.issuedInFull && frame_.handOver().lookupCaller == QStringLiteral("材料出库")
+        && options_.issuedInFull(*conn_, p.number)
+        && frame_.ShowMsg(QStringLiteral("所选工单的物料已存在材料出库单,且出库数量已经达到工单要求数量!如果确定该工单有别的"
+                                         "物料没有出库或要继续出库,请 确定 否则 取消"),
+                          kMsgOkCancel, kIconQuestion, this)
+               != kAnswerOk)
+        return false;
     picked_ = p;
     done(QDialog::Accepted);   // hides: conditions and rows stay for the next opening
     return true;
+}
+
+void OrderPicker::viewWorkOrder()
+{
+    if (CzxsGrid->rows() <= CzxsGrid->fixedRows())
+        return;
+    const int c = CzxsGrid->findColumn(QStringLiteral("001"));
+    currentOrderNo_ = c < 0 ? QString() : CzxsGrid->textMatrix(CzxsGrid->row(), c).trimmed();
+    if (conn_->query(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {currentOrderNo_}, 1).isEmpty()) {
+        frame_.ShowMsg(QStringLiteral("请选择工单!"), kMsgOk, kIconInformation, this);
+        return;
+    }
+    OpenWorkOrderView(frame_, currentOrderNo_, this);
 }
 
 void OrderPicker::leave()
@@ -491,6 +528,16 @@ bool WorkOrderPickLookup(LibraryFrame &frame, HandOver &handOver, QWidget *paren
 {
     const std::optional<OrderPick> p = ShowWorkOrderPickList(frame, parent);
     if (!p || handOver.workOrderPickMode != 2)
+        return false;
+    handOver.code = p->number;
+    handOver.name = p->product;
+    return true;
+}
+
+bool WarehouseWorkOrderLookup(LibraryFrame &frame, HandOver &handOver, QWidget *parent)
+{
+    const std::optional<OrderPick> p = showPicker(pickerOf(frame, OrderPickerOptions::warehouseWorkOrders()), parent);
+    if (!p)
         return false;
     handOver.code = p->number;
     handOver.name = p->product;

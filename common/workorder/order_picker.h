@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -52,6 +53,11 @@ struct OrderPickerOptions
     QStringList hiddenColumns;
     bool auditedOnly = true;       // only audited orders are listed
     bool quantitySum = false;      // column "006" adds yjsl, yjsla and yjslb (else yjsl alone)
+    // "确定" for the material issue (the hand-over's lookupCaller "材料出库"): a work order whose
+    // materials this tells issued in full is picked only after the clerk confirms.
+    std::function<bool(Connection &, const QString &number)> issuedInFull;
+    // A double click shows the row's work order read-only instead of picking it.
+    bool viewOnDoubleClick = false;
 
     // The work order pick list.
     static OrderPickerOptions workOrders();
@@ -59,6 +65,9 @@ struct OrderPickerOptions
     static OrderPickerOptions salesOrders();
     // The finance library's work order lookup: every work order, the dates from the login.
     static OrderPickerOptions financeWorkOrders();
+    // The warehouse library's work order query: the pick list with the material issue's check
+    // and the read-only work order on a double click.
+    static OrderPickerOptions warehouseWorkOrders();
 };
 
 struct OrderPick
@@ -93,6 +102,9 @@ public:
     // The pick of the last opening.
     const std::optional<OrderPick> &picked() const { return picked_; }
     void forgetPick() { picked_.reset(); }
+    // A double click with viewOnDoubleClick: the current row's work order in the read-only
+    // work order window, or "请选择工单!" when it is no longer stored.
+    void viewWorkOrder();
     // The order number of the current data row (the list's current document).
     const QString &currentOrderNo() const { return currentOrderNo_; }
     // True once "退出" or the close box unloaded the window.
@@ -137,6 +149,9 @@ std::optional<OrderPick> ShowWorkOrderPickList(LibraryFrame &frame, QWidget *par
 // and name (product) only while workOrderPickMode is 2 (the delivery note sets it); with mode 1
 // the pick is the customer feedback's, which opens the list itself; other modes return nothing.
 bool WorkOrderPickLookup(LibraryFrame &frame, HandOver &handOver, QWidget *parent = nullptr);
+// The warehouse library's kind-2 lookup: its work order query, whose pick becomes the
+// hand-over's code (number) and name (product).
+bool WarehouseWorkOrderLookup(LibraryFrame &frame, HandOver &handOver, QWidget *parent = nullptr);
 // The library's sales order picker.
 std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame &frame, QWidget *parent = nullptr);
 // The finance library's work order lookup, its customer box starting with the receiving

@@ -74,6 +74,7 @@ const QVector<TemplateModule> &templateModules()
         outsourcingModule(),
         inspectionModule(),
         stockStoreModule(),
+        stockTransferModule(),
         shippingModule(),
         materialReceiptModule(),
         receiptListsModule(),

@@ -93,6 +93,8 @@ TemplateModule outsourcingModule();
 TemplateModule inspectionModule();
 // The other receipt and the other issue: operation kinds and the views of their lines.
 TemplateModule stockStoreModule();
+// Transfers, issue requests with their purposes, and the views of both.
+TemplateModule stockTransferModule();
 // The finished-goods issue's views and the stored layouts of the delivery papers.
 TemplateModule shippingModule();
 // Material receipts against purchase invoices: their views, the invoice lines' view and layouts.

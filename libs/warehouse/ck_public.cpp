@@ -1,5 +1,7 @@
 #include "libs/warehouse/ck_public.h"
 
+#include "common/docform/kf_frm_dbd.h"
+#include "common/docform/kf_frm_issue_apply.h"
 #include "common/docform/kf_frm_mate_in.h"
 #include "common/docform/kf_frm_mate_out.h"
 #include "common/docform/kf_frm_other_stock.h"
@@ -7,6 +9,8 @@
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
+#include "common/workorder/order_picker.h"
+#include "libs/warehouse/issue_uses.h"
 #include "libs/warehouse/material_receipt_lists.h"
 #include "libs/warehouse/opening_forms.h"
 #include "libs/warehouse/opening_windows.h"
@@ -22,6 +26,17 @@
 namespace qorv::stockvale {
 
 namespace {
+
+// An entry window that opens on the hand-over's mode.
+template <class Window>
+void setEntryWindow(SectionDispatcher& d, const QString& key)
+{
+    d.setWindow(key, [](LibraryFrame& f) -> QWidget* {
+        auto* w = new Window(f);
+        w->openFromHandOver();
+        return w;
+    });
+}
 
 // A row served as `serve`, refused with `refusal` when its precondition fails.
 FunctionRow row(FunctionRow r, Serve serve, Precondition pre = Precondition::None, const char* refusal = "")
@@ -200,41 +215,23 @@ SectionDispatcher& ckPublicDispatcher()
                 e.windowName = r.window + QLatin1Char('/') + r.stockRateCode;
             e.precondition = preconditionOf(r);
         });
-        // The purchase receipt opens on the hand-over's mode ("1": a new receipt).
-        d->setWindow(QStringLiteral("Kf_StockIn"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new KF_FrmStockIn(f);
-            w->openFromHandOver();
-            return w;
-        });
-        // The material issue likewise ("1": a new issue).
-        d->setWindow(QStringLiteral("Kf_MaterialOut"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new KF_FrmMateOut(f);
-            w->openFromHandOver();
-            return w;
-        });
-        // The other receipt and the other issue likewise.
-        d->setWindow(QStringLiteral("Kf_OtherIn"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new KF_FrmOtherIn(f);
-            w->openFromHandOver();
-            return w;
-        });
-        d->setWindow(QStringLiteral("Kf_OtherOut"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new KF_FrmOtherOut(f);
-            w->openFromHandOver();
-            return w;
-        });
-        // The material receipt likewise ("1": a new receipt against an invoice).
-        d->setWindow(QStringLiteral("Kf_MaterialIn"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new KF_FrmMateIn(f);
-            w->openFromHandOver();
-            return w;
-        });
-        // The stock count opens the same way ("1": a new count).
-        d->setWindow(QStringLiteral("Kf_PDD"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new KF_FrmPDD(f);
-            w->openFromHandOver();
-            return w;
-        });
+        // The stock entry windows open on the hand-over's mode ("1": a new document): the purchase
+        // receipt, the material issue, the other receipt and issue, the transfer, the material
+        // receipt against an invoice, the stock count and the issue request.
+        setEntryWindow<KF_FrmStockIn>(*d, QStringLiteral("Kf_StockIn"));
+        setEntryWindow<KF_FrmMateOut>(*d, QStringLiteral("Kf_MaterialOut"));
+        setEntryWindow<KF_FrmOtherIn>(*d, QStringLiteral("Kf_OtherIn"));
+        setEntryWindow<KF_FrmOtherOut>(*d, QStringLiteral("Kf_OtherOut"));
+        setEntryWindow<KF_FrmDBD>(*d, QStringLiteral("Kf_DBD"));
+        setEntryWindow<KF_FrmMateIn>(*d, QStringLiteral("Kf_MaterialIn"));
+        setEntryWindow<KF_FrmPDD>(*d, QStringLiteral("Kf_PDD"));
+        setEntryWindow<KF_FrmIssueApply>(*d, QStringLiteral("KF_IssueApply"));
+        // Lookups of kind 2 (the material issue's work order box) open the work order query.
+        stockvaleFrame().setOwnLookupWindow(
+            [](const QString&, HandOver& handOver) { return WarehouseWorkOrderLookup(stockvaleFrame(), handOver); });
+        // The issue purposes.
+        d->setWindow(QStringLiteral("Kf_GetMaterial"),
+                     [](LibraryFrame& f) -> QWidget* { return new KF_FrmIssueUse(f); });
         // The month-end close and the current-stock tidy-up.
         d->setWindow(QStringLiteral("Kf_MonthCheck"), [](LibraryFrame& f) -> QWidget* { return new KF_FrmCheck(f); });
         d->setWindow(QStringLiteral("Kf_RepariNowQuan"),
@@ -243,6 +240,8 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("Kf_StockInList"));
         d->setList<KF_FrmMateOutList, KF_FrmMateOutQuery>(QStringLiteral("Kf_MaterialOutList"));
         d->setList<KF_FrmPDDcxjg, KF_FrmPDDCxtj>(QStringLiteral("Kf_PddList"));
+        d->setList<KF_FrmDBDcxjg, KF_FrmDBDCxtj>(QStringLiteral("Kf_DbbList"));
+        d->setList<KF_FrmIssueApplyCxjg, KF_FrmIssueApplyCxtj>(QStringLiteral("Kf_MRList"));
         d->setList<KF_FrmMateInCxjg, KF_FrmMateInCxtj>(QStringLiteral("Kf_MaterialInList"));
         d->setList<Balance_KF_MateInList, Balance_KF_MateInQuery>(QStringLiteral("Kf_BalanceMateIn"));
         d->setList<KF_FrmProductInList, KF_FrmProductInQuery>(QStringLiteral("Kf_ProductInList"));

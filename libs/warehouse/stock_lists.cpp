@@ -1,14 +1,18 @@
 #include "libs/warehouse/stock_lists.h"
 
 #include "common/doclist/entry_opening.h"
+#include "common/docform/kf_frm_dbd.h"
+#include "common/docform/kf_frm_issue_apply.h"
 #include "common/docform/kf_frm_mate_out.h"
 #include "common/docform/kf_frm_pdd.h"
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/library_frame.h"
 #include "common/stock/material_issue.h"
 #include "common/stock/purchase_receipt.h"
+#include "common/stock/issue_request.h"
 #include "common/stock/stock_count.h"
 #include "common/stock/stock_store.h"
+#include "common/stock/stock_transfer.h"
 #include "libs/warehouse/receipt_list_hooks.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
@@ -298,6 +302,171 @@ QueryDialogOptions pddQueryOptions()
                     {10, CT::Text, "QuanInve", CO::AtLeast, CV::Number},
                     {11, CT::Text, "QuanInve", CO::AtMost, CV::Number},
                     {12, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
+                    {13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
+                    {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
+    return o;
+}
+
+// ------------------------------------------------------------------ transfers
+
+DocumentListOptions transferListOptions()
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("调拨单列表");
+    o.gridCode = QStringLiteral("KF_DBDCxjg");
+    o.editRight = QStringLiteral("Kf_DBD_edit");
+    o.view = QStringLiteral("KF_V_DBD");
+    o.idColumn = QStringLiteral("MoveMainID");
+    o.orderBy = QStringLiteral("MoveMainID, MoveSubID");
+    o.cells = {{"", "InMainId", CK::Number, 1},         {"", "OutMainId", CK::Number, 2},
+               {"001", "WhName1"},                      {"002", "WhName2"},
+               {"003", "BillNum"},                      {"004", "BillDate", CK::Date},
+               {"005", "MNumber"},                      {"006", "MName"},
+               {"007", "Model"},                        {"008", "BatchNum"},
+               {"009", "DeptName1"},                    {"010", "DeptName2"},
+               {"011", "MAreaName1"},                   {"012", "MAreaName2"},
+               {"013", "InvalidDate", CK::Date},        {"014", "Maker", CK::NameAfterDot},
+               {"015", "Checker", CK::NameAfterDot},    {"016", "ChalkitupMan", CK::NameAfterDot},
+               {"022", "PrimaryUnitName"},              {"023", "AssiUnitName"},
+               {"025", "AssiQuan", CK::NumberNotZero},  {"017", "Quan", CK::NumberNotZero},
+               {"018", "PlanPrice", CK::NumberNotZero}, {"019", "Price", CK::NumberNotZero},
+               {"020", "PlanMoney", CK::NumberNotZero}, {"021", "EMoney", CK::NumberNotZero},
+               {"026", "GradeName"}};
+    o.existsSql = QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE MoveMainID = ?");
+    o.goneText = QStringLiteral("此调拨单已被其他用户删除!");
+    o.refreshText = QStringLiteral("调拨单发生变化,是否刷新调拨单列表?");
+    o.deleteAskText = QStringLiteral("请确认是否删除当前调拨单?");
+    o.deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+    o.openEntry = openEntryModally<KF_FrmDBD>;
+    // The transfer's own delete: refused while it (or a document it generated) is audited or
+    // posted, its generated documents left unaudited going with it.
+    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
+        const TransferOutcome r = deleteTransfer(conn, id);
+        if (r.ok())
+            return {};
+        if (r.status == TransferStatus::Missing)
+            return {ListDeleteOutcome::Gone, {}};
+        if (r.message == QStringLiteral("该单据已审核或记帐,不能修改或删除!"))
+            return {ListDeleteOutcome::Refused, QStringLiteral("该调拨单已审核或记帐,不能删除!")};
+        if (r.stale || r.information)
+            return {ListDeleteOutcome::Refused, r.message};
+        return {ListDeleteOutcome::Failed, {}};
+    };
+    return o;
+}
+
+QueryDialogOptions transferQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("调拨单列表查询条件");
+    o.textGroup = QStringLiteral("KF_DBDCxtj");
+    o.rows = {{"日期:", 0, 1},       {"单据号:", 2, 3},   {"转出仓库:", 4},   {"转入仓库:", 5},
+              {"物料分类:", 6},      {"物料编码:", 7},    {"金额:", 8, 9},    {"数量:", 10, 11},
+              {"转出货区:", 12},     {"转入货区:", 13},   {"项目类型:", 14},  {"项目名称:", 15}};
+    o.loginDateBoxes = {0, 1};
+    o.warehouseBox = 4;
+    o.areaBox = 12;
+    o.moreWarehouseAreas = {{5, 13}};
+    // Both sides: each warehouse empty or one of the operator's.
+    o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
+    o.warehouseColumn = QStringLiteral("WhCode1");
+    o.moreWarehouseColumns = {QStringLiteral("WhCode2")};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询单据日期范围应由小到大!")},
+                {QueryRange::Text, 2, 3, QStringLiteral("查询单据号应由小到大!")},
+                {QueryRange::Number, 8, 9, QStringLiteral("查询金额范围应由小到大!"), true},
+                {QueryRange::Number, 10, 11, QStringLiteral("查询数量范围应由小到大!"), true}};
+    o.groups = {{QStringLiteral("审核状态"),
+                 {queryOption(0, "全部"), queryOption(1, "未审核", "Checker = ''"),
+                  queryOption(2, "已审核", "Checker <> ''")}}};
+    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
+                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
+                    {4, CT::Tag, "WhCode1", CO::Equal, CV::Tag},
+                    {5, CT::Tag, "WhCode2", CO::Equal, CV::Tag},
+                    {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                    {7, CT::Text, "MNumber", CO::Equal, CV::Text},
+                    {8, CT::Text, "EMoney", CO::AtLeast, CV::Number},
+                    {9, CT::Text, "EMoney", CO::AtMost, CV::Number},
+                    {10, CT::Text, "Quan", CO::AtLeast, CV::Number},
+                    {11, CT::Text, "Quan", CO::AtMost, CV::Number},
+                    {12, CT::Text, "MArea1", CO::BeginsWith, CV::Tag},
+                    {13, CT::Text, "MArea2", CO::BeginsWith, CV::Tag},
+                    {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
+                    {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}};
+    return o;
+}
+
+// ------------------------------------------------------------------ issue requests
+
+DocumentListOptions issueRequestListOptions()
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("领料申请单列表");
+    o.gridCode = QStringLiteral("KF_IssueApplyCxjg");
+    o.editRight = QStringLiteral("KF_IssueApply_edit");
+    o.view = QStringLiteral("KF_V_IssueApply");
+    o.idColumn = QStringLiteral("IssueMainId");
+    o.orderBy = QStringLiteral("IssueMainId, IssueSubId");
+    o.cells = {{"001", "BillDate", CK::Date},           {"002", "WhName"},
+               {"003", "BillNum"},                      {"005", "DeptName"},
+               {"006", "MNumber"},                      {"007", "MName"},
+               {"008", "Model"},                        {"018", "PrjName"},
+               {"010", "IssueQuan", CK::NumberNotZero}, {"011", "Price", CK::NumberNotZero},
+               {"012", "IssueMoney", CK::NumberNotZero}, {"013", "Maker", CK::NameAfterDot},
+               {"014", "Checker", CK::NameAfterDot},    {"015", "ChalkItupMan", CK::NameAfterDot},
+               {"016", "AssiUnitName"},                 {"017", "AssiQuan", CK::NumberNotZero}};
+    o.existsSql = QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE IssueMainId = ?");
+    o.goneText = QStringLiteral("此领料申请单已被其他用户删除!");
+    o.refreshText = QStringLiteral("领料申请单发生变化,是否刷新领料申请单列表?");
+    o.deleteAskText = QStringLiteral("请确认是否删除当前领料申请单?");
+    o.deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+    o.openEntry = openEntryModally<KF_FrmIssueApply>;
+    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
+        const IssueRequestOutcome r = deleteIssueRequest(conn, id);
+        if (r.ok())
+            return {};
+        if (r.message == QStringLiteral("该单据已审核或记帐,不能修改或删除!"))
+            return {ListDeleteOutcome::Refused, QStringLiteral("领料申请单已审核或记帐,不能删除!")};
+        if (r.message == QStringLiteral("该单据是系统传递单据,不能修改或删除!"))
+            return {ListDeleteOutcome::Refused, QStringLiteral("该单据是系统传递单据,不能删除!")};
+        if (r.information)
+            return {ListDeleteOutcome::Refused, r.message};
+        return {ListDeleteOutcome::Failed, {}};
+    };
+    return o;
+}
+
+QueryDialogOptions issueRequestQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("领料申请单列表查询条件");
+    o.textGroup = QStringLiteral("KF_IssueApplyCxtj");
+    o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3},   {"仓库:", 4},      {"领料部门:", 6},
+              {"物料分类:", 7},    {"物料编码:", 8},    {"项目类型:", 14}, {"项目名称:", 13},
+              {"金额:", 9, 10},    {"数量:", 11, 12}};
+    o.loginDateBoxes = {0, 1};
+    o.warehouseBox = 4;
+    o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询单据日期范围应由小到大!")},
+                {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
+                {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!"), true},
+                {QueryRange::Number, 11, 12, QStringLiteral("查询数量范围应由小到大!"), true}};
+    o.groups = {{QStringLiteral("审核状态"),
+                 {queryOption(0, "全部"), queryOption(1, "未审核", "Checker = ''"),
+                  queryOption(2, "已审核", "Checker <> ''")}}};
+    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
+                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
+                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
+                    {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
+                    {7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                    {8, CT::Text, "MNumber", CO::Equal, CV::Text},
+                    {9, CT::Text, "IssueMoney", CO::AtLeast, CV::Number},
+                    {10, CT::Text, "IssueMoney", CO::AtMost, CV::Number},
+                    {11, CT::Text, "IssueQuan", CO::AtLeast, CV::Number},
+                    {12, CT::Text, "IssueQuan", CO::AtMost, CV::Number},
                     {13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
                     {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
     return o;

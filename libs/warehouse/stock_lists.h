@@ -2,7 +2,8 @@
 
 // The stock document lists of the warehouse library with their condition
 // dialogs, each a configuration of DocumentListWindow and QueryDialog: the
-// purchase receipt list, the material issue list and the stock count list.
+// purchase receipt list, the material issue list, the stock count list, the
+// transfer list and the issue request list.
 // Each opens its entry form modally and deletes through the form's own data
 // layer (one transaction, the guard re-read inside it).
 
@@ -66,6 +67,40 @@ class KF_FrmPDDCxtj : public QueryDialog
     Q_OBJECT
 public:
     KF_FrmPDDCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, pddQueryOptions()) {}
+};
+
+// The transfer list (调拨单列表) and its dialog.
+DocumentListOptions transferListOptions();
+QueryDialogOptions transferQueryOptions();
+
+class KF_FrmDBDcxjg : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmDBDcxjg(LibraryFrame &frame) : DocumentListWindow(frame, transferListOptions()) {}
+};
+class KF_FrmDBDCxtj : public QueryDialog
+{
+    Q_OBJECT
+public:
+    KF_FrmDBDCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, transferQueryOptions()) {}
+};
+
+// The issue request list (领料申请单列表) and its dialog.
+DocumentListOptions issueRequestListOptions();
+QueryDialogOptions issueRequestQueryOptions();
+
+class KF_FrmIssueApplyCxjg : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmIssueApplyCxjg(LibraryFrame &frame) : DocumentListWindow(frame, issueRequestListOptions()) {}
+};
+class KF_FrmIssueApplyCxtj : public QueryDialog
+{
+    Q_OBJECT
+public:
+    KF_FrmIssueApplyCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, issueRequestQueryOptions()) {}
 };
 
 } // namespace qorv::stockvale

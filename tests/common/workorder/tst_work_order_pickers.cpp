@@ -4,6 +4,7 @@
 // the product name lookup (positioning by code, name and pinyin initials; the wider query).
 #include "common/frame/library_frame.h"
 #include "common/layout/grid_layout.h"
+#include "common/stock/material_issue.h"
 #include "common/workorder/order_picker.h"
 #include "common/workorder/product_name_lookup.h"
 #include "common/workorder/work_order_entry_points.h"
@@ -215,6 +216,68 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(!currentOrderPicker(*frame_, QStringLiteral("frmGDSLCX")));
+    }
+
+    // The warehouse library's work order query: "确定" for the material issue asks first when a
+    // material of the work order is issued in full (Cancel keeps the window, nothing handed
+    // over); a double click shows the work order read-only, "请选择工单!" for one gone.
+    void warehouseWorkOrderQuery()
+    {
+        const QString no = QStringLiteral("SCD2031060002");
+        conn_->exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('P1', '铜版纸'), ('P2', '胶版纸')");
+        conn_->exec("INSERT INTO YW_printGDsubWL (scdh, sx, wlbm, zs, jfs) VALUES (?, 1, 'P1', 8, 2), (?, 2, 'P2', 5, 0)",
+                    {no, no});
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, IssueNum, KFChecker) "
+                    "VALUES (7001, '1204', 'LC7001', ?, '')",
+                    {no});
+        conn_->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactIssueQuan) VALUES (7001, 1, 'P1', 6), "
+                    "(7001, 2, 'P1', 4)");
+        QVERIFY(workOrderIssuedInFull(*conn_, no));
+        QVERIFY(!workOrderIssuedInFull(*conn_, QStringLiteral("SCD2031060001")));
+        const QString question = QStringLiteral("所选工单的物料已存在材料出库单,且出库数量已经达到工单要求数量!");
+        HandOver &h = frame_->handOver();
+        for (const bool fromIssue : {true, false}) {
+            h.lookupCaller = fromIssue ? QStringLiteral("材料出库") : QString();
+            h.code.clear();
+            TestDialogScript script;
+            script.form<OrderPicker>([&](OrderPicker &p) {
+                p.LrText[2]->setText(QStringLiteral("06000"));
+                p.runKey(QStringLiteral("cx"));
+                QCOMPARE(p.CzxsGrid->rows() - p.CzxsGrid->fixedRows(), 6);
+                p.CzxsGrid->setRow(p.CzxsGrid->fixedRows() + 1);
+                QCOMPARE(p.CzxsGrid->textMatrix(p.CzxsGrid->row(), p.CzxsGrid->findColumn(QStringLiteral("001"))), no);
+                if (fromIssue) {
+                    QVERIFY(!p.pick());                              // answered Cancel: stays
+                    QVERIFY(p.isVisible());
+                }
+                QVERIFY(p.pick());
+            });
+            if (fromIssue)
+                script.message(question, kAnswerCancel).message(question, kAnswerOk);
+            QVERIFY(WarehouseWorkOrderLookup(*frame_, h));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(h.code, no);
+            QCOMPARE(h.name, QStringLiteral("年历"));
+        }
+        h.lookupCaller.clear();
+        TestDialogScript script;
+        script.form<OrderPicker>([&](OrderPicker &p) {
+            p.CzxsGrid->setRow(p.CzxsGrid->fixedRows() + 1);
+            p.viewWorkOrder();
+            // A row whose work order is no longer stored.
+            p.CzxsGrid->setTextMatrix(p.CzxsGrid->row(), p.CzxsGrid->findColumn(QStringLiteral("001")),
+                                      QStringLiteral("SCD2031069999"));
+            p.viewWorkOrder();
+            p.runKey(QStringLiteral("fh"));
+        });
+        script.form(QStringLiteral("FrmGongDan"), [&](QWidget &w) { w.close(); })
+            .message(QStringLiteral("请选择工单!"));
+        QVERIFY(!WarehouseWorkOrderLookup(*frame_, h));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        conn_->exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 7001");
+        conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 7001");
+        conn_->exec("DELETE FROM YW_printGDsubWL WHERE scdh = ?", {no});
+        conn_->exec("DELETE FROM Gy_Material WHERE MNumber IN ('P1', 'P2')");
     }
 
     void salesOrderPicker()

@@ -10,12 +10,14 @@
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/library_frame.h"
 #include "common/stock/purchase_receipt.h"
+#include "libs/warehouse/issue_uses.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/worker_main.h"
 #include "tests/common/stock/stock_fixture.h"
 
@@ -116,7 +118,8 @@ private slots:
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBSTOCKLISTS"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char *key : {"Kf_StockIn_edit", "Kf_StockIn_check", "Kf_MaterialOut_edit", "Kf_PDD_edit"})
+        for (const char *key : {"Kf_StockIn_edit", "Kf_StockIn_check", "Kf_MaterialOut_edit", "Kf_PDD_edit", "Kf_DBD_edit",
+                                "KF_IssueApply_edit"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
         Connection &c = *conn;
@@ -421,6 +424,126 @@ private slots:
         QVERIFY(script.finished());
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 11").toInt(), 0);
         QVERIFY(listedIds(*o.list).isEmpty());
+    }
+
+    // The transfer list: a transfer listed with its lines when both its warehouses are the
+    // operator's, found by the incoming side; deleted through the transfer's own delete, refused
+    // while it is audited.
+    void transferListed()
+    {
+        Connection &c = *conn;
+        c.exec("INSERT INTO KF_MoveMain (MoveMainID, BillCode, BillNum, BillDate, WhCode1, WhCode2, Maker, Checker) "
+               "VALUES (31, '1207', 'DB31', ?, '01', '02', ?, ''), (32, '1207', 'DB32', ?, '02', '01', ?, ?)",
+               {QDate(2026, 5, 20), QStringLiteral("仓管.张三"), QDate(2026, 5, 20), QStringLiteral("仓管.张三"),
+                QStringLiteral("仓管.张三")});
+        c.exec("INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, Quan) VALUES (31, 1, 'M1', 2), (31, 2, 'M2', 3), "
+               "(32, 1, 'M1', 1)");
+        auto o = openList<KF_FrmDBDcxjg, KF_FrmDBDCxtj>();
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), (QSet<qint64>{31, 32}));
+        QCOMPARE(o.list->CxbbGrid.textMatrix(o.list->CxbbGrid.fixedRows(), o.list->CxbbGrid.findColumn("003")),
+                 QStringLiteral("DB31"));
+        o.query->setText(5, QStringLiteral("01"));
+        o.query->setTag(5, QStringLiteral("01"));
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{32});
+        QVERIFY(o.list->selectId(32));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前调拨单?"));
+            script.message(QStringLiteral("该调拨单已审核或记帐,不能删除!"));
+            o.list->runKey(QStringLiteral("sc"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        o.query->setText(5, QString());
+        o.query->setTag(5, QString());
+        runQuery(o);
+        QVERIFY(o.list->selectId(31));
+        TestDialogScript script;
+        script.message(QStringLiteral("请确认是否删除当前调拨单?"));
+        o.list->runKey(QStringLiteral("sc"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_MoveSub WHERE MoveMainID = 31").toInt(), 0);
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{32});
+        c.exec("DELETE FROM KF_MoveSub");
+        c.exec("DELETE FROM KF_MoveMain");
+    }
+
+    // The issue request list: found by material, an audited request not deleted, an unaudited
+    // one deleted with its lines.
+    void issueRequestListed()
+    {
+        Connection &c = *conn;
+        c.exec("INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, BillDate, Whcode, Maker, Checker) "
+               "VALUES (51, '1209', 'LS51', ?, '01', ?, ''), (52, '1209', 'LS52', ?, '02', ?, ?)",
+               {QDate(2026, 5, 20), QStringLiteral("仓管.张三"), QDate(2026, 5, 20), QStringLiteral("仓管.张三"),
+                QStringLiteral("仓管.张三")});
+        c.exec("INSERT INTO Kf_IssueSub (IssueMainId, IssueSubId, MNumber, IssueQuan) VALUES (51, 1, 'M1', 2), "
+               "(51, 2, 'M2', 3), (52, 1, 'M1', 1)");
+        auto o = openList<KF_FrmIssueApplyCxjg, KF_FrmIssueApplyCxtj>();
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), (QSet<qint64>{51, 52}));
+        o.query->setText(8, QStringLiteral("M2"));
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{51});
+        o.query->setText(8, QString());
+        runQuery(o);
+        QVERIFY(o.list->selectId(52));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前领料申请单?"));
+            script.message(QStringLiteral("领料申请单已审核或记帐,不能删除!"));
+            o.list->runKey(QStringLiteral("sc"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(o.list->selectId(51));
+        TestDialogScript script;
+        script.message(QStringLiteral("请确认是否删除当前领料申请单?"));
+        o.list->runKey(QStringLiteral("sc"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Kf_IssueSub WHERE IssueMainId = 51").toInt(), 0);
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{52});
+        c.exec("DELETE FROM Kf_IssueSub");
+        c.exec("DELETE FROM Kf_IssueMain");
+    }
+
+    // The issue purposes: added, a code or a name twice refused; one an issue request names is
+    // not deleted.
+    void issuePurposes()
+    {
+        Connection &c = *conn;
+        test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("Kf_GetMaterial_Edit"));
+        stockvale::KF_FrmIssueUse w(*frame);
+        w.resize(700, 480);
+        w.show();
+        const auto save = [&](const QString &code, const QString &name, const QString &expect) {
+            if (w.card.box(0)->Enabled())
+                w.card.box(0)->textField()->setText(code);
+            w.card.box(1)->textField()->setText(name);
+            TestDialogScript script;
+            script.message(expect);
+            w.BcCommand->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+        w.key("zj")->trigger();
+        save("01", QStringLiteral("生产领用"), QStringLiteral("保存完毕!"));
+        save("02", QStringLiteral("维修领用"), QStringLiteral("保存完毕!"));
+        save("01", QStringLiteral("其它"), QStringLiteral("领料用途编码重复!"));
+        save("03", QStringLiteral("维修领用"), QStringLiteral("领料用途名称重复!"));
+        w.QxCommand->click();
+        test::keepShot(w, QStringLiteral("issue_purposes"));
+        c.exec("INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, BillDate, IssueUse) VALUES (41, '1209', 'LS41', ?, '01')",
+               {QDate(2026, 5, 20)});
+        w.CzxsGrid.select(w.findCodeRow(QStringLiteral("01")), 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            script.message(QStringLiteral("该领料用途已经被使用,不能删除!"));
+            w.key("sc")->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_IssueUse").toInt(), 2);
+        c.exec("DELETE FROM Kf_IssueMain");
     }
 
     // The count list: its own total row, rebuilt after a delete; a count's delete leaves its

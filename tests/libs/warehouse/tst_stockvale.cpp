@@ -188,7 +188,7 @@ private slots:
                                                "Kf_ProductInList", "Kf_ConsignmentList", "Kf_OtherInList",
                                                "Kf_OtherOutList", "Kf_MaterialInList", "Kf_BalanceMateIn",
                                                "Kf_WaterLedger", "Kf_SafeAlart", "Kf_OverAlart",
-                                               "Kf_LowerAlart"};
+                                               "Kf_LowerAlart", "Kf_DbbList", "Kf_MRList"};
         if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
@@ -223,11 +223,14 @@ private slots:
         static const QHash<QString, QString> modelessWindows = {
             {QStringLiteral("Kf_PDD"), QStringLiteral("KF_FrmPDD")},
             {QStringLiteral("Kf_MaterialIn"), QStringLiteral("KF_FrmMateIn")},
-            {QStringLiteral("Kf_StartStockIn"), QStringLiteral("KF_FrmStartStockIn")}};
+            {QStringLiteral("Kf_StartStockIn"), QStringLiteral("KF_FrmStartStockIn")},
+            {QStringLiteral("Kf_DBD"), QStringLiteral("KF_FrmDBD")},
+            {QStringLiteral("KF_IssueApply"), QStringLiteral("KF_FrmIssueApply")}};
         if (modelessWindows.contains(key)) {
-            // The stock count, the material receipt and the opening purchase receipt open
-            // modeless on a new document (its right checked and logged again), saying first which
-            // base data is missing, and the function ends complete; closing it unsaved asks first.
+            // The stock count, the material receipt, the opening purchase receipt, the transfer
+            // and the issue request open modeless on a new document (its right checked and
+            // logged again), saying first which base data is missing, and the function ends
+            // complete; closing it unsaved asks first.
             script.message(QStringLiteral("请先设置以下基础资料"));
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
@@ -241,6 +244,19 @@ private slots:
             closing.message(QStringLiteral("单据尚未保存,是否退出?"));
             QVERIFY(count->close());
             QVERIFY2(closing.finished(), qPrintable(closing.report()));
+            return;
+        }
+        if (key == QLatin1String("Kf_GetMaterial")) {
+            // The issue purposes open modeless on their list, and the function ends complete.
+            created.instance->Zxxymk(key);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QWidget* uses = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("KF_FrmIssueUse") && w->isVisible())
+                    uses = w;
+            QVERIFY(uses);
+            QVERIFY(logRows().contains(gnms(key) + "|完成"));
+            uses->close();
             return;
         }
         script.message(message);

@@ -1,0 +1,63 @@
+#pragma once
+
+// The transfer between warehouses (bill code 1207) as it is typed: the entry form configured for
+// a document of its own tables. Header boxes (text group of the bill design): 0 number, 1 date,
+// 2 outgoing department, 3 incoming department, 4 outgoing warehouse, 5 incoming warehouse,
+// 6 issue class, 7 receipt class, 8 handler, 9 remark, 10 poster, 11 auditor, 12 maker,
+// 14 project; a code box shows the name and keeps the code in its tag. Lines: grid columns
+// 1 outgoing area code, 2 batch flag, 4 incoming area code, 5 auxiliary unit code,
+// 6 auxiliary-unit flag, 9 grade code (left of BeginCol, hidden), and the layout keys "001"
+// material ... "018" grade.
+//
+//   KF_FrmDBD form(frame);
+//   form.open({.mode = "1"});                 // a new transfer
+//   form.exec();
+//
+// Save, delete, audit and unaudit are the transfer's data layer (each one transaction; the audit
+// writes, posts and links the generated issue and receipt).
+
+#include "common/docform/document_entry_form.h"
+
+namespace qorv {
+
+struct StockOutcome;
+struct Transfer;
+struct TransferContext;
+using TransferOutcome = StockOutcome;
+
+class KF_FrmDBD : public DocumentEntryForm
+{
+    Q_OBJECT
+public:
+    enum CodeColumn { AreaOutCode = 1, BatchFlag = 2, AreaInCode = 4, AssiUnitCode = 5, AssiUnitFlag = 6, GradeCode = 9 };
+    enum Box {
+        NumberBox = 0, DateBox = 1, DeptOutBox = 2, DeptInBox = 3, WhOutBox = 4, WhInBox = 5, OutClassBox = 6,
+        InClassBox = 7, PersonBox = 8, RemarkBox = 9, PosterBox = 10, AuditorBox = 11, MakerBox = 12, ProjectBox = 14,
+    };
+
+    explicit KF_FrmDBD(LibraryFrame& frame, QWidget* parent = nullptr);
+    ~KF_FrmDBD() override;
+
+    static DocumentFormOptions transferOptions();
+    // The transfer the header boxes and lines hold, as the data layer saves it.
+    Transfer transferFromForm();
+
+protected:
+    bool showDocument(qint64 id) override;
+    void fillNewDocument() override;
+    QString changeRefusal(qint64 id) override;
+    DocumentResult saveDocument() override;
+    DocumentResult deleteDocument(qint64 id) override;
+    DocumentResult auditDocument(qint64 id) override;
+    DocumentResult unauditDocument(qint64 id) override;
+    bool checkCell(int row, int col) override;
+    bool checkLine(int row) override;
+
+private:
+    TransferContext context();
+    DocumentResult answer(const TransferOutcome& outcome, qint64 id);
+    bool materialTaken(int row, const QString& text);
+    bool areaTaken(int row, const QString& text, bool outgoing);
+};
+
+} // namespace qorv

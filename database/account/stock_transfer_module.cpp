@@ -1,0 +1,503 @@
+// Transfers between warehouses (bill code 1207) and issue requests (1209): their headers and
+// lines, the issue purposes, the projects and cost objects the request lines name, and the
+// views the windows and lists read.
+#include "database/account/seed_rows.h"
+#include "database/account/template_modules.h"
+#include "platform/db/connection.h"
+
+namespace qorv::account {
+
+namespace {
+
+// A transfer's header. InMainId and OutMainId name the other receipt and the other issue its
+// audit generated (0 while there are none); Checker is the auditor's operator label, empty
+// while the transfer is unaudited.
+Table kfMoveMain()
+{
+    return Table("KF_MoveMain")
+        .integer("MoveMainID").notNull()
+        .varchar("BillCode", 10).notNull().defaultValue(QStringLiteral("1207"))
+        .varchar("BillNum", 30)
+        .date("BillDate")
+        .varchar("DeptCode1", 20)
+        .varchar("DeptCode2", 20)
+        .varchar("WhCode1", 20).references("Gy_Warehouse", "WhCode")
+        .varchar("WhCode2", 20).references("Gy_Warehouse", "WhCode")
+        .varchar("Outclass", 20)
+        .varchar("Inclass", 20)
+        .varchar("PersonCode", 20)
+        .varchar("PrjCode", 20)
+        .smallint("kjyear")
+        .smallint("period")
+        .nvarchar("Remark", 200).defaultValue(QStringLiteral(""))
+        .nvarchar("Maker", 60)
+        .nvarchar("Checker", 60).defaultValue(QStringLiteral(""))
+        .nvarchar("ChalkitupMan", 60).defaultValue(QStringLiteral(""))
+        .integer("InMainId").notNull().defaultValue(0)
+        .integer("OutMainId").notNull().defaultValue(0)
+        .primaryKey({"MoveMainID"})
+        .uniqueKey({"BillCode", "BillNum"})
+        .index({"BillDate", "MoveMainID"});
+}
+
+// A transfer's lines, numbered from 1. The auxiliary unit, its rates and quantity are kept
+// with the line, so that the audit writes the generated documents from the stored transfer.
+Table kfMoveSub()
+{
+    return Table("KF_MoveSub")
+        .integer("MoveMainID").notNull()
+        .integer("MoveSubID").notNull()
+        .varchar("MNumber", 30).notNull()
+        .varchar("MArea1", 20)
+        .varchar("MArea2", 20)
+        .varchar("GradeCode", 20)
+        .varchar("BatchNum", 30).defaultValue(QStringLiteral(""))
+        .floating("Quan").defaultValue(0)
+        .floating("PlanPrice").defaultValue(0)
+        .floating("Price").defaultValue(0)
+        .floating("PlanMoney").defaultValue(0)
+        .floating("EMoney").defaultValue(0)
+        .date("InvalidDate")
+        .varchar("AssiUnitCode", 20)
+        .floating("ConverRate1")
+        .floating("ConverRate2")
+        .floating("AssiQuan")
+        .integer("InOutSubId1").defaultValue(0)
+        .integer("InOutSubId2").defaultValue(0)
+        .primaryKey({"MoveMainID", "MoveSubID"})
+        .foreignKey({"MoveMainID"}, "KF_MoveMain", {"MoveMainID"});
+}
+
+Table kfIssueUse()
+{
+    return Table("KF_IssueUse")
+        .varchar("IssueUse", 20).notNull()
+        .nvarchar("IssueUseName", 50).notNull()
+        .primaryKey({"IssueUse"})
+        .searchIndex({"IssueUseName"});
+}
+
+Table kfProject()
+{
+    return Table("KF_project")
+        .varchar("projectcode", 20).notNull()
+        .nvarchar("projectname", 60)
+        .primaryKey({"projectcode"});
+}
+
+Table kfCostObject()
+{
+    return Table("KF_costobject")
+        .varchar("costobjectcode", 20).notNull()
+        .nvarchar("costobjectname", 60)
+        .primaryKey({"costobjectcode"});
+}
+
+// An issue request's header. Checker is the auditor (its audit reserves the requested
+// quantities in Gy_Material.allocatestorage); mrpflag marks a request another function made.
+Table kfIssueMain()
+{
+    return Table("Kf_IssueMain")
+        .integer("IssueMainId").notNull()
+        .varchar("BillCode", 10).notNull().defaultValue(QStringLiteral("1209"))
+        .varchar("BillNum", 30)
+        .varchar("Whcode", 20).defaultValue(QStringLiteral(""))
+        .date("BillDate")
+        .smallint("Kjyear")
+        .smallint("Period")
+        .varchar("DeptCode", 20)
+        .varchar("IssueUse", 20).references("KF_IssueUse", "IssueUse")
+        .nvarchar("Remark", 200).defaultValue(QStringLiteral(""))
+        .varchar("PersonCode", 20)
+        .varchar("PrjCode", 20)
+        .nvarchar("Maker", 60)
+        .nvarchar("Checker", 60).defaultValue(QStringLiteral(""))
+        .nvarchar("ChalkItupMan", 60).defaultValue(QStringLiteral(""))
+        .bit("mrpflag").notNull().defaultValue(0)
+        .primaryKey({"IssueMainId"})
+        .uniqueKey({"BillCode", "BillNum"})
+        .index({"BillDate", "IssueMainId"});
+}
+
+Table kfIssueSub()
+{
+    return Table("Kf_IssueSub")
+        .integer("IssueMainId").notNull()
+        .integer("IssueSubId").notNull()
+        .varchar("MNumber", 30).notNull()
+        .floating("IssueQuan").defaultValue(0)
+        .floating("Price").defaultValue(0)
+        .floating("IssueMoney").defaultValue(0)
+        .varchar("ProjectCode", 20)
+        .varchar("CostobjectCode", 20)
+        .varchar("AssiUnitcode", 20)
+        .floating("ConverRate1")
+        .floating("ConverRate2")
+        .floating("Assiquan")
+        .floating("factIssueQuan").notNull().defaultValue(0)
+        .primaryKey({"IssueMainId", "IssueSubId"})
+        .foreignKey({"IssueMainId"}, "Kf_IssueMain", {"IssueMainId"});
+}
+
+QVector<Table> tables()
+{
+    return {kfMoveMain(), kfMoveSub(), kfIssueUse(), kfProject(), kfCostObject(), kfIssueMain(), kfIssueSub()};
+}
+
+QVector<ViewDef> views()
+{
+    return {
+        // One row per transfer line with its header and the names of its codes.
+        {QStringLiteral("KF_V_DBD"),
+         QStringLiteral(
+             "SELECT h.MoveMainID, h.BillCode, h.BillNum, h.BillDate, h.DeptCode1, d1.DeptName AS DeptName1, "
+             "h.DeptCode2, d2.DeptName AS DeptName2, h.WhCode1, w1.WhName AS WhName1, h.WhCode2, w2.WhName AS WhName2, "
+             "w2.pricemode AS InPriceMode, h.Outclass, c1.InOutClassName AS OutclassName, h.Inclass, "
+             "c2.InOutClassName AS InclassName, h.PersonCode, p.PersonName, h.PrjCode, pr.PrjName, h.kjyear, h.period, "
+             "pr.PrjSortCode, h.Remark, h.Maker, h.Checker, h.ChalkitupMan, h.InMainId, h.OutMainId, s.MoveSubID, "
+             "s.MNumber, m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, m.invsortcode AS InvSortCode, "
+             "s.MArea1, a1.MAreaName AS MAreaName1, s.MArea2, "
+             "a2.MAreaName AS MAreaName2, s.GradeCode, s.BatchNum, s.Quan, s.PlanPrice, s.Price, s.PlanMoney, s.EMoney, "
+             "s.InvalidDate, s.AssiUnitCode, u.AssiUnitName, s.ConverRate1, s.ConverRate2, s.AssiQuan, s.InOutSubId1, "
+             "s.InOutSubId2, s.GradeCode AS GradeName, COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit "
+             "FROM KF_MoveMain h JOIN KF_MoveSub s ON s.MoveMainID = h.MoveMainID "
+             "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+             "LEFT JOIN Gy_Department d1 ON d1.DeptCode = h.DeptCode1 "
+             "LEFT JOIN Gy_Department d2 ON d2.DeptCode = h.DeptCode2 "
+             "LEFT JOIN Gy_Warehouse w1 ON w1.WhCode = h.WhCode1 "
+             "LEFT JOIN Gy_Warehouse w2 ON w2.WhCode = h.WhCode2 "
+             "LEFT JOIN Gy_InOutClass c1 ON c1.InOutClassCode = h.Outclass "
+             "LEFT JOIN Gy_InOutClass c2 ON c2.InOutClassCode = h.Inclass "
+             "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
+             "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
+             "LEFT JOIN KF_MArea a1 ON a1.MArea = s.MArea1 "
+             "LEFT JOIN KF_MArea a2 ON a2.MArea = s.MArea2 "
+             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode")},
+        // One row per issue request line with its header and the names of its codes.
+        {QStringLiteral("KF_V_IssueApply"),
+         QStringLiteral(
+             "SELECT h.IssueMainId, s.IssueSubId, h.BillNum, h.BillDate, h.Whcode AS WhCode, w.WhName, h.DeptCode, "
+             "d.DeptName, h.PersonCode, p.PersonName, h.PrjCode, pr.PrjName, pr.PrjSortCode, h.IssueUse, "
+             "iu.IssueUseName, h.Remark, h.Maker, h.Checker, h.ChalkItupMan, h.mrpflag, s.MNumber, m.MName, "
+             "m.model AS Model, m.primaryunitname AS PrimaryUnitName, m.invsortcode AS InvSortCode, s.IssueQuan, "
+             "s.Price, s.IssueMoney, s.ProjectCode, kp.projectname AS ProjectName, s.CostobjectCode, "
+             "kc.costobjectname AS CostobjectName, s.AssiUnitcode, u.AssiUnitName, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, "
+             "s.ConverRate1, s.ConverRate2, s.Assiquan AS AssiQuan, s.factIssueQuan "
+             "FROM Kf_IssueMain h JOIN Kf_IssueSub s ON s.IssueMainId = h.IssueMainId "
+             "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+             "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.Whcode "
+             "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
+             "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
+             "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
+             "LEFT JOIN KF_IssueUse iu ON iu.IssueUse = h.IssueUse "
+             "LEFT JOIN KF_project kp ON kp.projectcode = s.ProjectCode "
+             "LEFT JOIN KF_costobject kc ON kc.costobjectcode = s.CostobjectCode "
+             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitcode")},
+    };
+}
+
+// The transfer window: its bill design, header boxes 0 number ... 14 project (a code box shows
+// the name and keeps the code), its line grid with the code and flag columns 1-9 left of
+// BeginCol 10, its page setup and print layout.
+void transferLayout(Connection &conn)
+{
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1207', ?, ?, '12', 8400, 13200, 'KF_DBD', 'KF_DBD', "
+              "'KF_DBD')",
+              {QStringLiteral("调拨单"), QStringLiteral("调拨单")});
+    pageSetup(conn, "KF_DBD", "调拨单");
+    const int cols[] = {1100, 5300, 9500};
+    const char *const dept = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
+    const char *const wh = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
+    const char *const cls =
+        "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
+    const struct {
+        int index;
+        const char *caption;
+        int place;          // column * 10 + row
+        int enabled, dataType, length, notAllowEmpty, judgeType;
+        const char *check, *codeField, *nameField, *error, *lookup;
+    } boxes[] = {
+        {0, "调拨单号", 0, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {1, "调拨日期", 10, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {14, "项目", 20, 1, 0, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
+         "PrjCode", "PrjName", "此项目不存在!", nullptr},
+        {2, "调出部门", 1, 1, 0, 50, 0, 1, dept, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {4, "调出仓库", 11, 1, 0, 50, 1, 1, wh, "WhCode", "WhName", "此仓库不存在!", "Gy_material_wh"},
+        {6, "出库类别", 21, 1, 0, 50, 0, 1, cls, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
+         "KF_InOutClassHelp"},
+        {3, "调入部门", 2, 1, 0, 50, 0, 1, dept, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {5, "调入仓库", 12, 1, 0, 50, 1, 1, wh, "WhCode", "WhName", "此仓库不存在!", "Gy_material_wh"},
+        {7, "入库类别", 22, 1, 0, 50, 0, 1, cls, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
+         "KF_InOutClassHelp"},
+        {8, "经手人", 3, 1, 0, 50, 0, 1, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+         "PersonCode", "PersonName", "此职员不存在!", nullptr},
+        {9, "备注", 13, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {12, "制单人", 4, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {11, "审核人", 14, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {10, "记账人", 24, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    int tab = 0;
+    for (const auto &b : boxes)
+        textBox(conn, QStringLiteral("KF_DBD"),
+                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab++,
+                 .left = cols[b.place / 10], .top = 1100 + (b.place % 10) * 360, .width = 2600, .height = 300,
+                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = b.lookup || b.judgeType == 2, .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.judgeType, .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
+
+    gridSettings(conn, QStringLiteral("KF_DBD"),
+                 {.beginCol = 10, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
+    const struct {
+        const char *key, *title, *field;
+        int width, edit, dataType, sum, hidden, notAllowEmpty;
+        const char *emptyMessage;
+    } columns[] = {
+        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0, nullptr},
+        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0, nullptr},
+        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0, nullptr},
+        {"005", "转出货区", "MAreaName1", 1000, 1, 0, 0, 0, 0, nullptr},
+        {"006", "转入货区", "MAreaName2", 1000, 1, 0, 0, 0, 0, nullptr},
+        {"007", "批号", "BatchNum", 1100, 1, 0, 0, 0, 0, nullptr},
+        {"008", "数量", "Quan", 1100, 1, 9, 1, 0, 2, "数量不能为零!"},
+        {"009", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0, nullptr},
+        {"010", "单价", "Price", 1000, 1, 10, 0, 0, 0, nullptr},
+        {"011", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0, nullptr},
+        {"012", "金额", "EMoney", 1200, 1, 8, 1, 0, 0, nullptr},
+        {"013", "失效日期", "InvalidDate", 1100, 1, 7, 0, 0, 0, nullptr},
+        {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 1, 0, nullptr},
+        {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 1, 0, nullptr},
+        {"016", "辅助数量", "AssiQuan", 1000, 1, 9, 1, 1, 0, nullptr},
+        {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 1, 0, nullptr},
+        {"018", "质量等级", "GradeCode", 900, 1, 0, 0, 0, 0, nullptr},
+    };
+    int id = 1;
+    for (const auto &c : columns) {
+        const bool number = c.dataType >= 8;
+        gridColumn(conn, QStringLiteral("KF_DBD"),
+                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QString::fromLatin1(c.field),
+                    .width = c.width, .defaultWidth = c.width, .hidden = c.hidden,
+                    .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
+                    .length = number ? 16 : 50, .edit = c.edit, .sum = c.sum, .zeroEmpty = number,
+                    .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
+    }
+    printLayout(conn, "KF_DBD", "KF_DBD", "调拨单", {0, 1, 2, 3, 4, 5, 8, 9, 12, 11},
+                {"001", "002", "003", "004", "007", "008", "010", "012"}, {"009", "011"});
+}
+
+// The transfer list: the transfer's id and its generated receipt's and issue's left of
+// BeginCol 3; and its condition dialog's boxes 0-15.
+void transferListLayout(Connection &conn)
+{
+    const int R = kAlignRight;
+    gridSettings(conn, QStringLiteral("KF_DBDCxjg"), {.beginCol = 3, .showSum = 1, .selectRow = 1});
+    const ListColumn columns[] = {
+        {"001", "转出仓库", nullptr, 1100},    {"002", "转入仓库", nullptr, 1100}, {"003", "单据号", nullptr, 1300},
+        {"004", "调拨日期", nullptr, 1100},    {"005", "物料编码", nullptr, 1200}, {"006", "物料名称", nullptr, 1600},
+        {"007", "规格型号", nullptr, 1000},    {"008", "批号", nullptr, 900},      {"009", "转出部门", nullptr, 1000},
+        {"010", "转入部门", nullptr, 1000},    {"011", "转出货区", nullptr, 900},  {"012", "转入货区", nullptr, 900},
+        {"013", "失效日期", nullptr, 1100},    {"014", "制单人", nullptr, 800},    {"015", "审核人", nullptr, 800},
+        {"016", "记帐人", nullptr, 800},       {"022", "主单位", nullptr, 700},    {"023", "辅单位", nullptr, 700},
+        {"025", "辅数量", nullptr, 900, R},    {"017", "数量", nullptr, 1000, R},  {"018", "计划单价", nullptr, 900, R},
+        {"019", "单价", nullptr, 900, R},      {"020", "计划金额", nullptr, 1000, R}, {"021", "金额", nullptr, 1100, R},
+        {"026", "质量等级", nullptr, 800},
+    };
+    int id = 3;
+    for (const ListColumn &c : columns)
+        gridColumn(conn, QStringLiteral("KF_DBDCxjg"),
+                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(), .width = c.width,
+                    .alignment = c.alignment >= 0 ? c.alignment : kAlignLeft, .sum = c.alignment == R ? 1 : 0});
+    pageSetupOnce(conn, "KF_DBDCxjg", "调拨单列表");
+
+    const char *const warehouse = "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)";
+    const char *const area = "SELECT MArea, MAreaName FROM KF_MArea WHERE (MArea = @ OR MAreaName = @) AND WhCode = #";
+    const struct {
+        int index, dataType;   // 7 date, 8 amount, 9 quantity, else text
+        const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
+    } boxes[] = {
+        {0, 7}, {1, 7}, {2, 0}, {3, 0},
+        {4, 0, warehouse, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {5, 0, warehouse, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {6, 0, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @", "InvSortCode",
+         "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+        {7, 0}, {8, 8}, {9, 8}, {10, 9}, {11, 9},
+        {12, 0, area, "MArea", "MAreaName", "此货区不存在!"},
+        {13, 0, area, "MArea", "MAreaName", "此货区不存在!"},
+        {14, 0, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+         "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
+        {15, 0, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+         "此项目不存在!"},
+    };
+    int tab = 0;
+    for (const auto &b : boxes) {
+        const bool date = b.dataType == 7;
+        textBox(conn, QStringLiteral("KF_DBDCxtj"),
+                {.index = b.index, .tabIndex = tab++, .height = 300, .dataType = b.dataType, .length = date ? 10 : 50,
+                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.check ? 1 : date ? 2 : 0, .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField), .showCodeName = b.check ? 1 : 0});
+    }
+}
+
+// The issue request window: its bill design, header boxes 0 number ... 10 project, its line
+// grid with the code and flag columns 1-6 left of BeginCol 7, its page setup and print layout.
+void issueRequestLayout(Connection &conn)
+{
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1209', ?, ?, '12', 8400, 13200, 'KF_IssueApply', "
+              "'KF_IssueApply', 'KF_IssueApply')",
+              {QStringLiteral("领料申请单"), QStringLiteral("领料申请单")});
+    pageSetup(conn, "KF_IssueApply", "领料申请单");
+    const int cols[] = {1100, 5300, 9500};
+    const struct {
+        int index;
+        const char *caption;
+        int place;          // column * 10 + row
+        int enabled, dataType, length, notAllowEmpty, judgeType;
+        const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
+    } boxes[] = {
+        {0, "单据号", 0, 1, 0, 30, 0, 0},
+        {1, "仓库", 10, 1, 0, 50, 1, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)",
+         "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {2, "单据日期", 20, 1, 7, 10, 1, 2},
+        {3, "领料部门", 1, 1, 0, 50, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+         "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {4, "领料用途", 11, 1, 0, 50, 0, 1,
+         "SELECT IssueUse, IssueUseName FROM KF_IssueUse WHERE IssueUse = @ OR IssueUseName = @", "IssueUse",
+         "IssueUseName", "此领料用途不存在!"},
+        {9, "领料人", 21, 1, 0, 50, 0, 1, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+         "PersonCode", "PersonName", "此职员不存在!"},
+        {10, "项目", 2, 1, 0, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode",
+         "PrjName", "此项目不存在!"},
+        {5, "备注", 12, 1, 0, 200, 0, 0},
+        {8, "制单人", 3, 0, 0, 30, 0, 0},
+        {7, "审核人", 13, 0, 0, 30, 0, 0},
+        {6, "记帐人", 23, 0, 0, 30, 0, 0},
+    };
+    int tab = 0;
+    for (const auto &b : boxes)
+        textBox(conn, QStringLiteral("KF_IssueApply"),
+                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab++,
+                 .left = cols[b.place / 10], .top = 1100 + (b.place % 10) * 360, .width = 2600, .height = 300,
+                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = b.lookup || b.judgeType == 2, .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.judgeType, .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
+    gridSettings(conn, QStringLiteral("KF_IssueApply"),
+                 {.beginCol = 7, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
+    const struct {
+        const char *key, *title, *field;
+        int width, edit, dataType, sum, hidden, notAllowEmpty;
+        const char *emptyMessage = nullptr;
+    } columns[] = {
+        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
+        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
+        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
+        {"005", "申请数量", "IssueQuan", 1100, 1, 9, 1, 0, 2, "申请数量不能为零!"},
+        {"006", "单价", "Price", 1000, 1, 10, 0, 0, 0},
+        {"007", "金额", "IssueMoney", 1200, 1, 8, 1, 0, 0},
+        {"008", "成本对象", "CostobjectName", 1200, 1, 0, 0, 0, 0},
+        {"009", "工程", "ProjectName", 1200, 1, 0, 0, 0, 0},
+        {"010", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 1, 0},
+        {"011", "辅助数量", "AssiQuan", 1000, 1, 9, 1, 1, 0},
+        {"012", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 1, 0},
+        {"013", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 1, 0},
+    };
+    int id = 1;
+    for (const auto &c : columns) {
+        const bool number = c.dataType >= 8;
+        gridColumn(conn, QStringLiteral("KF_IssueApply"),
+                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QString::fromLatin1(c.field),
+                    .width = c.width, .defaultWidth = c.width, .hidden = c.hidden,
+                    .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
+                    .length = number ? 16 : 50, .edit = c.edit, .sum = c.sum, .zeroEmpty = number,
+                    .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
+    }
+    printLayout(conn, "KF_IssueApply", "KF_IssueApply", "领料申请单", {0, 1, 2, 3, 4, 9, 5, 8, 7},
+                {"001", "002", "003", "004", "005", "006", "007"}, {});
+}
+
+// The issue request list and its condition dialog's boxes 0-14.
+void issueRequestListLayout(Connection &conn)
+{
+    const int R = kAlignRight;
+    gridSettings(conn, QStringLiteral("KF_IssueApplyCxjg"), {.beginCol = 1, .showSum = 1, .selectRow = 1});
+    const ListColumn columns[] = {
+        {"001", "单据日期", nullptr, 1100}, {"002", "仓库", nullptr, 1100},     {"003", "单据号", nullptr, 1300},
+        {"005", "领料部门", nullptr, 1000}, {"006", "物料编码", nullptr, 1200}, {"007", "物料名称", nullptr, 1600},
+        {"008", "规格型号", nullptr, 1000}, {"018", "项目", nullptr, 1000},     {"010", "申请数量", nullptr, 1000, R},
+        {"011", "单价", nullptr, 900, R},   {"012", "金额", nullptr, 1100, R},  {"013", "制单人", nullptr, 800},
+        {"014", "审核人", nullptr, 800},    {"015", "记帐人", nullptr, 800},    {"016", "辅单位", nullptr, 700},
+        {"017", "辅数量", nullptr, 900, R},
+    };
+    int id = 1;
+    for (const ListColumn &c : columns)
+        gridColumn(conn, QStringLiteral("KF_IssueApplyCxjg"),
+                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(), .width = c.width,
+                    .alignment = c.alignment >= 0 ? c.alignment : kAlignLeft, .sum = c.alignment == R ? 1 : 0});
+    pageSetupOnce(conn, "KF_IssueApplyCxjg", "领料申请单列表");
+    const struct {
+        int index, dataType;   // 7 date, 8 amount, 9 quantity, else text
+        const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
+    } boxes[] = {
+        {0, 7}, {1, 7}, {2, 0}, {3, 0},
+        {4, 0, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode", "WhName",
+         "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {5, 0},
+        {6, 0, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
+         "此部门不存在!", "Gy_Department_help"},
+        {7, 0, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @", "InvSortCode",
+         "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+        {8, 0}, {9, 8}, {10, 8}, {11, 9}, {12, 9},
+        {13, 0, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+         "此项目不存在!"},
+        {14, 0, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+         "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
+    };
+    int tab = 0;
+    for (const auto &b : boxes) {
+        const bool date = b.dataType == 7;
+        textBox(conn, QStringLiteral("KF_IssueApplyCxtj"),
+                {.index = b.index, .visible = b.index == 5 ? 0 : 1, .tabIndex = tab++, .height = 300,
+                 .dataType = b.dataType, .length = date ? 10 : 50, .helpFlag = b.lookup || date, .helpType = date,
+                 .helpCode = utf8OrNull(b.lookup), .judgeType = b.check ? 1 : date ? 2 : 0,
+                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField),
+                 .showCodeName = b.check ? 1 : 0});
+    }
+}
+
+// The issue purposes window: its card boxes and list.
+void issueUseLayout(Connection &conn)
+{
+    cardBoxes(conn, "KF_GetMaterial",
+              {{0, "领料用途编码", 1500, 300, 1800, 1, 20, 1}, {1, "领料用途名称", 5200, 300, 3000, 2, 50, 1}});
+    listGrid(conn, "KF_GetMaterial",
+             {{"001", "领料用途编码", "IssueUse", 1800}, {"002", "领料用途名称", "IssueUseName", 3200}});
+    pageSetupOnce(conn, "KF_GetMaterial", "领料用途设置");
+}
+
+void seed(Connection &conn, const TemplateOptions &)
+{
+    transferLayout(conn);
+    issueRequestLayout(conn);
+    issueRequestListLayout(conn);
+    issueUseLayout(conn);
+    transferListLayout(conn);
+    // The material issue's work order box opens the warehouse library's work order query.
+    conn.exec("UPDATE Xt_text_input SET help_flag = 1, help_type = 2 WHERE Text_Group_Code = 'KF_MateOut' "
+              "AND text_index = 0");
+}
+
+} // namespace
+
+TemplateModule stockTransferModule()
+{
+    return {QStringLiteral("stock_transfer"), tables, views, seed};
+}
+
+} // namespace qorv::account

@@ -1,0 +1,160 @@
+// The transfer window driven as a clerk drives it, on a fresh account set: a transfer typed into
+// the boxes and cells, saved, audited (stock leaves the outgoing warehouse and enters the
+// incoming one through the generated issue and receipt), refused to change while audited,
+// unaudited (stock back) and deleted.
+
+#include <QApplication>
+#include <QTest>
+
+#include "common/docform/kf_frm_dbd.h"
+#include "common/docform/kf_frm_other_stock.h"
+#include "common/frame/library_frame.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/support/entry_form.h"
+#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
+
+using namespace qorv;
+using test::cell;
+using test::typeBox;
+using test::typeCell;
+
+namespace {
+
+const QString kDate = QStringLiteral("2026-05-20");
+
+template <typename Form>
+void save(Form& f, const QString& message)
+{
+    TestDialogScript script;
+    script.message(message);
+    QTest::keyClick(&f, Qt::Key_F6);
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+}
+
+} // namespace
+
+class TstTransferForm : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFrame> frame;
+
+    double stock(const char* warehouse, const char* material)
+    {
+        return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ?",
+                            {QString::fromLatin1(material), QString::fromLatin1(warehouse)})
+            .toDouble();
+    }
+    int generated()
+    {
+        return conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE OperType IN ('调拨出库', '调拨入库')").toInt();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        openAccountSetAs(QStringLiteral("DBTRANSFERFORM"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        for (const char* key : {"Kf_DBD", "Kf_DBD_edit", "Kf_DBD_check", "Kf_OtherIn", "Kf_OtherIn_edit",
+                                "Kf_OtherIn_check"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        addCalendar(*conn, 2026);
+        Connection& c = *conn;
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0), ('02', ?, 0)",
+               {QStringLiteral("原料库"), QStringLiteral("车间库")});
+        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01'), ('001', '02')");
+        c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?), ('D2', ?)",
+               {QStringLiteral("仓储部"), QStringLiteral("印刷车间")});
+        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('Q9', ?)", {QStringLiteral("其它收发")});
+        for (const char* m : {"M1", "M2"})
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+                   "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 0)",
+                   {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m), QStringLiteral("张")});
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+    void init()
+    {
+        test::startStockFrame(frame);
+        frame->stockOptions().KF_Check = 1;
+    }
+
+    void transferTypedAuditedUnauditedDeleted()
+    {
+        {
+            // Stock in the outgoing warehouse: an other receipt.
+            auto r = test::openEntryForm<KF_FrmOtherIn>(*frame, 1000, 560);
+            typeBox(*r, 1, QStringLiteral("01"));
+            typeBox(*r, 5, QStringLiteral("Q9"));
+            const int row = r->lines().fixedRows();
+            typeCell(*r, row, "001", QStringLiteral("M1"));
+            typeCell(*r, row, "007", QStringLiteral("10"));
+            typeCell(*r, row + 1, "001", QStringLiteral("M2"));
+            typeCell(*r, row + 1, "007", QStringLiteral("8"));
+            save(*r, QStringLiteral("单据保存完毕! 单据号:"));
+            QVERIFY(r->press(QStringLiteral("shsh")));
+            QVERIFY(r->close());
+        }
+        QCOMPARE(stock("01", "M1"), 10.0);
+        auto f = test::openEntryForm<KF_FrmDBD>(*frame, 1100, 600);
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->header().text(KF_FrmDBD::DateBox), kDate);
+        typeBox(*f, KF_FrmDBD::DeptOutBox, QStringLiteral("D1"));
+        typeBox(*f, KF_FrmDBD::WhOutBox, QStringLiteral("01"));
+        QCOMPARE(f->header().text(KF_FrmDBD::WhOutBox), QStringLiteral("原料库"));
+        typeBox(*f, KF_FrmDBD::DeptInBox, QStringLiteral("D2"));
+        typeBox(*f, KF_FrmDBD::WhInBox, QStringLiteral("02"));
+        typeBox(*f, KF_FrmDBD::RemarkBox, QStringLiteral("车间备料"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row, "002"), QStringLiteral("物料M1"));
+        typeCell(*f, row, "008", QStringLiteral("4"));
+        typeCell(*f, row, "010", QStringLiteral("2"));
+        QCOMPARE(cell(*f, row, "012"), QStringLiteral("8.00"));
+        typeCell(*f, row + 1, "001", QStringLiteral("M2"));
+        typeCell(*f, row + 1, "008", QStringLiteral("3"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        QVERIFY(id != 0);
+        QVERIFY(f->header().text(KF_FrmDBD::NumberBox).startsWith(QStringLiteral("DB")));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM KF_MoveSub WHERE MoveMainID = ?", {id}).toInt(), 2);
+        QCOMPARE(generated(), 0);
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(f->header().text(KF_FrmDBD::AuditorBox), QStringLiteral("张三"));
+        QCOMPARE(generated(), 2);
+        QCOMPARE(stock("01", "M1"), 6.0);
+        QCOMPARE(stock("02", "M1"), 4.0);
+        QCOMPARE(stock("02", "M2"), 3.0);
+        test::keepShot(*f, QStringLiteral("transfer_audited"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
+            QTest::keyClick(f.get(), Qt::Key_F3);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(f->header().text(KF_FrmDBD::AuditorBox), QString());
+        QCOMPARE(generated(), 0);
+        QCOMPARE(stock("01", "M1"), 10.0);
+        QCOMPARE(stock("02", "M1"), 0.0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 0);
+        QVERIFY(f->close());
+    }
+};
+
+QTEST_MAIN(TstTransferForm)
+#include "tst_transfer_form.moc"
