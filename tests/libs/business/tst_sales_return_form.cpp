@@ -251,6 +251,9 @@ private slots:
         QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64>{id});
         QCOMPARE(test::listedRows(*o.list, id), 2);
         QCOMPARE(test::listedCell(*o.list, id, "011"), QStringLiteral("3"));
+        // Base-currency values of a return without a currency: its own.
+        QCOMPARE(test::listedCell(*o.list, id, "013"), QStringLiteral("11.7"));
+        QCOMPARE(test::listedCell(*o.list, id, "014"), QStringLiteral("35.1"));
         QCOMPARE(test::listedCell(*o.list, id, "003"), noteNumber_);
         test::keepShot(*o.list, QStringLiteral("sales-return-list"));
         // A return number typed: that return alone.
