@@ -1,5 +1,6 @@
 #include "common/delivery/sales_return.h"
 
+#include "common/delivery/delivery_note.h"
 #include "common/delivery/return_amounts.h"
 
 #include "platform/compat/format.h"
@@ -152,12 +153,6 @@ void postToOrderLines(Connection &c, qint64 id, int sign)
                {sign * it->quantity, sign * it->money, sign * it->capital, it.key().first, it.key().second});
 }
 
-const DocumentStateTable &stateTable()
-{
-    static const DocumentStateTable t{QStringLiteral("Xs_ConsignBillMain"), QStringLiteral("ConsignBillMainID")};
-    return t;
-}
-
 } // namespace
 
 QString returnLineMessage(int line, const QString &message)
@@ -167,16 +162,13 @@ QString returnLineMessage(int line, const QString &message)
 
 const OwnDocumentTables &salesReturnTables()
 {
-    static const OwnDocumentTables t{salesReturnBillCode,
-                                     QStringLiteral("Xs_ConsignBillMain"),
-                                     QStringLiteral("Xs_ConsignBillSub"),
-                                     QStringLiteral("ConsignBillMainID"),
-                                     QStringLiteral("ConsignCode"),
-                                     QStringLiteral("ConsignBillSubID"),
-                                     {QStringLiteral("Checker")},
-                                     salesReturnLockedText,
-                                     {},
-                                     {}};
+    // The delivery note's tables under the return's numbering and refusal.
+    static const OwnDocumentTables t = [] {
+        OwnDocumentTables r = deliveryNoteTables();
+        r.billCode = salesReturnBillCode;
+        r.changeRefusal = salesReturnLockedText;
+        return r;
+    }();
     return t;
 }
 
@@ -386,7 +378,7 @@ StateResult AuditSalesReturn(Connection &conn, qint64 id, const QString &operato
 {
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorName, salesReturnAuditedText);
     audit.steps = [](Connection &c, qint64 doc) { postToOrderLines(c, doc, 1); };
-    StateResult r = changeDocumentState(conn, stateTable(), audit, id);
+    StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), audit, id);
     if (r.kind == StateResult::Missing)
         r.message = salesReturnGoneText;
     return r;
@@ -413,7 +405,7 @@ StateResult UnauditSalesReturn(Connection &conn, qint64 id)
     unaudit.laterDocuments = followingDocuments();
     unaudit.laterDocuments.append(executedLines());
     unaudit.steps = [](Connection &c, qint64 doc) { postToOrderLines(c, doc, -1); };
-    StateResult r = changeDocumentState(conn, stateTable(), unaudit, id);
+    StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), unaudit, id);
     if (r.kind == StateResult::Missing)
         r.message = salesReturnGoneText;
     return r;

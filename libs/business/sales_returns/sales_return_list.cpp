@@ -3,7 +3,6 @@
 #include "common/delivery/sales_return.h"
 #include "common/doclist/entry_opening.h"
 #include "libs/business/sales_returns/xs_q_quit_ware.h"
-#include "platform/db/db_error.h"
 
 namespace qorv::ordervale {
 
@@ -50,15 +49,8 @@ DocumentListOptions salesReturnListOptions()
     o.deleteFailedText = QStringLiteral("删除退货单过程中出现异常,程序自动恢复删除前状态!");
     o.errorIcons = false;
     o.openEntry = openEntryModally<Xs_Q_QuitWare>;
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
-        try {
-            const OwnDeleteResult r = DeleteSalesReturn(conn, id);
-            if (!r.deleted)
-                return {ListDeleteOutcome::Refused, QStringLiteral("该退货单已审核,不能删除!")};
-            return {};
-        } catch (const DbError &) {
-            return {ListDeleteOutcome::Failed, {}};
-        }
+    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+        return deleteThroughStore([&] { return DeleteSalesReturn(conn, id); }, QStringLiteral("该退货单已审核,不能删除!"));
     };
     return o;
 }

@@ -96,15 +96,9 @@ DocumentFormOptions Xs_Q_QuitWare::returnOptions()
 Xs_Q_QuitWare::Xs_Q_QuitWare(LibraryFrame& frame, QWidget* parent) : DocumentEntryForm(frame, returnOptions(), parent)
 {
     setObjectName(QStringLiteral("Xs_Q_QuitWare"));
-    options_ = new QWidget(this);
-    options_->setObjectName(QStringLiteral("XsFlag"));
-    cash_ = new QRadioButton(QStringLiteral("现销"), options_);
-    cash_->setObjectName(QStringLiteral("Option1"));
-    credit_ = new QRadioButton(QStringLiteral("赊销"), options_);
-    credit_->setObjectName(QStringLiteral("Option2"));
-    cash_->setGeometry(0, 0, 70, 22);
-    credit_->setGeometry(80, 0, 70, 22);
-    cash_->setChecked(true);
+    options_ = new SaleKindOptions(this);
+    cash_ = options_->cash;
+    credit_ = options_->credit;
 }
 
 Xs_Q_QuitWare::~Xs_Q_QuitWare() = default;
@@ -113,7 +107,7 @@ void Xs_Q_QuitWare::resizeEvent(QResizeEvent* event)
 {
     DocumentEntryForm::resizeEvent(event);
     const int top = toolbar() ? toolbar()->geometry().bottom() + 8 : 40;
-    options_->setGeometry(width() - 170, top, 150, 22);
+    options_->place(width(), top);
 }
 
 void Xs_Q_QuitWare::toolbarStateSet(const QString& code)

@@ -22,6 +22,7 @@
 #include "common/delivery/return_amounts.h"
 #include "common/delivery/sales_return.h"
 #include "common/docform/document_entry_form.h"
+#include "libs/business/delivery_notes/sale_kind_options.h"
 
 class QRadioButton;
 
@@ -70,7 +71,7 @@ private:
     // The line's values as a return line's amounts, and back into its cells as they are shown.
     void readAmounts(int row, ReturnAmounts& a) const;
     void writeAmounts(int row, const ReturnAmounts& a);
-    QWidget* options_ = nullptr;
+    SaleKindOptions* options_ = nullptr;
     QRadioButton* cash_ = nullptr;
     QRadioButton* credit_ = nullptr;
 };
