@@ -31,76 +31,62 @@ void openingStockLayout(Connection &conn)
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1213', ?, ?, '12', 8400, 13200, ?, ?, ?)",
               {QStringLiteral("期初数据录入"), QStringLiteral("期初数据"), group, group, group});
     pageSetup(conn, "KF_StartInput", "期初数据");
-    const int cols[] = {1100, 5300, 9500};
-    const struct {
-        int index;
-        const char *caption;
-        int place;          // column * 10 + row
-        int enabled, length, notAllowEmpty, judgeType;
-        const char *check, *codeField, *nameField, *error;
-    } boxes[] = {
-        {0, "单据号", 0, 1, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {1, "仓库", 10, 1, 50, 1, 1,
-         "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode", "WhName",
-         "此仓库不存在或没有此仓库的权限!"},
-        {2, "供应商", 20, 1, 50, 0, 1,
-         "SELECT SupplierCode, SupplierName FROM Gy_Supplier WHERE SupplierCode = @ OR SupplierName = @",
-         "SupplierCode", "SupplierName", "此供应商不存在!"},
-        {3, "部门", 1, 1, 50, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
-         "DeptCode", "DeptName", "此部门不存在!"},
-        {4, "经手人", 11, 1, 50, 0, 1,
-         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-         "PersonName", "此职员不存在!"},
-        {6, "项目", 21, 1, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
-         "PrjCode", "PrjName", "此项目不存在!"},
-        {9, "备注", 2, 1, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {7, "制单人", 12, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {8, "审核人", 22, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {5, "结帐人", 3, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+    // Three columns of boxes, 360 twips apart; maker, checker and closer are not typed into.
+    const auto at = [](int column, int row) { return std::pair{1100 + column * 4200, 1100 + row * 360}; };
+    const auto box = [&](int index, const char *caption, int column, int row, int tab, int length) {
+        const auto [left, top] = at(column, row);
+        return CardBox{index, caption, left, top, 2600, tab, length};
     };
-    int tab = 0;
-    for (const auto &b : boxes)
-        textBox(conn, group,
-                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab++,
-                 .left = cols[b.place / 10], .top = 1100 + (b.place % 10) * 360, .width = 2600, .height = 300,
-                 .dataType = 0, .length = b.length, .notAllowEmpty = b.notAllowEmpty, .judgeType = b.judgeType,
-                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
+    const auto code = [&](int index, const char *caption, int column, int row, int tab, const char *check,
+                          const char *codeField, const char *nameField, const char *error, int required = 0) {
+        CardBox b = box(index, caption, column, row, tab, 50);
+        b.notAllowEmpty = required;
+        b.judgeType = 1;
+        b.judgeBase = check;
+        b.codeField = codeField;
+        b.nameField = nameField;
+        b.errorMessage = error;
+        return b;
+    };
+    cardBoxes(conn, group,
+              {box(0, "单据号", 0, 0, 0, 30),
+               code(1, "仓库", 1, 0, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)",
+                    "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", 1),
+               code(2, "供应商", 2, 0, 2, "SELECT SupplierCode, SupplierName FROM Gy_Supplier WHERE SupplierCode = @ OR SupplierName = @",
+                    "SupplierCode", "SupplierName", "此供应商不存在!"),
+               code(3, "部门", 0, 1, 3, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+                    "DeptCode", "DeptName", "此部门不存在!"),
+               code(4, "经手人", 1, 1, 4, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+                    "PersonCode", "PersonName", "此职员不存在!"),
+               code(6, "项目", 2, 1, 5, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
+                    "PrjCode", "PrjName", "此项目不存在!"),
+               box(9, "备注", 0, 2, 6, 200), box(7, "制单人", 1, 2, 7, 30), box(8, "审核人", 2, 2, 8, 30),
+               box(5, "结帐人", 0, 3, 9, 30)});
+    conn.exec("UPDATE Xt_text_input SET Enabled = 0 WHERE Text_Group_Code = ? AND text_index IN (5, 7, 8)", {group});
 
     gridSettings(conn, group, {.beginCol = 10, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
-    const struct {
-        const char *key, *title, *field;
-        int width, edit, dataType, sum, hidden, notAllowEmpty;
-        const char *emptyMessage;
-    } columns[] = {
-        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0, nullptr},
-        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0, nullptr},
-        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0, nullptr},
-        {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0, nullptr},
-        {"006", "批号", "BatchNum", 1100, 1, 0, 0, 1, 0, nullptr},
-        {"007", "数量", "Quan", 1100, 1, 9, 1, 0, 2, "数量不能为零!"},
-        {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0, nullptr},
-        {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0, nullptr},
-        {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 1, 0, nullptr},
-        {"011", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0, nullptr},
-        {"012", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0, nullptr},
-        {"013", "辅助数量", "AssiQuan", 1000, 1, 9, 1, 0, 0, nullptr},
-        {"014", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0, nullptr},
-        {"015", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0, nullptr},
-        {"016", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0, nullptr},
-        {"017", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
-    };
-    int id = 1;
-    for (const auto &c : columns) {
-        const bool number = c.dataType >= 8;
-        gridColumn(conn, group,
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QString::fromLatin1(c.field),
-                    .width = c.width, .defaultWidth = c.width, .hidden = c.hidden,
-                    .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
-                    .length = number ? 16 : 50, .edit = c.edit, .sum = c.sum, .zeroEmpty = number,
-                    .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
-    }
+    lineColumns(conn, group,
+                {{"001", "物料编码", 1300, 1, 0, 0, 1, "物料编码不能为空!"},
+                 {"002", "物料名称", 1800, 0, 0},
+                 {"003", "规格型号", 1200, 0, 0},
+                 {"004", "计量单位", 900, 0, 0},
+                 {"005", "货区", 1000, 1, 0},
+                 {"006", "批号", 1100, 1, 0},
+                 {"007", "数量", 1100, 1, 9, 1, 2, "数量不能为零!"},
+                 {"008", "单价", 1000, 1, 10},
+                 {"009", "金额", 1200, 1, 8, 1},
+                 {"010", "失效日期", 1100, 1, 7},
+                 {"011", "辅助单位", 900, 1, 0},
+                 {"012", "换算率分子", 1000, 1, 9},
+                 {"013", "辅助数量", 1000, 1, 9, 1},
+                 {"014", "换算率分母", 1000, 1, 9},
+                 {"015", "计划单价", 1000, 0, 10},
+                 {"016", "计划金额", 1200, 0, 8, 1},
+                 {"017", "质量等级", 900, 1, 0}});
+    // The area, batch and expiry columns show as the warehouse options say; the plan columns as
+    // the warehouse's price mode.
+    conn.exec("UPDATE xt_grid SET ColHidden = 1 WHERE Grid_Code = ? AND ColIndex IN ('005', '006', '010', '015', '016')",
+              {group});
     printLayout(conn, "KF_StartInput", "KF_StartInput", "期初数据", {0, 1, 2, 3, 4, 6, 7, 9},
                 {"001", "002", "003", "004", "005", "006", "007", "008", "009", "015", "016"}, {"015", "016"});
 }

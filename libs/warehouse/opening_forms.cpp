@@ -130,21 +130,10 @@ const StoredLineField kOpeningStockLines[] = {
 
 StockStoreFormKind KF_StartInput::openingStockKind()
 {
-    StockFormMap m;
-    m.date = -1;
-    m.number = 0;
-    m.warehouse = 1;
-    m.supplier = 2;
-    m.operType = -1;
-    m.business = -1;
-    m.inOutClass = -1;
-    m.dept = 3;
-    m.person = 4;
-    m.poster = 5;
-    m.project = 6;
-    m.maker = 7;
-    m.auditor = 8;
-    m.remark = 9;
+    // No date, operation kind, business number or receipt class.
+    const StockFormMap m{.date = -1, .warehouse = 1, .number = 0, .operType = -1, .business = -1, .inOutClass = -1,
+                         .dept = 3, .person = 4, .remark = 9, .maker = 7, .auditor = 8, .poster = 5, .project = 6,
+                         .supplier = 2};
     StockStoreFormKind k;
     k.view = QStringLiteral("KF_V_Start");
     k.map = m;

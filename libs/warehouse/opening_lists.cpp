@@ -7,6 +7,7 @@
 #include "common/stock/opening_documents.h"
 #include "libs/warehouse/opening_forms.h"
 #include "libs/warehouse/receipt_list_hooks.h"
+#include "libs/warehouse/receipt_lists.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/db/db_error.h"
 
@@ -25,31 +26,15 @@ bool initialisationEnded(LibraryFrame &frame)
     return IsStockInitDone(frame.connection());
 }
 
-// The messages of a list of `documents` (the list's name for them).
-void openingMessages(DocumentListOptions &o, const QString &documents, const QString &goneText)
-{
-    o.goneText = goneText;
-    o.refreshText = QStringLiteral("%1发生变化,是否刷新%1列表?").arg(documents);
-    o.deleteAskText = QStringLiteral("请确认是否删除当前%1?").arg(documents);
-    o.deleteFailedText = QStringLiteral("删除%1过程中出现异常,程序自动恢复删除前状态!").arg(documents);
-    o.entryClosed = initialisationEnded;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ opening purchase receipts
 
 DocumentListOptions openingReceiptListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("期初采购入库单列表");
-    o.gridCode = QStringLiteral("Kf_StartStockInList");
-    o.editRight = QStringLiteral("Kf_StartStockIn_edit");
-    o.view = QStringLiteral("KF_V_StartStockIn");
-    o.rowColours = redDocumentText;
-    o.colourFields = {QStringLiteral("RedBlueFlag")};
-    o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
-    openingMessages(o, QStringLiteral("期初采购入库单"), QStringLiteral("此期初采购入库单已被其他用户删除!"));
+    DocumentListOptions o = receiptList("期初采购入库单列表", "Kf_StartStockInList", "Kf_StartStockIn_edit",
+                                        "KF_V_StartStockIn", "期初采购入库单", "此期初采购入库单已被其他用户删除!");
+    o.entryClosed = initialisationEnded;
     o.cells = {{"001", "BillDate", CK::Date},          {"002", "WhName"},          {"003", "BillNum"},
                {"004", "SupplierName"},               {"005", "DeptName"},        {"006", "MNumber"},
                {"007", "MName"},                      {"008", "Model"},           {"009", "BatchNum"},
@@ -70,36 +55,17 @@ DocumentListOptions openingReceiptListOptions()
 
 QueryDialogOptions openingReceiptQueryOptions()
 {
-    QueryDialogOptions o;
+    // The purchase receipt list's dialog, without the red/blue and settlement choices, the
+    // project type and the old number; the notice box 5 is not shown (it adds no condition).
+    QueryDialogOptions o = stockInQueryOptions();
     o.caption = QStringLiteral("期初采购入库单列表查询条件");
     o.textGroup = QStringLiteral("KF_FrmStartStockInQuery");
-    o.loginDateBoxes = {0, 1};
-    o.warehouseBox = 4;
-    o.areaBox = 14;
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")},
-                {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
-                {QueryRange::Number, 11, 12, QStringLiteral("查询数量范围应由小到大!")},
-                {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!")}};
-    // The notice box 5 is not shown: it never adds a condition.
     o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3},  {"仓库:", 4},     {"供应商:", 6},  {"物料分类:", 7},
               {"物料编码:", 8},    {"金额:", 9, 10},   {"数量:", 11, 12}, {"部门:", 13},   {"货区:", 14},
               {"项目名称:", 15}};
     o.groups = {auditStateGroup()};
-    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
-                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
-                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
-                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
-                    {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag},
-                    {7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
-                    {8, CT::Text, "MNumber", CO::Equal, CV::Text},
-                    {11, CT::Text, "FactReceiptQuan", CO::AtLeast, CV::Number},
-                    {12, CT::Text, "FactReceiptQuan", CO::AtMost, CV::Number},
-                    {9, CT::Text, "EMoney", CO::AtLeast, CV::Number},
-                    {10, CT::Text, "EMoney", CO::AtMost, CV::Number},
-                    {13, CT::Text, "DeptCode", CO::Equal, CV::Tag},
-                    {14, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
-                    {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}};
+    // Its conditions up to the project's (boxes 0-15).
+    o.conditions.resize(16);
     return o;
 }
 
@@ -107,14 +73,14 @@ QueryDialogOptions openingReceiptQueryOptions()
 
 DocumentListOptions openingStockListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("期初数据列表");
-    o.gridCode = QStringLiteral("KF_StartCxjg");
-    o.editRight = QStringLiteral("Kf_StartInput_edit");
-    o.view = QStringLiteral("KF_V_Start");
+    DocumentListOptions o = receiptList("期初数据列表", "KF_StartCxjg", "Kf_StartInput_edit", "KF_V_Start", "期初单据",
+                                        "此期初单据已被其他用户删除!");
+    // No document is red.
+    o.rowColours = {};
+    o.colourFields.clear();
     o.idColumn = QStringLiteral("StartMainId");
     o.existsSql = QStringLiteral("SELECT StartMainId FROM KF_StartMain WHERE StartMainId = ?");
-    openingMessages(o, QStringLiteral("期初单据"), QStringLiteral("此期初单据已被其他用户删除!"));
+    o.entryClosed = initialisationEnded;
     o.cells = {{"024", "StartMainId", CK::DocumentNumber},
                {"001", "WhName"},                 {"002", "MNumber"},          {"003", "BillNum"},
                {"004", "SupplierName"},           {"005", "DeptName"},
