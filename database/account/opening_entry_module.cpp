@@ -118,6 +118,11 @@ void seed(Connection &conn, const TemplateOptions &)
                       {"017", "项目", nullptr, 1000}, {"018", "主单位", nullptr, 700}, {"019", "质量等级", nullptr, 800},
                       {"020", "计划单价", nullptr, 900, R}, {"021", "计划金额", nullptr, 1000, R}},
                      true);
+    // Unit prices are not totalled.
+    for (const auto &[grid, keys] : {std::pair{"KF_StartCxjg", "'007', '021'"}, std::pair{"Kf_StartStockInList", "'012', '020'"}})
+        conn.exec(QStringLiteral("UPDATE xt_grid SET ColSum_Flag = 0 WHERE Grid_Code = ? AND ColIndex IN (%1)")
+                      .arg(QLatin1String(keys)),
+                  {QString::fromLatin1(grid)});
     using B = QueryBox;
     auto supplierBox = [](int i) {
         return QueryBox{i, B::Code,
