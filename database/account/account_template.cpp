@@ -79,6 +79,7 @@ const QVector<TemplateModule> &templateModules()
         materialReceiptModule(),
         receiptListsModule(),
         openingModule(),
+        openingEntryModule(),
         monthCloseModule(),
         salesReturnModule(),
     };
