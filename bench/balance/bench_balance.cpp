@@ -10,6 +10,7 @@
 // on PostgreSQL. The account set is restored from the template of the program folder
 // (QORV_PROGRAM_DIR, else ../bin).
 #include "bench/common/document_list_bench.h"
+#include "bench/common/timing.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
 #include "common/stock/stock_balance.h"
@@ -20,8 +21,6 @@
 #include "tests/support/installation.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,41 +28,15 @@
 #include <limits>
 
 using namespace qorv;
+using bench::bestOfThree;
+using bench::residentMB;
+using bench::timed;
 
 namespace {
 
 constexpr int kDocuments = 10000;
 constexpr int kLinesPerDocument = 100;
 constexpr int kMaterials = 20000;
-
-double timed(const std::function<void()> &body)
-{
-    QElapsedTimer t;
-    t.start();
-    body();
-    return t.nsecsElapsed() / 1e6;
-}
-
-template <typename Body>
-double bestOfThree(Body &&body)
-{
-    double best = std::numeric_limits<double>::max();
-    for (int round = 0; round < 3; ++round)
-        best = std::min(best, timed(body));
-    return best;
-}
-
-// Resident memory of the process in MB (Linux), -1 when unknown.
-double residentMB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
 
 // Document d of period d % 12 + 1, dated the 15th; even documents receive, odd ones issue; line
 // j of document d is of material (d * 100 + j) % 20000, grade G1 on every other material.

@@ -6,16 +6,14 @@
 #include <QTest>
 
 #include "common/frame/library_frame.h"
-#include "common/print/preview_window.h"
 #include "common/stock/stock_audit.h"
 #include "libs/warehouse/stock_reports.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
-#include "platform/dialogs/dialog_test.h"
-#include "platform/print/print_document.h"
-#include "platform/print/print_output.h"
+#include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
 #include <QPushButton>
@@ -59,31 +57,6 @@ class TstStockReports : public QObject, public test::LibraryFixture
 
     std::unique_ptr<LibraryFrame> frame;
 
-    template <class List, class Query>
-    struct Report
-    {
-        std::unique_ptr<List> list;
-        Query *query = nullptr;
-    };
-    template <class List, class Query>
-    Report<List, Query> open()
-    {
-        Report<List, Query> r;
-        r.list = std::make_unique<List>(*frame);
-        r.list->setAttribute(Qt::WA_DeleteOnClose, false);
-        r.query = new Query(*frame, r.list.get());
-        r.list->setQueryDialog(r.query);
-        r.list->show();
-        return r;
-    }
-    template <class R>
-    void load(R &r)
-    {
-        r.query->QdCommand->click();
-        QTRY_VERIFY(!r.list->Timer1->isActive());
-        r.list->RefreshList(true);
-        r.list->finishLoad();
-    }
     // The rows as "material/grade opening in out closing", the total row last.
     template <class R>
     QStringList rows(R &r)
@@ -138,46 +111,34 @@ private slots:
     // May: M1's opening is April's 100 - 30 + 5, its receipts 40 and issues 25; M2 by grade.
     void monthReport()
     {
-        auto r = open<KF_FrmMonthReport, KF_FrmMonthReportCxtj>();
+        auto r = test::openDocumentList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(*frame);
         r.query->setText(1, QStringLiteral("2026-05-01"));
         r.query->setText(4, QStringLiteral("2026-05-31"));
-        load(r);
+        test::runListQuery(r);
         QCOMPARE(rows(r), QStringList({"M1/ 75 40 25 90", "M2/A  12  12", "M2/B  3  3", "/ 合计 75 55 25 105"}));
         QCOMPARE(r.list->cellText(r.list->CxbbGrid.fixedRows(), "002"), QStringLiteral("铜版纸"));
         test::keepShot(*r.list, "stock_month_report");
-        TestDialogScript script;
-        int pages = 0;
-        script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
-            pages = p.Tydy().pageCount();
-            const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
-            if (!dir.isEmpty()) {
-                QString why;
-                QVERIFY2(writePdf(p.Tydy(), dir + QStringLiteral("/stock_month_report.pdf"), {}, &why), qPrintable(why));
-            }
-            p.key(QStringLiteral("fh"))->trigger();
-        });
-        r.list->runKey(QStringLiteral("yl"));
-        QCOMPARE(pages, 1);
+        QCOMPARE(test::previewPages(*r.list, QStringLiteral("stock_month_report")), 1);
 
         // The material class 0102 and the code range.
         r.query->setText(2, QStringLiteral("胶版纸类"));
         r.query->setTag(2, QStringLiteral("0102"));
-        load(r);
+        test::runListQuery(r);
         QCOMPARE(rows(r), QStringList({"M2/A  12  12", "M2/B  3  3", "/ 合计  15  15"}));
         r.query->setText(2, QString());
         r.query->setTag(2, QString());
         r.query->setText(0, QStringLiteral("M2"));
         r.query->setText(3, QStringLiteral("M9"));
-        load(r);
+        test::runListQuery(r);
         QCOMPARE(rows(r).size(), 3);
     }
 
     // One day: the 10th of May, its opening the stock at the start of the day.
     void dayReport()
     {
-        auto r = open<KF_FrmDayReport, KF_FrmDayReportCxtj>();
+        auto r = test::openDocumentList<KF_FrmDayReport, KF_FrmDayReportCxtj>(*frame);
         r.query->setText(1, QStringLiteral("2026-05-10"));
-        load(r);
+        test::runListQuery(r);
         QCOMPARE(rows(r), QStringList({"M1/ 115  25 90", "M2/A  12  12", "M2/B  3  3", "/ 合计 115 15 25 105"}));
         test::keepShot(*r.list, "stock_day_report");
     }
