@@ -78,6 +78,7 @@ const QVector<TemplateModule> &templateModules()
         shippingModule(),
         materialReceiptModule(),
         receiptListsModule(),
+        stockReportsModule(),
         openingModule(),
         openingEntryModule(),
         monthCloseModule(),

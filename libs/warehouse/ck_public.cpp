@@ -20,6 +20,7 @@
 #include "libs/warehouse/stock_alerts.h"
 #include "libs/warehouse/stock_journal.h"
 #include "libs/warehouse/stock_lists.h"
+#include "libs/warehouse/stock_reports.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <stdexcept>
@@ -257,6 +258,8 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_AlertSafe, KF_AlertSafeQuery>(QStringLiteral("Kf_SafeAlart"));
         d->setList<KF_AlertExceed, KF_AlertExceedQuery>(QStringLiteral("Kf_OverAlart"));
         d->setList<KF_AlertMin, KF_AlertMinQuery>(QStringLiteral("Kf_LowerAlart"));
+        d->setList<KF_FrmDayReport, KF_FrmDayReportCxtj>(QStringLiteral("KF_DayReport"));
+        d->setList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(QStringLiteral("Kf_MonthReport"));
         return d;
     }();
     return *dispatcher;
