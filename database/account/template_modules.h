@@ -108,5 +108,7 @@ TemplateModule openingModule();
 // The month-end close's material ledger, the costing's quantities, the trail of current-stock
 // corrections and the stock journal's view.
 TemplateModule monthCloseModule();
+// The shelf-life and stock age views, the analyses' and the reconciliation's layouts.
+TemplateModule stockAnalysisModule();
 
 } // namespace qorv::account

@@ -188,7 +188,8 @@ private slots:
                                                "Kf_ProductInList", "Kf_ConsignmentList", "Kf_OtherInList",
                                                "Kf_OtherOutList", "Kf_MaterialInList", "Kf_BalanceMateIn",
                                                "Kf_WaterLedger", "Kf_SafeAlart", "Kf_OverAlart",
-                                               "Kf_LowerAlart", "Kf_DbbList", "Kf_MRList"};
+                                               "Kf_LowerAlart", "Kf_DbbList", "Kf_MRList", "Kf_QualityAlart",
+                                               "Kf_AgeAssay", "Kf_DzjyAssay", "Kf_Collate", "Kf_NowQuan"};
         if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
