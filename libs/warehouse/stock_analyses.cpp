@@ -456,7 +456,7 @@ QueryDialogOptions currentStockQuery()
 
 } // namespace
 
-DocumentListOptions stockAnalysisOptions(LibraryFrame &frame, StockAnalysis kind)
+DocumentListOptions reportListOptions(LibraryFrame &frame, StockAnalysis kind)
 {
     switch (kind) {
     case StockAnalysis::ShelfLife: return shelfLife(frame);
@@ -468,7 +468,7 @@ DocumentListOptions stockAnalysisOptions(LibraryFrame &frame, StockAnalysis kind
     return {};
 }
 
-QueryDialogOptions stockAnalysisQueryOptions(StockAnalysis kind)
+QueryDialogOptions reportQueryOptions(StockAnalysis kind)
 {
     switch (kind) {
     case StockAnalysis::ShelfLife: return shelfLifeQuery();

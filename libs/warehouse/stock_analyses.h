@@ -8,40 +8,24 @@
 // paged by warehouse; and the current stock (现存量) of the operator's warehouses with its
 // prices, amounts and total.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "libs/warehouse/stock_alerts.h"
 
 namespace qorv::stockvale {
 
 enum class StockAnalysis { ShelfLife, Age, SlowMovers, Reconciliation, CurrentStock };
 
-DocumentListOptions stockAnalysisOptions(LibraryFrame &frame, StockAnalysis kind);
-QueryDialogOptions stockAnalysisQueryOptions(StockAnalysis kind);
+DocumentListOptions reportListOptions(LibraryFrame &frame, StockAnalysis kind);
+QueryDialogOptions reportQueryOptions(StockAnalysis kind);
 
-template <StockAnalysis Kind>
-class StockAnalysisList : public DocumentListWindow
-{
-public:
-    explicit StockAnalysisList(LibraryFrame &frame) : DocumentListWindow(frame, stockAnalysisOptions(frame, Kind)) {}
-};
-template <StockAnalysis Kind>
-class StockAnalysisQuery : public QueryDialog
-{
-public:
-    StockAnalysisQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, stockAnalysisQueryOptions(Kind))
-    {
-    }
-};
-
-using KF_AlertTime = StockAnalysisList<StockAnalysis::ShelfLife>;
-using KF_AlertTimeQuery = StockAnalysisQuery<StockAnalysis::ShelfLife>;
-using KF_AlertWareage = StockAnalysisList<StockAnalysis::Age>;
-using KF_AlertWareageQuery = StockAnalysisQuery<StockAnalysis::Age>;
-using KF_AlertDzjy = StockAnalysisList<StockAnalysis::SlowMovers>;
-using KF_AlertDzjyQuery = StockAnalysisQuery<StockAnalysis::SlowMovers>;
-using KF_FrmCollate = StockAnalysisList<StockAnalysis::Reconciliation>;
-using KF_FrmCollateCxtj = StockAnalysisQuery<StockAnalysis::Reconciliation>;
-using KF_FrmNowQuan = StockAnalysisList<StockAnalysis::CurrentStock>;
-using KF_FrmNowQuanCxtj = StockAnalysisQuery<StockAnalysis::CurrentStock>;
+using KF_AlertTime = StockReportList<StockAnalysis::ShelfLife>;
+using KF_AlertTimeQuery = StockReportQuery<StockAnalysis::ShelfLife>;
+using KF_AlertWareage = StockReportList<StockAnalysis::Age>;
+using KF_AlertWareageQuery = StockReportQuery<StockAnalysis::Age>;
+using KF_AlertDzjy = StockReportList<StockAnalysis::SlowMovers>;
+using KF_AlertDzjyQuery = StockReportQuery<StockAnalysis::SlowMovers>;
+using KF_FrmCollate = StockReportList<StockAnalysis::Reconciliation>;
+using KF_FrmCollateCxtj = StockReportQuery<StockAnalysis::Reconciliation>;
+using KF_FrmNowQuan = StockReportList<StockAnalysis::CurrentStock>;
+using KF_FrmNowQuanCxtj = StockReportQuery<StockAnalysis::CurrentStock>;
 
 } // namespace qorv::stockvale

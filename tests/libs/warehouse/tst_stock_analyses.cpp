@@ -15,6 +15,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
+#include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
@@ -59,29 +60,9 @@ class TstStockAnalyses : public QObject, public test::LibraryFixture
     std::unique_ptr<LibraryFrame> frame;
 
     template <StockAnalysis Kind>
-    struct Opened
+    test::OpenedList<StockReportList<Kind>, StockReportQuery<Kind>> open()
     {
-        std::unique_ptr<StockAnalysisList<Kind>> list;
-        StockAnalysisQuery<Kind> *query = nullptr;
-    };
-    template <StockAnalysis Kind>
-    Opened<Kind> open()
-    {
-        Opened<Kind> o;
-        o.list = std::make_unique<StockAnalysisList<Kind>>(*frame);
-        o.list->setAttribute(Qt::WA_DeleteOnClose, false);
-        o.query = new StockAnalysisQuery<Kind>(*frame, o.list.get());
-        o.list->setQueryDialog(o.query);
-        o.list->show();
-        return o;
-    }
-    // OK, then the load to its end.
-    template <class O>
-    void run(O &o)
-    {
-        o.query->QdCommand->click();
-        QTRY_VERIFY(!o.list->Timer1->isActive());
-        o.list->finishLoad();
+        return test::openDocumentList<StockReportList<Kind>, StockReportQuery<Kind>>(*frame);
     }
     // The rows of the grid, each its cells of `codes` joined by blanks.
     static QStringList rows(const DocumentListWindow &list, const QStringList &codes)
@@ -161,7 +142,7 @@ private slots:
         o.query->setText(1, to);
         o.query->setText(2, warehouse);
         o.query->setText(5, batch);
-        run(o);
+        test::runListQuery(o);
         QStringList got = TstStockAnalyses::rows(*o.list, {"001", "006", "005", "007", "008", "009", "010", "011"});
         got.sort();
         QCOMPARE(got, rows);
@@ -193,14 +174,14 @@ private slots:
         addBatch(*conn, 3, "02", "M2", "B3", {2026, 5, 21}, {}, 7);
         auto o = open<StockAnalysis::Age>();
         QCOMPARE(o.query->text(0), QStringLiteral("2026-05-20"));
-        run(o);
+        test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"002", "001", "003", "004", "009", "010", "011"}),
                  (QStringList{"R001 2026-05-20 仓库09 M1 10 1 纸业公司", "R002 2026-05-19 仓库01 M1 5 2 纸业公司",
                               "R003 2026-05-21 仓库02 M2 7 0 纸业公司"}));
         test::keepShot(*o.list, "stock_age");
         o.query->setText(4, QStringLiteral("B3"));
         o.query->setText(0, QStringLiteral("2026-06-01"));
-        run(o);
+        test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"002", "010"}), QStringList{"R003 12"});
         o.query->Cmd_Clear->click();
         QCOMPARE(o.query->text(0), QStringLiteral("2026-06-01"));
@@ -255,7 +236,7 @@ private slots:
         o.query->Combo(2)->setCurrentIndex(type);
         o.query->setText(4, lower);
         o.query->setText(5, upper);
-        run(o);
+        test::runListQuery(o);
         QCOMPARE(TstStockAnalyses::rows(*o.list,
                                         {"001", "005", "006", "007", "008", "009", "010", "011", "012"}),
                  rows);
@@ -332,7 +313,7 @@ private slots:
         auto o = open<StockAnalysis::Reconciliation>();
         QCOMPARE(o.query->Combo(1)->count(), 12);
         QCOMPARE(o.query->Combo(1)->currentText(), QStringLiteral("2026.05"));
-        run(o);
+        test::runListQuery(o);
         const QStringList codes{"001", "002", "003", "004", "005", "007", "008", "009", "010"};
         QStringList first = rows(*o.list, codes);
         first.sort();
@@ -374,12 +355,12 @@ private slots:
         // One warehouse chosen: its page only, no stepping; another period without differences
         // in any warehouse keeps what is shown.
         o.query->setText(0, QStringLiteral("仓库02"));
-        run(o);
+        test::runListQuery(o);
         QCOMPARE(rows(*o.list, codes), QStringList{"M1-铜版纸 2   2    "});
         QVERIFY(!enabled("first") && !enabled("next"));
         o.query->setText(0, QString());
         o.query->Combo(1)->setCurrentIndex(5);
-        run(o);
+        test::runListQuery(o);
         QCOMPARE(rows(*o.list, codes), QStringList{"M1-铜版纸 2   2    "});
         QVERIFY(enabled("first") && enabled("next"));
     }
@@ -413,7 +394,7 @@ private slots:
         auto o = open<StockAnalysis::CurrentStock>();
         o.query->setText(0, warehouse);
         o.query->OptCheck(option)->setChecked(true);
-        run(o);
+        test::runListQuery(o);
         QStringList got = TstStockAnalyses::rows(*o.list, {"003", "007", "008", "016", "017"});
         const QString total = got.takeLast();
         got.sort();
@@ -432,7 +413,7 @@ private slots:
         c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M1', '01', 4), ('M1', '02', 6)");
         c.exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
         auto o = open<StockAnalysis::CurrentStock>();
-        run(o);
+        test::runListQuery(o);
         LayoutGrid &g = o.list->CxbbGrid;
         const int first = g.fixedRows(), qty = o.list->column("008");
         g.select(first, qty);
