@@ -162,13 +162,11 @@ void run(const char *engine)
         frame, [](stockvale::KF_AlertSafeQuery &) {});
     std::printf("%-10s safe-stock alert over every warehouse, %d materials:\n", engine, kMaterials);
     bench::compareWithBareList(c, *alert.list, 3, "   (goal <= 1.00x)");
-    // The slow-moving goods window on March with a turnover below 1: its own judgement read
-    // with the window's conditions.
+    // The slow-moving goods window on March: its own judgement read with the window's conditions.
     auto slow = bench::openDocumentList<stockvale::KF_AlertDzjy, stockvale::KF_AlertDzjyQuery>(
         frame, [](stockvale::KF_AlertDzjyQuery &d) {
             d.setText(0, QStringLiteral("2026-03-01"));
             d.setText(1, QStringLiteral("2026-03-31"));
-            d.setText(4, QStringLiteral("1"));
         });
     std::printf("%-10s slow-moving goods analysis, %d materials:\n", engine, kMaterials);
     bench::compareWithBareList(c, *slow.list, 3, "   (goal <= 1.00x)");

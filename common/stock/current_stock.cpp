@@ -50,14 +50,17 @@ QString slowMoverStatement(const SlowMoverQuery &q, QVariantList &params)
 {
     const QString basis = q.basis.trimmed() == safeStockBasis ? QStringLiteral("safetystorage")
                                                               : QStringLiteral("highstorage");
-    // Stock and the period's issues per material, in one grouped read.
+    // Stock and the period's issues per material, joined as grouped tables: the judgement below
+    // names them several times, and an engine that merges the layers repeats what it names (a
+    // per-material subquery here would run once for every mention).
     QString stock = QStringLiteral(
         "SELECT m.MNumber AS mnumber, m.MName AS mname, m.model, m.primaryunitname AS primaryunit, "
         "COALESCE(m.highstorage, 0) AS highstorage, COALESCE(m.safequan, 0) AS safetystorage, "
-        "COALESCE((SELECT SUM(q.EndQuan) FROM Kf_NowQuan q WHERE q.MNumber = m.MNumber), 0) AS nowstorage, "
-        "COALESCE((SELECT SUM(s.FactIssueQuan) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-        "WHERE s.MNumber = m.MNumber AND h.BillDate >= ? AND h.BillDate <= ? AND h.KFChecker <> ''), 0) AS issued "
-        "FROM Gy_Material m WHERE 1 = 1");
+        "COALESCE(q.quan, 0) AS nowstorage, COALESCE(i.quan, 0) AS issued FROM Gy_Material m "
+        "LEFT JOIN (SELECT MNumber, SUM(EndQuan) AS quan FROM Kf_NowQuan GROUP BY MNumber) q ON q.MNumber = m.MNumber "
+        "LEFT JOIN (SELECT s.MNumber, SUM(s.FactIssueQuan) AS quan FROM Gy_InOutSub s JOIN Gy_InOutMain h "
+        "ON h.InOutMainID = s.InOutMainID WHERE h.BillDate >= ? AND h.BillDate <= ? AND h.KFChecker <> '' "
+        "GROUP BY s.MNumber) i ON i.MNumber = m.MNumber WHERE 1 = 1");
     // The values in the order of their marks: the judgement's bound, the days, then the stock's.
     const double days = q.from.isValid() && q.to.isValid() ? double(q.from.daysTo(q.to) + 1) : 0;
     QString slow = QStringLiteral("k.issued <= 0");
