@@ -81,6 +81,7 @@ const QVector<TemplateModule> &templateModules()
         openingModule(),
         monthCloseModule(),
         stockAnalysisModule(),
+        salesReturnModule(),
     };
     return modules;
 }

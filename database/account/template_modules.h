@@ -110,5 +110,7 @@ TemplateModule openingModule();
 TemplateModule monthCloseModule();
 // The shelf-life and stock age views, the analyses' and the reconciliation's layouts.
 TemplateModule stockAnalysisModule();
+// Sales returns: the sales order lines they post to, write-offs and the views of their lines.
+TemplateModule salesReturnModule();
 
 } // namespace qorv::account
