@@ -82,6 +82,7 @@ const QVector<TemplateModule> &templateModules()
         openingModule(),
         openingEntryModule(),
         monthCloseModule(),
+        stockAnalysisModule(),
         salesReturnModule(),
     };
     return modules;

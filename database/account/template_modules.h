@@ -112,6 +112,8 @@ TemplateModule openingEntryModule();
 // The month-end close's material ledger, the costing's quantities, the trail of current-stock
 // corrections and the stock journal's view.
 TemplateModule monthCloseModule();
+// The shelf-life and stock age views, the analyses' and the reconciliation's layouts.
+TemplateModule stockAnalysisModule();
 // Sales returns: the sales order lines they post to, write-offs and the views of their lines.
 TemplateModule salesReturnModule();
 

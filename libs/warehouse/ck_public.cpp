@@ -18,6 +18,7 @@
 #include "libs/warehouse/period_windows.h"
 #include "libs/warehouse/receipt_lists.h"
 #include "libs/warehouse/stock_alerts.h"
+#include "libs/warehouse/stock_analyses.h"
 #include "libs/warehouse/stock_journal.h"
 #include "libs/warehouse/stock_lists.h"
 #include "libs/warehouse/stock_reports.h"
@@ -260,6 +261,11 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_AlertMin, KF_AlertMinQuery>(QStringLiteral("Kf_LowerAlart"));
         d->setList<KF_FrmDayReport, KF_FrmDayReportCxtj>(QStringLiteral("KF_DayReport"));
         d->setList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(QStringLiteral("Kf_MonthReport"));
+        d->setList<KF_AlertTime, KF_AlertTimeQuery>(QStringLiteral("Kf_QualityAlart"));
+        d->setList<KF_AlertWareage, KF_AlertWareageQuery>(QStringLiteral("Kf_AgeAssay"));
+        d->setList<KF_AlertDzjy, KF_AlertDzjyQuery>(QStringLiteral("Kf_DzjyAssay"));
+        d->setList<KF_FrmCollate, KF_FrmCollateCxtj>(QStringLiteral("Kf_Collate"));
+        d->setList<KF_FrmNowQuan, KF_FrmNowQuanCxtj>(QStringLiteral("Kf_NowQuan"));
         return d;
     }();
     return *dispatcher;

@@ -190,7 +190,8 @@ private slots:
                                                "Kf_WaterLedger", "Kf_SafeAlart", "Kf_OverAlart",
                                                "Kf_LowerAlart", "Kf_DbbList", "Kf_MRList",
                                                "Kf_StartInputList", "Kf_StartStockInList", "KF_DayReport",
-                                               "Kf_MonthReport"};
+                                               "Kf_MonthReport", "Kf_QualityAlart", "Kf_AgeAssay", "Kf_DzjyAssay",
+                                               "Kf_Collate", "Kf_NowQuan"};
         if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
