@@ -108,5 +108,7 @@ TemplateModule openingModule();
 // The month-end close's material ledger, the costing's quantities, the trail of current-stock
 // corrections and the stock journal's view.
 TemplateModule monthCloseModule();
+// Settlement bills, their invoice lines' guard, the red back-flush entries and their price layers.
+TemplateModule settlementModule();
 
 } // namespace qorv::account
