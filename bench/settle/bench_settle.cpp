@@ -3,7 +3,8 @@
 // receipt line, beside a bare settlement of the same rows: the pairs found by one SQL join on
 // supplier, material and open quantity, then per invoice the same statements as the suite (the
 // invoice header locked, id and number drawn, header, lines, relations, the invoice lines' guard
-// rows and the receipt lines' conditional credit), in one transaction, without the suite's
+// rows and the receipt lines' conditional credit, the number checked free and stored under a
+// savepoint as every numbered store does), in one transaction, without the suite's
 // matching keys, the invoice re-read under its lock, the completeness test and the checks. Each
 // figure is the best of three rounds; the peak memory of the process is printed after each kind.
 // On SQLite and, when the environment names the test server (QORV_TEST_ENGINE=postgresql with
@@ -114,10 +115,15 @@ qint64 bare(Connection &c)
                             {invoice});
             id = NextBillId(c, QStringLiteral("1210"));
             const QString number = NextBillNumber(c, QStringLiteral("1210"), true, 0, 0, QString());
+            // The number is checked free and stored under a savepoint, as every store of the suite
+            // stores a numbered document.
+            c.scalar("SELECT 1 FROM Kf_BalanceMain WHERE BillCode = '1210' AND BillNum = ?", {number});
+            Savepoint sp(c);
             c.exec("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, PrjCode, SupplierCode, OperType, DeptCode, "
                    "PersonCode, Maker, BillDate, KjYear, Period, BanlType, Checker) "
                    "VALUES (?, ?, '1210', NULL, ?, '库房结算', NULL, NULL, ?, ?, ?, ?, 1, '')",
                    {id, number, p.string(10), l.operatorName, l.date, l.accYear, l.period});
+            sp.release();
             ++settled;
         }
         const double q = p.toDouble(5), money = p.toDouble(6), tax = p.toDouble(7);

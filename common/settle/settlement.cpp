@@ -21,6 +21,16 @@ namespace {
 using settle::ReceiptLine;
 using settle::sameQuantity;
 
+// A receipt line the run may pair, with what its relation row and credit need; the columns of
+// its costing and material receipt are read when it is settled.
+struct Candidate {
+    qint64 document = 0, line = 0;
+    double open = 0;             // FactReceiptQuan - BalanceQuan before the run
+    double evaluation = 0, emoney = 0;
+    bool costed = false;         // Chhsbz "1"
+    bool used = false;           // settled by this run
+};
+
 struct InvoiceLine {
     qint64 invoice = 0, line = 0;
     QString key;
@@ -85,30 +95,54 @@ Conditions receiptConditions(const AutoSettleConditions &c)
 {
     Conditions out;
     if (c.from.isValid())
-        out.add(QStringLiteral("v.billdate >= ?"), c.from);
+        out.add(QStringLiteral("h.BillDate >= ?"), c.from);
     if (c.to.isValid())
-        out.add(QStringLiteral("v.billdate <= ?"), c.to);
-    out.addIn(QStringLiteral("v.whcode"), c.warehouses);
+        out.add(QStringLiteral("h.BillDate <= ?"), c.to);
+    out.addIn(QStringLiteral("h.WhCode"), c.warehouses);
     return out;
 }
 
 // The purchase and opening purchase receipt lines that may be settled, by their matching key, the
 // oldest first.
-QVector<ReceiptLine> readReceiptLines(Connection &conn, const AutoSettleConditions &c, QHash<QString, QVector<int>> &byKey)
+QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions &c, QHash<QString, QVector<int>> &byKey)
 {
     const Conditions cond = receiptConditions(c);
-    QVector<ReceiptLine> out;
-    conn.eachRow(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.EndDealFlagChhs = 0 "
-                                "AND v.billcode IN ('1201', '1211') AND (v.BalanceDate IS NULL OR "
-                                "COALESCE(v.factreceiptquan, 0) - COALESCE(v.BalanceQuan, 0) <> 0)%2 "
-                                "ORDER BY v.InOutMainId, v.InOutSubId")
-                     .arg(settle::receiptLineColumns, cond.text),
-                 cond.values, [&](const Row &r) {
-                     const ReceiptLine l = settle::receiptLineFrom(r);
-                     byKey[settlementKey(l.project, l.supplier, l.material, l.open)] << int(out.size());
-                     out << l;
-                 });
+    QVector<Candidate> out;
+    conn.eachRow(
+        QStringLiteral("SELECT h.InOutMainID, s.InOutSubID, h.PrjCode, h.SupplierCode, s.MNumber, s.FactReceiptQuan, "
+                       "s.BalanceQuan, s.EvaluationMoney, s.EMoney, s.Chhsbz "
+                       "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+                       "JOIN Gy_Material m ON m.MNumber = s.MNumber JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+                       "WHERE w.EndDealFlagChhs = 0 AND h.BillCode IN ('1201', '1211') "
+                       "AND (s.BalanceDate IS NULL OR COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0)%1 "
+                       "ORDER BY h.InOutMainID, s.InOutSubID")
+            .arg(cond.text),
+        cond.values, [&](const Row &r) {
+            Candidate l;
+            l.document = r.toInt64(0);
+            l.line = r.toInt64(1);
+            l.open = r.toDouble(5) - r.toDouble(6);
+            l.evaluation = r.toDouble(7);
+            l.emoney = r.toDouble(8);
+            l.costed = r.string(9).trimmed() == QLatin1String("1");
+            byKey[settlementKey(r.string(2), r.string(3), r.string(4), l.open)] << int(out.size());
+            out << l;
+        });
     return out;
+}
+
+// The receipt line with its costing columns, its open quantity as the run read it.
+ReceiptLine costingLine(Connection &conn, const Candidate &c)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
+                                                   "v.InOutSubId = ?")
+                                        .arg(settle::receiptLineColumns),
+                                    {c.document, c.line});
+    if (rs.isEmpty())
+        throw DocumentChanged{};
+    ReceiptLine l = settle::receiptLineFrom(rs.first());
+    l.open = c.open;
+    return l;
 }
 
 QVector<InvoiceLine> readInvoiceLines(Connection &conn, const AutoSettleConditions &c)
@@ -133,7 +167,7 @@ QVector<InvoiceLine> readInvoiceLines(Connection &conn, const AutoSettleConditio
 struct RunState {
     Connection &conn;
     const SettlementLogin &login;
-    QVector<ReceiptLine> &receipts;
+    QVector<Candidate> &receipts;
     bool receiptByWarehouse = false;
     bool periodEndDifference = false;
     AutoSettleOutcome &out;
@@ -162,7 +196,7 @@ bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
         qint64 line;
         QString material;
         double quantity, price, money, tax, total;
-        const ReceiptLine *receipt;
+        const Candidate *receipt;
     };
     QVector<Settled> settled;
     bool complete = true;
@@ -178,7 +212,7 @@ bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
                          complete = false;
                          return;
                      }
-                     const ReceiptLine &receipt = s.receipts.at(pairs.at(*p).receipt);
+                     const Candidate &receipt = s.receipts.at(pairs.at(*p).receipt);
                      const double q = invoiceStockQuantity(r.toDouble(2), r.toDouble(3), r.toDouble(4), r.value(9),
                                                            r.value(10));
                      if (std::fabs(q - receipt.open) >= sameQuantity) {   // the line changed since it was read
@@ -212,28 +246,26 @@ bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
     }
     if (s.receiptByWarehouse) {
         QVector<qint64> documents;
-        QHash<qint64, QVector<const ReceiptLine *>> linesOf;
+        QHash<qint64, QVector<ReceiptLine>> linesOf;
         for (const Settled &l : settled) {
             if (!linesOf.contains(l.receipt->document))
                 documents << l.receipt->document;
-            linesOf[l.receipt->document] << l.receipt;
+            linesOf[l.receipt->document] << costingLine(conn, *l.receipt);
         }
         for (qint64 d : documents) {
-            const QVector<const ReceiptLine *> &lines = linesOf[d];
-            if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?"), {d}).toInt() == 0)
-                throw DocumentChanged{};
-            const qint64 receipt = settle::insertMaterialReceiptHeader(conn, d, lines.first()->warehouse, id, s.login);
-            for (const ReceiptLine *l : lines)
-                settle::insertMaterialReceiptLine(conn, receipt, l->line, l->material, l->open, l->price,
-                                                  l->open * l->price, l->evaluation, l->planPrice, l->planMoney);
+            const QVector<ReceiptLine> &lines = linesOf[d];
+            const qint64 receipt = settle::insertMaterialReceiptHeader(conn, d, lines.first().warehouse, id, s.login);
+            for (const ReceiptLine &l : lines)
+                settle::insertMaterialReceiptLine(conn, receipt, l.line, l.material, l.open, l.price, l.open * l.price,
+                                                  l.evaluation, l.planPrice, l.planMoney);
         }
     }
     settle::RedEntryRule rule;
     rule.periodEndDifference = s.periodEndDifference;
     rule.automatic = true;
     for (const Settled &l : settled)
-        if (l.receipt->costed == QLatin1String("1"))
-            settle::writeRedEntry(conn, *l.receipt, l.receipt->open, false, id, s.login, rule);
+        if (l.receipt->costed)
+            settle::writeRedEntry(conn, costingLine(conn, *l.receipt), l.receipt->open, false, id, s.login, rule);
     // The receipt lines, credited only while their open quantity is the one matched: a line
     // another workstation settled meanwhile fails the whole run.
     for (const Settled &l : settled) {
@@ -244,7 +276,7 @@ bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
                                  sameQuantity});
         if (n != 1)
             throw DocumentChanged{};
-        if (l.receipt->costed == QLatin1String("1"))
+        if (l.receipt->costed)
             conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET Chhsbz = '2' WHERE InOutMainID = ? AND InOutSubID = ? "
                                      "AND ABS(COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0)) < ?"),
                       {l.receipt->document, l.receipt->line, sameQuantity});
@@ -357,7 +389,7 @@ AutoSettleOutcome runAutoSettlement(Connection &conn, const AutoSettleConditions
             return ended(AutoSettleStatus::NoInvoices, noInvoicesToSettleText);
         }
         QHash<QString, QVector<int>> byKey;
-        QVector<ReceiptLine> receipts = readReceiptLines(conn, conditions, byKey);
+        QVector<Candidate> receipts = readReceiptLines(conn, conditions, byKey);
         RunState state{conn, login, receipts, byWarehouse, options.Chhs_Qmclcy, out};
         const qint64 total = lines.size() + 1;
         if (progress && !progress(0, total))
