@@ -92,6 +92,12 @@ inline void addInvoices(Connection &c, const QVector<Invoice> &invoices)
     tx.commit();
 }
 
+// The account set's option `item` (Gy_AccInformation) set to `value`.
+inline void setOption(Connection &c, const char *item, const QString &value)
+{
+    c.exec("UPDATE Gy_AccInformation SET ItemValue = ? WHERE ItemCode = ?", {value, QString::fromLatin1(item)});
+}
+
 inline void clearSettlements(Connection &c)
 {
     for (const char *t : {"Chhs_AssiPrice", "Chhs_List", "Kf_BalanceInvoiceLine", "Kf_BalanceRelation", "Kf_BalanceSub",

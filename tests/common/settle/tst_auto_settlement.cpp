@@ -78,10 +78,7 @@ class TstAutoSettlement : public QObject
             out << QVector<qint64>{r.toInt64(0), r.toInt64(1), r.toInt64(2), r.toInt64(3)};
         return out;
     }
-    void setOption(const char *item, const QString &v)
-    {
-        conn_->exec("UPDATE Gy_AccInformation SET ItemValue = ? WHERE ItemCode = ?", {v, QString::fromLatin1(item)});
-    }
+    void setOption(const char *item, const QString &v) { test::setOption(*conn_, item, v); }
     // Nothing of a settlement in any table, and no receipt line credited.
     void verifyNothingSettled()
     {

@@ -60,10 +60,7 @@ class TstManualSettlement : public QObject
     std::unique_ptr<Connection> conn_;
 
     QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    void setOption(const char *item, const QString &v)
-    {
-        conn_->exec("UPDATE Gy_AccInformation SET ItemValue = ? WHERE ItemCode = ?", {v, QString::fromLatin1(item)});
-    }
+    void setOption(const char *item, const QString &v) { test::setOption(*conn_, item, v); }
     // A charge invoice `id` of one freight line of `amount`.
     void addCharge(qint64 id, double amount)
     {
