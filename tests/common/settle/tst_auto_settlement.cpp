@@ -97,7 +97,8 @@ private slots:
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         test::openStockAccountSet(QStringLiteral("DBAUTOSETTLE"), inst_, db_, conn_);
         conn_->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES "
-                    "('W1', '原料库', '全月平均法', 0), ('W2', '结账库', '全月平均法', 1)");
+                    "('W1', '原料库', '全月平均法', 0), ('W2', '结账库', '全月平均法', 1), "
+                    "('W3', '辅料库', '全月平均法', 0)");
         for (const char *m : {"M1", "M2", "M4"})
             conn_->exec("INSERT INTO Gy_Material (MNumber, MName, invsortcode, purinvcon1, purinvcon2, speakquan) "
                         "VALUES (?, ?, '0101', 1, 1, 100)",
@@ -167,6 +168,13 @@ private slots:
         QTest::newRow("the supplier condition")
             << QVector<Receipt>{{1, "M1", 5}, {2, "M1", 6, {}, "S2"}}
             << QVector<Invoice>{{10, "M1", 5}, {11, "M1", 6, "S2"}} << s2 << Pairs{{11, 1, 2, 1}};
+        AutoSettleConditions march;
+        march.from = QDate(2026, 3, 1);
+        march.to = QDate(2026, 3, 31);
+        march.warehouses = {QStringLiteral("W1")};
+        QTest::newRow("a date range and the operator's warehouses")
+            << QVector<Receipt>{{1, "M1", 5}, {2, "M2", 6, {}, "S1", "", "1201", "W3"}}
+            << QVector<Invoice>{{10, "M1", 5}, {11, "M2", 6}} << march << Pairs{{10, 1, 1, 1}};
         AutoSettleConditions cls;
         cls.materialClass = QStringLiteral("02");
         QTest::newRow("the material class condition: the invoice's other lines are not offered")
