@@ -81,6 +81,7 @@ const QVector<TemplateModule> &templateModules()
         openingModule(),
         monthCloseModule(),
         settlementModule(),
+        salesReturnModule(),
     };
     return modules;
 }

@@ -110,5 +110,7 @@ TemplateModule openingModule();
 TemplateModule monthCloseModule();
 // Settlement bills, their invoice lines' guard, the red back-flush entries and their price layers.
 TemplateModule settlementModule();
+// Sales returns: the sales order lines they post to, write-offs and the views of their lines.
+TemplateModule salesReturnModule();
 
 } // namespace qorv::account
