@@ -83,6 +83,7 @@ const QVector<TemplateModule> &templateModules()
         openingEntryModule(),
         monthCloseModule(),
         stockAnalysisModule(),
+        settlementModule(),
         salesReturnModule(),
     };
     return modules;

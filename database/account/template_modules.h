@@ -114,6 +114,8 @@ TemplateModule openingEntryModule();
 TemplateModule monthCloseModule();
 // The shelf-life and stock age views, the analyses' and the reconciliation's layouts.
 TemplateModule stockAnalysisModule();
+// Settlement bills, their invoice lines' guard, the red back-flush entries and their price layers.
+TemplateModule settlementModule();
 // Sales returns: the sales order lines they post to, write-offs and the views of their lines.
 TemplateModule salesReturnModule();
 

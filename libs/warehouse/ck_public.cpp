@@ -17,6 +17,7 @@
 #include "libs/warehouse/opening_windows.h"
 #include "libs/warehouse/period_windows.h"
 #include "libs/warehouse/receipt_lists.h"
+#include "libs/warehouse/settlement_windows.h"
 #include "libs/warehouse/stock_alerts.h"
 #include "libs/warehouse/stock_analyses.h"
 #include "libs/warehouse/stock_journal.h"
@@ -239,6 +240,8 @@ SectionDispatcher& ckPublicDispatcher()
         d->setWindow(QStringLiteral("Kf_MonthCheck"), [](LibraryFrame& f) -> QWidget* { return new KF_FrmCheck(f); });
         d->setWindow(QStringLiteral("Kf_RepariNowQuan"),
                      [](LibraryFrame& f) -> QWidget* { return new KF_ModifyNowQuan(f); });
+        d->setWindow(QStringLiteral("Kf_AutoBanlance"),
+                     [](LibraryFrame& f) -> QWidget* { return new Balance_KF_Autobalance(f); });
         // The stock document lists with their condition dialogs.
         d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("Kf_StockInList"));
         d->setList<KF_FrmMateOutList, KF_FrmMateOutQuery>(QStringLiteral("Kf_MaterialOutList"));
