@@ -81,6 +81,7 @@ const QVector<TemplateModule> &templateModules()
         receiptListsModule(),
         openingModule(),
         monthCloseModule(),
+        salesReturnModule(),
     };
     return modules;
 }

@@ -3,13 +3,14 @@
 // columns), its number register, the delivery note tables with the tables and views its unaudit
 // looks at, the print views of a sales order and the stored layout of its contract print.
 #include "database/account/seed_rows.h"
-#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace qorv::account {
 
@@ -62,6 +63,10 @@ Table xsConsignBillMain()
         .bit("PreFlag").notNull().defaultValue(0)
         .bit("ReceiveFlag").notNull().defaultValue(0)
         .bigint("orderbillmainid")
+        // A sales return's own: its sales order, final customer, transport way, fetcher,
+        // exchange rate (ConVertFlag 1: base = foreign / rate) and whether money went back.
+        .varchar("OrderCode", 30).varchar("FinallyCusCode", 20).varchar("TransferWayCode", 20)
+        .nvarchar("fetchperson", 50).floating("exchrate").smallint("ConVertFlag").bit("ReturnMoneyFlag").defaultValue(0)
         .primaryKey({"ConsignBillMainID"})
         .index({"returnsource"})
         .index({"ConsignDate"});
@@ -83,6 +88,14 @@ Table xsConsignBillSub()
         .nvarchar("remark", 200)
         .floating("emergequantity").defaultValue(0)
         .floating("invquantity").defaultValue(0)
+        // A sales return line's amounts, base-currency values and auxiliary unit; backquantity:
+        // what returns took of a delivery line; returnsourcesub: the delivery line a return line
+        // is made from.
+        .floating("RecQuantity").floating("taxMoney").floating("consignMoney").floating("taxrate").floating("unitPrice")
+        .floating("consultcost").floating("CapitalTaxUnitPrice").floating("capitalUnitPrice").floating("capitalTax")
+        .floating("capitalWhole").floating("capitalMoney").floating("AssiQuan").floating("ConverRate1")
+        .floating("ConverRate2").varchar("Assiunitcode", 20).floating("backquantity").defaultValue(0)
+        .integer("returnsourcesub")
         .index({"ConsignBillMainID", "ConsignBillSubID"}, true)
         .index({"scdh"});
 }
@@ -99,13 +112,16 @@ Table xsInvoiceConsign()
         .index({"ConsignBillMainID"});
 }
 
-// The lines of sales returns made from delivery note lines (written by the sales returns).
+// The sales order lines (Xs_OrderBillsub) a delivery or return line goes to: a delivery's rows
+// come with the account set, a return's are written by its save (quantity negative).
 Table xsOrderConsign()
 {
     return Table("Xs_OrderConsign")
         .bigint("ConsignBillMainID").notNull()
         .integer("consignbillsubid").notNull()
-        .bigint("ReturnBillMainID")
+        .bigint("orderBillMainID")
+        .integer("orderBillsubID")
+        .varchar("mnumber", 30)
         .floating("quantity")
         .index({"ConsignBillMainID", "consignbillsubid"});
 }
@@ -202,8 +218,13 @@ void contractLayout(Connection &conn)
     for (const auto &row : rows)
         for (const Cell &c : row.cells) {
             const QByteArray captionName = "Caption" + QByteArray::number(++seq);
-            w.label(captionName.constData(), c.left, row.top, 1000, 300, "L", "SB", QString::fromUtf8(c.caption));
-            w.label(c.label, c.left + 1000, row.top, c.width, 300, c.align, "D", {}, c.grows ? "g" : "");
+            // The last column's caption is narrower so that its value (a date, a size) ends on the
+            // page's right rule instead of running past it.
+            const int captionWidth = c.left >= 8400 ? 900 : 1000;
+            const int valueLeft = c.left + captionWidth;
+            w.label(captionName.constData(), c.left, row.top, captionWidth, 300, "L", "SB", QString::fromUtf8(c.caption));
+            w.label(c.label, valueLeft, row.top, std::min(c.width, right - valueLeft), 300, c.align, "D", {},
+                    c.grows ? "g" : "");
         }
     w.label("Caption90", left, 2860, 900, 300, "L", "SB", QStringLiteral("印 前"));
     w.label("lblyqgx", 1100, 2860, 9105, 600, "L", "D", {}, "g");
