@@ -79,7 +79,9 @@ const QVector<TemplateModule> &templateModules()
         sellOutModule(),
         materialReceiptModule(),
         receiptListsModule(),
+        stockReportsModule(),
         openingModule(),
+        openingEntryModule(),
         monthCloseModule(),
         salesReturnModule(),
     };
