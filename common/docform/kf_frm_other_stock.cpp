@@ -42,6 +42,8 @@ QVector<StoredHeaderField> headerFields(const StockFormMap& m)
     for (const StoredHeaderField& f : all)
         if (f.box >= 0)
             fields << f;
+    for (const StockExtraBox& b : m.extraBoxes)
+        fields << StoredHeaderField{b.box, b.shown, b.kept};
     return fields;
 }
 
@@ -146,6 +148,10 @@ bool StockStoreForm::showDocument(qint64 id)
         if (!m.grade.isEmpty())
             showStoredGrade(row, r, m.grade);
         for (const StockExtraCell& c : m.extraCells) {
+            if (c.text) {
+                setCell(row, c.key, r.string(c.field).trimmed());
+                continue;
+            }
             const double v = r.toDouble(c.field) * (red && c.signedValue ? -1 : 1);
             setCell(row, c.key, r.isNull(c.field) || v == 0 ? QString() : QString::number(v, 'g', 15));
         }
@@ -166,7 +172,11 @@ void StockStoreForm::fillNewDocument()
 void StockStoreForm::lockBoxesForModify()
 {
     HeaderBoxPanel& h = header();
-    for (int box : {kind_.map.number, kind_.map.warehouse, kind_.map.invoice, kind_.map.notice})
+    QVector<int> fixed{kind_.map.number, kind_.map.warehouse, kind_.map.invoice, kind_.map.notice};
+    for (const StockExtraBox& b : kind_.map.extraBoxes)
+        if (b.fixed)
+            fixed << b.box;
+    for (int box : fixed)
         if (h.hasBox(box))
             h.box(box)->setEnabled(false);
 }
@@ -288,6 +298,13 @@ StockDocument StockStoreForm::documentFromForm()
     for (const auto& [box, column] : {std::pair{m.transferWay, "TransferWayCode"}, std::pair{m.carrier, "TranCompanyCode"}})
         if (box >= 0)
             d.extra.append({QString::fromLatin1(column), boxText(box).isEmpty() ? QVariant() : QVariant(boxText(box))});
+    for (const StockExtraBox& b : m.extraBoxes) {
+        const bool empty = boxText(b.box).isEmpty();
+        if (b.textColumn)
+            d.extra.append({QString::fromLatin1(b.textColumn), empty ? QVariant() : QVariant(boxText(b.box))});
+        if (b.tagColumn)
+            d.extra.append({QString::fromLatin1(b.tagColumn), empty || boxTag(b.box).isEmpty() ? QVariant() : QVariant(boxTag(b.box))});
+    }
     const bool codes = m.codeColumns;
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const QString& c) { return Val(cell(row, c).trimmed()); };
@@ -311,8 +328,14 @@ StockDocument StockStoreForm::documentFromForm()
         l.rate1 = num(k.rate1);
         l.rate2 = num(k.rate2);
         l.assiQuantity = num(k.assiQuantity);
-        for (const StockExtraCell& c : m.extraCells)
-            l.extra << num(c.key) * (d.red && c.signedValue ? -1 : 1);
+        for (const StockExtraCell& c : m.extraCells) {
+            if (c.text) {
+                const QString t = cell(row, c.key).trimmed();
+                l.extra << (t.isEmpty() ? QVariant() : QVariant(t));
+            } else {
+                l.extra << num(c.key) * (d.red && c.signedValue ? -1 : 1);
+            }
+        }
         doc.lines.append(l);
     }
     return doc;

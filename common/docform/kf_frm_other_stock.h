@@ -43,6 +43,19 @@ struct StockExtraCell {
     QString key;
     const char* field;
     bool signedValue = true;
+    bool text = false;       // a text cell, stored as typed (Null when empty), never signed
+};
+
+// A header box of the kind's own: the view's column it shows and the one its tag keeps
+// (nullptr: none), and the header columns a save writes from its text and from its tag
+// (nullptr: not written; Null while the box is empty). `fixed`: not changed in a modify.
+struct StockExtraBox {
+    int box;
+    const char* shown;
+    const char* kept = nullptr;
+    const char* textColumn = nullptr;
+    const char* tagColumn = nullptr;
+    bool fixed = false;
 };
 
 // Where a window of the store keeps what the store saves: the header boxes by index (-1: the
@@ -62,6 +75,8 @@ struct StockFormMap {
     bool codeColumns = true;
     // The cells of the kind's own line columns.
     QVector<StockExtraCell> extraCells;
+    // The kind's own header boxes.
+    QVector<StockExtraBox> extraBoxes;
 };
 
 // A kind kept on tables of its own instead of Gy_InOutMain (the opening stock): its view's id

@@ -76,6 +76,7 @@ const QVector<TemplateModule> &templateModules()
         stockStoreModule(),
         stockTransferModule(),
         shippingModule(),
+        sellOutModule(),
         materialReceiptModule(),
         receiptListsModule(),
         stockReportsModule(),

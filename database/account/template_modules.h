@@ -97,6 +97,8 @@ TemplateModule stockStoreModule();
 TemplateModule stockTransferModule();
 // The finished-goods issue's views and the stored layouts of the delivery papers.
 TemplateModule shippingModule();
+// The finished-goods issue window's layout, its list grid and its conditions.
+TemplateModule sellOutModule();
 // Material receipts against purchase invoices: their views, the invoice lines' view and layouts.
 TemplateModule materialReceiptModule();
 // The lists of the finished-product, consignment and other receipts and their conditions.

@@ -6,6 +6,7 @@
 #include "common/docform/kf_frm_mate_out.h"
 #include "common/docform/kf_frm_other_stock.h"
 #include "common/docform/kf_frm_pdd.h"
+#include "common/docform/kf_frm_sell_out.h"
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
@@ -226,6 +227,7 @@ SectionDispatcher& ckPublicDispatcher()
         setEntryWindow<KF_FrmMateOut>(*d, QStringLiteral("Kf_MaterialOut"));
         setEntryWindow<KF_FrmOtherIn>(*d, QStringLiteral("Kf_OtherIn"));
         setEntryWindow<KF_FrmOtherOut>(*d, QStringLiteral("Kf_OtherOut"));
+        setEntryWindow<KF_FrmSellOut>(*d, QStringLiteral("Kf_SellOut"));
         setEntryWindow<KF_FrmDBD>(*d, QStringLiteral("Kf_DBD"));
         setEntryWindow<KF_FrmMateIn>(*d, QStringLiteral("Kf_MaterialIn"));
         setEntryWindow<KF_FrmPDD>(*d, QStringLiteral("Kf_PDD"));
@@ -256,6 +258,7 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmStartcxjg, KF_FrmStartCxtj>(QStringLiteral("Kf_StartInputList"));
         d->setList<KF_FrmOtherInList, KF_FrmOtherInQuery>(QStringLiteral("Kf_OtherInList"));
         d->setList<KF_FrmOtherOutList, KF_FrmOtherOutQuery>(QStringLiteral("Kf_OtherOutList"));
+        d->setList<KF_FrmSellOutList, KF_FrmSellOutQuery>(QStringLiteral("Kf_SellOutList"));
         addOpeningWindows(*d);
         addOpeningForms(*d);
         d->setList<KF_FrmGliad, KF_FrmGliadCxtj>(QStringLiteral("Kf_WaterLedger"));
