@@ -245,14 +245,5 @@ int main(int argc, char **argv)
 {
     test::defaultPlatform();
     QGuiApplication app(argc, argv);
-    test::defaultProgramDir(app);
-    try {
-        bool ok = run("sqlite");
-        if (test::postgresAskedFor())
-            ok = run("postgresql") && ok;
-        return ok ? 0 : 1;
-    } catch (const DbError &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return test::runOnEngines(app, run);
 }

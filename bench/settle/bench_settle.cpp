@@ -209,14 +209,5 @@ bool run(const char *engine)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    test::defaultProgramDir(app);
-    try {
-        bool ok = run("sqlite");
-        if (test::postgresAskedFor())
-            ok = run("postgresql") && ok;
-        return ok ? 0 : 1;
-    } catch (const DbError &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return test::runOnEngines(app, run);
 }

@@ -5,9 +5,14 @@
 // and which engine the next test::Installation uses; and the platform of the
 // benchmarks that show windows.
 
+#include "platform/db/db_error.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QString>
+
+#include <cstdio>
+#include <functional>
 
 namespace qorv::test {
 
@@ -41,6 +46,22 @@ inline void useEngine(const char* engine)
         qputenv("QORV_TEST_ENGINE", "postgresql");
     else
         qunsetenv("QORV_TEST_ENGINE");
+}
+
+// A benchmark's body on SQLite, then on PostgreSQL when asked for: the exit code, 1 when a
+// figure came out wrong or the database failed (its message on stderr).
+inline int runOnEngines(const QCoreApplication& app, const std::function<bool(const char* engine)>& run)
+{
+    defaultProgramDir(app);
+    try {
+        bool ok = run("sqlite");
+        if (postgresAskedFor())
+            ok = run("postgresql") && ok;
+        return ok ? 0 : 1;
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
 }
 
 } // namespace qorv::test
