@@ -174,19 +174,16 @@ const OwnDocumentTables &salesReturnTables()
 
 const LinkKind &returnSourceNote()
 {
-    static const LinkKind k{QStringLiteral("Xs_ConsignBillMain"),
-                            QStringLiteral("Xs_ConsignBillSub"),
-                            QStringLiteral("ConsignBillMainID"),
-                            QStringLiteral("ConsignBillSubID"),
-                            QStringLiteral("wareCode"),
-                            QStringLiteral("ABS(COALESCE(quantity, 0))"),
-                            QStringLiteral("backquantity"),
-                            QString(),
-                            1,
-                            QStringLiteral("BillType = 0 AND TRIM(COALESCE(Checker, '')) <> '' "
-                                           "AND NOT (ConsignFlag = 1 AND ReceiveFlag = 0)"),
-                            returnNoteNotAuditedText,
-                            false};
+    // The delivery note's lines as the finished-goods issue reads them, with what returns took
+    // kept apart and the note's own condition for returns.
+    static const LinkKind k = [] {
+        LinkKind l = deliveryNoteSource();
+        l.savedColumn = QStringLiteral("backquantity");
+        l.openCondition = QStringLiteral("BillType = 0 AND TRIM(COALESCE(Checker, '')) <> '' "
+                                         "AND NOT (ConsignFlag = 1 AND ReceiveFlag = 0)");
+        l.closedMessage = returnNoteNotAuditedText;
+        return l;
+    }();
     return k;
 }
 
