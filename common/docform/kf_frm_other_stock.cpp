@@ -39,6 +39,8 @@ QVector<StoredHeaderField> headerFields(const StockFormMap& m)
     for (const StoredHeaderField& f : all)
         if (f.box >= 0)
             fields << f;
+    for (const StockExtraBox& b : m.extraBoxes)
+        fields << StoredHeaderField{b.box, b.column, nullptr, b.date ? StoredHeaderField::DateOrEmpty : StoredHeaderField::Text};
     return fields;
 }
 
@@ -140,6 +142,10 @@ bool StockStoreForm::showDocument(qint64 id)
         if (!m.grade.isEmpty())
             showStoredGrade(row, r, m.grade);
         for (const StockExtraCell& c : m.extraCells) {
+            if (c.text) {
+                setCell(row, c.key, r.string(c.field).trimmed());
+                continue;
+            }
             const double v = r.toDouble(c.field) * (red && c.signedValue ? -1 : 1);
             setCell(row, c.key, r.isNull(c.field) || v == 0 ? QString() : QString::number(v, 'g', 15));
         }
@@ -237,6 +243,15 @@ StockDocument StockStoreForm::documentFromForm()
     for (const auto& [box, column] : {std::pair{m.transferWay, "TransferWayCode"}, std::pair{m.carrier, "TranCompanyCode"}})
         if (box >= 0)
             d.extra.append({QString::fromLatin1(column), boxText(box).isEmpty() ? QVariant() : QVariant(boxText(box))});
+    for (const StockExtraBox& b : m.extraBoxes) {
+        const QString text = boxText(b.box).trimmed();
+        QVariant v = text.isEmpty() ? QVariant() : QVariant(text);
+        if (b.date) {
+            const std::optional<QDate> day = parseDateText(text);
+            v = day ? QVariant(*day) : QVariant(QMetaType(QMetaType::QDate));
+        }
+        d.extra.append({QString::fromLatin1(b.column), v});
+    }
     const bool codes = m.codeColumns;
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const QString& c) { return Val(cell(row, c).trimmed()); };
@@ -260,8 +275,13 @@ StockDocument StockStoreForm::documentFromForm()
         l.rate1 = num(k.rate1);
         l.rate2 = num(k.rate2);
         l.assiQuantity = num(k.assiQuantity);
-        for (const StockExtraCell& c : m.extraCells)
-            l.extra << num(c.key) * (d.red && c.signedValue ? -1 : 1);
+        for (const StockExtraCell& c : m.extraCells) {
+            const QString text = cell(row, c.key).trimmed();
+            if (c.text)
+                l.extra << (text.isEmpty() ? QVariant() : QVariant(text));
+            else
+                l.extra << num(c.key) * (d.red && c.signedValue ? -1 : 1);
+        }
         doc.lines.append(l);
     }
     return doc;

@@ -37,6 +37,16 @@ struct StockExtraCell {
     QString key;
     const char* field;
     bool signedValue = true;
+    bool text = false;       // stored as its trimmed text (Null when empty), not as a number
+};
+
+// A header box of the kind's own header columns (StockHeader::extra): shown from the view's
+// column of the same name and stored into it, as a date or as its trimmed text (Null when
+// empty).
+struct StockExtraBox {
+    int box;
+    const char* column;
+    bool date = false;
 };
 
 // Where a window of the store keeps what the store saves: the header boxes by index (-1: the
@@ -56,6 +66,8 @@ struct StockFormMap {
     bool codeColumns = true;
     // The cells of the kind's own line columns.
     QVector<StockExtraCell> extraCells;
+    // The boxes of the kind's own header columns.
+    QVector<StockExtraBox> extraBoxes;
 };
 
 // What a window of the store's kind is made of besides the family's options.

@@ -1,6 +1,7 @@
 // The other receipt (bill code 1203) and the other issue (1206): the operation kinds their
 // header names, and their lines with the header for the windows and the lists.
 #include "database/account/seed_rows.h"
+#include "database/account/stock_form_seeds.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -71,14 +72,7 @@ void otherDocumentLayout(Connection &conn, const char *billCode, const char *cod
               "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, '12', 8400, 13200, ?, ?, ?)",
               {QString::fromLatin1(billCode), QString::fromUtf8(title), QString::fromUtf8(title), group, group, group});
     pageSetup(conn, code, title);
-    const int cols[] = {1100, 5300, 9500};
-    const struct {
-        int index;
-        const char *caption;
-        int place;          // column * 10 + row
-        int enabled, dataType, length, notAllowEmpty, judgeType;
-        const char *check, *codeField, *nameField, *error, *lookup;
-    } boxes[] = {
+    const StockFormBox boxes[] = {
         {0, receipt ? "入库日期" : "出库日期", 0, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr, nullptr},
         {1, "仓库", 10, 1, 0, 50, 1, 1,
          "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode", "WhName",
@@ -101,23 +95,9 @@ void otherDocumentLayout(Connection &conn, const char *billCode, const char *cod
         {10, "仓库审核", 14, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
         {11, "记账人", 24, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
     };
-    int tab = 0;
-    for (const auto &b : boxes)
-        textBox(conn, group,
-                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab++,
-                 .left = cols[b.place / 10], .top = 1100 + (b.place % 10) * 360, .width = 2600, .height = 300,
-                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = b.lookup || b.judgeType == 2, .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.judgeType, .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
+    stockFormBoxes(conn, group, boxes);
 
-    gridSettings(conn, group,
-                 {.beginCol = 10, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
-    const struct {
-        const char *key, *title, *field;
-        int width, edit, dataType, sum, hidden, notAllowEmpty;
-        const char *emptyMessage;
-    } columns[] = {
+    const StockFormColumn columns[] = {
         {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
         {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0, nullptr},
         {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0, nullptr},
@@ -140,16 +120,7 @@ void otherDocumentLayout(Connection &conn, const char *billCode, const char *cod
          receipt ? 0 : 1, 0, 0, nullptr},
         {"017", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
     };
-    int id = 1;
-    for (const auto &c : columns) {
-        const bool number = c.dataType >= 8;
-        gridColumn(conn, group,
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QString::fromLatin1(c.field),
-                    .width = c.width, .defaultWidth = c.width, .hidden = c.hidden,
-                    .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
-                    .length = number ? 16 : 50, .edit = c.edit, .sum = c.sum, .zeroEmpty = number,
-                    .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
-    }
+    stockFormGrid(conn, group, columns);
     printLayout(conn, code, code, title, {0, 1, 2, 3, 4, 5, 6, 7, 12, 8, 9, 10},
                 {"001", "002", "003", "004", "006", "007", "008", "009", "011", "012"}, {"011", "012"});
 }

@@ -108,5 +108,7 @@ TemplateModule openingModule();
 // The month-end close's material ledger, the costing's quantities, the trail of current-stock
 // corrections and the stock journal's view.
 TemplateModule monthCloseModule();
+// The finished-product receipt's source lines from inspection requests and its window's layouts.
+TemplateModule productReceiptModule();
 
 } // namespace qorv::account

@@ -169,10 +169,11 @@ private slots:
             {QStringLiteral("Kf_MaterialOut"), QStringLiteral("KF_FrmMateOut")},
             {QStringLiteral("Kf_OtherIn"), QStringLiteral("KF_FrmOtherIn")},
             {QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut")},
-            {QStringLiteral("Kf_Consignment"), QStringLiteral("Kf_Consignment")}};
+            {QStringLiteral("Kf_Consignment"), QStringLiteral("Kf_Consignment")},
+            {QStringLiteral("Kf_ProductIn"), QStringLiteral("KF_FrmProductIn")}};
         if (entryWindows.contains(key)) {
-            // The purchase receipt, the material issue, the other receipt, the other issue and
-            // the consignment receipt open on a new document (its right checked and logged
+            // The purchase receipt, the material issue, the other receipt, the other issue, the
+            // consignment receipt and the finished-product receipt open on a new document (its right checked and logged
             // again); closing it unsaved asks first; the function then ends complete.
             const QString window = entryWindows.value(key);
             // This account set has no warehouse nor material: opening says so first.
