@@ -1,17 +1,25 @@
 // The finished-product receipt window driven as a clerk drives it on a fresh account set: the
 // number of an audited inspection request typed into the source box fills the receipt from the
 // request's open lines; saved (request number, production date, work orders stored), audited
-// (stock in, the request's received quantity up), shown again as stored, unaudited; the
-// finished-product receipt list opens its receipts in this window.
+// (stock in, the request's received quantity up), shown again as stored, printed to PDF,
+// unaudited; the finished-product receipt list opens its receipts in this window.
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
 #include "common/frame/library_frame.h"
+#include "common/print/preview_window.h"
 #include "libs/warehouse/ck_public.h"
 #include "libs/warehouse/product_receipt_form.h"
 #include "libs/warehouse/receipt_list_hooks.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_document.h"
+#include "platform/print/print_output.h"
+#include "tests/common/print/print_test_util.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
@@ -158,6 +166,26 @@ private slots:
         QCOMPARE(cell(*again, again->lines().fixedRows() + 1, "007"), QStringLiteral("250"));
         QCOMPARE(cell(*again, again->lines().fixedRows() + 1, "019"), QStringLiteral("7.5"));
         test::keepShot(*again, QStringLiteral("product_receipt_stored"));
+
+        // Printed through the preview: the header and the lines.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("product_receipt.pdf"));
+        TestDialogScript preview;
+        preview.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+            QString why;
+            QVERIFY2(writePdf(p.Tydy(), pdf, {}, &why), qPrintable(why));
+            p.key(QStringLiteral("fh"))->trigger();
+        });
+        QVERIFY(again->press(QStringLiteral("yl")));
+        QVERIFY2(preview.finished(), qPrintable(preview.report()));
+        const QString text = printtest::pdfText(pdf).simplified();
+        for (const char* expected : {"PR00000001", "BJ5", "成品库", "画册P1", "WO1", "1,000.00", "2,000.00"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+        if (const QString keep = test::screenshotDir(); !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(QDir(keep).filePath(QStringLiteral("product_receipt.pdf")));
+            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("product_receipt.pdf")));
+        }
         QVERIFY(again->press(QStringLiteral("shqs")));
         QCOMPARE(again->header().text(8), QString());
         QCOMPARE(value("SELECT FactReceiptQuan FROM PP_ApplyIOSub WHERE ApplyIOSubID = 1").toDouble(), 200.0);
