@@ -107,6 +107,15 @@ bool KF_FrmProductIn::checkCell(int row, int col)
         if (!cell(row, QStringLiteral("007")).trimmed().isEmpty())
             recomputeLine(row, QStringLiteral("008"));
     }
+    if (row >= g.fixedRows() && g.layout().column(col).ColIndex == QLatin1String("018") && !text.isEmpty()) {
+        // A measured volume gives the quantity by the line's PH and proportion (in per cent).
+        const double v = Val(text) * Val(cell(row, QStringLiteral("019")).trimmed()) *
+                         Val(cell(row, QStringLiteral("020")).trimmed());
+        if (v != 0) {
+            setCell(row, QStringLiteral("007"), numberText(v / 100));
+            recomputeLine(row, QStringLiteral("007"));
+        }
+    }
     return StockStoreForm::checkCell(row, col);
 }
 

@@ -12,7 +12,8 @@
 // Accepting a request number in box 10 fills the receipt from the request: its department,
 // production date, person and remark, and a line for each request line still open (the lines
 // typed before are replaced). A work order typed into "006" fills in the product made under it
-// and the work order's unit price.
+// and the work order's unit price; a volume typed into "018" gives the quantity
+// "018" x PH "019" x proportion "020" / 100.
 //
 //   KF_FrmProductIn form(frame);
 //   form.open({.mode = "1"});                 // a new receipt

@@ -128,6 +128,19 @@ private slots:
         QCOMPARE(cell(*f, row + 2, "008"), QStringLiteral("3"));
         typeCell(*f, row + 2, "007", QStringLiteral("5"));
         QCOMPARE(cell(*f, row + 2, "009").toDouble(), 15.0);
+        // A volume with PH and proportion gives the quantity (volume x PH x proportion / 100);
+        // without them the quantity stays.
+        typeCell(*f, row + 2, "018", QStringLiteral("40"));
+        QCOMPARE(cell(*f, row + 2, "007").toDouble(), 5.0);
+        typeCell(*f, row + 2, "019", QStringLiteral("2.5"));
+        typeCell(*f, row + 2, "020", QStringLiteral("20"));
+        typeCell(*f, row + 2, "018", QStringLiteral("10"));
+        QCOMPARE(cell(*f, row + 2, "007").toDouble(), 5.0);
+        QCOMPARE(cell(*f, row + 2, "009").toDouble(), 15.0);
+        typeCell(*f, row + 2, "018", QStringLiteral("20"));
+        QCOMPARE(cell(*f, row + 2, "007").toDouble(), 10.0);
+        QCOMPARE(cell(*f, row + 2, "009").toDouble(), 30.0);
+        typeCell(*f, row + 2, "018", QStringLiteral("10"));
         test::keepShot(*f, QStringLiteral("product_receipt"));
         save(*f, QStringLiteral("单据保存完毕! 单据号:"));
         const qint64 id = f->documentId();
