@@ -3,13 +3,14 @@
 // columns), its number register, the delivery note tables with the tables and views its unaudit
 // looks at, the print views of a sales order and the stored layout of its contract print.
 #include "database/account/seed_rows.h"
-#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace qorv::account {
 
@@ -202,8 +203,13 @@ void contractLayout(Connection &conn)
     for (const auto &row : rows)
         for (const Cell &c : row.cells) {
             const QByteArray captionName = "Caption" + QByteArray::number(++seq);
-            w.label(captionName.constData(), c.left, row.top, 1000, 300, "L", "SB", QString::fromUtf8(c.caption));
-            w.label(c.label, c.left + 1000, row.top, c.width, 300, c.align, "D", {}, c.grows ? "g" : "");
+            // The last column's caption is narrower so that its value (a date, a size) ends on the
+            // page's right rule instead of running past it.
+            const int captionWidth = c.left >= 8400 ? 900 : 1000;
+            const int valueLeft = c.left + captionWidth;
+            w.label(captionName.constData(), c.left, row.top, captionWidth, 300, "L", "SB", QString::fromUtf8(c.caption));
+            w.label(c.label, valueLeft, row.top, std::min(c.width, right - valueLeft), 300, c.align, "D", {},
+                    c.grows ? "g" : "");
         }
     w.label("Caption90", left, 2860, 900, 300, "L", "SB", QStringLiteral("印 前"));
     w.label("lblyqgx", 1100, 2860, 9105, 600, "L", "D", {}, "g");

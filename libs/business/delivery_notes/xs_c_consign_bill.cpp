@@ -5,6 +5,7 @@
 #include "common/docform/state_answer.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
+#include "common/lookup/lookup_service.h"
 #include "common/numbering/numbering.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -109,6 +110,16 @@ Xs_C_ConsignBill::Xs_C_ConsignBill(LibraryFrame& frame, QWidget* parent)
     cash_->setGeometry(0, 0, 70, 22);
     credit_->setGeometry(80, 0, 70, 22);
     cash_->setChecked(true);
+    // A cell's lookup tells the work-order pick list to hand its choice back as the lookup's
+    // result (without it the pick list closes on a choice and the cell stays empty).
+    lines().hooks.lookup = [this](int, int col, const QString& typed, QString& code, QString& name) {
+        const LayoutColumn& c = lines().layout().column(col);
+        this->frame().handOver().workOrderPickMode = 2;
+        const LookupResult r = lookupService().show(c.HelpType, c.HelpCode, typed);
+        code = r.code;
+        name = r.name;
+        return r.chosen();
+    };
 }
 
 Xs_C_ConsignBill::~Xs_C_ConsignBill() = default;

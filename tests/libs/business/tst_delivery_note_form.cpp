@@ -302,6 +302,39 @@ private slots:
         QVERIFY(f->documentChanged());
     }
 
+    // The work order cell's lookup (F2) opens the pick list in the mode that hands its choice
+    // back: the cell gets the work order and the line its product.
+    void workOrderCellLookup()
+    {
+        int modeSeen = -1;
+        frame->setOwnLookupWindow([&modeSeen](const QString&, HandOver& handOver) {
+            modeSeen = handOver.workOrderPickMode;
+            if (handOver.workOrderPickMode != 2)
+                return false;
+            handOver.code = QStringLiteral("GD1");
+            handOver.name = QStringLiteral("企业画册");
+            return true;
+        });
+        auto f = newNoteForCustomer();
+        frame->handOver().workOrderPickMode = 1;   // left behind by the feedback window
+        LineGrid& g = f->lines();
+        const int first = lineRow(*f, 0);
+        g.setFocus();
+        g.select(first, g.findColumn(QStringLiteral("009")));
+        QTest::keyClick(&g, Qt::Key_F2);
+        QCOMPARE(modeSeen, 2);
+        QLineEdit* line = test::cellEditor(g);
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("GD1"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(test::cell(*f, first, "009"), QStringLiteral("GD1"));
+        QCOMPARE(test::cell(*f, first, "001"), QStringLiteral("P001"));
+        QCOMPARE(test::cell(*f, first, "005"), QStringLiteral("800"));
+        frame->setOwnLookupWindow({});
+        f->lines().hideEditor();
+        QVERIFY(f->press(QStringLiteral("fq")));
+    }
+
     // What a changed cell is checked for, and what it says when refused.
     void cellChecks_data()
     {
