@@ -35,14 +35,6 @@ namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
 
-void save(KF_FrmProductIn& f, const QString& message)
-{
-    TestDialogScript script;
-    script.message(message);
-    QTest::keyClick(&f, Qt::Key_F6);
-    QVERIFY2(script.finished(), qPrintable(script.report()));
-}
-
 } // namespace
 
 class TstProductReceiptForm : public QObject, public test::LibraryFixture
@@ -142,7 +134,7 @@ private slots:
         QCOMPARE(cell(*f, row + 2, "009").toDouble(), 30.0);
         typeCell(*f, row + 2, "018", QStringLiteral("10"));
         test::keepShot(*f, QStringLiteral("product_receipt"));
-        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
         const qint64 id = f->documentId();
         QVERIFY(id != 0);
         const RecordSet h = conn->query("SELECT BillCode, OperType, ApplyCheckCode, ProduceDate, DeptCode FROM Gy_InOutMain "
