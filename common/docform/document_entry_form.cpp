@@ -339,6 +339,13 @@ void DocumentEntryForm::load()
         header_->lookup = [this, open](int box, const HeaderLookup& ask, QString& code, QString& name) {
             return !ownBoxLookup(box) && open(box, ask, code, name);
         };
+    header_->leaving = [this](int box) {
+        try {
+            headerLeaving(box);
+        } catch (const DbError& e) {
+            frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+        }
+    };
     header_->applyValue = [this](int box) {
         try {
             headerAccepted(box);

@@ -422,6 +422,8 @@ protected:
     virtual bool checkLine(int row) { Q_UNUSED(row); return true; }
     // After a header box's value was accepted.
     virtual void headerAccepted(int box) { Q_UNUSED(box); }
+    // When the focus leaves a header box, before its check on leaving.
+    virtual void headerLeaving(int box) { Q_UNUSED(box); }
     // A header box whose lookup the form opens itself (F2, its button): true when it did (and
     // wrote the boxes it fills); false leaves the box to the lookup of its layout row.
     virtual bool ownBoxLookup(int box) { Q_UNUSED(box); return false; }

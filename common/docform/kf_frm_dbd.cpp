@@ -1,6 +1,9 @@
 #include "common/docform/kf_frm_dbd.h"
 
+#include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/numbering/numbering.h"
 #include "common/stock/stock_transfer.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -93,6 +96,116 @@ DocumentFormOptions KF_FrmDBD::transferOptions()
 KF_FrmDBD::KF_FrmDBD(LibraryFrame& frame, QWidget* parent) : DocumentEntryForm(frame, transferOptions(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmDBD"));
+}
+
+// A short request number is completed by the transfer requests' numbering rule before the box's
+// check looks the request up.
+void KF_FrmDBD::headerLeaving(int box)
+{
+    if (box != RequestBox || !header().hasBox(RequestBox))
+        return;
+    const QString typed = header().text(RequestBox).trimmed();
+    if (typed.isEmpty())
+        return;
+    const QString number = ExpandBillNumber(connection(), typed, QStringLiteral("1418")).trimmed();
+    if (number != header().text(RequestBox))
+        header().setText(RequestBox, number);
+}
+
+void KF_FrmDBD::headerAccepted(int box)
+{
+    DocumentEntryForm::headerAccepted(box);
+    if (box != RequestBox || header().checkingAll())
+        return;
+    if (header().text(RequestBox).trimmed().isEmpty()) {
+        // An emptied request box starts a new transfer, as the new key does.
+        if (state() != State::Browse)
+            NewDocument();
+        return;
+    }
+    if (!header().tag(RequestBox).trimmed().isEmpty())
+        FillFromRequest();
+}
+
+void KF_FrmDBD::FillFromRequest()
+{
+    LineGrid& g = lines();
+    HeaderBoxPanel& h = header();
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT * FROM Kf_V_MoveApplyBill WHERE MoveConsignBillMainID = ?"),
+        {h.tag(RequestBox).trimmed().toLongLong()});
+    g.hideEditor();
+    g.setRows(g.fixedRows());
+    if (rs.isEmpty()) {
+        g.ensureRows();
+        g.placeSumGrid();
+        return;
+    }
+    const Row first = rs.first();
+    const auto text = [](const Row& r, const char* column) { return r.string(column).trimmed(); };
+    const auto showColumn = [&g](const char* k, bool shown) {
+        const int c = g.findColumn(key(k));
+        if (c >= 0)
+            g.setColHidden(c, !shown);
+    };
+    showColumn("005", first.toInt("ishqgl1") != 0);
+    showColumn("006", first.toInt("ishqgl2") != 0);
+    const bool planPrices = text(first, "PriceMode2") == QStringLiteral("计划价法");
+    showColumn("009", planPrices);
+    showColumn("011", planPrices);
+    if (!first.isNull("BillDate"))
+        h.setText(DateBox, first.date("BillDate").toString(QStringLiteral("yyyy-MM-dd")));
+    const struct
+    {
+        int box;
+        const char *code, *name;
+    } boxes[] = {{DeptOutBox, "OutDeptCode", "OutDeptName"}, {DeptInBox, "InDeptCode", "InDeptName"},
+                 {WhOutBox, "OutWhCode", "OutWhName"},       {WhInBox, "InWhCode", "InWhName"},
+                 {PersonBox, "PersonCode", "PersonName"}};
+    for (const auto& b : boxes) {
+        if (!h.hasBox(b.box))
+            continue;
+        h.setTag(b.box, text(first, b.code));
+        h.setText(b.box, text(first, b.name));
+    }
+    if (h.hasBox(RemarkBox))
+        h.setText(RemarkBox, text(first, "remark"));
+    if (h.hasBox(MakerBox))
+        h.setText(MakerBox, TextAfterLastDot(text(first, "maker")));
+    // The warehouses come from the request.
+    for (int box : {int(WhOutBox), int(WhInBox)})
+        if (h.hasBox(box))
+            h.box(box)->setEnabled(false);
+
+    const auto number = [](const Row& r, const char* column) { return r.isNull(column) ? 0.0 : r.toDouble(column); };
+    const auto plain = [](double v) { return v == 0 ? QString() : numberText(v); };
+    for (const Row& r : rs) {
+        const int row = g.appendEmptyRow();
+        g.setTextMatrix(row, 0, QStringLiteral("*"));
+        g.setTextMatrix(row, BatchFlag, flagText(r.toInt("ispcgl") != 0));
+        g.setTextMatrix(row, ShelfLifeFlag, flagText(r.toInt("isbzqgl") != 0));
+        g.setTextMatrix(row, AssiUnitCode, text(r, "AssiUnitCode"));
+        g.setTextMatrix(row, AssiUnitFlag, flagText(r.toInt("IsAssiUnit") != 0));
+        setCell(row, key("001"), text(r, "MNumber"));
+        setCell(row, key("002"), text(r, "MName"));
+        setCell(row, key("003"), text(r, "Model"));
+        setCell(row, key("004"), text(r, "PrimaryUnitName"));
+        setCell(row, key("014"), text(r, "AssiUnitName"));
+        const double quantity = number(r, "Quantity");
+        const double planPrice = number(r, "PlanPrice");
+        setCell(row, key("008"), plain(quantity));
+        if (planPrice != 0) {
+            setCell(row, key("009"), numberText(planPrice));
+            setCell(row, key("011"), numberText(quantity * planPrice));
+        }
+        setCell(row, key("015"), plain(number(r, "ConverRate1")));
+        setCell(row, key("017"), plain(number(r, "ConverRate2")));
+        setCell(row, key("016"), plain(number(r, "AssiQuan")));
+        g.setRowHeight(row, qRound(g.layout().settings.DataRowHeight));
+    }
+    g.ensureRows();
+    g.placeSumGrid();
+    g.updateSums();
 }
 
 KF_FrmDBD::~KF_FrmDBD() = default;

@@ -4,7 +4,8 @@
 // a document of its own tables. Header boxes (text group of the bill design): 0 number, 1 date,
 // 2 outgoing department, 3 incoming department, 4 outgoing warehouse, 5 incoming warehouse,
 // 6 issue class, 7 receipt class, 8 handler, 9 remark, 10 poster, 11 auditor, 12 maker,
-// 14 project; a code box shows the name and keeps the code in its tag. Lines: grid columns
+// 13 source transfer request (its number completed by the rule of bill code 1418, its id in the
+// tag: a checked request fills the header and replaces the lines), 14 project; a code box shows the name and keeps the code in its tag. Lines: grid columns
 // 1 outgoing area code, 2 batch flag, 4 incoming area code, 5 auxiliary unit code,
 // 6 auxiliary-unit flag, 9 grade code (left of BeginCol, hidden), and the layout keys "001"
 // material ... "018" grade.
@@ -29,10 +30,13 @@ class KF_FrmDBD : public DocumentEntryForm
 {
     Q_OBJECT
 public:
-    enum CodeColumn { AreaOutCode = 1, BatchFlag = 2, AreaInCode = 4, AssiUnitCode = 5, AssiUnitFlag = 6, GradeCode = 9 };
+    enum CodeColumn {
+        AreaOutCode = 1, BatchFlag = 2, ShelfLifeFlag = 3, AreaInCode = 4, AssiUnitCode = 5, AssiUnitFlag = 6, GradeCode = 9
+    };
     enum Box {
         NumberBox = 0, DateBox = 1, DeptOutBox = 2, DeptInBox = 3, WhOutBox = 4, WhInBox = 5, OutClassBox = 6,
-        InClassBox = 7, PersonBox = 8, RemarkBox = 9, PosterBox = 10, AuditorBox = 11, MakerBox = 12, ProjectBox = 14,
+        InClassBox = 7, PersonBox = 8, RemarkBox = 9, PosterBox = 10, AuditorBox = 11, MakerBox = 12, RequestBox = 13,
+        ProjectBox = 14,
     };
 
     explicit KF_FrmDBD(LibraryFrame& frame, QWidget* parent = nullptr);
@@ -41,6 +45,9 @@ public:
     static DocumentFormOptions transferOptions();
     // The transfer the header boxes and lines hold, as the data layer saves it.
     Transfer transferFromForm();
+    // Fills the header and replaces the lines from the transfer request whose id box 13's tag
+    // holds. The request only feeds the form: nothing is linked to it or written back.
+    void FillFromRequest();
 
 protected:
     bool showDocument(qint64 id) override;
@@ -52,6 +59,8 @@ protected:
     DocumentResult unauditDocument(qint64 id) override;
     bool checkCell(int row, int col) override;
     bool checkLine(int row) override;
+    void headerAccepted(int box) override;
+    void headerLeaving(int box) override;
 
 private:
     TransferContext context();

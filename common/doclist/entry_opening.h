@@ -17,6 +17,7 @@
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <functional>
 #include <memory>
 
 namespace qorv {
@@ -54,19 +55,26 @@ bool openEntryModally(LibraryFrame& frame, const ListOpening& at, QWidget* paren
     return runEntryModally(frame, *form, documentOpening(at));
 }
 
+// The list's delete through a kind's own delete routine: refused with `refusal` (empty: the
+// routine's own message) when it did not delete, failed after a rollback.
+inline ListDeleteOutcome deleteThroughStore(const std::function<OwnDeleteResult()>& remove, const QString& refusal = {})
+{
+    try {
+        const OwnDeleteResult r = remove();
+        if (!r.deleted)
+            return {ListDeleteOutcome::Refused, refusal.isEmpty() ? r.message : refusal};
+        return {};
+    } catch (const DbError&) {
+        return {ListDeleteOutcome::Failed, {}};
+    }
+}
+
 // The list's delete of document `id`: lines and header in one transaction while no state
 // column is set (read under the header's lock), else refused with `refusal`.
 inline ListDeleteOutcome deleteOwnFromList(Connection& conn, OwnDocumentTables tables, const QString& refusal, qint64 id)
 {
     tables.changeRefusal = refusal;
-    try {
-        const OwnDeleteResult r = deleteOwnDocument(conn, tables, id);
-        if (!r.deleted)
-            return {ListDeleteOutcome::Refused, r.message};
-        return {};
-    } catch (const DbError&) {
-        return {ListDeleteOutcome::Failed, {}};
-    }
+    return deleteThroughStore([&] { return deleteOwnDocument(conn, tables, id); });
 }
 
 } // namespace qorv

@@ -38,6 +38,7 @@ void addConditionRow(const ConditionRow &row, const QString &text, const QString
     case ConditionValue::Tag: value = g; break;
     case ConditionValue::Number: value = Val(t); break;
     case ConditionValue::TagWholeNumber: value = QString::number(qint64(Val(g))); break;
+    case ConditionValue::TagOrText: value = g.isEmpty() ? t : g; break;
     case ConditionValue::Date: {
         const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid())

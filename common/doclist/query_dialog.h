@@ -57,8 +57,9 @@ enum class ConditionTest { Text, Tag };
 enum class ConditionOp { Equal, AtLeast, AtMost, BeginsWith, Contains, EndsWith };
 // Which value is bound: the box's trimmed text or tag, the number its text
 // begins with (0 for none), its text as a date, or the whole number its tag begins with
-// written as text (an id kept as text in the view).
-enum class ConditionValue { Text, Tag, Number, Date, TagWholeNumber };
+// written as text (an id kept as text in the view), or the tag when a lookup or check filled it
+// and the text otherwise (a code box whose typed code no check completed).
+enum class ConditionValue { Text, Tag, Number, Date, TagWholeNumber, TagOrText };
 
 // One row of a condition table: added when the tested half of `box`, trimmed,
 // is not empty.

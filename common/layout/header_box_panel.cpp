@@ -221,6 +221,8 @@ void HeaderBoxPanel::wireBox(int i)
         }
     });
     connect(b, &FTextBox::LostFocus, this, [this, i] {
+        if (leaving)
+            leaving(i);
         if (!options_.checkOnLeave)
             return;
         const int when = layout_.box(i).JudgeTime;

@@ -178,6 +178,9 @@ public:
     std::function<bool(int box, const HeaderLookup &ask, QString &code, QString &name)> lookup;
     // After a box's value was accepted (empty or checked).
     std::function<void(int box)> applyValue;
+    // When the focus leaves a box, before its check on leaving: a form completes a typed
+    // text here (a short document number by its numbering rule).
+    std::function<void(int box)> leaving;
     // Check rule 3: true when the text is a valid code of the coding scheme;
     // shows its own message when not. Without a hook the rule passes.
     std::function<bool(int box, const QString &text)> codingSchemeCheck;

@@ -80,6 +80,7 @@ const QVector<TemplateModule> &templateModules()
         receiptListsModule(),
         openingModule(),
         monthCloseModule(),
+        salesReturnModule(),
         productReceiptModule(),
     };
     return modules;

@@ -173,6 +173,7 @@ const Entry kEntries[] = {
     {"46060104", R, "销售退货单编辑", "Xs_Q_QuitWareEdit"},
     {"46060105", R, "销售退货单审核", "Xs_Q_QuitWareCheck"},
     {"460602", F, "发货单列表", "ywgl_sdbilllist"},
+    {"460603", F, "销售退货单列表", "Xs_Q_QuitWareList"},
 
     // 48 production
     {"4801", D, "生产计划", ""},

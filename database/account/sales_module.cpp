@@ -63,6 +63,10 @@ Table xsConsignBillMain()
         .bit("PreFlag").notNull().defaultValue(0)
         .bit("ReceiveFlag").notNull().defaultValue(0)
         .bigint("orderbillmainid")
+        // A sales return's own: its sales order, final customer, transport way, fetcher,
+        // exchange rate (ConVertFlag 1: base = foreign / rate) and whether money went back.
+        .varchar("OrderCode", 30).varchar("FinallyCusCode", 20).varchar("TransferWayCode", 20)
+        .nvarchar("fetchperson", 50).floating("exchrate").smallint("ConVertFlag").bit("ReturnMoneyFlag").defaultValue(0)
         .primaryKey({"ConsignBillMainID"})
         .index({"returnsource"})
         .index({"ConsignDate"});
@@ -84,6 +88,14 @@ Table xsConsignBillSub()
         .nvarchar("remark", 200)
         .floating("emergequantity").defaultValue(0)
         .floating("invquantity").defaultValue(0)
+        // A sales return line's amounts, base-currency values and auxiliary unit; backquantity:
+        // what returns took of a delivery line; returnsourcesub: the delivery line a return line
+        // is made from.
+        .floating("RecQuantity").floating("taxMoney").floating("consignMoney").floating("taxrate").floating("unitPrice")
+        .floating("consultcost").floating("CapitalTaxUnitPrice").floating("capitalUnitPrice").floating("capitalTax")
+        .floating("capitalWhole").floating("capitalMoney").floating("AssiQuan").floating("ConverRate1")
+        .floating("ConverRate2").varchar("Assiunitcode", 20).floating("backquantity").defaultValue(0)
+        .integer("returnsourcesub")
         .index({"ConsignBillMainID", "ConsignBillSubID"}, true)
         .index({"scdh"});
 }
@@ -100,13 +112,16 @@ Table xsInvoiceConsign()
         .index({"ConsignBillMainID"});
 }
 
-// The lines of sales returns made from delivery note lines (written by the sales returns).
+// The sales order lines (Xs_OrderBillsub) a delivery or return line goes to: a delivery's rows
+// come with the account set, a return's are written by its save (quantity negative).
 Table xsOrderConsign()
 {
     return Table("Xs_OrderConsign")
         .bigint("ConsignBillMainID").notNull()
         .integer("consignbillsubid").notNull()
-        .bigint("ReturnBillMainID")
+        .bigint("orderBillMainID")
+        .integer("orderBillsubID")
+        .varchar("mnumber", 30)
         .floating("quantity")
         .index({"ConsignBillMainID", "consignbillsubid"});
 }

@@ -139,9 +139,47 @@ Table kfIssueSub()
         .foreignKey({"IssueMainId"}, "Kf_IssueMain", {"IssueMainId"});
 }
 
+// A transfer request (bill code 1418): what a department asks to have moved between two
+// warehouses. No window of the suite writes requests; a transfer is filled from one.
+Table kfMoveApplyMain()
+{
+    return Table("Kf_MoveApplyMain")
+        .integer("MoveConsignBillMainID").notNull()
+        .varchar("BillCode", 10).notNull().defaultValue(QStringLiteral("1418"))
+        .varchar("BillNum", 30)
+        .date("BillDate")
+        .varchar("OutDeptCode", 20)
+        .varchar("InDeptCode", 20)
+        .varchar("OutWhCode", 20)
+        .varchar("InWhCode", 20)
+        .varchar("PersonCode", 20)
+        .nvarchar("remark", 200).defaultValue(QStringLiteral(""))
+        .nvarchar("maker", 60)
+        .nvarchar("Checker", 60).defaultValue(QStringLiteral(""))
+        .primaryKey({"MoveConsignBillMainID"})
+        .uniqueKey({"BillCode", "BillNum"});
+}
+
+Table kfMoveApplySub()
+{
+    return Table("Kf_MoveApplySub")
+        .integer("MoveConsignBillMainID").notNull()
+        .integer("MoveConsignBillSubID").notNull()
+        .varchar("MNumber", 30).notNull()
+        .floating("Quantity").defaultValue(0)
+        .floating("PlanPrice").defaultValue(0)
+        .varchar("AssiUnitCode", 20)
+        .floating("ConverRate1").defaultValue(0)
+        .floating("ConverRate2").defaultValue(0)
+        .floating("AssiQuan").defaultValue(0)
+        .primaryKey({"MoveConsignBillMainID", "MoveConsignBillSubID"});
+}
+
 QVector<Table> tables()
 {
-    return {kfMoveMain(), kfMoveSub(), kfIssueUse(), kfProject(), kfCostObject(), kfIssueMain(), kfIssueSub()};
+    return {kfMoveMain(),   kfMoveSub(),   kfIssueUse(),      kfProject(),
+            kfCostObject(), kfIssueMain(), kfIssueSub(),      kfMoveApplyMain(),
+            kfMoveApplySub()};
 }
 
 QVector<ViewDef> views()
@@ -172,6 +210,25 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
              "LEFT JOIN KF_MArea a1 ON a1.MArea = s.MArea1 "
              "LEFT JOIN KF_MArea a2 ON a2.MArea = s.MArea2 "
+             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode")},
+        // One row per transfer request line with its header, the names of its codes and what
+        // its warehouses and materials keep (price mode, goods areas, batches, shelf life).
+        {QStringLiteral("Kf_V_MoveApplyBill"),
+         QStringLiteral(
+             "SELECT h.MoveConsignBillMainID, h.BillCode, h.BillNum, h.BillDate, h.OutDeptCode, d1.DeptName AS OutDeptName, "
+             "h.InDeptCode, d2.DeptName AS InDeptName, h.OutWhCode, w1.WhName AS OutWhName, h.InWhCode, "
+             "w2.WhName AS InWhName, w2.pricemode AS PriceMode2, COALESCE(w1.ishqgl, 0) AS ishqgl1, "
+             "COALESCE(w2.ishqgl, 0) AS ishqgl2, h.PersonCode, p.PersonName, h.remark, h.maker, h.Checker, "
+             "s.MoveConsignBillSubID, s.MNumber, m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, "
+             "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.isbzqgl, 0) AS isbzqgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, "
+             "s.AssiUnitCode, u.AssiUnitName, s.Quantity, s.PlanPrice, s.ConverRate1, s.ConverRate2, s.AssiQuan "
+             "FROM Kf_MoveApplyMain h JOIN Kf_MoveApplySub s ON s.MoveConsignBillMainID = h.MoveConsignBillMainID "
+             "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+             "LEFT JOIN Gy_Department d1 ON d1.DeptCode = h.OutDeptCode "
+             "LEFT JOIN Gy_Department d2 ON d2.DeptCode = h.InDeptCode "
+             "LEFT JOIN Gy_Warehouse w1 ON w1.WhCode = h.OutWhCode "
+             "LEFT JOIN Gy_Warehouse w2 ON w2.WhCode = h.InWhCode "
+             "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
              "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode")},
         // One row per issue request line with its header and the names of its codes.
         {QStringLiteral("KF_V_IssueApply"),
@@ -236,6 +293,10 @@ void transferLayout(Connection &conn)
         {12, "制单人", 4, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
         {11, "审核人", 14, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
         {10, "记账人", 24, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        // The source transfer request: its number shown, its id kept in the tag.
+        {13, "调拨申请单", 23, 1, 0, 30, 0, 1,
+         "SELECT MoveConsignBillMainID, BillNum FROM Kf_V_MoveApplyBill WHERE BillNum = @",
+         "MoveConsignBillMainID", "BillNum", "此调拨申请单不存在!", nullptr},
     };
     int tab = 0;
     for (const auto &b : boxes)

@@ -108,6 +108,8 @@ TemplateModule openingModule();
 // The month-end close's material ledger, the costing's quantities, the trail of current-stock
 // corrections and the stock journal's view.
 TemplateModule monthCloseModule();
+// Sales returns: the sales order lines they post to, write-offs and the views of their lines.
+TemplateModule salesReturnModule();
 // The finished-product receipt's source lines from inspection requests and its window's layouts.
 TemplateModule productReceiptModule();
 

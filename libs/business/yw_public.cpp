@@ -6,6 +6,7 @@
 #include "libs/business/gy_base_sort_set.h"
 #include "libs/business/material_card.h"
 #include "libs/business/sales_orders/sales_order_list.h"
+#include "libs/business/sales_returns/sales_return_list.h"
 #include "libs/business/surveys/survey_lists.h"
 #include "libs/business/surveys/xs_b_content_item.h"
 #include "libs/business/surveys/xs_cus_contentment.h"
@@ -67,6 +68,7 @@ const QVector<FunctionRow>& functionTable()
         // itself guards new, changed and deleted notes with ywgl_fhEDIT.
         entry("ywgl_sdbilledit", "ywgl_sdbilllist", H::EntryOpenMode, "Xs_C_ConsignBill"),
         list("ywgl_sdbilllist", "ywgl_sdbilllist", "Xs_C_ConsignList", "Xs_Ccx_ConsignList"),
+        list("Xs_Q_QuitWareList", "Xs_Q_QuitWareList", "Xs_Q_QuitWareList", "Xs_Qcx_QuitWareList"),
     };
     return rows;
 }
@@ -95,6 +97,7 @@ SectionDispatcher& ywglDispatcher()
         d->setList<frmGDSelect, frmGDCXTJ>(QStringLiteral("ywgl_gdcx"));
         d->setList<frmXSDDCX, frmXSDDCXTJ>(QStringLiteral("ywgl_xxddlb"));
         d->setList<Xs_C_ConsignList, Xs_Ccx_ConsignList>(QStringLiteral("ywgl_sdbilllist"));
+        d->setList<Xs_Q_QuitWareList, Xs_Qcx_QuitWareList>(QStringLiteral("Xs_Q_QuitWareList"));
         d->setList<OutsourcingList<OutsourcingListKind::Orders>, OutsourcingQuery<OutsourcingListKind::Orders>>(
             QStringLiteral("ywgl_wxcx"));
         setOutsourcingEntryOpener(&openOutsourcingOrder);

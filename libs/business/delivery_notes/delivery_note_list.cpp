@@ -69,15 +69,8 @@ DocumentListOptions deliveryNoteListOptions()
     o.rowStatus = [](DocumentListWindow &list, int row) {
         return workOrderShippedText(list.frame().connection(), list.cellText(row, QStringLiteral("008")));
     };
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
-        try {
-            const OwnDeleteResult r = DeleteDeliveryNote(conn, id);
-            if (!r.deleted)
-                return {ListDeleteOutcome::Refused, QStringLiteral("该发货单已审核确认,不能删除!")};
-            return {};
-        } catch (const DbError &) {
-            return {ListDeleteOutcome::Failed, {}};
-        }
+    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+        return deleteThroughStore([&] { return DeleteDeliveryNote(conn, id); }, QStringLiteral("该发货单已审核确认,不能删除!"));
     };
     return o;
 }

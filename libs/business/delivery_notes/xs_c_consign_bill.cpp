@@ -101,15 +101,9 @@ Xs_C_ConsignBill::Xs_C_ConsignBill(LibraryFrame& frame, QWidget* parent)
     : DocumentEntryForm(frame, noteOptions(), parent)
 {
     setObjectName(QStringLiteral("Xs_C_ConsignBill"));
-    // The pair on a strip of its own, so that it is one choice apart from the form's other options.
-    options_ = new QWidget(this);
-    cash_ = new QRadioButton(QStringLiteral("现销"), options_);
-    cash_->setObjectName(QStringLiteral("Option1"));
-    credit_ = new QRadioButton(QStringLiteral("赊销"), options_);
-    credit_->setObjectName(QStringLiteral("Option2"));
-    cash_->setGeometry(0, 0, 70, 22);
-    credit_->setGeometry(80, 0, 70, 22);
-    cash_->setChecked(true);
+    options_ = new SaleKindOptions(this);
+    cash_ = options_->cash;
+    credit_ = options_->credit;
     // A cell's lookup tells the work-order pick list to hand its choice back as the lookup's
     // result (without it the pick list closes on a choice and the cell stays empty).
     lines().hooks.lookup = [this](int, int col, const QString& typed, QString& code, QString& name) {
@@ -128,7 +122,7 @@ void Xs_C_ConsignBill::resizeEvent(QResizeEvent* event)
 {
     DocumentEntryForm::resizeEvent(event);
     const int top = toolbar() ? toolbar()->geometry().bottom() + 8 : 40;
-    options_->setGeometry(width() - 170, top, 150, 22);
+    options_->place(width(), top);
 }
 
 // ------------------------------------------------------------------ a stored note

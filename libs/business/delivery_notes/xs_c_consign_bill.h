@@ -17,6 +17,7 @@
 
 #include "common/delivery/delivery_note.h"
 #include "common/docform/document_entry_form.h"
+#include "libs/business/delivery_notes/sale_kind_options.h"
 
 #include <QDialog>
 
@@ -74,7 +75,7 @@ protected:
 private:
     // The lines' goods, each known to xs_v_Material; false after the line message.
     bool goodsKnown();
-    QWidget* options_ = nullptr;
+    SaleKindOptions* options_ = nullptr;
     QRadioButton* cash_ = nullptr;
     QRadioButton* credit_ = nullptr;
 };

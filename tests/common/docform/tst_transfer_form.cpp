@@ -4,11 +4,14 @@
 // unaudited (stock back) and deleted.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include "common/docform/kf_frm_dbd.h"
 #include "common/docform/kf_frm_other_stock.h"
 #include "common/frame/library_frame.h"
+#include "common/layout/header_box_panel.h"
+#include "common/controls/ftextbox.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
@@ -153,6 +156,69 @@ private slots:
         }
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 0);
         QVERIFY(f->close());
+    }
+
+    // A transfer request's number typed short is completed by the requests' rule; the checked
+    // request fills the header (its warehouses then fixed) and replaces the lines; the request
+    // is only read. Emptying the box starts a new transfer.
+    void filledFromTransferRequest()
+    {
+        Connection& c = *conn;
+        c.exec("UPDATE Gy_BillNumber SET Profix = 'RQ', CodeLen = 4, BillCodeMode = 0, Glida = 0 WHERE BillCode = '1418'");
+        c.exec("UPDATE Gy_Warehouse SET ishqgl = 1 WHERE WhCode = '02'");
+        c.exec("INSERT INTO Kf_MoveApplyMain (MoveConsignBillMainID, BillNum, BillDate, OutDeptCode, InDeptCode, "
+               "OutWhCode, InWhCode, remark, maker) VALUES (7, 'RQ0025', '2026-05-18 00:00:00', 'D1', 'D2', '01', "
+               "'02', ?, ?)",
+               {QStringLiteral("月底备料"), QStringLiteral("总部.李四")});
+        c.exec("INSERT INTO Kf_MoveApplySub (MoveConsignBillMainID, MoveConsignBillSubID, MNumber, Quantity, PlanPrice) "
+               "VALUES (7, 1, 'M1', 5, 1.5), (7, 2, 'M2', 0, 0)");
+        auto f = test::openEntryForm<KF_FrmDBD>(*frame, 1100, 600);
+        HeaderBoxPanel& h = f->header();
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M2"));   // replaced by the request's lines
+        typeBox(*f, KF_FrmDBD::RequestBox, QStringLiteral("25"));
+        QCOMPARE(h.text(KF_FrmDBD::RequestBox), QStringLiteral("RQ0025"));
+        QCOMPARE(h.tag(KF_FrmDBD::RequestBox), QStringLiteral("7"));
+        QCOMPARE(h.text(KF_FrmDBD::DateBox), QStringLiteral("2026-05-18"));
+        QCOMPARE(h.tag(KF_FrmDBD::DeptOutBox), QStringLiteral("D1"));
+        QCOMPARE(h.text(KF_FrmDBD::DeptInBox), QStringLiteral("印刷车间"));
+        QCOMPARE(h.tag(KF_FrmDBD::WhOutBox), QStringLiteral("01"));
+        QCOMPARE(h.text(KF_FrmDBD::WhInBox), QStringLiteral("车间库"));
+        QVERIFY(!h.box(KF_FrmDBD::WhOutBox)->Enabled());
+        QVERIFY(!h.box(KF_FrmDBD::WhInBox)->Enabled());
+        QCOMPARE(h.text(KF_FrmDBD::RemarkBox), QStringLiteral("月底备料"));
+        QCOMPARE(h.text(KF_FrmDBD::MakerBox), QStringLiteral("李四"));
+        LineGrid& g = f->lines();
+        QVERIFY(g.colHidden(g.findColumn(QStringLiteral("005"))));
+        QVERIFY(!g.colHidden(g.findColumn(QStringLiteral("006"))));
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row, "002"), QStringLiteral("物料M1"));
+        QCOMPARE(cell(*f, row, "008"), QStringLiteral("5"));
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("1.5"));
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("7.5"));
+        QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("M2"));
+        QCOMPARE(cell(*f, row + 1, "008"), QString());
+        QVERIFY(!f->lines().isLineUsed(row + 2));
+        test::keepShot(*f, QStringLiteral("transfer_from_request"));
+
+        // Emptied: a new transfer, every box empty again.
+        {
+            QLineEdit* field = h.box(KF_FrmDBD::RequestBox)->textField();
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClick(field, Qt::Key_Tab);
+        }
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(h.text(KF_FrmDBD::RemarkBox), QString());
+        QCOMPARE(cell(*f, row, "001"), QString());
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Kf_MoveApplySub").toInt(), 2);
+        f->lines().hideEditor();
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QVERIFY(f->close());
+        c.exec("DELETE FROM Kf_MoveApplySub");
+        c.exec("DELETE FROM Kf_MoveApplyMain");
+        c.exec("UPDATE Gy_Warehouse SET ishqgl = 0");
     }
 };
 

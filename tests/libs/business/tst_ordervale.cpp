@@ -19,6 +19,7 @@
 #include "common/workorder/work_order_list.h"
 #include "libs/business/category_settings.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
+#include "libs/business/sales_returns/sales_return_list.h"
 #include "libs/business/surveys/survey_lists.h"
 #include "libs/business/surveys/xs_cus_idea_back.h"
 #include "libs/business/sales_orders/sales_order_list.h"
@@ -234,6 +235,13 @@ private slots:
                                       QStringLiteral("001") + finished}));
                 continue;
             }
+            if (key == QLatin1String("Xs_Q_QuitWareList")) {
+                ++dispatched;
+                QCOMPARE(openList<ordervale::Xs_Qcx_QuitWareList>(key, QStringLiteral("Xs_Q_QuitWareList")),
+                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                      QStringLiteral("001") + finished}));
+                continue;
+            }
             if (key == QLatin1String("ywgl_xxddlb")) {
                 ++dispatched;
                 QCOMPARE(openList<ordervale::frmXSDDCXTJ>(key, QStringLiteral("frmXSDDCX")),
@@ -291,7 +299,7 @@ private slots:
                 QCOMPARE(rows, QStringList{QStringLiteral("001") + finished});
             }
         }
-        QCOMPARE(dispatched, 18);
+        QCOMPARE(dispatched, 19);
     }
 
     // Keys compared exactly: blanks and letter case make another key.

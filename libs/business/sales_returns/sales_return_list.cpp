@@ -1,0 +1,85 @@
+#include "libs/business/sales_returns/sales_return_list.h"
+
+#include "common/delivery/sales_return.h"
+#include "common/doclist/entry_opening.h"
+#include "libs/business/sales_returns/xs_q_quit_ware.h"
+
+namespace qorv::ordervale {
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+
+} // namespace
+
+DocumentListOptions salesReturnListOptions()
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("退货单列表");
+    o.gridCode = QStringLiteral("Xs_Q_QuitWareList");
+    o.editRight = QStringLiteral("Xs_Q_QuitWareListEdit");
+    o.view = QStringLiteral("Xs_V_ConsignBill");
+    o.idColumn = QStringLiteral("ConsignBillMainID");
+    o.baseCondition = QStringLiteral("billtype = 1");
+    o.orderBy = QStringLiteral("ConsignBillMainID, consignbillsubid");
+    o.rowCapFromLogin = true;
+    o.makerRoleColumn = QStringLiteral("Maker");
+    // Quantities and amounts are stored negative and shown positive; the auxiliary quantity is
+    // stored positive.
+    o.cells = {{"001", "ConsignDate", CK::Date},          {"002", "ConsignCode"},
+               {"003", "returnsourceCode"},               {"004", "cusname"},
+               {"005", "Whname"},                         {"006", "deptname"},
+               {"007", "personname"},                     {"008", "MName"},
+               {"009", "Model"},                          {"010", "saleUnitName"},
+               {"011", "quantity", CK::NegatedNotZero},   {"012", "CapitalUnitPrice", CK::NumberNotZero},
+               {"013", "CapitalTaxUnitPrice", CK::NumberNotZero}, {"014", "CapitalWhole", CK::NegatedNotZero},
+               {"015", "CapitalTax", CK::NegatedNotZero}, {"016", "checker", CK::NameAfterDot},
+               {"017", "Assiunitname"},                   {"018", "AssiQuan", CK::NumberNotZero},
+               {"019", "FinallyCusName"}};
+    o.totalRow = TotalRow::None;
+    o.showCount = false;
+    o.existsSql = QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ? "
+                                 "AND BillType = 1");
+    o.goneText = QStringLiteral("此退货单已被其他用户删除!");
+    o.refreshText = QStringLiteral("退货单发生变化,是否刷新退货单列表?");
+    o.deleteAskText = QStringLiteral("请确认是否删除当前退货单?");
+    o.deleteFailedText = QStringLiteral("删除退货单过程中出现异常,程序自动恢复删除前状态!");
+    o.errorIcons = false;
+    o.openEntry = openEntryModally<Xs_Q_QuitWare>;
+    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+        return deleteThroughStore([&] { return DeleteSalesReturn(conn, id); }, QStringLiteral("该退货单已审核,不能删除!"));
+    };
+    return o;
+}
+
+QueryDialogOptions salesReturnQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("退货单列表查询条件");
+    o.textGroup = QStringLiteral("Xs_Qcx_QuitWareList");
+    o.rows = {{"退货日期:", 0, 1}, {"客户名称:", 2}, {"退货单号:", 3}, {"货物名称:", 4},
+              {"部门名称:", 5},    {"销售员:", 6},   {"销售类型:", 7}, {"最终客户:", 8}};
+    o.loginDateBoxes = {0, 1};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("退货单日期范围应由小到大!")}};
+    o.groups = {{QStringLiteral("审核状态"),
+                 {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(checker, '')) = ''"),
+                  queryOption(2, "已审核", "TRIM(COALESCE(checker, '')) <> ''")}}};
+    o.warehouses = WarehouseRestriction::None;
+    o.billNumberBoxes = {{3, salesReturnBillCode}};
+    // A box a lookup or check filled compares its code, one typed without either its text.
+    o.conditions = {{0, CT::Text, "ConsignDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "ConsignDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "cusCode", CO::Equal, CV::TagOrText},
+                    {3, CT::Text, "ConsignCode", CO::Equal, CV::TagOrText},
+                    {4, CT::Text, "warecode", CO::Equal, CV::TagOrText},
+                    {5, CT::Text, "deptCode", CO::Equal, CV::TagOrText},
+                    {6, CT::Text, "personCode", CO::Equal, CV::TagOrText},
+                    {7, CT::Text, "SellTypeCode", CO::Equal, CV::TagOrText},
+                    {8, CT::Text, "FinallyCusCode", CO::Equal, CV::TagOrText}};
+    return o;
+}
+
+} // namespace qorv::ordervale

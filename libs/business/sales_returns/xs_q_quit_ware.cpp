@@ -1,0 +1,486 @@
+#include "libs/business/sales_returns/xs_q_quit_ware.h"
+
+#include "common/docform/line_amounts.h"
+#include "common/docform/state_answer.h"
+#include "common/doclink/source_link.h"
+#include "common/frame/library_frame.h"
+#include "common/numbering/numbering.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QRadioButton>
+#include <QToolBar>
+
+#include <cmath>
+
+namespace qorv::ordervale {
+
+namespace {
+
+using X = Xs_Q_QuitWare;
+
+// The header boxes filled from a stored return (Xs_V_ConsignBill).
+const StoredHeaderField kHeaderFields[] = {
+    {X::DateBox, "ConsignDate", nullptr, StoredHeaderField::DateOrEmpty},
+    {X::NumberBox, "ConsignCode", "ConsignBillMainID"},
+    {X::SourceBox, "returnsourceCode", "returnsource"},
+    {X::SellTypeBox, "SellTypeCode", "SellTypeCode"},
+    {X::CustomerBox, "cusname", "cusCode"},
+    {X::DeptBox, "deptname", "deptCode"},
+    {X::PersonBox, "personname", "personCode"},
+    {X::CurrencyBox, "foreigncurrname", "foreigncurrcode"},
+    {X::RateBox, "exchrate", "ConVertFlag"},
+    {X::FetcherBox, "fetchperson"},
+    {X::WarehouseBox, "Whname", "WhCode"},
+    {X::RemarkBox, "remark"},
+    {X::MakerBox, "Maker", nullptr, StoredHeaderField::Person},
+    {X::CheckerBox, "checker", nullptr, StoredHeaderField::Person},
+    {X::FinalCustomerBox, "FinallyCusName", "FinallyCusCode"},
+    {X::TransferWayBox, "TransferWayCode", "TransferWayCode"},
+    {X::CarrierBox, "TranCompanyName", "TranCompanyCode"},
+};
+
+const StoredLineField kLineFields[] = {
+    {"001", "warecode", StoredLineField::Always},    {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},       {"004", "saleUnitName", StoredLineField::Always},
+    {"007", "taxUnitPrice", StoredLineField::NotZero}, {"011", "remarksub", StoredLineField::Always},
+    {"012", "taxrate", StoredLineField::NotZero},    {"013", "unitPrice", StoredLineField::NotZero},
+    {"014", "Assiunitname", StoredLineField::Always}, {"015", "AssiQuan", StoredLineField::NotZero},
+    {"016", "ConverRate1", StoredLineField::NotZero}, {"017", "ConverRate2", StoredLineField::NotZero},
+    {"018", "Assiunitcode", StoredLineField::Always}, {"019", "returnsourcesub", StoredLineField::NotZero},
+    {"020", "consultcost", StoredLineField::NotZero},
+};
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kFormatFault = QStringLiteral("数据格式有误!");
+
+QString positiveText(double v)
+{
+    return v == 0 ? QString() : numberText(std::fabs(v));
+}
+
+} // namespace
+
+DocumentFormOptions Xs_Q_QuitWare::returnOptions()
+{
+    DocumentFormOptions o;
+    o.billCode = salesReturnBillCode;
+    o.editRightKey = QStringLiteral("Xs_Q_QuitWareEdit");
+    o.checkRightKey = QStringLiteral("Xs_Q_QuitWareCheck");
+    // Opened for a new return it pages through the returns of the login date.
+    o.entryIdQuery = QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignDate = ? "
+                                    "AND BillType = 1 ORDER BY ConsignBillMainID");
+    o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
+    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ConsignBillMainID FROM Xs_V_ConsignBill a WHERE %1 "
+                                   "ORDER BY a.ConsignBillMainID");
+    o.redBlue = false;
+    o.stockLines = false;
+    o.makerBox = MakerBox;
+    o.auditorBox = CheckerBox;
+    o.firstBox = DateBox;
+    o.enterLimit = 30;
+    o.requiredHeaderBoxes = true;
+    o.numberBox = NumberBox;
+    o.hiddenKeys = {QStringLiteral("sz")};
+    o.deleteFailed = salesReturnDeleteFailedText;
+    o.saveFailed = salesReturnSaveFailedText;
+    o.auditDoneText = salesReturnAuditDoneText;
+    o.unauditDoneText = salesReturnUnauditDoneText;
+    return o;
+}
+
+Xs_Q_QuitWare::Xs_Q_QuitWare(LibraryFrame& frame, QWidget* parent) : DocumentEntryForm(frame, returnOptions(), parent)
+{
+    setObjectName(QStringLiteral("Xs_Q_QuitWare"));
+    options_ = new SaleKindOptions(this);
+    cash_ = options_->cash;
+    credit_ = options_->credit;
+}
+
+Xs_Q_QuitWare::~Xs_Q_QuitWare() = default;
+
+void Xs_Q_QuitWare::resizeEvent(QResizeEvent* event)
+{
+    DocumentEntryForm::resizeEvent(event);
+    const int top = toolbar() ? toolbar()->geometry().bottom() + 8 : 40;
+    options_->place(width(), top);
+}
+
+void Xs_Q_QuitWare::toolbarStateSet(const QString& code)
+{
+    // The sale kind follows the delivery note once the lines came from one.
+    const bool editing = code != QLatin1String("10");
+    const bool fromNote = header().hasBox(SourceBox) && !header().tag(SourceBox).trimmed().isEmpty()
+                          && Val(header().tag(SourceBox)) != 0;
+    options_->setEnabled(editing && !fromNote);
+}
+
+// ------------------------------------------------------------------ a stored return
+
+bool Xs_Q_QuitWare::showDocument(qint64 id)
+{
+    LineGrid& grid = lines();
+    const RecordSet rs = connection().query(QStringLiteral("SELECT * FROM Xs_V_ConsignBill WHERE ConsignBillMainID = ? "
+                                                           "AND billtype = 1 ORDER BY consignbillsubid"),
+                                            {id});
+    grid.setRows(grid.fixedRows());
+    if (rs.isEmpty())
+        return false;
+    const Row first = rs.first();
+    showHeaderFields(first, kHeaderFields);
+    (first.toInt("ConsignFlag") == 0 ? cash_ : credit_)->setChecked(true);
+    const qint64 note = first.toInt64("returnsource");
+    for (const Row& r : rs) {
+        const int row = appendStoredLine(r, {}, kLineFields, false);
+        const double q = std::fabs(r.toDouble("Recquantity"));
+        setCell(row, QStringLiteral("006"), positiveText(q));
+        setCell(row, QStringLiteral("008"), positiveText(r.toDouble("taxMoney")));
+        setCell(row, QStringLiteral("009"), positiveText(r.toDouble("wholeMoney")));
+        setCell(row, QStringLiteral("010"), positiveText(r.toDouble("consignMoney")));
+        // What could be returned before this return: what is left now plus its own.
+        if (note != 0)
+            setCell(row, QStringLiteral("005"),
+                    numberText(q + returnableQuantity(connection(), note, r.string("warecode"))));
+    }
+    return true;
+}
+
+void Xs_Q_QuitWare::fillNewDocument()
+{
+    HeaderBoxPanel& h = header();
+    // The number the save will take; not reserved, so two clerks may see the same.
+    if (h.hasBox(NumberBox))
+        h.setText(NumberBox, NextBillNumber(connection(), salesReturnBillCode, false, 0, 0, QString()));
+    if (h.hasBox(DateBox))
+        h.setText(DateBox, frame().login().LoginDate.toString(kDateFormat));
+    cash_->setChecked(true);
+}
+
+QString Xs_Q_QuitWare::changeRefusal(qint64 id)
+{
+    return ownDocumentChangeRefusal(connection(), salesReturnTables(), id);
+}
+
+// ------------------------------------------------------------------ header
+
+void Xs_Q_QuitWare::headerAccepted(int box)
+{
+    if (state() == State::Browse || header().checkingAll())
+        return;
+    HeaderBoxPanel& h = header();
+    if (box == SourceBox) {
+        if (!h.text(SourceBox).trimmed().isEmpty())
+            LoadLinesFromNote();
+        else
+            h.setTag(SourceBox, QString());
+        toolbarStateSet(QStringLiteral("20"));
+    } else if (box == CurrencyBox && h.hasBox(RateBox)) {
+        // The currency brings its rate and its conversion flag.
+        const RecordSet rs = connection().query(
+            QStringLiteral("SELECT AccRate, ConVertFlag FROM Gy_ForeignCurrency WHERE ForeignCurrCode = ?"),
+            {h.tag(CurrencyBox).trimmed()}, 1);
+        if (!rs.isEmpty()) {
+            h.setText(RateBox, numberText(rs.first().toDouble(0)));
+            h.setTag(RateBox, QString::number(rs.first().toInt(1)));
+        }
+    }
+}
+
+bool Xs_Q_QuitWare::LoadLinesFromNote()
+{
+    HeaderBoxPanel& h = header();
+    const qint64 note = qint64(Val(h.tag(SourceBox)));
+    if (const QString refusal = returnSourceRefusal(connection(), note); !refusal.isEmpty()) {
+        frame().ShowMsg(refusal, kMsgOk, kIconInformation, this);
+        return false;
+    }
+    const RecordSet head = connection().query(QStringLiteral("SELECT * FROM Xs_V_ConsignBill WHERE ConsignBillMainID = ?"),
+                                              {note}, 1);
+    if (!head.isEmpty()) {
+        const Row n = head.first();
+        const auto put = [&](int box, const char* text, const char* tag) {
+            if (!h.hasBox(box))
+                return;
+            h.setText(box, n.string(text).trimmed());
+            if (tag)
+                h.setTag(box, n.string(tag).trimmed());
+        };
+        put(CustomerBox, "cusname", "cusCode");
+        put(DeptBox, "deptname", "deptCode");
+        put(PersonBox, "personname", "personCode");
+        put(WarehouseBox, "Whname", "WhCode");
+        (n.toInt("ConsignFlag") == 0 ? cash_ : credit_)->setChecked(true);
+    }
+    LineGrid& g = lines();
+    g.setRows(g.fixedRows());
+    const NumberFormats nf = frame().numbers();
+    struct Taken
+    {
+        int sub;
+        QString ware, name, model, unit, remark;
+        double open, price, rate, unitPrice;
+    };
+    QVector<Taken> taken;
+    openSourceLines(connection(), returnSourceNote(), QStringLiteral("Xs_V_ConsignBill"), note,
+                    [&](const OpenSourceLine& l) {
+                        // Lines returned in full are not taken.
+                        if (l.open <= 0)
+                            return;
+                        const Row& r = l.row;
+                        taken.append({int(r.toInt64("consignbillsubid")), r.string("warecode").trimmed(),
+                                      r.string("MName").trimmed(), r.string("Model").trimmed(),
+                                      r.string("saleUnitName").trimmed(), r.string("remarksub").trimmed(), l.open,
+                                      r.toDouble("taxUnitPrice"), r.toDouble("taxrate"), r.toDouble("unitPrice")});
+                    });
+    for (const Taken& t : taken) {
+        const int row = g.appendEmptyRow();
+        g.setTextMatrix(row, 0, QStringLiteral("*"));
+        setCell(row, QStringLiteral("001"), t.ware);
+        setCell(row, QStringLiteral("002"), t.name);
+        setCell(row, QStringLiteral("003"), t.model);
+        setCell(row, QStringLiteral("004"), t.unit);
+        setCell(row, QStringLiteral("005"), numberText(t.open));
+        setCell(row, QStringLiteral("006"), numberText(t.open));
+        setCell(row, QStringLiteral("007"), t.price == 0 ? QString() : numberText(t.price));
+        setCell(row, QStringLiteral("011"), t.remark);
+        setCell(row, QStringLiteral("012"), t.rate == 0 ? QString() : numberText(t.rate));
+        // A note without its price without tax: the price with tax less its tax.
+        const double unit = t.unitPrice != 0 || t.rate == -1 ? t.unitPrice : t.price / (1 + t.rate);
+        setCell(row, QStringLiteral("013"), unit == 0 ? QString() : priceOrQuantityText(unit, nf.PriceDecimals));
+        setCell(row, QStringLiteral("019"), QString::number(t.sub));
+        ReturnAmounts a;
+        readAmounts(row, a);
+        if (recalcReturnLine(a, ReturnField::Quantity, nf.AmountDecimals, nf.PriceDecimals).isEmpty())
+            writeAmounts(row, a);
+    }
+    g.ensureRows();
+    g.updateSums();
+    return true;
+}
+
+// ------------------------------------------------------------------ lines
+
+void Xs_Q_QuitWare::readAmounts(int row, ReturnAmounts& a) const
+{
+    const auto v = [&](const char* k) { return Val(cell(row, QString::fromLatin1(k))); };
+    a = {v("006"), v("007"), v("008"), v("009"), v("010"), v("012"), v("013"), v("015"), v("016"), v("017")};
+}
+
+void Xs_Q_QuitWare::writeAmounts(int row, const ReturnAmounts& a)
+{
+    const NumberFormats nf = frame().numbers();
+    const auto amount = [&](const char* k, double x) {
+        setCell(row, QString::fromLatin1(k), priceOrQuantityText(x, nf.AmountDecimals));
+    };
+    const auto price = [&](const char* k, double x) {
+        setCell(row, QString::fromLatin1(k), priceOrQuantityText(x, nf.PriceDecimals));
+    };
+    setCell(row, QStringLiteral("006"), a.quantity == 0 ? QString() : numberText(a.quantity));
+    price("007", a.taxUnitPrice);
+    amount("008", a.taxMoney);
+    amount("009", a.wholeMoney);
+    amount("010", a.consignMoney);
+    price("013", a.unitPrice);
+    setCell(row, QStringLiteral("015"), a.AssiQuan == 0 ? QString() : numberText(a.AssiQuan));
+}
+
+bool Xs_Q_QuitWare::CheckLineCell(int row, int col)
+{
+    LineGrid& g = lines();
+    if (row < g.fixedRows())
+        return true;
+    const QString key = g.layout().column(col).ColIndex;
+    const QString v = g.textMatrix(row, col).trimmed();
+    const NumberFormats nf = frame().numbers();
+    const bool fromNote = Val(header().tag(SourceBox)) != 0;
+    const auto put = [&](const char* k, const QString& t) { setCell(row, QString::fromLatin1(k), t); };
+
+    if (key == QLatin1String("001")) {
+        if (v.isEmpty()) {
+            for (const char* k : {"002", "003", "004", "007", "013"})
+                put(k, QString());
+            return cellAccepted(row, col);
+        }
+        const RecordSet rs = connection().query(
+            QStringLiteral("SELECT Mnumber, MName, model, primaryunitname, StopFlag, ConsultPrice FROM xs_v_Material "
+                           "WHERE Mnumber = ? OR MName = ? ORDER BY StopFlag, Mnumber"),
+            {v, v}, 1);
+        if (rs.isEmpty())
+            return fail(row, salesReturnUnknownGoodsText);
+        const Row m = rs.first();
+        if (m.toInt("StopFlag") == 1)
+            return fail(row, QStringLiteral("此货物不具销售属性或被停用!"));
+        if (otherLineHolds(row, col, m.string("Mnumber").trimmed()))
+            return fail(row, QStringLiteral("不能重复录入货物!"));
+        put("001", m.string("Mnumber").trimmed());
+        put("002", m.string("MName").trimmed());
+        put("003", m.string("model").trimmed());
+        put("004", m.string("primaryunitname").trimmed());
+        // The reference price in the return's currency.
+        double price = m.toDouble("ConsultPrice");
+        if (!header().text(RateBox).trimmed().isEmpty()) {
+            const std::optional<double> p =
+                fromBaseCurrency(price, Val(header().text(RateBox)), flagTrue(header().tag(RateBox)));
+            if (!p)
+                return fail(row, returnExchangeRateRefusal);
+            price = *p;
+        }
+        put("007", price == 0 ? QString() : priceOrQuantityText(price, nf.PriceDecimals));
+        ReturnAmounts a;
+        readAmounts(row, a);
+        if (const QString refusal = recalcReturnLine(a, ReturnField::TaxUnitPrice, nf.AmountDecimals, nf.PriceDecimals);
+            !refusal.isEmpty())
+            return fail(row, refusal, QStringLiteral("012"));
+        writeAmounts(row, a);
+        return cellAccepted(row, col);
+    }
+
+    static const QHash<QString, QPair<ReturnField, QString>> numbers = {
+        {QStringLiteral("006"), {ReturnField::Quantity, salesReturnQuantityText}},
+        {QStringLiteral("007"), {ReturnField::TaxUnitPrice, QStringLiteral("含税单价必须大于等于0!")}},
+        {QStringLiteral("009"), {ReturnField::WholeMoney, QStringLiteral("总金额必须大于等于0!")}},
+        {QStringLiteral("010"), {ReturnField::ConsignMoney, QStringLiteral("无税金额必须大于等于0!")}},
+        {QStringLiteral("012"), {ReturnField::TaxUnitPrice, kFormatFault}},
+        {QStringLiteral("013"), {ReturnField::UnitPrice, QStringLiteral("不含税单价必须大于等于0!")}},
+        {QStringLiteral("015"), {ReturnField::AssiQuan, QStringLiteral("辅助数量必须大于等于0!")}},
+        {QStringLiteral("016"), {ReturnField::ConverRate, QStringLiteral("换算率数量必须大于等于0!")}},
+        {QStringLiteral("017"), {ReturnField::ConverRate, QStringLiteral("换算率数量必须大于等于0!")}},
+    };
+    const auto it = numbers.constFind(key);
+    if (it == numbers.constEnd())
+        return cellAccepted(row, col);
+    if (!v.isEmpty() && !IsNumeric(v))
+        return fail(row, kFormatFault);
+    if (key == QLatin1String("006")) {
+        if (!v.isEmpty() && Val(v) <= 0)
+            return fail(row, salesReturnQuantityText);
+        if (fromNote && Val(v) > Val(cell(row, QStringLiteral("005"))))
+            return fail(row, salesReturnTooMuchText);
+    } else if (key != QLatin1String("012") && Val(v) < 0) {
+        return fail(row, it->second);
+    }
+    ReturnAmounts a;
+    readAmounts(row, a);
+    if (const QString refusal = recalcReturnLine(a, it->first, nf.AmountDecimals, nf.PriceDecimals); !refusal.isEmpty())
+        return fail(row, refusal);
+    // An auxiliary value gives the quantity; the amounts then follow the quantity.
+    if (it->first == ReturnField::AssiQuan || it->first == ReturnField::ConverRate) {
+        if (fromNote && a.quantity > Val(cell(row, QStringLiteral("005"))))
+            return fail(row, salesReturnTooMuchText);
+        recalcReturnLine(a, ReturnField::Quantity, nf.AmountDecimals, nf.PriceDecimals);
+    }
+    writeAmounts(row, a);
+    return cellAccepted(row, col);
+}
+
+// ------------------------------------------------------------------ writes
+
+SalesReturn Xs_Q_QuitWare::shownReturn()
+{
+    HeaderBoxPanel& h = header();
+    const auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
+    const auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
+    SalesReturn r;
+    r.id = state() == State::New ? 0 : documentId();
+    r.number = text(NumberBox);
+    r.ConsignDate = parseDateText(text(DateBox)).value_or(QDate());
+    r.credit = credit_->isChecked();
+    if (!text(SourceBox).isEmpty()) {
+        r.sourceNote = qint64(Val(tag(SourceBox)));
+        r.sourceNoteCode = text(SourceBox);
+        // The note's sales order goes with it (never one of an earlier return of this window).
+        const RecordSet o = connection().query(
+            QStringLiteral("SELECT m.orderbillmainid, x.scdh FROM Xs_ConsignBillMain m LEFT JOIN YW_xsdd x "
+                           "ON x.ID = m.orderbillmainid WHERE m.ConsignBillMainID = ?"),
+            {r.sourceNote}, 1);
+        if (!o.isEmpty()) {
+            r.orderId = o.first().toInt64(0);
+            r.orderCode = o.first().string(1).trimmed();
+        }
+    }
+    r.SellTypeCode = tag(SellTypeBox).isEmpty() ? text(SellTypeBox) : tag(SellTypeBox);
+    r.cuscode = tag(CustomerBox);
+    r.DeptCode = tag(DeptBox);
+    r.PersonCode = tag(PersonBox);
+    r.FinallyCusCode = tag(FinalCustomerBox);
+    r.TransferWayCode = tag(TransferWayBox).isEmpty() ? text(TransferWayBox) : tag(TransferWayBox);
+    r.TranCompanyCode = tag(CarrierBox);
+    r.storagecode = tag(WarehouseBox);
+    if (!text(CurrencyBox).isEmpty()) {
+        r.currency = tag(CurrencyBox).isEmpty() ? text(CurrencyBox) : tag(CurrencyBox);
+        r.exchrate = Val(text(RateBox));
+        r.convertDivides = flagTrue(tag(RateBox));
+    }
+    r.fetchperson = text(FetcherBox);
+    r.Remark = text(RemarkBox);
+    LineGrid& g = lines();
+    for (int row = g.fixedRows(); row < g.rows() && g.isLineUsed(row); ++row) {
+        const auto v = [&](const char* k) { return Val(cell(row, QString::fromLatin1(k))); };
+        ReturnLine l;
+        l.wareCode = cell(row, QStringLiteral("001")).trimmed();
+        l.quantity = v("006");
+        l.taxUnitPrice = v("007");
+        l.taxMoney = v("008");
+        l.wholeMoney = v("009");
+        l.consignMoney = v("010");
+        l.remark = cell(row, QStringLiteral("011")).trimmed();
+        l.taxrate = v("012");
+        l.unitPrice = v("013");
+        l.AssiQuan = v("015");
+        l.ConverRate1 = v("016");
+        l.ConverRate2 = v("017");
+        l.Assiunitcode = cell(row, QStringLiteral("018")).trimmed();
+        // The delivery line the line was taken from, kept in its own hidden cell.
+        l.sourceLine = int(v("019"));
+        l.consultcost = v("020");
+        r.lines.append(l);
+    }
+    return r;
+}
+
+DocumentResult Xs_Q_QuitWare::saveDocument()
+{
+    if (!markedLinesComplete())
+        return DocumentResult::refused({});
+    SalesReturn r = shownReturn();
+    const LoginContext& login = frame().login();
+    const ReturnLogin who{login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
+    const OwnSaveResult s = SaveSalesReturn(connection(), r, who);
+    if (s.kind != OwnSaveResult::Saved) {
+        if (s.kind == OwnSaveResult::Refused && s.line > 0) {
+            LineGrid& g = lines();
+            frame().ShowMsg(s.message, kMsgOk, kIconError, this);
+            g.moveTo(g.fixedRows() + s.line - 1, g.findColumn(QStringLiteral("006")));
+            g.setFocus();
+            return DocumentResult::refused({});
+        }
+        return ownSaveAnswer(*this, s, salesReturnGoneText);
+    }
+    header().setText(NumberBox, r.number);
+    header().setTag(NumberBox, QString::number(r.id));
+    frame().ShowMsg(salesReturnSavedText + r.number.trimmed(), kMsgOk, kIconInformation, this);
+    return DocumentResult::done(r.id);
+}
+
+DocumentResult Xs_Q_QuitWare::deleteDocument(qint64 id)
+{
+    const OwnDeleteResult r = DeleteSalesReturn(connection(), id);
+    return r.deleted ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+}
+
+DocumentResult Xs_Q_QuitWare::auditDocument(qint64 id)
+{
+    const QString name = frame().login().OperatorName;
+    return stateChangeAnswer([&] { return AuditSalesReturn(connection(), id, name); }, id, salesReturnAuditFailedText);
+}
+
+DocumentResult Xs_Q_QuitWare::unauditDocument(qint64 id)
+{
+    return stateChangeAnswer([&] { return UnauditSalesReturn(connection(), id); }, id, salesReturnUnauditFailedText);
+}
+
+} // namespace qorv::ordervale

@@ -1,0 +1,79 @@
+#pragma once
+
+// Xs_Q_QuitWare: the sales return window (bill code 1403), the document entry form configured
+// for a document of its own tables (common/delivery/sales_return.h writes it, each write one
+// transaction).
+//
+// Header boxes (text group of the bill design; fixed roles): 0 date, 1 number (tag: the
+// return's id), 2 source delivery note (tag: its id), 3 sale type, 4 customer, 5 department,
+// 6 salesman, 7 currency (tags: their codes), 8 exchange rate (tag: the currency's conversion
+// flag), 9 fetcher, 10 warehouse (tag: its code), 11 remark, 12 maker, 13 auditor, 14 final
+// customer, 15 transport way, 16 carrier (tags: their codes); the option pair "现销" / "赊销".
+// Lines by layout key: "001" goods, "002" name, "003" model, "004" unit, "005" returnable
+// quantity, "006" return quantity, "007" price with tax, "008" tax, "009" total, "010" net
+// amount, "011" remark, "012" tax rate, "013" price without tax, "014"/"018" auxiliary unit
+// name and code, "015" auxiliary quantity, "016"/"017" conversion rates, and hidden "019" the
+// delivery note line the return line is made from, "020" the reference cost.
+//
+//   Xs_Q_QuitWare form(frame);
+//   form.openFromHandOver();                  // "1": a new return; "2": the list's return
+//   form.exec();
+
+#include "common/delivery/return_amounts.h"
+#include "common/delivery/sales_return.h"
+#include "common/docform/document_entry_form.h"
+#include "libs/business/delivery_notes/sale_kind_options.h"
+
+class QRadioButton;
+
+namespace qorv::ordervale {
+
+class Xs_Q_QuitWare : public DocumentEntryForm
+{
+    Q_OBJECT
+public:
+    enum Box {
+        DateBox = 0, NumberBox = 1, SourceBox = 2, SellTypeBox = 3, CustomerBox = 4, DeptBox = 5, PersonBox = 6,
+        CurrencyBox = 7, RateBox = 8, FetcherBox = 9, WarehouseBox = 10, RemarkBox = 11, MakerBox = 12,
+        CheckerBox = 13, FinalCustomerBox = 14, TransferWayBox = 15, CarrierBox = 16,
+    };
+
+    explicit Xs_Q_QuitWare(LibraryFrame& frame, QWidget* parent = nullptr);
+    ~Xs_Q_QuitWare() override;
+
+    static DocumentFormOptions returnOptions();
+
+    // The return as the window shows it (boxes, options and the marked lines).
+    SalesReturn shownReturn();
+    QRadioButton* cashOption() const { return cash_; }
+    QRadioButton* creditOption() const { return credit_; }
+
+    // A changed cell checked and the line's values that follow it recomputed.
+    bool CheckLineCell(int row, int col);
+    // The header and the lines still to return of the delivery note named in box 2; false,
+    // after its message, when the note may not be returned against.
+    bool LoadLinesFromNote();
+
+protected:
+    bool showDocument(qint64 id) override;
+    void fillNewDocument() override;
+    QString changeRefusal(qint64 id) override;
+    DocumentResult saveDocument() override;
+    DocumentResult deleteDocument(qint64 id) override;
+    DocumentResult auditDocument(qint64 id) override;
+    DocumentResult unauditDocument(qint64 id) override;
+    bool checkCell(int row, int col) override { return CheckLineCell(row, col); }
+    void headerAccepted(int box) override;
+    void toolbarStateSet(const QString& code) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The line's values as a return line's amounts, and back into its cells as they are shown.
+    void readAmounts(int row, ReturnAmounts& a) const;
+    void writeAmounts(int row, const ReturnAmounts& a);
+    SaleKindOptions* options_ = nullptr;
+    QRadioButton* cash_ = nullptr;
+    QRadioButton* credit_ = nullptr;
+};
+
+} // namespace qorv::ordervale

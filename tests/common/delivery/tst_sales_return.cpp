@@ -1,0 +1,523 @@
+// Sales returns against delivery notes, on a fresh account set restored from the template: the
+// returnable quantity of a note line, the sales order lines a return goes back to, the audit's
+// posting to them and the unaudit's reversal and refusals, the amounts of a return line as a
+// table of cases, several workstations returning the last pieces of one note line, and a
+// process killed in the middle of a return's save.
+#include "common/delivery/delivery_note.h"
+#include "common/delivery/return_amounts.h"
+#include "common/delivery/sales_return.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "tests/support/account_set_fixture.h"
+#include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qorv;
+
+Q_DECLARE_METATYPE(qorv::ReturnAmounts)
+Q_DECLARE_METATYPE(qorv::ReturnField)
+
+namespace {
+
+ReturnLogin login()
+{
+    return {QStringLiteral("张三"), QDate(2026, 5, 20), 2, 2};
+}
+
+// A return of `quantity` of P001 at 10 against line 1 of note `note`.
+SalesReturn returnOf(qint64 note, double quantity, int sourceLine = 1)
+{
+    SalesReturn r;
+    r.ConsignDate = QDate(2026, 5, 21);
+    r.cuscode = QStringLiteral("C01");
+    r.sourceNote = note;
+    r.sourceNoteCode = QStringLiteral("FH");
+    ReturnLine l;
+    l.wareCode = QStringLiteral("P001");
+    l.quantity = quantity;
+    l.taxUnitPrice = 10;
+    l.wholeMoney = 10 * quantity;
+    l.sourceLine = sourceLine;
+    r.lines = {l};
+    return r;
+}
+
+// Workers, each a workstation of its own:
+//  "return <db> <note> <quantity>": saves a return of `quantity` against line 1 of the note,
+//  prints "done" or "refused";
+//  "hold <db> <note> <quantity>": saves such a return inside an open transaction and holds it
+//  until killed.
+int worker(const QStringList &args)
+{
+    QTextStream out(stdout);
+    if (args.size() != 4)
+        return 2;
+    Connection c = test::openSuiteConnection(args.at(1));
+    const QString op = args.at(0);
+    SalesReturn r = returnOf(args.at(2).toLongLong(), args.at(3).toDouble());
+    if (op == QLatin1String("return")) {
+        out << (SaveSalesReturn(c, r, login()).kind == OwnSaveResult::Saved ? "done" : "refused") << '\n';
+        return 0;
+    }
+    if (op == QLatin1String("hold")) {
+        Transaction tx(c);
+        if (SaveSalesReturn(c, r, login()).kind != OwnSaveResult::Saved)
+            return 4;
+        test::holdUntilKilled();
+        return 5;
+    }
+    return 2;
+}
+
+} // namespace
+
+class TstSalesReturn : public QObject, public test::AccountSetFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<Connection> conn_;
+
+    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
+    int count(const QString &sql, const QVariantList &params = {}) { return value(sql, params).toInt(); }
+    double returned(qint64 note, int line = 1)
+    {
+        return value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND ConsignBillSubID = ?",
+                     {note, line})
+            .toDouble();
+    }
+    double consigned(int sub, const char *column = "ConsignQuantity")
+    {
+        return value(QStringLiteral("SELECT %1 FROM Xs_OrderBillsub WHERE orderBillMainID = 1 AND orderBillsubID = ?")
+                         .arg(QLatin1String(column)),
+                     {sub})
+            .toDouble();
+    }
+
+    // An audited note: line 1 10 of P001 going to sales order lines (1, 1) for 6 and (1, 2)
+    // for 4, line 2 5 of P002 going to (1, 3).
+    qint64 auditedNote()
+    {
+        DeliveryNote n;
+        n.ConsignDate = QDate(2026, 5, 20);
+        n.cuscode = QStringLiteral("C01");
+        n.lines = {{QStringLiteral("P001"), 10, {}, 10, 100, {}}, {QStringLiteral("P002"), 5, {}, 20, 100, {}}};
+        if (SaveDeliveryNote(*conn_, n, {QStringLiteral("销售.张三"), QDate(2026, 5, 20), 2, 2}).kind
+            != OwnSaveResult::Saved)
+            return 0;
+        if (!AuditDeliveryNote(*conn_, n.id, QStringLiteral("甲"), 2).ok())
+            return 0;
+        for (const auto &[line, sub, q] : {std::tuple{1, 1, 6.0}, {1, 2, 4.0}, {2, 3, 5.0}})
+            conn_->exec("INSERT INTO Xs_OrderConsign (ConsignBillMainID, consignbillsubid, orderBillMainID, "
+                        "orderBillsubID, quantity) VALUES (?, ?, 1, ?, ?)",
+                        {n.id, line, sub, q});
+        return n.id;
+    }
+
+    qint64 saved(SalesReturn r)
+    {
+        const OwnSaveResult s = SaveSalesReturn(*conn_, r, login());
+        if (s.kind != OwnSaveResult::Saved)
+            qWarning() << s.message;
+        return s.kind == OwnSaveResult::Saved ? r.id : 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        makeAccountSet(QStringLiteral("DBRETURN"));
+        conn_ = std::make_unique<Connection>(open());
+        conn_->exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C01', 'C01')");
+        conn_->exec("INSERT INTO Gy_Material (MNumber, MName, issale) VALUES ('P001', 'P001', 1), ('P002', 'P002', 1), "
+                    "('P003', 'P003', 1)");
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+    void init()
+    {
+        for (const char *t : {"Xs_OrderConsign", "Xs_ConsignBillSub", "Xs_ConsignBillMain", "Xs_Invoice_Consign",
+                              "Xs_MoneyWare", "Xs_OrderBillsub"})
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        conn_->exec("INSERT INTO Xs_OrderBillsub (orderBillMainID, orderBillsubID, ConsignQuantity, ConsignMoney, "
+                    "CapConsignMoney) VALUES (1, 1, 6, 60, 60), (1, 2, 4, 40, 40), (1, 3, 5, 100, 100)");
+    }
+
+    // A return of 7 against a delivery of 10: 3 left to return; the return goes back to the
+    // first order line for 6 and the second for 1; the audit lowers their consigned totals, the
+    // unaudit restores them exactly, and the note cannot be unaudited while the return names it.
+    void deliveryReturnAuditUnaudit()
+    {
+        const qint64 note = auditedNote();
+        QVERIFY(note > 0);
+        QCOMPARE(returnableQuantity(*conn_, note, "P001"), 10.0);
+        const qint64 id = saved(returnOf(note, 7));
+        QVERIFY(id > 0);
+        QCOMPARE(returned(note), 7.0);
+        QCOMPARE(returnableQuantity(*conn_, note, "P001"), 3.0);
+        QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toDouble(), -7.0);
+        QCOMPARE(value("SELECT BillType FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toInt(), 1);
+        QVERIFY(value("SELECT ConsignCode FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id})
+                    .toString()
+                    .startsWith(QLatin1String("XT")));
+        QCOMPARE(value("SELECT quantity FROM Xs_OrderConsign WHERE ConsignBillMainID = ? AND orderBillsubID = 1", {id})
+                     .toDouble(),
+                 -6.0);
+        QCOMPARE(value("SELECT quantity FROM Xs_OrderConsign WHERE ConsignBillMainID = ? AND orderBillsubID = 2", {id})
+                     .toDouble(),
+                 -1.0);
+        // Saving changes no order line; the audit does.
+        QCOMPARE(consigned(1), 6.0);
+        QVERIFY(AuditSalesReturn(*conn_, id, QStringLiteral("李四")).ok());
+        QCOMPARE(consigned(1), 0.0);
+        QCOMPARE(consigned(2), 3.0);
+        QCOMPARE(consigned(1, "ConsignMoney"), 0.0);
+        QCOMPARE(consigned(2, "CapConsignMoney"), 30.0);
+        QCOMPARE(consigned(3), 5.0);
+        const StateResult again = AuditSalesReturn(*conn_, id, QStringLiteral("李四"));
+        QCOMPARE(again.message, salesReturnAuditedText);
+        QCOMPARE(consigned(1), 0.0);
+        QCOMPARE(UnauditDeliveryNote(*conn_, note, 2).message, deliveryNoteReturnedText);
+        // An audited return is neither rewritten nor deleted.
+        SalesReturn change = *LoadSalesReturn(*conn_, id);
+        QCOMPARE(SaveSalesReturn(*conn_, change, login()).message, salesReturnLockedText);
+        QCOMPARE(DeleteSalesReturn(*conn_, id).message, salesReturnLockedText);
+
+        QVERIFY(UnauditSalesReturn(*conn_, id).ok());
+        QCOMPARE(consigned(1), 6.0);
+        QCOMPARE(consigned(2), 4.0);
+        QCOMPARE(consigned(2, "ConsignMoney"), 40.0);
+        QCOMPARE(UnauditSalesReturn(*conn_, id).message, salesReturnUnauditedText);
+        QCOMPARE(consigned(1), 6.0);
+    }
+
+    // The returnable quantity caps every return: what is left can be returned, one piece more
+    // cannot; a return written over takes its own quantity back first.
+    void returnableQuantityCaps()
+    {
+        const qint64 note = auditedNote();
+        const qint64 first = saved(returnOf(note, 7));
+        QVERIFY(first > 0);
+        SalesReturn tooMuch = returnOf(note, 4);
+        const OwnSaveResult refused = SaveSalesReturn(*conn_, tooMuch, login());
+        QCOMPARE(refused.kind, OwnSaveResult::Refused);
+        QCOMPARE(refused.message, returnLineMessage(1, salesReturnTooMuchText));
+        QCOMPARE(refused.line, 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 1);
+        QCOMPARE(returned(note), 7.0);
+        QVERIFY(saved(returnOf(note, 3)) > 0);
+        QCOMPARE(returnableQuantity(*conn_, note, "P001"), 0.0);
+        // The first return raised to 10 fails (3 are with the other one), lowered to 5 passes.
+        SalesReturn change = *LoadSalesReturn(*conn_, first);
+        QCOMPARE(change.lines.at(0).quantity, 7.0);
+        QCOMPARE(change.lines.at(0).sourceLine, 1);
+        change.lines[0].quantity = 10;
+        QCOMPARE(SaveSalesReturn(*conn_, change, login()).message, returnLineMessage(1, salesReturnTooMuchText));
+        QCOMPARE(returned(note), 10.0);
+        change.lines[0].quantity = 5;
+        QCOMPARE(SaveSalesReturn(*conn_, change, login()).kind, OwnSaveResult::Saved);
+        QCOMPARE(returned(note), 8.0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {first}), 1);
+        QCOMPARE(value("SELECT SUM(quantity) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {first}).toDouble(), -5.0);
+    }
+
+    // A deleted return gives its quantity back to the note and takes its sales order links
+    // with it (they were left behind, and a later return's audit would not see them but the
+    // links' totals would be off).
+    void deleteTakesItsLinks()
+    {
+        const qint64 note = auditedNote();
+        const qint64 id = saved(returnOf(note, 8));
+        QVERIFY(id > 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}), 2);
+        QVERIFY(DeleteSalesReturn(*conn_, id).deleted);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {note}), 3);
+        QCOMPARE(returned(note), 0.0);
+        QVERIFY(UnauditDeliveryNote(*conn_, note, 2).ok());
+    }
+
+    // The sales order links of a return line are those of the delivery line it names, never of
+    // a line picked by another value of the line (the reference cost, here 2, would name the
+    // note's second line).
+    void linksOfTheNamedSourceLine()
+    {
+        const qint64 note = auditedNote();
+        SalesReturn r = returnOf(note, 2);
+        r.lines[0].wareCode = QStringLiteral("P002");
+        r.lines[0].sourceLine = 2;
+        r.lines[0].consultcost = 1;
+        ReturnLine first = returnOf(note, 1).lines.at(0);
+        first.consultcost = 2;
+        r.lines.prepend(first);
+        const qint64 id = saved(r);
+        QVERIFY(id > 0);
+        QCOMPARE(value("SELECT orderBillsubID FROM Xs_OrderConsign WHERE ConsignBillMainID = ? AND consignbillsubid = 1",
+                       {id})
+                     .toInt(),
+                 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ? AND consignbillsubid = 1", {id}), 1);
+        QCOMPARE(value("SELECT orderBillsubID FROM Xs_OrderConsign WHERE ConsignBillMainID = ? AND consignbillsubid = 2",
+                       {id})
+                     .toInt(),
+                 3);
+        QCOMPARE(returned(note, 2), 2.0);
+        QVERIFY(AuditSalesReturn(*conn_, id, QStringLiteral("李四")).ok());
+        QCOMPARE(consigned(1), 5.0);
+        QCOMPARE(consigned(3), 3.0);
+        QCOMPARE(consigned(3, "ConsignMoney"), 80.0);
+    }
+
+    // What the save refuses before writing anything, with its message.
+    void saveRefusals_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no lines") << 0 << salesReturnNoLinesText;
+        QTest::newRow("quantity 0") << 1 << returnLineMessage(1, salesReturnQuantityText);
+        QTest::newRow("unknown goods") << 2 << returnLineMessage(1, salesReturnUnknownGoodsText);
+        QTest::newRow("tax rate -1") << 3 << returnLineMessage(1, returnTaxRateRefusal);
+        QTest::newRow("exchange rate 0") << 4 << returnExchangeRateRefusal;
+        QTest::newRow("goods not on the note") << 5 << returnLineMessage(1, salesReturnNotOnNoteText);
+        QTest::newRow("note not audited") << 6 << returnNoteNotAuditedText;
+        QTest::newRow("note gone") << 7 << returnNoteMissingText;
+        QTest::newRow("credit sale not receipted") << 8 << returnNoteUnreceiptedText;
+    }
+    void saveRefusals()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        const qint64 note = auditedNote();
+        SalesReturn r = returnOf(note, 2);
+        switch (kind) {
+        case 0: r.lines.clear(); break;
+        case 1: r.lines[0].quantity = 0; break;
+        case 2: r.lines[0].wareCode = QStringLiteral("NONE"); break;
+        case 3: r.lines[0].taxrate = -1; break;
+        case 4: r.currency = QStringLiteral("12"); r.exchrate = 0; break;
+        case 5: r.lines[0].wareCode = QStringLiteral("P003"); break;
+        case 6: QVERIFY(UnauditDeliveryNote(*conn_, note, 2).ok()); break;
+        case 7: r.sourceNote = note + 1000; break;
+        case 8:
+            conn_->exec("UPDATE Xs_ConsignBillMain SET ConsignFlag = 1, ReceiveFlag = 0 WHERE ConsignBillMainID = ?", {note});
+            break;
+        }
+        const OwnSaveResult s = SaveSalesReturn(*conn_, r, login());
+        QCOMPARE(s.kind, OwnSaveResult::Refused);
+        QCOMPARE(s.message, message);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign"), 3);
+        QCOMPARE(returned(note), 0.0);
+    }
+
+    // The unaudit refused while a later document depends on the return, the first that applies
+    // told; nothing moves.
+    void unauditRefusals_data()
+    {
+        QTest::addColumn<QString>("later");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("invoiced") << "INSERT INTO Xs_Invoice_Consign (InvoiceID, ConsignBillMainID) VALUES (1, ?)"
+                                  << salesReturnInvoicedText;
+        QTest::newRow("invoiced and written off")
+            << "INSERT INTO Xs_Invoice_Consign (InvoiceID, ConsignBillMainID) SELECT 1, ConsignBillMainID "
+               "FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?; INSERT INTO Xs_MoneyWare (BillCode) "
+               "SELECT ConsignCode FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"
+            << salesReturnInvoicedText;
+        QTest::newRow("written off") << "INSERT INTO Xs_MoneyWare (BillCode) SELECT ConsignCode FROM Xs_ConsignBillMain "
+                                        "WHERE ConsignBillMainID = ?"
+                                     << salesReturnWrittenOffText;
+        QTest::newRow("executed") << "UPDATE Xs_ConsignBillSub SET emergequantity = 1 WHERE ConsignBillMainID = ?"
+                                  << salesReturnExecutedText;
+        QTest::newRow("settled") << "UPDATE Xs_ConsignBillMain SET AccountOpt = 'x' WHERE ConsignBillMainID = ?"
+                                 << salesReturnSettledText;
+        QTest::newRow("paid") << "UPDATE Xs_ConsignBillMain SET ReturnMoneyFlag = 1 WHERE ConsignBillMainID = ?"
+                              << salesReturnPaidText;
+        QTest::newRow("paid flag null") << "UPDATE Xs_ConsignBillMain SET ReturnMoneyFlag = NULL WHERE ConsignBillMainID = ?"
+                                        << QString();
+    }
+    void unauditRefusals()
+    {
+        QFETCH(QString, later);
+        QFETCH(QString, message);
+        const qint64 note = auditedNote();
+        const qint64 id = saved(returnOf(note, 7));
+        QVERIFY(id > 0);
+        QVERIFY(AuditSalesReturn(*conn_, id, QStringLiteral("李四")).ok());
+        for (const QString &statement : later.split(QLatin1String("; ")))
+            conn_->exec(statement, {id});
+        const StateResult r = UnauditSalesReturn(*conn_, id);
+        QCOMPARE(r.message, message);
+        QCOMPARE(r.ok(), message.isEmpty());
+        QCOMPARE(consigned(1), message.isEmpty() ? 6.0 : 0.0);
+    }
+
+    // A return in a foreign currency keeps its base-currency values beside its own.
+    void currencyValues_data()
+    {
+        QTest::addColumn<bool>("divides");
+        QTest::addColumn<double>("capitalPrice");
+        QTest::addColumn<double>("capitalWhole");
+        QTest::newRow("times the rate") << false << 80.0 << -160.0;
+        QTest::newRow("by the rate") << true << 1.25 << -2.5;
+    }
+    void currencyValues()
+    {
+        QFETCH(bool, divides);
+        QFETCH(double, capitalPrice);
+        QFETCH(double, capitalWhole);
+        const qint64 note = auditedNote();
+        SalesReturn r = returnOf(note, 2);
+        r.currency = QStringLiteral("12");
+        r.exchrate = 8;
+        r.convertDivides = divides;
+        const qint64 id = saved(r);
+        QVERIFY(id > 0);
+        QCOMPARE(value("SELECT CapitalTaxUnitPrice FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toDouble(),
+                 capitalPrice);
+        QCOMPARE(value("SELECT capitalWhole FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toDouble(),
+                 capitalWhole);
+        QVERIFY(AuditSalesReturn(*conn_, id, QStringLiteral("李四")).ok());
+        QCOMPARE(consigned(1, "CapConsignMoney"), 60 - 2 * capitalPrice);
+        QCOMPARE(consigned(1, "ConsignMoney"), 40.0);
+        const SalesReturn back = *LoadSalesReturn(*conn_, id);
+        QCOMPARE(back.exchrate, 8.0);
+        QCOMPARE(back.convertDivides, divides);
+        QCOMPARE(back.lines.at(0).quantity, 2.0);
+    }
+
+    // The amounts of a return line after one value was accepted.
+    void lineAmounts_data()
+    {
+        QTest::addColumn<ReturnAmounts>("before");
+        QTest::addColumn<ReturnField>("changed");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<ReturnAmounts>("after");
+        QTest::addColumn<QString>("refusal");
+        const ReturnAmounts base{.quantity = 10, .taxUnitPrice = 11.7, .taxrate = 0.17, .unitPrice = 10};
+        QTest::newRow("quantity") << base << ReturnField::Quantity << 2
+                                  << ReturnAmounts{10, 11.7, 17, 117, 100, 0.17, 10, 0, 0, 0} << QString();
+        ReturnAmounts p = base;
+        p.unitPrice = 0;
+        QTest::newRow("price with tax") << p << ReturnField::TaxUnitPrice << 2
+                                        << ReturnAmounts{10, 11.7, 17, 117, 100, 0.17, 10, 0, 0, 0} << QString();
+        ReturnAmounts t{.quantity = 3, .wholeMoney = 100, .taxrate = 0.17};
+        QTest::newRow("total") << t << ReturnField::WholeMoney << 2
+                               << ReturnAmounts{3, 33.33, 14.53, 100, 85.47, 0.17, 28.49, 0, 0, 0} << QString();
+        ReturnAmounts n{.quantity = 4, .consignMoney = 100, .taxrate = 0.17};
+        QTest::newRow("net amount") << n << ReturnField::ConsignMoney << 2
+                                    << ReturnAmounts{4, 29.25, 17, 117, 100, 0.17, 25, 0, 0, 0} << QString();
+        ReturnAmounts u{.quantity = 4, .taxrate = 0.17, .unitPrice = 25};
+        QTest::newRow("price without tax") << u << ReturnField::UnitPrice << 2
+                                           << ReturnAmounts{4, 29.25, 17, 117, 100, 0.17, 25, 0, 0, 0} << QString();
+        ReturnAmounts z{.wholeMoney = 50, .consignMoney = 40, .taxrate = 0.17};
+        QTest::newRow("total without quantity") << z << ReturnField::WholeMoney << 2 << z << QString();
+        QTest::newRow("net without quantity") << z << ReturnField::ConsignMoney << 2 << z << QString();
+        QTest::newRow("0 amount decimals") << base << ReturnField::Quantity << 0
+                                           << ReturnAmounts{10, 11.7, 17, 117, 100, 0.17, 10, 0, 0, 0} << QString();
+        ReturnAmounts h{.quantity = 1, .taxUnitPrice = 0.25, .unitPrice = 0.25};
+        QTest::newRow("half away from zero") << h << ReturnField::Quantity << 1
+                                             << ReturnAmounts{1, 0.25, 0, 0.3, 0.3, 0, 0.25, 0, 0, 0} << QString();
+        ReturnAmounts a{.quantity = 10, .ConverRate1 = 2, .ConverRate2 = 5};
+        QTest::newRow("auxiliary from quantity") << a << ReturnField::Quantity << 2
+                                                 << ReturnAmounts{10, 0, 0, 0, 0, 0, 0, 25, 2, 5} << QString();
+        ReturnAmounts b{.AssiQuan = 25, .ConverRate1 = 2, .ConverRate2 = 5};
+        QTest::newRow("quantity from auxiliary") << b << ReturnField::AssiQuan << 2
+                                                 << ReturnAmounts{10, 0, 0, 0, 0, 0, 0, 25, 2, 5} << QString();
+        ReturnAmounts c{.quantity = 4, .AssiQuan = 25, .ConverRate1 = 0, .ConverRate2 = 5};
+        QTest::newRow("one rate 0") << c << ReturnField::ConverRate << 2 << c << QString();
+        ReturnAmounts d{.quantity = 10, .AssiQuan = 7, .ConverRate1 = 2, .ConverRate2 = 0};
+        QTest::newRow("auxiliary left with a rate 0") << d << ReturnField::Quantity << 2
+                                                      << ReturnAmounts{10, 0, 0, 0, 0, 0, 0, 7, 2, 0} << QString();
+        ReturnAmounts m{.quantity = 2, .taxUnitPrice = 5, .taxrate = -1};
+        QTest::newRow("tax -1, price with tax") << m << ReturnField::TaxUnitPrice << 2 << m << returnTaxRateRefusal;
+        ReturnAmounts w{.quantity = 2, .wholeMoney = 10, .taxrate = -1};
+        QTest::newRow("tax -1, total") << w << ReturnField::WholeMoney << 2 << w << returnTaxRateRefusal;
+    }
+    void lineAmounts()
+    {
+        QFETCH(ReturnAmounts, before);
+        QFETCH(ReturnField, changed);
+        QFETCH(int, decimals);
+        QFETCH(ReturnAmounts, after);
+        QFETCH(QString, refusal);
+        ReturnAmounts l = before;
+        QCOMPARE(recalcReturnLine(l, changed, decimals, 2), refusal);
+        const auto fields = [](const ReturnAmounts &x) {
+            return QList<double>{x.quantity, x.taxUnitPrice, x.taxMoney, x.wholeMoney, x.consignMoney,
+                                 x.taxrate, x.unitPrice, x.AssiQuan, x.ConverRate1, x.ConverRate2};
+        };
+        QCOMPARE(fields(l), fields(after));
+    }
+
+    // Between currencies: by or times the rate; a rate of 0 gives no value.
+    void conversions()
+    {
+        QCOMPARE(*toBaseCurrency(10, 8, false), 80.0);
+        QCOMPARE(*toBaseCurrency(10, 8, true), 1.25);
+        QCOMPARE(*fromBaseCurrency(80, 8, false), 10.0);
+        QCOMPARE(*fromBaseCurrency(1.25, 8, true), 10.0);
+        QVERIFY(!toBaseCurrency(10, 0, false));
+        QVERIFY(!toBaseCurrency(10, 0, true));
+        QVERIFY(!fromBaseCurrency(10, 0, false));
+    }
+
+    // Four workstations returning 3 each of a line of 10 at once, three rounds: three returns
+    // stored each time, the fourth refused, and the line never returned beyond its delivery.
+    void returnsFromFourStations()
+    {
+        for (int round = 0; round < 3; ++round) {
+            init();
+            const qint64 note = auditedNote();
+            QList<QStringList> args;
+            for (int i = 0; i < 4; ++i)
+                args << QStringList{"--worker", "return", db_, QString::number(note), "3"};
+            QList<QByteArray> outputs;
+            QVERIFY(test::runWorkers(args, 600000, outputs));
+            int done = 0;
+            for (const QByteArray &o : outputs)
+                done += o.contains("done") ? 1 : 0;
+            QCOMPARE(done, 3);
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 3);
+            QCOMPARE(returned(note), 9.0);
+            QCOMPARE(value("SELECT SUM(quantity) FROM Xs_ConsignBillSub s JOIN Xs_ConsignBillMain m "
+                           "ON m.ConsignBillMainID = s.ConsignBillMainID WHERE m.BillType = 1")
+                         .toDouble(),
+                     -9.0);
+        }
+    }
+
+    // A workstation killed in the middle of a return's save: no return, no link, nothing
+    // taken from the note; the note's last pieces can be returned at once.
+    void killedDuringASave()
+    {
+        const qint64 note = auditedNote();
+        QVERIFY(test::killWhenHolding({"--worker", "hold", db_, QString::number(note), "10"}));
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE quantity < 0"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign"), 3);
+        QCOMPARE(returned(note), 0.0);
+        QVERIFY(saved(returnOf(note, 10)) > 0);
+        QCOMPARE(returned(note), 10.0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    TstSalesReturn tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_sales_return.moc"
