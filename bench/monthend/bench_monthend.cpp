@@ -13,6 +13,7 @@
 // PostgreSQL. Each line prints the suite's time divided by the bare statements'. The account
 // set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
 #include "bench/common/document_list_bench.h"
+#include "bench/common/timing.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
 #include "common/stock/current_stock.h"
@@ -33,28 +34,13 @@
 #include <limits>
 
 using namespace qorv;
+using bench::bestOfThree;
+using bench::timed;
 
 namespace {
 
 constexpr int kPositions = 200000;
 constexpr int kMaterials = 100000;
-
-double timed(const std::function<void()> &body)
-{
-    QElapsedTimer t;
-    t.start();
-    body();
-    return t.nsecsElapsed() / 1e6;
-}
-
-template <typename Body>
-double bestOfThree(Body &&body)
-{
-    double best = std::numeric_limits<double>::max();
-    for (int round = 0; round < 3; ++round)
-        best = std::min(best, timed(body));
-    return best;
-}
 
 // The best of three of each, the two taking turns, each run on a table cleaned of the rows the
 // run before it left dead (PostgreSQL), so that neither inherits the other's bloat.

@@ -324,6 +324,10 @@ public:
     // leaves a key the layout lacks alone.
     QString cell(int row, const QString& key) const;
     void setCell(int row, const QString& key, const QString& text);
+    // A flag column reads true for "True" or a number other than 0, and is
+    // written "True" or "False".
+    static bool flagTrue(const QString& text);
+    static QString flagText(bool on);
     Grid& sumGrid() { return *sums_; }
     QLabel* titleLabel() const { return title_; }
     QRadioButton* redOption() const { return optRed_; }
@@ -518,10 +522,6 @@ protected:
     // A cell's value accepted: a 0 in a column that shows zeros empty is
     // emptied, and the sums follow; true, for the checks to return.
     bool cellAccepted(int row, int col);
-    // A flag column reads true for "True" or a number other than 0, and is
-    // written "True" or "False".
-    static bool flagTrue(const QString& text);
-    static QString flagText(bool on);
     bool flagOn(int row, int col) const;
 
     // A change of the shown document's state through `change` (audit, unaudit, a state of the

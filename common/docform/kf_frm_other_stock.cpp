@@ -1,5 +1,7 @@
 #include "common/docform/kf_frm_other_stock.h"
 
+#include <QAction>
+
 #include "common/controls/ftextbox.h"
 #include "common/docform/line_amounts.h"
 #include "common/frame/library_frame.h"
@@ -8,6 +10,7 @@
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_cover.h"
 #include "common/stock/material_receipt.h"
+#include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_store.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -114,7 +117,7 @@ StockStoreForm::~StockStoreForm() = default;
 
 bool StockStoreForm::receipt() const
 {
-    return kind_.policy->family == StockFamily::Receipt;
+    return !kind_.policy || kind_.policy->family == StockFamily::Receipt;
 }
 
 // ------------------------------------------------------------------ showing a stored document
@@ -123,7 +126,10 @@ bool StockStoreForm::showDocument(qint64 id)
 {
     LineGrid& grid = lines();
     const RecordSet rs = connection().query(
-        QStringLiteral("SELECT * FROM %1 WHERE InOutMainID = ? ORDER BY InOutSubID").arg(kind_.view), {id});
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
+            .arg(kind_.view, kind_.own ? kind_.own->idColumn : QStringLiteral("InOutMainID"),
+                 kind_.own ? kind_.own->lineColumn : QStringLiteral("InOutSubID")),
+        {id});
     grid.setRows(grid.fixedRows());
     if (rs.isEmpty())
         return false;
@@ -173,6 +179,8 @@ void StockStoreForm::lockBoxesForModify()
 
 QString StockStoreForm::changeRefusal(qint64 id)
 {
+    if (kind_.own)
+        return kind_.own->changeRefusal(connection(), id);
     const QString stored = stockChangeRefusal(connection(), *kind_.policy, id);
     if (!stored.isEmpty())
         return stored;
@@ -187,14 +195,23 @@ void StockStoreForm::headerAccepted(int box)
         h.setTag(box, QString());
         return;
     }
+    if (box == kind_.map.notice && kind_.noticeFill) {
+        noticeAccepted();
+        return;
+    }
     if (box != kind_.map.warehouse)
         return;
     const WarehouseRecord w = warehouseChosen(lastWarehouse_);
     if (w.frozen)
         return;
-    // Plan prices show for a warehouse priced by plan price.
+    showPlanColumns(w.priceMode);
+}
+
+// Plan prices show for a warehouse priced by plan price.
+void StockStoreForm::showPlanColumns(const QString& priceMode)
+{
     LineGrid& grid = lines();
-    const bool plan = w.priceMode == QStringLiteral("计划价法");
+    const bool plan = priceMode.trimmed() == QStringLiteral("计划价法");
     for (const QString& k : {formOptions().lineKeys.planPrice, formOptions().lineKeys.planAmount}) {
         const int c = grid.findColumn(k);
         if (c >= 0)
@@ -203,10 +220,44 @@ void StockStoreForm::headerAccepted(int box)
     grid.placeSumGrid();
 }
 
+// The typed notice number as the source lookup offers it (a return notice on a red document);
+// while a document is entered or modified its warehouse, supplier and open lines fill the
+// window, the warehouse box then being the notice's.
+void StockStoreForm::noticeAccepted()
+{
+    HeaderBoxPanel& h = header();
+    const int box = kind_.map.notice;
+    const auto found = findSourceNotice(connection(), h.text(box).trimmed(), isRed(), state() == State::New,
+                                        frame().login().OperatorCode);
+    if (!found) {
+        h.setTag(box, QString());
+        frame().ShowMsg(h.layout().box(box).ErrorMessage, kMsgOk, kIconError, this);
+        h.box(box)->textField()->setFocus();
+        return;
+    }
+    h.setText(box, found->second.trimmed());
+    h.setTag(box, found->first.trimmed());
+    if (state() == State::Browse)
+        return;
+    const PurchaseReceipt doc =
+        receiptFromNotice(connection(), found->first.trimmed().toLongLong(), isRed(), receiptContext(frame()),
+                          parseDateText(boxText(kind_.map.date)).value_or(frame().login().LoginDate),
+                          formOptions().billCode);
+    if (doc.header.whCode.isEmpty())
+        return;
+    showReceiptFromNotice(*this, doc, *kind_.noticeFill);
+    lastWarehouse_ = doc.header.whCode;
+    h.box(kind_.map.warehouse)->setEnabled(false);
+    showPlanColumns(doc.header.priceMode);
+    lines().updateSums();
+}
+
 // ------------------------------------------------------------------ the stored document
 
 QByteArray StockStoreForm::storedVersion(qint64 id)
 {
+    if (kind_.own)
+        return {};
     return storedDocumentVersion(connection(), id);
 }
 
@@ -313,7 +364,8 @@ DocumentResult StockStoreForm::saveDocument()
         return answer(stockLineRefused(missing->line + 1, missing->key, missing->message), 0);
     }
     StockDocument doc = documentFromForm();
-    const StockOutcome r = saveStockDocument(connection(), *kind_.policy, doc, context());
+    const StockOutcome r = kind_.own ? kind_.own->save(connection(), doc, context(), frame().login().LoginDate)
+                                     : saveStockDocument(connection(), *kind_.policy, doc, context());
     // The auxiliary cells the checks emptied stay empty.
     const LineAmountKeys& k = formOptions().lineKeys;
     for (int i = 0; i < doc.lines.size(); ++i)
@@ -330,16 +382,32 @@ DocumentResult StockStoreForm::saveDocument()
 
 DocumentResult StockStoreForm::deleteDocument(qint64 id)
 {
+    if (kind_.own)
+        return answer(kind_.own->remove(connection(), id), id);
     return answer(deleteStockDocument(connection(), *kind_.policy, id), id);
+}
+
+void StockStoreForm::toolbarStateSet(const QString& code)
+{
+    Q_UNUSED(code);
+    if (!kind_.own || !kind_.own->entryClosed || !kind_.own->entryClosed(connection()))
+        return;
+    for (const char* k : {"xz", "xg", "sc"})
+        if (QAction* a = action(key(k)))
+            a->setEnabled(false);
 }
 
 DocumentResult StockStoreForm::auditDocument(qint64 id)
 {
+    if (!kind_.policy)
+        return DocumentResult::refused({});
     return answer(auditStockDocument(connection(), *kind_.policy, id, context()), id);
 }
 
 DocumentResult StockStoreForm::unauditDocument(qint64 id)
 {
+    if (!kind_.policy)
+        return DocumentResult::refused({});
     return answer(unauditStockDocument(connection(), *kind_.policy, id, context()), id);
 }
 

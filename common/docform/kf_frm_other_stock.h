@@ -19,10 +19,16 @@
 // stored document and checks what the clerk types.
 
 #include "common/docform/document_entry_form.h"
+#include "common/docform/kf_frm_stock_in.h"
 
+#include <QDate>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+
 namespace qorv {
+class Connection;
 struct StockDocument;
 struct StockOutcome;
 struct StockPolicy;
@@ -70,14 +76,30 @@ struct StockFormMap {
     QVector<StockExtraBox> extraBoxes;
 };
 
+// A kind kept on tables of its own instead of Gy_InOutMain (the opening stock): its view's id
+// and line-order columns, and its own data layer in place of the store's save, delete and change
+// refusal. It has no audit. `entryClosed` (read at each toolbar state) keeps new, modify and
+// delete off while it says so.
+struct StockOwnTables {
+    QString idColumn, lineColumn;
+    std::function<StockOutcome(Connection&, StockDocument&, const StockContext&, const QDate& loginDate)> save;
+    std::function<StockOutcome(Connection&, qint64 id)> remove;
+    std::function<QString(Connection&, qint64 id)> changeRefusal;
+    std::function<bool(Connection&)> entryClosed;
+};
+
 // What a window of the store's kind is made of besides the family's options.
 struct StockStoreFormKind {
-    const StockPolicy* policy = nullptr;
+    const StockPolicy* policy = nullptr;     // null for a kind on its own tables
+    std::shared_ptr<const StockOwnTables> own;
     QString view;            // its lines with the header ("KF_V_OtherIn")
     DocumentFormOptions options;
     StockFormMap map;
     // The line cells shown from the view (empty: the other receipt's or issue's).
     std::span<const StoredLineField> lineFields;
+    // A kind made from a receipt notice (map.notice): what the notice accepted in its box fills
+    // while a document is entered or modified.
+    std::optional<NoticeFillKeys> noticeFill;
 };
 
 class StockStoreForm : public DocumentEntryForm
@@ -112,6 +134,7 @@ protected:
     bool checkCell(int row, int col) override;
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
+    void toolbarStateSet(const QString& code) override;
 
     const StockStoreFormKind& kind() const { return kind_; }
 
@@ -121,6 +144,8 @@ private:
     DocumentResult answer(const StockOutcome& outcome, qint64 id);
     bool materialTaken(int row, const QString& text);
     bool stockCovers(int row);
+    void noticeAccepted();
+    void showPlanColumns(const QString& priceMode);
     void recompute(int row, const QString& key);
 
     StockStoreFormKind kind_;

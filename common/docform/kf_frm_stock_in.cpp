@@ -370,32 +370,29 @@ DocumentResult KF_FrmStockIn::answer(const ReceiptOutcome& r, qint64 id)
     return DocumentResult::refused(QString());
 }
 
-void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
+void showReceiptFromNotice(DocumentEntryForm& form, const PurchaseReceipt& doc, const NoticeFillKeys& keys)
 {
-    const PurchaseReceipt doc =
-        receiptFromNotice(connection(), noticeId, isRed(), context(), parseDateText(header().text(DateBox).trimmed())
-                                                                          .value_or(frame().login().LoginDate));
-    HeaderBoxPanel& h = header();
+    HeaderBoxPanel& h = form.header();
     const PurchaseReceiptHeader& d = doc.header;
     auto put = [&](int box, const QString& text, const QString& tag) {
-        if (!h.hasBox(box))
+        if (box < 0 || !h.hasBox(box))
             return;
         h.setText(box, text);
         h.setTag(box, tag);
     };
     put(WarehouseBox, d.whName, d.whCode);
     put(SupplierBox, d.supplierName, d.supplierCode);
-    put(6, d.deptName, d.deptCode);
-    put(7, d.personName, d.personCode);
+    put(keys.deptBox, d.deptName, d.deptCode);
+    put(keys.personBox, d.personName, d.personCode);
     put(8, d.transferWayName, d.transferWayCode);
     put(9, d.tranCompanyName, d.tranCompanyCode);
-    put(ProjectBox, d.prjName, d.prjCode);
+    put(keys.projectBox, d.prjName, d.prjCode);
     if (h.hasBox(NumberBox))
         h.setText(NumberBox, d.billNum);
-    setPriceMode(d.priceMode);
-    LineGrid& g = lines();
+    LineGrid& g = form.lines();
     g.hideEditor();
     g.clearLines();
+    const int decimals = form.frame().numbers().QuantityDecimals;
     for (int i = 0; i < doc.lines.size(); ++i) {
         const PurchaseReceiptLine& l = doc.lines.at(i);
         const int row = g.fixedRows() + i;
@@ -403,32 +400,50 @@ void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
             g.appendEmptyRow();
         auto numText = [](double v) { return v != 0 ? numberText(v) : QString(); };
         // Quantities in the login's quantity decimals, the auxiliary one with one decimal more.
-        const int decimals = frame().numbers().QuantityDecimals;
         auto quantityText = [](double v, int d) { return v != 0 ? priceOrQuantityText(v, d) : QString(); };
         g.setTextMatrix(row, 0, QStringLiteral("*"));
-        g.setTextMatrix(row, AreaCode, l.areaCode);
-        g.setTextMatrix(row, BatchFlag, flagText(l.batchManaged));
-        g.setTextMatrix(row, ShelfLifeFlag, flagText(l.shelfLife));
-        g.setTextMatrix(row, AssiUnitCode, l.assiUnitCode);
-        g.setTextMatrix(row, AssiUnitFlag, flagText(l.hasAssiUnit));
-        g.setTextMatrix(row, GradeCode, l.gradeCode);
-        const QList<QPair<const char*, QString>> cells = {
-            {"001", l.material}, {"002", l.materialName}, {"003", l.model}, {"004", l.unitName},
-            {"005", l.areaName}, {"006", l.batch}, {"007", quantityText(l.quantityDue, decimals)}, {"008", numText(l.price)},
-            {"009", numText(l.amount)}, {"010", l.expiry}, {"011", quantityText(l.quantity, decimals)},
-            {"012", numText(l.planPrice)}, {"013", numText(l.planAmount)}, {"014", l.assiUnitName},
-            {"015", numText(l.converRate1)}, {"016", quantityText(l.assiQuantity, decimals + 1)}, {"017", numText(l.converRate2)},
-            {"018", l.gradeName}, {"019", numText(l.outGasQuan)}};
+        g.setTextMatrix(row, KF_FrmStockIn::AreaCode, l.areaCode);
+        g.setTextMatrix(row, KF_FrmStockIn::BatchFlag, DocumentEntryForm::flagText(l.batchManaged));
+        g.setTextMatrix(row, KF_FrmStockIn::ShelfLifeFlag, DocumentEntryForm::flagText(l.shelfLife));
+        g.setTextMatrix(row, KF_FrmStockIn::AssiUnitCode, l.assiUnitCode);
+        g.setTextMatrix(row, KF_FrmStockIn::AssiUnitFlag, DocumentEntryForm::flagText(l.hasAssiUnit));
+        g.setTextMatrix(row, KF_FrmStockIn::GradeCode, l.gradeCode);
+        QList<QPair<QString, QString>> cells = {
+            {QStringLiteral("001"), l.material}, {QStringLiteral("002"), l.materialName},
+            {QStringLiteral("003"), l.model},    {QStringLiteral("004"), l.unitName},
+            {QStringLiteral("005"), l.areaName}, {QStringLiteral("006"), l.batch},
+            {QStringLiteral("007"), quantityText(l.quantityDue, decimals)},
+            {QStringLiteral("011"), quantityText(l.quantity, decimals)},
+            {QStringLiteral("012"), numText(l.planPrice)}, {QStringLiteral("013"), numText(l.planAmount)}};
+        if (keys.prices)
+            cells += {{QStringLiteral("008"), numText(l.price)}, {QStringLiteral("009"), numText(l.amount)},
+                      {QStringLiteral("010"), l.expiry}};
+        const QPair<const QString*, QString> more[] = {
+            {&keys.assiUnit, l.assiUnitName}, {&keys.rate1, numText(l.converRate1)},
+            {&keys.assiQuantity, quantityText(l.assiQuantity, decimals + 1)}, {&keys.rate2, numText(l.converRate2)},
+            {&keys.grade, l.gradeName}, {&keys.outGas, numText(l.outGasQuan)}};
+        for (const auto& [key, text] : more)
+            if (!key->isEmpty())
+                cells += {*key, text};
         for (const auto& [key, text] : cells)
-            setCell(row, QString::fromLatin1(key), text);
+            form.setCell(row, key, text);
     }
     g.ensureRows();
     const int areaCol = g.findColumn(QStringLiteral("005"));
     if (areaCol >= 0)
         g.setColHidden(areaCol, !d.areaShown);
+}
+
+void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
+{
+    const PurchaseReceipt doc =
+        receiptFromNotice(connection(), noticeId, isRed(), context(), parseDateText(header().text(DateBox).trimmed())
+                                                                          .value_or(frame().login().LoginDate));
+    setPriceMode(doc.header.priceMode);
+    showReceiptFromNotice(*this, doc);
     showPlanColumns(priceMode());
-    g.placeSumGrid();
-    g.updateSums();
+    lines().placeSumGrid();
+    lines().updateSums();
 }
 
 DocumentResult KF_FrmStockIn::saveDocument()

@@ -79,4 +79,23 @@ private:
     bool noGoodsArea_ = true;    // the warehouse accepted last keeps no goods areas
 };
 
+// Where a receipt made from a notice shows what the notice gives besides the header boxes
+// 2 number, 3 warehouse, 4 supplier, 8 transport way and 9 carrier and the cells "001" ... "007"
+// and "011" ... "013": the department, person and project boxes (-1: not filled), whether the
+// price, amount and expiry cells "008" ... "010" are, and the keys of the auxiliary unit, its
+// rates and quantity, the grade and the batch quantity (empty: not filled). The defaults are
+// the purchase receipt's.
+struct NoticeFillKeys {
+    int deptBox = 6, personBox = 7, projectBox = 14;
+    bool prices = true;
+    QString assiUnit = QStringLiteral("014"), rate1 = QStringLiteral("015"), assiQuantity = QStringLiteral("016"),
+            rate2 = QStringLiteral("017"), grade = QStringLiteral("018"), outGas = QStringLiteral("019");
+};
+
+// A receipt filled from its source notice (receiptFromNotice) shown in a receipt window laid out
+// as the purchase receipt's: the header boxes and the lines from the first data row on (the old
+// lines emptied), with their code and flag columns; the area column "005" as the notice's
+// warehouse keeps areas. The plan columns, totals and price mode are the window's.
+void showReceiptFromNotice(DocumentEntryForm& form, const PurchaseReceipt& doc, const NoticeFillKeys& keys = {});
+
 } // namespace qorv

@@ -88,6 +88,9 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
             addKey(QStringLiteral("sc"), QStringLiteral("删除"), QStringLiteral("点击或按Ctrl+D删除"));
         }
     }
+    if (options_.entryClosed && keys_.contains(QStringLiteral("xz")) && options_.entryClosed(frame_))
+        for (const QString &k : {QStringLiteral("xz"), QStringLiteral("sc")})
+            keys_.value(k)->setEnabled(false);
     for (const ListKey &k : options_.extraKeys) {
         addKey(k.name, k.caption, k.tip);
         keys_.value(k.name)->setEnabled(bool(k.action));
@@ -377,6 +380,13 @@ void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
         case CellKind::Percent:
             text = percentText(numberOf(r.value(field)).value_or(0), numberOf(r.value(ofAt_.at(i))).value_or(0));
             break;
+        case CellKind::DocumentNumber:
+            if (runningNumber_ == 0 || r.value(field) != runningId_) {
+                runningId_ = r.value(field);
+                ++runningNumber_;
+            }
+            text = QString::number(runningNumber_);
+            break;
         case CellKind::NumberNotZero:
             n = numberOf(r.value(field));
             if (n && minusAt_.at(i) >= 0) {
@@ -487,6 +497,8 @@ void DocumentListWindow::RefreshList(bool keep)
         totals_.clear();
         totalRowAt_ = -1;
         fieldsResolved_ = false;
+        runningId_.clear();
+        runningNumber_ = 0;
         setLoaderColumns();
         lblNum->clear();
         ListLoadOptions o;

@@ -72,6 +72,8 @@ enum class CellKind {
     Pattern,           // the value by the cell's Format pattern ("###0.00"); empty when NULL
     Custom,            // the text the cell's own `make` gives for the value
     Percent,           // field x 100 / of, with the login's amount decimals; empty when either is 0
+    DocumentNumber,    // the document's running number in the list (field: its id): 1 for the first
+                       // row, one more whenever the id differs from the row above's
 };
 
 // One cell of a row: to the grid column of layout key `code`, or (code
@@ -229,6 +231,9 @@ struct DocumentListOptions
     QString makerRoleColumn;
     bool documentActions = true;     // off: a report list (no open, new, delete)
     bool newAndDelete = true;        // off: documents are opened only, never made or deleted here
+    // Asked once at load: true disables "xz" and "sc" for the window's life (its documents are
+    // no longer made or deleted, e.g. once the warehouse initialisation has ended).
+    std::function<bool(LibraryFrame &frame)> entryClosed;
     bool rightBeforeRowCheck = true; // delete tests the right before it looks at the grid
     QVector<ListKey> extraKeys;
     // The report's title band; its print header lines are made from it (one empty line first).
@@ -359,6 +364,8 @@ private:
     QVector<bool> byLoader_;             // per cell: made by the loader's own column
     int idField_ = -1;
     bool fieldsResolved_ = false;
+    QVariant runningId_;             // the DocumentNumber cells: the id of the row above and its number
+    int runningNumber_ = 0;
     QVector<double> totals_;
     int totalRowAt_ = -1;
     ListLoader *loader_ = nullptr;

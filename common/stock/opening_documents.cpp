@@ -330,10 +330,18 @@ StockOutcome saveOpeningStock(Connection &conn, StockDocument &doc, const StockC
     return done;
 }
 
+OwnDeleteResult deleteOpeningStockDocument(Connection &conn, qint64 id, const QString &closedRefusal)
+{
+    OwnDocumentTables tables = openingStockTables();
+    if (!closedRefusal.isEmpty())
+        tables.changeRefusal = closedRefusal;
+    return deleteOwnDocument(conn, tables, id, openingStockSteps(QString()));
+}
+
 StockOutcome deleteOpeningStock(Connection &conn, qint64 id)
 {
     try {
-        const OwnDeleteResult r = deleteOwnDocument(conn, openingStockTables(), id, openingStockSteps(QString()));
+        const OwnDeleteResult r = deleteOpeningStockDocument(conn, id);
         if (!r.deleted)
             return refusal(r.message, r.message == openingStockTables().changeRefusal);
     } catch (const DbError &) {

@@ -35,6 +35,7 @@ namespace qorv {
 
 class Connection;
 struct OwnDocumentTables;
+struct OwnDeleteResult;
 
 const StockPolicy &openingReceiptPolicy();       // 1211 期初采购入库单
 const StockPolicy &consignmentReceiptPolicy();   // 1220 代储入库单
@@ -56,6 +57,9 @@ const OwnDocumentTables &openingStockTables();
 // hold what was stored.
 StockOutcome saveOpeningStock(Connection &conn, StockDocument &doc, const StockContext &ctx, const QDate &loginDate);
 StockOutcome deleteOpeningStock(Connection &conn, qint64 id);
+// The same delete, its refusal of a closed document said as `closedRefusal` (the list's text);
+// throws DbError after a rollback.
+OwnDeleteResult deleteOpeningStockDocument(Connection &conn, qint64 id, const QString &closedRefusal = {});
 std::optional<StockDocument> loadOpeningStock(Connection &conn, qint64 id);
 // "该期初单据已结帐,不能修改或删除!" for a closed document, else empty.
 QString openingStockChangeRefusal(Connection &conn, qint64 id);

@@ -390,7 +390,7 @@ std::optional<PurchaseReceipt> loadPurchaseReceipt(Connection &conn, qint64 id, 
 }
 
 PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, const ReceiptContext &ctx,
-                                  const QDate &billDate)
+                                  const QDate &billDate, const QString &numberBillCode)
 {
     // The view's columns the lines take: the joins for the header's names are read once.
     static const QStringList lineColumns = QStringLiteral(
@@ -427,7 +427,8 @@ PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, c
     h.prjName = trimmed(f, "PrjName");
     if (ctx.options.KF_Area == 1)
         h.areaShown = f.toBool("ishqgl");
-    h.billNum = NextBillNumber(conn, billCode, false, ctx.accYear, ctx.period, h.whCode);
+    h.billNum = NextBillNumber(conn, numberBillCode.isEmpty() ? billCode : numberBillCode, false, ctx.accYear,
+                               ctx.period, h.whCode);
     const QString priceMode = trimmed(f, "PriceMode");
     // The lines with what they have not received yet; the expiry dates they lack are read once
     // the rows are.

@@ -135,8 +135,10 @@ std::optional<PurchaseReceipt> loadPurchaseReceipt(Connection &conn, qint64 id, 
 // supplier, department, staff member, transfer way, carrier and project, the number the next
 // save would draw, and one line per notice line with quantity left to receive, in the stock
 // unit. `red` reads a return notice (its quantities negative). Writes nothing.
+// `numberBillCode`: the bill code whose next number the preview shows (empty: the purchase
+// receipt's), for the other receipts made from a notice.
 PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, const ReceiptContext &ctx,
-                                  const QDate &billDate);
+                                  const QDate &billDate, const QString &numberBillCode = {});
 
 // The query of the source lookup of a red receipt: return notices (1105) audited, open,
 // not frozen, with quantity left, in a warehouse of the operator (bound first), distinct

@@ -30,8 +30,9 @@ QVector<ViewDef> views()
              "m.model AS Model, m.primaryunitname AS PrimaryUnitName, m.invsortcode AS InvSortCode, "
              "COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.isbzqgl, 0) AS Isbzqgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, "
              "s.MArea, a.MAreaName, s.gradecode AS GradeCode, s.gradecode AS GradeName, s.BatchNum, s.Quan, s.Price, "
-             "s.EMoney, s.AssiMeterage, s.AssiMeterage AS AssiUnitName, s.AssiQuan, s.PlanPrice, s.PlanMoney, "
-             "s.InvalidDate, s.IssueQuan "
+             "s.EMoney, s.AssiMeterage, s.AssiMeterage AS AssiUnitCode, u.AssiUnitName, u.ConverRate1, u.ConverRate2, "
+             "s.AssiQuan, s.PlanPrice, s.PlanMoney, s.InvalidDate, s.IssueQuan, h.Checker AS KFChecker, "
+             "COALESCE(w.ishqgl, 0) AS ishqgl, COALESCE(w.pricemode, '') AS PriceMode, 0 AS RedBlueFlag "
              "FROM KF_StartMain h JOIN Kf_StartSub s ON s.StartMainId = h.StartMainId "
              "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
              "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
@@ -39,7 +40,8 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
              "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
              "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
-             "LEFT JOIN KF_MArea a ON a.MArea = s.MArea")},
+             "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
+             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiMeterage")},
     };
 }
 

@@ -101,9 +101,13 @@ TemplateModule shippingModule();
 TemplateModule materialReceiptModule();
 // The lists of the finished-product, consignment and other receipts and their conditions.
 TemplateModule receiptListsModule();
+// The daily and monthly stock reports over the balance engine: their grid, boxes, page setups.
+TemplateModule stockReportsModule();
 // The opening stock and opening purchase receipt views, the layouts of the opening purchase and
 // consignment receipt windows; the carry's mark.
 TemplateModule openingModule();
+// The opening stock entry window and the opening lists' layouts.
+TemplateModule openingEntryModule();
 
 // The month-end close's material ledger, the costing's quantities, the trail of current-stock
 // corrections and the stock journal's view.

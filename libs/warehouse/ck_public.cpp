@@ -13,6 +13,7 @@
 #include "libs/warehouse/issue_uses.h"
 #include "libs/warehouse/material_receipt_lists.h"
 #include "libs/warehouse/opening_forms.h"
+#include "libs/warehouse/opening_lists.h"
 #include "libs/warehouse/opening_windows.h"
 #include "libs/warehouse/period_windows.h"
 #include "libs/warehouse/product_receipt_form.h"
@@ -20,6 +21,7 @@
 #include "libs/warehouse/stock_alerts.h"
 #include "libs/warehouse/stock_journal.h"
 #include "libs/warehouse/stock_lists.h"
+#include "libs/warehouse/stock_reports.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <stdexcept>
@@ -247,6 +249,8 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<Balance_KF_MateInList, Balance_KF_MateInQuery>(QStringLiteral("Kf_BalanceMateIn"));
         d->setList<KF_FrmProductInList, KF_FrmProductInQuery>(QStringLiteral("Kf_ProductInList"));
         d->setList<Kf_ConsignmentList, Kf_ConsignmentQuery>(QStringLiteral("Kf_ConsignmentList"));
+        d->setList<KF_FrmStartStockInList, KF_FrmStartStockInQuery>(QStringLiteral("Kf_StartStockInList"));
+        d->setList<KF_FrmStartcxjg, KF_FrmStartCxtj>(QStringLiteral("Kf_StartInputList"));
         d->setList<KF_FrmOtherInList, KF_FrmOtherInQuery>(QStringLiteral("Kf_OtherInList"));
         d->setList<KF_FrmOtherOutList, KF_FrmOtherOutQuery>(QStringLiteral("Kf_OtherOutList"));
         addOpeningWindows(*d);
@@ -256,6 +260,8 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_AlertSafe, KF_AlertSafeQuery>(QStringLiteral("Kf_SafeAlart"));
         d->setList<KF_AlertExceed, KF_AlertExceedQuery>(QStringLiteral("Kf_OverAlart"));
         d->setList<KF_AlertMin, KF_AlertMinQuery>(QStringLiteral("Kf_LowerAlart"));
+        d->setList<KF_FrmDayReport, KF_FrmDayReportCxtj>(QStringLiteral("KF_DayReport"));
+        d->setList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(QStringLiteral("Kf_MonthReport"));
         return d;
     }();
     return *dispatcher;

@@ -2,6 +2,7 @@
 
 #include "common/doclist/entry_opening.h"
 #include "common/frame/section_dispatcher.h"
+#include "common/frame/stock_options.h"
 #include "common/stock/opening_documents.h"
 #include "libs/warehouse/receipt_list_hooks.h"
 
@@ -74,6 +75,10 @@ StockStoreFormKind Kf_Consignment::consignmentKind()
     k.options.lineKeys.rate2 = QStringLiteral("017");
     k.map.grade = QStringLiteral("018");
     k.map.extraCells = {{QStringLiteral("007"), "QuanReceipt"}, {QStringLiteral("019"), "OutGasQuan", false}};
+    // From the notice: also department and person, prices, expiry, auxiliary units and grade.
+    NoticeFillKeys fill;
+    fill.projectBox = -1;
+    k.noticeFill = fill;
     return k;
 }
 
@@ -93,6 +98,12 @@ StockStoreFormKind KF_FrmStartStockIn::openingReceiptKind()
         *key = QStringLiteral("none");
     k.map.grade = QStringLiteral("014");
     k.map.extraCells = {{QStringLiteral("007"), "QuanReceipt"}, {QStringLiteral("015"), "OutGasQuan", false}};
+    // From the notice only the quantities: no department, person, price, expiry or grade.
+    NoticeFillKeys fill;
+    fill.deptBox = fill.personBox = fill.projectBox = -1;
+    fill.prices = false;
+    fill.assiUnit = fill.rate1 = fill.assiQuantity = fill.rate2 = fill.grade = fill.outGas = QString();
+    k.noticeFill = fill;
     return k;
 }
 
@@ -100,6 +111,68 @@ KF_FrmStartStockIn::KF_FrmStartStockIn(LibraryFrame& frame, QWidget* parent)
     : StockStoreForm(frame, openingReceiptKind(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmStartStockIn"));
+}
+
+namespace {
+
+// The opening stock lines as KF_V_Start shows them.
+const StoredLineField kOpeningStockLines[] = {
+    {"001", "MNumber", StoredLineField::Always},      {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},        {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"007", "Quan", StoredLineField::NotZero},        {"008", "Price", StoredLineField::NotZero},
+    {"009", "EMoney", StoredLineField::NotZero},      {"011", "AssiUnitName", StoredLineField::Always},
+    {"012", "ConverRate1", StoredLineField::NotZero}, {"013", "AssiQuan", StoredLineField::NotZero},
+    {"014", "ConverRate2", StoredLineField::NotZero}, {"015", "PlanPrice", StoredLineField::NotZero},
+    {"016", "PlanMoney", StoredLineField::NotZero},
+};
+
+} // namespace
+
+StockStoreFormKind KF_StartInput::openingStockKind()
+{
+    // No date, operation kind, business number or receipt class.
+    const StockFormMap m{.date = -1, .warehouse = 1, .number = 0, .operType = -1, .business = -1, .inOutClass = -1,
+                         .dept = 3, .person = 4, .remark = 9, .maker = 7, .auditor = 8, .poster = 5, .project = 6,
+                         .supplier = 2};
+    StockStoreFormKind k;
+    k.view = QStringLiteral("KF_V_Start");
+    k.map = m;
+    k.options = StockStoreForm::storeOptions(QStringLiteral("1213"), true, m);
+    k.options.editRightKey = QStringLiteral("Kf_StartInput_edit");
+    k.options.checkRightKey.clear();
+    k.options.redBlue = false;
+    k.options.firstBox = m.warehouse;
+    k.options.hiddenKeys = {QStringLiteral("shsh"), QStringLiteral("shqs"), QStringLiteral("close"),
+                            QStringLiteral("cancel")};
+    // No receipt class: the other needs stay.
+    k.options.baseData = {stockneeds::operatorWarehouse(), stockneeds::units(), stockneeds::materials()};
+    // A new document pages through every opening stock document.
+    k.options.entryIdQuery = QStringLiteral("SELECT StartMainId FROM KF_StartMain WHERE BillCode = ? ORDER BY StartMainId");
+    k.options.entryIdValues = {DocumentFormOptions::EntryValue::BillCode};
+    k.options.listIdQuery =
+        QStringLiteral("SELECT DISTINCT a.StartMainId FROM KF_V_Start a WHERE %1 ORDER BY a.StartMainId");
+    k.options.lineKeys.quantity = QStringLiteral("007");
+    k.options.lineKeys.assiUnit = QStringLiteral("011");
+    k.options.lineKeys.rate1 = QStringLiteral("012");
+    k.options.lineKeys.assiQuantity = QStringLiteral("013");
+    k.options.lineKeys.rate2 = QStringLiteral("014");
+    k.options.lineKeys.planPrice = QStringLiteral("015");
+    k.options.lineKeys.planAmount = QStringLiteral("016");
+    k.lineFields = kOpeningStockLines;
+    auto own = std::make_shared<StockOwnTables>();
+    own->idColumn = QStringLiteral("StartMainId");
+    own->lineColumn = QStringLiteral("StartSubId");
+    own->save = saveOpeningStock;
+    own->remove = [](Connection& c, qint64 id) { return deleteOpeningStock(c, id); };
+    own->changeRefusal = openingStockChangeRefusal;
+    own->entryClosed = [](Connection& c) { return IsStockInitDone(c); };
+    k.own = own;
+    return k;
+}
+
+KF_StartInput::KF_StartInput(LibraryFrame& frame, QWidget* parent) : StockStoreForm(frame, openingStockKind(), parent)
+{
+    setObjectName(QStringLiteral("KF_StartInput"));
 }
 
 bool openConsignmentFromList(LibraryFrame& frame, const ListOpening& opening, QWidget* parent)
@@ -113,6 +186,11 @@ void addOpeningForms(SectionDispatcher& d)
     registerReceiptEntry(consignmentReceiptBill, {openConsignmentFromList, &consignmentReceiptPolicy()});
     d.setWindow(QStringLiteral("Kf_Consignment"), [](LibraryFrame& f) -> QWidget* {
         auto* w = new Kf_Consignment(f);
+        w->openFromHandOver();
+        return w;
+    });
+    d.setWindow(QStringLiteral("Kf_StartInput"), [](LibraryFrame& f) -> QWidget* {
+        auto* w = new KF_StartInput(f);
         w->openFromHandOver();
         return w;
     });

@@ -38,11 +38,25 @@ public:
     static StockStoreFormKind openingReceiptKind();
 };
 
+// KF_StartInput, the opening stock entry (bill code 1213, on its own tables KF_StartMain /
+// Kf_StartSub): a configuration of the store's entry form with header boxes 0 number,
+// 1 warehouse, 2 supplier, 3 department, 4 person, 5 closed by, 6 project, 7 maker, 8 checker,
+// 9 remark, lines "001" material ... "017" grade; save and delete are the opening stock's own
+// (opening_documents.h). It has no audit, and once the warehouse initialisation has ended it
+// adds, modifies and deletes nothing.
+class KF_StartInput : public StockStoreForm
+{
+    Q_OBJECT
+public:
+    explicit KF_StartInput(LibraryFrame& frame, QWidget* parent = nullptr);
+    static StockStoreFormKind openingStockKind();
+};
+
 // The consignment receipt list's opening of its entry form (new, or a listed document paging
 // through the list's condition), modal; true when the form changed stored documents.
 bool openConsignmentFromList(LibraryFrame& frame, const ListOpening& opening, QWidget* parent);
 
-// The keys "Kf_Consignment" and "Kf_StartStockIn" served by these forms; the consignment
+// The keys "Kf_Consignment", "Kf_StartStockIn" and "Kf_StartInput" served by these forms; the consignment
 // receipt list's entry window and kind (registerReceiptEntry).
 void addOpeningForms(SectionDispatcher& dispatcher);
 

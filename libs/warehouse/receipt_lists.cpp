@@ -10,16 +10,6 @@
 
 namespace qorv::stockvale {
 
-namespace {
-
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
-
-// What the receipt lists share: red documents in red text from the layout's first column on,
-// the existence test of a document and the four messages of the kind, named as the list names
-// its documents.
 DocumentListOptions receiptList(const char *caption, const char *grid, const char *editRight, const char *view,
                                 const char *documents, const char *goneText)
 {
@@ -38,6 +28,14 @@ DocumentListOptions receiptList(const char *caption, const char *grid, const cha
     o.deleteFailedText = QStringLiteral("删除%1过程中出现异常,程序自动恢复删除前状态!").arg(d);
     return o;
 }
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+
 
 // The dialog's parts every receipt list has: the dates from the login date, the warehouse
 // box 4 and the four range checks.

@@ -10,6 +10,12 @@
 
 namespace qorv::stockvale {
 
+// What the receipt lists share: red documents in red text from the layout's first column on,
+// the existence test of a document and the four messages of the kind, named as the list names
+// its documents.
+DocumentListOptions receiptList(const char *caption, const char *grid, const char *editRight, const char *view,
+                                const char *documents, const char *goneText);
+
 // The finished-product receipt list (产成品入库单列表) and its dialog.
 DocumentListOptions productInListOptions();
 QueryDialogOptions productInQueryOptions();

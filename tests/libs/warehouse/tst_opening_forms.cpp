@@ -1,5 +1,5 @@
 // The consignment receipt and the opening purchase receipt windows driven as a clerk drives them
-// on a fresh account set: a consignment receipt from a notice typed, saved (its notice and
+// on a fresh account set: a consignment receipt filled from a notice, corrected, saved (its notice and
 // supplier stored, the quantity to receive and the batch quantity beside the received one),
 // audited (stock in, the notice's received quantity up) and shown again as stored, also from the
 // consignment receipt list; an opening receipt saved into the opening period and audited without
@@ -87,12 +87,17 @@ private slots:
         auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600);
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
         QCOMPARE(f->header().text(1), kDate);
+        // The notice fills the warehouse (then fixed), the supplier, the number a save would draw
+        // and its open line in the stock unit.
         typeBox(*f, 0, QStringLiteral("SL70"));
-        typeBox(*f, 3, QStringLiteral("01"));
         QCOMPARE(f->header().text(3), QStringLiteral("代储库"));
-        typeBox(*f, 4, QStringLiteral("S1"));
+        QVERIFY(!f->header().box(3)->Enabled());
+        QCOMPARE(f->header().text(4), QStringLiteral("华南纸业"));
+        QVERIFY(!f->header().text(2).isEmpty());
         const int row = f->lines().fixedRows();
-        typeCell(*f, row, "001", QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row, "007").toDouble(), 20.0);
+        QCOMPARE(cell(*f, row, "011").toDouble(), 20.0);
         typeCell(*f, row, "007", QStringLiteral("10"));
         typeCell(*f, row, "011", QStringLiteral("8"));
         typeCell(*f, row, "008", QStringLiteral("2"));

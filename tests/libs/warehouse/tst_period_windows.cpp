@@ -21,6 +21,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
 #include <QAction>
@@ -327,19 +328,7 @@ private slots:
             test::keepShot(*j.list, "stock_journal");
             // The preview prints the grid as it stands under the journal's title (its 27
             // columns over two page widths).
-            TestDialogScript script;
-            int pages = 0;
-            script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
-                pages = p.Tydy().pageCount();
-                const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
-                if (!dir.isEmpty()) {
-                    QString why;
-                    QVERIFY2(writePdf(p.Tydy(), dir + QStringLiteral("/stock_journal.pdf"), {}, &why), qPrintable(why));
-                }
-                p.key(QStringLiteral("fh"))->trigger();
-            });
-            j.list->runKey(QStringLiteral("yl"));
-            QCOMPARE(pages, 2);
+            QCOMPARE(test::previewPages(*j.list, QStringLiteral("stock_journal")), 2);
         }
     }
 

@@ -189,7 +189,9 @@ private slots:
                                                "Kf_ProductInList", "Kf_ConsignmentList", "Kf_OtherInList",
                                                "Kf_OtherOutList", "Kf_MaterialInList", "Kf_BalanceMateIn",
                                                "Kf_WaterLedger", "Kf_SafeAlart", "Kf_OverAlart",
-                                               "Kf_LowerAlart", "Kf_DbbList", "Kf_MRList"};
+                                               "Kf_LowerAlart", "Kf_DbbList", "Kf_MRList",
+                                               "Kf_StartInputList", "Kf_StartStockInList", "KF_DayReport",
+                                               "Kf_MonthReport"};
         if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
@@ -225,11 +227,12 @@ private slots:
             {QStringLiteral("Kf_PDD"), QStringLiteral("KF_FrmPDD")},
             {QStringLiteral("Kf_MaterialIn"), QStringLiteral("KF_FrmMateIn")},
             {QStringLiteral("Kf_StartStockIn"), QStringLiteral("KF_FrmStartStockIn")},
+            {QStringLiteral("Kf_StartInput"), QStringLiteral("KF_StartInput")},
             {QStringLiteral("Kf_DBD"), QStringLiteral("KF_FrmDBD")},
             {QStringLiteral("KF_IssueApply"), QStringLiteral("KF_FrmIssueApply")}};
         if (modelessWindows.contains(key)) {
-            // The stock count, the material receipt, the opening purchase receipt, the transfer
-            // and the issue request open modeless on a new document (its right checked and
+            // The stock count, the material receipt, the opening purchase receipt, the opening
+            // stock, the transfer and the issue request open modeless on a new document (its right checked and
             // logged again), saying first which base data is missing, and the function ends
             // complete; closing it unsaved asks first.
             script.message(QStringLiteral("请先设置以下基础资料"));

@@ -1,0 +1,178 @@
+// The monthly stock report over 1,000,000 posted stock document lines (10,000 documents of 100
+// lines in twelve periods, 20,000 materials in two grades): June per material and grade, its
+// opening from January to May. First the balance engine (stockBalance: the one grouped
+// statement and its rows read into the report's rows) beside the bare grouped query over the
+// same lines (the join of lines and headers, the posted test, the sums per material and grade
+// read in a plain loop), then the monthly report window's full load after its dialog's OK
+// (KF_FrmMonthReport, timed from RefreshList) beside the same bare query. Best of three; the
+// resident memory of the process is printed after each. On SQLite and, when the environment
+// names the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD),
+// on PostgreSQL. The account set is restored from the template of the program folder
+// (QORV_PROGRAM_DIR, else ../bin).
+#include "bench/common/document_list_bench.h"
+#include "bench/common/timing.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/library_profile.h"
+#include "common/stock/stock_balance.h"
+#include "database/procedures/template_procedures.h"
+#include "libs/warehouse/stock_reports.h"
+#include "platform/db/connection.h"
+#include "tests/support/bench_setup.h"
+#include "tests/support/installation.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <limits>
+
+using namespace qorv;
+using bench::bestOfThree;
+using bench::residentMB;
+using bench::timed;
+
+namespace {
+
+constexpr int kDocuments = 10000;
+constexpr int kLinesPerDocument = 100;
+constexpr int kMaterials = 20000;
+
+// Document d of period d % 12 + 1, dated the 15th; even documents receive, odd ones issue; line
+// j of document d is of material (d * 100 + j) % 20000, grade G1 on every other material.
+void fill(Connection &c)
+{
+    Transaction tx(c);
+    c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '原料库')");
+    c.exec("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode, ManagerFlag, Remark) "
+           "SELECT '001', '仓管员', czmm, RoleCode, 0, '' FROM Gy_Czygl WHERE NOT EXISTS "
+           "(SELECT 1 FROM Gy_Czygl WHERE czybm = '001') ORDER BY czybm LIMIT 1");
+    c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')");
+    for (int m = 1; m <= 12; ++m)
+        c.exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)",
+               {m, QDate(2026, m, 1), QDate(2026, m, 1).addMonths(1).addDays(-1)});
+    c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+           "INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname) "
+           "SELECT 'M' || CAST(i AS VARCHAR(10)), '物料', '规格', '张' FROM n",
+           {kMaterials});
+    for (int p = 1; p <= 12; ++p)
+        c.exec("WITH RECURSIVE n(i) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT i + 12 FROM n WHERE i + 12 < ?) "
+               "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, InOutFlag, KFChecker, "
+               "kjYear, Period) SELECT i + 1, '1203', 'N' || CAST(i AS VARCHAR(10)), ?, 'W1', 1, 'a', 2026, ? FROM n",
+               {p - 1, kDocuments, QDate(2026, p, 15), p});
+    c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+           "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, GradeCode, FactReceiptQuan, FactIssueQuan) "
+           "SELECT i / ? + 1, i + 1, 'M' || CAST(i % ? AS VARCHAR(10)), CASE WHEN i % 2 = 0 THEN 'G1' ELSE '' END, "
+           "CASE WHEN (i / ?) % 2 = 0 THEN CAST(i % 7 + 1 AS FLOAT) END, "
+           "CASE WHEN (i / ?) % 2 = 1 THEN CAST(i % 3 + 1 AS FLOAT) END FROM n",
+           {kDocuments * kLinesPerDocument, kLinesPerDocument, kMaterials, kLinesPerDocument, kLinesPerDocument});
+    // What the audits posted.
+    c.exec("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+           "AssiUnitCode, Quan, AssiQuan) SELECT s.InOutMainID, s.MNumber, 'W1', '', '', '', s.GradeCode, '', "
+           "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), 0 FROM Gy_InOutSub s "
+           "GROUP BY s.InOutMainID, s.MNumber, s.GradeCode");
+    tx.commit();
+    if (c.isPostgres())
+        for (const char *t : {"Gy_Material", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub"})
+            c.exec(QStringLiteral("ANALYZE %1").arg(QLatin1String(t)));
+}
+
+// The report's figures per material and grade written plainly: June's opening, receipts and
+// issues of the posted lines up to June's end, grouped, then the names of the material.
+const char *bareStatement =
+    "SELECT g.*, m.MName, m.model, m.primaryunitname FROM (SELECT s.MNumber, s.GradeCode, "
+    "SUM(CASE WHEN h.BillDate < ? THEN COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0) ELSE 0 END) AS o, "
+    "SUM(CASE WHEN h.BillDate >= ? THEN COALESCE(s.FactReceiptQuan, 0) ELSE 0 END) AS r, "
+    "SUM(CASE WHEN h.BillDate >= ? THEN COALESCE(s.FactIssueQuan, 0) ELSE 0 END) AS i "
+    "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+    "WHERE h.BillDate < ? AND h.WhCode IN ('W1') "
+    "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
+    "GROUP BY s.MNumber, s.GradeCode) g LEFT JOIN Gy_Material m ON m.MNumber = g.MNumber "
+    "ORDER BY g.MNumber, g.GradeCode";
+
+void run(const char *engine)
+{
+    test::useEngine(engine);
+    registerTemplateProcedures();
+    test::Installation inst;
+    inst.createSystemDatabase();
+    const QString db = inst.createAccountSet(QStringLiteral("BENCHBAL"));
+    auto shared = std::make_shared<Connection>(inst.openAsSuite(db));
+    Connection &c = *shared;
+    const double filling = timed([&] { fill(c); });
+    const int lines = c.scalar("SELECT COUNT(*) FROM Gy_InOutSub").toInt();
+    std::printf("%-10s %d stock document lines written in %.0f ms; resident %.0f MB\n", engine, lines, filling,
+                residentMB());
+
+    const QDate from(2026, 6, 1), to(2026, 6, 30);
+    const QVariantList bareParams{from, from, from, to.addDays(1)};
+    int bareRows = 0;
+    double bareSum = 0;
+    const auto bare = [&] {
+        bareRows = 0;
+        bareSum = 0;
+        c.eachRow(QString::fromLatin1(bareStatement), bareParams, [&](const Row &r) {
+            ++bareRows;
+            bareSum += r.toDouble("o") + r.toDouble("r") - r.toDouble("i");
+        });
+    };
+    BalanceQuery q;
+    q.keys = {BalanceKey::Material, BalanceKey::Grade};
+    q.span = BalanceSpan::days(from, to);
+    q.filter.warehouses = {QStringLiteral("W1")};
+    int rows = 0;
+    double closing = 0;
+    const double engineMs = bestOfThree([&] {
+        const auto result = stockBalance(c, q);
+        rows = int(result.size());
+        closing = 0;
+        for (const BalanceRow &r : result)
+            closing += r.figures.closing();
+    });
+    const double bareMs = bestOfThree(bare);
+    std::printf("%-10s balance engine, June per material and grade: %d rows (closing %.0f) %8.1f ms; bare grouped "
+                "query %d rows (closing %.0f) %8.1f ms; ratio %.2f (goal <= 1.50); resident %.0f MB\n",
+                engine, rows, closing, engineMs, bareRows, bareSum, bareMs, engineMs / bareMs, residentMB());
+
+    LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
+    frame.setConnection(shared);
+    frame.login().OperatorCode = QStringLiteral("001");
+    frame.login().LoginDate = QDate(2026, 6, 30);
+    auto report = bench::openDocumentList<stockvale::KF_FrmMonthReport, stockvale::KF_FrmMonthReportCxtj>(
+        frame, [](stockvale::KF_FrmMonthReportCxtj &d) { d.setText(1, QStringLiteral("2026-06-01")); });
+    bench::timeDocumentList(*report.list);
+    double windowMs = std::numeric_limits<double>::max();
+    int windowRows = 0;
+    for (int round = 0; round < 3; ++round) {
+        const bench::Figures f = bench::timeDocumentList(*report.list);
+        windowMs = std::min(windowMs, f.allRows);
+        windowRows = f.rows;
+    }
+    std::printf("%-10s monthly report window, full load: %d rows %8.1f ms; bare grouped query %8.1f ms; ratio %.2f "
+                "(goal <= 1.50); resident %.0f MB\n",
+                engine, windowRows, windowMs, bareMs, windowMs / bareMs, residentMB());
+    // The statement the window sends (with the operator's warehouses as its condition) read in a
+    // plain loop: what of the window's time is the statement's.
+    QVariantList params;
+    const QString sql = report.list->listStatement(params);
+    int sent = 0;
+    const double sentMs = bestOfThree([&] {
+        sent = 0;
+        c.eachRow(sql, params, [&](const Row &) { ++sent; });
+    });
+    std::printf("%-10s the window's statement read in a plain loop: %d rows %8.1f ms; ratio to the bare query %.2f\n",
+                engine, sent, sentMs, sentMs / bareMs);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    test::defaultPlatform();
+    QApplication app(argc, argv);
+    test::defaultProgramDir(app);
+    run("sqlite");
+    if (test::postgresAskedFor())
+        run("postgresql");
+    return 0;
+}

@@ -1,0 +1,452 @@
+#include "common/stock/stock_balance.h"
+
+#include "platform/db/connection.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qorv {
+
+namespace {
+
+// A sum that cancels out leaves a rounding residue in floating point: within a millionth of a
+// unit of zero is nothing.
+constexpr double kNothing = 0.000001;
+
+bool nothing(double v) { return std::fabs(v) <= kNothing; }
+
+int periodKey(int year, int period) { return year * 100 + period; }
+
+// The span's bounds of one source: the movement's phase (0 before the span, 1 in it) and the
+// condition that leaves out what comes after it, with their values.
+struct SpanBounds {
+    QString phase, upTo;
+    QVariantList phaseParams, upToParams;
+};
+
+SpanBounds documentBounds(const BalanceSpan &s)
+{
+    if (s.byPeriods())
+        return {QStringLiteral("CASE WHEN h.kjYear * 100 + h.Period < ? THEN 0 ELSE 1 END"),
+                QStringLiteral("h.kjYear * 100 + h.Period <= ?"), {periodKey(s.year, s.fromPeriod)},
+                {periodKey(s.year, s.toPeriod)}};
+    return {QStringLiteral("CASE WHEN h.BillDate < ? THEN 0 ELSE 1 END"), QStringLiteral("h.BillDate < ?"), {s.from},
+            {s.to.addDays(1)}};
+}
+
+// The accounting period a correction was made in, from the calendar: the last period that
+// starts on or before it (0 before the first).
+const QString correctionPeriod = QStringLiteral(
+    "COALESCE((SELECT MAX(k.KjYear * 100 + k.Period) FROM Gy_kjrlb k WHERE k.qsrq <= a.AdjustTime), 0)");
+
+SpanBounds correctionBounds(const BalanceSpan &s)
+{
+    if (s.byPeriods())
+        return {QStringLiteral("CASE WHEN ") + correctionPeriod + QStringLiteral(" < ? THEN 0 ELSE 1 END"),
+                correctionPeriod + QStringLiteral(" <= ?"), {periodKey(s.year, s.fromPeriod)},
+                {periodKey(s.year, s.toPeriod)}};
+    return {QStringLiteral("CASE WHEN a.AdjustTime < ? THEN 0 ELSE 1 END"), QStringLiteral("a.AdjustTime < ?"), {s.from},
+            {s.to.addDays(1)}};
+}
+
+// Every movement up to the end of the span, one row per document line, correction and opening
+// stock line, with its phase. Columns: WhCode, MArea, BatchNum, MNumber, GradeCode, PrjCode,
+// InOutClassCode, OperType, BillCode, YP (year * 100 + period), BillDate, DocId, SubId,
+// BillNum, Ph, Rcv, Iss, ARcv, AIss.
+QString movementSource(const BalanceSpan &span, QVariantList &params)
+{
+    const SpanBounds d = documentBounds(span);
+    const SpanBounds c = correctionBounds(span);
+    const QString sql = QStringLiteral(
+        "SELECT TRIM(COALESCE(h.WhCode, '')) AS WhCode, TRIM(COALESCE(s.MArea, '')) AS MArea, "
+        "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(s.MNumber) AS MNumber, "
+        "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, TRIM(COALESCE(h.PrjCode, '')) AS PrjCode, "
+        "TRIM(COALESCE(h.InOutClassCode, '')) AS InOutClassCode, TRIM(COALESCE(h.OperType, '')) AS OperType, "
+        "TRIM(COALESCE(h.BillCode, '')) AS BillCode, h.kjYear * 100 + h.Period AS YP, h.BillDate AS BillDate, "
+        "h.InOutMainID AS DocId, s.InOutSubID AS SubId, h.BillNum AS BillNum, %1 AS Ph, "
+        "COALESCE(s.FactReceiptQuan, 0) AS Rcv, COALESCE(s.FactIssueQuan, 0) AS Iss, "
+        "COALESCE(s.AssiReceiptQuan, 0) AS ARcv, COALESCE(s.AssiIssueQuan, 0) AS AIss "
+        "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+        "WHERE %2 AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
+        "UNION ALL "
+        "SELECT TRIM(a.WhCode), TRIM(a.MArea), TRIM(a.BatchNum), TRIM(a.MNumber), TRIM(a.GradeCode), TRIM(a.PrjCode), "
+        "'', '', '', %5, a.AdjustTime, 0, a.AdjustID, '', %3, "
+        "CASE WHEN a.Quan > 0 THEN a.Quan ELSE 0 END, CASE WHEN a.Quan < 0 THEN -a.Quan ELSE 0 END, "
+        "CASE WHEN a.AssiQuan > 0 THEN a.AssiQuan ELSE 0 END, CASE WHEN a.AssiQuan < 0 THEN -a.AssiQuan ELSE 0 END "
+        "FROM Kf_NowQuanAdjust a WHERE %4 "
+        "UNION ALL "
+        "SELECT TRIM(COALESCE(m.WhCode, '')), TRIM(COALESCE(o.MArea, '')), TRIM(COALESCE(o.BatchNum, '')), "
+        "TRIM(o.MNumber), TRIM(COALESCE(o.gradecode, '')), TRIM(COALESCE(m.PrjCode, '')), '', '', '', 0, NULL, 0, "
+        "o.StartSubId, '', 0, COALESCE(o.Quan, 0), 0, COALESCE(o.AssiQuan, 0), 0 "
+        "FROM Kf_StartSub o JOIN KF_StartMain m ON m.StartMainId = o.StartMainId "
+        "WHERE m.WhCode IS NOT NULL AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
+        "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')")
+                            .arg(d.phase, d.upTo, c.phase, c.upTo, correctionPeriod);
+    params << d.phaseParams << d.upToParams << c.phaseParams << c.upToParams;
+    return sql;
+}
+
+bool needsMaterialClass(const QVector<BalanceKey> &keys, const BalanceFilter &f,
+                        const std::optional<BalanceKey> &split = std::nullopt)
+{
+    return keys.contains(BalanceKey::MaterialClass) || split == BalanceKey::MaterialClass
+        || !f.materialClass.trimmed().isEmpty() || f.where.contains(QLatin1String("InvSortCode"), Qt::CaseInsensitive);
+}
+
+// The source column of a key on the movement rows `x` (the material's class from `cm`).
+QString keyExpression(BalanceKey key)
+{
+    if (key == BalanceKey::MaterialClass)
+        return QStringLiteral("TRIM(COALESCE(cm.InvSortCode, ''))");
+    return QStringLiteral("x.") + balanceColumn(key);
+}
+
+// The rows of the source that the filter keeps: "FROM (source) x ... WHERE ...".
+QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool withClass, QVariantList &params,
+                       const QString &extra = QString())
+{
+    QString sql = QStringLiteral(" FROM (") + movementSource(span, params) + QStringLiteral(") x");
+    if (withClass)
+        sql += QStringLiteral(" LEFT JOIN Gy_Material cm ON cm.MNumber = x.MNumber");
+    // The project's type, for a condition on it.
+    if (f.where.contains(QLatin1String("pj.PrjSortCode"), Qt::CaseInsensitive))
+        sql += QStringLiteral(" LEFT JOIN Gy_Project pj ON pj.PrjCode = x.PrjCode");
+    QStringList where;
+    if (!extra.isEmpty())
+        where << extra;
+    QStringList whs;
+    for (const QString &w : f.warehouses)
+        if (!w.trimmed().isEmpty())
+            whs << w.trimmed();
+    if (!whs.isEmpty()) {
+        QStringList marks;
+        for (const QString &w : whs) {
+            marks << QStringLiteral("?");
+            params << w;
+        }
+        where << QStringLiteral("x.WhCode IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    const std::pair<const char *, QString> equal[] = {
+        {"x.MArea", f.area},         {"x.BatchNum", f.batch},     {"x.MNumber", f.material},
+        {"x.GradeCode", f.grade},    {"x.PrjCode", f.project},    {"x.InOutClassCode", f.inOutClass},
+        {"x.OperType", f.operType},  {"x.BillCode", f.billCode}};
+    for (const auto &[column, value] : equal)
+        if (!value.trimmed().isEmpty()) {
+            where << QLatin1String(column) + QStringLiteral(" = ?");
+            params << value.trimmed();
+        }
+    if (!f.materialClass.trimmed().isEmpty()) {
+        where << QStringLiteral("cm.InvSortCode LIKE ?");
+        params << f.materialClass.trimmed() + QLatin1Char('%');
+    }
+    if (!f.where.trimmed().isEmpty()) {
+        where << QLatin1Char('(') + f.where + QLatin1Char(')');
+        params << f.params;
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+// The display names joined to grouped rows `g` whose key columns are k0..kN.
+QString namesOf(const QVector<BalanceKey> &keys, QString &joins)
+{
+    const int wh = keys.indexOf(BalanceKey::Warehouse);
+    const int mat = keys.indexOf(BalanceKey::Material);
+    const int area = keys.indexOf(BalanceKey::Area);
+    if (wh >= 0)
+        joins += QStringLiteral(" LEFT JOIN Gy_Warehouse w ON w.WhCode = g.k%1").arg(wh);
+    if (mat >= 0)
+        joins += QStringLiteral(" LEFT JOIN Gy_Material m ON m.MNumber = g.k%1").arg(mat);
+    if (area >= 0)
+        joins += QStringLiteral(" LEFT JOIN KF_MArea a ON a.MArea = g.k%1").arg(area);
+    return QStringLiteral("%1 AS WhName, %2 AS MName, %3 AS Model, %4 AS PrimaryUnitName, %5 AS MAreaName")
+        .arg(wh >= 0 ? QStringLiteral("w.WhName") : QStringLiteral("''"),
+             mat >= 0 ? QStringLiteral("m.MName") : QStringLiteral("''"),
+             mat >= 0 ? QStringLiteral("m.model") : QStringLiteral("''"),
+             mat >= 0 ? QStringLiteral("m.primaryunitname") : QStringLiteral("''"),
+             area >= 0 ? QStringLiteral("a.MAreaName") : QStringLiteral("''"));
+}
+
+QString keyList(int n, const QString &prefix)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << prefix + QStringLiteral("k%1").arg(i);
+    return out.join(QStringLiteral(", "));
+}
+
+QString text(const Row &r, const QString &column) { return r.string(column).trimmed(); }
+
+} // namespace
+
+QString balanceColumn(BalanceKey key)
+{
+    switch (key) {
+    case BalanceKey::Warehouse: return QStringLiteral("WhCode");
+    case BalanceKey::Area: return QStringLiteral("MArea");
+    case BalanceKey::Batch: return QStringLiteral("BatchNum");
+    case BalanceKey::Material: return QStringLiteral("MNumber");
+    case BalanceKey::Grade: return QStringLiteral("GradeCode");
+    case BalanceKey::Project: return QStringLiteral("PrjCode");
+    case BalanceKey::MaterialClass: return QStringLiteral("InvSortCode");
+    case BalanceKey::InOutClass: return QStringLiteral("InOutClassCode");
+    case BalanceKey::OperType: return QStringLiteral("OperType");
+    case BalanceKey::BillCode: return QStringLiteral("BillCode");
+    case BalanceKey::Period: return QStringLiteral("YP");
+    }
+    return QString();
+}
+
+BalanceSpan BalanceSpan::days(const QDate &from, const QDate &to)
+{
+    BalanceSpan s;
+    s.from = from;
+    s.to = to;
+    return s;
+}
+
+BalanceSpan BalanceSpan::periods(int year, int fromPeriod, int toPeriod)
+{
+    BalanceSpan s;
+    s.year = year;
+    s.fromPeriod = fromPeriod;
+    s.toPeriod = toPeriod;
+    return s;
+}
+
+QString balanceStatement(const BalanceQuery &q, QVariantList &params)
+{
+    QStringList keys;
+    for (int i = 0; i < q.keys.size(); ++i)
+        keys << keyExpression(q.keys.at(i)) + QStringLiteral(" AS k%1").arg(i);
+    QStringList grouping;
+    for (const BalanceKey k : q.keys)
+        grouping << keyExpression(k);
+    if (q.split) {
+        keys << keyExpression(*q.split) + QStringLiteral(" AS s");
+        grouping << keyExpression(*q.split);
+    }
+    QString sql = QStringLiteral("SELECT ") + keys.join(QStringLiteral(", ")) + (keys.isEmpty() ? QString() : QStringLiteral(", "))
+        + QStringLiteral("SUM(CASE WHEN x.Ph = 0 THEN x.Rcv - x.Iss ELSE 0 END) AS Opening, "
+                         "SUM(CASE WHEN x.Ph = 1 THEN x.Rcv ELSE 0 END) AS Receipts, "
+                         "SUM(CASE WHEN x.Ph = 1 THEN x.Iss ELSE 0 END) AS Issues")
+        + filteredSource(q.span, q.filter, needsMaterialClass(q.keys, q.filter, q.split), params);
+    if (!grouping.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + grouping.join(QStringLiteral(", "));
+    if (!q.keepEmpty)
+        sql += QStringLiteral(" HAVING SUM(x.Ph) > 0 OR ABS(SUM(CASE WHEN x.Ph = 0 THEN x.Rcv - x.Iss ELSE 0 END)) > 0.000001");
+    const int n = q.keys.size();
+    const int groupKeys = q.split ? -1 : std::min(q.subtotalKeys, n);
+    const bool total = q.totalRow && !q.split;
+    QString order = keyList(n, QStringLiteral("g."));
+    if (groupKeys >= 0 || total) {
+        // The subtotals and the total from the grouped rows, in the same statement: the grouped
+        // rows are computed once and summed again, a group of rows to a row.
+        const QString all = keyList(n, QString());
+        QString rows = QStringLiteral("SELECT 0 AS Tot, %1%2 0 AS Line, Opening, Receipts, Issues FROM b")
+                           .arg(all, n ? QStringLiteral(",") : QString());
+        const auto partial = [&](int shown, int tot, int line) {
+            QStringList cols;
+            for (int i = 0; i < n; ++i)
+                cols << (i < shown ? QStringLiteral("k%1").arg(i) : QStringLiteral("NULL"));
+            QString s = QStringLiteral(" UNION ALL SELECT %1, %2%3 %4, SUM(Opening), SUM(Receipts), SUM(Issues) FROM b")
+                            .arg(tot)
+                            .arg(cols.join(QStringLiteral(", ")), n ? QStringLiteral(",") : QString())
+                            .arg(line);
+            if (shown > 0)
+                s += QStringLiteral(" GROUP BY ") + keyList(shown, QString());
+            return s;
+        };
+        if (groupKeys >= 0)
+            rows += partial(groupKeys, 0, 1);
+        if (total)
+            rows += partial(0, 1, 2);
+        sql = QStringLiteral("WITH b AS MATERIALIZED (") + sql + QStringLiteral(") ") + rows;
+        QStringList orderBy{QStringLiteral("g.Tot")};
+        for (int i = 0; i < std::max(groupKeys, 0); ++i)
+            orderBy << QStringLiteral("g.k%1").arg(i);
+        orderBy << QStringLiteral("g.Line");
+        for (int i = std::max(groupKeys, 0); i < n; ++i)
+            orderBy << QStringLiteral("g.k%1").arg(i);
+        order = orderBy.join(QStringLiteral(", "));
+    } else {
+        sql = QStringLiteral("SELECT b.*, 0 AS Line FROM (") + sql + QStringLiteral(") b");
+    }
+    QString joins;
+    const QString names = namesOf(q.keys, joins);
+    if (q.split)
+        order += (order.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("g.s");
+    return QStringLiteral("SELECT g.*, ") + names
+        + QStringLiteral(", g.Opening + g.Receipts - g.Issues AS Closing FROM (") + sql + QStringLiteral(") g") + joins
+        + (order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order);
+}
+
+QVector<BalanceRow> stockBalance(Connection &conn, const BalanceQuery &q)
+{
+    QVariantList params;
+    const QString sql = balanceStatement(q, params);
+    QVector<BalanceRow> out;
+    const int n = q.keys.size();
+    conn.eachRow(sql, params, [&](const Row &r) {
+        QStringList key;
+        for (int i = 0; i < n; ++i)
+            key << text(r, QStringLiteral("k%1").arg(i));
+        const auto line = BalanceRow::Line(r.toInt("Line"));
+        // The split values of one key come one after another: they fold into one row.
+        if (out.isEmpty() || out.last().key != key || out.last().line != line) {
+            BalanceRow row;
+            row.line = line;
+            row.key = key;
+            row.warehouseName = text(r, QStringLiteral("WhName"));
+            row.materialName = text(r, QStringLiteral("MName"));
+            row.model = text(r, QStringLiteral("Model"));
+            row.unit = text(r, QStringLiteral("PrimaryUnitName"));
+            row.areaName = text(r, QStringLiteral("MAreaName"));
+            out.append(row);
+        }
+        BalanceRow &row = out.last();
+        const BalanceFigures f{r.toDouble("Opening"), r.toDouble("Receipts"), r.toDouble("Issues")};
+        row.figures.add(f);
+        if (q.split && (f.receipts != 0 || f.issues != 0)) {
+            auto &cell = row.split[text(r, QStringLiteral("s"))];
+            cell.first += f.receipts;
+            cell.second += f.issues;
+        }
+    });
+    return out;
+}
+
+double LedgerPage::closing() const
+{
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+        if (it->kind == LedgerLine::Opening || it->kind == LedgerLine::Movement)
+            return it->balance;
+    return 0;
+}
+
+QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
+{
+    QVariantList params;
+    const bool withClass = needsMaterialClass(q.page, q.filter);
+    const int n = q.page.size();
+    QStringList keys;
+    for (int i = 0; i < n; ++i)
+        keys << keyExpression(q.page.at(i)) + QStringLiteral(" AS k%1").arg(i);
+    const QString keyColumns = keys.join(QStringLiteral(", ")) + QStringLiteral(", ");
+    QStringList grouping;
+    for (const BalanceKey k : q.page)
+        grouping << keyExpression(k);
+    const int yearStart = periodKey(q.span.byPeriods() ? q.span.year : q.span.from.year(), 0);
+    // The opening of each page (with what its year moved before the span), then the span's
+    // lines; both from the same movement rows, so the statement runs the source once per part.
+    QString openings = QStringLiteral("SELECT ") + keyColumns
+        + QStringLiteral("0 AS Kind, 0 AS YP, NULL AS BillDate, 0 AS DocId, 0 AS SubId, '' AS BillCode, "
+                         "'' AS BillNum, '' AS InOutClassCode, '' AS OperType, "
+                         "SUM(x.Rcv - x.Iss) AS Rcv, 0 AS Iss, SUM(x.ARcv - x.AIss) AS ARcv, 0 AS AIss, "
+                         "SUM(CASE WHEN x.YP > ? THEN x.Rcv ELSE 0 END) AS YRcv, "
+                         "SUM(CASE WHEN x.YP > ? THEN x.Iss ELSE 0 END) AS YIss");
+    params << yearStart << yearStart;
+    openings += filteredSource(q.span, q.filter, withClass, params, QStringLiteral("x.Ph = 0"))
+        + QStringLiteral(" GROUP BY ") + grouping.join(QStringLiteral(", "));
+    const QString lines = QStringLiteral("SELECT ") + keyColumns
+        + QStringLiteral("1, x.YP, x.BillDate, x.DocId, x.SubId, x.BillCode, x.BillNum, x.InOutClassCode, x.OperType, "
+                         "x.Rcv, x.Iss, x.ARcv, x.AIss, 0, 0")
+        + filteredSource(q.span, q.filter, withClass, params, QStringLiteral("x.Ph = 1"));
+    QString joins;
+    const QString names = namesOf(q.page, joins);
+    const QString sql = QStringLiteral("SELECT g.*, ") + names + QStringLiteral(" FROM (") + openings
+        + QStringLiteral(" UNION ALL ") + lines + QStringLiteral(") g") + joins + QStringLiteral(" ORDER BY ")
+        + keyList(n, QStringLiteral("g.")) + QStringLiteral(", g.Kind, g.YP, g.BillDate, g.DocId, g.SubId");
+
+    QVector<LedgerPage> pages;
+    double balance = 0, monthIn = 0, monthOut = 0, yearIn = 0, yearOut = 0;
+    int month = -1;
+    const auto closeMonth = [&](LedgerPage &page) {
+        if (month < 0)
+            return;
+        LedgerLine m;
+        m.kind = LedgerLine::MonthTotal;
+        m.year = month / 100;
+        m.period = month % 100;
+        m.receipt = monthIn;
+        m.issue = monthOut;
+        m.balance = balance;
+        page.lines.append(m);
+        LedgerLine y = m;
+        y.kind = LedgerLine::YearTotal;
+        y.receipt = yearIn;
+        y.issue = yearOut;
+        page.lines.append(y);
+        monthIn = monthOut = 0;
+    };
+    conn.eachRow(sql, params, [&](const Row &r) {
+        QStringList key;
+        for (int i = 0; i < n; ++i)
+            key << text(r, QStringLiteral("k%1").arg(i));
+        const int kind = r.toInt("Kind");
+        if (pages.isEmpty() || pages.last().key != key) {
+            if (!pages.isEmpty())
+                closeMonth(pages.last());
+            LedgerPage page;
+            page.key = key;
+            page.warehouseName = text(r, QStringLiteral("WhName"));
+            page.materialName = text(r, QStringLiteral("MName"));
+            page.model = text(r, QStringLiteral("Model"));
+            page.unit = text(r, QStringLiteral("PrimaryUnitName"));
+            LedgerLine opening;
+            opening.kind = LedgerLine::Opening;
+            page.lines.append(opening);
+            pages.append(page);
+            balance = monthIn = monthOut = yearIn = yearOut = 0;
+            month = -1;
+        }
+        LedgerPage &page = pages.last();
+        if (kind == 0) {
+            LedgerLine &opening = page.lines.first();
+            opening.balance = balance = r.toDouble("Rcv");
+            opening.assiReceipt = r.toDouble("ARcv");
+            yearIn = r.toDouble("YRcv");
+            yearOut = r.toDouble("YIss");
+            return;
+        }
+        const int yp = r.toInt("YP");
+        if (yp != month) {
+            closeMonth(page);
+            if (month >= 0 && yp / 100 != month / 100)
+                yearIn = yearOut = 0;   // a span across the year's end starts the next year at nothing
+            month = yp;
+        }
+        LedgerLine l;
+        l.kind = LedgerLine::Movement;
+        l.year = yp / 100;
+        l.period = yp % 100;
+        l.date = r.value("BillDate").toDate();
+        l.documentId = r.value("DocId").toLongLong();
+        l.billCode = text(r, QStringLiteral("BillCode"));
+        l.billNum = text(r, QStringLiteral("BillNum"));
+        l.inOutClass = text(r, QStringLiteral("InOutClassCode"));
+        l.operType = text(r, QStringLiteral("OperType"));
+        l.receipt = r.toDouble("Rcv");
+        l.issue = r.toDouble("Iss");
+        l.assiReceipt = r.toDouble("ARcv");
+        l.assiIssue = r.toDouble("AIss");
+        balance += l.receipt - l.issue;
+        l.balance = balance;
+        monthIn += l.receipt;
+        monthOut += l.issue;
+        yearIn += l.receipt;
+        yearOut += l.issue;
+        page.lines.append(l);
+    });
+    if (!pages.isEmpty())
+        closeMonth(pages.last());
+    // A page whose opening is nothing and that moved nothing in the span is no page.
+    QVector<LedgerPage> kept;
+    for (const LedgerPage &p : pages)
+        if (p.lines.size() > 1 || !nothing(p.opening()))
+            kept.append(p);
+    return kept;
+}
+
+} // namespace qorv

@@ -1,0 +1,156 @@
+#pragma once
+
+// The stock balance of a span: opening stock plus the receipts and issues of the span, grouped
+// by any of warehouse, area, batch, material, grade, material class, receipt/issue class,
+// business type and bill code, in one grouped statement; and the stock ledger of a span, pages
+// of document lines with running balances and month and year totals, also in one statement.
+// Every warehouse report is one of these with its own keys, span and conditions.
+//
+//   qorv::BalanceQuery q;
+//   q.keys = {qorv::BalanceKey::Warehouse, qorv::BalanceKey::Area, qorv::BalanceKey::Material};
+//   q.span = qorv::BalanceSpan::periods(2026, 1, 3);
+//   q.filter.warehouses = {"W1"};
+//   q.subtotalKeys = 2;  q.totalRow = true;            // a subtotal per warehouse and area, a total
+//   const auto rows = qorv::stockBalance(conn, q);     // opening, in, out, closing of each
+//
+// What counts is what current stock counts: the lines of the documents that posted into it
+// (those with rows in Kf_NowQuanMove), the managers' corrections (Kf_NowQuanAdjust, a receipt
+// when it raised the stock, an issue when it lowered it, dated by when it was made), and the
+// opening stock the end of the initialisation carried in (Kf_StartSub, before every span).
+// So a span that reaches past the last movement closes on current stock.
+//
+// Codes are compared trimmed. Values only ever reach the statement as bound parameters.
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace qorv {
+
+class Connection;
+
+enum class BalanceKey {
+    Warehouse,      // WhCode
+    Area,           // MArea
+    Batch,          // BatchNum
+    Material,       // MNumber
+    Grade,          // GradeCode
+    Project,        // PrjCode (of the document's header)
+    MaterialClass,  // InvSortCode of the material
+    InOutClass,     // InOutClassCode of the document (receipt or issue class)
+    OperType,       // business type of the document
+    BillCode,       // kind of document; a correction has the kind "" as opening stock has
+    Period,         // accounting year * 100 + period of the movement (0 for opening rows)
+};
+
+// The source column a key groups on, as the statement names it ("WhCode", "MNumber", ...).
+QString balanceColumn(BalanceKey key);
+
+struct BalanceSpan {
+    // A span of days (both dates valid), or the accounting periods fromPeriod..toPeriod of
+    // `year`. A document belongs to a period span by its own year and period; a correction by
+    // its date against the calendar (Gy_kjrlb) dates of the span.
+    QDate from, to;
+    int year = 0, fromPeriod = 0, toPeriod = 0;
+
+    static BalanceSpan days(const QDate &from, const QDate &to);
+    static BalanceSpan periods(int year, int fromPeriod, int toPeriod);
+    bool byPeriods() const { return year != 0; }
+};
+
+struct BalanceFilter {
+    QStringList warehouses;     // empty: every warehouse
+    QString area, batch, material, grade, project;
+    QString materialClass;      // class code prefix
+    QString inOutClass, operType, billCode;
+    // Further conditions on the movement rows, their values bound in `params`, applied to every
+    // row of the source: the rows' columns as x.<balanceColumn> (and x.BillDate), the material's
+    // class as cm.InvSortCode, the project's type as pj.PrjSortCode.
+    QString where;
+    QVariantList params;
+};
+
+struct BalanceQuery {
+    QVector<BalanceKey> keys;               // the rows' grouping, and their order
+    std::optional<BalanceKey> split;        // the span's receipts and issues split by this key as well
+    BalanceSpan span;
+    BalanceFilter filter;
+    bool keepEmpty = false;                 // rows whose opening and span are all nothing are left out
+    // Subtotal rows: after the rows of each value of the first `subtotalKeys` keys, their sums
+    // (every group gets its own, the last one too, all in double precision); and a total row of
+    // every row at the end (also when there is none). Not with a split.
+    int subtotalKeys = -1;                  // -1: none
+    bool totalRow = false;
+};
+
+struct BalanceFigures {
+    double opening = 0, receipts = 0, issues = 0;
+    double closing() const { return opening + receipts - issues; }
+    void add(const BalanceFigures &o)
+    {
+        opening += o.opening;
+        receipts += o.receipts;
+        issues += o.issues;
+    }
+};
+
+struct BalanceRow {
+    enum Line { Detail, Subtotal, Total };
+    Line line = Detail;
+    QStringList key;                    // the trimmed code per query key (a subtotal's: its group's)
+    QString warehouseName, materialName, model, unit, areaName;
+    BalanceFigures figures;
+    QMap<QString, std::pair<double, double>> split;   // split value -> span receipts, issues
+};
+
+// The statement of `q` and its values, for a list that runs it itself: the one grouped
+// statement, whose subtotal and total rows are sums of its grouped rows. Its columns: k0..kN
+// (the keys; NULL beyond a subtotal's group and in the total), s (the split value, when split),
+// Line (0 a row, 1 a subtotal, 2 the total), WhName, MName, Model, PrimaryUnitName, MAreaName,
+// Opening, Receipts, Issues, Closing; in key order, each subtotal after its group.
+QString balanceStatement(const BalanceQuery &q, QVariantList &params);
+
+// The rows of `q`, one per key (the split folded into the row).
+QVector<BalanceRow> stockBalance(Connection &conn, const BalanceQuery &q);
+
+// The stock ledger: one page per value of the page keys, each an opening line, the span's
+// document lines in period, date and document order with the running balance, and after each
+// period of the span that moved the month total and the year total (from the first period of
+// the span's year: movements of that year before the span count in it).
+struct LedgerLine {
+    enum Kind { Opening, Movement, MonthTotal, YearTotal };
+    Kind kind = Movement;
+    int year = 0, period = 0;
+    QDate date;
+    qint64 documentId = 0;              // 0 for a correction and the totals
+    QString billCode, billNum, inOutClass, operType;
+    double receipt = 0, issue = 0, balance = 0;
+    double assiReceipt = 0, assiIssue = 0;
+};
+struct LedgerPage {
+    QStringList key;
+    QString warehouseName, materialName, model, unit;
+    QVector<LedgerLine> lines;
+    double opening() const { return lines.isEmpty() ? 0 : lines.first().balance; }
+    double closing() const;
+};
+struct LedgerQuery {
+    QVector<BalanceKey> page = {BalanceKey::Material};
+    BalanceSpan span;
+    BalanceFilter filter;
+};
+QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q);
+
+inline const QString monthTotalText = QStringLiteral("本月合计");
+inline const QString yearTotalText = QStringLiteral("本年累计");
+inline const QString openingText = QStringLiteral("期初结存");
+inline const QString subtotalText = QStringLiteral("小计");
+inline const QString totalText = QStringLiteral("合计");
+
+} // namespace qorv

@@ -1,0 +1,47 @@
+#pragma once
+
+// The lists of the warehouse's opening documents with their condition dialogs, configurations
+// of DocumentListWindow and QueryDialog: the opening purchase receipts (期初采购入库单列表,
+// bill 1211 on the stock document store) and the opening stock documents (期初数据列表, bill
+// 1213 on their own tables, one running number per document in column 1). Both open their entry
+// forms modally and delete through their kind's own delete (one transaction, the guard re-read
+// inside it); once the warehouse initialisation has ended neither makes nor deletes documents.
+
+#include "common/doclist/document_list_window.h"
+#include "common/doclist/query_dialog.h"
+
+namespace qorv::stockvale {
+
+DocumentListOptions openingReceiptListOptions();
+QueryDialogOptions openingReceiptQueryOptions();
+
+class KF_FrmStartStockInList : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmStartStockInList(LibraryFrame &frame) : DocumentListWindow(frame, openingReceiptListOptions()) {}
+};
+class KF_FrmStartStockInQuery : public QueryDialog
+{
+    Q_OBJECT
+public:
+    KF_FrmStartStockInQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, openingReceiptQueryOptions()) {}
+};
+
+DocumentListOptions openingStockListOptions();
+QueryDialogOptions openingStockQueryOptions();
+
+class KF_FrmStartcxjg : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmStartcxjg(LibraryFrame &frame) : DocumentListWindow(frame, openingStockListOptions()) {}
+};
+class KF_FrmStartCxtj : public QueryDialog
+{
+    Q_OBJECT
+public:
+    KF_FrmStartCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, openingStockQueryOptions()) {}
+};
+
+} // namespace qorv::stockvale

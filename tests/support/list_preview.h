@@ -1,0 +1,35 @@
+// A list window's preview as the clerk asks for it ("yl"): the pages it shows, and with
+// QORV_SCREENSHOT_DIR set the pages written to <name>.pdf there for a look by eye.
+#pragma once
+
+#include "common/doclist/document_list_window.h"
+#include "common/print/preview_window.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_document.h"
+#include "platform/print/print_output.h"
+
+#include <QAction>
+#include <QTest>
+
+namespace qorv::test {
+
+// The number of pages the preview showed (0 when none opened).
+inline int previewPages(DocumentListWindow &list, const QString &name)
+{
+    TestDialogScript script;
+    int pages = 0;
+    script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+        pages = p.Tydy().pageCount();
+        const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            QString why;
+            QVERIFY2(writePdf(p.Tydy(), dir + QLatin1Char('/') + name + QStringLiteral(".pdf"), {}, &why),
+                     qPrintable(why));
+        }
+        p.key(QStringLiteral("fh"))->trigger();
+    });
+    list.runKey(QStringLiteral("yl"));
+    return pages;
+}
+
+} // namespace qorv::test
