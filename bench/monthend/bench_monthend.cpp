@@ -8,7 +8,7 @@
 // beside the same grouped query read in a bare loop. Last the safe-stock alert over every
 // warehouse on those 100,000 materials, the alert list window after its dialog's OK timed from
 // RefreshList, beside a bare QSqlQueryModel in a view of the same size on the statement the list
-// sends: first screen and full load. On SQLite and, when the environment names
+// sends: first screen and full load; the same for the slow-moving goods window. On SQLite and, when the environment names
 // the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on
 // PostgreSQL. Each line prints the suite's time divided by the bare statements'. The account
 // set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
@@ -18,6 +18,7 @@
 #include "common/frame/library_profile.h"
 #include "common/stock/current_stock.h"
 #include "libs/warehouse/stock_alerts.h"
+#include "libs/warehouse/stock_analyses.h"
 #include "database/procedures/template_procedures.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
@@ -147,6 +148,14 @@ void run(const char *engine)
         frame, [](stockvale::KF_AlertSafeQuery &) {});
     std::printf("%-10s safe-stock alert over every warehouse, %d materials:\n", engine, kMaterials);
     bench::compareWithBareList(c, *alert.list, 3, "   (goal <= 1.00x)");
+    // The slow-moving goods window on March: its own judgement read with the window's conditions.
+    auto slow = bench::openDocumentList<stockvale::KF_AlertDzjy, stockvale::KF_AlertDzjyQuery>(
+        frame, [](stockvale::KF_AlertDzjyQuery &d) {
+            d.setText(0, QStringLiteral("2026-03-01"));
+            d.setText(1, QStringLiteral("2026-03-31"));
+        });
+    std::printf("%-10s slow-moving goods analysis, %d materials:\n", engine, kMaterials);
+    bench::compareWithBareList(c, *slow.list, 3, "   (goal <= 1.00x)");
 }
 
 } // namespace

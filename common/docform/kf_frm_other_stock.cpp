@@ -43,7 +43,8 @@ QVector<StoredHeaderField> headerFields(const StockFormMap& m)
         if (f.box >= 0)
             fields << f;
     for (const StockExtraBox& b : m.extraBoxes)
-        fields << StoredHeaderField{b.box, b.column, nullptr, b.date ? StoredHeaderField::DateOrEmpty : StoredHeaderField::Text};
+        fields << StoredHeaderField{b.box, b.shown, b.kept,
+                                    b.date ? StoredHeaderField::DateOrEmpty : StoredHeaderField::Text};
     return fields;
 }
 
@@ -172,7 +173,11 @@ void StockStoreForm::fillNewDocument()
 void StockStoreForm::lockBoxesForModify()
 {
     HeaderBoxPanel& h = header();
-    for (int box : {kind_.map.number, kind_.map.warehouse, kind_.map.invoice, kind_.map.notice})
+    QVector<int> fixed{kind_.map.number, kind_.map.warehouse, kind_.map.invoice, kind_.map.notice};
+    for (const StockExtraBox& b : kind_.map.extraBoxes)
+        if (b.fixed)
+            fixed << b.box;
+    for (int box : fixed)
         if (h.hasBox(box))
             h.box(box)->setEnabled(false);
 }
@@ -295,13 +300,17 @@ StockDocument StockStoreForm::documentFromForm()
         if (box >= 0)
             d.extra.append({QString::fromLatin1(column), boxText(box).isEmpty() ? QVariant() : QVariant(boxText(box))});
     for (const StockExtraBox& b : m.extraBoxes) {
-        const QString text = boxText(b.box).trimmed();
-        QVariant v = text.isEmpty() ? QVariant() : QVariant(text);
-        if (b.date) {
-            const std::optional<QDate> day = parseDateText(text);
-            v = day ? QVariant(*day) : QVariant(QMetaType(QMetaType::QDate));
+        const bool empty = boxText(b.box).isEmpty();
+        if (b.textColumn) {
+            QVariant v = empty ? QVariant() : QVariant(boxText(b.box));
+            if (b.date) {
+                const std::optional<QDate> day = parseDateText(boxText(b.box).trimmed());
+                v = day ? QVariant(*day) : QVariant(QMetaType(QMetaType::QDate));
+            }
+            d.extra.append({QString::fromLatin1(b.textColumn), v});
         }
-        d.extra.append({QString::fromLatin1(b.column), v});
+        if (b.tagColumn)
+            d.extra.append({QString::fromLatin1(b.tagColumn), empty || boxTag(b.box).isEmpty() ? QVariant() : QVariant(boxTag(b.box))});
     }
     const bool codes = m.codeColumns;
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
@@ -327,11 +336,12 @@ StockDocument StockStoreForm::documentFromForm()
         l.rate2 = num(k.rate2);
         l.assiQuantity = num(k.assiQuantity);
         for (const StockExtraCell& c : m.extraCells) {
-            const QString text = cell(row, c.key).trimmed();
-            if (c.text)
-                l.extra << (text.isEmpty() ? QVariant() : QVariant(text));
-            else
+            if (c.text) {
+                const QString t = cell(row, c.key).trimmed();
+                l.extra << (t.isEmpty() ? QVariant() : QVariant(t));
+            } else {
                 l.extra << num(c.key) * (d.red && c.signedValue ? -1 : 1);
+            }
         }
         doc.lines.append(l);
     }

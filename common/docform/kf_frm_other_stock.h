@@ -43,15 +43,21 @@ struct StockExtraCell {
     QString key;
     const char* field;
     bool signedValue = true;
-    bool text = false;       // stored as its trimmed text (Null when empty), not as a number
+    bool text = false;       // a text cell, stored as typed (Null when empty), never signed
 };
 
-// A header box of the kind's own header columns (StockHeader::extra): shown from the view's
-// column of the same name and stored into it, as a date or as its trimmed text (Null when
-// empty).
+// A header box of the kind's own: the view's column it shows and the one its tag keeps
+// (nullptr: none), and the header columns a save writes from its text and from its tag
+// (nullptr: not written; Null while the box is empty). `fixed`: not changed in a modify.
+// `date`: a date box, shown as yyyy-MM-dd (emptied when the column is Null) and its text
+// column written as the date it reads (a Null date while it reads none).
 struct StockExtraBox {
     int box;
-    const char* column;
+    const char* shown;
+    const char* kept = nullptr;
+    const char* textColumn = nullptr;
+    const char* tagColumn = nullptr;
+    bool fixed = false;
     bool date = false;
 };
 
@@ -72,7 +78,7 @@ struct StockFormMap {
     bool codeColumns = true;
     // The cells of the kind's own line columns.
     QVector<StockExtraCell> extraCells;
-    // The boxes of the kind's own header columns.
+    // The kind's own header boxes.
     QVector<StockExtraBox> extraBoxes;
 };
 

@@ -80,6 +80,13 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F查询"));
     if (options_.refreshKey)
         addKey(QStringLiteral("sx"), QStringLiteral("刷新"), QString());
+    if (options_.pages) {
+        addKey(QStringLiteral("first"), QStringLiteral("首张"), QString());
+        addKey(QStringLiteral("prev"), QStringLiteral("上张"), QString());
+        addKey(QStringLiteral("next"), QStringLiteral("下张"), QString());
+        addKey(QStringLiteral("last"), QStringLiteral("末张"), QString());
+        setPageKeys(false, false);
+    }
     if (options_.documentActions) {
         addKey(QStringLiteral("Bill"), QStringLiteral("单据"), QString());
         SzToolbar->addSeparator();
@@ -152,7 +159,7 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     layout->addWidget(Pic_Title);
     Lab_Conditions = new QLabel(this);
     Lab_Conditions->setObjectName(QStringLiteral("Lab_Conditions"));
-    Lab_Conditions->setVisible(bool(options_.conditionCaption));
+    Lab_Conditions->setVisible(options_.conditionCaption || options_.pageCaption);
     layout->addWidget(Lab_Conditions);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -201,6 +208,7 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
             CxbbGrid.setTextMatrix(row, col, text == kTick ? QString() : kTick);
         });
 
+    setUpEditing();
     loader_ = new ListLoader(*conn_, CxbbGrid, this);
     loader_->setRowHeight(int(std::lround(CxbbGrid.layout().settings.DataRowHeight)));
     if (options_.rowColours || options_.cellColours)
@@ -418,6 +426,8 @@ void DocumentListWindow::applyQuery(const QueryConditions &conditions)
             message(e.text(), kIconError);
         }
     }
+    if (options_.onQuery)
+        options_.onQuery(*this, condition_);
     requestReload();
     setFocus();
 }
@@ -488,8 +498,149 @@ int DocumentListWindow::rowCap() const
 void DocumentListWindow::RefreshList(bool keep)
 {
     Timer1->stop();
-    // The dialog's OK stored its conditions (applyQuery); a refresh reuses them as they were.
-    Q_UNUSED(keep);
+    // The dialog's OK stored its conditions (applyQuery); a refresh reuses them as they were
+    // (a paged report stays on its page).
+    if (options_.pages && queried_) {
+        try {
+            if (!keep)
+                readPages();
+        } catch (const DbError &e) {
+            message(e.text(), kIconError);
+            return;
+        }
+        if (!onePage_ && (pageAt_ < 0 || pageAt_ >= pages_.size()))
+            return;   // no page to show: the report keeps what it shows
+    }
+    load();
+}
+
+void DocumentListWindow::setUpEditing()
+{
+    if (options_.editCodes.isEmpty())
+        return;
+    CxbbGrid.setEditable(Grid::EditByKeyboardMouse);
+    connect(&CxbbGrid, &Grid::beforeEdit, this, [this](int row, int col, bool &cancel) {
+        bool allowed = false;
+        try {
+            allowed = isDataRow(row) && (!options_.editAllowed || options_.editAllowed(frame_));
+        } catch (const DbError &e) {
+            message(e.text(), kIconError);
+        }
+        cancel = !allowed || !options_.editCodes.contains(CxbbGrid.layout().column(col).ColIndex);
+    });
+    connect(&CxbbGrid, &Grid::afterEdit, this, [this](int row, int col) {
+        const QString code = CxbbGrid.layout().column(col).ColIndex;
+        changedRow_ = row;
+        if (options_.cellCommitted)
+            options_.cellCommitted(*this, row, code);
+        refreshTotalRow();
+    });
+    connect(&CxbbGrid, &Grid::beforeRowColChange, this, [this](int oldRow, int, int newRow, int, bool &cancel) {
+        if (changedRow_ >= 0 && oldRow == changedRow_ && newRow != oldRow)
+            cancel = !leaveChangedRow();
+    });
+}
+
+void DocumentListWindow::refreshTotalRow()
+{
+    if (options_.totalRow != TotalRow::Own || totalRowAt_ < 0)
+        return;
+    // The totals as the cells now read (an edited quantity, its amount).
+    for (int i = 0; i < options_.cells.size(); ++i) {
+        const int col = cellCols_.at(i);
+        if (options_.cells.at(i).total < 0 || col <= 0)
+            continue;
+        double sum = 0;
+        for (int r = CxbbGrid.fixedRows(); r < CxbbGrid.rows(); ++r)
+            if (isDataRow(r))
+                sum += Val(CxbbGrid.textMatrix(r, col));
+        CxbbGrid.setTextMatrix(totalRowAt_, col, sum != 0 ? shortestNumberText(sum) : QString());
+    }
+}
+
+bool DocumentListWindow::leaveChangedRow()
+{
+    if (changedRow_ < 0 || !options_.saveRow)
+        return true;
+    if (!options_.saveRow(*this, changedRow_))
+        return false;
+    changedRow_ = -1;
+    return true;
+}
+
+void DocumentListWindow::readPages()
+{
+    QVariantList params;
+    const QString sql = options_.pages(condition_, params);
+    onePage_ = sql.isEmpty();
+    pages_.clear();
+    pageAt_ = -1;
+    condition_.page.clear();
+    if (onePage_) {
+        setPageKeys(false, false);
+        return;
+    }
+    conn_->eachRow(sql, params, [this](const Row &r) { pages_.append({r.string(0).trimmed(), r.string(1).trimmed()}); });
+    setPageKeys(true, true);
+    if (!pages_.isEmpty()) {
+        pageAt_ = 0;
+        condition_.page = pages_.first().first;
+    }
+}
+
+void DocumentListWindow::setPageKeys(bool backward, bool forward)
+{
+    for (const char *k : {"first", "prev"})
+        keys_.value(QString::fromLatin1(k))->setEnabled(backward);
+    for (const char *k : {"next", "last"})
+        keys_.value(QString::fromLatin1(k))->setEnabled(forward);
+}
+
+void DocumentListWindow::stepPage(const QString &key)
+{
+    const int n = int(pages_.size());
+    if (n == 0)
+        return;
+    int to = -1;   // the page to show; -1 none
+    if (key == QLatin1String("first")) {
+        to = pageAt_ = 0;
+        setPageKeys(false, true);
+    } else if (key == QLatin1String("last")) {
+        to = pageAt_ = n - 1;
+        setPageKeys(true, false);
+    } else if (key == QLatin1String("next")) {
+        keys_.value(QStringLiteral("first"))->setEnabled(true);
+        keys_.value(QStringLiteral("prev"))->setEnabled(true);
+        pageAt_ = std::max(pageAt_, 0);
+        if (pageAt_ < n && ++pageAt_ < n)
+            to = pageAt_;
+        if (pageAt_ >= n)
+            for (const char *k : {"next", "last"})
+                keys_.value(QString::fromLatin1(k))->setEnabled(false);
+    } else {
+        keys_.value(QStringLiteral("next"))->setEnabled(true);
+        keys_.value(QStringLiteral("last"))->setEnabled(true);
+        pageAt_ = std::min(pageAt_, n - 1);
+        if (pageAt_ >= 0 && --pageAt_ >= 0)
+            to = pageAt_;
+        if (pageAt_ < 0)
+            for (const char *k : {"first", "prev"})
+                keys_.value(QString::fromLatin1(k))->setEnabled(false);
+    }
+    if (to < 0)
+        return;
+    condition_.page = pages_.at(to).first;
+    load();
+}
+
+void DocumentListWindow::load()
+{
+    changedRow_ = -1;
+    if (options_.pageCaption) {
+        const bool named = pageAt_ >= 0 && pageAt_ < pages_.size();
+        Lab_Conditions->setText(options_.pageCaption(condition_, named ? pages_.at(pageAt_).first : QString(),
+                                                     named ? pages_.at(pageAt_).second : QString()));
+    }
     try {
         WaitNotice wait(kWaitText, this);
         QVariantList params;
@@ -568,7 +719,7 @@ void DocumentListWindow::addTotalRow()
         CxbbGrid.setRows(row + 1);
         const int captionCol = CxbbGrid.findColumn(options_.totalCaptionCode);
         if (captionCol > 0)
-            CxbbGrid.setTextMatrix(row, captionCol, QStringLiteral("合计"));
+            CxbbGrid.setTextMatrix(row, captionCol, options_.totalCaption);
         for (int i = 0; i < options_.cells.size(); ++i) {
             const ListCell &c = options_.cells.at(i);
             const double v = c.total >= 0 && c.total < totals_.size() ? totals_.at(c.total) : 0;
@@ -665,6 +816,11 @@ void DocumentListWindow::runKey(const QString &name)
                     k.action(*this);
                 return;
             }
+        // A changed row of a correctable report is saved first.
+        static const QStringList saving{QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("cx"),
+                                        QStringLiteral("fh")};
+        if (saving.contains(name) && !leaveChangedRow())
+            return;
         if (printer.handleKey(name, CxbbGrid, options_.printTitle.isEmpty() ? options_.caption : options_.printTitle,
                               printHeaders())) {
             return;
@@ -674,13 +830,20 @@ void DocumentListWindow::runKey(const QString &name)
             if (!options_.queryRight.isEmpty()
                 && !frame_.CheckFunctionRight(options_.queryRight, frame_.login().OperatorCode, 1, true, true))
                 return;
-            if (QDialog *d = queryDialog())
-                execModal(*d);
+            if (QDialog *d = queryDialog()) {
+                // A paged report's cancel leaves its page but steps no more.
+                if (execModal(*d) == QDialog::Rejected && options_.pages)
+                    setPageKeys(false, false);
+            }
         } else if (name == QLatin1String("sx")) {
             if (auto *d = qobject_cast<QueryDialog *>(queryDialog()))
                 applyQuery(d->conditions());
             else
                 RefreshList(true);
+        } else if (name == QLatin1String("first") || name == QLatin1String("prev") || name == QLatin1String("next")
+                   || name == QLatin1String("last")) {
+            if (a->isEnabled())
+                stepPage(name);
         } else if (name == QLatin1String("Bill")) {
             OpenSelected();
         } else if (name == QLatin1String("xz")) {

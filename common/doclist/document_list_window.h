@@ -225,6 +225,7 @@ struct DocumentListOptions
     QVector<QPair<QColor, QString>> legend;   // swatches on the title strip
     TotalRow totalRow = TotalRow::Layout;
     QString totalCaptionCode = QStringLiteral("001");
+    QString totalCaption = QStringLiteral("合计");
     QColor totalColour;
     QVector<QPair<QString, QString>> headings;   // layout key -> heading set at load
     // The maker-role restriction: documents whose maker column's role is below the operator's.
@@ -254,6 +255,29 @@ struct DocumentListOptions
     // A report list's conditions in words, read from its dialog at each OK: shown under the
     // title and printed as the header line (empty: none).
     std::function<QString(LibraryFrame &frame, QDialog &dialog)> conditionCaption;
+
+    // A paged report: one page (a warehouse, a material ...) at a time, stepped through by the
+    // keys "first" "首张", "prev" "上张", "next" "下张" and "last" "末张" after "cx". `pages` gives
+    // the statement of the conditions' pages (rows of a code and a name, values into params);
+    // an empty statement: the conditions name their one page themselves (the keys disabled).
+    // Each page loads with the conditions' `page` set to its code (empty for the named one); a
+    // query without pages leaves what the report shows. A step past either end shows nothing
+    // new and disables that direction; the next step back comes onto the pages first.
+    std::function<QString(const QueryConditions &conditions, QVariantList &params)> pages;
+    // A correctable report: where `editAllowed` admits the operator (asked at each edit), the
+    // grid's editor opens on the data rows' cells of `editCodes`; each committed cell runs
+    // `cellCommitted` (an amount, the totals again). A changed row is saved by `saveRow` when
+    // the current row moves off it and before print, preview, query and exit ("fh"); false
+    // keeps the row current and unsaved, and the key's action is not carried out. The close
+    // box saves nothing.
+    QStringList editCodes;
+    std::function<bool(LibraryFrame &frame)> editAllowed;
+    std::function<void(DocumentListWindow &list, int row, const QString &code)> cellCommitted;
+    std::function<bool(DocumentListWindow &list, int row)> saveRow;
+    // Each query the dialog starts, before the load (a column shown by the conditions ...).
+    std::function<void(DocumentListWindow &list, const QueryConditions &conditions)> onQuery;
+    // The page in words, shown under the title and printed as the header line.
+    std::function<QString(const QueryConditions &conditions, const QString &code, const QString &name)> pageCaption;
 
     QString existsSql;               // one "?" for the id: a row while the document exists
     QString goneText, refreshText, deleteAskText, deleteFailedText;
@@ -350,6 +374,19 @@ private:
     double totalOf(const QString &field) const;
     void afterEntry(bool changed);
     void showBand();
+    // Paging: reads the pages of the conditions; steps; shows the current page.
+    void readPages();
+    void stepPage(const QString &key);
+    void setPageKeys(bool backward, bool forward);
+    void load();
+    void setUpEditing();
+    void refreshTotalRow();
+public:
+    // Saves the changed row (none: true); false when its save refused.
+    bool leaveChangedRow();
+    // The row changed since its last save (-1 none).
+    int changedRow() const { return changedRow_; }
+private:
 
     LibraryFrame &frame_;
     DocumentListOptions options_;
@@ -370,6 +407,14 @@ private:
     int totalRowAt_ = -1;
     ListLoader *loader_ = nullptr;
     QVector<QLabel *> bandValues_;
+    QVector<QPair<QString, QString>> pages_;   // code and name
+    int pageAt_ = -1;                          // -1 before the first, pages_.size() after the last
+    bool onePage_ = false;                     // the conditions name their page
+    int changedRow_ = -1;
+public:
+    // The pages of the last query and the position among them.
+    const QVector<QPair<QString, QString>> &pages() const { return pages_; }
+    int pageAt() const { return pageAt_; }
 };
 
 } // namespace qorv

@@ -2,6 +2,7 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
+#include "common/layout/form_services.h"
 #include "common/layout/header_box_panel.h"
 #include "common/lookup/lookup_service.h"
 #include "common/numbering/numbering.h"
@@ -141,8 +142,12 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
         if (!c.itemsSql.isEmpty())
             for (const Row &row : frame_.connection().query(c.itemsSql))
                 items << row.string(0).trimmed() + QLatin1Char('-') + row.string(1).trimmed();
-        combo->addItems(items.isEmpty() ? c.items : items);
-        combo->setCurrentIndex(-1);
+        if (c.loginPeriods) {
+            FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
+        } else {
+            combo->addItems(items.isEmpty() ? c.items : items);
+            combo->setCurrentIndex(c.initial);
+        }
         grid->addWidget(combo, r++, 1);
         combos_ << combo;
     }
@@ -279,9 +284,18 @@ FTextBox *QueryDialog::LrText(int box) const
 
 void QueryDialog::clearBoxes()
 {
+    QMap<int, QPair<QString, QString>> kept;
+    for (int b : options_.keptOnClear)
+        if (boxes_->hasBox(b))
+            kept.insert(b, {text(b), tag(b)});
     boxes_->clearBoxes();
-    for (QComboBox *c : combos_)
-        c->setCurrentIndex(-1);
+    for (auto k = kept.cbegin(); k != kept.cend(); ++k) {
+        boxes_->setText(k.key(), k.value().first);
+        boxes_->setTag(k.key(), k.value().second);
+    }
+    for (int i = 0; i < combos_.size(); ++i)
+        if (options_.combos.at(i).initial < 0 && !options_.combos.at(i).loginPeriods)
+            combos_.at(i)->setCurrentIndex(-1);
     for (const QueryOptionGroup &g : options_.groups)
         if (!g.options.isEmpty())
             opt_.value(g.options.first().index)->setChecked(true);
@@ -298,6 +312,12 @@ void QueryDialog::resetBoxes()
             boxes_->setText(b, date);
             boxes_->setChecked(b, false);   // checked again on OK, as a typed date is
         }
+    const QString monthBefore = frame_.login().LoginDate.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    for (int b : options_.monthBeforeLoginBoxes)
+        if (boxes_->hasBox(b)) {
+            boxes_->setText(b, monthBefore);
+            boxes_->setChecked(b, false);
+        }
 }
 
 QueryConditions QueryDialog::conditions(bool withOptions) const
@@ -306,7 +326,11 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
     QVariantList params;
     for (const ConditionRow &row : options_.conditions)
         addConditionRow(row, text(row.box), tag(row.box), terms, params);
+    QStringList choices;
     for (int i = 0; i < combos_.size(); ++i) {
+        choices << combos_.at(i)->currentText().trimmed();
+        if (options_.combos.at(i).column.isEmpty())
+            continue;
         const QString code = combos_.at(i)->currentText().trimmed().section(QLatin1Char('-'), 0, 0).trimmed();
         addConditionRow({0, ConditionTest::Text, options_.combos.at(i).column, ConditionOp::Contains}, code, QString(),
                         terms, params);
@@ -339,11 +363,13 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
         terms << (marks.isEmpty() ? QStringLiteral("1 = 2")
                                   : QStringLiteral("%1 IN (%2)").arg(set.column, marks.join(QStringLiteral(", "))));
     }
-    QMap<int, QString> texts;
+    QMap<int, QString> texts, tags;
     for (int b = 0; b <= boxes_->boxCount(); ++b)
-        if (boxes_->hasBox(b))
+        if (boxes_->hasBox(b)) {
             texts.insert(b, text(b).trimmed());
-    return {terms.join(QStringLiteral(" AND ")), params, texts};
+            tags.insert(b, tag(b).trimmed());
+        }
+    return {terms.join(QStringLiteral(" AND ")), params, texts, tags, choices};
 }
 
 void QueryDialog::completeBillNumber(int box, const QString &billCode)
@@ -364,10 +390,17 @@ void QueryDialog::completeBillNumber(int box, const QString &billCode)
 bool QueryDialog::checkRanges()
 {
     for (const QueryRange &r : options_.ranges) {
-        const QString from = text(r.from), to = text(r.to);
-        if (to.trimmed().isEmpty() || (r.skipWhenToZero && Val(to) == 0))
+        const QString from = text(r.from), to = r.kind == QueryRange::Required ? QString() : text(r.to);
+        if (r.kind == QueryRange::Required) {
+            if (!from.trimmed().isEmpty())
+                continue;
+        } else if ((to.trimmed().isEmpty() && !(r.kind == QueryRange::Number && r.emptyCountsZero))
+                   || (r.skipWhenToZero && Val(to) == 0)) {
             continue;
-        const bool reversed = r.kind == QueryRange::Text ? from.trimmed() > to.trimmed() : Val(to) < Val(from);
+        }
+        const bool reversed = r.kind == QueryRange::Required ? true
+                              : r.kind == QueryRange::Text   ? from.trimmed() > to.trimmed()
+                                                             : Val(to) < Val(from);
         if (reversed) {
             frame_.ShowMsg(r.message, kMsgOk, options_.errorIcons ? kIconError : kIconInformation, this);
             if (FTextBox *b = LrText(r.from))

@@ -102,12 +102,16 @@ struct QueryOptionGroup
 // A from-to pair checked on OK: refused with `message` when the from value is
 // greater (texts compared as they stand, numbers by their leading number),
 // unless the to box is empty (or, with skipWhenToZero, its number is 0).
+// Required: box `from` must not be empty (trimmed), else `message`. The checks run in their
+// order after the boxes' own.
 struct QueryRange
 {
-    enum Kind { Text, Number } kind = Text;
+    enum Kind { Text, Number, Required } kind = Text;
     int from = 0, to = 1;
     QString message;
     bool skipWhenToZero = false;
+    // Number: checked also when the to box is empty (it counts as 0).
+    bool emptyCountsZero = false;
 };
 
 // A row of boxes on the dialog: its caption and one box, or a from-to pair.
@@ -122,12 +126,18 @@ struct QueryBoxRow
 // item does. Its items are the rows of `itemsSql` (ours, no values) as first column, "-", second
 // column, trimmed; when it finds none, `items`. It starts and is cleared empty; its condition
 // is `column` containing the part of its text before the first "-", bound, when that is not empty.
+// With `initial` >= 0 that item is chosen at load and kept by "全清(&X)"; without a column the
+// row sets no condition (the list reads its choice from the conditions' choices). With
+// `loginPeriods` the items are the twelve periods of the login year ("yyyy.mm"), the login
+// period chosen.
 struct QueryCombo
 {
     QString caption;
     QString itemsSql;
     QStringList items;
     QString column;
+    int initial = -1;
+    bool loginPeriods = false;
 };
 
 // A frame of check boxes (Check1 members by index), all ticked at load and by "全清(&X)": the
@@ -155,6 +165,8 @@ struct QueryDialogOptions
     QString textGroup;
     QVector<QueryBoxRow> rows;
     QVector<int> loginDateBoxes;      // start at the login date ("yyyy-MM-dd")
+    QVector<int> monthBeforeLoginBoxes;   // start one calendar month before the login date
+    QVector<int> keptOnClear;         // boxes "全清(&X)" leaves as they are
     int warehouseBox = -1;            // lookups offer the operator's warehouses;
     int areaBox = -1;                 // a new warehouse empties the area box
     // Further pairs of a warehouse box and its area box (a transfer's incoming side): the

@@ -28,6 +28,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <concepts>
@@ -41,6 +42,12 @@ struct QueryConditions
     // The dialog's boxes as the clerk left them (trimmed texts by box index), for what a
     // list shows of its conditions; they never enter the statement.
     QMap<int, QString> texts = {};
+    // The codes behind those boxes (trimmed tags by box index) and the chosen texts of the
+    // dialog's drop-down rows in their order, for a report whose statement takes them as values.
+    QMap<int, QString> tags = {};
+    QStringList choices = {};
+    // A paged report's current page (its code); empty when the report is not paged.
+    QString page = {};
 
     bool isEmpty() const { return where.trimmed().isEmpty(); }
 };

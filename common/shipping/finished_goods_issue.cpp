@@ -83,6 +83,32 @@ void moveNoteQuantities(Connection &conn, qint64 id, int direction)
     source.flush();
 }
 
+// A blue issue against a delivery note is saved only while the stock of the warehouse covers
+// each line (its work order as its batch): the clerk hears of a shortage before the audit,
+// which tests it again under lock. Whichever window or caller saves it.
+std::optional<StockOutcome> stockNotCovered(Connection &conn, const StockDocument &d, int line, const StockContext &ctx)
+{
+    const StockHeader &h = d.header;
+    if (h.red || extraValue(h, QStringLiteral("ConsignbillNum")).toString().trimmed().isEmpty()
+        || extraValue(h, QStringLiteral("Consignbillid")).toString().trimmed().toLongLong() == 0)
+        return std::nullopt;
+    const StockOptions &o = ctx.options;
+    const StockLine &l = d.lines.at(line);
+    if (o.KF_Batch == 1 && l.batchManaged && l.batch.trimmed().isEmpty())
+        return std::nullopt;
+    const LineStockKey key{h.warehouse.trimmed(), l.material.trimmed(),
+                           l.areaName.trimmed().isEmpty() ? QString() : l.area.trimmed(), l.batch.trimmed(),
+                           l.assiUnit.trimmed(), l.gradeName.trimmed().isEmpty() ? QString() : l.grade.trimmed(),
+                           h.project.trimmed()};
+    double stock = 0;
+    if (GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, h.id, stock)
+        || !overIssueRefused(o, l.batchManaged, stock, l.quantity))
+        return std::nullopt;
+    StockOutcome r = stockLineRefused(line + 1, finishedGoodsIssuePolicy().columns.quantity, stockRefusalText(stock));
+    r.stock = stock;
+    return r;
+}
+
 } // namespace
 
 const StockPolicy &finishedGoodsIssuePolicy()
@@ -100,10 +126,10 @@ const StockPolicy &finishedGoodsIssuePolicy()
         k.defaultOperType = QStringLiteral("销售出库");
         k.lineColumns = ownLineColumns;
         k.checkLine = [](Connection &c, const StockDocument &d, int line,
-                         const StockContext &) -> std::optional<StockOutcome> {
+                         const StockContext &ctx) -> std::optional<StockOutcome> {
             if (const auto rule = gradeRule(c, d.lines.at(line)))
                 return stockLineRefused(line + 1, rule->first, rule->second);
-            return std::nullopt;
+            return stockNotCovered(c, d, line, ctx);
         };
         k.onPostedAudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, 1); };
         k.onPostedUnaudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, -1); };
@@ -141,33 +167,8 @@ StockDocument storeDocument(const FinishedGoodsIssue &issue)
 
 StockOutcome saveFinishedGoodsIssue(Connection &conn, FinishedGoodsIssue &issue, const StockContext &ctx)
 {
-    const StockPolicy &kind = finishedGoodsIssuePolicy();
     StockDocument d = storeDocument(issue);
-    StockOutcome r = checkStockDocument(conn, kind, d, ctx);
-    if (r.ok() && issue.noteId != 0 && !issue.noteNumber.trimmed().isEmpty() && !d.header.red) {
-        // The stock of the lines before anything is written; the audit tests it again under lock.
-        const StockOptions &o = ctx.options;
-        for (int i = 0; i < d.lines.size(); ++i) {
-            const StockLine &l = d.lines.at(i);
-            if (o.KF_Batch == 1 && l.batchManaged && l.batch.trimmed().isEmpty())
-                continue;
-            const LineStockKey key{d.header.warehouse.trimmed(), l.material.trimmed(),
-                                   l.areaName.trimmed().isEmpty() ? QString() : l.area.trimmed(), l.batch.trimmed(),
-                                   l.assiUnit.trimmed(), l.gradeName.trimmed().isEmpty() ? QString() : l.grade.trimmed(),
-                                   d.header.project.trimmed()};
-            double stock = 0;
-            if (GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, d.header.id, stock)
-                || !overIssueRefused(o, l.batchManaged, stock, l.quantity))
-                continue;
-            r = {StockStatus::Refused, QStringLiteral("(第 %1 行分录)-%2").arg(i + 1).arg(stockRefusalText(stock))};
-            r.line = i + 1;
-            r.column = kind.columns.quantity;
-            r.stock = stock;
-            break;
-        }
-    }
-    if (r.ok())
-        r = saveStockDocument(conn, kind, d, ctx);
+    const StockOutcome r = saveStockDocument(conn, finishedGoodsIssuePolicy(), d, ctx);
     // The auxiliary cells the checks emptied stay empty; the header takes what was stored.
     for (int i = 0; i < issue.lines.size() && i < d.lines.size(); ++i) {
         StockLine &l = issue.lines[i].stock;

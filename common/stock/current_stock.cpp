@@ -46,50 +46,67 @@ CorrectionResult correctCurrentStock(Connection &conn, const StockCorrection &c)
     });
 }
 
-QVector<SlowMover> judgeSlowMovers(Connection &conn, const SlowMoverQuery &q)
+QString slowMoverStatement(const SlowMoverQuery &q, QVariantList &params)
 {
-    const bool bySafeStock = q.basis.trimmed() == safeStockBasis;
-    // Stock and the period's issues per material, in one grouped read.
-    QString sql = QStringLiteral(
-        "SELECT m.MNumber, m.MName, m.model, m.primaryunitname, COALESCE(m.highstorage, 0) AS highstorage, "
-        "COALESCE(m.safequan, 0) AS safequan, "
-        "COALESCE((SELECT SUM(q.EndQuan) FROM Kf_NowQuan q WHERE q.MNumber = m.MNumber), 0) AS nowstorage, "
-        "COALESCE((SELECT SUM(s.FactIssueQuan) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-        "WHERE s.MNumber = m.MNumber AND h.BillDate >= ? AND h.BillDate <= ? AND h.KFChecker <> ''), 0) AS issued "
-        "FROM Gy_Material m WHERE 1 = 1");
-    QVariantList params{q.from, q.to};
+    const QString basis = q.basis.trimmed() == safeStockBasis ? QStringLiteral("safetystorage")
+                                                              : QStringLiteral("highstorage");
+    // Stock and the period's issues per material, joined as grouped tables: the judgement below
+    // names them several times, and an engine that merges the layers repeats what it names (a
+    // per-material subquery here would run once for every mention).
+    QString stock = QStringLiteral(
+        "SELECT m.MNumber AS mnumber, m.MName AS mname, m.model, m.primaryunitname AS primaryunit, "
+        "COALESCE(m.highstorage, 0) AS highstorage, COALESCE(m.safequan, 0) AS safetystorage, "
+        "COALESCE(q.quan, 0) AS nowstorage, COALESCE(i.quan, 0) AS issued FROM Gy_Material m "
+        "LEFT JOIN (SELECT MNumber, SUM(EndQuan) AS quan FROM Kf_NowQuan GROUP BY MNumber) q ON q.MNumber = m.MNumber "
+        "LEFT JOIN (SELECT s.MNumber, SUM(s.FactIssueQuan) AS quan FROM Gy_InOutSub s JOIN Gy_InOutMain h "
+        "ON h.InOutMainID = s.InOutMainID WHERE h.BillDate >= ? AND h.BillDate <= ? AND h.KFChecker <> '' "
+        "GROUP BY s.MNumber) i ON i.MNumber = m.MNumber WHERE 1 = 1");
+    // The values in the order of their marks: the judgement's bound, the days, then the stock's.
+    const double days = q.from.isValid() && q.to.isValid() ? double(q.from.daysTo(q.to) + 1) : 0;
+    QString slow = QStringLiteral("k.issued <= 0");
+    params.clear();
+    if (q.minTurnover > 0) {
+        slow = QStringLiteral("k.concircle < ?");
+        params << q.minTurnover;
+    }
+    params << days << q.from << q.to;
     if (!q.material.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND m.MNumber = ?");
+        stock += QStringLiteral(" AND m.MNumber = ?");
         params << q.material.trimmed();
     }
     if (!q.classCode.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND m.invsortcode LIKE ?");
+        stock += QStringLiteral(" AND m.invsortcode LIKE ?");
         params << q.classCode.trimmed() + QLatin1Char('%');
     }
-    sql += QStringLiteral(" ORDER BY m.MNumber");
-    const double days = q.from.isValid() && q.to.isValid() ? double(q.from.daysTo(q.to) + 1) : 0;
+    // Over-stock above the basis, turnover (issued / stock), days per turn, then the judgement.
+    return QStringLiteral(
+               "SELECT * FROM (SELECT k.*, CASE WHEN k.concircle > 0 THEN k.mcircle / k.concircle ELSE 0 END AS chacircle, "
+               "CASE WHEN k.overstorage > 0 THEN '%1' WHEN k.nowstorage > 0 AND %2 THEN '%3' ELSE '' END AS state "
+               "FROM (SELECT j.*, CASE WHEN j.%4 > 0 AND j.nowstorage > j.%4 THEN j.nowstorage - j.%4 ELSE 0 END "
+               "AS overstorage, CASE WHEN j.nowstorage > 0 THEN j.issued / j.nowstorage ELSE 0 END AS concircle, "
+               "mc.mcircle FROM (SELECT CAST(? AS DOUBLE PRECISION) AS mcircle) mc, (%5) j) k) s WHERE s.state <> ''")
+        .arg(overState, slow, slowState, basis, stock);
+}
+
+QVector<SlowMover> judgeSlowMovers(Connection &conn, const SlowMoverQuery &q)
+{
+    QVariantList params;
+    const QString sql = slowMoverStatement(q, params) + QStringLiteral(" ORDER BY s.mnumber");
     QVector<SlowMover> out;
     conn.eachRow(sql, params, [&](const Row &r) {
         SlowMover s;
-        s.nowStorage = r.toDouble("nowstorage");
-        s.highStorage = r.toDouble("highstorage");
-        s.safetyStorage = r.toDouble("safequan");
-        const double basis = bySafeStock ? s.safetyStorage : s.highStorage;
-        s.overStorage = basis > 0 && s.nowStorage > basis ? s.nowStorage - basis : 0;
-        const double issued = r.toDouble("issued");
-        s.turnover = s.nowStorage > 0 ? issued / s.nowStorage : 0;
-        s.days = days;
-        s.turnoverDays = s.turnover > 0 ? days / s.turnover : 0;
-        if (s.overStorage > 0)
-            s.state = overState;
-        else if (s.nowStorage > 0 && (q.minTurnover > 0 ? s.turnover < q.minTurnover : issued <= 0))
-            s.state = slowState;
-        else
-            return;
-        s.material = r.string("MNumber").trimmed();
-        s.name = r.string("MName").trimmed();
+        s.material = r.string("mnumber").trimmed();
+        s.name = r.string("mname").trimmed();
         s.model = r.string("model").trimmed();
-        s.unit = r.string("primaryunitname").trimmed();
+        s.unit = r.string("primaryunit").trimmed();
+        s.highStorage = r.toDouble("highstorage");
+        s.safetyStorage = r.toDouble("safetystorage");
+        s.nowStorage = r.toDouble("nowstorage");
+        s.overStorage = r.toDouble("overstorage");
+        s.days = r.toDouble("mcircle");
+        s.turnover = r.toDouble("concircle");
+        s.turnoverDays = r.toDouble("chacircle");
+        s.state = r.string("state");
         out.append(s);
     });
     return out;

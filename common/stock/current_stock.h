@@ -11,6 +11,7 @@
 // (database/procedures/warehouse_period.h, rebuildCurrentStock).
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 
 #include <optional>
@@ -72,5 +73,11 @@ struct SlowMover {
 // (or not at all) is slow-moving. Each call computes its own rows (nothing shared between
 // workstations). Issued quantities are those of audited documents dated in the period.
 QVector<SlowMover> judgeSlowMovers(Connection &conn, const SlowMoverQuery &query);
+
+// The judgement as one statement (values into `params`) whose rows are the judged materials, no
+// order: mnumber, mname, model, primaryunit, highstorage, safetystorage, nowstorage, issued,
+// overstorage, mcircle (the period's days), concircle (turnover), chacircle (days per turn) and
+// state; a report reads it as a derived table with conditions of its own.
+QString slowMoverStatement(const SlowMoverQuery &query, QVariantList &params);
 
 } // namespace qorv

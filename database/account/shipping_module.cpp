@@ -27,7 +27,10 @@ QVector<ViewDef> views()
              "m.model AS Model, m.primaryunitname AS PrimaryUnitName, s.MArea, a.MAreaName, s.gdh, s.QuanIssue, "
              "s.FactIssueQuan, s.Price, s.IssueMoney, s.PlanPrice, s.PlanMoney, s.InvalidDate, s.GradeCode, "
              "s.SellNetW, s.SellChroma, COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, "
-             "g.scdh AS WorkOrder, g.khmc AS WorkOrderCustomer "
+             "g.scdh AS WorkOrder, g.khmc AS WorkOrderCustomer, tw.TransferWayName, COALESCE(m.isbzqgl, 0) AS Isbzqgl, "
+             "m.invsortcode AS InvSortCode, s.AssiUnitCode, u.AssiUnitName, s.ConverRate1, s.ConverRate2, "
+             "s.AssiIssueQuan, s.GradeCode AS GradeName, COALESCE(w.pricemode, '') AS PriceMode, "
+             "COALESCE(w.ishqgl, 0) AS ishqgl, s.BatchNum, pj.PrjName "
              "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
              "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
              "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
@@ -38,6 +41,9 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_TransferCompany t ON t.TranCompanyCode = h.TranCompanyCode "
              "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
              "LEFT JOIN YW_printGD g ON g.scdh = s.gdh "
+             "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = h.TransferWayCode "
+             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
+             "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
              "WHERE h.BillCode = '1205'")},
         // The delivery note lines a finished-goods issue is filled from, with the warehouse and
         // the material of each line.

@@ -110,6 +110,9 @@ Table kfBalanceRelation()
         .integer("InvoiceSubID")
         .floating("BalanceQuan")
         .floating("BalanceMoney")
+        .floating("NowBalanceQuan").floating("EvaluationMoney").floating("EMoney").floating("DistributeCharge")
+        .floating("InreasonWasteQuan").floating("NotinreasonWasteQuan").floating("NotinreasonWasteMoney")
+        .integer("FYFPInOutMainID").integer("FYFPInOutSubID")
         .index({"InOutMainID"})
         .index({"BalanceMainID"});
 }

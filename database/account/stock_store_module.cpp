@@ -1,7 +1,7 @@
 // The other receipt (bill code 1203) and the other issue (1206): the operation kinds their
 // header names, and their lines with the header for the windows and the lists.
 #include "database/account/seed_rows.h"
-#include "database/account/stock_form_seeds.h"
+#include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -67,19 +67,14 @@ QVector<ViewDef> views()
 // denominator from "013" on the receipt; denominator, unit, numerator, quantity on the issue).
 void otherDocumentLayout(Connection &conn, const char *billCode, const char *code, const char *title, bool receipt)
 {
-    const QString group = QString::fromLatin1(code);
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, '12', 8400, 13200, ?, ?, ?)",
-              {QString::fromLatin1(billCode), QString::fromUtf8(title), QString::fromUtf8(title), group, group, group});
-    pageSetup(conn, code, title);
-    const StockFormBox boxes[] = {
-        {0, receipt ? "入库日期" : "出库日期", 0, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr, nullptr},
+    const QVector<StockWindowBox> boxes = {
+        {0, receipt ? "入库日期" : "出库日期", 0, 1, 7, 10, 1, 2},
         {1, "仓库", 10, 1, 0, 50, 1, 1,
          "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode", "WhName",
          "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
-        {2, receipt ? "入库单号" : "出库单号", 20, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {3, "业务类型", 1, 1, 0, 20, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {4, "业务单号", 11, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {2, receipt ? "入库单号" : "出库单号", 20, 1, 0, 30, 0, 0},
+        {3, "业务类型", 1, 1, 0, 20, 0, 0},
+        {4, "业务单号", 11, 1, 0, 30, 0, 0},
         {5, receipt ? "入库类别" : "出库类别", 21, 1, 0, 50, 1, 1,
          "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
          "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"},
@@ -87,40 +82,38 @@ void otherDocumentLayout(Connection &conn, const char *billCode, const char *cod
          "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
         {7, "经手人", 12, 1, 0, 50, 0, 1,
          "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-         "PersonName", "此职员不存在!", nullptr},
+         "PersonName", "此职员不存在!"},
         {12, "项目", 22, 1, 0, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
-         "PrjCode", "PrjName", "此项目不存在!", nullptr},
-        {8, "备注", 3, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {9, "制单人", 4, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {10, "仓库审核", 14, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {11, "记账人", 24, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+         "PrjCode", "PrjName", "此项目不存在!"},
+        {8, "备注", 3, 1, 0, 200, 0, 0},
+        {9, "制单人", 4, 0, 0, 30, 0, 0},
+        {10, "仓库审核", 14, 0, 0, 30, 0, 0},
+        {11, "记账人", 24, 0, 0, 30, 0, 0},
     };
-    stockFormBoxes(conn, group, boxes);
-
-    const StockFormColumn columns[] = {
+    const QVector<StockWindowColumn> columns = {
         {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0, nullptr},
-        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0, nullptr},
-        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0, nullptr},
-        {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0, nullptr},
-        {"006", "批号", "BatchNum", 1100, 1, 0, 0, 0, 0, nullptr},
+        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
+        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
+        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
+        {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
+        {"006", "批号", "BatchNum", 1100, 1, 0, 0, 0, 0},
         {"007", "数量", receipt ? "FactReceiptQuan" : "FactIssueQuan", 1100, 1, 9, 1, 0, 2, "数量不能为零!"},
-        {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0, nullptr},
-        {"009", "金额", receipt ? "EMoney" : "IssueMoney", 1200, 1, 8, 1, 0, 0, nullptr},
-        {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 0, 0, nullptr},
-        {"011", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0, nullptr},
-        {"012", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0, nullptr},
+        {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
+        {"009", "金额", receipt ? "EMoney" : "IssueMoney", 1200, 1, 8, 1, 0, 0},
+        {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 0, 0},
+        {"011", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
+        {"012", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
         {"013", receipt ? "辅助单位" : "换算率分母", receipt ? "AssiUnitName" : "ConverRate2", 900, 1, receipt ? 0 : 9, 0,
-         0, 0, nullptr},
+         0, 0},
         {"014", receipt ? "换算率分子" : "辅助单位", receipt ? "ConverRate1" : "AssiUnitName", 1000, 1, receipt ? 9 : 0,
-         0, 0, 0, nullptr},
+         0, 0, 0},
         {"015", receipt ? "辅助数量" : "换算率分子", receipt ? "AssiReceiptQuan" : "ConverRate1", 1000, 1, 9,
-         receipt ? 1 : 0, 0, 0, nullptr},
+         receipt ? 1 : 0, 0, 0},
         {"016", receipt ? "换算率分母" : "辅助数量", receipt ? "ConverRate2" : "AssiIssueQuan", 1000, 1, 9,
-         receipt ? 0 : 1, 0, 0, nullptr},
-        {"017", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
+         receipt ? 0 : 1, 0, 0},
+        {"017", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
     };
-    stockFormGrid(conn, group, columns);
+    stockWindowLayout(conn, billCode, code, title, 8400, boxes, columns);
     printLayout(conn, code, code, title, {0, 1, 2, 3, 4, 5, 6, 7, 12, 8, 9, 10},
                 {"001", "002", "003", "004", "006", "007", "008", "009", "011", "012"}, {"011", "012"});
 }

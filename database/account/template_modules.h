@@ -97,6 +97,8 @@ TemplateModule stockStoreModule();
 TemplateModule stockTransferModule();
 // The finished-goods issue's views and the stored layouts of the delivery papers.
 TemplateModule shippingModule();
+// The finished-goods issue window's layout, its list grid and its conditions.
+TemplateModule sellOutModule();
 // Material receipts against purchase invoices: their views, the invoice lines' view and layouts.
 TemplateModule materialReceiptModule();
 // The lists of the finished-product, consignment and other receipts and their conditions.
@@ -112,6 +114,10 @@ TemplateModule openingEntryModule();
 // The month-end close's material ledger, the costing's quantities, the trail of current-stock
 // corrections and the stock journal's view.
 TemplateModule monthCloseModule();
+// The shelf-life and stock age views, the analyses' and the reconciliation's layouts.
+TemplateModule stockAnalysisModule();
+// Settlement bills, their invoice lines' guard, the red back-flush entries and their price layers.
+TemplateModule settlementModule();
 // Sales returns: the sales order lines they post to, write-offs and the views of their lines.
 TemplateModule salesReturnModule();
 // The finished-product receipt's source lines from inspection requests and its window's layouts.

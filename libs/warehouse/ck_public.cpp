@@ -6,6 +6,7 @@
 #include "common/docform/kf_frm_mate_out.h"
 #include "common/docform/kf_frm_other_stock.h"
 #include "common/docform/kf_frm_pdd.h"
+#include "common/docform/kf_frm_sell_out.h"
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/stock_options.h"
 #include "common/stock/period_checks.h"
@@ -18,7 +19,9 @@
 #include "libs/warehouse/period_windows.h"
 #include "libs/warehouse/product_receipt_form.h"
 #include "libs/warehouse/receipt_lists.h"
+#include "libs/warehouse/settlement_windows.h"
 #include "libs/warehouse/stock_alerts.h"
+#include "libs/warehouse/stock_analyses.h"
 #include "libs/warehouse/stock_journal.h"
 #include "libs/warehouse/stock_lists.h"
 #include "libs/warehouse/stock_reports.h"
@@ -225,6 +228,7 @@ SectionDispatcher& ckPublicDispatcher()
         setEntryWindow<KF_FrmMateOut>(*d, QStringLiteral("Kf_MaterialOut"));
         setEntryWindow<KF_FrmOtherIn>(*d, QStringLiteral("Kf_OtherIn"));
         setEntryWindow<KF_FrmOtherOut>(*d, QStringLiteral("Kf_OtherOut"));
+        setEntryWindow<KF_FrmSellOut>(*d, QStringLiteral("Kf_SellOut"));
         setEntryWindow<KF_FrmDBD>(*d, QStringLiteral("Kf_DBD"));
         setEntryWindow<KF_FrmMateIn>(*d, QStringLiteral("Kf_MaterialIn"));
         setEntryWindow<KF_FrmPDD>(*d, QStringLiteral("Kf_PDD"));
@@ -239,6 +243,8 @@ SectionDispatcher& ckPublicDispatcher()
         d->setWindow(QStringLiteral("Kf_MonthCheck"), [](LibraryFrame& f) -> QWidget* { return new KF_FrmCheck(f); });
         d->setWindow(QStringLiteral("Kf_RepariNowQuan"),
                      [](LibraryFrame& f) -> QWidget* { return new KF_ModifyNowQuan(f); });
+        d->setWindow(QStringLiteral("Kf_AutoBanlance"),
+                     [](LibraryFrame& f) -> QWidget* { return new Balance_KF_Autobalance(f); });
         // The stock document lists with their condition dialogs.
         d->setList<KF_FrmStockInList, KF_FrmStockInQuery>(QStringLiteral("Kf_StockInList"));
         d->setList<KF_FrmMateOutList, KF_FrmMateOutQuery>(QStringLiteral("Kf_MaterialOutList"));
@@ -253,6 +259,7 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmStartcxjg, KF_FrmStartCxtj>(QStringLiteral("Kf_StartInputList"));
         d->setList<KF_FrmOtherInList, KF_FrmOtherInQuery>(QStringLiteral("Kf_OtherInList"));
         d->setList<KF_FrmOtherOutList, KF_FrmOtherOutQuery>(QStringLiteral("Kf_OtherOutList"));
+        d->setList<KF_FrmSellOutList, KF_FrmSellOutQuery>(QStringLiteral("Kf_SellOutList"));
         addOpeningWindows(*d);
         addOpeningForms(*d);
         addProductReceiptForm(*d);
@@ -262,6 +269,11 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_AlertMin, KF_AlertMinQuery>(QStringLiteral("Kf_LowerAlart"));
         d->setList<KF_FrmDayReport, KF_FrmDayReportCxtj>(QStringLiteral("KF_DayReport"));
         d->setList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(QStringLiteral("Kf_MonthReport"));
+        d->setList<KF_AlertTime, KF_AlertTimeQuery>(QStringLiteral("Kf_QualityAlart"));
+        d->setList<KF_AlertWareage, KF_AlertWareageQuery>(QStringLiteral("Kf_AgeAssay"));
+        d->setList<KF_AlertDzjy, KF_AlertDzjyQuery>(QStringLiteral("Kf_DzjyAssay"));
+        d->setList<KF_FrmCollate, KF_FrmCollateCxtj>(QStringLiteral("Kf_Collate"));
+        d->setList<KF_FrmNowQuan, KF_FrmNowQuanCxtj>(QStringLiteral("Kf_NowQuan"));
         return d;
     }();
     return *dispatcher;

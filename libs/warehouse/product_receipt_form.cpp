@@ -35,9 +35,9 @@ StockFormMap productReceiptMap()
     m.operType = -1;
     m.business = -1;
     m.project = -1;
-    m.extraBoxes = {{KF_FrmProductIn::ProduceDateBox, "ProduceDate", true},
-                    {KF_FrmProductIn::RequestBox, "ApplyCheckCode"},
-                    {KF_FrmProductIn::OldNumberBox, "OldBillNum"}};
+    m.extraBoxes = {{KF_FrmProductIn::ProduceDateBox, "ProduceDate", nullptr, "ProduceDate", nullptr, false, true},
+                    {KF_FrmProductIn::RequestBox, "ApplyCheckCode", nullptr, "ApplyCheckCode"},
+                    {KF_FrmProductIn::OldNumberBox, "OldBillNum", nullptr, "OldBillNum"}};
     m.batch = QStringLiteral("006");
     m.grade = QStringLiteral("017");
     // In the order of the kind's line columns: work order, volume, PH, proportion, and the PH's

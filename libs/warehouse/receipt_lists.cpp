@@ -3,7 +3,9 @@
 
 #include "common/doclist/entry_opening.h"
 #include "common/docform/kf_frm_other_stock.h"
+#include "common/docform/kf_frm_sell_out.h"
 #include "common/frame/library_frame.h"
+#include "common/shipping/finished_goods_issue.h"
 #include "common/stock/stock_store.h"
 #include "libs/warehouse/receipt_list_hooks.h"
 #include "platform/db/record_set.h"
@@ -266,6 +268,48 @@ DocumentListOptions otherOutListOptions()
 QueryDialogOptions otherOutQueryOptions()
 {
     return otherStockQuery(false);
+}
+
+// ------------------------------------------------------------------ finished-goods issues
+
+DocumentListOptions sellOutListOptions()
+{
+    DocumentListOptions o = receiptList("成品出库单列表", "kf_SellOutList", "Kf_SellOut_edit", "Kf_V_SellOut",
+                                        "销售出库单", "此销售出库单已被其他用户删除!");
+    o.printTitle = QStringLiteral("销售出库单列表");
+    o.cells = {{"001", "BillDate", CK::Date},      {"002", "WhName"},          {"003", "BillNum"},
+               {"004", "CusName"},                 {"005", "ConsignBillNum"},  {"006", "MNumber"},
+               {"007", "MName"},                   {"008", "Model"},           {"009", "gdh"},
+               {"010", "MAreaName"},               {"020", "PrimaryUnitName"}, {"017", "AssiUnitName"},
+               {"021", "BusNum"},                  {"022", "InOutClassName"},  {"023", "DeptName"},
+               {"024", "PersonName"},              {"025", "TransferWayName"}, {"026", "TranCompanyName"},
+               {"019", "AssiIssueQuan", CK::NumberNotZero}, {"011", "FactIssueQuan", CK::NumberNotZero},
+               {"012", "Price", CK::NumberNotZero}, {"013", "IssueMoney", CK::NumberNotZero},
+               {"014", "Maker", CK::NameAfterDot}, {"015", "KFChecker", CK::NameAfterDot},
+               {"016", "ChalkitupMan", CK::NameAfterDot}, {"027", "OldBillNum"}};
+    o.openEntry = openEntryModally<KF_FrmSellOut>;
+    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+        return deleteStockDocumentFromList(conn, finishedGoodsIssuePolicy(), id);
+    };
+    return o;
+}
+
+QueryDialogOptions sellOutQueryOptions()
+{
+    QueryDialogOptions o = receiptQuery("成品出库单列表查询条件", "KF_SellOutQuery", 13);
+    o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3},    {"仓库:", 4},      {"发货单号:", 5},
+              {"客户:", 6},        {"物料分类:", 7},     {"物料编码:", 8},  {"工单号:", 15},
+              {"原出库单号:", 14}, {"金额:", 9, 10},     {"数量:", 11, 12}, {"货区:", 13}};
+    o.groups = {auditStateGroup(), redBlueGroup()};
+    o.conditions = dateNumberWarehouse();
+    // The delivery note by its id (the tag the box's check wrote), the customer by its code.
+    o.conditions << ConditionRow{5, CT::Tag, "ConsignBillID", CO::Equal, CV::Tag}
+                 << ConditionRow{6, CT::Tag, "CusCode", CO::Equal, CV::Tag};
+    o.conditions << materialQuantityAmount(QStringLiteral("FactIssueQuan"), QStringLiteral("IssueMoney"));
+    o.conditions << ConditionRow{13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
+                 << ConditionRow{14, CT::Text, "OldBillNum", CO::Equal, CV::Text}
+                 << ConditionRow{15, CT::Text, "gdh", CO::BeginsWith, CV::Text};
+    return o;
 }
 
 } // namespace qorv::stockvale

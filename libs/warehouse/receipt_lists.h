@@ -1,6 +1,7 @@
 #pragma once
 
-// The lists of the finished-product, consignment and other receipts and of the other issues
+// The lists of the finished-product, consignment and other receipts, of the other issues and of
+// the finished-goods issues
 // with their condition dialogs, configurations of DocumentListWindow and QueryDialog beside the purchase receipt
 // list (stock_lists.h). Each opens its entry form modally and deletes through the stock
 // document store (one transaction, the guard re-read inside it).
@@ -82,6 +83,23 @@ class KF_FrmOtherOutQuery : public QueryDialog
     Q_OBJECT
 public:
     KF_FrmOtherOutQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, otherOutQueryOptions()) {}
+};
+
+// The finished-goods issue list (成品出库单列表, printed as 销售出库单列表) and its dialog.
+DocumentListOptions sellOutListOptions();
+QueryDialogOptions sellOutQueryOptions();
+
+class KF_FrmSellOutList : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmSellOutList(LibraryFrame &frame) : DocumentListWindow(frame, sellOutListOptions()) {}
+};
+class KF_FrmSellOutQuery : public QueryDialog
+{
+    Q_OBJECT
+public:
+    KF_FrmSellOutQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, sellOutQueryOptions()) {}
 };
 
 } // namespace qorv::stockvale

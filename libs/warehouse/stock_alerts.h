@@ -19,25 +19,30 @@ QueryDialogOptions stockAlertQueryOptions(StockAlert kind);
 // The alert's statement for the dialog's conditions (a report list's own statement).
 QString stockAlertStatement(StockAlert kind, const QueryConditions &conditions, QVariantList &params);
 
-// The alert's window and dialog, one pair per kind.
-template <StockAlert Kind>
-class StockAlertList : public DocumentListWindow
+// The options of a kind's window and dialog, by the kind's type (each report family of the
+// library adds its overloads).
+inline DocumentListOptions reportListOptions(LibraryFrame &, StockAlert kind) { return stockAlertOptions(kind); }
+inline QueryDialogOptions reportQueryOptions(StockAlert kind) { return stockAlertQueryOptions(kind); }
+
+// The window and dialog of a report kind, one pair per kind.
+template <auto Kind>
+class StockReportList : public DocumentListWindow
 {
 public:
-    explicit StockAlertList(LibraryFrame &frame) : DocumentListWindow(frame, stockAlertOptions(Kind)) {}
+    explicit StockReportList(LibraryFrame &frame) : DocumentListWindow(frame, reportListOptions(frame, Kind)) {}
 };
-template <StockAlert Kind>
-class StockAlertQuery : public QueryDialog
+template <auto Kind>
+class StockReportQuery : public QueryDialog
 {
 public:
-    StockAlertQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, stockAlertQueryOptions(Kind)) {}
+    StockReportQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, reportQueryOptions(Kind)) {}
 };
 
-using KF_AlertSafe = StockAlertList<StockAlert::Safe>;
-using KF_AlertSafeQuery = StockAlertQuery<StockAlert::Safe>;
-using KF_AlertExceed = StockAlertList<StockAlert::Over>;
-using KF_AlertExceedQuery = StockAlertQuery<StockAlert::Over>;
-using KF_AlertMin = StockAlertList<StockAlert::Low>;
-using KF_AlertMinQuery = StockAlertQuery<StockAlert::Low>;
+using KF_AlertSafe = StockReportList<StockAlert::Safe>;
+using KF_AlertSafeQuery = StockReportQuery<StockAlert::Safe>;
+using KF_AlertExceed = StockReportList<StockAlert::Over>;
+using KF_AlertExceedQuery = StockReportQuery<StockAlert::Over>;
+using KF_AlertMin = StockReportList<StockAlert::Low>;
+using KF_AlertMinQuery = StockReportQuery<StockAlert::Low>;
 
 } // namespace qorv::stockvale

@@ -1,4 +1,5 @@
 #include "libs/business/delivery_notes/xs_c_consign_bill.h"
+#include "libs/business/delivery_notes/send_good.h"
 
 #include "common/controls/ftextbox.h"
 #include "common/docform/line_amounts.h"
@@ -87,7 +88,8 @@ DocumentFormOptions Xs_C_ConsignBill::noteOptions()
     // The lines are the customer's: none is typed before a customer is chosen.
     o.linesAfterBox = CustomerBox;
     o.linesAfterBoxMissing = QStringLiteral("请先选择一个客户!");
-    o.formKeys = {{QStringLiteral("bzxx"), QStringLiteral("备注"), QStringLiteral("备注信息")}};
+    o.formKeys = {{QStringLiteral("bzxx"), QStringLiteral("备注"), QStringLiteral("备注信息")},
+                  {QStringLiteral("shd"), QStringLiteral("送货单"), QStringLiteral("打印送货单和物流单")}};
     // Notes are deleted from the list; page setup has no action here.
     o.hiddenKeys = {QStringLiteral("sz"), QStringLiteral("sc")};
     o.deleteFailed = QStringLiteral("单据删除过程中出现未知错误,程序自动恢复保存前状态!");
@@ -165,8 +167,9 @@ void Xs_C_ConsignBill::lockBoxesForModify()
 
 void Xs_C_ConsignBill::toolbarStateSet(const QString& code)
 {
-    if (QAction* a = action(QStringLiteral("bzxx")))
-        a->setEnabled(true);
+    for (const char* key : {"bzxx", "shd"})
+        if (QAction* a = action(QString::fromLatin1(key)))
+            a->setEnabled(true);
     const bool editing = code != QLatin1String("10");
     cash_->setEnabled(editing);
     credit_->setEnabled(editing);
@@ -415,6 +418,15 @@ void Xs_C_ConsignBill::printRequested(bool printNow)
 
 void Xs_C_ConsignBill::runFormKey(const QString& key)
 {
+    if (key == QLatin1String("shd")) {
+        // The delivery papers of the note as it is stored, not as the boxes show it.
+        frmSendGood papers(frame(), documentId(), this);
+        if (!papers.loaded())
+            frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
+        else
+            execModal(papers);
+        return;
+    }
     if (key != QLatin1String("bzxx"))
         return;
     frmBZXX w(frame(), this);

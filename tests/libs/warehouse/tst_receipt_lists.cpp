@@ -1,5 +1,5 @@
-// The finished-product, consignment and other receipt lists and the other issue list on a
-// fresh account set: each list
+// The finished-product, consignment and other receipt lists, the other issue list and the
+// finished-goods issue list on a fresh account set: each list
 // finds the lines of its own kind in the operator's warehouses through its dialog's own boxes,
 // red documents red; the other receipt list deletes through the store (a receipt a transfer
 // made refused) and opens the other receipt window; the two lists without a window yet say so,
@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "common/docform/kf_frm_other_stock.h"
+#include "common/docform/kf_frm_sell_out.h"
 #include "common/frame/library_frame.h"
 #include "libs/warehouse/receipt_list_hooks.h"
 #include "libs/warehouse/receipt_lists.h"
@@ -118,6 +119,12 @@ class TstReceiptLists : public QObject, public test::LibraryFixture
         addReceipt(c, {31, "1201", "01", {"M1"}});   // a purchase receipt: in none of these lists
         addReceipt(c, {41, "1206", "01", {"M1"}, false, {}, {P("OperbillNum", "YW1")}, {P("FactIssueQuan", 4)}});
         addReceipt(c, {42, "1206", "02", {"M2"}, true, {}, {}, {P("FactIssueQuan", 4)}});
+        addReceipt(c, {51, "1205", "01", {"M1", "M2"}, false, {},
+                       {P("ConsignbillNum", "FH7"), P("Consignbillid", "7"), P("CusCode", "CU1"), P("OldBillNum", "XC0")},
+                       {P("FactIssueQuan", 4), P("gdh", "GD2026001"), P("IssueMoney", 0)}});
+        addReceipt(c, {52, "1205", "02", {"M2"}, true, {}, {P("CusCode", "CU2")},
+                       {P("FactIssueQuan", 3), P("gdh", "GD2027001")}});
+        addReceipt(c, {53, "1205", "09", {"M2"}});
     }
 
     template <class List, class Query>
@@ -143,7 +150,7 @@ class TstReceiptLists : public QObject, public test::LibraryFixture
         for (int r = o.list->CxbbGrid.fixedRows(); r < o.list->CxbbGrid.rows(); ++r)
             if (const qint64 id = o.list->rowId(r))
                 QCOMPARE(o.list->CxbbGrid.cellForeColor(r, o.list->CxbbGrid.beginCol()) == QColor(255, 0, 0),
-                         id == 2 || id == 12 || id == 22 || id == 42);
+                         id == 2 || id == 12 || id == 22 || id == 42 || id == 52);
     }
 
 private slots:
@@ -151,7 +158,8 @@ private slots:
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBRECEIPTLISTS"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char *key : {"Kf_ProductIn_edit", "Kf_Consignmentedit", "Kf_OtherIn_edit", "Kf_OtherOut_edit"})
+        for (const char *key : {"Kf_ProductIn_edit", "Kf_Consignmentedit", "Kf_OtherIn_edit", "Kf_OtherOut_edit",
+                                "Kf_SellOut_edit"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
         Connection &c = *conn;
@@ -166,6 +174,8 @@ private slots:
         c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('C1', '盘点'), ('C2', '赠送')");
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '一车间')");
         c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', '供应商一')");
+        c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('CU1', '客户一'), ('CU2', '客户二')");
+        c.exec("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode, BillType) VALUES (7, 'FH7', 0)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
     }
     void cleanupTestCase()
@@ -208,6 +218,13 @@ private slots:
         QTest::newRow("other issues, business number") << "issue" << 6 << "YW1" << "" << -1 << QSet<qint64>{41};
         QTest::newRow("other issues, quantity from") << "issue" << 11 << "4" << "" << -1 << QSet<qint64>{41, 42};
         QTest::newRow("other issues, quantity from above") << "issue" << 11 << "5" << "" << -1 << QSet<qint64>{};
+        QTest::newRow("finished goods, all of mine") << "sellout" << -1 << "" << "" << -1 << QSet<qint64>{51, 52};
+        QTest::newRow("finished goods, delivery note") << "sellout" << 5 << "FH7" << "7" << -1 << QSet<qint64>{51};
+        QTest::newRow("finished goods, customer") << "sellout" << 6 << "客户二" << "CU2" << -1 << QSet<qint64>{52};
+        QTest::newRow("finished goods, work order begins with") << "sellout" << 15 << "GD2027" << "" << -1
+                                                                << QSet<qint64>{52};
+        QTest::newRow("finished goods, earlier issue") << "sellout" << 14 << "XC0" << "" << -1 << QSet<qint64>{51};
+        QTest::newRow("finished goods, red only") << "sellout" << -1 << "" << "" << 4 << QSet<qint64>{52};
     }
     void receiptsFound()
     {
@@ -224,8 +241,67 @@ private slots:
             checkFound<Kf_ConsignmentList, Kf_ConsignmentQuery>(box, text, tag, option, ids);
         else if (list == "other")
             checkFound<KF_FrmOtherInList, KF_FrmOtherInQuery>(box, text, tag, option, ids);
-        else
+        else if (list == "issue")
             checkFound<KF_FrmOtherOutList, KF_FrmOtherOutQuery>(box, text, tag, option, ids);
+        else
+            checkFound<KF_FrmSellOutList, KF_FrmSellOutQuery>(box, text, tag, option, ids);
+    }
+
+    // The finished-goods issue list: one row per line with the note, customer and work order;
+    // an amount of 0 shows empty; titled "成品出库单列表", printed as "销售出库单列表".
+    void sellOutColumns()
+    {
+        addReceipts();
+        auto o = openList<KF_FrmSellOutList, KF_FrmSellOutQuery>();
+        QCOMPARE(o.list->windowTitle(), QStringLiteral("成品出库单列表"));
+        QCOMPARE(o.list->options().printTitle, QStringLiteral("销售出库单列表"));
+        runQuery(o);
+        const Grid &g = o.list->CxbbGrid;
+        int rows = 0;
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+            rows += o.list->rowId(r) == 51;
+        QCOMPARE(rows, 2);
+        QVERIFY(o.list->selectId(51));
+        const int r = g.row();
+        QCOMPARE(g.textMatrix(r, o.list->column(QStringLiteral("004"))), QStringLiteral("客户一"));
+        QCOMPARE(g.textMatrix(r, o.list->column(QStringLiteral("005"))), QStringLiteral("FH7"));
+        QCOMPARE(g.textMatrix(r, o.list->column(QStringLiteral("009"))), QStringLiteral("GD2026001"));
+        QCOMPARE(g.textMatrix(r, o.list->column(QStringLiteral("011"))), QStringLiteral("4"));
+        QCOMPARE(g.textMatrix(r, o.list->column(QStringLiteral("013"))), QString());
+        QCOMPARE(g.textMatrix(r, o.list->column(QStringLiteral("027"))), QStringLiteral("XC0"));
+    }
+
+    // The finished-goods issue list deletes through the store (an audited issue refused, its
+    // rows kept) and opens a listed issue in its window.
+    void sellOutDeletedAndOpened()
+    {
+        addReceipts();
+        conn->exec("UPDATE Gy_InOutMain SET KFChecker = '主管.李四' WHERE InOutMainID = 52");
+        auto o = openList<KF_FrmSellOutList, KF_FrmSellOutQuery>();
+        runQuery(o);
+        for (const qint64 id : {52, 51}) {
+            QVERIFY(o.list->selectId(id));
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前销售出库单?"));
+            if (id == 52)
+                script.message(QStringLiteral("该单据已审核确认,不能修改或删除!"));
+            o.list->runKey(QStringLiteral("sc"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{52});
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 51").toInt(), 0);
+        QVERIFY(o.list->selectId(52));
+        bool opened = false;
+        TestDialogScript script;
+        script.form<KF_FrmSellOut>([&](KF_FrmSellOut &f) {
+            opened = true;
+            QCOMPARE(f.documentId(), 52);
+            QVERIFY(f.isRed());
+            f.close();
+        });
+        o.list->key(QStringLiteral("Bill"))->trigger();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QVERIFY(opened);
     }
 
     // The product list's column 1 holds the inspection request number; the other receipt

@@ -116,7 +116,7 @@ private slots:
         // keys whose entry is checked under another key.
         for (const auto& r : stockvale::functionTable())
             test::Installation::grantRight(*conn, QStringLiteral("01"), r.rightsKey.isEmpty() ? r.key : r.rightsKey);
-        for (const char* key : {"Kf_StockIn", "Kf_SellOutList", "Kf_SuppIssueRate", "Kf_MreaMate", "Kf_Consignment"})
+        for (const char* key : {"Kf_StockIn", "Kf_InOutSum", "Kf_SuppIssueRate", "Kf_MreaMate", "Kf_Consignment"})
             test::Installation::grantRight(*conn, QStringLiteral("02"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
     }
@@ -169,11 +169,12 @@ private slots:
             {QStringLiteral("Kf_MaterialOut"), QStringLiteral("KF_FrmMateOut")},
             {QStringLiteral("Kf_OtherIn"), QStringLiteral("KF_FrmOtherIn")},
             {QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut")},
+            {QStringLiteral("Kf_SellOut"), QStringLiteral("KF_FrmSellOut")},
             {QStringLiteral("Kf_Consignment"), QStringLiteral("Kf_Consignment")},
             {QStringLiteral("Kf_ProductIn"), QStringLiteral("KF_FrmProductIn")}};
         if (entryWindows.contains(key)) {
             // The purchase receipt, the material issue, the other receipt, the other issue, the
-            // consignment receipt and the finished-product receipt open on a new document (its right checked and logged
+            // finished-goods issue, the consignment receipt and the finished-product receipt open on a new document (its right checked and logged
             // again); closing it unsaved asks first; the function then ends complete.
             const QString window = entryWindows.value(key);
             // This account set has no warehouse nor material: opening says so first.
@@ -187,11 +188,13 @@ private slots:
         }
         static const QStringList documentLists{"Kf_StockInList", "Kf_MaterialOutList", "Kf_PddList",
                                                "Kf_ProductInList", "Kf_ConsignmentList", "Kf_OtherInList",
-                                               "Kf_OtherOutList", "Kf_MaterialInList", "Kf_BalanceMateIn",
+                                               "Kf_OtherOutList", "Kf_SellOutList", "Kf_MaterialInList",
+                                               "Kf_BalanceMateIn",
                                                "Kf_WaterLedger", "Kf_SafeAlart", "Kf_OverAlart",
                                                "Kf_LowerAlart", "Kf_DbbList", "Kf_MRList",
                                                "Kf_StartInputList", "Kf_StartStockInList", "KF_DayReport",
-                                               "Kf_MonthReport"};
+                                               "Kf_MonthReport", "Kf_QualityAlart", "Kf_AgeAssay", "Kf_DzjyAssay",
+                                               "Kf_Collate", "Kf_NowQuan"};
         if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
@@ -207,10 +210,11 @@ private slots:
         static const QHash<QString, QString> initialisationWindows = {
             {QStringLiteral("Kf_SysDefine"), QStringLiteral("KF_FrmAccInfo")},
             {QStringLiteral("Kf_StartChalk"), QStringLiteral("KF_FrmStartEnd")},
-            {QStringLiteral("Kf_StartFinish"), QStringLiteral("KF_FrmStartFinish")}};
+            {QStringLiteral("Kf_StartFinish"), QStringLiteral("KF_FrmStartFinish")},
+            {QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Balance_KF_Autobalance")}};
         if (initialisationWindows.contains(key)) {
-            // The windows of the warehouse initialisation open modeless, with no message, and
-            // the function ends complete.
+            // The windows of the warehouse initialisation and the automatic settlement dialog
+            // open modeless, with no message, and the function ends complete.
             created.instance->Zxxymk(key);
             QCOMPARE(script.log().size(), 0);
             QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
@@ -304,8 +308,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("entry needs _edit") << "02" << "Kf_StockIn" << kRefused << QStringList{};
-        QTest::newRow("list needs its own key") << "02" << "Kf_SellOutList" << kNotFinished
-                                                << QStringList{"成品出库单列表|进入"};
+        QTest::newRow("list needs its own key") << "02" << "Kf_InOutSum" << kNotFinished
+                                                << QStringList{"收发存汇总表|进入"};
         QTest::newRow("supplier rates under stock rates") << "02" << "Kf_SuppIssueRate" << kRefused << QStringList{};
         QTest::newRow("area by material under material by area") << "02" << "Kf_MreaMate" << kRefused
                                                                   << QStringList{};

@@ -1,0 +1,334 @@
+#include "common/settle/manual_settlement.h"
+
+#include "common/frame/stock_options.h"
+#include "common/settle/settlement_writes.h"
+#include "platform/compat/format.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/db/transaction.h"
+
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qorv {
+
+namespace {
+
+using settle::ReceiptLine;
+
+// The decimals of the apportioned charge an invoice line stores (DistributeCharge).
+constexpr int chargeDecimals = 2;
+
+struct Refused {
+    ManualStatus status;
+    QString message;
+};
+
+// A chosen invoice line as stored, read under its invoice's lock.
+struct StoredInvoiceLine {
+    qint64 invoice = 0, line = 0;
+    QString material;
+    double quantity = 0;         // invoice units
+    double factor = 1;           // PurInvCon1 / PurInvCon2 (1 without them)
+    double money = 0, tax = 0;
+    double reasonable = 0, unreasonable = 0, unreasonableMoney = 0;   // the losses entered (stock units, money)
+    double charge = 0;           // apportioned charge
+    QString supplier, dept, person, project;
+};
+
+template <typename Key>
+QVector<Key> distinctKeys(QVector<Key> keys, qint64 Key::*first, qint64 Key::*second)
+{
+    std::sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
+        return a.*first != b.*first ? a.*first < b.*first : a.*second < b.*second;
+    });
+    keys.erase(std::unique(keys.begin(), keys.end(),
+                           [&](const Key &a, const Key &b) { return a.*first == b.*first && a.*second == b.*second; }),
+               keys.end());
+    return keys;
+}
+
+// Locks the invoice headers (in id order, so that two writers never wait for each other in a
+// circle) and reads the chosen lines; a line missing, settled already or of the wrong kind
+// (goods or charge) refuses the settlement.
+QVector<StoredInvoiceLine> readChosenInvoiceLines(Connection &conn, const QVector<QPair<qint64, qint64>> &keys,
+                                                  bool charges)
+{
+    QVector<StoredInvoiceLine> out;
+    for (const auto &k : keys) {
+        const RecordSet rs = conn.query(
+            QStringLiteral("SELECT s.MNumber, s.Quantity, m.purinvcon1, m.purinvcon2, s.MoneyBb, s.TaxMoneyBb, s.IsCharge, "
+                           "b.BalanceMainId, i.SupplierCode, i.DeptCode, i.PersonCode, i.ProjectCode "
+                           "FROM Cg_InvoiceSub s JOIN Cg_InvoiceMain i ON i.InvoiceMainID = s.InvoiceMainID "
+                           "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                           "LEFT JOIN Kf_BalanceInvoiceLine b ON b.InvoiceMainID = s.InvoiceMainID "
+                           "AND b.InvoiceSubID = s.InvoiceSubID WHERE s.InvoiceMainID = ? AND s.InvoiceSubID = ?"),
+            {k.first, k.second});
+        if (rs.isEmpty() || !rs.first().isNull(7) || (rs.first().toInt(6) == 1) != charges)
+            throw Refused{ManualStatus::Changed, invoiceOrReceiptChangedText};
+        const Row r = rs.first();
+        StoredInvoiceLine l;
+        l.invoice = k.first;
+        l.line = k.second;
+        l.material = r.string(0).trimmed();
+        l.quantity = r.toDouble(1);
+        l.factor = invoiceStockQuantity(1, 0, 0, r.value(2), r.value(3));
+        l.money = r.toDouble(4);
+        l.tax = r.toDouble(5);
+        l.supplier = r.string(8);
+        l.dept = r.string(9);
+        l.person = r.string(10);
+        l.project = r.string(11);
+        out << l;
+    }
+    return out;
+}
+
+ManualOutcome write(Connection &conn, const ManualSettlement &m, const SettlementLogin &login)
+{
+    const QString type = m.type.trimmed().left(1);
+    if (type == QLatin1String("5"))   // the type that settles nothing, silently
+        throw Refused{ManualStatus::Refused, QString()};
+    if (type != QLatin1String("1") && type != QLatin1String("2"))
+        throw Refused{ManualStatus::Refused, noSettlementTypeText};
+    if (type == QLatin1String("2") && !m.charges.isEmpty())
+        throw Refused{ManualStatus::Refused, chargesChosenText};
+    if (m.invoices.isEmpty() || m.receipts.isEmpty())
+        throw Refused{ManualStatus::Refused, goodsUnbalancedText};
+    const bool byWarehouse = IsReceiptByWarehouse(conn);
+    StockOptions options;
+    LoadStockOptions(conn, options);
+
+    Transaction tx(conn);
+    // The invoice headers, goods and charges together, locked in id order.
+    QVector<qint64> headers;
+    for (const ManualInvoiceLine &l : m.invoices)
+        headers << l.invoice;
+    for (const ManualChargeLine &l : m.charges)
+        headers << l.invoice;
+    std::sort(headers.begin(), headers.end());
+    headers.erase(std::unique(headers.begin(), headers.end()), headers.end());
+    for (qint64 h : headers)
+        if (conn.lockForUpdate(QStringLiteral("SELECT InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"), {h})
+                .isEmpty())
+            throw Refused{ManualStatus::Changed, invoiceOrReceiptChangedText};
+
+    QVector<QPair<qint64, qint64>> goodsKeys, chargeKeys;
+    QMap<QPair<qint64, qint64>, ManualInvoiceLine> entered;
+    for (const ManualInvoiceLine &l : m.invoices) {
+        if (!entered.contains({l.invoice, l.line}))
+            goodsKeys << qMakePair(l.invoice, l.line);
+        entered.insert({l.invoice, l.line}, l);
+    }
+    for (const ManualChargeLine &l : distinctKeys(m.charges, &ManualChargeLine::invoice, &ManualChargeLine::line))
+        chargeKeys << qMakePair(l.invoice, l.line);
+    QVector<StoredInvoiceLine> goods = readChosenInvoiceLines(conn, goodsKeys, false);
+    const QVector<StoredInvoiceLine> charges = readChosenInvoiceLines(conn, chargeKeys, true);
+    for (StoredInvoiceLine &g : goods) {
+        const ManualInvoiceLine &e = entered.value({g.invoice, g.line});
+        g.reasonable = e.reasonableLoss;
+        g.unreasonable = e.unreasonableLoss;
+        g.unreasonableMoney = e.unreasonableLossMoney;
+    }
+
+    // The receipt lines as the costing reads them; each must still be a purchase receipt line.
+    const QVector<ManualReceiptLine> chosenReceipts =
+        distinctKeys(m.receipts, &ManualReceiptLine::document, &ManualReceiptLine::line);
+    QVector<ReceiptLine> receipts;
+    QMap<QString, double> receiptQuantity;   // by material
+    for (const ManualReceiptLine &c : chosenReceipts) {
+        const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
+                                                       "v.InOutSubId = ? AND v.billcode IN ('1201', '1211')")
+                                            .arg(settle::receiptLineColumns),
+                                        {c.document, c.line});
+        if (rs.isEmpty())
+            throw Refused{ManualStatus::Changed, invoiceOrReceiptChangedText};
+        ReceiptLine r = settle::receiptLineFrom(rs.first());
+        double q = 0;
+        for (const ManualReceiptLine &x : m.receipts)
+            if (x.document == c.document && x.line == c.line)
+                q = x.quantity;
+        r.nowBalance = q;
+        receiptQuantity[r.material] += q;
+        receipts << r;
+    }
+
+    // Per material the receipt quantity equals the invoice quantity net of both losses, and is
+    // not zero.
+    QMap<QString, double> invoiceQuantity;
+    for (const StoredInvoiceLine &g : goods)
+        invoiceQuantity[g.material] += g.quantity * g.factor - g.reasonable - g.unreasonable;
+    QSet<QString> groups;
+    for (auto it = invoiceQuantity.cbegin(); it != invoiceQuantity.cend(); ++it)
+        groups.insert(it.key());
+    for (auto it = receiptQuantity.cbegin(); it != receiptQuantity.cend(); ++it)
+        groups.insert(it.key());
+    for (const QString &g : groups) {
+        const double n = invoiceQuantity.value(g);
+        if (std::fabs(receiptQuantity.value(g) - n) > manualBalanceTolerance || n == 0)
+            throw Refused{ManualStatus::Refused, goodsUnbalancedText};
+    }
+
+    // The losses onto the invoice lines (in invoice units), then the charges apportioned by
+    // amount or by quantity, the first goods line taking what rounding left over.
+    double chargeTotal = 0;
+    for (const StoredInvoiceLine &c : charges)
+        chargeTotal += c.money;
+    double netMoney = 0, netQuantity = 0;
+    for (const StoredInvoiceLine &g : goods) {
+        netMoney += g.money - g.unreasonableMoney;
+        netQuantity += g.quantity * g.factor - g.reasonable - g.unreasonable;
+    }
+    const double byAmount = netMoney != 0 ? chargeTotal / netMoney : 0;
+    const double byQuantity = netQuantity != 0 ? chargeTotal / netQuantity : 0;
+    // The shares are kept as the invoice line stores them (cents), so that the stored shares add
+    // up to the charge.
+    double apportioned = 0;
+    for (StoredInvoiceLine &g : goods) {
+        g.charge = roundByFormat(m.basis == ChargeBasis::ByQuantity ? g.quantity * g.factor * byQuantity
+                                                                    : (g.money - g.unreasonableMoney) * byAmount,
+                                 chargeDecimals);
+        apportioned += g.charge;
+    }
+    goods.first().charge = roundByFormat(goods.first().charge + chargeTotal - apportioned, chargeDecimals);
+    for (const StoredInvoiceLine &g : goods)
+        conn.exec(QStringLiteral("UPDATE Cg_InvoiceSub SET InreasonWasteQuan = ?, NotinreasonWasteQuan = ?, "
+                                 "NotinreasonWasteMoney = ?, DistributeCharge = ? WHERE InvoiceMainID = ? "
+                                 "AND InvoiceSubID = ?"),
+                  {g.reasonable / g.factor, g.unreasonable / g.factor, g.unreasonableMoney, g.charge, g.invoice, g.line});
+
+    // The receipt lines credited, never beyond what they received.
+    for (const ReceiptLine &r : receipts)
+        if (conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = ?, BalanceQuan = COALESCE(BalanceQuan, 0) + ? "
+                                     "WHERE InOutMainID = ? AND InOutSubID = ? AND COALESCE(FactReceiptQuan, 0) - "
+                                     "COALESCE(BalanceQuan, 0) - ? > ?"),
+                      {r.nowBalance, r.nowBalance, r.document, r.line, r.nowBalance, -settle::sameQuantity})
+            != 1)
+            throw Refused{ManualStatus::Changed, invoiceOrReceiptChangedText};
+
+    // The header from the first invoice; a line per material.
+    const StoredInvoiceLine &first = goods.first();
+    const qint64 id =
+        settle::insertSettlementHeader(conn, {first.project, first.supplier, first.dept, first.person}, login);
+    struct MaterialLine {
+        double money = 0, tax = 0;
+    };
+    QMap<QString, MaterialLine> lines;
+    for (const StoredInvoiceLine &g : goods) {
+        lines[g.material].money += g.money + g.charge - g.unreasonableMoney;
+        lines[g.material].tax += g.tax;
+    }
+    QMap<QString, double> linePrice;
+    int sub = 0;
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+        const double q = receiptQuantity.value(it.key());
+        const double price = it->money / (receiptQuantity.contains(it.key()) ? q : 1);
+        linePrice.insert(it.key(), price);
+        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, "
+                                 "TaxMoney, TotalMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {id, ++sub, it.key(), q, price, it->money, it->tax, it->money + it->tax});
+    }
+
+    // Relation rows: the goods lines with their charges and losses, the charge invoices, the
+    // receipt lines; each invoice line settled once.
+    for (const StoredInvoiceLine &g : goods) {
+        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
+                                 "InOutSubID, DistributeCharge, InreasonWasteQuan, NotinreasonWasteQuan, "
+                                 "NotinreasonWasteMoney, NowBalanceQuan, EvaluationMoney, EMoney) "
+                                 "VALUES (?, ?, ?, 0, 0, ?, ?, ?, ?, 0, 0, 0)"),
+                  {id, g.invoice, g.line, g.charge, g.reasonable / g.factor, g.unreasonable / g.factor,
+                   g.unreasonableMoney});
+    }
+    QSet<qint64> chargeInvoices;
+    for (const StoredInvoiceLine &c : charges)
+        if (!chargeInvoices.contains(c.invoice)) {
+            chargeInvoices.insert(c.invoice);
+            conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, InOutSubID) "
+                                     "VALUES (?, ?, 0, 0)"),
+                      {id, c.invoice});
+        }
+    for (const QVector<StoredInvoiceLine> *set : {static_cast<const QVector<StoredInvoiceLine> *>(&goods), &charges})
+        for (const StoredInvoiceLine &l : *set)
+            conn.exec(QStringLiteral("INSERT INTO Kf_BalanceInvoiceLine (InvoiceMainID, InvoiceSubID, BalanceMainId) "
+                                     "VALUES (?, ?, ?)"),
+                      {l.invoice, l.line, id});
+    for (const ReceiptLine &r : receipts)
+        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
+                                 "InOutSubID, DistributeCharge, InreasonWasteQuan, NotinreasonWasteQuan, "
+                                 "NotinreasonWasteMoney, NowBalanceQuan, BalanceQuan, EvaluationMoney, EMoney) "
+                                 "VALUES (?, 0, 0, ?, ?, 0, 0, 0, 0, ?, ?, ?, ?)"),
+                  {id, r.document, r.line, r.nowBalance, r.nowBalance, r.evaluation, r.emoney});
+
+    // A material receipt per warehouse and project, a line per material at the settled price.
+    if (byWarehouse) {
+        QVector<QPair<QString, QString>> places;
+        for (const ReceiptLine &r : receipts) {
+            if (r.warehouse.isEmpty())
+                throw Refused{ManualStatus::Changed, receiptWarehouseEmptyText};
+            if (!places.contains(qMakePair(r.warehouse, r.project)))
+                places << qMakePair(r.warehouse, r.project);
+        }
+        for (const auto &place : places) {
+            qint64 source = 0;
+            QMap<QString, QPair<double, double>> byMaterial;   // quantity, plan amount
+            QMap<QString, double> planPrice;
+            for (const ReceiptLine &r : receipts)
+                if (r.warehouse == place.first && r.project == place.second) {
+                    if (source == 0)
+                        source = r.document;
+                    byMaterial[r.material].first += r.nowBalance;
+                    byMaterial[r.material].second += r.nowBalance * r.planPrice;
+                    planPrice.insert(r.material, r.planPrice);
+                }
+            const qint64 receipt = settle::insertMaterialReceiptHeader(conn, source, place.first, id, login,
+                                                                       first.supplier.trimmed(), place.second);
+            int n = 0;
+            for (auto it = byMaterial.cbegin(); it != byMaterial.cend(); ++it) {
+                const double price = linePrice.value(it.key());
+                const double q = it->first;
+                settle::insertMaterialReceiptLine(conn, receipt, ++n, it.key(), q, price, price * q, price * q,
+                                                  q != 0 ? it->second / q : planPrice.value(it.key()), it->second);
+            }
+        }
+    }
+
+    // The red back-flush entries of the costed lines; a line settled to its received quantity is
+    // marked so.
+    settle::RedEntryRule rule;
+    rule.periodEndDifference = options.Chhs_Qmclcy;
+    for (const ReceiptLine &r : receipts) {
+        if (r.costed != QLatin1String("1"))
+            continue;
+        const bool full = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ? AND "
+                                                     "InOutSubID = ? AND ABS(COALESCE(FactReceiptQuan, 0) - "
+                                                     "COALESCE(BalanceQuan, 0)) < ?"),
+                                      {r.document, r.line, settle::sameQuantity})
+                              .toInt()
+            == 1;
+        settle::writeRedEntry(conn, r, r.nowBalance, full, id, login, rule);
+        if (full)
+            conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET Chhsbz = '2' WHERE InOutMainID = ? AND InOutSubID = ?"),
+                      {r.document, r.line});
+    }
+    tx.commit();
+    return {ManualStatus::Done, manualDoneText, id};
+}
+
+} // namespace
+
+ManualOutcome writeManualSettlement(Connection &conn, const ManualSettlement &settlement, const SettlementLogin &login)
+{
+    try {
+        return write(conn, settlement, login);
+    } catch (const Refused &r) {
+        return {r.status, r.message, 0};
+    } catch (const DbError &e) {
+        return {ManualStatus::Failed, e.text(), 0};
+    }
+}
+
+} // namespace qorv

@@ -1,0 +1,130 @@
+// The finished-goods issue's window and list: the bill design of the issue (bill code 1205)
+// with its header boxes, line grid, page setup and print layout; the list grid of the issue
+// list and the boxes of its condition dialog. The view of the issue's lines is the shipping
+// module's (Kf_V_SellOut).
+#include "database/account/seed_rows.h"
+#include "database/account/stock_list_seeds.h"
+#include "database/account/stock_window_layout.h"
+#include "database/account/template_modules.h"
+
+#include "platform/db/connection.h"
+
+namespace qorv::account {
+
+namespace {
+
+QVector<Table> tables()
+{
+    return {};
+}
+
+QVector<ViewDef> views()
+{
+    return {};
+}
+
+// The issue window: header boxes 0 delivery note ... 15 earlier issue number, line grid with
+// the code and flag columns 1-9 left of BeginCol 10.
+void issueLayout(Connection &conn)
+{
+    const QVector<StockWindowBox> boxes = {
+        // The window checks the note itself (a short number completed by the notes' numbering).
+        {0, "发货单号", 0, 1, 0, 30, 0, 0},
+        {1, "仓库", 10, 1, 0, 50, 1, 1,
+         "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode", "WhName",
+         "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {2, "出库单号", 20, 1, 0, 30, 0, 0},
+        {3, "客户", 1, 1, 0, 50, 0, 1, "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @",
+         "CusCode", "CusName", "此客户不存在!"},
+        {4, "出库日期", 11, 1, 7, 10, 1, 2},
+        {5, "出库类别", 21, 1, 0, 50, 1, 1,
+         "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
+         "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"},
+        {6, "部门", 2, 1, 0, 50, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+         "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {7, "运输方式", 12, 1, 0, 50, 0, 1,
+         "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR TransferWayName = @",
+         "TransferWayCode", "TransferWayName", "此运输方式不存在!"},
+        {8, "承运单位", 22, 1, 0, 50, 0, 1,
+         "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany WHERE TranCompanyCode = @ "
+         "OR TranCompanyName = @",
+         "TranCompanyCode", "TranCompanyName", "此承运单位不存在!"},
+        {14, "经手人", 3, 1, 0, 50, 0, 1,
+         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
+         "PersonName", "此职员不存在!"},
+        {9, "车号", 13, 1, 0, 30, 0, 0},
+        {15, "原出库单号", 23, 1, 0, 30, 0, 0},
+        {10, "备注", 4, 1, 0, 200, 0, 0},
+        {11, "制单人", 5, 0, 0, 30, 0, 0},
+        {12, "仓库审核", 15, 0, 0, 30, 0, 0},
+        {13, "记账人", 25, 0, 0, 30, 0, 0},
+    };
+    const QVector<StockWindowColumn> columns = {
+        {"001", "产品编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+        {"002", "产品名称", "MName", 1800, 0, 0, 0, 0, 0},
+        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
+        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
+        {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
+        {"006", "工单号", "gdh", 1200, 1, 0, 0, 0, 0},
+        {"007", "应发数量", "QuanIssue", 1100, 0, 9, 1, 0, 0},
+        {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
+        {"009", "金额", "IssueMoney", 1200, 1, 8, 1, 0, 0},
+        {"010", "失效日期", "InvalidDate", 1100, 0, 7, 0, 1, 0},
+        {"011", "实发数量", "FactIssueQuan", 1100, 1, 9, 1, 0, 2, "实发数量不能为零!"},
+        {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
+        {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
+        {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},
+        {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0},
+        {"016", "辅助数量", "AssiIssueQuan", 1000, 1, 9, 1, 0, 0},
+        {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
+        {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
+        {"019", "净重", "SellNetW", 1000, 1, 9, 1, 0, 0},
+        {"020", "浓度(%)", "SellChroma", 900, 1, 9, 0, 0, 0},
+    };
+    const char *code = "KF_SellOut";
+    const char *title = "销售出库单";
+    stockWindowLayout(conn, "1205", code, title, 8800, boxes, columns);
+    // The work order cell looks up the product's batches (work orders) in the warehouse.
+    conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'KF_BatchHelp', HelpReturnValue = 0 "
+              "WHERE Grid_Code = 'KF_SellOut' AND ColIndex = '006'");
+    printLayout(conn, code, code, title, {0, 1, 2, 3, 4, 5, 6, 7, 8, 14, 10, 11, 12},
+                {"001", "002", "003", "004", "006", "007", "011", "008", "009", "012", "013"}, {"012", "013"});
+}
+
+void seed(Connection &conn, const TemplateOptions &)
+{
+    issueLayout(conn);
+
+    const int R = kAlignRight;
+    documentListGrid(conn, "kf_SellOutList", 1,
+                     {{"001", "出库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
+                      {"004", "客户", nullptr, 1600}, {"005", "发货单号", nullptr, 1300},
+                      {"006", "产品编码", nullptr, 1200}, {"007", "产品名称", nullptr, 1600},
+                      {"008", "规格型号", nullptr, 1000}, {"009", "工单号", nullptr, 1200}, {"010", "货区", nullptr, 900},
+                      {"020", "主单位", nullptr, 700}, {"017", "辅单位", nullptr, 700}, {"021", "车号", nullptr, 900},
+                      {"022", "出库类别", nullptr, 1000}, {"023", "部门", nullptr, 1000}, {"024", "经手人", nullptr, 800},
+                      {"025", "运输方式", nullptr, 900}, {"026", "承运单位", nullptr, 1000},
+                      {"019", "辅数量", nullptr, 900, R}, {"011", "实发数量", nullptr, 1000, R},
+                      {"012", "单价", nullptr, 900, R}, {"013", "金额", nullptr, 1100, R},
+                      {"014", "制单人", nullptr, 800}, {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800},
+                      {"027", "原出库单号", nullptr, 1200}},
+                     true);
+    using B = QueryBox;
+    queryBoxes(conn, "KF_SellOutQuery",
+               {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4),
+                {5, B::Code, "SELECT ConsignBillMainID, ConsignCode FROM Xs_ConsignBillMain WHERE ConsignCode = @",
+                 "ConsignBillMainID", "ConsignCode", "此发货单不存在!"},
+                {6, B::Code, "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @", "CusCode",
+                 "CusName", "此客户不存在!"},
+                classBox(7), {8}, {9, B::Amount}, {10, B::Amount}, {11, B::Quantity}, {12, B::Quantity}, areaBox(13),
+                {14}, {15}});
+}
+
+} // namespace
+
+TemplateModule sellOutModule()
+{
+    return {QStringLiteral("finished-goods issue window"), tables, views, seed};
+}
+
+} // namespace qorv::account

@@ -1,0 +1,39 @@
+#pragma once
+
+// The layout rows of a stock document window: its bill design, page setup, header boxes placed
+// in three columns and its line grid with the code and flag columns 1-9 left of BeginCol 10.
+#include <QVector>
+
+namespace qorv {
+class Connection;
+}
+
+namespace qorv::account {
+
+// One header box: a code box (judge type 1) shows the name and keeps the code its check finds,
+// a date box (judge type 2) is checked as a date and offers the calendar.
+struct StockWindowBox
+{
+    int index;
+    const char *caption;
+    int place;                 // column * 10 + row
+    int enabled, dataType, length, notAllowEmpty, judgeType;
+    const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr,
+               *lookup = nullptr;
+};
+
+// One line column; a number column (data type 8 and above) is right-aligned, formatted and
+// empty for 0.
+struct StockWindowColumn
+{
+    const char *key, *title, *field;
+    int width, edit, dataType, sum, hidden, notAllowEmpty;
+    const char *emptyMessage = nullptr;
+};
+
+// The bill design `billCode` (text group, grid and print code `code`), its page setup, boxes
+// and columns; the boxes take their tab order from the list.
+void stockWindowLayout(Connection &conn, const char *billCode, const char *code, const char *title, int formHeight,
+                       const QVector<StockWindowBox> &boxes, const QVector<StockWindowColumn> &columns);
+
+} // namespace qorv::account

@@ -1,0 +1,66 @@
+#pragma once
+
+// The automatic settlement dialog (自动结算): the run's conditions (a date range, supplier,
+// material class, material, project class and project), 确定(&O) starting the run over the data
+// layer of common/settle, a progress frame with the run's bar and status while it runs, and a
+// cancel that ends the run with everything it wrote rolled back.
+#include "common/settle/settlement.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace qorv {
+class LibraryFrame;
+}
+
+namespace qorv::stockvale {
+
+inline const QString dateOrderText = QStringLiteral("查询日期范围应由小到大!");
+
+class Balance_KF_Autobalance : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Box { DateFrom, DateTo, Supplier, MaterialClass, Material, ProjectClass, Project, BoxCount };
+
+    explicit Balance_KF_Autobalance(LibraryFrame &frame, QWidget *parent = nullptr);
+
+    QLineEdit *box(Box b) const { return boxes_[b]; }
+    QPushButton *QdCommand = nullptr;       // 确定(&O)
+    QPushButton *clearCommand = nullptr;    // 全清(&X)
+    QPushButton *exitCommand = nullptr;     // 取消(&C): closes the dialog, or cancels a run under way
+    QProgressBar *progressBar() const { return progress_; }
+    QLabel *statusLabel() const { return status_; }
+    QWidget *conditionFrame() const { return conditions_; }
+    QWidget *progressFrame() const { return progressFrame_; }
+
+    // The checked conditions, or nothing after the refusal's message.
+    std::optional<AutoSettleConditions> conditions();
+    // 确定(&O): checks the conditions and runs the settlement; its outcome.
+    AutoSettleOutcome runSettlement();
+    bool running() const { return running_; }
+    // 取消(&C) during a run: the run stops at the next invoice line and is rolled back.
+    void cancelRun() { cancelled_ = true; }
+    // Called after each invoice line of a run (after the window's own update): tests act here.
+    std::function<void(qint64 done, qint64 total)> onProgress;
+
+private:
+    bool showProgress(qint64 done, qint64 total);
+
+    LibraryFrame &frame_;
+    std::array<QLineEdit *, BoxCount> boxes_{};
+    QWidget *conditions_ = nullptr, *progressFrame_ = nullptr;
+    QProgressBar *progress_ = nullptr;
+    QLabel *status_ = nullptr;
+    bool running_ = false, cancelled_ = false;
+};
+
+} // namespace qorv::stockvale

@@ -1,0 +1,260 @@
+// The finished-goods issue window driven as a clerk drives it on a fresh account set: an issue
+// made from an audited delivery note typed into box 0 (warehouse, customer and the note's open
+// lines filled in, the work order as the batch), saved through the store, audited (stock out,
+// the note's issued quantity up), refused to change while audited, unaudited (both back) and
+// shown again as stored; a quantity beyond the stock refused by the save; a note already
+// issued in full leaves no line; the delete.
+
+#include <QApplication>
+#include <QTest>
+
+#include "common/controls/ftextbox.h"
+#include "common/delivery/delivery_note.h"
+#include "common/docform/kf_frm_sell_out.h"
+#include "common/frame/library_frame.h"
+#include "common/stock/stock_store.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/support/entry_form.h"
+#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
+
+using namespace qorv;
+using test::cell;
+using test::typeBox;
+using test::typeCell;
+
+namespace {
+
+const QString kDate = QStringLiteral("2026-05-20");
+
+// The save key ("bc"), answered by its message.
+void save(KF_FrmSellOut& f, const QString& message)
+{
+    test::pressWith(f, "bc", {message});
+}
+
+} // namespace
+
+class TstSellOutForm : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFrame> frame;
+    qint64 note_ = 0;
+    QString noteNumber_;
+
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params); }
+    double stock(const char* material)
+    {
+        return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01'",
+                     {QString::fromLatin1(material)})
+            .toDouble();
+    }
+    double issuedOnNote(const char* material)
+    {
+        return value("SELECT COALESCE(SUM(emergequantity), 0) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? "
+                     "AND wareCode = ?",
+                     {note_, QString::fromLatin1(material)})
+            .toDouble();
+    }
+    StockContext context()
+    {
+        StockContext ctx;
+        ctx.options.KF_Check = 1;
+        ctx.options.KF_Batch = 1;
+        ctx.operatorName = QStringLiteral("仓管.张三");
+        ctx.accYear = 2026;
+        ctx.accPeriod = 5;
+        return ctx;
+    }
+    // A new issue filled from the delivery note typed into box 0.
+    std::unique_ptr<KF_FrmSellOut> issueFromNote()
+    {
+        auto f = test::openEntryForm<KF_FrmSellOut>(*frame, 1200, 640);
+        typeBox(*f, KF_FrmSellOut::NoteBox, noteNumber_);
+        typeBox(*f, KF_FrmSellOut::ClassBox, QStringLiteral("X1"));
+        return f;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        openAccountSetAs(QStringLiteral("DBSELLOUTFORM"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        for (const char* key : {"Kf_SellOut", "Kf_SellOut_edit", "Kf_SellOut_check"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        addCalendar(*conn, 2026);
+        Connection& c = *conn;
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("成品库")});
+        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('X1', ?)", {QStringLiteral("销售")});
+        c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', ?)", {QStringLiteral("华光印业")});
+        for (const char* m : {"P1", "P2"})
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, issale, stopflag, ispcgl, isbzqgl, "
+                   "IsGrade, IsAssiUnit, planprice, saleinvcon1, saleinvcon2) VALUES (?, ?, 'A4', ?, 1, 0, ?, 0, 0, 0, 0, 1, 1)",
+                   {QString::fromLatin1(m), QStringLiteral("画册") + QString::fromLatin1(m), QStringLiteral("本"),
+                    QString::fromLatin1(m) == QLatin1String("P2") ? 1 : 0});
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
+
+        // Stock in: 10 of P1, 6 of P2 made under work order GD1.
+        StockDocument in;
+        in.header.date = QDate(2026, 5, 20);
+        in.header.warehouse = QStringLiteral("01");
+        for (const auto& [m, q, batch] : {std::tuple{"P1", 10.0, ""}, std::tuple{"P2", 6.0, "GD1"}}) {
+            StockLine l;
+            l.material = QString::fromLatin1(m);
+            l.quantity = q;
+            l.batch = QString::fromLatin1(batch);
+            l.batchManaged = !l.batch.isEmpty();
+            in.lines << l;
+        }
+        QVERIFY2(saveStockDocument(c, otherReceiptPolicy(), in, context()).ok(), "stock receipt");
+        QVERIFY(auditStockDocument(c, otherReceiptPolicy(), in.header.id, context()).ok());
+
+        // The delivery note: 8 of P1, 5 of P2 of work order GD1.
+        DeliveryNote n;
+        n.ConsignDate = QDate(2026, 5, 20);
+        n.cuscode = QStringLiteral("C1");
+        n.storagecode = QStringLiteral("01");
+        n.lines = {{QStringLiteral("P1"), 8, QString(), 3, 24}, {QStringLiteral("P2"), 5, QStringLiteral("GD1"), 4, 20}};
+        const DeliveryLogin login{QStringLiteral("主管.李四"), QDate(2026, 5, 20), 4, 2};
+        QCOMPARE(SaveDeliveryNote(c, n, login).kind, OwnSaveResult::Saved);
+        QVERIFY(AuditDeliveryNote(c, n.id, login.operatorLabel, 2).ok());
+        note_ = n.id;
+        noteNumber_ = n.number;
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+    void init()
+    {
+        test::startStockFrame(frame);
+        frame->stockOptions().KF_Check = 1;
+        frame->stockOptions().KF_Batch = 1;
+    }
+
+    void issueFromDeliveryNote()
+    {
+        auto f = issueFromNote();
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->header().text(KF_FrmSellOut::WarehouseBox), QStringLiteral("成品库"));
+        QCOMPARE(f->header().tag(KF_FrmSellOut::WarehouseBox), QStringLiteral("01"));
+        QCOMPARE(f->header().text(KF_FrmSellOut::CustomerBox), QStringLiteral("华光印业"));
+        QVERIFY(!f->header().box(KF_FrmSellOut::CustomerBox)->textField()->isEnabled());
+        QCOMPARE(f->header().tag(KF_FrmSellOut::NoteBox), QString::number(note_));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("P1"));
+        QCOMPARE(cell(*f, row, "007").toDouble(), 8.0);
+        QCOMPARE(cell(*f, row, "011").toDouble(), 8.0);
+        QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("P2"));
+        QCOMPARE(cell(*f, row + 1, "006"), QStringLiteral("GD1"));
+        // Less than the note asks for this time.
+        typeCell(*f, row, "011", QStringLiteral("6"));
+        typeCell(*f, row, "008", QStringLiteral("3"));
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("18.00"));
+        typeBox(*f, KF_FrmSellOut::BusNumBox, QStringLiteral("粤A12345"));
+        test::keepShot(*f, QStringLiteral("finished_goods_issue"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        QVERIFY(id != 0);
+        const RecordSet h = conn->query("SELECT BillCode, OperType, ConsignbillNum, Consignbillid, CusCode, BusNum "
+                                        "FROM Gy_InOutMain WHERE InOutMainID = ?",
+                                        {id});
+        QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("1205"));
+        QCOMPARE(h.first().string(1).trimmed(), QStringLiteral("销售出库"));
+        QCOMPARE(h.first().string(2).trimmed(), noteNumber_);
+        QCOMPARE(h.first().string(3).trimmed().toLongLong(), note_);
+        QCOMPARE(h.first().string(4).trimmed(), QStringLiteral("C1"));
+        QCOMPARE(h.first().string(5).trimmed(), QStringLiteral("粤A12345"));
+        const RecordSet l = conn->query("SELECT MNumber, QuanIssue, FactIssueQuan, gdh, BatchNum FROM Gy_InOutSub "
+                                        "WHERE InOutMainID = ? ORDER BY InOutSubID",
+                                        {id});
+        QCOMPARE(l.count(), 2);
+        QCOMPARE(l.row(0).toDouble(1), 8.0);
+        QCOMPARE(l.row(0).toDouble(2), 6.0);
+        QCOMPARE(l.row(1).string(3).trimmed(), QStringLiteral("GD1"));
+        QCOMPARE(l.row(1).string(4).trimmed(), QStringLiteral("GD1"));
+        // Saving takes nothing out yet.
+        QCOMPARE(stock("P1"), 10.0);
+        QCOMPARE(issuedOnNote("P1"), 0.0);
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(f->header().text(KF_FrmSellOut::AuditorBox), QStringLiteral("张三"));
+        QCOMPARE(stock("P1"), 4.0);
+        QCOMPARE(stock("P2"), 1.0);
+        QCOMPARE(issuedOnNote("P1"), 6.0);
+        QCOMPARE(issuedOnNote("P2"), 5.0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该单据已审核确认,不能修改或删除!"));
+            QTest::keyClick(f.get(), Qt::Key_F3);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(stock("P1"), 10.0);
+        QCOMPARE(stock("P2"), 6.0);
+        QCOMPARE(issuedOnNote("P1"), 0.0);
+        QCOMPARE(issuedOnNote("P2"), 0.0);
+        QVERIFY(f->close());
+
+        // Shown again as stored: the note, the customer, the quantities and the work order.
+        DocumentOpening shown;
+        shown.mode = QStringLiteral("2");
+        shown.id = id;
+        shown.condition = QStringLiteral("a.InOutMainID = ?");
+        shown.values = {id};
+        auto again = test::openEntryForm<KF_FrmSellOut>(*frame, 1200, 640, shown);
+        QCOMPARE(again->header().text(KF_FrmSellOut::NoteBox), noteNumber_);
+        QCOMPARE(again->header().text(KF_FrmSellOut::CustomerBox), QStringLiteral("华光印业"));
+        QCOMPARE(again->header().text(KF_FrmSellOut::BusNumBox), QStringLiteral("粤A12345"));
+        QCOMPARE(cell(*again, row, "007"), QStringLiteral("8"));
+        QCOMPARE(cell(*again, row, "011"), QStringLiteral("6"));
+        QCOMPARE(cell(*again, row + 1, "006"), QStringLiteral("GD1"));
+        test::keepShot(*again, QStringLiteral("finished_goods_issue_stored"));
+        // Deleted while unaudited.
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(again->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
+        QVERIFY(again->close());
+    }
+
+    // An issue against a note takes no more than the warehouse holds: the save refuses the line.
+    void beyondStockRefused()
+    {
+        conn->exec("UPDATE Xs_ConsignBillSub SET quantity = 12 WHERE ConsignBillMainID = ? AND wareCode = 'P1'", {note_});
+        auto f = issueFromNote();
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "011").toDouble(), 12.0);
+        save(*f, QStringLiteral("(第 1 行分录)-您要出库的数量大于现存量,现存量为:10"));
+        QCOMPARE(f->documentId(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205'").toInt(), 0);
+        conn->exec("UPDATE Xs_ConsignBillSub SET quantity = 8 WHERE ConsignBillMainID = ? AND wareCode = 'P1'", {note_});
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
+    // A note whose lines were issued in full fills no line.
+    void noteIssuedInFull()
+    {
+        conn->exec("UPDATE Xs_ConsignBillSub SET emergequantity = quantity WHERE ConsignBillMainID = ?", {note_});
+        auto f = issueFromNote();
+        QCOMPARE(f->lines().textMatrix(f->lines().fixedRows(), 0), QString());
+        QCOMPARE(cell(*f, f->lines().fixedRows(), "001"), QString());
+        conn->exec("UPDATE Xs_ConsignBillSub SET emergequantity = 0 WHERE ConsignBillMainID = ?", {note_});
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+};
+
+QTEST_MAIN(TstSellOutForm)
+#include "tst_sell_out_form.moc"
