@@ -43,7 +43,8 @@ QVector<StoredHeaderField> headerFields(const StockFormMap& m)
         if (f.box >= 0)
             fields << f;
     for (const StockExtraBox& b : m.extraBoxes)
-        fields << StoredHeaderField{b.box, b.shown, b.kept};
+        fields << StoredHeaderField{b.box, b.shown, b.kept,
+                                    b.date ? StoredHeaderField::DateOrEmpty : StoredHeaderField::Text};
     return fields;
 }
 
@@ -300,8 +301,14 @@ StockDocument StockStoreForm::documentFromForm()
             d.extra.append({QString::fromLatin1(column), boxText(box).isEmpty() ? QVariant() : QVariant(boxText(box))});
     for (const StockExtraBox& b : m.extraBoxes) {
         const bool empty = boxText(b.box).isEmpty();
-        if (b.textColumn)
-            d.extra.append({QString::fromLatin1(b.textColumn), empty ? QVariant() : QVariant(boxText(b.box))});
+        if (b.textColumn) {
+            QVariant v = empty ? QVariant() : QVariant(boxText(b.box));
+            if (b.date) {
+                const std::optional<QDate> day = parseDateText(boxText(b.box).trimmed());
+                v = day ? QVariant(*day) : QVariant(QMetaType(QMetaType::QDate));
+            }
+            d.extra.append({QString::fromLatin1(b.textColumn), v});
+        }
         if (b.tagColumn)
             d.extra.append({QString::fromLatin1(b.tagColumn), empty || boxTag(b.box).isEmpty() ? QVariant() : QVariant(boxTag(b.box))});
     }

@@ -49,6 +49,8 @@ struct StockExtraCell {
 // A header box of the kind's own: the view's column it shows and the one its tag keeps
 // (nullptr: none), and the header columns a save writes from its text and from its tag
 // (nullptr: not written; Null while the box is empty). `fixed`: not changed in a modify.
+// `date`: a date box, shown as yyyy-MM-dd (emptied when the column is Null) and its text
+// column written as the date it reads (a Null date while it reads none).
 struct StockExtraBox {
     int box;
     const char* shown;
@@ -56,6 +58,7 @@ struct StockExtraBox {
     const char* textColumn = nullptr;
     const char* tagColumn = nullptr;
     bool fixed = false;
+    bool date = false;
 };
 
 // Where a window of the store keeps what the store saves: the header boxes by index (-1: the

@@ -316,10 +316,12 @@ void recordBatches(Connection &conn, const StockPolicy &kind, qint64 id, const Q
 {
     conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan")
                   + (kind.batchPrices ? QStringLiteral(", inprice") : QString())
+                  + (kind.batchChroma ? QStringLiteral(", SellChroma") : QString())
                   + QStringLiteral(") SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0)")
                   + (kind.batchPrices ? QStringLiteral(", CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
                                                        "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END")
                                       : QString())
+                  + (kind.batchChroma ? QStringLiteral(", COALESCE(SellChroma, 0)") : QString())
                   + QStringLiteral(" FROM Gy_InOutSub "
                                    "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID"),
               {warehouse, id});

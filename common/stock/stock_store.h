@@ -212,6 +212,9 @@ struct StockPolicy {
     // The receipt's batch rows also carry the line's out-gas quantity and its price rounded to a
     // whole number (halves to the even neighbour).
     bool batchPrices = false;
+    // The receipt's batch rows also carry the line's SellChroma (a finished product's measured
+    // value, kept with its batch).
+    bool batchChroma = false;
     // The audit checks the stock of what the document takes out (an issue's blue lines, a red
     // receipt's) under lock; off for a kind whose save checked it and whose posting may not
     // refuse.

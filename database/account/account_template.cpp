@@ -86,6 +86,7 @@ const QVector<TemplateModule> &templateModules()
         stockAnalysisModule(),
         settlementModule(),
         salesReturnModule(),
+        productReceiptModule(),
     };
     return modules;
 }

@@ -25,7 +25,7 @@ QString receiptLinesView(const char *billCode)
         "s.FactReceiptQuan, s.Price, s.EMoney, mt.planprice AS PlanPrice, s.PlanMoney, s.AssiUnitCode, "
         "u.AssiUnitName, s.ConverRate1, s.ConverRate2, s.AssiReceiptQuan, s.GradeCode, "
         "s.GradeCode AS GradeName, s.OutGasQuan, s.BalanceQuan, s.BalanceDate, s.Chhsbz, s.AddupIssueQuan, "
-        "h.ProduceDate, h.ApplyCheckCode, s.gdh, s.Volume, s.PH, s.Proportion, "
+        "h.ProduceDate, h.ApplyCheckCode, s.gdh, s.Volume, s.PH, s.Proportion, s.SellChroma, "
         "COALESCE(mt.ispcgl, 0) AS Ispcgl, COALESCE(mt.isbzqgl, 0) AS Isbzqgl, "
         "COALESCE(mt.IsAssiUnit, 0) AS IsAssiUnit "
         "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "

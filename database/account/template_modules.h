@@ -120,5 +120,7 @@ TemplateModule stockAnalysisModule();
 TemplateModule settlementModule();
 // Sales returns: the sales order lines they post to, write-offs and the views of their lines.
 TemplateModule salesReturnModule();
+// The finished-product receipt's source lines from inspection requests and its window's layouts.
+TemplateModule productReceiptModule();
 
 } // namespace qorv::account

@@ -17,6 +17,7 @@
 #include "libs/warehouse/opening_lists.h"
 #include "libs/warehouse/opening_windows.h"
 #include "libs/warehouse/period_windows.h"
+#include "libs/warehouse/product_receipt_form.h"
 #include "libs/warehouse/receipt_lists.h"
 #include "libs/warehouse/settlement_windows.h"
 #include "libs/warehouse/stock_alerts.h"
@@ -261,6 +262,7 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmSellOutList, KF_FrmSellOutQuery>(QStringLiteral("Kf_SellOutList"));
         addOpeningWindows(*d);
         addOpeningForms(*d);
+        addProductReceiptForm(*d);
         d->setList<KF_FrmGliad, KF_FrmGliadCxtj>(QStringLiteral("Kf_WaterLedger"));
         d->setList<KF_AlertSafe, KF_AlertSafeQuery>(QStringLiteral("Kf_SafeAlart"));
         d->setList<KF_AlertExceed, KF_AlertExceedQuery>(QStringLiteral("Kf_OverAlart"));

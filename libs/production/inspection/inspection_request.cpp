@@ -54,25 +54,6 @@ const OwnDocumentTables &inspectionTables()
     return t;
 }
 
-const LinkKind &inspectionReceiptLink()
-{
-    static const LinkKind k{
-        .header = QStringLiteral("PP_ApplyIOMain"),
-        .lines = QStringLiteral("PP_ApplyIOSub"),
-        .idColumn = QStringLiteral("ApplyIOMainID"),
-        .lineColumn = QStringLiteral("ApplyIOSubID"),
-        .materialColumn = QStringLiteral("MNumber"),
-        .announced = QStringLiteral("COALESCE(planquantity, 0)"),
-        .savedColumn = QStringLiteral("SaveQuan"),
-        .receivedColumn = QStringLiteral("FactReceiptQuan"),
-        .receivedSign = 1,
-        .openCondition = QStringLiteral("billcode = '2414' AND TRIM(COALESCE(Checker, '')) <> ''"),
-        .closedMessage = QStringLiteral("此产品报检单尚未审核,不能入库!"),
-        .openAgainstReceived = true,
-    };
-    return k;
-}
-
 OwnSaveResult saveInspectionRequest(Connection &conn, InspectionRequest &r, const QString &operatorLabel)
 {
     OwnDocument doc;

@@ -24,6 +24,7 @@
 #include "common/doclink/source_link.h"
 #include "common/docstate/document_state.h"
 #include "common/docstate/own_document.h"
+#include "common/stock/product_receipt.h"
 
 #include <QDate>
 #include <QString>
@@ -49,10 +50,8 @@ inline const QString inspectionProductMissingText = QStringLiteral("此产品编
 
 const OwnDocumentTables &inspectionTables();
 
-// The request as the source of the finished-product receipt: its lines announce their
-// inspected quantity (planquantity); saved receipts take it into SaveQuan, audited ones into
-// FactReceiptQuan; receipts are made only from audited requests.
-const LinkKind &inspectionReceiptLink();
+// The request as the source of the finished-product receipt: inspectionReceiptLink() of
+// common/stock/product_receipt.h.
 
 struct InspectionLine
 {

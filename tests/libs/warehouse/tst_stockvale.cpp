@@ -170,10 +170,11 @@ private slots:
             {QStringLiteral("Kf_OtherIn"), QStringLiteral("KF_FrmOtherIn")},
             {QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut")},
             {QStringLiteral("Kf_SellOut"), QStringLiteral("KF_FrmSellOut")},
-            {QStringLiteral("Kf_Consignment"), QStringLiteral("Kf_Consignment")}};
+            {QStringLiteral("Kf_Consignment"), QStringLiteral("Kf_Consignment")},
+            {QStringLiteral("Kf_ProductIn"), QStringLiteral("KF_FrmProductIn")}};
         if (entryWindows.contains(key)) {
             // The purchase receipt, the material issue, the other receipt, the other issue, the
-            // finished-goods issue and the consignment receipt open on a new document (its right checked and logged
+            // finished-goods issue, the consignment receipt and the finished-product receipt open on a new document (its right checked and logged
             // again); closing it unsaved asks first; the function then ends complete.
             const QString window = entryWindows.value(key);
             // This account set has no warehouse nor material: opening says so first.

@@ -1,0 +1,189 @@
+#include "libs/warehouse/product_receipt_form.h"
+
+#include "common/doclist/entry_opening.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/section_dispatcher.h"
+#include "common/layout/header_box_panel.h"
+#include "common/linegrid/line_grid.h"
+#include "common/stock/product_receipt.h"
+#include "common/stock/stock_store.h"
+#include "libs/warehouse/receipt_list_hooks.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+namespace qorv::stockvale {
+
+namespace {
+
+// The receipt's boxes: the store's where it has them, the production date, the source request
+// and the old number as the kind's own columns.
+StockFormMap productReceiptMap()
+{
+    StockFormMap m;
+    m.date = 0;
+    m.warehouse = 1;
+    m.number = 2;
+    m.dept = 3;
+    m.inOutClass = 5;
+    m.remark = 6;
+    m.maker = 7;
+    m.auditor = 8;
+    m.poster = 9;
+    m.person = KF_FrmProductIn::ReceiptPersonBox;
+    m.operType = -1;
+    m.business = -1;
+    m.project = -1;
+    m.extraBoxes = {{KF_FrmProductIn::ProduceDateBox, "ProduceDate", nullptr, "ProduceDate", nullptr, false, true},
+                    {KF_FrmProductIn::RequestBox, "ApplyCheckCode", nullptr, "ApplyCheckCode"},
+                    {KF_FrmProductIn::OldNumberBox, "OldBillNum", nullptr, "OldBillNum"}};
+    m.batch = QStringLiteral("006");
+    m.grade = QStringLiteral("017");
+    // In the order of the kind's line columns: work order, volume, PH, proportion, and the PH's
+    // value again as the batch's chroma.
+    m.extraCells = {{QStringLiteral("006"), "gdh", false, true},
+                    {QStringLiteral("018"), "Volume", false},
+                    {QStringLiteral("019"), "PH", false, true},
+                    {QStringLiteral("020"), "Proportion", false},
+                    {QStringLiteral("019"), "SellChroma", false}};
+    return m;
+}
+
+QString plain(double v)
+{
+    return v == 0 ? QString() : numberText(v);
+}
+
+} // namespace
+
+StockStoreFormKind KF_FrmProductIn::productReceiptKind()
+{
+    StockStoreFormKind k;
+    k.policy = &productReceiptPolicy();
+    k.view = QStringLiteral("KF_V_ProductIn");
+    k.map = productReceiptMap();
+    k.options = StockStoreForm::storeOptions(productReceiptBillCode, true, k.map);
+    k.options.editRightKey = QStringLiteral("Kf_ProductIn_edit");
+    k.options.checkRightKey = QStringLiteral("Kf_ProductIn_check");
+    k.options.listIdQuery =
+        QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_ProductIn a WHERE %1 ORDER BY a.InOutMainID");
+    k.options.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
+    // Auxiliary unit "013", numerator "014", denominator "015", auxiliary quantity "016".
+    k.options.lineKeys.rate2 = QStringLiteral("015");
+    k.options.lineKeys.assiQuantity = QStringLiteral("016");
+    return k;
+}
+
+KF_FrmProductIn::KF_FrmProductIn(LibraryFrame& frame, QWidget* parent)
+    : StockStoreForm(frame, productReceiptKind(), parent)
+{
+    setObjectName(QStringLiteral("KF_FrmProductIn"));
+}
+
+void KF_FrmProductIn::headerAccepted(int box)
+{
+    StockStoreForm::headerAccepted(box);
+    if (box == RequestBox)
+        fillFromRequest(boxText(RequestBox).trimmed());
+}
+
+bool KF_FrmProductIn::checkCell(int row, int col)
+{
+    LineGrid& g = lines();
+    const QString text = g.textMatrix(row, col).trimmed();
+    if (row >= g.fixedRows() && g.layout().column(col).ColIndex == QLatin1String("006") && !text.isEmpty()) {
+        // The product of the work order, with the work order's unit price.
+        const RecordSet rs = connection().query(
+            QStringLiteral("SELECT m.MNumber, m.MName, m.model, m.primaryunitname, m.ispcgl, m.isbzqgl, m.planprice, "
+                           "m.IsAssiUnit, v.ysdj FROM yw_v_GDtoWL v JOIN Gy_Material m ON m.MNumber = v.MNumber "
+                           "WHERE v.gdh = ? ORDER BY m.MNumber"),
+            {text}, 1);
+        if (rs.isEmpty())
+            return fail(row, QStringLiteral("物料档案没有该工单号对应的产品名称,建议您先去添加!"), QStringLiteral("006"));
+        fillLineMaterial(row, rs.first(), parseDateText(boxText(0)).value_or(frame().login().LoginDate));
+        const double price = rs.first().toDouble("ysdj");
+        setCell(row, QStringLiteral("008"), price == 0 ? QString() : numberText(price));
+        if (!cell(row, QStringLiteral("007")).trimmed().isEmpty())
+            recomputeLine(row, QStringLiteral("008"));
+    }
+    if (row >= g.fixedRows() && g.layout().column(col).ColIndex == QLatin1String("018") && !text.isEmpty()) {
+        // A measured volume gives the quantity by the line's PH and proportion (in per cent).
+        const double v = Val(text) * Val(cell(row, QStringLiteral("019")).trimmed()) *
+                         Val(cell(row, QStringLiteral("020")).trimmed());
+        if (v != 0) {
+            setCell(row, QStringLiteral("007"), numberText(v / 100));
+            recomputeLine(row, QStringLiteral("007"));
+        }
+    }
+    return StockStoreForm::checkCell(row, col);
+}
+
+// The request's header values and its open lines replace what the receipt holds; a number of
+// no audited request leaves the lines empty.
+void KF_FrmProductIn::fillFromRequest(const QString& number)
+{
+    if (number.isEmpty())
+        return;
+    const StockDocument d = receiptFromInspection(connection(), number, isRed());
+    HeaderBoxPanel& h = header();
+    const StockHeader& s = d.header;
+    h.setTag(3, s.dept);
+    h.setText(3, s.dept.isEmpty() ? QString() : connection().scalar(
+        QStringLiteral("SELECT DeptName FROM Gy_Department WHERE DeptCode = ?"), {s.dept}).toString().trimmed());
+    h.setText(ProduceDateBox, extraValue(s, QStringLiteral("ProduceDate")).toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    if (!d.lines.isEmpty()) {
+        h.setTag(ReceiptPersonBox, s.person);
+        h.setText(ReceiptPersonBox, s.person.isEmpty() ? QString() : connection().scalar(
+            QStringLiteral("SELECT PersonName FROM Gy_Person WHERE PersonCode = ?"), {s.person}).toString().trimmed());
+        h.setText(6, s.remark);
+    }
+    LineGrid& g = lines();
+    g.setRows(g.fixedRows());
+    for (const StockLine& l : d.lines) {
+        const int row = g.appendEmptyRow();
+        g.setTextMatrix(row, 0, QStringLiteral("*"));
+        g.setTextMatrix(row, BatchFlag, flagText(l.batchManaged));
+        g.setTextMatrix(row, ShelfLifeFlag, flagText(l.shelfLife));
+        g.setTextMatrix(row, AssiUnitFlag, flagText(l.hasAssiUnit));
+        g.setTextMatrix(row, AssiUnitCode, l.assiUnit);
+        g.setTextMatrix(row, GradeCode, l.grade);
+        setCell(row, QStringLiteral("001"), l.material);
+        setCell(row, QStringLiteral("002"), l.materialName);
+        setCell(row, QStringLiteral("003"), l.model);
+        setCell(row, QStringLiteral("004"), l.unitName);
+        setCell(row, QStringLiteral("006"), l.batch);
+        setCell(row, QStringLiteral("007"), numberText(l.quantity));
+        setCell(row, QStringLiteral("013"), l.assiUnit.isEmpty() ? QString() : connection().scalar(
+            QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? AND AssiUnitCode = ?"),
+            {l.material, l.assiUnit}).toString().trimmed());
+        setCell(row, QStringLiteral("014"), plain(l.rate1));
+        setCell(row, QStringLiteral("015"), plain(l.rate2));
+        setCell(row, QStringLiteral("016"), plain(l.assiQuantity));
+        setCell(row, QStringLiteral("017"), l.gradeName);
+        setCell(row, QStringLiteral("018"), plain(l.extra.value(1).toDouble()));
+        setCell(row, QStringLiteral("019"), l.extra.value(2).toString());
+        setCell(row, QStringLiteral("020"), plain(l.extra.value(3).toDouble()));
+    }
+    g.ensureRows();
+    g.updateSums();
+    g.placeSumGrid();
+}
+
+bool openProductReceiptFromList(LibraryFrame& frame, const ListOpening& opening, QWidget* parent)
+{
+    return openEntryModally<KF_FrmProductIn>(frame, opening, parent);
+}
+
+void addProductReceiptForm(SectionDispatcher& d)
+{
+    // The finished-product receipt list opens and deletes its receipts through this window and kind.
+    registerReceiptEntry(productReceiptBill, {openProductReceiptFromList, &productReceiptPolicy()});
+    d.setWindow(QStringLiteral("Kf_ProductIn"), [](LibraryFrame& f) -> QWidget* {
+        auto* w = new KF_FrmProductIn(f);
+        w->openFromHandOver();
+        return w;
+    });
+}
+
+} // namespace qorv::stockvale

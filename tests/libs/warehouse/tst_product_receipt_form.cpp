@@ -1,0 +1,225 @@
+// The finished-product receipt window driven as a clerk drives it on a fresh account set: the
+// number of an audited inspection request typed into the source box fills the receipt from the
+// request's open lines; saved (request number, production date, work orders stored), audited
+// (stock in, the request's received quantity up), shown again as stored, printed to PDF,
+// unaudited; the finished-product receipt list opens its receipts in this window.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QTest>
+#include "common/frame/library_frame.h"
+#include "common/print/preview_window.h"
+#include "libs/warehouse/ck_public.h"
+#include "libs/warehouse/product_receipt_form.h"
+#include "libs/warehouse/receipt_list_hooks.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_document.h"
+#include "platform/print/print_output.h"
+#include "tests/common/print/print_test_util.h"
+#include "tests/support/entry_form.h"
+#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
+
+using namespace qorv;
+using namespace qorv::stockvale;
+using test::cell;
+using test::typeBox;
+using test::typeCell;
+
+namespace {
+
+const QString kDate = QStringLiteral("2026-05-20");
+
+} // namespace
+
+class TstProductReceiptForm : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFrame> frame;
+
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        openAccountSetAs(QStringLiteral("DBPRODFORM"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        for (const char* key : {"Kf_ProductIn", "Kf_ProductIn_edit", "Kf_ProductIn_check"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        addCalendar(*conn, 2026);
+        Connection& c = *conn;
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("成品库")});
+        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?)", {QStringLiteral("印刷车间")});
+        for (const char* m : {"P1", "P2"})
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, isproduce, stopflag, ispcgl, "
+                   "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, 1, 0, 0, 0, 0)",
+                   {QString::fromLatin1(m), QStringLiteral("画册") + QString::fromLatin1(m), QStringLiteral("本")});
+        c.exec("INSERT INTO PP_ApplyIOMain (ApplyIOMainID, BillNum, billcode, billdate, DeptCode, remark, Maker, Checker) "
+               "VALUES (5, 'BJ5', '2414', ?, 'D1', ?, '张三', '王五')",
+               {QDate(2026, 5, 18), QStringLiteral("首批")});
+        c.exec("INSERT INTO PP_ApplyIOSub (ApplyIOMainID, ApplyIOSubID, MNumber, BatchNum, planquantity, FactReceiptQuan) "
+               "VALUES (5, 1, 'P1', 'WO1', 1200, 200), (5, 2, 'P2', 'WO2', 300, 0)");
+        c.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker, wlbh, ysdj) VALUES ('WO9', ?, ?, 'P2', 3)",
+               {QStringLiteral("画册"), QStringLiteral("主管.王五")});
+        c.exec("INSERT INTO yw_WLtoGD (MNumber, gdh) VALUES ('P2', 'WO9')");
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+    void init()
+    {
+        test::startStockFrame(frame);
+        frame->stockOptions().KF_Check = 1;
+        frame->stockOptions().KF_Batch = 1;
+    }
+
+    void receiptFromRequest()
+    {
+        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640);
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->header().text(0), kDate);
+        typeBox(*f, 1, QStringLiteral("01"));
+        QCOMPARE(f->header().text(1), QStringLiteral("成品库"));
+        typeBox(*f, 5, QStringLiteral("02"));
+        typeBox(*f, KF_FrmProductIn::RequestBox, QStringLiteral("BJ5"));
+        QCOMPARE(f->header().text(3), QStringLiteral("印刷车间"));
+        QCOMPARE(f->header().text(KF_FrmProductIn::ProduceDateBox), QStringLiteral("2026-05-18"));
+        QCOMPARE(f->header().text(6), QStringLiteral("首批"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("P1"));
+        QCOMPARE(cell(*f, row, "006"), QStringLiteral("WO1"));
+        QCOMPARE(cell(*f, row, "007"), QStringLiteral("1000"));
+        QCOMPARE(cell(*f, row + 1, "007"), QStringLiteral("300"));
+        typeCell(*f, row, "008", QStringLiteral("2"));
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("2000.00"));
+        typeCell(*f, row + 1, "007", QStringLiteral("250"));
+        typeCell(*f, row + 1, "019", QStringLiteral("7.5"));
+        // A line typed by its work order: the product made under it and the work order's price.
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("物料档案没有该工单号对应的产品名称,建议您先去添加!"));
+            typeCell(*f, row + 2, "006", QStringLiteral("WO8"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QLineEdit* editor = test::cellEditor(f->lines());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        typeCell(*f, row + 2, "006", QStringLiteral("WO9"));
+        QCOMPARE(cell(*f, row + 2, "001"), QStringLiteral("P2"));
+        QCOMPARE(cell(*f, row + 2, "008"), QStringLiteral("3"));
+        typeCell(*f, row + 2, "007", QStringLiteral("5"));
+        QCOMPARE(cell(*f, row + 2, "009").toDouble(), 15.0);
+        // A volume with PH and proportion gives the quantity (volume x PH x proportion / 100);
+        // without them the quantity stays.
+        typeCell(*f, row + 2, "018", QStringLiteral("40"));
+        QCOMPARE(cell(*f, row + 2, "007").toDouble(), 5.0);
+        typeCell(*f, row + 2, "019", QStringLiteral("2.5"));
+        typeCell(*f, row + 2, "020", QStringLiteral("20"));
+        typeCell(*f, row + 2, "018", QStringLiteral("10"));
+        QCOMPARE(cell(*f, row + 2, "007").toDouble(), 5.0);
+        QCOMPARE(cell(*f, row + 2, "009").toDouble(), 15.0);
+        typeCell(*f, row + 2, "018", QStringLiteral("20"));
+        QCOMPARE(cell(*f, row + 2, "007").toDouble(), 10.0);
+        QCOMPARE(cell(*f, row + 2, "009").toDouble(), 30.0);
+        typeCell(*f, row + 2, "018", QStringLiteral("10"));
+        test::keepShot(*f, QStringLiteral("product_receipt"));
+        test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+        const qint64 id = f->documentId();
+        QVERIFY(id != 0);
+        const RecordSet h = conn->query("SELECT BillCode, OperType, ApplyCheckCode, ProduceDate, DeptCode FROM Gy_InOutMain "
+                                        "WHERE InOutMainID = ?",
+                                        {id});
+        QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("1202"));
+        QCOMPARE(h.first().string(1).trimmed(), QStringLiteral("产品入库"));
+        QCOMPARE(h.first().string(2).trimmed(), QStringLiteral("BJ5"));
+        QCOMPARE(h.first().value(3).toDate(), QDate(2026, 5, 18));
+        QCOMPARE(h.first().string(4).trimmed(), QStringLiteral("D1"));
+        QCOMPARE(value("SELECT gdh FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {id}).toString(),
+                 QStringLiteral("WO2"));
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(f->header().text(8), QStringLiteral("张三"));
+        QCOMPARE(value("SELECT SUM(EndQuan) FROM Kf_NowQuan WHERE MNumber = 'P1'").toDouble(), 1000.0);
+        QCOMPARE(value("SELECT FactReceiptQuan FROM PP_ApplyIOSub WHERE ApplyIOSubID = 1").toDouble(), 1200.0);
+        // Both lines of P2 (from the request and by its work order) are received against the
+        // request's line of P2.
+        QCOMPARE(value("SELECT FactReceiptQuan FROM PP_ApplyIOSub WHERE ApplyIOSubID = 2").toDouble(), 255.0);
+        QCOMPARE(value("SELECT SellChroma FROM kf_batch WHERE FatherTableNum = ? AND BatchNum = 'WO2'", {id}).toDouble(), 7.5);
+        QVERIFY(f->close());
+
+        // Shown again as stored, then unaudited.
+        DocumentOpening shown;
+        shown.mode = QStringLiteral("2");
+        shown.id = id;
+        shown.condition = QStringLiteral("a.InOutMainID = ?");
+        shown.values = {id};
+        auto again = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640, shown);
+        QCOMPARE(again->header().text(KF_FrmProductIn::RequestBox), QStringLiteral("BJ5"));
+        QCOMPARE(again->header().text(KF_FrmProductIn::ProduceDateBox), QStringLiteral("2026-05-18"));
+        QCOMPARE(again->header().text(3), QStringLiteral("印刷车间"));
+        QCOMPARE(cell(*again, again->lines().fixedRows(), "006"), QStringLiteral("WO1"));
+        QCOMPARE(cell(*again, again->lines().fixedRows() + 1, "007"), QStringLiteral("250"));
+        QCOMPARE(cell(*again, again->lines().fixedRows() + 1, "019"), QStringLiteral("7.5"));
+        test::keepShot(*again, QStringLiteral("product_receipt_stored"));
+
+        // Printed through the preview: the header and the lines.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("product_receipt.pdf"));
+        TestDialogScript preview;
+        preview.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+            QString why;
+            QVERIFY2(writePdf(p.Tydy(), pdf, {}, &why), qPrintable(why));
+            p.key(QStringLiteral("fh"))->trigger();
+        });
+        QVERIFY(again->press(QStringLiteral("yl")));
+        QVERIFY2(preview.finished(), qPrintable(preview.report()));
+        const QString text = printtest::pdfText(pdf).simplified();
+        for (const char* expected : {"PR00000001", "BJ5", "成品库", "画册P1", "WO1", "1,000.00", "2,000.00"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+        if (const QString keep = test::screenshotDir(); !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(QDir(keep).filePath(QStringLiteral("product_receipt.pdf")));
+            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("product_receipt.pdf")));
+        }
+        QVERIFY(again->press(QStringLiteral("shqs")));
+        QCOMPARE(again->header().text(8), QString());
+        QCOMPARE(value("SELECT FactReceiptQuan FROM PP_ApplyIOSub WHERE ApplyIOSubID = 1").toDouble(), 200.0);
+        QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'P1'").toDouble(), 0.0);
+        QVERIFY(again->close());
+    }
+
+    // The finished-product receipt list opens a listed receipt in this window once the section's
+    // keys are served.
+    void receiptFromList()
+    {
+        const qint64 id = value("SELECT MAX(InOutMainID) FROM Gy_InOutMain WHERE BillCode = '1202'").toLongLong();
+        QVERIFY(id != 0);
+        ckPublicDispatcher();
+        ListOpening at;
+        at.mode = QStringLiteral("2");
+        at.id = id;
+        at.condition = {QStringLiteral("a.InOutMainID = ?"), {id}};
+        QString request;
+        TestDialogScript script;
+        script.form(QStringLiteral("KF_FrmProductIn"), [&](QWidget& w) {
+            request = static_cast<KF_FrmProductIn&>(w).header().text(KF_FrmProductIn::RequestBox);
+            w.close();
+        });
+        QVERIFY(!openReceiptFromList(*frame, productReceiptBill, at, nullptr));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(request, QStringLiteral("BJ5"));
+    }
+};
+
+QTEST_MAIN(TstProductReceiptForm)
+#include "tst_product_receipt_form.moc"
