@@ -4,6 +4,7 @@
 // windows, and the mark of the opening stock's carry into current stock.
 #include "database/account/seed_rows.h"
 #include "database/account/stock_list_seeds.h"
+#include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -54,19 +55,7 @@ QVector<ViewDef> views()
 // batch quantity "019"; the opening receipt's keep grade "014" and the batch quantity "015".
 void receiptKindLayout(Connection &conn, const char *billCode, const char *code, const char *title, bool consignment)
 {
-    const QString group = QString::fromLatin1(code);
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, '12', 8400, 13200, ?, ?, ?)",
-              {QString::fromLatin1(billCode), QString::fromUtf8(title), QString::fromUtf8(title), group, group, group});
-    pageSetup(conn, code, title);
-    const int cols[] = {1100, 5300, 9500};
-    const struct {
-        int index;
-        const char *caption;
-        int place;          // column * 10 + row
-        int enabled, dataType, length, notAllowEmpty, judgeType;
-        const char *check, *codeField, *nameField, *error;
-    } boxes[] = {
+    const QVector<StockWindowBox> boxes = {
         {0, "收料通知单", 0, 1, 0, 30, 0, 1,
          "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE BillCode = '1104' AND PurReciptNum = @",
          "PurReciptMainID", "PurReciptNum", "此收料通知单不存在!"},
@@ -95,24 +84,7 @@ void receiptKindLayout(Connection &conn, const char *billCode, const char *code,
         {12, "仓库审核", 14, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
         {13, "记账人", 24, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
     };
-    int tab = 0;
-    for (const auto &b : boxes)
-        textBox(conn, group,
-                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab++,
-                 .left = cols[b.place / 10], .top = 1100 + (b.place % 10) * 360, .width = 2600, .height = 300,
-                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = b.judgeType == 2, .helpType = b.judgeType == 2, .judgeType = b.judgeType,
-                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
-
-    gridSettings(conn, group,
-                 {.beginCol = 10, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
-    struct Column {
-        const char *key, *title, *field;
-        int width, edit, dataType, sum, hidden, notAllowEmpty;
-        const char *emptyMessage;
-    };
-    QVector<Column> columns = {
+    QVector<StockWindowColumn> columns = {
         {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
         {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0, nullptr},
         {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0, nullptr},
@@ -128,25 +100,16 @@ void receiptKindLayout(Connection &conn, const char *billCode, const char *code,
         {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0, nullptr},
     };
     if (consignment)
-        columns += QVector<Column>{{"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0, nullptr},
+        columns += QVector<StockWindowColumn>{{"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0, nullptr},
                                    {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0, nullptr},
                                    {"016", "辅助数量", "AssiReceiptQuan", 1000, 1, 9, 1, 0, 0, nullptr},
                                    {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0, nullptr},
                                    {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
                                    {"019", "代储数量", "OutGasQuan", 1000, 1, 9, 1, 0, 0, nullptr}};
     else
-        columns += QVector<Column>{{"014", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
+        columns += QVector<StockWindowColumn>{{"014", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
                                    {"015", "代储数量", "OutGasQuan", 1000, 1, 9, 1, 0, 0, nullptr}};
-    int id = 1;
-    for (const Column &c : columns) {
-        const bool number = c.dataType >= 8;
-        gridColumn(conn, group,
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QString::fromLatin1(c.field),
-                    .width = c.width, .defaultWidth = c.width, .hidden = c.hidden,
-                    .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
-                    .length = number ? 16 : 50, .edit = c.edit, .sum = c.sum, .zeroEmpty = number,
-                    .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
-    }
+    stockWindowLayout(conn, billCode, code, title, 8400, boxes, columns);
     printLayout(conn, code, code, title, {0, 1, 2, 3, 4, 5, 6, 7, 14, 10, 11, 12},
                 {"001", "002", "003", "004", "006", "007", "011", "008", "009", "012", "013"});
 }
