@@ -2,6 +2,7 @@
 // lines, the issue purposes, the projects and cost objects the request lines name, and the
 // views the windows and lists read.
 #include "database/account/seed_rows.h"
+#include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 
@@ -258,23 +259,11 @@ QVector<ViewDef> views()
 // BeginCol 10, its page setup and print layout.
 void transferLayout(Connection &conn)
 {
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1207', ?, ?, '12', 8400, 13200, 'KF_DBD', 'KF_DBD', "
-              "'KF_DBD')",
-              {QStringLiteral("调拨单"), QStringLiteral("调拨单")});
-    pageSetup(conn, "KF_DBD", "调拨单");
-    const int cols[] = {1100, 5300, 9500};
     const char *const dept = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
     const char *const wh = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
     const char *const cls =
         "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
-    const struct {
-        int index;
-        const char *caption;
-        int place;          // column * 10 + row
-        int enabled, dataType, length, notAllowEmpty, judgeType;
-        const char *check, *codeField, *nameField, *error, *lookup;
-    } boxes[] = {
+    const QVector<StockWindowBox> boxes = {
         {0, "调拨单号", 0, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
         {1, "调拨日期", 10, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr, nullptr},
         {14, "项目", 20, 1, 0, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
@@ -298,23 +287,7 @@ void transferLayout(Connection &conn)
          "SELECT MoveConsignBillMainID, BillNum FROM Kf_V_MoveApplyBill WHERE BillNum = @",
          "MoveConsignBillMainID", "BillNum", "此调拨申请单不存在!", nullptr},
     };
-    int tab = 0;
-    for (const auto &b : boxes)
-        textBox(conn, QStringLiteral("KF_DBD"),
-                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab++,
-                 .left = cols[b.place / 10], .top = 1100 + (b.place % 10) * 360, .width = 2600, .height = 300,
-                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = b.lookup || b.judgeType == 2, .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.judgeType, .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
-
-    gridSettings(conn, QStringLiteral("KF_DBD"),
-                 {.beginCol = 10, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
-    const struct {
-        const char *key, *title, *field;
-        int width, edit, dataType, sum, hidden, notAllowEmpty;
-        const char *emptyMessage;
-    } columns[] = {
+    const QVector<StockWindowColumn> columns = {
         {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
         {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0, nullptr},
         {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0, nullptr},
@@ -334,16 +307,7 @@ void transferLayout(Connection &conn)
         {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 1, 0, nullptr},
         {"018", "质量等级", "GradeCode", 900, 1, 0, 0, 0, 0, nullptr},
     };
-    int id = 1;
-    for (const auto &c : columns) {
-        const bool number = c.dataType >= 8;
-        gridColumn(conn, QStringLiteral("KF_DBD"),
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QString::fromLatin1(c.field),
-                    .width = c.width, .defaultWidth = c.width, .hidden = c.hidden,
-                    .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
-                    .length = number ? 16 : 50, .edit = c.edit, .sum = c.sum, .zeroEmpty = number,
-                    .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
-    }
+    stockWindowLayout(conn, "1207", "KF_DBD", "调拨单", 8400, boxes, columns);
     printLayout(conn, "KF_DBD", "KF_DBD", "调拨单", {0, 1, 2, 3, 4, 5, 8, 9, 12, 11},
                 {"001", "002", "003", "004", "007", "008", "010", "012"}, {"009", "011"});
 }
@@ -407,19 +371,7 @@ void transferListLayout(Connection &conn)
 // grid with the code and flag columns 1-6 left of BeginCol 7, its page setup and print layout.
 void issueRequestLayout(Connection &conn)
 {
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1209', ?, ?, '12', 8400, 13200, 'KF_IssueApply', "
-              "'KF_IssueApply', 'KF_IssueApply')",
-              {QStringLiteral("领料申请单"), QStringLiteral("领料申请单")});
-    pageSetup(conn, "KF_IssueApply", "领料申请单");
-    const int cols[] = {1100, 5300, 9500};
-    const struct {
-        int index;
-        const char *caption;
-        int place;          // column * 10 + row
-        int enabled, dataType, length, notAllowEmpty, judgeType;
-        const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
-    } boxes[] = {
+    const QVector<StockWindowBox> boxes = {
         {0, "单据号", 0, 1, 0, 30, 0, 0},
         {1, "仓库", 10, 1, 0, 50, 1, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)",
          "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
@@ -438,22 +390,7 @@ void issueRequestLayout(Connection &conn)
         {7, "审核人", 13, 0, 0, 30, 0, 0},
         {6, "记帐人", 23, 0, 0, 30, 0, 0},
     };
-    int tab = 0;
-    for (const auto &b : boxes)
-        textBox(conn, QStringLiteral("KF_IssueApply"),
-                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab++,
-                 .left = cols[b.place / 10], .top = 1100 + (b.place % 10) * 360, .width = 2600, .height = 300,
-                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = b.lookup || b.judgeType == 2, .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.judgeType, .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
-    gridSettings(conn, QStringLiteral("KF_IssueApply"),
-                 {.beginCol = 7, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
-    const struct {
-        const char *key, *title, *field;
-        int width, edit, dataType, sum, hidden, notAllowEmpty;
-        const char *emptyMessage = nullptr;
-    } columns[] = {
+    const QVector<StockWindowColumn> columns = {
         {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
         {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
         {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
@@ -468,16 +405,7 @@ void issueRequestLayout(Connection &conn)
         {"012", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 1, 0},
         {"013", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 1, 0},
     };
-    int id = 1;
-    for (const auto &c : columns) {
-        const bool number = c.dataType >= 8;
-        gridColumn(conn, QStringLiteral("KF_IssueApply"),
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QString::fromLatin1(c.field),
-                    .width = c.width, .defaultWidth = c.width, .hidden = c.hidden,
-                    .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
-                    .length = number ? 16 : 50, .edit = c.edit, .sum = c.sum, .zeroEmpty = number,
-                    .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
-    }
+    stockWindowLayout(conn, "1209", "KF_IssueApply", "领料申请单", 8400, boxes, columns, 7);
     printLayout(conn, "KF_IssueApply", "KF_IssueApply", "领料申请单", {0, 1, 2, 3, 4, 9, 5, 8, 7},
                 {"001", "002", "003", "004", "005", "006", "007"}, {});
 }

@@ -7,7 +7,8 @@
 namespace qorv::account {
 
 void stockWindowLayout(Connection &conn, const char *billCode, const char *code, const char *title, int formHeight,
-                       const QVector<StockWindowBox> &boxes, const QVector<StockWindowColumn> &columns)
+                       const QVector<StockWindowBox> &boxes, const QVector<StockWindowColumn> &columns,
+                       int beginCol)
 {
     const QString group = QString::fromLatin1(code);
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
@@ -26,7 +27,7 @@ void stockWindowLayout(Connection &conn, const char *billCode, const char *code,
                  .judgeType = b.judgeType, .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
                  .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
     gridSettings(conn, group,
-                 {.beginCol = 10, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
+                 {.beginCol = beginCol, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
     int id = 1;
     for (const StockWindowColumn &c : columns) {
         const bool number = c.dataType >= 8;

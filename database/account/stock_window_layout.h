@@ -32,8 +32,10 @@ struct StockWindowColumn
 };
 
 // The bill design `billCode` (text group, grid and print code `code`), its page setup, boxes
-// and columns; the boxes take their tab order from the list.
+// and columns (the code and flag columns left of `beginCol`); the boxes take their tab order
+// from the list.
 void stockWindowLayout(Connection &conn, const char *billCode, const char *code, const char *title, int formHeight,
-                       const QVector<StockWindowBox> &boxes, const QVector<StockWindowColumn> &columns);
+                       const QVector<StockWindowBox> &boxes, const QVector<StockWindowColumn> &columns,
+                       int beginCol = 10);
 
 } // namespace qorv::account
