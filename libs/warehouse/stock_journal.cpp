@@ -1,8 +1,12 @@
 #include "libs/warehouse/stock_journal.h"
+#include "libs/warehouse/opening_forms.h"
+#include "libs/warehouse/product_receipt_form.h"
 
 #include "common/doclist/entry_opening.h"
+#include "common/docform/kf_frm_mate_in.h"
 #include "common/docform/kf_frm_mate_out.h"
 #include "common/docform/kf_frm_other_stock.h"
+#include "common/docform/kf_frm_sell_out.h"
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/library_frame.h"
 #include "platform/db/connection.h"
@@ -34,9 +38,14 @@ StockDocumentWindow stockDocumentWindow(const QString &billCode)
 {
     static const QHash<QString, StockDocumentWindow> windows = {
         {QStringLiteral("1201"), windowOf<KF_FrmStockIn>()},
+        {QStringLiteral("1202"), windowOf<KF_FrmProductIn>()},
         {QStringLiteral("1203"), windowOf<KF_FrmOtherIn>()},
         {QStringLiteral("1204"), windowOf<KF_FrmMateOut>()},
+        {QStringLiteral("1205"), windowOf<KF_FrmSellOut>()},
         {QStringLiteral("1206"), windowOf<KF_FrmOtherOut>()},
+        {QStringLiteral("1211"), windowOf<KF_FrmStartStockIn>()},
+        {QStringLiteral("1212"), windowOf<KF_FrmMateIn>()},
+        {QStringLiteral("1220"), windowOf<Kf_Consignment>()},
     };
     return windows.value(billCode.trimmed());
 }

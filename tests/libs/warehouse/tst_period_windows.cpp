@@ -339,16 +339,22 @@ private slots:
         QTest::addColumn<QString>("bill");
         QTest::addColumn<QString>("window");
         QTest::newRow("purchase receipt") << "1201" << "KF_FrmStockIn";
+        QTest::newRow("product receipt") << "1202" << "KF_FrmProductIn";
         QTest::newRow("other receipt") << "1203" << "KF_FrmOtherIn";
         QTest::newRow("material issue") << "1204" << "KF_FrmMateOut";
+        QTest::newRow("finished-goods issue") << "1205" << "KF_FrmSellOut";
         QTest::newRow("other issue") << "1206" << "KF_FrmOtherOut";
-        QTest::newRow("no window") << "1202" << "";
+        QTest::newRow("opening purchase receipt") << "1211" << "KF_FrmStartStockIn";
+        QTest::newRow("material receipt") << "1212" << "KF_FrmMateIn";
+        QTest::newRow("consignment receipt") << "1220" << "Kf_Consignment";
+        QTest::newRow("no window") << "1299" << "";
     }
     void journalDrillsIntoEachKind()
     {
         QFETCH(QString, bill);
         QFETCH(QString, window);
-        addDocument(*conn, 8, bill.toLatin1().constData(), "01", bill < QLatin1String("1204"));
+        const bool receipt = QStringList{"1201", "1202", "1203", "1211", "1212", "1220"}.contains(bill);
+        addDocument(*conn, 8, bill.toLatin1().constData(), "01", receipt);
         bool opened = false;
         {
             TestDialogScript script;
