@@ -52,6 +52,23 @@ const StoredLineField kLineFields[] = {
     {"018", "GradeCode", StoredLineField::Always},
 };
 
+// A transfer request's line as the fill writes it (Kf_V_MoveApplyBill): the flags and the
+// auxiliary unit in the hidden columns, the plain values in the cells, zeros left empty.
+const StoredCodeField kRequestCodeFields[] = {
+    {KF_FrmDBD::BatchFlag, "ispcgl", true},
+    {KF_FrmDBD::ShelfLifeFlag, "isbzqgl", true},
+    {KF_FrmDBD::AssiUnitCode, "AssiUnitCode"},
+    {KF_FrmDBD::AssiUnitFlag, "IsAssiUnit", true},
+};
+
+const StoredLineField kRequestLineFields[] = {
+    {"001", "MNumber", StoredLineField::Always},       {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},         {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"014", "AssiUnitName", StoredLineField::Always},  {"008", "Quantity", StoredLineField::NotZero},
+    {"009", "PlanPrice", StoredLineField::NotZero},    {"015", "ConverRate1", StoredLineField::NotZero},
+    {"017", "ConverRate2", StoredLineField::NotZero},  {"016", "AssiQuan", StoredLineField::NotZero},
+};
+
 QString key(const char* k)
 {
     return QString::fromLatin1(k);
@@ -177,31 +194,12 @@ void KF_FrmDBD::FillFromRequest()
         if (h.hasBox(box))
             h.box(box)->setEnabled(false);
 
-    const auto number = [](const Row& r, const char* column) { return r.isNull(column) ? 0.0 : r.toDouble(column); };
-    const auto plain = [](double v) { return v == 0 ? QString() : numberText(v); };
     for (const Row& r : rs) {
-        const int row = g.appendEmptyRow();
-        g.setTextMatrix(row, 0, QStringLiteral("*"));
-        g.setTextMatrix(row, BatchFlag, flagText(r.toInt("ispcgl") != 0));
-        g.setTextMatrix(row, ShelfLifeFlag, flagText(r.toInt("isbzqgl") != 0));
-        g.setTextMatrix(row, AssiUnitCode, text(r, "AssiUnitCode"));
-        g.setTextMatrix(row, AssiUnitFlag, flagText(r.toInt("IsAssiUnit") != 0));
-        setCell(row, key("001"), text(r, "MNumber"));
-        setCell(row, key("002"), text(r, "MName"));
-        setCell(row, key("003"), text(r, "Model"));
-        setCell(row, key("004"), text(r, "PrimaryUnitName"));
-        setCell(row, key("014"), text(r, "AssiUnitName"));
-        const double quantity = number(r, "Quantity");
-        const double planPrice = number(r, "PlanPrice");
-        setCell(row, key("008"), plain(quantity));
-        if (planPrice != 0) {
-            setCell(row, key("009"), numberText(planPrice));
-            setCell(row, key("011"), numberText(quantity * planPrice));
-        }
-        setCell(row, key("015"), plain(number(r, "ConverRate1")));
-        setCell(row, key("017"), plain(number(r, "ConverRate2")));
-        setCell(row, key("016"), plain(number(r, "AssiQuan")));
-        g.setRowHeight(row, qRound(g.layout().settings.DataRowHeight));
+        const int row = appendStoredLine(r, kRequestCodeFields, kRequestLineFields, false);
+        // The plan amount is the request's quantity at its plan price, written unrounded.
+        const double planPrice = r.toDouble("PlanPrice");
+        if (planPrice != 0)
+            setCell(row, key("011"), numberText(r.toDouble("Quantity") * planPrice));
     }
     g.ensureRows();
     g.placeSumGrid();
