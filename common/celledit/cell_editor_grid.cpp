@@ -37,6 +37,24 @@ QLineEdit* lineOf(QWidget* editor)
 
 } // namespace
 
+void filterCellKey(LayoutGrid& grid, int col, int& key, bool baseDataBuild)
+{
+    if (key == '\'') {
+        key = 0;
+        return;
+    }
+    if (key == 13 || key == 27 || grid.layout().column(col).Combo)
+        return;
+    QLineEdit* line = lineOf(grid.editWindow());
+    qint16 k = key > 0xFFFF ? 0 : KeyCodeOf(QChar(key));
+    if (key == 8)
+        k = 8;
+    FilterKeyByType(line ? line->text() : QString(), line ? line->cursorPosition() : 0, grid.layout().column(col).DataType,
+                    k, baseDataBuild);
+    if (k == 0)
+        key = 0;
+}
+
 CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGrid(parent), frame_(frame)
 {
     setEditable(EditByKeyboardMouse);
@@ -53,22 +71,8 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
     });
 
     // Characters typed into the text editor pass the column's key filter.
-    connect(this, &Grid::keyPressEdit, this, [this](int, int col, int& key) {
-        if (key == '\'') {
-            key = 0;
-            return;
-        }
-        if (key == 13 || key == 27 || layout().column(col).Combo)
-            return;
-        QLineEdit* line = lineOf(editWindow());
-        qint16 k = key > 0xFFFF ? 0 : KeyCodeOf(QChar(key));
-        if (key == 8)
-            k = 8;
-        FilterKeyByType(line ? line->text() : QString(), line ? line->cursorPosition() : 0,
-                        layout().column(col).DataType, k, baseDataBuild());
-        if (k == 0)
-            key = 0;
-    });
+    connect(this, &Grid::keyPressEdit, this,
+            [this](int, int col, int& key) { filterCellKey(*this, col, key, baseDataBuild()); });
 
     connect(this, &Grid::validateEdit, this, [this](int row, int col, QString& text, bool& cancel) {
         text = text.trimmed();

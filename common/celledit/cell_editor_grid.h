@@ -63,6 +63,11 @@ class LibraryFrame;
 class LookupService;
 struct LookupResult;
 
+// The filter of a character typed into the open editor of `grid`'s column `col` by the column's
+// Text_Data_Type (an apostrophe never passes; Enter, Esc and a list's keys always do): `key`
+// becomes 0 when it is dropped. `baseDataBuild`: the base-data library's rules.
+void filterCellKey(LayoutGrid& grid, int col, int& key, bool baseDataBuild);
+
 class CellEditorGrid : public LayoutGrid
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "common/doclist/document_list_window.h"
 
+#include "common/celledit/cell_editor_grid.h"
+
 #include "common/doclist/query_dialog.h"
 
 #include "common/frame/library_frame.h"
@@ -519,6 +521,10 @@ void DocumentListWindow::setUpEditing()
     if (options_.editCodes.isEmpty())
         return;
     CxbbGrid.setEditable(Grid::EditByKeyboardMouse);
+    // What is typed passes the column's key filter (Text_Data_Type), as in every edited grid.
+    connect(&CxbbGrid, &Grid::keyPressEdit, this, [this](int, int col, int &key) {
+        filterCellKey(CxbbGrid, col, key, frame_.profile().library == Library::Rootvale);
+    });
     connect(&CxbbGrid, &Grid::beforeEdit, this, [this](int row, int col, bool &cancel) {
         bool allowed = false;
         try {
@@ -714,7 +720,7 @@ void DocumentListWindow::addTotalRow()
             AddSumRow(CxbbGrid, CxbbGrid.layout(), CxbbGrid.beginCol());
             totalRowAt_ = CxbbGrid.rows() - 1;
         }
-    } else if (options_.totalRow == TotalRow::Own) {
+    } else if (options_.totalRow == TotalRow::Own && !(options_.totalOnlyWithRows && dataRows() == 0)) {
         const int row = CxbbGrid.rows();
         CxbbGrid.setRows(row + 1);
         const int captionCol = CxbbGrid.findColumn(options_.totalCaptionCode);

@@ -227,6 +227,8 @@ struct DocumentListOptions
     QString totalCaptionCode = QStringLiteral("001");
     QString totalCaption = QStringLiteral("合计");
     QColor totalColour;
+    // The own total row only under at least one row (else also under none).
+    bool totalOnlyWithRows = false;
     QVector<QPair<QString, QString>> headings;   // layout key -> heading set at load
     // The maker-role restriction: documents whose maker column's role is below the operator's.
     QString makerRoleColumn;

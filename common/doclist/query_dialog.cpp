@@ -230,6 +230,12 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
         groups->addWidget(box);
     }
     outer->addLayout(groups);
+    for (int i = 0; i < options_.ticks.size(); ++i) {
+        auto *b = new QCheckBox(options_.ticks.at(i), this);
+        b->setObjectName(QStringLiteral("Chk%1").arg(i + 1));
+        outer->addWidget(b);
+        ticks_ << b;
+    }
 
     auto *buttons = new QHBoxLayout;
     Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
@@ -251,6 +257,8 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
     connect(QxCommand, &QPushButton::clicked, this, &QueryDialog::reject);
     connect(Cmd_Clear, &QPushButton::clicked, this, &QueryDialog::clearBoxes);
     resetBoxes();
+    if (options_.prepared)
+        options_.prepared(*this, frame_);
 }
 
 QueryDialog::~QueryDialog() = default;
@@ -369,7 +377,10 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
             texts.insert(b, text(b).trimmed());
             tags.insert(b, tag(b).trimmed());
         }
-    return {terms.join(QStringLiteral(" AND ")), params, texts, tags, choices};
+    QVector<bool> ticked;
+    for (QCheckBox *b : ticks_)
+        ticked << b->isChecked();
+    return {terms.join(QStringLiteral(" AND ")), params, texts, tags, choices, {}, ticked};
 }
 
 void QueryDialog::completeBillNumber(int box, const QString &billCode)
@@ -414,6 +425,8 @@ bool QueryDialog::checkRanges()
 void QueryDialog::accept()
 {
     if (!boxes_->checkAll() || !checkRanges())
+        return;
+    if (options_.check && !options_.check(*this, frame_))
         return;
     QDialog::accept();   // hides; accepted() has the list load
 }

@@ -35,6 +35,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -48,6 +49,7 @@ class FTextBox;
 class HeaderBoxPanel;
 class LibraryFrame;
 class LookupService;
+class QueryDialog;
 
 // Which half of a box a condition row tests for being filled.
 enum class ConditionTest { Text, Tag };
@@ -189,6 +191,15 @@ struct QueryDialogOptions
     QVector<QPair<int, QString>> billNumberBoxes;
     // The range messages with the error icon (else the information icon).
     bool errorIcons = false;
+    // Single tick boxes under the boxes (ChkN, N from 1), unticked at load; "全清(&X)" leaves
+    // them. They set no condition: the list reads them from the conditions' ticks.
+    QStringList ticks;
+    // After the dialog is made (its boxes at their starting values): the report's own defaults
+    // (a month proposed from the periods, a list of periods).
+    std::function<void(QueryDialog &dialog, LibraryFrame &frame)> prepared;
+    // OK's own check after the boxes' and the ranges' (false: it has shown its message and put
+    // the focus on the box; the dialog stays open).
+    std::function<bool(QueryDialog &dialog, LibraryFrame &frame)> check;
 };
 
 class QueryDialog : public QDialog
@@ -216,6 +227,8 @@ public:
     QRadioButton *OptCheck(int index) const { return opt_.value(index); }
     // The check boxes of the check sets (Check1) by index.
     QCheckBox *Check1(int index) const { return checks_.value(index); }
+    // The single tick boxes, n from 1 in the order of the options' ticks.
+    QCheckBox *Chk(int n) const { return n >= 1 && n <= ticks_.size() ? ticks_.at(n - 1) : nullptr; }
 
     // The conditions of the boxes and options as they stand now.
     QueryConditions conditions() const { return conditions(true); }
@@ -248,6 +261,7 @@ private:
     QMap<int, QRadioButton *> opt_;
     QMap<int, QCheckBox *> checks_;
     QVector<QComboBox *> combos_;
+    QVector<QCheckBox *> ticks_;
 };
 
 // The condition of one table row on `column` (appended to `terms`, its value

@@ -30,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVector>
 
 #include <concepts>
 
@@ -48,6 +49,8 @@ struct QueryConditions
     QStringList choices = {};
     // A paged report's current page (its code); empty when the report is not paged.
     QString page = {};
+    // The dialog's single tick boxes (its options' ticks, in order): ticked or not.
+    QVector<bool> ticks = {};
 
     bool isEmpty() const { return where.trimmed().isEmpty(); }
 };

@@ -24,6 +24,7 @@
 #include "libs/warehouse/stock_analyses.h"
 #include "libs/warehouse/stock_journal.h"
 #include "libs/warehouse/stock_lists.h"
+#include "libs/warehouse/stock_planning_reports.h"
 #include "libs/warehouse/stock_reports.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -274,6 +275,10 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_AlertDzjy, KF_AlertDzjyQuery>(QStringLiteral("Kf_DzjyAssay"));
         d->setList<KF_FrmCollate, KF_FrmCollateCxtj>(QStringLiteral("Kf_Collate"));
         d->setList<KF_FrmNowQuan, KF_FrmNowQuanCxtj>(QStringLiteral("Kf_NowQuan"));
+        d->setList<Kf_frmSafeStockCxjg, Kf_frmSafeStockCxtj>(QStringLiteral("Kf_SafeQuanAssay"));
+        d->setList<Kf_frmStockForecastAna, Kf_frmStockForecastAnaCxtj>(QStringLiteral("Kf_StockForecastAssay"));
+        d->setList<Kf_FrmProduceSellAssay, Kf_FrmProduceSellAssayQuerry>(QStringLiteral("Kf_ProduceSellAssay"));
+        d->setList<Total_OtherPlanExecuteList, Total_OtherPlanExecuteQuery>(QStringLiteral("Kf_MthMatePlanAssay"));
         return d;
     }();
     return *dispatcher;
