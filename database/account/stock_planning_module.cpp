@@ -79,7 +79,7 @@ void seed(Connection &conn, const TemplateOptions &)
     listGrid(conn, QStringLiteral("Kf_frmSafeStock"),
              {{"001", "物料编码", nullptr, 1200}, {"002", "物料名称", nullptr, 1800}, {"003", "规格型号", nullptr, 1200},
               {"004", "主单位", nullptr, 700}, {"005", "现存量", nullptr, 1100, R}, {"006", "安全库存", nullptr, 1100, R},
-              {"007", "计算安全库存", nullptr, 1200, R}, {"008", "新安全库存", nullptr, 1200, R}},
+              {"007", "计算安全库存", nullptr, 1800, R}, {"008", "新安全库存", nullptr, 1200, R}},
              {.beginCol = 1});
     editable(conn, "Kf_frmSafeStock", "008", 9);
     pageSetup(conn, "Kf_frmSafeStock", "安全库存分析");
@@ -105,8 +105,8 @@ void seed(Connection &conn, const TemplateOptions &)
     listGrid(conn, QStringLiteral("Mrp_OtherPlanExecuteList"),
              {{"001", "计划年度", nullptr, 800}, {"002", "计划月份", nullptr, 800}, {"003", "生产部门", nullptr, 1200},
               {"004", "物料编码", nullptr, 1200}, {"005", "物料名称", nullptr, 1800}, {"006", "规格型号", nullptr, 1200},
-              {"007", "主单位", nullptr, 700}, {"008", "需求数量", nullptr, 1100, R}, {"009", "申领数量", nullptr, 1100, R},
-              {"010", "实发数量", nullptr, 1100, R}, {"011", "发放比例(%)", nullptr, 1000, R}},
+              {"007", "主单位", nullptr, 700}, {"008", "需求数量", nullptr, 1400, R}, {"009", "申领数量", nullptr, 1100, R},
+              {"010", "实发数量", nullptr, 1100, R}, {"011", "发放比例(%)", nullptr, 1300, R}},
              {.beginCol = 1});
     pageSetup(conn, "Mrp_OtherPlanExecuteList", "月物资需求计划追溯分析");
     queryBoxes(conn, "Mrp_OtherPlanExecuteQuery", {{0}, {1}, {2}, deptBox(3), {4}, projectBox(5)});

@@ -69,22 +69,28 @@ DocumentListOptions reportBase(const char *caption, const char *grid)
     o.showCount = false;
     o.totalRow = TotalRow::None;
     o.rowFields = false;
+    o.maxRows = 1000000;
     return o;
+}
+
+// The dialog's condition after `joiner` (" AND ", " WHERE "), its values bound; none when empty.
+QString dialogTerm(const QueryConditions &c, QVariantList &params, const char *joiner)
+{
+    params = c.params;
+    return c.where.isEmpty() ? QString() : QLatin1String(joiner) + c.where;
 }
 
 DocumentListOptions safeStock()
 {
     DocumentListOptions o = reportBase("安全库存分析", "Kf_frmSafeStock");
-    o.maxRows = 1000000;
     o.statement = [](const QueryConditions &c, QVariantList &params) {
-        params = c.params;
         return QStringLiteral("SELECT m.MNumber, m.MName, m.Model, m.PrimaryUnitName, m.SafeQuan, "
                               "COALESCE(SUM(n.EndQuan), 0) AS EndQuan, m.Safety, m.advcourse "
                               "FROM Gy_Material m LEFT JOIN Kf_NowQuan n ON n.MNumber = m.MNumber "
                               "WHERE COALESCE(m.Safety, 0) <> 0%1 "
                               "GROUP BY m.MNumber, m.MName, m.Model, m.PrimaryUnitName, m.SafeQuan, m.Safety, m.advcourse "
                               "ORDER BY m.MNumber")
-            .arg(c.where.isEmpty() ? QString() : QStringLiteral(" AND ") + c.where);
+            .arg(dialogTerm(c, params, " AND "));
     };
     // The calculation runs only when the last query ticked 计算.
     auto calculate = std::make_shared<bool>(false);
@@ -142,7 +148,6 @@ ForecastQuery forecastQuery(const QueryConditions &c)
 DocumentListOptions forecast()
 {
     DocumentListOptions o = reportBase("库存预测分析", "Kf_frmStockForecastL");
-    o.maxRows = 1000000;
     o.statement = [](const QueryConditions &c, QVariantList &params) {
         const ForecastQuery q = forecastQuery(c);
         if (!forecastMonth(c.texts.value(0)).isValid())
@@ -224,7 +229,6 @@ QueryDialogOptions forecastDialog()
 DocumentListOptions sales(LibraryFrame &)
 {
     DocumentListOptions o = reportBase("产品销售统计分析", "Kf_FrmProduceSellAss");
-    o.maxRows = 1000000;
     o.refreshKey = true;
     o.statement = [](const QueryConditions &c, QVariantList &params) {
         return salesStatement(c.choices.value(0), c, params);
@@ -288,11 +292,9 @@ QueryDialogOptions salesDialog()
 DocumentListOptions planTrace()
 {
     DocumentListOptions o = reportBase("月物资需求计划追溯分析", "Mrp_OtherPlanExecuteList");
-    o.maxRows = 1000000;
     o.statement = [](const QueryConditions &c, QVariantList &params) {
-        params = c.params;
         return QStringLiteral("SELECT * FROM PP_V_OtherPlanTotal%1 ORDER BY kjYear, period, MNumber")
-            .arg(c.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.where);
+            .arg(dialogTerm(c, params, " WHERE "));
     };
     const auto trimmedPattern = [](const char *field, const char *pattern) {
         const QString name = QString::fromLatin1(field), p = QString::fromLatin1(pattern);

@@ -8,17 +8,15 @@
 #include <QTest>
 
 #include "common/frame/library_frame.h"
-#include "common/print/preview_window.h"
 #include "common/stock/stock_audit.h"
 #include "libs/warehouse/stock_planning_reports.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
-#include "platform/print/print_document.h"
-#include "platform/print/print_output.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
 #include <QAction>
@@ -350,20 +348,7 @@ private slots:
         o.query->setText(1, QString());
         o.query->setText(2, QString());
         test::runListQuery(o);
-        TestDialogScript script;
-        int pages = 0;
-        script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
-            pages = p.Tydy().pageCount();
-            const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
-            if (!dir.isEmpty()) {
-                QString why;
-                QVERIFY2(writePdf(p.Tydy(), dir + QStringLiteral("/material_plan_trace.pdf"), {}, &why),
-                         qPrintable(why));
-            }
-            p.key(QStringLiteral("fh"))->trigger();
-        });
-        o.list->runKey(QStringLiteral("yl"));
-        QCOMPARE(pages, 1);
+        QCOMPARE(test::previewPages(*o.list, QStringLiteral("material_plan_trace")), 1);
         test::keepShot(*o.list, "material_plan_trace");
     }
 };
