@@ -158,9 +158,16 @@ private slots:
         QCOMPARE(cell(*f, row, "009"), QStringLiteral("18.00"));
         typeBox(*f, KF_FrmSellOut::BusNumBox, QStringLiteral("粤A12345"));
         test::keepShot(*f, QStringLiteral("finished_goods_issue"));
+        QVERIFY(!f->action(QStringLiteral("creat"))->isEnabled());
         save(*f, QStringLiteral("单据保存完毕! 单据号:"));
         const qint64 id = f->documentId();
         QVERIFY(id != 0);
+        // "creat" hands the saved issue to the finished-product receipt's window.
+        qint64 handed = 0;
+        registerReceiptFromIssue([&](LibraryFrame&, qint64 issue, bool red, QWidget*) { handed = red ? -1 : issue; });
+        QVERIFY(f->press(QStringLiteral("creat")));
+        QCOMPARE(handed, id);
+        registerReceiptFromIssue({});
         const RecordSet h = conn->query("SELECT BillCode, OperType, ConsignbillNum, Consignbillid, CusCode, BusNum "
                                         "FROM Gy_InOutMain WHERE InOutMainID = ?",
                                         {id});
