@@ -131,6 +131,19 @@ const StockPolicy &finishedGoodsIssuePolicy()
                 return stockLineRefused(line + 1, rule->first, rule->second);
             return stockNotCovered(c, d, line, ctx);
         };
+        // Finished products received back against the issue (a product receipt made from it)
+        // keep it audited: taking the issue back would leave their receipt counted against
+        // lines that issued nothing. Inside the unaudit the issue's header is held, which every
+        // receipt's audit locks first, so no receipt counts against it meanwhile.
+        k.unauditGuard = [](Connection &c, qint64 id) {
+            return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ? "
+                                           "AND COALESCE(ProductInQuan, 0) <> 0"),
+                            {id})
+                               .toInt()
+                           > 0
+                       ? issueReceivedBackText
+                       : QString();
+        };
         k.onPostedAudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, 1); };
         k.onPostedUnaudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, -1); };
         return k;

@@ -31,6 +31,8 @@ inline const QString finishedGoodsIssueBillCode = QStringLiteral("1205");
 // Refusals of the audit against a delivery note.
 inline const QString noteLacksGoodsText = QStringLiteral("当前发货单中不存在此货物!");
 inline const QString noteOverIssuedText = QStringLiteral("出库数量大于发货单未出库数量,不能审核!");
+// The unaudit of an issue that finished products were received back against.
+inline const QString issueReceivedBackText = QStringLiteral("此销售出库单已有产品入库,不能弃审!");
 
 const StockPolicy &finishedGoodsIssuePolicy();
 

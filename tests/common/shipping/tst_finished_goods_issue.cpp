@@ -443,7 +443,8 @@ private slots:
 
     // A receipt made from an audited issue: its header and the issue's lines; audited, the
     // products come back into stock and the issue counts them received; a second receipt of the
-    // same lines is refused; the unaudit gives it back.
+    // same lines is refused; the unaudit gives it back; the issue cannot be unaudited while a
+    // receipt counts against it.
     void receiptFromAnIssue()
     {
         const qint64 issue = auditedIssue();
@@ -481,6 +482,12 @@ private slots:
         QCOMPARE(stock("P1"), 10.0);
         QVERIFY(auditStockDocument(*conn_, productReceiptPolicy(), second, context()).ok());
         QCOMPARE(receivedOfIssue(issue), 20.0);
+        // The issue stays audited while products are received back against it.
+        const StockOutcome held = unauditStockDocument(*conn_, finishedGoodsIssuePolicy(), issue, context());
+        QCOMPARE(held.status, StockStatus::Refused);
+        QCOMPARE(held.message, issueReceivedBackText);
+        QVERIFY(unauditStockDocument(*conn_, productReceiptPolicy(), second, context()).ok());
+        QVERIFY(unauditStockDocument(*conn_, finishedGoodsIssuePolicy(), issue, context()).ok());
     }
 
     // Two workstations audit two receipts of one issue line at once: one receives it, the
