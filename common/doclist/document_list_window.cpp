@@ -717,7 +717,8 @@ void DocumentListWindow::addTotalRow()
     } else if (options_.totalRow == TotalRow::Own) {
         const int row = CxbbGrid.rows();
         CxbbGrid.setRows(row + 1);
-        const int captionCol = CxbbGrid.findColumn(options_.totalCaptionCode);
+        const int captionCol = CxbbGrid.findColumn(
+            options_.totalCaptionCodeOf ? options_.totalCaptionCodeOf(condition_) : options_.totalCaptionCode);
         if (captionCol > 0)
             CxbbGrid.setTextMatrix(row, captionCol, options_.totalCaption);
         for (int i = 0; i < options_.cells.size(); ++i) {

@@ -225,6 +225,8 @@ struct DocumentListOptions
     QVector<QPair<QColor, QString>> legend;   // swatches on the title strip
     TotalRow totalRow = TotalRow::Layout;
     QString totalCaptionCode = QStringLiteral("001");
+    // The layout key of the total caption for the query's conditions, when it depends on them.
+    std::function<QString(const QueryConditions &conditions)> totalCaptionCodeOf;
     QString totalCaption = QStringLiteral("合计");
     QColor totalColour;
     QVector<QPair<QString, QString>> headings;   // layout key -> heading set at load
