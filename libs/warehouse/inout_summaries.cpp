@@ -1,9 +1,11 @@
 #include "libs/warehouse/inout_summaries.h"
 
+#include "common/frame/library_frame.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QHash>
 #include <QMap>
@@ -196,7 +198,7 @@ double sharePercent(double part, double whole)
     return whole == 0 ? 0 : part * 100 / whole;
 }
 
-QVector<ComparisonRow> inOutComparison(Connection &conn, const SummaryConditions &c)
+QString comparisonStatement(const SummaryConditions &c, QVariantList &params)
 {
     const int span = c.toPeriod - c.fromPeriod;
     const int cur0 = yearPeriod({c.year, c.fromPeriod}), cur1 = yearPeriod({c.year, c.toPeriod});
@@ -204,46 +206,265 @@ QVector<ComparisonRow> inOutComparison(Connection &conn, const SummaryConditions
     const int pre0 = yearPeriod(preStart), pre1 = yearPeriod(shifted(c.year, c.toPeriod, -(span + 1)));
     const int same0 = yearPeriod({c.year - 1, c.fromPeriod}), same1 = yearPeriod({c.year - 1, c.toPeriod});
 
-    // One grouped statement: the receipts and issues per material and period over the days that
-    // hold all three spans (with a margin for documents dated outside their period), the three
-    // spans picked by their periods.
+    // The receipts and issues per material and period over the days that hold all three spans
+    // (with a margin for documents dated outside their period), the spans picked by period.
     BalanceQuery q;
     q.keys = {BalanceKey::Material};
     q.split = BalanceKey::Period;
     const QDate first = QDate(std::min(preStart.first, c.year - 1), 1, 1).addMonths(-3);
     q.span = BalanceSpan::days(first, QDate(c.year, 12, 31).addMonths(3));
-    SummaryConditions rest = c;
-    restrict(rest, q.filter);
+    restrict(c, q.filter);
     q.filter.where = QStringLiteral("(x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ?) AND ")
         + q.filter.where;
     q.filter.params = QVariantList{cur0, cur1, pre0, pre1, same0, same1} + q.filter.params;
 
+    const auto in = [&params](int from, int to, const char *figure, const char *as) {
+        params << from << to;
+        return QStringLiteral("SUM(CASE WHEN t.s BETWEEN ? AND ? THEN t.%1 ELSE 0 END) AS %2")
+            .arg(QLatin1String(figure), QLatin1String(as));
+    };
+    QStringList sums{in(cur0, cur1, "Receipts", "CurInQuan"), in(cur0, cur1, "Issues", "CurOutQuan"),
+                     in(pre0, pre1, "Receipts", "PreInQuan"), in(pre0, pre1, "Issues", "PreOutQuan"),
+                     in(same0, same1, "Receipts", "SameInQuan"), in(same0, same1, "Issues", "SameOutQuan")};
+    const QString inner = balanceStatement(q, params);
+    return QStringLiteral("SELECT c.* FROM (SELECT t.k0 AS mnumber, MAX(t.MName) AS mname, MAX(t.Model) AS Model, "
+                          "MAX(t.PrimaryUnitName) AS primaryunitname, ")
+        + sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + inner
+        + QStringLiteral(") t GROUP BY t.k0) c WHERE ABS(c.CurInQuan) + ABS(c.CurOutQuan) + ABS(c.PreInQuan) "
+                         "+ ABS(c.PreOutQuan) + ABS(c.SameInQuan) + ABS(c.SameOutQuan) > 0.000001 ORDER BY c.mnumber");
+}
+
+QVector<ComparisonRow> inOutComparison(Connection &conn, const SummaryConditions &c)
+{
+    QVariantList params;
+    const QString sql = comparisonStatement(c, params);
     QVector<ComparisonRow> out;
-    for (const BalanceRow &r : stockBalance(conn, q)) {
-        ComparisonRow row;
-        row.material = r.key.at(0);
-        row.name = r.materialName;
-        row.model = r.model;
-        row.unit = r.unit;
-        for (auto it = r.split.cbegin(); it != r.split.cend(); ++it) {
-            const int yp = it.key().toInt();
-            if (yp >= cur0 && yp <= cur1) {
-                row.curIn += it->first;
-                row.curOut += it->second;
-            }
-            if (yp >= pre0 && yp <= pre1) {
-                row.preIn += it->first;
-                row.preOut += it->second;
-            }
-            if (yp >= same0 && yp <= same1) {
-                row.sameIn += it->first;
-                row.sameOut += it->second;
-            }
-        }
-        if (!row.isNothing())
-            out.append(row);
-    }
+    conn.eachRow(sql, params, [&](const Row &r) {
+        out.append({r.string(0).trimmed(), r.string(1).trimmed(), r.string(2).trimmed(), r.string(3).trimmed(),
+                    r.toDouble(4), r.toDouble(5), r.toDouble(6), r.toDouble(7), r.toDouble(8), r.toDouble(9)});
+    });
     return out;
+}
+
+namespace {
+
+using CK = CellKind;
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+
+// The double as plain text, up to 15 significant digits; nothing for 0.
+QString plainNumber(double v)
+{
+    return nothing(v) ? QString() : QString::number(v, 'g', 15);
+}
+
+// A share cell of the comparison: part x 100 / whole, written when the whole is not 0 and the
+// share is not 0.
+ListCell shareCell(const char *code, const char *part, const char *whole)
+{
+    return ListCell::custom(code, part, [p = QString::fromLatin1(part), w = QString::fromLatin1(whole)](
+                                            const Row &r, LibraryFrame &) {
+        const double whole = r.toDouble(w);
+        return whole == 0 ? QString() : plainNumber(sharePercent(r.toDouble(p), whole));
+    });
+}
+
+// The dialog's period rows: Combo1 the closed periods (from), Combo2 the login year's (to).
+QVector<QueryCombo> periodCombos()
+{
+    QueryCombo from;
+    from.caption = QStringLiteral("会计期间:");
+    from.closedPeriods = true;
+    QueryCombo to;
+    to.caption = QStringLiteral("至");
+    to.loginPeriods = true;
+    return {from, to};
+}
+
+// The conditions of the last query as the summaries take them: the periods of the two period
+// rows (year and last period from the second), the boxes' codes.
+SummaryConditions comparisonConditions(LibraryFrame &frame, const QueryConditions &q)
+{
+    SummaryConditions c;
+    const PeriodText from = readPeriod(q.choices.value(0)), to = readPeriod(q.choices.value(1));
+    c.year = from.year;
+    c.fromPeriod = from.period;
+    c.toPeriod = to.period;
+    const auto code = [&q](int box) { return q.texts.value(box).isEmpty() ? QString() : q.tags.value(box); };
+    c.warehouse = code(0);
+    c.materialClass = code(1);
+    c.material = q.texts.value(2);
+    c.projectType = code(3);
+    c.project = code(4);
+    c.operatorCode = frame.login().OperatorCode;
+    return c;
+}
+
+} // namespace
+
+QStringList summaryModes(bool receipts)
+{
+    return {QStringLiteral("按物料"), receipts ? QStringLiteral("按供应商+物料") : QStringLiteral("按客户+物料"),
+            QStringLiteral("按部门+物料")};
+}
+
+QString inOutListStatement(bool receipts, const QueryConditions &conditions, QVariantList &params)
+{
+    const int mode = std::max(0, int(summaryModes(receipts).indexOf(conditions.choices.value(2))));
+    QStringList group{QStringLiteral("MNumber"), QStringLiteral("MName"), QStringLiteral("Model"),
+                      QStringLiteral("PrimaryUnitName"), QStringLiteral("GradeName")};
+    if (mode == 1)
+        group = QStringList{receipts ? QStringLiteral("SupplierCode") : QStringLiteral("CusCode"),
+                            receipts ? QStringLiteral("SupplierName") : QStringLiteral("CusName")}
+            + group;
+    if (mode == 2)
+        group = QStringList{QStringLiteral("DeptCode"), QStringLiteral("DeptName")} + group;
+    QString sql = receipts ? QStringLiteral("SELECT SUM(factreceiptquan) AS InQuan, SUM(EMoney) AS InMoney, ")
+                           : QStringLiteral("SELECT SUM(factIssuequan) AS OutQuan, SUM(IssueMoney) AS OutMoney, ");
+    // The partner's and the department's name columns are there in every mode, empty when the
+    // mode does not group by them.
+    const QString partnerName = receipts ? QStringLiteral("SupplierName") : QStringLiteral("CusName");
+    if (mode != 1)
+        sql += QStringLiteral("'' AS ") + partnerName + QStringLiteral(", ");
+    if (mode != 2)
+        sql += QStringLiteral("'' AS DeptName, ");
+    sql += group.join(QStringLiteral(", ")) + QStringLiteral(" FROM KF_V_InOutList WHERE InOutFlag = ?");
+    params << (receipts ? 1 : 0);
+    // The period: the year of the to-period, the periods from-to (none without a to-period).
+    const QString toText = conditions.choices.value(1).trimmed();
+    if (!toText.isEmpty()) {
+        sql += QStringLiteral(" AND kjYear = ? AND Period BETWEEN ? AND ?");
+        params << readPeriod(toText).year << readPeriod(conditions.choices.value(0)).period << readPeriod(toText).period;
+    }
+    if (!conditions.where.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND ") + conditions.where;
+        params << conditions.params;
+    }
+    // By material, name and grade; a material's partners or departments by their codes.
+    return sql + QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "))
+        + QStringLiteral(" ORDER BY MNumber, MName, GradeName") + (mode > 0 ? QStringLiteral(", ") + group.first() : QString());
+}
+
+DocumentListOptions reportListOptions(LibraryFrame &frame, InOutReport kind)
+{
+    DocumentListOptions o;
+    o.idColumn.clear();
+    o.documentActions = false;
+    o.showCount = false;
+    o.maxRows = 1000000;
+    o.refreshKey = true;
+    if (kind == InOutReport::Comparison) {
+        o.caption = QStringLiteral("物料采购及领用对比分析");
+        o.gridCode = QStringLiteral("Kf_FrmInOutAssay");
+        o.totalRow = TotalRow::None;
+        o.statement = [&frame](const QueryConditions &c, QVariantList &params) {
+            return comparisonStatement(comparisonConditions(frame, c), params);
+        };
+        o.conditionCaption = [](LibraryFrame &, QDialog &d) {
+            auto &q = static_cast<QueryDialog &>(d);
+            return QStringLiteral("会计期间: ") + q.Combo(1)->currentText().trimmed() + QStringLiteral("----")
+                + q.Combo(2)->currentText().trimmed();
+        };
+        o.cells = {{"001", "mnumber"},
+                   {"002", "mname"},
+                   {"003", "Model"},
+                   {"004", "primaryunitname"},
+                   {"005", "CurInQuan", CK::NumberNotZero},
+                   {"006", "CurOutQuan", CK::NumberNotZero},
+                   {"007", "PreInQuan", CK::NumberNotZero},
+                   {"008", "PreOutQuan", CK::NumberNotZero},
+                   {"009", "SameInQuan", CK::NumberNotZero},
+                   {"010", "SameOutQuan", CK::NumberNotZero},
+                   shareCell("011", "CurInQuan", "SameInQuan"),
+                   shareCell("012", "CurOutQuan", "SameOutQuan"),
+                   shareCell("013", "CurInQuan", "PreInQuan"),
+                   shareCell("014", "CurOutQuan", "PreOutQuan")};
+        o.colourFields = {QStringLiteral("SameInQuan"), QStringLiteral("SameOutQuan"), QStringLiteral("PreInQuan"),
+                          QStringLiteral("PreOutQuan")};
+        return o;
+    }
+    const bool receipts = kind == InOutReport::Receipts;
+    o.caption = receipts ? QStringLiteral("入库汇总表") : QStringLiteral("出库汇总表");
+    o.gridCode = receipts ? QStringLiteral("KF_InList") : QStringLiteral("KF_OutList");
+    o.totalRow = TotalRow::Own;
+    o.totalColour = QColor(0xEC, 0xF3, 0xF7);
+    // "合计" in the first column shown: the partner's, the department's or the material code's.
+    o.totalCaptionCodeOf = [receipts](const QueryConditions &c) {
+        const int mode = std::max(0, int(summaryModes(receipts).indexOf(c.choices.value(2))));
+        return mode == 1 ? QStringLiteral("001") : mode == 2 ? QStringLiteral("002") : QStringLiteral("003");
+    };
+    o.statement = [receipts](const QueryConditions &c, QVariantList &params) {
+        return inOutListStatement(receipts, c, params);
+    };
+    o.onQuery = [receipts](DocumentListWindow &list, const QueryConditions &c) {
+        const int mode = std::max(0, int(summaryModes(receipts).indexOf(c.choices.value(2))));
+        if (const int col = list.column(QStringLiteral("001")); col >= 0)
+            list.CxbbGrid.setColHidden(col, mode != 1);
+        if (const int col = list.column(QStringLiteral("002")); col >= 0)
+            list.CxbbGrid.setColHidden(col, mode != 2);
+    };
+    o.conditionCaption = [](LibraryFrame &, QDialog &d) {
+        auto &q = static_cast<QueryDialog &>(d);
+        return QStringLiteral("会计期间:   ") + q.Combo(1)->currentText().trimmed() + QStringLiteral("----")
+            + q.Combo(2)->currentText().trimmed();
+    };
+    o.cells = {{"001", receipts ? "SupplierName" : "CusName"},
+               {"002", "DeptName"},
+               {"003", "MNumber"},
+               {"004", "MName"},
+               {"005", "Model"},
+               {"006", "PrimaryUnitName"},
+               {"009", "GradeName"},
+               {"007", receipts ? "InQuan" : "OutQuan", CK::NumberNotZero, -1, 0},
+               {"008", receipts ? "InMoney" : "OutMoney", CK::NumberNotZero, -1, 1}};
+    o.rowFields = false;
+    return o;
+}
+
+QueryDialogOptions reportQueryOptions(InOutReport kind)
+{
+    QueryDialogOptions o;
+    o.warehouses = WarehouseRestriction::None;   // the statement and the list keep to the operator's
+    o.combos = periodCombos();
+    o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
+    if (kind == InOutReport::Comparison) {
+        o.caption = QStringLiteral("物料采购及领用对比分析查询条件");
+        o.textGroup = QStringLiteral("Kf_suminout");
+        o.rows = {{QStringLiteral("仓库:"), 0},     {QStringLiteral("项目类型:"), 3}, {QStringLiteral("项目名称:"), 4},
+                  {QStringLiteral("物料分类:"), 1}, {QStringLiteral("物料编码:"), 2}};
+        o.warehouseBox = 0;
+        return o;
+    }
+    const bool receipts = kind == InOutReport::Receipts;
+    o.caption = receipts ? QStringLiteral("入库汇总表查询条件") : QStringLiteral("出库汇总表查询条件");
+    o.textGroup = receipts ? QStringLiteral("Kf_InListQuery") : QStringLiteral("Kf_OutListQuery");
+    o.rows = {{QStringLiteral("项目类型:"), 7},
+              {QStringLiteral("项目名称:"), 8},
+              {QStringLiteral("物料分类:"), 0},
+              {QStringLiteral("物料编码:"), 1, 2},
+              {receipts ? QStringLiteral("供应商:") : QStringLiteral("客户:"), 3},
+              {QStringLiteral("部门:"), 4},
+              {QStringLiteral("日期:"), 5, 6}};
+    QueryCombo mode;
+    mode.caption = QStringLiteral("汇总方式:");
+    mode.items = summaryModes(receipts);
+    mode.initial = 0;
+    o.combos << mode;
+    o.ranges << QueryRange{QueryRange::Text, 5, 6, QStringLiteral("查询日期范围应由小到大!")};
+    // The ranges of the period rows came first: "会计期间范围应由小到大!" here.
+    o.ranges.first().message = QStringLiteral("会计期间范围应由小到大!");
+    o.warehouseList.column = QStringLiteral("WhCode");
+    o.conditions = {{0, CT::Text, "invsortcode", CO::BeginsWith, CV::Tag},
+                    {1, CT::Text, "MNumber", CO::AtLeast, CV::Text},
+                    {2, CT::Text, "MNumber", CO::AtMost, CV::Text},
+                    {3, CT::Text, receipts ? "SupplierCode" : "CusCode", CO::Equal, CV::Tag},
+                    {4, CT::Text, "DeptCode", CO::Equal, CV::Tag},
+                    {5, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+                    {6, CT::Text, "BillDate", CO::AtMost, CV::Date},
+                    {7, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
+                    {8, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}};
+    return o;
 }
 
 } // namespace qorv::stockvale

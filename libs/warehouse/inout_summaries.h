@@ -19,7 +19,10 @@
 // has a column on each side, so no figure overwrites another. What counts is what the engine
 // counts: the lines that posted into stock, the managers' corrections and the opening stock.
 
+#include "common/doclist/document_list_window.h"
+#include "common/doclist/query_dialog.h"
 #include "common/stock/stock_balance.h"
+#include "libs/warehouse/stock_alerts.h"
 
 #include <QString>
 #include <QStringList>
@@ -101,5 +104,32 @@ QVector<ComparisonRow> inOutComparison(Connection &conn, const SummaryConditions
 
 // part x 100 / whole, or nothing (0) when whole is 0: the comparison's shares.
 double sharePercent(double part, double whole);
+
+// The comparison's one statement: per material (mnumber, mname, Model, primaryunitname) the six
+// quantities CurInQuan, CurOutQuan, PreInQuan, PreOutQuan, SameInQuan, SameOutQuan, the
+// materials whose six are all nothing left out, in material order.
+QString comparisonStatement(const SummaryConditions &c, QVariantList &params);
+
+// The report windows over the summaries that take their columns from the layout: the receipt
+// summary (入库汇总表, KF_V_InOutList's receipt lines), the issue summary (出库汇总表) and the
+// comparison, each with its condition dialog.
+enum class InOutReport { Receipts, Issues, Comparison };
+
+DocumentListOptions reportListOptions(LibraryFrame &frame, InOutReport kind);
+QueryDialogOptions reportQueryOptions(InOutReport kind);
+
+// The summary modes of the receipt and issue summaries (the dialog's Combo3 items).
+QStringList summaryModes(bool receipts);
+
+// The receipt or issue summary's statement for the dialog's conditions: the periods and the
+// summary mode from its drop-down rows, the boxes and the ticked warehouses in `conditions`.
+QString inOutListStatement(bool receipts, const QueryConditions &conditions, QVariantList &params);
+
+using KF_FrmInList = StockReportList<InOutReport::Receipts>;
+using KF_FrmInListQuery = StockReportQuery<InOutReport::Receipts>;
+using KF_FrmOutList = StockReportList<InOutReport::Issues>;
+using KF_FrmOutListQuery = StockReportQuery<InOutReport::Issues>;
+using Kf_FrmInOutAssay = StockReportList<InOutReport::Comparison>;
+using Kf_FrmInOutAssayQuerry = StockReportQuery<InOutReport::Comparison>;
 
 } // namespace qorv::stockvale
