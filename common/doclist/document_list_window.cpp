@@ -641,6 +641,18 @@ void DocumentListWindow::load()
         Lab_Conditions->setText(options_.pageCaption(condition_, named ? pages_.at(pageAt_).first : QString(),
                                                      named ? pages_.at(pageAt_).second : QString()));
     }
+    if (options_.fillPage) {
+        totalRowAt_ = -1;
+        try {
+            WaitNotice wait(kWaitText, this);
+            CxbbGrid.setRedraw(false);
+            options_.fillPage(*this, condition_);
+        } catch (const DbError &e) {
+            message(e.text(), kIconError);
+        }
+        CxbbGrid.setRedraw(true);
+        return;
+    }
     try {
         WaitNotice wait(kWaitText, this);
         QVariantList params;

@@ -86,6 +86,17 @@ void seed(Connection &conn, const TemplateOptions &)
               {"014", "领用环比%", nullptr, 1000, R}},
              {.beginCol = 1});
     pageSetup(conn, "Kf_FrmInOutAssay", "物料采购及领用对比分析");
+    // The sheet windows build their columns for each sheet: their grids have settings only.
+    const std::pair<const char *, const char *> sheets[] = {
+        {"kf_suminout", "收发存汇总表"}, {"kf_inoutSum", "收发类别汇总表"}, {"KF_OpTypeSum", "业务类型汇总表"}};
+    for (const auto &[grid, title] : sheets) {
+        gridSettings(conn, QString::fromLatin1(grid), {.beginCol = 1});
+        pageSetup(conn, grid, title);
+    }
+    const QueryBox material{2, QueryBox::Code, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
+                            "MNumber", "MName", "此物料不存在!"};
+    queryBoxes(conn, "Kf_inoutSumQuery", {warehouseBox(0), classBox(1), material, {3}});
+    queryBoxes(conn, "KF_OpTypeSumQuery", {warehouseBox(0), classBox(1), material, {3}});
     queryBoxes(conn, "Kf_suminout", {warehouseBox(0), classBox(1), {2}, projectSortBox(3), projectBox(4)});
 }
 

@@ -1,10 +1,12 @@
 #include "libs/warehouse/inout_summaries.h"
 
 #include "common/frame/library_frame.h"
+#include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDate>
 #include <QHash>
@@ -346,8 +348,218 @@ QString inOutListStatement(bool receipts, const QueryConditions &conditions, QVa
         + QStringLiteral(" ORDER BY MNumber, MName, GradeName") + (mode > 0 ? QStringLiteral(", ") + group.first() : QString());
 }
 
+SummaryConditions sheetConditions(LibraryFrame &frame, InOutReport kind, const QueryConditions &q)
+{
+    SummaryConditions c;
+    // The year and the last period of the to-period, the first period of the from-period.
+    const QString to = q.choices.value(1).trimmed();
+    if (!to.isEmpty()) {
+        c.year = readPeriod(to).year;
+        c.toPeriod = readPeriod(to).period;
+        c.fromPeriod = readPeriod(q.choices.value(0)).period;
+    }
+    const auto code = [&q](int box) { return q.texts.value(box).isEmpty() ? QString() : q.tags.value(box); };
+    c.warehouse = q.page.isEmpty() ? code(0) : q.page;
+    c.materialClass = code(1);
+    if (kind == InOutReport::Balance) {
+        c.material = q.texts.value(2);
+        c.projectType = code(3);
+        c.project = code(4);
+    } else {
+        c.material = code(2);
+        (kind == InOutReport::ByClass ? c.inOutClassName : c.operType) = q.texts.value(3);
+    }
+    c.operatorCode = frame.login().OperatorCode;
+    return c;
+}
+
+namespace {
+
+SummaryKind summaryKind(InOutReport kind)
+{
+    return kind == InOutReport::Balance ? SummaryKind::Balance
+           : kind == InOutReport::ByClass ? SummaryKind::ByClass
+                                          : SummaryKind::ByType;
+}
+
+// Writes the sheet of the conditions' page: the columns of its classes, a row per material
+// (and grade), the totals and the closing, the quantities with the login's decimals and zeros
+// empty; the summary view while "汇总" is disabled.
+void fillSheet(DocumentListWindow &list, InOutReport report, const QueryConditions &q)
+{
+    LayoutGrid &g = list.CxbbGrid;
+    const SummaryKind kind = summaryKind(report);
+    QAction *sum = list.key(QStringLiteral("Sum")), *detail = list.key(QStringLiteral("List"));
+    if (sum && detail && sum->isEnabled() && detail->isEnabled())
+        detail->setEnabled(false);   // the first sheet opens in the detail view
+    const bool summaryView = sum && !sum->isEnabled();
+    g.setRows(g.fixedRows());
+    SummarySheet sheet;
+    if (!q.page.isEmpty()) {
+        const auto sheets = inOutSummary(list.frame().connection(), kind, sheetConditions(list.frame(), report, q));
+        if (!sheets.isEmpty())
+            sheet = sheets.first();
+    }
+    const bool withOpening = kind != SummaryKind::ByClass;
+    QStringList titles{QStringLiteral("物料编码"), QStringLiteral("物料名称"), QStringLiteral("规格型号"),
+                       QStringLiteral("计量单位")};
+    if (kind == SummaryKind::Balance)
+        titles << QStringLiteral("质量等级");
+    if (withOpening)
+        titles << QStringLiteral("期初数量");
+    const int firstReceipt = int(titles.size());
+    for (const SummaryColumn &c : sheet.receiptColumns)
+        titles << c.title;
+    const int noReceipt = int(titles.size());
+    titles << noReceiptClassTitle(kind) << QStringLiteral("合计入库数量");
+    const int firstIssue = int(titles.size());
+    for (const SummaryColumn &c : sheet.issueColumns)
+        titles << c.title;
+    const int noIssue = int(titles.size());
+    titles << noIssueClassTitle(kind) << QStringLiteral("合计出库数量");
+    if (withOpening)
+        titles << QStringLiteral("结存数量");
+    const int B = g.beginCol();
+    g.setCols(B + int(titles.size()));
+    const int wide = int(std::lround(285 * 6.0));
+    for (int r = 0; r < g.fixedRows(); ++r) {
+        g.setMergeRow(r, true);
+        for (int i = 0; i < titles.size(); ++i)
+            g.setTextMatrix(r, B + i, titles.at(i));
+    }
+    for (int i = 0; i < titles.size(); ++i) {
+        g.setColHidden(B + i, false);
+        if (i >= firstReceipt)
+            g.setColWidth(B + i, wide);
+        if (i >= firstReceipt - (withOpening ? 1 : 0))
+            g.setColAlignment(B + i, 6);   // right, top
+    }
+    const QString pattern = patternWithDecimals(QStringLiteral("#,##0."), list.frame().login().QuantityDecimals);
+    const auto number = [&pattern](double v) {
+        const QString t = Format(v, pattern);
+        return Val(t) == 0 ? QString() : t;
+    };
+    bool anyNoReceipt = false, anyNoIssue = false;
+    for (const SummaryLine &l : sheet.lines) {
+        const int row = g.rows();
+        g.setRows(row + 1);
+        QStringList cells{l.material, l.name, l.model, l.unit};
+        if (kind == SummaryKind::Balance)
+            cells << l.grade;
+        for (int i = 0; i < cells.size(); ++i)
+            g.setTextMatrix(row, B + i, cells.at(i));
+        if (withOpening)
+            g.setTextMatrix(row, B + firstReceipt - 1, number(l.opening));
+        for (int i = 0; i < l.receipts.size(); ++i)
+            g.setTextMatrix(row, B + firstReceipt + i, number(l.receipts.at(i)));
+        g.setTextMatrix(row, B + noReceipt + 1, number(l.receiptTotal));
+        for (int i = 0; i < l.issues.size(); ++i)
+            g.setTextMatrix(row, B + firstIssue + i, number(l.issues.at(i)));
+        g.setTextMatrix(row, B + noIssue + 1, number(l.issueTotal));
+        if (withOpening)
+            g.setTextMatrix(row, B + noIssue + 2, number(l.closing()));
+        anyNoReceipt = anyNoReceipt || !nothing(l.receipts.last());
+        anyNoIssue = anyNoIssue || !nothing(l.issues.last());
+    }
+    if (kind == SummaryKind::ByType) {
+        // The opening never shows; the columns without a type only when a row has such a
+        // quantity; the closing only in the summary view.
+        g.setColHidden(B + firstReceipt - 1, true);
+        g.setColHidden(B + noReceipt, !anyNoReceipt);
+        g.setColHidden(B + noIssue, !anyNoIssue);
+        g.setColHidden(B + noIssue + 2, !summaryView);
+    }
+    if (summaryView) {
+        // The summary view: the material columns, the opening, the totals and the closing.
+        for (int i = firstReceipt; i <= noReceipt; ++i)
+            g.setColHidden(B + i, true);
+        for (int i = firstIssue; i <= noIssue; ++i)
+            g.setColHidden(B + i, true);
+    }
+}
+
+// The toolbar's detail and summary keys: the one pressed is disabled, the other enabled, and
+// the sheet written again in its view.
+QVector<ListKey> viewKeys()
+{
+    const auto toggle = [](DocumentListWindow &list, bool summary) {
+        list.key(QStringLiteral("Sum"))->setEnabled(!summary);
+        list.key(QStringLiteral("List"))->setEnabled(summary);
+        if (!list.pages().isEmpty())
+            list.RefreshList(true);
+    };
+    return {{QStringLiteral("Sum"), QStringLiteral("汇总"), QString(),
+             [toggle](DocumentListWindow &list) { toggle(list, true); }},
+            {QStringLiteral("List"), QStringLiteral("明细"), QString(),
+             [toggle](DocumentListWindow &list) { toggle(list, false); }}};
+}
+
+DocumentListOptions sheetOptions(LibraryFrame &frame, InOutReport kind)
+{
+    DocumentListOptions o;
+    o.idColumn.clear();
+    o.documentActions = false;
+    o.showCount = false;
+    o.totalRow = TotalRow::None;
+    o.refreshKey = true;
+    o.caption = kind == InOutReport::Balance   ? QStringLiteral("收发存汇总表")
+                : kind == InOutReport::ByClass ? QStringLiteral("收发类别汇总表")
+                                               : QStringLiteral("业务类型汇总表");
+    o.gridCode = kind == InOutReport::Balance   ? QStringLiteral("kf_suminout")
+                 : kind == InOutReport::ByClass ? QStringLiteral("kf_inoutSum")
+                                                : QStringLiteral("KF_OpTypeSum");
+    o.extraKeys = viewKeys();
+    // The sheets: the operator's warehouses with rows under the conditions, by code.
+    o.pages = [&frame, kind](const QueryConditions &q, QVariantList &params) {
+        QueryConditions all = q;
+        all.page.clear();
+        const QString rows = balanceStatement(summaryQuery(summaryKind(kind), sheetConditions(frame, kind, all)), params);
+        return QStringLiteral("SELECT DISTINCT t.k0, t.WhName FROM (") + rows + QStringLiteral(") t ORDER BY t.k0");
+    };
+    o.fillPage = [kind](DocumentListWindow &list, const QueryConditions &q) { fillSheet(list, kind, q); };
+    const int gap = kind == InOutReport::Balance ? 15 : 30;
+    const QString span = kind == InOutReport::Balance ? QStringLiteral("会计期间: ") : QStringLiteral("日期范围: ");
+    o.pageCaption = [gap, span](const QueryConditions &q, const QString &code, const QString &name) {
+        const QString blanks(gap, QLatin1Char(' '));
+        // Without a sheet: the warehouse box's code and text.
+        const QString wh = code.isEmpty() ? q.tags.value(0) : code;
+        const QString whName = code.isEmpty() ? q.texts.value(0) : name;
+        return QStringLiteral("仓库编码: ") + wh + blanks + QStringLiteral("仓库名称: ") + whName + blanks + span
+            + q.choices.value(0) + QStringLiteral("----") + q.choices.value(1);
+    };
+    return o;
+}
+
+QueryDialogOptions sheetQueryOptions(InOutReport kind)
+{
+    QueryDialogOptions o;
+    o.warehouses = WarehouseRestriction::None;   // the engine keeps to the operator's warehouses
+    o.combos = periodCombos();
+    o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
+    o.warehouseBox = 0;
+    if (kind == InOutReport::Balance) {
+        o.caption = QStringLiteral("收发存汇总表查询条件");
+        o.textGroup = QStringLiteral("Kf_suminout");
+        o.rows = {{QStringLiteral("仓库:"), 0},     {QStringLiteral("项目类型:"), 3}, {QStringLiteral("项目名称:"), 4},
+                  {QStringLiteral("物料分类:"), 1}, {QStringLiteral("物料编码:"), 2}};
+        return o;
+    }
+    const bool byClass = kind == InOutReport::ByClass;
+    o.caption = byClass ? QStringLiteral("收发类别汇总表查询条件") : QStringLiteral("业务类型汇总表查询条件");
+    o.textGroup = byClass ? QStringLiteral("Kf_inoutSumQuery") : QStringLiteral("KF_OpTypeSumQuery");
+    o.rows = {{QStringLiteral("仓库:"), 0},
+              {QStringLiteral("物料分类:"), 1},
+              {QStringLiteral("物料名称:"), 2},
+              {byClass ? QStringLiteral("收发类别:") : QStringLiteral("业务类型:"), 3}};
+    return o;
+}
+
+} // namespace
+
 DocumentListOptions reportListOptions(LibraryFrame &frame, InOutReport kind)
 {
+    if (kind == InOutReport::Balance || kind == InOutReport::ByClass || kind == InOutReport::ByType)
+        return sheetOptions(frame, kind);
     DocumentListOptions o;
     o.idColumn.clear();
     o.documentActions = false;
@@ -424,6 +636,8 @@ DocumentListOptions reportListOptions(LibraryFrame &frame, InOutReport kind)
 
 QueryDialogOptions reportQueryOptions(InOutReport kind)
 {
+    if (kind == InOutReport::Balance || kind == InOutReport::ByClass || kind == InOutReport::ByType)
+        return sheetQueryOptions(kind);
     QueryDialogOptions o;
     o.warehouses = WarehouseRestriction::None;   // the statement and the list keep to the operator's
     o.combos = periodCombos();

@@ -113,7 +113,9 @@ QString comparisonStatement(const SummaryConditions &c, QVariantList &params);
 // The report windows over the summaries that take their columns from the layout: the receipt
 // summary (入库汇总表, KF_V_InOutList's receipt lines), the issue summary (出库汇总表) and the
 // comparison, each with its condition dialog.
-enum class InOutReport { Receipts, Issues, Comparison };
+// And the sheet windows: the balance, class and business-type summaries, one warehouse a
+// sheet, their columns built for each sheet, with the detail ("明细") and summary ("汇总") views.
+enum class InOutReport { Receipts, Issues, Comparison, Balance, ByClass, ByType };
 
 DocumentListOptions reportListOptions(LibraryFrame &frame, InOutReport kind);
 QueryDialogOptions reportQueryOptions(InOutReport kind);
@@ -125,6 +127,16 @@ QStringList summaryModes(bool receipts);
 // summary mode from its drop-down rows, the boxes and the ticked warehouses in `conditions`.
 QString inOutListStatement(bool receipts, const QueryConditions &conditions, QVariantList &params);
 
+// The conditions of a sheet window's dialog as the summaries take them (the warehouse of
+// `page` when it is not empty).
+SummaryConditions sheetConditions(LibraryFrame &frame, InOutReport kind, const QueryConditions &conditions);
+
+using KF_SumInout = StockReportList<InOutReport::Balance>;
+using KF_SumInoutQuery = StockReportQuery<InOutReport::Balance>;
+using KF_FrmInoutSum = StockReportList<InOutReport::ByClass>;
+using KF_FrmInoutSumQuery = StockReportQuery<InOutReport::ByClass>;
+using KF_FrmOptypeSum = StockReportList<InOutReport::ByType>;
+using KF_FrmOptypeSumQuery = StockReportQuery<InOutReport::ByType>;
 using KF_FrmInList = StockReportList<InOutReport::Receipts>;
 using KF_FrmInListQuery = StockReportQuery<InOutReport::Receipts>;
 using KF_FrmOutList = StockReportList<InOutReport::Issues>;

@@ -10,6 +10,7 @@
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_balance.h"
 #include "libs/warehouse/inout_summaries.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
@@ -19,7 +20,9 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -84,6 +87,33 @@ class TstInOutSummaryWindows : public QObject, public test::LibraryFixture
             out << QStringLiteral("%1|%2|%3/%4 %5 %6")
                        .arg(r.list->cellText(i, "001"), r.list->cellText(i, "002"), r.list->cellText(i, "003"),
                             r.list->cellText(i, "009"), r.list->cellText(i, "007"), r.list->cellText(i, "008"));
+        return out;
+    }
+
+    // The sheet's rows as "material/grade" and the cells under `titles` (header row 0), the
+    // numbers without their thousands separators.
+    template <class R>
+    static QStringList sheetRows(R &r, const QStringList &titles)
+    {
+        LayoutGrid &g = r.list->CxbbGrid;
+        QVector<int> cols;
+        for (const QString &t : titles) {
+            int at = -1;
+            for (int c = g.beginCol(); c < g.cols() && at < 0; ++c)
+                if (g.textMatrix(0, c) == t)
+                    at = c;
+            cols << at;
+        }
+        QStringList out;
+        for (int i = g.fixedRows(); i < g.rows(); ++i) {
+            QStringList cells;
+            for (int c : cols) {
+                const QString t = c < 0 ? QStringLiteral("?") : g.textMatrix(i, c);
+                const bool number = !t.isEmpty() && (t.front().isDigit() || t.front() == QLatin1Char('-'));
+                cells << (number ? QString::number(Val(QString(t).remove(QLatin1Char(',')))) : t);
+            }
+            out << cells.join(QLatin1Char(' '));
+        }
         return out;
     }
 
@@ -228,6 +258,56 @@ private slots:
         QCOMPARE(rows(r), QStringList({"新华书店||M1/ 30 300", "合计||/ 30 300"}));
         test::keepShot(*r.list, "issue_summary");
         QCOMPARE(test::previewPages(*r.list, QStringLiteral("issue_summary")), 1);
+    }
+
+    // The balance summary of April and May, a sheet per warehouse of the operator: the opening
+    // of April, the receipts and issues without a class, their totals and the closing; the next
+    // sheet; the summary view; printed.
+    void balanceSheets()
+    {
+        auto r = test::openDocumentList<KF_SumInout, KF_SumInoutQuery>(*frame);
+        r.query->Combo(1)->setCurrentIndex(3);   // 2026.04
+        test::runListQuery(r);
+        QCOMPARE(r.list->pages().size(), 2);     // 01 and 02; 09 is another storekeeper's
+        const QStringList titles{"物料编码", "质量等级", "期初数量", "无入库类别数量", "合计入库数量",
+                                 "无出库类别数量", "合计出库数量", "结存数量"};
+        QCOMPARE(sheetRows(r, titles), QStringList({"M1  40 140 140 30 30 150", "M2 A  12 12   12"}));
+        QCOMPARE(r.list->Lab_Conditions->text(), QStringLiteral("仓库编码: 01") + QString(15, QLatin1Char(' '))
+                                                     + QStringLiteral("仓库名称: 仓库01") + QString(15, QLatin1Char(' '))
+                                                     + QStringLiteral("会计期间: 2026.04----2026.05"));
+        QVERIFY(!r.list->key("List")->isEnabled());
+        r.list->runKey(QStringLiteral("next"));
+        QCOMPARE(sheetRows(r, titles), QStringList({"M1   5 5   5"}));
+        r.list->runKey(QStringLiteral("Sum"));
+        QVERIFY(r.list->key("List")->isEnabled());
+        QCOMPARE(sheetRows(r, titles), QStringList({"M1   5 5   5"}));
+        LayoutGrid &g = r.list->CxbbGrid;
+        const int B = g.beginCol();
+        QVERIFY(g.colHidden(B + 6) && g.colHidden(B + 8));      // the no-class columns
+        QVERIFY(!g.colHidden(B + 7) && !g.colHidden(B + 10));   // the totals and the closing
+        r.list->runKey(QStringLiteral("prev"));                 // the summary view stays
+        QVERIFY(g.colHidden(B + 6));
+        test::keepShot(*r.list, "inout_balance");
+        QCOMPARE(test::previewPages(*r.list, QStringLiteral("inout_balance")), 1);
+        r.list->runKey(QStringLiteral("List"));
+        QVERIFY(!g.colHidden(B + 6));
+    }
+
+    // The business-type summary closes where the balance closes; its closing shows in the
+    // summary view only, its opening never.
+    void typeSheets()
+    {
+        auto r = test::openDocumentList<KF_FrmOptypeSum, KF_FrmOptypeSumQuery>(*frame);
+        r.query->Combo(1)->setCurrentIndex(3);
+        test::runListQuery(r);
+        const QStringList titles{"物料编码", "期初数量", "合计入库数量", "合计出库数量", "结存数量"};
+        QCOMPARE(sheetRows(r, titles), QStringList({"M1 40 140 30 150", "M2  12  12"}));
+        LayoutGrid &g = r.list->CxbbGrid;
+        const int B = g.beginCol();
+        QVERIFY(g.colHidden(B + 4));              // the opening
+        QVERIFY(g.colHidden(g.cols() - 1));       // the closing, in the detail view
+        r.list->runKey(QStringLiteral("Sum"));
+        QVERIFY(!g.colHidden(g.cols() - 1));
     }
 
     // April to May against February to March and April to May of 2025: the shares.
