@@ -21,16 +21,6 @@ using namespace qorv::stockvale;
 
 namespace {
 
-struct Line {
-    Line(const char *m, double r = 0, double i = 0, const char *g = "")
-        : material(QString::fromLatin1(m)), receipt(r), issue(i), grade(QString::fromLatin1(g))
-    {
-    }
-    QString material;
-    double receipt = 0, issue = 0;
-    QString grade;
-};
-
 bool near(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
 double sum(const QVector<double> &v)
@@ -60,21 +50,9 @@ class TstInOutSummaries : public QObject
     std::unique_ptr<Connection> conn_;
 
     void document(qint64 id, const QString &billCode, const QString &wh, const QDate &date, const QString &inOutClass,
-                  const QString &operType, const QVector<Line> &lines, bool audited = true)
+                  const QString &operType, const QVector<test::PeriodLine> &lines, bool audited = true)
     {
-        Transaction tx(*conn_);
-        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, kjYear, Period, "
-                    "InOutClassCode, OperType, KFChecker) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')",
-                    {id, billCode, QStringLiteral("N%1").arg(id), wh, billCode < QLatin1String("1204") ? 1 : 0, date,
-                     date.year(), date.month(), test::orNull(inOutClass), test::orNull(operType)});
-        int n = 0;
-        for (const Line &l : lines)
-            conn_->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, GradeCode, FactReceiptQuan, "
-                        "FactIssueQuan) VALUES (?, ?, ?, ?, ?, ?)",
-                        {id, ++n, l.material, test::orNull(l.grade), test::orNull(l.receipt), test::orNull(l.issue)});
-        tx.commit();
-        if (audited)
-            QCOMPARE(auditStockDocument(*conn_, test::auditOf(id)), StockAuditResult::Done);
+        test::addPeriodDocument(*conn_, id, billCode, wh, date, inOutClass, operType, lines, audited);
     }
 
     static SummaryConditions periods(int from, int to, int year = 2026)
@@ -150,7 +128,7 @@ private slots:
 
         document(1, "1201", "W1", {2026, 1, 10}, "R1", QStringLiteral("采购入库"), {{"M1", 30}, {"M2", 20}});
         document(2, "1208", "W1", {2026, 1, 20}, "I1", QStringLiteral("领料出库"), {{"M1", 0, 10}});
-        document(3, "1202", "W1", {2026, 2, 5}, "R2", QStringLiteral("其它入库"), {{"M1", 5}, {"M3", 8, 0, "G1"}});
+        document(3, "1202", "W1", {2026, 2, 5}, "R2", QStringLiteral("其它入库"), {{"M1", 5}, {"M3", 8, 0, "", "", "G1"}});
         document(4, "1208", "W1", {2026, 2, 25}, "I1", QStringLiteral("领料出库"), {{"M2", 0, 15}});
         document(5, "1201", "W2", {2026, 3, 3}, "R1", QStringLiteral("采购入库"), {{"M1", 7}});
         document(6, "1209", "W1", {2026, 3, 15}, "I2", QStringLiteral("其它出库"), {{"M1", 0, 40}});
