@@ -647,6 +647,18 @@ void DocumentListWindow::load()
         Lab_Conditions->setText(options_.pageCaption(condition_, named ? pages_.at(pageAt_).first : QString(),
                                                      named ? pages_.at(pageAt_).second : QString()));
     }
+    if (options_.fillPage) {
+        totalRowAt_ = -1;
+        try {
+            WaitNotice wait(kWaitText, this);
+            CxbbGrid.setRedraw(false);
+            options_.fillPage(*this, condition_);
+        } catch (const DbError &e) {
+            message(e.text(), kIconError);
+        }
+        CxbbGrid.setRedraw(true);
+        return;
+    }
     try {
         WaitNotice wait(kWaitText, this);
         QVariantList params;
@@ -723,7 +735,8 @@ void DocumentListWindow::addTotalRow()
     } else if (options_.totalRow == TotalRow::Own && !(options_.totalOnlyWithRows && dataRows() == 0)) {
         const int row = CxbbGrid.rows();
         CxbbGrid.setRows(row + 1);
-        const int captionCol = CxbbGrid.findColumn(options_.totalCaptionCode);
+        const int captionCol = CxbbGrid.findColumn(
+            options_.totalCaptionCodeOf ? options_.totalCaptionCodeOf(condition_) : options_.totalCaptionCode);
         if (captionCol > 0)
             CxbbGrid.setTextMatrix(row, captionCol, options_.totalCaption);
         for (int i = 0; i < options_.cells.size(); ++i) {

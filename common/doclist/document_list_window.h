@@ -225,6 +225,8 @@ struct DocumentListOptions
     QVector<QPair<QColor, QString>> legend;   // swatches on the title strip
     TotalRow totalRow = TotalRow::Layout;
     QString totalCaptionCode = QStringLiteral("001");
+    // The layout key of the total caption for the query's conditions, when it depends on them.
+    std::function<QString(const QueryConditions &conditions)> totalCaptionCodeOf;
     QString totalCaption = QStringLiteral("合计");
     QColor totalColour;
     // The own total row only under at least one row (else also under none).
@@ -278,6 +280,10 @@ struct DocumentListOptions
     std::function<bool(DocumentListWindow &list, int row)> saveRow;
     // Each query the dialog starts, before the load (a column shown by the conditions ...).
     std::function<void(DocumentListWindow &list, const QueryConditions &conditions)> onQuery;
+    // A report that writes its grid itself (columns built at run time for each page): called for
+    // each load instead of the statement, with the grid's redrawing off; it writes the grid from
+    // its fixed rows on. The page keys, the title, print and preview work as for any report.
+    std::function<void(DocumentListWindow &list, const QueryConditions &conditions)> fillPage;
     // The page in words, shown under the title and printed as the header line.
     std::function<QString(const QueryConditions &conditions, const QString &code, const QString &name)> pageCaption;
 

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -144,6 +145,22 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
                 items << row.string(0).trimmed() + QLatin1Char('-') + row.string(1).trimmed();
         if (c.loginPeriods) {
             FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
+        } else if (c.closedPeriods) {
+            const int year = frame_.login().AccYear;
+            const auto item = [year](int period) {
+                return QStringLiteral("%1.%2").arg(year, 4, 10, QLatin1Char('0')).arg(period, 2, 10, QLatin1Char('0'));
+            };
+            int last = 0;
+            for (const Row &row : frame_.connection().query(
+                     QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE kfjzbz = 1 AND KjYear = ? ORDER BY Period"), {year})) {
+                last = row.toInt(0);
+                combo->addItem(item(last));
+            }
+            if (combo->count() == 0)
+                combo->addItem(item(1));
+            else if (last != 12)
+                combo->addItem(item(last + 1));
+            combo->setCurrentIndex(0);
         } else {
             combo->addItems(items.isEmpty() ? c.items : items);
             combo->setCurrentIndex(c.initial);
@@ -237,6 +254,24 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
         ticks_ << b;
     }
 
+    if (!options_.warehouseList.column.isEmpty()) {
+        Lst_Check = new QListWidget(this);
+        Lst_Check->setObjectName(QStringLiteral("Lst_Check"));
+        for (const Row &row : frame_.connection().query(
+                 QStringLiteral("SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = ?"),
+                 {frame_.login().OperatorCode.trimmed()})) {
+            auto *item = new QListWidgetItem(row.string(0).trimmed() + QLatin1Char('-') + row.string(1).trimmed(), Lst_Check);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+        }
+        // The list stands at the left, over the boxes' height.
+        auto *side = new QHBoxLayout;
+        outer->removeWidget(frame1);
+        side->addWidget(Lst_Check);
+        side->addWidget(frame1, 1);
+        outer->insertLayout(0, side);
+    }
+
     auto *buttons = new QHBoxLayout;
     Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
     QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
@@ -249,16 +284,34 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
     QxCommand->setAutoDefault(false);
     Cmd_Clear->setAutoDefault(false);
     buttons->addWidget(Cmd_Clear);
+    if (Lst_Check) {
+        Command1 = new QPushButton(QStringLiteral("全选(&A)"), this);
+        Command1->setObjectName(QStringLiteral("Command1"));
+        Command1->setAutoDefault(false);
+        buttons->addWidget(Command1);
+        connect(Command1, &QPushButton::clicked, this, [this] { tickAllWarehouses(true); });
+    }
     buttons->addStretch();
     buttons->addWidget(QdCommand);
     buttons->addWidget(QxCommand);
     outer->addLayout(buttons);
     connect(QdCommand, &QPushButton::clicked, this, &QueryDialog::accept);
     connect(QxCommand, &QPushButton::clicked, this, &QueryDialog::reject);
-    connect(Cmd_Clear, &QPushButton::clicked, this, &QueryDialog::clearBoxes);
+    connect(Cmd_Clear, &QPushButton::clicked, this, [this] {
+        clearBoxes();
+        tickAllWarehouses(false);
+    });
     resetBoxes();
     if (options_.prepared)
         options_.prepared(*this, frame_);
+}
+
+void QueryDialog::tickAllWarehouses(bool ticked)
+{
+    if (!Lst_Check)
+        return;
+    for (int i = 0; i < Lst_Check->count(); ++i)
+        Lst_Check->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 QueryDialog::~QueryDialog() = default;
@@ -302,7 +355,7 @@ void QueryDialog::clearBoxes()
         boxes_->setTag(k.key(), k.value().second);
     }
     for (int i = 0; i < combos_.size(); ++i)
-        if (options_.combos.at(i).initial < 0 && !options_.combos.at(i).loginPeriods)
+        if (options_.combos.at(i).initial < 0 && !options_.combos.at(i).loginPeriods && !options_.combos.at(i).closedPeriods)
             combos_.at(i)->setCurrentIndex(-1);
     for (const QueryOptionGroup &g : options_.groups)
         if (!g.options.isEmpty())
@@ -361,6 +414,17 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
         for (const QueryOption &o : g.options)
             if (withOptions && !o.term.isEmpty() && opt_.value(o.index)->isChecked())
                 terms << o.term;
+    if (Lst_Check) {
+        QStringList marks;
+        for (int i = 0; i < Lst_Check->count(); ++i)
+            if (Lst_Check->item(i)->checkState() == Qt::Checked) {
+                marks << QStringLiteral("?");
+                params << Lst_Check->item(i)->text().section(QLatin1Char('-'), 0, 0).trimmed();
+            }
+        terms << (marks.isEmpty() ? QStringLiteral("1 = 2")
+                                  : QStringLiteral("%1 IN (%2)").arg(options_.warehouseList.column,
+                                                                     marks.join(QStringLiteral(", "))));
+    }
     for (const QueryCheckSet &set : options_.checkSets) {
         QStringList marks;
         for (const QueryCheck &c : set.checks)
@@ -401,6 +465,14 @@ void QueryDialog::completeBillNumber(int box, const QString &billCode)
 bool QueryDialog::checkRanges()
 {
     for (const QueryRange &r : options_.ranges) {
+        if (r.kind == QueryRange::Combos) {
+            QComboBox *from = Combo(r.from), *to = Combo(r.to);
+            if (!from || !to || to->currentText().isEmpty() || from->currentText() <= to->currentText())
+                continue;
+            frame_.ShowMsg(r.message, kMsgOk, options_.errorIcons ? kIconError : kIconInformation, this);
+            from->setFocus();
+            return false;
+        }
         const QString from = text(r.from), to = r.kind == QueryRange::Required ? QString() : text(r.to);
         if (r.kind == QueryRange::Required) {
             if (!from.trimmed().isEmpty())
@@ -424,7 +496,18 @@ bool QueryDialog::checkRanges()
 
 void QueryDialog::accept()
 {
-    if (!boxes_->checkAll() || !checkRanges())
+    if (!boxes_->checkAll())
+        return;
+    if (Lst_Check) {
+        bool any = false;
+        for (int i = 0; i < Lst_Check->count() && !any; ++i)
+            any = Lst_Check->item(i)->checkState() == Qt::Checked;
+        if (!any) {
+            frame_.ShowMsg(options_.warehouseList.message, kMsgOk, kIconInformation, this);
+            return;
+        }
+    }
+    if (!checkRanges())
         return;
     if (options_.check && !options_.check(*this, frame_))
         return;

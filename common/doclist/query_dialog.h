@@ -40,6 +40,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -106,9 +107,11 @@ struct QueryOptionGroup
 // unless the to box is empty (or, with skipWhenToZero, its number is 0).
 // Required: box `from` must not be empty (trimmed), else `message`. The checks run in their
 // order after the boxes' own.
+// Combos: `from` and `to` are drop-down rows (ComboN numbers), their chosen texts compared as
+// texts; the focus goes to the from row.
 struct QueryRange
 {
-    enum Kind { Text, Number, Required } kind = Text;
+    enum Kind { Text, Number, Required, Combos } kind = Text;
     int from = 0, to = 1;
     QString message;
     bool skipWhenToZero = false;
@@ -140,6 +143,19 @@ struct QueryCombo
     QString column;
     int initial = -1;
     bool loginPeriods = false;
+    // The closed warehouse periods of the login year (Gy_kjrlb kfjzbz = 1) and the period after
+    // the last one (unless that is the twelfth), the earliest chosen; none closed: "yyyy.01".
+    bool closedPeriods = false;
+};
+
+// The dialog's list of the operator's warehouses (Lst_Check, from KF_V_WhLimit), each item
+// "code-name" with a tick, all ticked at load; "全选(&A)" ticks all, "全清(&X)" unticks all.
+// OK refuses with `message` while none is ticked; the condition is `column` IN (the ticked
+// codes), bound.
+struct QueryWarehouseList
+{
+    QString column;
+    QString message = QStringLiteral("请选择仓库!");
 };
 
 // A frame of check boxes (Check1 members by index), all ticked at load and by "全清(&X)": the
@@ -200,6 +216,8 @@ struct QueryDialogOptions
     // OK's own check after the boxes' and the ranges' (false: it has shown its message and put
     // the focus on the box; the dialog stays open).
     std::function<bool(QueryDialog &dialog, LibraryFrame &frame)> check;
+    // A warehouse list beside the boxes (none while its column is empty).
+    QueryWarehouseList warehouseList;
 };
 
 class QueryDialog : public QDialog
@@ -243,6 +261,12 @@ public:
     void clearBoxes();
     // The boxes and options as at load (the login dates again).
     void resetBoxes();
+
+    // The warehouse list (null without one) and its "全选(&A)" button.
+    QListWidget *Lst_Check = nullptr;
+    QPushButton *Command1 = nullptr;
+    // Ticks (or unticks) every warehouse of the list.
+    void tickAllWarehouses(bool ticked = true);
 
     QPushButton *QdCommand = nullptr, *QxCommand = nullptr, *Cmd_Clear = nullptr;
     QCheckBox *UnloadCheck = nullptr;

@@ -81,6 +81,7 @@ const QVector<TemplateModule> &templateModules()
         receiptListsModule(),
         stockReportsModule(),
         stockPlanningModule(),
+        inOutSummariesModule(),
         openingModule(),
         openingEntryModule(),
         monthCloseModule(),

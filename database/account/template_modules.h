@@ -106,6 +106,8 @@ TemplateModule receiptListsModule();
 // The daily and monthly stock reports over the balance engine: their grid, boxes, page setups.
 TemplateModule stockReportsModule();
 TemplateModule stockPlanningModule();
+// The receipt and issue summaries: the receipt and issue lines' view, grids, boxes, page setups.
+TemplateModule inOutSummariesModule();
 // The opening stock and opening purchase receipt views, the layouts of the opening purchase and
 // consignment receipt windows; the carry's mark.
 TemplateModule openingModule();

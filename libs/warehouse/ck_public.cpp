@@ -26,6 +26,7 @@
 #include "libs/warehouse/stock_lists.h"
 #include "libs/warehouse/stock_planning_reports.h"
 #include "libs/warehouse/stock_reports.h"
+#include "libs/warehouse/inout_summaries.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <stdexcept>
@@ -154,6 +155,7 @@ const QVector<FunctionRow>& functionTable()
         list("Kf_AgeAssay", "KF_AlertWareage", "KF_AlertWareageQuery"),
         list("Kf_InOutSum", "KF_SumInout", "KF_SumInoutQuery"),
         list("Kf_InOutTypeSum", "KF_FrmInoutSum", "KF_FrmInoutSumQuery"),
+        list("Kf_TransactSum", "KF_FrmOptypeSum", "KF_FrmOptypeSumQuery"),
         list("Kf_MaterialSum", "KF_FrmMateBatch", "KF_FrmMateBatchQuery"),
         list("Kf_BatchSum", "KF_FrmBatchMate", "KF_FrmBatchMateQuery"),
         list("Kf_InSum", "KF_FrmInList", "KF_FrmInListQuery"),
@@ -201,7 +203,6 @@ const QVector<FunctionRow>& functionTable()
         notBuilt("Kf_Project"),
         notBuilt("Kf_MateSort"),
         notBuilt("Kf_StockRateAna"),
-        notBuilt("Kf_TransactSum", "KF_FrmOptypeSum"),
     };
     return rows;
 }
@@ -270,6 +271,12 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_AlertMin, KF_AlertMinQuery>(QStringLiteral("Kf_LowerAlart"));
         d->setList<KF_FrmDayReport, KF_FrmDayReportCxtj>(QStringLiteral("KF_DayReport"));
         d->setList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(QStringLiteral("Kf_MonthReport"));
+        d->setList<KF_SumInout, KF_SumInoutQuery>(QStringLiteral("Kf_InOutSum"));
+        d->setList<KF_FrmInoutSum, KF_FrmInoutSumQuery>(QStringLiteral("Kf_InOutTypeSum"));
+        d->setList<KF_FrmOptypeSum, KF_FrmOptypeSumQuery>(QStringLiteral("Kf_TransactSum"));
+        d->setList<KF_FrmInList, KF_FrmInListQuery>(QStringLiteral("Kf_InSum"));
+        d->setList<KF_FrmOutList, KF_FrmOutListQuery>(QStringLiteral("Kf_OutSum"));
+        d->setList<Kf_FrmInOutAssay, Kf_FrmInOutAssayQuerry>(QStringLiteral("Kf_InOutAssay"));
         d->setList<KF_AlertTime, KF_AlertTimeQuery>(QStringLiteral("Kf_QualityAlart"));
         d->setList<KF_AlertWareage, KF_AlertWareageQuery>(QStringLiteral("Kf_AgeAssay"));
         d->setList<KF_AlertDzjy, KF_AlertDzjyQuery>(QStringLiteral("Kf_DzjyAssay"));

@@ -101,6 +101,41 @@ inline void addDocument(Connection &c, qint64 id, const QString &billCode, const
     tx.commit();
 }
 
+// A line of a stock document of a period: the received or issued quantity (0 = NULL), its area,
+// batch and grade (empty = NULL).
+struct PeriodLine {
+    PeriodLine(const QString &m, double r = 0, double i = 0, const QString &a = {}, const QString &b = {},
+               const QString &g = {})
+        : material(m), receipt(r), issue(i), area(a), batch(b), grade(g)
+    {
+    }
+    QString material;
+    double receipt = 0, issue = 0;
+    QString area, batch, grade;
+};
+
+// A stock document dated `date` in its calendar period, with its class and business type (empty =
+// NULL) and its lines numbered from 1; audited, and so posted, unless `audited` is false.
+inline void addPeriodDocument(Connection &c, qint64 id, const QString &billCode, const QString &wh, const QDate &date,
+                              const QString &inOutClass, const QString &operType, const QVector<PeriodLine> &lines,
+                              bool audited = true)
+{
+    Transaction tx(c);
+    c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, kjYear, Period, "
+           "InOutClassCode, OperType, KFChecker) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')",
+           {id, billCode, QStringLiteral("N%1").arg(id), wh, billCode < QLatin1String("1204") ? 1 : 0, date,
+            date.year(), date.month(), orNull(inOutClass), orNull(operType)});
+    int n = 0;
+    for (const PeriodLine &l : lines)
+        c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, MArea, BatchNum, GradeCode, "
+               "FactReceiptQuan, FactIssueQuan) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+               {id, ++n, l.material, orNull(l.area), orNull(l.batch), orNull(l.grade), orNull(l.receipt),
+                orNull(l.issue)});
+    tx.commit();
+    if (audited)
+        QCOMPARE(auditStockDocument(c, auditOf(id)), StockAuditResult::Done);
+}
+
 // Another workstation was first: `act("first")` succeeds, then `act("second")`, acting on the
 // document as the window showed it before, is refused with `message`, asks for the document
 // to be shown again and says whether it is gone.

@@ -17,12 +17,6 @@ using namespace qorv;
 
 namespace {
 
-struct Line {
-    QString material;
-    double receipt = 0, issue = 0;
-    QString area, batch, grade;
-};
-
 struct Figures {
     double opening, receipts, issues, closing;
 };
@@ -42,22 +36,9 @@ class TstStockBalance : public QObject
     // A stock document of `date` in its calendar period, its lines as given; audited (so posted)
     // unless `audited` is false.
     void document(qint64 id, const QString &billCode, const QString &wh, const QDate &date, const QString &inOutClass,
-                  const QString &operType, const QVector<Line> &lines, bool audited = true)
+                  const QString &operType, const QVector<test::PeriodLine> &lines, bool audited = true)
     {
-        Transaction tx(*conn_);
-        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, kjYear, Period, "
-                    "InOutClassCode, OperType, KFChecker) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')",
-                    {id, billCode, QStringLiteral("N%1").arg(id), wh, billCode < QLatin1String("1204") ? 1 : 0, date,
-                     date.year(), date.month(), inOutClass, operType});
-        int n = 0;
-        for (const Line &l : lines)
-            conn_->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, MArea, BatchNum, GradeCode, "
-                        "FactReceiptQuan, FactIssueQuan) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                        {id, ++n, l.material, test::orNull(l.area), test::orNull(l.batch), test::orNull(l.grade),
-                         test::orNull(l.receipt), test::orNull(l.issue)});
-        tx.commit();
-        if (audited)
-            QCOMPARE(auditStockDocument(*conn_, test::auditOf(id)), StockAuditResult::Done);
+        test::addPeriodDocument(*conn_, id, billCode, wh, date, inOutClass, operType, lines, audited);
     }
 
     QVector<BalanceRow> balance(const QVector<BalanceKey> &keys, const BalanceSpan &span, const BalanceFilter &f = {})
