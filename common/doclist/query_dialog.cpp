@@ -123,16 +123,20 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
         grid->addWidget(button, r, col + 1);
         boxes_->bindBox(index, box, nullptr, button);
     };
-    for (const QueryBoxRow &row : options_.rows) {
-        auto *label = new QLabel(row.caption, frame1);
-        grid->addWidget(label, r, 0);
-        addBox(row.box, 1);
-        if (row.toBox >= 0) {
-            grid->addWidget(new QLabel(QStringLiteral("—"), frame1), r, 3);
-            addBox(row.toBox, 4);
+    const auto addRows = [&] {
+        for (const QueryBoxRow &row : options_.rows) {
+            auto *label = new QLabel(row.caption, frame1);
+            grid->addWidget(label, r, 0);
+            addBox(row.box, 1);
+            if (row.toBox >= 0) {
+                grid->addWidget(new QLabel(QStringLiteral("—"), frame1), r, 3);
+                addBox(row.toBox, 4);
+            }
+            ++r;
         }
-        ++r;
-    }
+    };
+    if (!options_.combosFirst)
+        addRows();
     for (const QueryCombo &c : options_.combos) {
         grid->addWidget(new QLabel(c.caption, frame1), r, 0);
         auto *combo = new QComboBox(frame1);
@@ -144,6 +148,26 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
                 items << row.string(0).trimmed() + QLatin1Char('-') + row.string(1).trimmed();
         if (c.loginPeriods) {
             FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
+        } else if (c.closedPeriods) {
+            // The login year's periods whose warehouse closing is done, then the first one after
+            // them; none closed: the year's first period.
+            const int year = frame_.login().AccYear;
+            QStringList periods;
+            int lastYear = year, last = 0;
+            for (const Row &row : frame_.connection().query(
+                     QStringLiteral("SELECT kjyear, period FROM Gy_kjrlb WHERE kfjzbz = 1 AND kjyear = ? "
+                                    "ORDER BY kjyear, period"),
+                     {year})) {
+                lastYear = row.toInt("kjyear");
+                last = row.toInt("period");
+                periods << QStringLiteral("%1.%2").arg(lastYear).arg(last, 2, 10, QLatin1Char('0'));
+            }
+            if (periods.isEmpty())
+                periods << QStringLiteral("%1.01").arg(year);
+            else if (last != 12)
+                periods << QStringLiteral("%1.%2").arg(lastYear).arg(last + 1, 2, 10, QLatin1Char('0'));
+            combo->addItems(periods);
+            combo->setCurrentIndex(0);
         } else {
             combo->addItems(items.isEmpty() ? c.items : items);
             combo->setCurrentIndex(c.initial);
@@ -151,6 +175,8 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
         grid->addWidget(combo, r++, 1);
         combos_ << combo;
     }
+    if (options_.combosFirst)
+        addRows();
     boxes_->load(options_.textGroup);
 
     // Lookups: the warehouse box offers the operator's warehouses, every other box what the
@@ -294,7 +320,8 @@ void QueryDialog::clearBoxes()
         boxes_->setTag(k.key(), k.value().second);
     }
     for (int i = 0; i < combos_.size(); ++i)
-        if (options_.combos.at(i).initial < 0 && !options_.combos.at(i).loginPeriods)
+        if (options_.combos.at(i).initial < 0 && !options_.combos.at(i).loginPeriods
+            && !options_.combos.at(i).closedPeriods)
             combos_.at(i)->setCurrentIndex(-1);
     for (const QueryOptionGroup &g : options_.groups)
         if (!g.options.isEmpty())
@@ -390,7 +417,13 @@ void QueryDialog::completeBillNumber(int box, const QString &billCode)
 bool QueryDialog::checkRanges()
 {
     for (const QueryRange &r : options_.ranges) {
-        const QString from = text(r.from), to = r.kind == QueryRange::Required ? QString() : text(r.to);
+        const auto value = [&](int at) {
+            if (!r.combos)
+                return text(at);
+            QComboBox *c = Combo(at);
+            return c ? c->currentText() : QString();
+        };
+        const QString from = value(r.from), to = r.kind == QueryRange::Required ? QString() : value(r.to);
         if (r.kind == QueryRange::Required) {
             if (!from.trimmed().isEmpty())
                 continue;
@@ -403,8 +436,12 @@ bool QueryDialog::checkRanges()
                                                              : Val(to) < Val(from);
         if (reversed) {
             frame_.ShowMsg(r.message, kMsgOk, options_.errorIcons ? kIconError : kIconInformation, this);
-            if (FTextBox *b = LrText(r.from))
+            if (r.combos) {
+                if (QComboBox *c = Combo(r.from))
+                    c->setFocus();
+            } else if (FTextBox *b = LrText(r.from)) {
                 b->setFocus();
+            }
             return false;
         }
     }

@@ -112,6 +112,9 @@ struct QueryRange
     bool skipWhenToZero = false;
     // Number: checked also when the to box is empty (it counts as 0).
     bool emptyCountsZero = false;
+    // `from` and `to` are drop-down rows (Combo numbers) compared by their texts; the focus goes
+    // to the from row.
+    bool combos = false;
 };
 
 // A row of boxes on the dialog: its caption and one box, or a from-to pair.
@@ -138,6 +141,10 @@ struct QueryCombo
     QString column;
     int initial = -1;
     bool loginPeriods = false;
+    // The items are the login year's periods whose warehouse closing is done (Gy_kjrlb kfjzbz),
+    // then the first period after them ("yyyy.mm"), the first chosen; none closed: the year's
+    // first period alone.
+    bool closedPeriods = false;
 };
 
 // A frame of check boxes (Check1 members by index), all ticked at load and by "全清(&X)": the
@@ -189,6 +196,8 @@ struct QueryDialogOptions
     QVector<QPair<int, QString>> billNumberBoxes;
     // The range messages with the error icon (else the information icon).
     bool errorIcons = false;
+    // The drop-down rows above the boxes' rows (else below them).
+    bool combosFirst = false;
 };
 
 class QueryDialog : public QDialog

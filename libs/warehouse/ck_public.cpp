@@ -25,6 +25,7 @@
 #include "libs/warehouse/stock_journal.h"
 #include "libs/warehouse/stock_lists.h"
 #include "libs/warehouse/stock_reports.h"
+#include "libs/warehouse/area_batch_summaries.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <stdexcept>
@@ -269,6 +270,10 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_AlertMin, KF_AlertMinQuery>(QStringLiteral("Kf_LowerAlart"));
         d->setList<KF_FrmDayReport, KF_FrmDayReportCxtj>(QStringLiteral("KF_DayReport"));
         d->setList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(QStringLiteral("Kf_MonthReport"));
+        d->setList<KF_FrmMareaMate, KF_FrmMareaMateQuerry>(QStringLiteral("Kf_MreaMate"));
+        d->setList<KF_FrmMateMarea, KF_FrmMateMareaQuerry>(QStringLiteral("Kf_MateMrea"));
+        d->setList<KF_FrmBatchMate, KF_FrmBatchMateQuery>(QStringLiteral("Kf_BatchSum"));
+        d->setList<KF_FrmMateBatch, KF_FrmMateBatchQuery>(QStringLiteral("Kf_MaterialSum"));
         d->setList<KF_AlertTime, KF_AlertTimeQuery>(QStringLiteral("Kf_QualityAlart"));
         d->setList<KF_AlertWareage, KF_AlertWareageQuery>(QStringLiteral("Kf_AgeAssay"));
         d->setList<KF_AlertDzjy, KF_AlertDzjyQuery>(QStringLiteral("Kf_DzjyAssay"));
