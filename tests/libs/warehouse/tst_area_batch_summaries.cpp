@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 
 #include "common/frame/library_frame.h"
@@ -15,6 +16,7 @@
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/document_list_test.h"
+#include "tests/support/entry_form.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
@@ -184,13 +186,13 @@ private slots:
                "('M3', '油墨', '', '千克', '02')");
         c.exec("INSERT INTO Gy_ProjectSort (PrjSortCode, PrjSortName) VALUES ('S1', '出版物')");
         c.exec("INSERT INTO Gy_Project (PrjCode, PrjName, PrjSortCode) VALUES ('P1', '年鉴', 'S1')");
-        // The warehouse closing is done for January to April.
-        c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period <= 4");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
         test::startStockFrame(frame);
         frame->stockOptions().KF_Check = 1;
         for (const Line &l : lines)
             post(c, l);
+        // The warehouse closing is done for January to April.
+        c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period <= 4");
     }
     void cleanupTestCase()
     {
