@@ -27,10 +27,10 @@ void seed(Connection &conn, const TemplateOptions &)
                   {"004", nameSecond ? "主单位" : "规格型号", nullptr, nameSecond ? 700 : 1200},
                   {"005", c5, nullptr, nameSecond ? 1200 : 700},
                   {"006", "仓库", nullptr, 1200},
-                  {"007", "期初数量", nullptr, 1100, R},
-                  {"008", "入库数量", nullptr, 1100, R},
-                  {"009", "出库数量", nullptr, 1100, R},
-                  {"010", "结存数量", nullptr, 1100, R},
+                  {"007", "期初数量", nullptr, 1400, R},
+                  {"008", "入库数量", nullptr, 1400, R},
+                  {"009", "出库数量", nullptr, 1400, R},
+                  {"010", "结存数量", nullptr, 1400, R},
                   {"011", "质量等级", nullptr, 800}},
                  {.beginCol = 1});
     };

@@ -191,9 +191,11 @@ QueryDialogOptions summaryQueryOptions(SummaryKind kind)
 SummaryWindow::SummaryWindow(LibraryFrame &frame, SummaryKind kind) : DocumentListWindow(frame, summaryOptions(kind))
 {
     // Equal group values of adjacent rows show as one cell: the rows of one area, batch or material.
+    // No other column merges (equal figures of adjacent rows stay apart).
     CxbbGrid.setMergeCells(Grid::MergeFree);
-    if (const int col = column(QStringLiteral("001")); col >= 0)
-        CxbbGrid.setMergeCol(col, true);
+    const int group = column(QStringLiteral("001"));
+    for (int col = 0; col < CxbbGrid.cols(); ++col)
+        CxbbGrid.setMergeCol(col, col == group);
 }
 
 } // namespace qorv::stockvale
