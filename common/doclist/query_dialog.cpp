@@ -124,16 +124,20 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
         grid->addWidget(button, r, col + 1);
         boxes_->bindBox(index, box, nullptr, button);
     };
-    for (const QueryBoxRow &row : options_.rows) {
-        auto *label = new QLabel(row.caption, frame1);
-        grid->addWidget(label, r, 0);
-        addBox(row.box, 1);
-        if (row.toBox >= 0) {
-            grid->addWidget(new QLabel(QStringLiteral("—"), frame1), r, 3);
-            addBox(row.toBox, 4);
+    const auto addRows = [&] {
+        for (const QueryBoxRow &row : options_.rows) {
+            auto *label = new QLabel(row.caption, frame1);
+            grid->addWidget(label, r, 0);
+            addBox(row.box, 1);
+            if (row.toBox >= 0) {
+                grid->addWidget(new QLabel(QStringLiteral("—"), frame1), r, 3);
+                addBox(row.toBox, 4);
+            }
+            ++r;
         }
-        ++r;
-    }
+    };
+    if (!options_.combosFirst)
+        addRows();
     for (const QueryCombo &c : options_.combos) {
         grid->addWidget(new QLabel(c.caption, frame1), r, 0);
         auto *combo = new QComboBox(frame1);
@@ -168,6 +172,8 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
         grid->addWidget(combo, r++, 1);
         combos_ << combo;
     }
+    if (options_.combosFirst)
+        addRows();
     boxes_->load(options_.textGroup);
 
     // Lookups: the warehouse box offers the operator's warehouses, every other box what the
@@ -486,8 +492,12 @@ bool QueryDialog::checkRanges()
                                                              : Val(to) < Val(from);
         if (reversed) {
             frame_.ShowMsg(r.message, kMsgOk, options_.errorIcons ? kIconError : kIconInformation, this);
-            if (FTextBox *b = LrText(r.from))
+            if (r.combos) {
+                if (QComboBox *c = Combo(r.from))
+                    c->setFocus();
+            } else if (FTextBox *b = LrText(r.from)) {
                 b->setFocus();
+            }
             return false;
         }
     }

@@ -218,6 +218,8 @@ struct QueryDialogOptions
     std::function<bool(QueryDialog &dialog, LibraryFrame &frame)> check;
     // A warehouse list beside the boxes (none while its column is empty).
     QueryWarehouseList warehouseList;
+    // The drop-down rows above the boxes' rows (else below them).
+    bool combosFirst = false;
 };
 
 class QueryDialog : public QDialog

@@ -90,7 +90,8 @@ bool needsMaterialClass(const QVector<BalanceKey> &keys, const BalanceFilter &f,
                         const std::optional<BalanceKey> &split = std::nullopt)
 {
     return keys.contains(BalanceKey::MaterialClass) || split == BalanceKey::MaterialClass
-        || !f.materialClass.trimmed().isEmpty() || f.where.contains(QLatin1String("InvSortCode"), Qt::CaseInsensitive);
+        || !f.materialClass.trimmed().isEmpty() || f.where.contains(QLatin1String("InvSortCode"), Qt::CaseInsensitive)
+        || f.listWhere.contains(QLatin1String("InvSortCode"), Qt::CaseInsensitive);
 }
 
 // The source column of a key on the movement rows `x` (the material's class from `cm`).
@@ -109,7 +110,8 @@ QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool wit
     if (withClass)
         sql += QStringLiteral(" LEFT JOIN Gy_Material cm ON cm.MNumber = x.MNumber");
     // The project's type, for a condition on it.
-    if (f.where.contains(QLatin1String("pj.PrjSortCode"), Qt::CaseInsensitive))
+    if (f.where.contains(QLatin1String("pj.PrjSortCode"), Qt::CaseInsensitive)
+        || f.listWhere.contains(QLatin1String("pj.PrjSortCode"), Qt::CaseInsensitive))
         sql += QStringLiteral(" LEFT JOIN Gy_Project pj ON pj.PrjCode = x.PrjCode");
     QStringList where;
     if (!extra.isEmpty())
@@ -154,18 +156,23 @@ QString namesOf(const QVector<BalanceKey> &keys, QString &joins)
     const int wh = keys.indexOf(BalanceKey::Warehouse);
     const int mat = keys.indexOf(BalanceKey::Material);
     const int area = keys.indexOf(BalanceKey::Area);
+    const int grade = keys.indexOf(BalanceKey::Grade);
     if (wh >= 0)
         joins += QStringLiteral(" LEFT JOIN Gy_Warehouse w ON w.WhCode = g.k%1").arg(wh);
     if (mat >= 0)
         joins += QStringLiteral(" LEFT JOIN Gy_Material m ON m.MNumber = g.k%1").arg(mat);
     if (area >= 0)
         joins += QStringLiteral(" LEFT JOIN KF_MArea a ON a.MArea = g.k%1").arg(area);
-    return QStringLiteral("%1 AS WhName, %2 AS MName, %3 AS Model, %4 AS PrimaryUnitName, %5 AS MAreaName")
+    if (grade >= 0)
+        joins += QStringLiteral(" LEFT JOIN qc_grade qg ON qg.gradecode = g.k%1").arg(grade);
+    return QStringLiteral("%1 AS WhName, %2 AS MName, %3 AS Model, %4 AS PrimaryUnitName, %5 AS MAreaName, "
+                          "%6 AS GradeName")
         .arg(wh >= 0 ? QStringLiteral("w.WhName") : QStringLiteral("''"),
              mat >= 0 ? QStringLiteral("m.MName") : QStringLiteral("''"),
              mat >= 0 ? QStringLiteral("m.model") : QStringLiteral("''"),
              mat >= 0 ? QStringLiteral("m.primaryunitname") : QStringLiteral("''"),
-             area >= 0 ? QStringLiteral("a.MAreaName") : QStringLiteral("''"));
+             area >= 0 ? QStringLiteral("a.MAreaName") : QStringLiteral("''"))
+        .arg(grade >= 0 ? QStringLiteral("qg.gradename") : QStringLiteral("''"));
 }
 
 QString keyList(int n, const QString &prefix)
@@ -234,8 +241,15 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
         + filteredSource(q.span, q.filter, needsMaterialClass(q.keys, q.filter, q.split), params);
     if (!grouping.isEmpty())
         sql += QStringLiteral(" GROUP BY ") + grouping.join(QStringLiteral(", "));
+    QStringList having;
     if (!q.keepEmpty)
-        sql += QStringLiteral(" HAVING SUM(x.Ph) > 0 OR ABS(SUM(CASE WHEN x.Ph = 0 THEN x.Rcv - x.Iss ELSE 0 END)) > 0.000001");
+        having << QStringLiteral("(SUM(x.Ph) > 0 OR ABS(SUM(CASE WHEN x.Ph = 0 THEN x.Rcv - x.Iss ELSE 0 END)) > 0.000001)");
+    if (!q.filter.listWhere.trimmed().isEmpty()) {
+        having << QStringLiteral("MAX(CASE WHEN (") + q.filter.listWhere + QStringLiteral(") THEN 1 ELSE 0 END) = 1");
+        params << q.filter.listParams;
+    }
+    if (!having.isEmpty())
+        sql += QStringLiteral(" HAVING ") + having.join(QStringLiteral(" AND "));
     const int n = q.keys.size();
     const int groupKeys = q.split ? -1 : std::min(q.subtotalKeys, n);
     const bool total = q.totalRow && !q.split;
@@ -303,6 +317,7 @@ QVector<BalanceRow> stockBalance(Connection &conn, const BalanceQuery &q)
             row.model = text(r, QStringLiteral("Model"));
             row.unit = text(r, QStringLiteral("PrimaryUnitName"));
             row.areaName = text(r, QStringLiteral("MAreaName"));
+            row.gradeName = text(r, QStringLiteral("GradeName"));
             out.append(row);
         }
         BalanceRow &row = out.last();

@@ -74,6 +74,11 @@ struct BalanceFilter {
     // class as cm.InvSortCode, the project's type as pj.PrjSortCode.
     QString where;
     QVariantList params;
+    // Conditions that choose which groups are listed without narrowing their figures: a group is
+    // kept when one of its rows satisfies this (same names as `where`), and its figures count
+    // all its rows (a report listing the materials a project moved, with all their stock).
+    QString listWhere;
+    QVariantList listParams;
 };
 
 struct BalanceQuery {
@@ -104,7 +109,7 @@ struct BalanceRow {
     enum Line { Detail, Subtotal, Total };
     Line line = Detail;
     QStringList key;                    // the trimmed code per query key (a subtotal's: its group's)
-    QString warehouseName, materialName, model, unit, areaName;
+    QString warehouseName, materialName, model, unit, areaName, gradeName;
     BalanceFigures figures;
     QMap<QString, std::pair<double, double>> split;   // split value -> span receipts, issues
 };
@@ -113,7 +118,7 @@ struct BalanceRow {
 // statement, whose subtotal and total rows are sums of its grouped rows. Its columns: k0..kN
 // (the keys; NULL beyond a subtotal's group and in the total), s (the split value, when split),
 // Line (0 a row, 1 a subtotal, 2 the total), WhName, MName, Model, PrimaryUnitName, MAreaName,
-// Opening, Receipts, Issues, Closing; in key order, each subtotal after its group.
+// GradeName, Opening, Receipts, Issues, Closing; in key order, each subtotal after its group.
 QString balanceStatement(const BalanceQuery &q, QVariantList &params);
 
 // The rows of `q`, one per key (the split folded into the row).

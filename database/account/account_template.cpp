@@ -82,6 +82,7 @@ const QVector<TemplateModule> &templateModules()
         stockReportsModule(),
         stockPlanningModule(),
         inOutSummariesModule(),
+        areaBatchSummariesModule(),
         openingModule(),
         openingEntryModule(),
         monthCloseModule(),

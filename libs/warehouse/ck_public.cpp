@@ -27,6 +27,7 @@
 #include "libs/warehouse/stock_planning_reports.h"
 #include "libs/warehouse/stock_reports.h"
 #include "libs/warehouse/inout_summaries.h"
+#include "libs/warehouse/area_batch_summaries.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <stdexcept>
@@ -277,6 +278,10 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmInList, KF_FrmInListQuery>(QStringLiteral("Kf_InSum"));
         d->setList<KF_FrmOutList, KF_FrmOutListQuery>(QStringLiteral("Kf_OutSum"));
         d->setList<Kf_FrmInOutAssay, Kf_FrmInOutAssayQuerry>(QStringLiteral("Kf_InOutAssay"));
+        d->setList<KF_FrmMareaMate, KF_FrmMareaMateQuerry>(QStringLiteral("Kf_MreaMate"));
+        d->setList<KF_FrmMateMarea, KF_FrmMateMareaQuerry>(QStringLiteral("Kf_MateMrea"));
+        d->setList<KF_FrmBatchMate, KF_FrmBatchMateQuery>(QStringLiteral("Kf_BatchSum"));
+        d->setList<KF_FrmMateBatch, KF_FrmMateBatchQuery>(QStringLiteral("Kf_MaterialSum"));
         d->setList<KF_AlertTime, KF_AlertTimeQuery>(QStringLiteral("Kf_QualityAlart"));
         d->setList<KF_AlertWareage, KF_AlertWareageQuery>(QStringLiteral("Kf_AgeAssay"));
         d->setList<KF_AlertDzjy, KF_AlertDzjyQuery>(QStringLiteral("Kf_DzjyAssay"));

@@ -197,7 +197,8 @@ private slots:
                                                "Kf_Collate", "Kf_NowQuan", "Kf_SafeQuanAssay",
                                                "Kf_StockForecastAssay", "Kf_ProduceSellAssay", "Kf_MthMatePlanAssay",
                                                "Kf_InSum", "Kf_OutSum", "Kf_InOutAssay",
-                                               "Kf_InOutSum", "Kf_InOutTypeSum", "Kf_TransactSum"};
+                                               "Kf_InOutSum", "Kf_InOutTypeSum", "Kf_TransactSum", "Kf_MreaMate", "Kf_MateMrea",
+                                               "Kf_BatchSum", "Kf_MaterialSum"};
         if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.

@@ -1,0 +1,92 @@
+#pragma once
+
+// The four stock summaries of areas and batches (货区物料汇总表, 物料货区汇总表, 批次物料汇总表,
+// 物料批次汇总表): for the accounting periods of one year, per warehouse, storage area or batch,
+// material and grade, the opening at the start period, the receipts and issues of the periods
+// and the closing, a "小计" row after each area, batch or material and a "合计" row at the end.
+// Each is a report list over the stock balance engine (common/stock/stock_balance.h) with its
+// grouping as the one difference, and its condition dialog: the period range, warehouse,
+// material class, material, area or batch, project type and project.
+
+#include "common/doclist/document_list_window.h"
+#include "common/doclist/query_dialog.h"
+#include "common/stock/stock_balance.h"
+
+namespace qorv::stockvale {
+
+enum class SummaryKind { AreaMaterial, MaterialArea, BatchMaterial, MaterialBatch };
+
+// The span of the conditions' period drop-downs: the end period's year, the start period's
+// number to the end period's. Without an end period the span is empty (invalid).
+BalanceSpan summarySpan(const QueryConditions &conditions);
+
+// The report's statement: rows, subtotals and the total in one grouped statement, the
+// conditions' values bound. The project type and project choose the groups listed; the figures
+// of a listed group count all its movements.
+QString summaryStatement(SummaryKind kind, const QueryConditions &conditions, QVariantList &params);
+
+DocumentListOptions summaryOptions(SummaryKind kind);
+QueryDialogOptions summaryQueryOptions(SummaryKind kind);
+
+// The report window: the list of the kind's options, its group column merged over the rows of
+// one group.
+class SummaryWindow : public DocumentListWindow
+{
+    Q_OBJECT
+public:
+    SummaryWindow(LibraryFrame &frame, SummaryKind kind);
+};
+
+class KF_FrmMareaMate : public SummaryWindow
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmMareaMate(LibraryFrame &frame) : SummaryWindow(frame, SummaryKind::AreaMaterial) {}
+};
+class KF_FrmMareaMateQuerry : public QueryDialog
+{
+    Q_OBJECT
+public:
+    KF_FrmMareaMateQuerry(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(SummaryKind::AreaMaterial)) {}
+};
+
+class KF_FrmMateMarea : public SummaryWindow
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmMateMarea(LibraryFrame &frame) : SummaryWindow(frame, SummaryKind::MaterialArea) {}
+};
+class KF_FrmMateMareaQuerry : public QueryDialog
+{
+    Q_OBJECT
+public:
+    KF_FrmMateMareaQuerry(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(SummaryKind::MaterialArea)) {}
+};
+
+class KF_FrmBatchMate : public SummaryWindow
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmBatchMate(LibraryFrame &frame) : SummaryWindow(frame, SummaryKind::BatchMaterial) {}
+};
+class KF_FrmBatchMateQuery : public QueryDialog
+{
+    Q_OBJECT
+public:
+    KF_FrmBatchMateQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(SummaryKind::BatchMaterial)) {}
+};
+
+class KF_FrmMateBatch : public SummaryWindow
+{
+    Q_OBJECT
+public:
+    explicit KF_FrmMateBatch(LibraryFrame &frame) : SummaryWindow(frame, SummaryKind::MaterialBatch) {}
+};
+class KF_FrmMateBatchQuery : public QueryDialog
+{
+    Q_OBJECT
+public:
+    KF_FrmMateBatchQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(SummaryKind::MaterialBatch)) {}
+};
+
+} // namespace qorv::stockvale

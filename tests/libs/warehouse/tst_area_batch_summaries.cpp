@@ -1,0 +1,315 @@
+// The area and batch summaries on a fresh account set: one fixture of posted documents in
+// storage areas and batches whose figures agree in all four summaries, the monthly report and
+// current stock; a subtotal after every group in full precision; the project choosing the groups
+// listed; the period drop-downs and their order check; the window, its shot and its print.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+#include "common/frame/library_frame.h"
+#include "common/stock/stock_audit.h"
+#include "libs/warehouse/area_batch_summaries.h"
+#include "libs/warehouse/stock_reports.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/support/document_list_test.h"
+#include "tests/support/entry_form.h"
+#include "tests/support/library_fixture.h"
+#include "tests/support/list_preview.h"
+#include "tests/support/screenshots.h"
+
+#include <cmath>
+
+using namespace qorv;
+using namespace qorv::stockvale;
+
+namespace {
+
+struct Line
+{
+    qint64 id;
+    const char *wh, *area, *batch, *material, *grade, *project;
+    QDate date;
+    double quantity;   // > 0 received, < 0 issued
+};
+
+// Posted documents of one line each, in areas and batches of two warehouses.
+const Line lines[] = {
+    {1, "01", "A1", "L1", "M1", "", "", {2026, 4, 8}, 100},
+    {2, "01", "A1", "L1", "M1", "", "", {2026, 4, 20}, -30},
+    {3, "02", "B1", "L2", "M1", "", "", {2026, 4, 21}, 5},
+    {4, "01", "A1", "L1", "M1", "", "P1", {2026, 5, 6}, 40},
+    {5, "01", "A2", "L2", "M2", "A", "", {2026, 5, 10}, 12},
+    {6, "01", "A2", "L2", "M2", "B", "", {2026, 5, 10}, 3},
+    {7, "01", "A2", "L3", "M3", "", "", {2026, 5, 11}, 1234567.125},
+    {8, "01", "A1", "L1", "M1", "", "", {2026, 5, 12}, -25},
+    {9, "02", "B1", "L2", "M1", "", "", {2026, 6, 2}, -5},
+};
+
+void post(Connection &c, const Line &l)
+{
+    {
+        Transaction tx(c);
+        c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, kjYear, Period, "
+               "PrjCode, KFChecker) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '')",
+               {l.id, l.quantity > 0 ? QStringLiteral("1203") : QStringLiteral("1206"), QStringLiteral("D%1").arg(l.id),
+                QString::fromLatin1(l.wh), l.quantity > 0 ? 1 : 0, l.date, l.date.year(), l.date.month(),
+                QString::fromLatin1(l.project)});
+        c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, MArea, BatchNum, GradeCode, "
+               "FactReceiptQuan, FactIssueQuan) VALUES (?, 1, ?, ?, ?, ?, ?, ?)",
+               {l.id, QString::fromLatin1(l.material), QString::fromLatin1(l.area), QString::fromLatin1(l.batch),
+                QString::fromLatin1(l.grade), l.quantity > 0 ? QVariant(l.quantity) : QVariant(),
+                l.quantity < 0 ? QVariant(-l.quantity) : QVariant()});
+        tx.commit();
+    }
+    StockAudit a;
+    a.documentId = l.id;
+    a.auditor = QStringLiteral("主管.李四");
+    QCOMPARE(auditStockDocument(c, a), StockAuditResult::Done);
+}
+
+struct Figures
+{
+    double opening = 0, receipts = 0, issues = 0, closing = 0;
+    void add(const Figures &o)
+    {
+        opening += o.opening;
+        receipts += o.receipts;
+        issues += o.issues;
+        closing += o.closing;
+    }
+};
+
+bool same(double a, double b) { return std::fabs(a - b) < 1e-6; }
+bool same(const Figures &a, const Figures &b)
+{
+    return same(a.opening, b.opening) && same(a.receipts, b.receipts) && same(a.issues, b.issues)
+        && same(a.closing, b.closing);
+}
+
+QueryConditions periods(const char *from, const char *to)
+{
+    QueryConditions c;
+    c.choices = {QString::fromLatin1(from), QString::fromLatin1(to)};
+    return c;
+}
+
+} // namespace
+
+class TstAreaBatchSummaries : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFrame> frame;
+
+    // The statement's rows checked as a summary: every row closes on its figures, every group
+    // is followed by its "小计" with its rows' sums, the total adds the subtotals. Returns the
+    // total, and per material the closing of its rows.
+    Figures checkedTotal(SummaryKind kind, const QueryConditions &c, QMap<QString, double> *byMaterial = nullptr)
+    {
+        QVariantList params;
+        const QString sql = summaryStatement(kind, c, params);
+        const bool materialFirst = kind == SummaryKind::MaterialArea || kind == SummaryKind::MaterialBatch;
+        Figures group, subtotals, total;
+        QString groupKey;
+        bool open = false;
+        int totals = 0;
+        conn->eachRow(sql, params, [&](const Row &r) {
+            const Figures f{r.toDouble("Opening"), r.toDouble("Receipts"), r.toDouble("Issues"), r.toDouble("Closing")};
+            QVERIFY(same(f.closing, f.opening + f.receipts - f.issues));
+            switch (r.toInt("Line")) {
+            case 0:
+                if (!open)
+                    groupKey = r.string("k0").trimmed();
+                QCOMPARE(r.string("k0").trimmed(), groupKey);   // no group runs into the next
+                open = true;
+                group.add(f);
+                if (byMaterial)
+                    (*byMaterial)[r.string(materialFirst ? "k0" : "k1").trimmed()] += f.closing;
+                break;
+            case 1:
+                QVERIFY(open);
+                QCOMPARE(r.string("k0").trimmed(), groupKey);
+                QVERIFY2(same(f, group), qPrintable(groupKey));
+                subtotals.add(f);
+                group = {};
+                open = false;
+                break;
+            default:
+                ++totals;
+                total = f;
+            }
+        });
+        [&] {
+            QVERIFY(!open);
+            QCOMPARE(totals, 1);
+            QVERIFY(same(total, subtotals));
+        }();
+        return total;
+    }
+
+    // The grid's rows as "001 002 006 011 | 007 008 009 010".
+    static QStringList gridRows(DocumentListWindow &l)
+    {
+        QStringList out;
+        for (int i = l.CxbbGrid.fixedRows(); i < l.CxbbGrid.rows(); ++i) {
+            QStringList key, figures;
+            for (const char *c : {"001", "002", "006", "011"})
+                key << l.cellText(i, c);
+            for (const char *c : {"007", "008", "009", "010"})
+                figures << l.cellText(i, c);
+            out << key.join(QLatin1Char(' ')) + QStringLiteral(" | ") + figures.join(QLatin1Char(' '));
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        openAccountSetAs(QStringLiteral("DBAREABATCH"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        addCalendar(*conn, 2026);
+        Connection &c = *conn;
+        for (const char *wh : {"01", "02"}) {
+            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
+                   {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
+            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
+        }
+        c.exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode) VALUES ('A1', '一号货区', '01'), "
+               "('A2', '二号货区', '01'), ('B1', '三号货区', '02')");
+        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('A', '一等品'), ('B', '二等品')");
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, InvSortCode) VALUES "
+               "('M1', '铜版纸', '787*1092', '张', '0101'), ('M2', '胶版纸', '889*1194', '张', '0102'), "
+               "('M3', '油墨', '', '千克', '02')");
+        c.exec("INSERT INTO Gy_ProjectSort (PrjSortCode, PrjSortName) VALUES ('S1', '出版物')");
+        c.exec("INSERT INTO Gy_Project (PrjCode, PrjName, PrjSortCode) VALUES ('P1', '年鉴', 'S1')");
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
+        test::startStockFrame(frame);
+        frame->stockOptions().KF_Check = 1;
+        for (const Line &l : lines)
+            post(c, l);
+        // The warehouse closing is done for January to April.
+        c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period <= 4");
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+
+    // The four summaries, the monthly report and current stock tell one story: May's figures
+    // agree in total, and a span to the year's end closes on current stock, material by material.
+    void figuresAgree()
+    {
+        const SummaryKind kinds[] = {SummaryKind::AreaMaterial, SummaryKind::MaterialArea, SummaryKind::BatchMaterial,
+                                     SummaryKind::MaterialBatch};
+        QueryConditions month;
+        month.texts = {{1, QStringLiteral("2026-05-01")}, {4, QStringLiteral("2026-05-31")}};
+        QVariantList params;
+        Figures monthly;
+        conn->eachRow(stockReportStatement(monthReportSpan(month), month, params), params, [&](const Row &r) {
+            monthly.add({r.toDouble("Opening"), r.toDouble("Receipts"), r.toDouble("Issues"), r.toDouble("Closing")});
+        });
+        QVERIFY(same(monthly, Figures{75, 1234622.125, 25, 1234672.125}));
+
+        QMap<QString, double> stock;
+        conn->eachRow("SELECT MNumber, SUM(EndQuan) AS q FROM Kf_NowQuan GROUP BY MNumber", {}, [&](const Row &r) {
+            stock[r.string("MNumber").trimmed()] = r.toDouble("q");
+        });
+        for (const SummaryKind kind : kinds) {
+            QVERIFY(same(checkedTotal(kind, periods("2026.05", "2026.05")), monthly));
+            QMap<QString, double> closing;
+            checkedTotal(kind, periods("2026.01", "2026.12"), &closing);
+            QCOMPARE(closing.keys(), stock.keys());
+            for (auto it = stock.cbegin(); it != stock.cend(); ++it)
+                QVERIFY2(same(closing.value(it.key()), it.value()), qPrintable(it.key()));
+        }
+        // No end period: nothing but the total row.
+        QVERIFY(same(checkedTotal(SummaryKind::AreaMaterial, periods("2026.05", "")), Figures{}));
+    }
+
+    // The summaries as the clerk sees them: a "小计" after every group (the figures of a
+    // seven-digit closing in full), the total; the project choosing which groups are listed.
+    void summaryWindows_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QStringList>("rows");
+        const QString total = QStringLiteral("合计    | 75 1234622.125 25 1234672.125");
+        QTest::newRow("area by material") << int(SummaryKind::AreaMaterial) << QString()
+                                          << QStringList{"一号货区 M1 仓库01  | 70 40 25 85",
+                                                         "小计    | 70 40 25 85",
+                                                         "二号货区 M2 仓库01 一等品 |  12  12",
+                                                         "二号货区 M2 仓库01 二等品 |  3  3",
+                                                         "二号货区 M3 仓库01  |  1234567.125  1234567.125",
+                                                         "小计    |  1234582.125  1234582.125",
+                                                         "三号货区 M1 仓库02  | 5   5",
+                                                         "小计    | 5   5", total};
+        QTest::newRow("material by batch") << int(SummaryKind::MaterialBatch) << QString()
+                                           << QStringList{"M1 铜版纸 仓库01  | 70 40 25 85",
+                                                          "M1 铜版纸 仓库02  | 5   5",
+                                                          "小计    | 75 40 25 90",
+                                                          "M2 胶版纸 仓库01 一等品 |  12  12",
+                                                          "M2 胶版纸 仓库01 二等品 |  3  3",
+                                                          "小计    |  15  15",
+                                                          "M3 油墨 仓库01  |  1234567.125  1234567.125",
+                                                          "小计    |  1234567.125  1234567.125", total};
+        // Only M1 in A1 moved for the project, and its figures are all its stock's.
+        QTest::newRow("project") << int(SummaryKind::AreaMaterial) << QStringLiteral("P1")
+                                 << QStringList{"一号货区 M1 仓库01  | 70 40 25 85", "小计    | 70 40 25 85",
+                                                "合计    | 70 40 25 85"};
+    }
+    void summaryWindows()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, project);
+        QFETCH(QStringList, rows);
+        const auto check = [&](auto r) {
+            QCOMPARE(r.query->Combo(2)->currentText(), QStringLiteral("2026.05"));
+            r.query->Combo(1)->setCurrentIndex(r.query->Combo(1)->findText(QStringLiteral("2026.05")));
+            r.query->setText(5, project);
+            r.query->setTag(5, project);
+            test::runListQuery(r);
+            QCOMPARE(gridRows(*r.list), rows);
+            QCOMPARE(r.list->Lab_Conditions->text(), QStringLiteral("会计期间:   2026.05----2026.05"));
+            if (project.isEmpty() && SummaryKind(kind) == SummaryKind::AreaMaterial) {
+                test::keepShot(*r.list, "area_material_summary");
+                QCOMPARE(test::previewPages(*r.list, QStringLiteral("area_material_summary")), 1);
+            }
+        };
+        if (SummaryKind(kind) == SummaryKind::AreaMaterial)
+            check(test::openDocumentList<KF_FrmMareaMate, KF_FrmMareaMateQuerry>(*frame));
+        else
+            check(test::openDocumentList<KF_FrmMateBatch, KF_FrmMateBatchQuery>(*frame));
+    }
+
+    // The start drop-down offers the closed periods and the first open one; a start after the
+    // end is refused with the message and starts nothing.
+    void periodDropDowns()
+    {
+        auto r = test::openDocumentList<KF_FrmBatchMate, KF_FrmBatchMateQuery>(*frame);
+        QStringList items;
+        for (int i = 0; i < r.query->Combo(1)->count(); ++i)
+            items << r.query->Combo(1)->itemText(i);
+        QCOMPARE(items, (QStringList{"2026.01", "2026.02", "2026.03", "2026.04", "2026.05"}));
+        QCOMPARE(r.query->Combo(1)->currentText(), QStringLiteral("2026.01"));
+        QCOMPARE(r.query->Combo(2)->count(), 12);
+        QVERIFY(!r.list->key(QStringLiteral("sx")));   // this one has no refresh key
+
+        r.query->Combo(1)->setCurrentIndex(4);
+        r.query->Combo(2)->setCurrentIndex(3);
+        TestDialogScript script;
+        script.message(QStringLiteral("日期范围应由小到大!"));
+        r.query->QdCommand->click();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QVERIFY(!r.list->Timer1->isActive());
+        QCOMPARE(r.list->dataRows(), 0);
+    }
+};
+
+QTEST_MAIN(TstAreaBatchSummaries)
+
+#include "tst_area_batch_summaries.moc"
