@@ -144,6 +144,18 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
                 items << row.string(0).trimmed() + QLatin1Char('-') + row.string(1).trimmed();
         if (c.loginPeriods) {
             FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
+        } else if (c.closedPeriods) {
+            const int year = frame_.login().AccYear;
+            int last = 0;
+            for (const Row &row : frame_.connection().query(
+                     QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE kfjzbz = 1 AND KjYear = ? ORDER BY Period"),
+                     {year})) {
+                last = row.toInt(0);
+                combo->addItem(QStringLiteral("%1.%2").arg(year).arg(last, 2, 10, QLatin1Char('0')));
+            }
+            if (last < 12)
+                combo->addItem(QStringLiteral("%1.%2").arg(year).arg(last + 1, 2, 10, QLatin1Char('0')));
+            combo->setCurrentIndex(0);
         } else {
             combo->addItems(items.isEmpty() ? c.items : items);
             combo->setCurrentIndex(c.initial);
@@ -294,7 +306,8 @@ void QueryDialog::clearBoxes()
         boxes_->setTag(k.key(), k.value().second);
     }
     for (int i = 0; i < combos_.size(); ++i)
-        if (options_.combos.at(i).initial < 0 && !options_.combos.at(i).loginPeriods)
+        if (options_.combos.at(i).initial < 0 && !options_.combos.at(i).loginPeriods
+            && !options_.combos.at(i).closedPeriods)
             combos_.at(i)->setCurrentIndex(-1);
     for (const QueryOptionGroup &g : options_.groups)
         if (!g.options.isEmpty())
@@ -390,6 +403,15 @@ void QueryDialog::completeBillNumber(int box, const QString &billCode)
 bool QueryDialog::checkRanges()
 {
     for (const QueryRange &r : options_.ranges) {
+        if (r.kind == QueryRange::Combos) {
+            QComboBox *from = Combo(r.from), *to = Combo(r.to);
+            if (from && to && !to->currentText().isEmpty() && from->currentText() > to->currentText()) {
+                frame_.ShowMsg(r.message, kMsgOk, options_.errorIcons ? kIconError : kIconInformation, this);
+                from->setFocus();
+                return false;
+            }
+            continue;
+        }
         const QString from = text(r.from), to = r.kind == QueryRange::Required ? QString() : text(r.to);
         if (r.kind == QueryRange::Required) {
             if (!from.trimmed().isEmpty())

@@ -104,9 +104,10 @@ struct QueryOptionGroup
 // unless the to box is empty (or, with skipWhenToZero, its number is 0).
 // Required: box `from` must not be empty (trimmed), else `message`. The checks run in their
 // order after the boxes' own.
+// Combos: `from` and `to` are drop-down rows (from 1), their chosen texts compared.
 struct QueryRange
 {
-    enum Kind { Text, Number, Required } kind = Text;
+    enum Kind { Text, Number, Required, Combos } kind = Text;
     int from = 0, to = 1;
     QString message;
     bool skipWhenToZero = false;
@@ -129,7 +130,8 @@ struct QueryBoxRow
 // With `initial` >= 0 that item is chosen at load and kept by "全清(&X)"; without a column the
 // row sets no condition (the list reads its choice from the conditions' choices). With
 // `loginPeriods` the items are the twelve periods of the login year ("yyyy.mm"), the login
-// period chosen.
+// period chosen. With `closedPeriods` they are the periods of the login year the warehouse has
+// closed and the one after the last (not after 12), the first chosen; period 01 when none is.
 struct QueryCombo
 {
     QString caption;
@@ -138,6 +140,7 @@ struct QueryCombo
     QString column;
     int initial = -1;
     bool loginPeriods = false;
+    bool closedPeriods = false;
 };
 
 // A frame of check boxes (Check1 members by index), all ticked at load and by "全清(&X)": the

@@ -80,6 +80,7 @@ const QVector<TemplateModule> &templateModules()
         materialReceiptModule(),
         receiptListsModule(),
         stockReportsModule(),
+        stockLedgersModule(),
         openingModule(),
         openingEntryModule(),
         monthCloseModule(),

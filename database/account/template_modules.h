@@ -105,6 +105,7 @@ TemplateModule materialReceiptModule();
 TemplateModule receiptListsModule();
 // The daily and monthly stock reports over the balance engine: their grid, boxes, page setups.
 TemplateModule stockReportsModule();
+TemplateModule stockLedgersModule();
 // The opening stock and opening purchase receipt views, the layouts of the opening purchase and
 // consignment receipt windows; the carry's mark.
 TemplateModule openingModule();

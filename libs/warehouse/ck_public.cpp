@@ -25,6 +25,7 @@
 #include "libs/warehouse/stock_journal.h"
 #include "libs/warehouse/stock_lists.h"
 #include "libs/warehouse/stock_reports.h"
+#include "libs/warehouse/stock_ledgers.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <stdexcept>
@@ -269,6 +270,9 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_AlertMin, KF_AlertMinQuery>(QStringLiteral("Kf_LowerAlart"));
         d->setList<KF_FrmDayReport, KF_FrmDayReportCxtj>(QStringLiteral("KF_DayReport"));
         d->setList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(QStringLiteral("Kf_MonthReport"));
+        d->setList<KF_FrmMateAcc, KF_FrmMateAccCxtj>(QStringLiteral("Kf_MaterialLedger"));
+        d->setList<KF_FrmStockAcc, KF_FrmStockAccCxtj>(QStringLiteral("Kf_DeskLedger"));
+        d->setList<KF_FrmBatchAcc, KF_FrmBatchAccCxtj>(QStringLiteral("Kf_BatchLedger"));
         d->setList<KF_AlertTime, KF_AlertTimeQuery>(QStringLiteral("Kf_QualityAlart"));
         d->setList<KF_AlertWareage, KF_AlertWareageQuery>(QStringLiteral("Kf_AgeAssay"));
         d->setList<KF_AlertDzjy, KF_AlertDzjyQuery>(QStringLiteral("Kf_DzjyAssay"));

@@ -194,7 +194,8 @@ private slots:
                                                "Kf_LowerAlart", "Kf_DbbList", "Kf_MRList",
                                                "Kf_StartInputList", "Kf_StartStockInList", "KF_DayReport",
                                                "Kf_MonthReport", "Kf_QualityAlart", "Kf_AgeAssay", "Kf_DzjyAssay",
-                                               "Kf_Collate", "Kf_NowQuan"};
+                                               "Kf_Collate", "Kf_NowQuan", "Kf_MaterialLedger", "Kf_DeskLedger",
+                                               "Kf_BatchLedger"};
         if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
