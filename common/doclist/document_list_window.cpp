@@ -1,4 +1,5 @@
 #include "common/doclist/document_list_window.h"
+#include "common/doclist/list_window_parts.h"
 
 #include "common/celledit/cell_editor_grid.h"
 
@@ -230,10 +231,7 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     connect(loader_, &ListLoader::restarted, this, [this] { totals_.clear(); });
     connect(loader_, &ListLoader::failed, this, [this](const DbError &e) { message(e.text(), kIconError); });
 
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(1);
-    connect(Timer1, &QTimer::timeout, this, [this] { RefreshList(false); });
+    Timer1 = queryTimer(this, [this] { RefreshList(false); });
     installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -244,11 +242,7 @@ DocumentListWindow::~DocumentListWindow() = default;
 
 void DocumentListWindow::addKey(const QString &name, const QString &caption, const QString &tip)
 {
-    QAction *a = SzToolbar->addAction(caption);
-    a->setObjectName(name);
-    a->setToolTip(tip.isEmpty() ? caption : tip);
-    connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
-    keys_.insert(name, a);
+    addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString &key) { runKey(key); });
 }
 
 int DocumentListWindow::message(const QString &text, int icon, int kind)
@@ -1005,16 +999,7 @@ void DocumentListWindow::closeEvent(QCloseEvent *e)
 {
     loader_->cancel();
     // The dialog goes with the list: the next opening starts with its boxes as at load.
-    if (auto *d = qobject_cast<QWidget *>(queryDialog())) {
-        if (auto *unload = d->findChild<QCheckBox *>(QStringLiteral("UnloadCheck")))
-            unload->setChecked(true);
-        d->close();
-    }
-    try {
-        CxbbGrid.saveColWidths();
-    } catch (const DbError &) {
-        // The widths are a convenience; the list closes all the same.
-    }
+    closeListParts(queryDialog(), CxbbGrid);
     QWidget::closeEvent(e);
 }
 

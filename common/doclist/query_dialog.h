@@ -134,7 +134,8 @@ struct QueryBoxRow
 // With `initial` >= 0 that item is chosen at load and kept by "全清(&X)"; without a column the
 // row sets no condition (the list reads its choice from the conditions' choices). With
 // `loginPeriods` the items are the twelve periods of the login year ("yyyy.mm"), the login
-// period chosen.
+// period chosen. With `closedPeriods` they are the periods of the login year the warehouse has
+// closed and the one after the last (not after 12), the first chosen; period 01 when none is.
 struct QueryCombo
 {
     QString caption;

@@ -436,8 +436,9 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
         l.kind = LedgerLine::Movement;
         l.year = yp / 100;
         l.period = yp % 100;
-        l.date = r.value("BillDate").toDate();
+        l.date = r.date("BillDate");
         l.documentId = r.value("DocId").toLongLong();
+        l.lineId = r.value("SubId").toLongLong();
         l.billCode = text(r, QStringLiteral("BillCode"));
         l.billNum = text(r, QStringLiteral("BillNum"));
         l.inOutClass = text(r, QStringLiteral("InOutClassCode"));

@@ -134,6 +134,7 @@ struct LedgerLine {
     int year = 0, period = 0;
     QDate date;
     qint64 documentId = 0;              // 0 for a correction and the totals
+    qint64 lineId = 0;                  // the document line (InOutSubID); 0 for the totals
     QString billCode, billNum, inOutClass, operType;
     double receipt = 0, issue = 0, balance = 0;
     double assiReceipt = 0, assiIssue = 0;

@@ -83,6 +83,7 @@ const QVector<TemplateModule> &templateModules()
         stockPlanningModule(),
         inOutSummariesModule(),
         areaBatchSummariesModule(),
+        stockLedgersModule(),
         openingModule(),
         openingEntryModule(),
         monthCloseModule(),

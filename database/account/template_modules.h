@@ -109,6 +109,7 @@ TemplateModule stockPlanningModule();
 // The receipt and issue summaries: the receipt and issue lines' view, grids, boxes, page setups.
 TemplateModule inOutSummariesModule();
 TemplateModule areaBatchSummariesModule();   // the area and batch summaries: grids, boxes, page setups
+TemplateModule stockLedgersModule();
 // The opening stock and opening purchase receipt views, the layouts of the opening purchase and
 // consignment receipt windows; the carry's mark.
 TemplateModule openingModule();

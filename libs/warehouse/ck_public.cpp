@@ -28,6 +28,7 @@
 #include "libs/warehouse/stock_reports.h"
 #include "libs/warehouse/inout_summaries.h"
 #include "libs/warehouse/area_batch_summaries.h"
+#include "libs/warehouse/stock_ledgers.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <stdexcept>
@@ -282,6 +283,9 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmMateMarea, KF_FrmMateMareaQuerry>(QStringLiteral("Kf_MateMrea"));
         d->setList<KF_FrmBatchMate, KF_FrmBatchMateQuery>(QStringLiteral("Kf_BatchSum"));
         d->setList<KF_FrmMateBatch, KF_FrmMateBatchQuery>(QStringLiteral("Kf_MaterialSum"));
+        d->setList<KF_FrmMateAcc, KF_FrmMateAccCxtj>(QStringLiteral("Kf_MaterialLedger"));
+        d->setList<KF_FrmStockAcc, KF_FrmStockAccCxtj>(QStringLiteral("Kf_DeskLedger"));
+        d->setList<KF_FrmBatchAcc, KF_FrmBatchAccCxtj>(QStringLiteral("Kf_BatchLedger"));
         d->setList<KF_AlertTime, KF_AlertTimeQuery>(QStringLiteral("Kf_QualityAlart"));
         d->setList<KF_AlertWareage, KF_AlertWareageQuery>(QStringLiteral("Kf_AgeAssay"));
         d->setList<KF_AlertDzjy, KF_AlertDzjyQuery>(QStringLiteral("Kf_DzjyAssay"));

@@ -13,8 +13,9 @@
 
 namespace qorv::test {
 
-// The number of pages the preview showed (0 when none opened).
-inline int previewPages(DocumentListWindow &list, const QString &name)
+// The number of pages the preview showed (0 when none opened); any window whose key "yl" previews.
+template <class Window = DocumentListWindow>
+int previewPages(Window &list, const QString &name)
 {
     TestDialogScript script;
     int pages = 0;

@@ -198,7 +198,8 @@ private slots:
                                                "Kf_StockForecastAssay", "Kf_ProduceSellAssay", "Kf_MthMatePlanAssay",
                                                "Kf_InSum", "Kf_OutSum", "Kf_InOutAssay",
                                                "Kf_InOutSum", "Kf_InOutTypeSum", "Kf_TransactSum", "Kf_MreaMate", "Kf_MateMrea",
-                                               "Kf_BatchSum", "Kf_MaterialSum"};
+                                               "Kf_BatchSum", "Kf_MaterialSum", "Kf_MaterialLedger", "Kf_DeskLedger",
+                                               "Kf_BatchLedger"};
         if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.

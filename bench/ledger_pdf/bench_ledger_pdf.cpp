@@ -1,0 +1,193 @@
+// A 5,000-page material ledger printed to one PDF file: 5,000 materials of 30 posted document
+// lines each in three periods, every page printed by the window's continuous print (each page
+// filled, copied for print, laid out and sent to the printer, here a PDF writer), beside a bare
+// QPdfWriter that writes the same texts (title, header lines, each row's cells) on the same
+// number of pages. Figures only; nothing asserted. SQLite in a temporary folder; the account
+// set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
+// Optional argument: materials (5000).
+#include "bench/common/timing.h"
+#include "common/frame/library_frame.h"
+#include "common/frame/library_profile.h"
+#include "common/print/print_options_dialog.h"
+#include "database/procedures/template_procedures.h"
+#include "libs/warehouse/stock_ledgers.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_document.h"
+#include "platform/print/print_output.h"
+#include "tests/support/bench_setup.h"
+#include "tests/support/installation.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace qorv;
+using bench::residentMB;
+using bench::timed;
+
+namespace {
+
+constexpr int kLinesPerMaterial = 30;
+
+// Document d (of 100 lines) in period d % 3 + 1; line j of document d is of material
+// (d * 100 + j) % materials; even documents receive, odd ones issue.
+void fill(Connection &c, int materials)
+{
+    const int documents = materials * kLinesPerMaterial / 100;
+    Transaction tx(c);
+    c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '原料库')");
+    for (int m = 1; m <= 12; ++m)
+        c.exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)",
+               {m, QDate(2026, m, 1), QDate(2026, m, 1).addMonths(1).addDays(-1)});
+    c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+           "INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname) "
+           "SELECT 'M' || CAST(10000 + i AS VARCHAR(10)), '双胶纸', '787x1092', '张' FROM n",
+           {materials});
+    for (int p = 1; p <= 3; ++p)
+        c.exec("WITH RECURSIVE n(i) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT i + 3 FROM n WHERE i + 3 < ?) "
+               "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, InOutFlag, KFChecker, "
+               "kjYear, Period, OperType) SELECT i + 1, CASE WHEN i % 2 = 0 THEN '1203' ELSE '1206' END, "
+               "'N' || CAST(i AS VARCHAR(10)), ?, 'W1', 1, 'a', 2026, ?, '领用' FROM n",
+               {p - 1, documents, QDate(2026, p, 15), p});
+    c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+           "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, FactIssueQuan) "
+           "SELECT i / 100 + 1, i + 1, 'M' || CAST(10000 + i % ? AS VARCHAR(10)), "
+           "CASE WHEN (i / 100) % 2 = 0 THEN CAST(i % 7 + 10 AS FLOAT) END, "
+           "CASE WHEN (i / 100) % 2 = 1 THEN CAST(i % 3 + 1 AS FLOAT) END FROM n",
+           {documents * 100, materials});
+    c.exec("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+           "AssiUnitCode, Quan, AssiQuan) SELECT s.InOutMainID, s.MNumber, 'W1', '', '', '', '', '', "
+           "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), 0 FROM Gy_InOutSub s "
+           "GROUP BY s.InOutMainID, s.MNumber");
+    tx.commit();
+}
+
+QPageLayout a4() { return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()); }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    test::defaultPlatform();
+    QApplication app(argc, argv);
+    test::defaultProgramDir(app);
+    const int materials = argc > 1 ? QByteArray(argv[1]).toInt() : 5000;
+    test::useEngine("sqlite");
+    registerTemplateProcedures();
+    test::Installation inst;
+    inst.createSystemDatabase();
+    const QString db = inst.createAccountSet(QStringLiteral("BENCHLEDGER"));
+    auto shared = std::make_shared<Connection>(inst.openAsSuite(db));
+    const double filling = timed([&] { fill(*shared, materials); });
+    std::printf("%d materials, %d posted lines written in %.0f ms; resident %.0f MB\n", materials,
+                shared->scalar("SELECT COUNT(*) FROM Gy_InOutSub").toInt(), filling, residentMB());
+
+    LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
+    frame.setConnection(shared);
+    frame.login().OperatorCode = QStringLiteral("001");
+    frame.login().AccYear = 2026;
+    frame.login().Period = 3;
+    frame.login().QuantityDecimals = 2;
+    stockvale::KF_FrmMateAcc window(frame);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto *dialog = new stockvale::KF_FrmMateAccCxtj(frame, &window);
+    window.setQueryDialog(dialog);
+    dialog->Combo(2)->setCurrentIndex(dialog->Combo(2)->findText(QStringLiteral("2026.03")));
+    window.applyQuery(dialog->conditions());
+    window.Timer1->stop();
+    const double queryMs = timed([&] { window.OpenLedgerPages(); });
+    std::printf("ledger query: %d pages in %.0f ms; resident %.0f MB\n", int(window.pages().size()), queryMs,
+                residentMB());
+
+    // The continuous print into one PDF file: each page's print job rendered as the writer's pages.
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/rep61-bench-XXXXXX"));
+    overrideInstalledPrinters({QStringLiteral("PDF")});
+    QPdfWriter writer(dir.filePath(QStringLiteral("ledger.pdf")));
+    writer.setResolution(1440);
+    writer.setPageLayout(a4());
+    QPainter painter(&writer);
+    int printed = 0;
+    QVector<QStringList> texts;   // what each printed ledger page shows, for the bare writer
+    setPrinterSink([&](const PrintDocument &doc, const QString &, const PrintJob &) {
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            if (printed++ > 0)
+                writer.newPage();
+            doc.renderPage(painter, i);
+        }
+        return true;
+    });
+    QObject::connect(&window, &stockvale::LedgerWindow::pagePrinted, &window, [&](int) {
+        QStringList rows;
+        for (const PrintLine &l : window.printHeaders(true))
+            rows << l.text;
+        for (int r = 0; r < window.CxbbGrid.rows(); ++r) {
+            QStringList cells;
+            for (int c = window.CxbbGrid.beginCol(); c < window.CxbbGrid.cols(); ++c)
+                cells << window.CxbbGrid.textMatrix(r, c);
+            rows << cells.join(QLatin1Char('\t'));
+        }
+        texts << rows;
+    });
+    double printMs = 0;
+    {
+        TestDialogScript script;
+        script.message(QStringLiteral("请确认是否开始连续打印帐页？"));
+        printMs = timed([&] { window.PrintAllPages(); });
+    }
+    painter.end();
+    clearPrinterSink();
+    const qint64 ledgerBytes = QFileInfo(dir.filePath(QStringLiteral("ledger.pdf"))).size();
+    std::printf("continuous print: %d ledger pages, %d printed pages, PDF %lld bytes, %.0f ms, %.1f pages/s; "
+                "resident %.0f MB\n",
+                int(texts.size()), printed, static_cast<long long>(ledgerBytes), printMs,
+                printMs > 0 ? printed * 1000.0 / printMs : 0.0, residentMB());
+
+    // The bare writer: the same texts, a title and each row's cells in columns, on as many pages.
+    const int perPage = printed > 0 && !texts.isEmpty() ? std::max(1, printed / int(texts.size())) : 1;
+    const double bareMs = timed([&] {
+        QPdfWriter bare(dir.filePath(QStringLiteral("bare.pdf")));
+        bare.setResolution(1440);
+        bare.setPageLayout(a4());
+        QPainter p(&bare);
+        QFont title(defaultChineseFamily());
+        title.setPixelSize(320);
+        QFont body(defaultChineseFamily());
+        body.setPixelSize(180);
+        int page = 0;
+        for (const QStringList &rows : std::as_const(texts)) {
+            const int perSheet = std::max(1, int(rows.size() + perPage - 1) / perPage);
+            for (int at = 0; at < rows.size(); at += perSheet) {
+                if (page++ > 0)
+                    bare.newPage();
+                p.setFont(title);
+                p.drawText(QRectF(0, 600, 11906, 500), Qt::AlignHCenter, QStringLiteral("材料台帐"));
+                p.setFont(body);
+                double y = 1400;
+                for (int r = at; r < std::min<int>(rows.size(), at + perSheet); ++r, y += 285) {
+                    double x = 800;
+                    for (const QString &cell : rows.at(r).split(QLatin1Char('\t'))) {
+                        p.drawText(QPointF(x, y), cell);
+                        x += 1100;
+                    }
+                }
+            }
+        }
+        p.end();
+    });
+    std::printf("bare QPdfWriter, same texts: %d pages, PDF %lld bytes, %.0f ms, %.1f pages/s\n", printed,
+                static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bare.pdf"))).size()), bareMs,
+                bareMs > 0 ? printed * 1000.0 / bareMs : 0.0);
+    std::printf("ledger rate / bare rate: %.2f (goal >= 0.90)\n", printMs > 0 ? bareMs / printMs : 0.0);
+    return 0;
+}

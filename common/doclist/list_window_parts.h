@@ -1,0 +1,35 @@
+#pragma once
+
+// What the report windows share with the document list window: a toolbar key that runs by
+// its name, the one-shot timer that starts a query after the dialog's OK (so the window is
+// painted first), and the close that unloads the window's query dialog and keeps the grid's
+// column widths.
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QDialog;
+class QObject;
+class QTimer;
+class QToolBar;
+
+namespace qorv {
+
+class LayoutGrid;
+
+// A key "name" on the toolbar (its tooltip the caption when `tip` is empty), kept in `keys`;
+// a click runs `run` with the name.
+QAction *addListKey(QToolBar &bar, QHash<QString, QAction *> &keys, const QString &name, const QString &caption,
+                    const QString &tip, const std::function<void(const QString &name)> &run);
+
+// A single-shot timer of 1 ms owned by `owner` that runs `tick`.
+QTimer *queryTimer(QObject *owner, const std::function<void()> &tick);
+
+// The window closes: its dialog really unloads (UnloadCheck ticked, so the next opening starts
+// with the boxes as at load) and the grid's widths are saved (a failure only loses them).
+void closeListParts(QDialog *queryDialog, const LayoutGrid &grid);
+
+} // namespace qorv
