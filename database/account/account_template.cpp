@@ -87,6 +87,7 @@ const QVector<TemplateModule> &templateModules()
         settlementModule(),
         salesReturnModule(),
         productReceiptModule(),
+        stockRatesModule(),
     };
     return modules;
 }

@@ -24,6 +24,7 @@
 #include "libs/warehouse/stock_analyses.h"
 #include "libs/warehouse/stock_journal.h"
 #include "libs/warehouse/stock_lists.h"
+#include "libs/warehouse/stock_rates.h"
 #include "libs/warehouse/stock_reports.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -262,6 +263,7 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmSellOutList, KF_FrmSellOutQuery>(QStringLiteral("Kf_SellOutList"));
         addOpeningWindows(*d);
         addOpeningForms(*d);
+        addStockRateWindows(*d);
         addProductReceiptForm(*d);
         d->setList<KF_FrmGliad, KF_FrmGliadCxtj>(QStringLiteral("Kf_WaterLedger"));
         d->setList<KF_AlertSafe, KF_AlertSafeQuery>(QStringLiteral("Kf_SafeAlart"));
