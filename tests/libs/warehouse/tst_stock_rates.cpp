@@ -3,7 +3,6 @@
 // written when its row is left, a band emptied deleted), and two stations saving bands at once
 // losing and doubling none.
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -38,14 +37,7 @@ void typeCell(KF_StockRate& w, int row, const char* key, const QString& text)
     QVERIFY(line);
     line->selectAll();
     QTest::keyClick(line, Qt::Key_Delete);
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128) {
-            QTest::keyClick(line, ch.toLatin1());
-        } else {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(line, &press);
-        }
-    }
+    test::type(line, text);
     QTest::keyClick(line, Qt::Key_Return);
     QTest::qWait(1);
 }
