@@ -358,6 +358,7 @@ StockDocument StockStoreForm::documentFromForm()
         }
         doc.lines.append(l);
     }
+    completeDocument(doc);
     return doc;
 }
 
