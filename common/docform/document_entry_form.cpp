@@ -1499,6 +1499,18 @@ WarehouseRecord DocumentEntryForm::acceptWarehouse()
     return w;
 }
 
+void DocumentEntryForm::completeShortNumber(int box, const QString& billCode)
+{
+    if (!header_ || !header_->hasBox(box))
+        return;
+    const QString typed = header_->text(box).trimmed();
+    if (typed.isEmpty())
+        return;
+    const QString number = ExpandBillNumber(connection(), typed, billCode).trimmed();
+    if (number != header_->text(box))
+        header_->setText(box, number);
+}
+
 WarehouseRecord DocumentEntryForm::warehouseChosen(QString& last)
 {
     LineGrid& grid = *lines_;

@@ -428,6 +428,9 @@ protected:
     virtual void headerAccepted(int box) { Q_UNUSED(box); }
     // When the focus leaves a header box, before its check on leaving.
     virtual void headerLeaving(int box) { Q_UNUSED(box); }
+    // A short number typed into `box` completed by the numbering rule of `billCode`
+    // (ExpandBillNumber); the completed text is a change the box's check then sees.
+    void completeShortNumber(int box, const QString& billCode);
     // A header box whose lookup the form opens itself (F2, its button): true when it did (and
     // wrote the boxes it fills); false leaves the box to the lookup of its layout row.
     virtual bool ownBoxLookup(int box) { Q_UNUSED(box); return false; }

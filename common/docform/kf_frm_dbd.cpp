@@ -119,14 +119,8 @@ KF_FrmDBD::KF_FrmDBD(LibraryFrame& frame, QWidget* parent) : DocumentEntryForm(f
 // check looks the request up.
 void KF_FrmDBD::headerLeaving(int box)
 {
-    if (box != RequestBox || !header().hasBox(RequestBox))
-        return;
-    const QString typed = header().text(RequestBox).trimmed();
-    if (typed.isEmpty())
-        return;
-    const QString number = ExpandBillNumber(connection(), typed, QStringLiteral("1418")).trimmed();
-    if (number != header().text(RequestBox))
-        header().setText(RequestBox, number);
+    if (box == RequestBox)
+        completeShortNumber(RequestBox, QStringLiteral("1418"));
 }
 
 void KF_FrmDBD::headerAccepted(int box)

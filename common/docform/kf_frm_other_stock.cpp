@@ -212,6 +212,19 @@ void StockStoreForm::headerAccepted(int box)
     showPlanColumns(w.priceMode);
 }
 
+// A notice number typed short is completed by the kind's numbering rule; a notice's own number
+// stays as typed.
+void StockStoreForm::headerLeaving(int box)
+{
+    if (box != kind_.map.notice || kind_.noticeNumberRule.isEmpty())
+        return;
+    const QString typed = header().text(box).trimmed();
+    if (typed.isEmpty()
+        || findSourceNotice(connection(), typed, isRed(), state() == State::New, frame().login().OperatorCode))
+        return;
+    completeShortNumber(box, kind_.noticeNumberRule);
+}
+
 // Plan prices show for a warehouse priced by plan price.
 void StockStoreForm::showPlanColumns(const QString& priceMode)
 {
@@ -247,7 +260,7 @@ void StockStoreForm::noticeAccepted()
     const PurchaseReceipt doc =
         receiptFromNotice(connection(), found->first.trimmed().toLongLong(), isRed(), receiptContext(frame()),
                           parseDateText(boxText(kind_.map.date)).value_or(frame().login().LoginDate),
-                          formOptions().billCode);
+                          formOptions().billCode, kind_.noticeLines);
     if (doc.header.whCode.isEmpty())
         return;
     showReceiptFromNotice(*this, doc, *kind_.noticeFill);

@@ -20,6 +20,7 @@
 
 #include "common/docform/document_entry_form.h"
 #include "common/docform/kf_frm_stock_in.h"
+#include "common/stock/purchase_receipt.h"
 
 #include <QDate>
 #include <QVector>
@@ -106,6 +107,11 @@ struct StockStoreFormKind {
     // A kind made from a receipt notice (map.notice): what the notice accepted in its box fills
     // while a document is entered or modified.
     std::optional<NoticeFillKeys> noticeFill;
+    // What the fill takes from each notice line (the purchase receipt's by default).
+    NoticeLineRule noticeLines;
+    // The bill code whose numbering rule completes a short notice number typed into the notice
+    // box when it is left (red documents too); empty: taken as typed.
+    QString noticeNumberRule;
 };
 
 class StockStoreForm : public DocumentEntryForm
@@ -140,6 +146,7 @@ protected:
     bool checkCell(int row, int col) override;
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
+    void headerLeaving(int box) override;
     void toolbarStateSet(const QString& code) override;
     // Completes the document the boxes and lines give before the store gets it (the kind's
     // own header columns that no box shows). Default: nothing.

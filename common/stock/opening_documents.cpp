@@ -262,6 +262,26 @@ const StockPolicy &consignmentReceiptPolicy()
     return p;
 }
 
+const NoticeLineRule &consignmentNoticeRule()
+{
+    static const NoticeLineRule r{
+        .blueDue = QStringLiteral("CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(Quantity, 0) END"),
+        .redDue = QStringLiteral("CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END"),
+        .ownAssiQuantity = true,
+    };
+    return r;
+}
+
+const NoticeLineRule &openingNoticeRule()
+{
+    static const NoticeLineRule r{
+        .blueDue = QStringLiteral("COALESCE(Quantity, 0)"),
+        .redDue = QStringLiteral("COALESCE(Quantity, 0)"),
+        .ownAssiQuantity = false,
+    };
+    return r;
+}
+
 QVector<QPair<QString, QVariant>> consignmentHeader(qint64 noticeId, const QString &noticeNumber, const QString &supplier,
                                                     const QString &transferWay, const QString &carrier)
 {

@@ -34,11 +34,19 @@
 namespace qorv {
 
 class Connection;
+struct NoticeLineRule;
 struct OwnDocumentTables;
 struct OwnDeleteResult;
 
 const StockPolicy &openingReceiptPolicy();       // 1211 期初采购入库单
 const StockPolicy &consignmentReceiptPolicy();   // 1220 代储入库单
+
+// What the fills of these receipts take from a notice line (receiptFromNotice). The
+// consignment receipt: a weighed line its net weight (also on a red receipt), an unweighed
+// line its quantity on a blue receipt and its regular quantity on a red one, and the line's own
+// auxiliary quantity. The opening receipt: the line's quantity, weighed or not.
+const NoticeLineRule &consignmentNoticeRule();
+const NoticeLineRule &openingNoticeRule();
 
 // The consignment receipt's header columns beside the store's (ReceiptID and ReceiptNum of the
 // source notice, supplier, transport way, carrier), for StockHeader::extra; empty codes are Null.

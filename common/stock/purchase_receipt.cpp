@@ -390,12 +390,12 @@ std::optional<PurchaseReceipt> loadPurchaseReceipt(Connection &conn, qint64 id, 
 }
 
 PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, const ReceiptContext &ctx,
-                                  const QDate &billDate, const QString &numberBillCode)
+                                  const QDate &billDate, const QString &numberBillCode, const NoticeLineRule &rule)
 {
     // The view's columns the lines take: the joins for the header's names are read once.
     static const QStringList lineColumns = QStringLiteral(
         "MNumber MName Model PrimaryUnitName Ispcgl Isbzqgl IsAssiUnit AssiUnitCode AssiUnitName GradeCode GradeName "
-        "PercentConversion1 PercentConversion2 Price OutGasQuan purinvcon1 purinvcon2 planprice InvaildDate")
+        "PercentConversion1 PercentConversion2 Price OutGasQuan purinvcon1 purinvcon2 planprice InvaildDate assiquan")
         .split(QLatin1Char(' '));
     PurchaseReceipt doc;
     PurchaseReceiptHeader &h = doc.header;
@@ -433,7 +433,11 @@ PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, c
     // The lines with what they have not received yet; the expiry dates they lack are read once
     // the rows are.
     QVector<int> expiryDue;
-    openSourceLines(conn, receiptSourceLink(red), QStringLiteral("kf_V_PurRecipt"), noticeId, [&](const OpenSourceLine &o) {
+    // The kind's quantity of a line, the link's otherwise; without sign, as the link counts.
+    LinkKind link = receiptSourceLink(red);
+    if (const QString &due = red ? rule.redDue : rule.blueDue; !due.isEmpty())
+        link.announced = red ? QStringLiteral("0 - (%1)").arg(due) : due;
+    openSourceLines(conn, link, QStringLiteral("kf_V_PurRecipt"), noticeId, [&](const OpenSourceLine &o) {
         const Row &r = o.row;
         const double left = o.open;
         if (left <= 0)
@@ -457,7 +461,10 @@ PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, c
         const double c2 = r.toDouble("purinvcon2");
         l.quantity = l.quantityDue = quantityRound(c2 == 0 ? 0 : left * r.toDouble("purinvcon1") / c2, ctx.quantityDecimals);
         l.amount = l.quantity * l.price;
-        if (l.converRate1 != 0)
+        if (rule.ownAssiQuantity)
+            // Notices store it without sign, on return notices too.
+            l.assiQuantity = quantityRound(std::fabs(r.toDouble("assiquan")), ctx.quantityDecimals + 1);
+        else if (l.converRate1 != 0)
             l.assiQuantity = quantityRound(l.converRate2 * left / l.converRate1, ctx.quantityDecimals + 1);
         if (l.shelfLife && ctx.options.KF_Quan == 1) {
             if (r.isNull("InvaildDate")) {

@@ -137,8 +137,20 @@ std::optional<PurchaseReceipt> loadPurchaseReceipt(Connection &conn, qint64 id, 
 // unit. `red` reads a return notice (its quantities negative). Writes nothing.
 // `numberBillCode`: the bill code whose next number the preview shows (empty: the purchase
 // receipt's), for the other receipts made from a notice.
+// What the fill of a receipt kind takes from each notice line. `blueDue` and `redDue`: the
+// quantity a line announces, as the line stores it (SQL over Cg_PurReciptSub; a return notice
+// stores it negative, so a red receipt takes its negation), empty for the link's (a weighed blue
+// line's net weight, else the regular quantity; a return line's regular quantity).
+// `ownAssiQuantity`: the auxiliary quantity is the notice line's own, whole (neither reduced by
+// what was received nor converted), instead of converted from the open quantity.
+struct NoticeLineRule {
+    QString blueDue, redDue;
+    bool ownAssiQuantity = false;
+};
+
 PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, const ReceiptContext &ctx,
-                                  const QDate &billDate, const QString &numberBillCode = {});
+                                  const QDate &billDate, const QString &numberBillCode = {},
+                                  const NoticeLineRule &rule = {});
 
 // The query of the source lookup of a red receipt: return notices (1105) audited, open,
 // not frozen, with quantity left, in a warehouse of the operator (bound first), distinct

@@ -91,6 +91,7 @@ const QVector<TemplateModule> &templateModules()
         settlementModule(),
         salesReturnModule(),
         productReceiptModule(),
+        stockRatesModule(),
     };
     return modules;
 }

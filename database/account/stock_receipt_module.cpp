@@ -178,7 +178,7 @@ QVector<ViewDef> views()
              "s.IsPonderation AS Ponderation, s.HshNetW, mt.purinvcon1, mt.purinvcon2, s.Price, mt.planprice, "
              "mt.ispcgl AS Ispcgl, mt.isbzqgl AS Isbzqgl, mt.IsAssiUnit, s.AssiUnitCode, u.AssiUnitName, "
              "s.PercentConversion1, s.PercentConversion2, s.GradeCode, s.GradeCode AS GradeName, "
-             "s.InvaildDate, s.OutGasQuan, s.BatchNum "
+             "s.InvaildDate, s.OutGasQuan, s.BatchNum, s.Quantity AS quantity, s.AssiQuan AS assiquan "
              "FROM Cg_PurReciptMain m JOIN Cg_PurReciptSub s ON s.PurReciptMainID = m.PurReciptMainID "
              "LEFT JOIN Gy_Material mt ON mt.MNumber = s.Mnumber "
              "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = m.SupplierCode "

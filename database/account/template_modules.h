@@ -127,5 +127,7 @@ TemplateModule settlementModule();
 TemplateModule salesReturnModule();
 // The finished-product receipt's source lines from inspection requests and its window's layouts.
 TemplateModule productReceiptModule();
+// The rate bands by which stock rates and supply/consumption rates are appraised, with their grids.
+TemplateModule stockRatesModule();
 
 } // namespace qorv::account

@@ -20,22 +20,24 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace qorv::rootvale {
 
 namespace {
 
-const QString kMark = QStringLiteral("*");
 const QString kPrintTitle = QStringLiteral("物料取数公式设定");
-const int kMarkCol = 0;
-const int kMidCol = 1;
 
 } // namespace
 
 Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
     : QDialog(parent), WglrGrid(frame, this), frame_(frame), conn_(frame.sharedConnection()),
-      printer_(frame, QStringLiteral("Gy_MaterialFormula"), this), lookups_(frame, this)
+      printer_(frame, QStringLiteral("Gy_MaterialFormula"), this), lookups_(frame, this),
+      rows_(WglrGrid, {[this](const QString& t, int k, int i) { return message(t, k, i); },
+                       [this](qint64 mid) {
+                           Transaction tx(*conn_);
+                           conn_->exec(QStringLiteral("DELETE FROM Gy_MaterialFormula WHERE MID = ?"), {mid});
+                           tx.commit();
+                       },
+                       QStringLiteral("删除分录过程中出现错误!")})
 {
     setObjectName(QStringLiteral("Gy_MaterialFormula"));
     setWindowTitle(QStringLiteral("物料取数公式设置"));
@@ -97,11 +99,6 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
         name = chosen.name;
         return chosen.chosen();
     };
-    // A cell that receives text makes its row a used line.
-    connect(&WglrGrid, &Grid::afterEdit, this, [this](int row, int col) {
-        if (!WglrGrid.textMatrix(row, col).trimmed().isEmpty())
-            MarkRowUsed(row);
-    });
     connect(&WglrGrid, &Grid::keyDown, this, [this](int& k, Qt::KeyboardModifiers) {
         if (k == Qt::Key_Delete) {
             k = 0;
@@ -122,22 +119,8 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
         for (QWidget* child : editor->findChildren<QWidget*>())
             child->installEventFilter(this);
     });
-    connect(&WglrGrid, &Grid::rowColChange, this, [this] {
-        if (!moving_)
-            GoToFirstFreeRow();
-    });
-
     WglrGrid.load(QStringLiteral("Gy_MaterialFormula"));
-    const GridSettings& s = WglrGrid.layout().settings;
-    keepRows_ = s.KeepDataRows.toInt();
-    assistantRows_ = s.AssistantRows.toInt();
-    rowHeight_ = int(std::lround(s.DataRowHeight));
     LoadFormulaList();
-    if (WglrGrid.rows() > WglrGrid.fixedRows()) {
-        moving_ = true;
-        WglrGrid.select(WglrGrid.fixedRows(), WglrGrid.beginCol());
-        moving_ = false;
-    }
 }
 
 QAction* Gy_MaterialFormula::key(const QString& name) const
@@ -165,55 +148,22 @@ QString Gy_MaterialFormula::cell(int row, const char* colIndex) const
 
 bool Gy_MaterialFormula::isUsed(int row) const
 {
-    return row >= WglrGrid.fixedRows() && row < WglrGrid.rows() && WglrGrid.textMatrix(row, kMarkCol) == kMark;
-}
-
-int Gy_MaterialFormula::minimumRows() const
-{
-    return WglrGrid.fixedRows() + keepRows_ + assistantRows_ + 1;
-}
-
-void Gy_MaterialFormula::appendFreeRow()
-{
-    WglrGrid.addItem();
-    if (rowHeight_ > 0)
-        WglrGrid.setRowHeight(WglrGrid.rows() - 1, rowHeight_);
+    return rows_.isUsed(row);
 }
 
 void Gy_MaterialFormula::MarkRowUsed(int row)
 {
-    if (row < WglrGrid.fixedRows() || isUsed(row))
-        return;
-    WglrGrid.setTextMatrix(row, kMarkCol, kMark);
-    if (row >= WglrGrid.rows() - assistantRows_ - 1)
-        appendFreeRow();
+    rows_.mark(row);
 }
 
 void Gy_MaterialFormula::KeepSpareRows()
 {
-    while (WglrGrid.rows() < minimumRows())
-        appendFreeRow();
-    while (isUsed(WglrGrid.rows() - assistantRows_ - 1))
-        appendFreeRow();
+    rows_.keepSpareRows();
 }
 
-// A line can only be started right below the used ones.
 void Gy_MaterialFormula::GoToFirstFreeRow()
 {
-    const int row = WglrGrid.row();
-    if (row < WglrGrid.fixedRows() || isUsed(row))
-        return;
-    int first = WglrGrid.fixedRows();
-    while (first < WglrGrid.rows() && isUsed(first))
-        ++first;
-    if (first >= WglrGrid.rows())
-        first = WglrGrid.rows() - 1;
-    if (first == row)
-        return;
-    moving_ = true;
-    WglrGrid.select(first, WglrGrid.col());
-    WglrGrid.showCell(first, WglrGrid.col());
-    moving_ = false;
+    rows_.goToFirstFreeRow();
 }
 
 void Gy_MaterialFormula::LoadFormulaList()
@@ -226,17 +176,12 @@ void Gy_MaterialFormula::LoadFormulaList()
         message(e.text());
         return;
     }
-    moving_ = true;
-    WglrGrid.setRedraw(false);
-    WglrGrid.setRows(WglrGrid.fixedRows());
+    rows_.startLoad();
     const int codeCol = column("001");
     const int nameCol = column("002");
     const int formulaCol = column("003");
     for (const Row r : rs) {
-        appendFreeRow();
-        const int row = WglrGrid.rows() - 1;
-        WglrGrid.setTextMatrix(row, kMarkCol, kMark);
-        WglrGrid.setTextMatrix(row, kMidCol, QString::number(r.value("MID").toLongLong()));
+        const int row = rows_.appendMarked(r.value("MID").toLongLong());
         if (codeCol >= 0)
             WglrGrid.setTextMatrix(row, codeCol, r.string("Mnumber").trimmed());
         if (nameCol >= 0)
@@ -244,10 +189,7 @@ void Gy_MaterialFormula::LoadFormulaList()
         if (formulaCol >= 0)
             WglrGrid.setTextMatrix(row, formulaCol, r.string("FormulaStr").trimmed());
     }
-    WglrGrid.setRedraw(true);
-    KeepSpareRows();
-    WglrGrid.setRowSaved(true);
-    moving_ = false;
+    rows_.endLoad();
 }
 
 // ------------------------------------------------------------------ checks and save
@@ -294,10 +236,7 @@ bool Gy_MaterialFormula::CheckCell(int row, int col, QString& text)
 
 bool Gy_MaterialFormula::RowIsBlank(int row) const
 {
-    for (int c = WglrGrid.beginCol(); c <= WglrGrid.layout().lastCol() && c < WglrGrid.cols(); ++c)
-        if (WglrGrid.layout().column(c).Edit && !WglrGrid.textMatrix(row, c).trimmed().isEmpty())
-            return false;
-    return true;
+    return rows_.isBlank(row);
 }
 
 bool Gy_MaterialFormula::SaveFormulaRow(int row)
@@ -324,7 +263,7 @@ bool Gy_MaterialFormula::SaveFormulaRow(int row)
             return false;
         }
     }
-    const qint64 mid = qint64(Val(WglrGrid.textMatrix(row, kMidCol).trimmed()));
+    const qint64 mid = rows_.key(row);
     try {
         Transaction tx(*conn_);
         if (mid != 0) {
@@ -340,7 +279,7 @@ bool Gy_MaterialFormula::SaveFormulaRow(int row)
                         {code, formula});
             const qint64 newMid = conn_->lastInsertId();
             tx.commit();
-            WglrGrid.setTextMatrix(row, kMidCol, QString::number(newMid));
+            rows_.setKey(row, newMid);
         }
     } catch (const DbError& e) {
         message(QStringLiteral("保存过程中出现错误!\n") + e.text());
@@ -366,74 +305,12 @@ QString Gy_MaterialFormula::openFormulaBuilder(const QString& text)
 
 void Gy_MaterialFormula::DeleteFormulaLine()
 {
-    const int row = WglrGrid.row();
-    const int col = WglrGrid.col();
-    if (!isUsed(row))
-        return;
-    // An open editor is closed for the question and comes back on Cancel
-    // with what was typed.
-    const bool wasEditing = WglrGrid.isEditing();
-    const QString typed = wasEditing ? WglrGrid.editText() : QString();
-    if (wasEditing)
-        WglrGrid.finishEditing(true);
-    WglrGrid.showCell(row, col);
-    const int last = WglrGrid.cols() - 1;
-    auto restore = [&] {
-        WglrGrid.setRangeBackColor(row, WglrGrid.beginCol(), row, last, QColor());
-        if (wasEditing) {
-            WglrGrid.openCellAt(row, col);
-            if (WglrGrid.isEditing())
-                WglrGrid.setEditText(typed);
-        }
-    };
-    if (WglrGrid.layout().settings.DeleteRowAsk) {
-        WglrGrid.setRangeBackColor(row, WglrGrid.beginCol(), row, last, QColor(255, 0, 0));
-        if (message(QStringLiteral("请确认是否删除当前记录?"), kMsgOkCancel, kIconQuestion) != 1) {
-            restore();
-            return;
-        }
-    }
-    const qint64 mid = qint64(Val(WglrGrid.textMatrix(row, kMidCol).trimmed()));
-    try {
-        Transaction tx(*conn_);
-        if (mid != 0)
-            conn_->exec(QStringLiteral("DELETE FROM Gy_MaterialFormula WHERE MID = ?"), {mid});
-        tx.commit();
-    } catch (const DbError&) {
-        message(QStringLiteral("删除分录过程中出现错误!"));
-        restore();
-        return;
-    }
-    // The line is gone: nothing of it waits to be saved.
-    WglrGrid.setRowSaved(true);
-    moving_ = true;
-    WglrGrid.removeItem(row);
-    KeepSpareRows();
-    WglrGrid.select(std::min(row, WglrGrid.rows() - 1), col);
-    moving_ = false;
-    GoToFirstFreeRow();
+    rows_.removeAsked();
 }
 
 void Gy_MaterialFormula::InsertFormulaLine()
 {
-    if (WglrGrid.isEditing() || !FinishEditing())
-        return;
-    const int row = WglrGrid.row();
-    const int col = WglrGrid.col();
-    if (row < WglrGrid.fixedRows() || row >= WglrGrid.rows() - 1)
-        return;
-    moving_ = true;
-    WglrGrid.addItem(QString(), row);
-    if (rowHeight_ > 0)
-        WglrGrid.setRowHeight(row, rowHeight_);
-    if (!isUsed(row + 1))
-        WglrGrid.removeItem(WglrGrid.rows() - 1);   // among the free rows: the count stays
-    else
-        WglrGrid.setTextMatrix(row, kMarkCol, kMark);   // the used block stays unbroken
-    WglrGrid.select(row, col);
-    WglrGrid.showCell(row, col);
-    moving_ = false;
-    WglrGrid.markRowUnsaved(row);
+    rows_.insertRow([this] { return FinishEditing(); });
 }
 
 // ------------------------------------------------------------------ print, keys, close

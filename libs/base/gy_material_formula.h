@@ -21,6 +21,7 @@
 // "fh" close (Ctrl+X). Insert in the grid inserts an empty line.
 
 #include "common/celledit/cell_editor_grid.h"
+#include "common/celledit/marked_rows.h"
 #include "common/lookup/lookup_service.h"
 #include "common/print/list_print.h"
 
@@ -84,18 +85,13 @@ private:
     void runKey(const QString& key);
     // The builder on `text`; the formula it hands back.
     QString openFormulaBuilder(const QString& text);
-    void appendFreeRow();
-    int minimumRows() const;
     int message(const QString& text, int kind = 0, int icon = 1);
 
     LibraryFrame& frame_;
     std::shared_ptr<Connection> conn_;
     ListPrinter printer_;
     LookupService lookups_;
-    int keepRows_ = 0;
-    int assistantRows_ = 0;
-    int rowHeight_ = 0;
-    bool moving_ = false;   // the window moves the cursor itself
+    MarkedRowBlock rows_;   // the used lines as one block, the spare rows below
 };
 
 } // namespace qorv::rootvale

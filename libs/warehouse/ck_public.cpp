@@ -25,6 +25,7 @@
 #include "libs/warehouse/stock_journal.h"
 #include "libs/warehouse/stock_lists.h"
 #include "libs/warehouse/stock_planning_reports.h"
+#include "libs/warehouse/stock_rates.h"
 #include "libs/warehouse/stock_reports.h"
 #include "libs/warehouse/inout_summaries.h"
 #include "libs/warehouse/area_batch_summaries.h"
@@ -266,6 +267,7 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmSellOutList, KF_FrmSellOutQuery>(QStringLiteral("Kf_SellOutList"));
         addOpeningWindows(*d);
         addOpeningForms(*d);
+        addStockRateWindows(*d);
         addProductReceiptForm(*d);
         d->setList<KF_FrmGliad, KF_FrmGliadCxtj>(QStringLiteral("Kf_WaterLedger"));
         d->setList<KF_AlertSafe, KF_AlertSafeQuery>(QStringLiteral("Kf_SafeAlart"));

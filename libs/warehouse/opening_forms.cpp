@@ -79,6 +79,9 @@ StockStoreFormKind Kf_Consignment::consignmentKind()
     NoticeFillKeys fill;
     fill.projectBox = -1;
     k.noticeFill = fill;
+    k.noticeLines = consignmentNoticeRule();
+    // A short notice number is completed by the receipt notices' numbering rule.
+    k.noticeNumberRule = QStringLiteral("1104");
     return k;
 }
 
@@ -104,6 +107,7 @@ StockStoreFormKind KF_FrmStartStockIn::openingReceiptKind()
     fill.prices = false;
     fill.assiUnit = fill.rate1 = fill.assiQuantity = fill.rate2 = fill.grade = fill.outGas = QString();
     k.noticeFill = fill;
+    k.noticeLines = openingNoticeRule();
     return k;
 }
 

@@ -7,6 +7,7 @@
 // parameters at once, a consignment receipt audited from two stations.
 #include "common/docstate/own_document.h"
 #include "common/stock/opening_documents.h"
+#include "common/stock/purchase_receipt.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
@@ -430,6 +431,73 @@ private slots:
         conn_->exec("INSERT INTO KF_BalanceRelation (BalanceMainID, InOutMainID) VALUES (1, ?)", {first});
         QCOMPARE(unauditStockDocument(*conn_, consignmentReceiptPolicy(), first, context()).message,
                  QStringLiteral("该单据已结算,不能修改或删除!"));
+    }
+
+    // What each receipt kind's fill takes from a notice line: the consignment receipt a weighed
+    // line's net weight and an unweighed one's quantity (its regular quantity on a red receipt),
+    // with the line's own auxiliary quantity; the opening receipt the quantity whatever the
+    // weighing; the purchase receipt the net weight or regular quantity, converting the
+    // auxiliary quantity from what is open (1:1 here). Two stock units make a purchase unit.
+    void noticeLineFills_data()
+    {
+        QTest::addColumn<int>("kind");   // 0 purchase receipt, 1 consignment, 2 opening receipt
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<int>("weighed");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("regular");
+        QTest::addColumn<double>("netWeight");
+        QTest::addColumn<double>("received");
+        QTest::addColumn<double>("assi");
+        QTest::addColumn<double>("filled");   // in stock units; 0: the line is passed over
+        QTest::addColumn<double>("filledAssi");
+        // blue, not weighed, own auxiliary quantity 10 of a line 40 of 100 received
+        QTest::newRow("consignment open, own aux") << 1 << false << 0 << 100.0 << 90.0 << 0.0 << 40.0 << 10.0 << 120.0 << 10.0;
+        QTest::newRow("opening open") << 2 << false << 0 << 100.0 << 90.0 << 0.0 << 40.0 << 10.0 << 120.0 << 60.0;
+        QTest::newRow("purchase regular, aux converted") << 0 << false << 0 << 100.0 << 90.0 << 0.0 << 40.0 << 10.0 << 100.0 << 50.0;
+        // blue, weighed 98.5 of 100, no auxiliary quantity of its own
+        QTest::newRow("consignment weighed, no aux") << 1 << false << 1 << 100.0 << 100.0 << 98.5 << 0.0 << 0.0 << 197.0 << 0.0;
+        QTest::newRow("opening weighed") << 2 << false << 1 << 100.0 << 100.0 << 98.5 << 0.0 << 0.0 << 200.0 << 100.0;
+        QTest::newRow("purchase weighed") << 0 << false << 1 << 100.0 << 100.0 << 98.5 << 0.0 << 0.0 << 197.0 << 98.5;
+        // red, a return line of 10 (regular 8), 3 returned, own auxiliary quantity 4
+        QTest::newRow("consignment red regular") << 1 << true << 0 << -10.0 << -8.0 << 0.0 << -3.0 << 4.0 << 10.0 << 4.0;
+        QTest::newRow("opening red quantity") << 2 << true << 0 << -10.0 << -8.0 << 0.0 << -3.0 << 4.0 << 14.0 << 7.0;
+        QTest::newRow("consignment red weighed") << 1 << true << 1 << -10.0 << -8.0 << -6.0 << -1.0 << 0.0 << 10.0 << 0.0;
+        // fully received: passed over
+        QTest::newRow("consignment received") << 1 << false << 0 << 5.0 << 5.0 << 0.0 << 5.0 << 2.0 << 0.0 << 0.0;
+    }
+    void noticeLineFills()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, red);
+        QFETCH(int, weighed);
+        QFETCH(double, quantity);
+        QFETCH(double, regular);
+        QFETCH(double, netWeight);
+        QFETCH(double, received);
+        QFETCH(double, assi);
+        QFETCH(double, filled);
+        QFETCH(double, filledAssi);
+        conn_->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
+                    "VALUES (71, ?, 'SL71', 'W1', 'S1', '主管.李四')",
+                    {red ? QStringLiteral("1105") : QStringLiteral("1104")});
+        conn_->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, HshNetW, "
+                    "FactReceiptQuan, IsPonderation, AssiQuan, PercentConversion1, PercentConversion2) "
+                    "VALUES (71, 1, 'M1', ?, ?, ?, ?, ?, ?, 1, 1)",
+                    {quantity, regular, netWeight, received, weighed, assi});
+        ReceiptContext ctx;
+        ctx.accYear = 2026;
+        ctx.period = 1;
+        const NoticeLineRule rules[] = {NoticeLineRule{}, consignmentNoticeRule(), openingNoticeRule()};
+        const PurchaseReceipt doc = receiptFromNotice(*conn_, 71, red, ctx, loginDate, QStringLiteral("1220"), rules[kind]);
+        QCOMPARE(doc.header.whCode, QStringLiteral("W1"));
+        if (filled == 0) {
+            QCOMPARE(doc.lines.size(), 0);
+            return;
+        }
+        QCOMPARE(doc.lines.size(), 1);
+        QCOMPARE(doc.lines.first().quantity, filled);
+        QCOMPARE(doc.lines.first().quantityDue, filled);
+        QCOMPARE(doc.lines.first().assiQuantity, filledAssi);
     }
 
     // A process killed in the middle of the end of the initialisation leaves it open and current

@@ -125,8 +125,8 @@ private slots:
         // An audited receipt notice: M1 with 10 to receive, M2 received in full.
         c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
                "VALUES (70, '1104', 'SL70', '01', 'S1', '主管.李四')");
-        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, FactReceiptQuan, "
-               "IsPonderation) VALUES (70, 1, 'M1', 10, 0, 0), (70, 2, 'M2', 5, 5, 0)");
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, "
+               "FactReceiptQuan, IsPonderation) VALUES (70, 1, 'M1', 10, 10, 0, 0), (70, 2, 'M2', 5, 5, 5, 0)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
     void cleanupTestCase()

@@ -36,6 +36,16 @@ void save(Form& f, const QString& message)
     QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
+// Closes a form holding an unsaved document, confirming the question.
+template <typename Form>
+void closeUnsaved(Form& f)
+{
+    TestDialogScript script;
+    script.message(QStringLiteral("单据尚未保存,是否退出?"));
+    QVERIFY(f.close());
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+}
+
 } // namespace
 
 class TstOpeningForms : public QObject, public test::LibraryFixture
@@ -67,8 +77,8 @@ private slots:
                    {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m), QStringLiteral("张")});
         c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
                "VALUES (70, '1104', 'SL70', '01', 'S1', '主管.李四')");
-        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, FactReceiptQuan, "
-               "IsPonderation) VALUES (70, 1, 'M1', 10, 0, 0)");
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, "
+               "FactReceiptQuan, IsPonderation) VALUES (70, 1, 'M1', 10, 10, 0, 0)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
     void cleanupTestCase()
@@ -139,6 +149,46 @@ private slots:
         QCOMPARE(cell(*again, again->lines().fixedRows(), "019"), QStringLiteral("3"));
         test::keepShot(*again, QStringLiteral("consignment_receipt_stored"));
         QVERIFY(again->close());
+    }
+
+    // A notice serial typed short is completed by the receipt notices' rule when box 0 is left;
+    // a weighed notice line is received by its net weight with the line's own auxiliary
+    // quantity. A change of warehouse empties every line's area code and name.
+    void shortNoticeNumberAndWarehouseChange()
+    {
+        Connection& c = *conn;
+        c.exec("UPDATE Gy_BillNumber SET Profix = 'SL', CodeLen = 4, BillCodeMode = 0, Glida = 0 WHERE BillCode = '1104'");
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_BillNumber WHERE BillCode = '1104'").toInt(), 1);
+        c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
+               "VALUES (71, '1104', 'SL0071', '01', 'S1', '主管.李四')");
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, HshNetW, "
+               "FactReceiptQuan, IsPonderation, AssiQuan, PercentConversion1, PercentConversion2) "
+               "VALUES (71, 1, 'M2', 100, 100, 98.5, 0, 1, 5, 1, 1)");
+        auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600);
+        typeBox(*f, 0, QStringLiteral("71"));
+        QCOMPARE(f->header().text(0), QStringLiteral("SL0071"));
+        QCOMPARE(f->header().tag(0), QStringLiteral("71"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M2"));
+        QCOMPARE(cell(*f, row, "011").toDouble(), 197.0);
+        QCOMPARE(cell(*f, row, "016").toDouble(), 5.0);
+        test::keepShot(*f, QStringLiteral("consignment_short_notice"));
+        closeUnsaved(*f);
+
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('02', ?, 1)", {QStringLiteral("二号库")});
+        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '02')");
+        auto g = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600);
+        typeBox(*g, 3, QStringLiteral("01"));
+        typeCell(*g, row, "001", QStringLiteral("M1"));
+        LineGrid& grid = g->lines();
+        grid.setTextMatrix(row, StockStoreForm::AreaCode, QStringLiteral("A1"));
+        grid.setTextMatrix(row, grid.findColumn(QStringLiteral("005")), QStringLiteral("一区"));
+        typeBox(*g, 3, QStringLiteral("02"));
+        QCOMPARE(g->header().tag(3), QStringLiteral("02"));
+        QCOMPARE(grid.textMatrix(row, StockStoreForm::AreaCode), QString());
+        QCOMPARE(cell(*g, row, "005"), QString());
+        QCOMPARE(cell(*g, row, "001"), QStringLiteral("M1"));
+        closeUnsaved(*g);
     }
 
     // The consignment receipt list opens a listed receipt in this window once the section's keys

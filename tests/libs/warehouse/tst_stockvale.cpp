@@ -216,10 +216,12 @@ private slots:
             {QStringLiteral("Kf_SysDefine"), QStringLiteral("KF_FrmAccInfo")},
             {QStringLiteral("Kf_StartChalk"), QStringLiteral("KF_FrmStartEnd")},
             {QStringLiteral("Kf_StartFinish"), QStringLiteral("KF_FrmStartFinish")},
-            {QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Balance_KF_Autobalance")}};
+            {QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Balance_KF_Autobalance")},
+            {QStringLiteral("Kf_MateQuanEval"), QStringLiteral("KF_StockRate")},
+            {QStringLiteral("Kf_SuppIssueRate"), QStringLiteral("KF_StockRate")}};
         if (initialisationWindows.contains(key)) {
-            // The windows of the warehouse initialisation and the automatic settlement dialog
-            // open modeless, with no message, and the function ends complete.
+            // The windows of the warehouse initialisation, the automatic settlement dialog and the
+            // stock-rate settings open modeless, with no message, and the function ends complete.
             created.instance->Zxxymk(key);
             QCOMPARE(script.log().size(), 0);
             QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
