@@ -85,6 +85,7 @@ const QVector<TemplateModule> &templateModules()
         monthCloseModule(),
         stockAnalysisModule(),
         settlementModule(),
+        settlementWindowsModule(),
         salesReturnModule(),
         productReceiptModule(),
     };
