@@ -63,29 +63,21 @@ void billListGrid(Connection &conn)
 // their check finds.
 void billQueryBoxes(Connection &conn)
 {
-    const struct {
-        int index = 0, dataType = 0, judgeType = 0;
-        const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
-    } boxes[] = {
-        {0, 7, 2}, {1, 7, 2}, {2, 0, 0},
-        {3, 0, 0, nullptr, nullptr, nullptr, nullptr, "Gy_material_supplier"},
-        {4, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-         "InvSortCode", "InvSortName", "此物料分类不存在!"},
-        {5, 0, 0},
-        {6, 0, 1, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-         "PrjSortCode", "PrjSortName", "此项目类型不存在!"},
-        {7, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-         "此项目不存在!"},
-    };
-    int tab = 0;
-    for (const auto &b : boxes)
-        textBox(conn, QStringLiteral("Kf_BalanceBillQuery"),
-                {.index = b.index, .tabIndex = tab++, .height = 300, .dataType = b.dataType,
-                 .length = b.dataType == 7 ? 10 : 50, .helpFlag = b.lookup || b.judgeType == 2,
-                 .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup), .judgeType = b.judgeType,
-                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = b.judgeType == 1 ? 1 : 0});
+    queryWindowBoxes(conn, QStringLiteral("Kf_BalanceBillQuery"),
+                     {
+                         {0, 7, 2},
+                         {1, 7, 2},
+                         {2, 0, 0},
+                         {3, 0, 0, nullptr, nullptr, nullptr, nullptr, "Gy_material_supplier"},
+                         {4, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
+                          "InvSortCode", "InvSortName", "此物料分类不存在!"},
+                         {5, 0, 0},
+                         {6, 0, 1,
+                          "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+                          "PrjSortCode", "PrjSortName", "此项目类型不存在!"},
+                         {7, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode",
+                          "PrjName", "此项目不存在!"},
+                     });
 }
 
 void seed(Connection &conn, const TemplateOptions &)
