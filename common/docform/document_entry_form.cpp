@@ -1104,7 +1104,7 @@ void DocumentEntryForm::runCommand(const QString& key)
     } else if (key == QLatin1String("sh"))
         lines_->deleteLine();
     else if (key == QLatin1String("bc")) {
-        if (finishLineEntry())
+        if (options_.saveKey && finishLineEntry())
             SaveDocument();
     } else if (key == QLatin1String("fq"))
         GiveUpDocument();

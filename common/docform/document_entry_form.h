@@ -186,6 +186,9 @@ struct DocumentFormOptions
         QString key, caption, tip;
     };
     QVector<FormKey> formKeys;
+    // The document is never saved on this form (it only shows what another window wrote): "bc"
+    // and F6 stay as the states set them but start nothing.
+    bool saveKey = true;
     // Keys of the family the form does not offer (never shown nor pressed).
     QStringList hiddenKeys;
     // The base data a document cannot do without: a query that finds no row

@@ -416,6 +416,8 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
             break;
         }
     }
+    if (options_.restriction)
+        terms << options_.restriction(frame_, params);
     for (const QueryOptionGroup &g : options_.groups)
         for (const QueryOption &o : g.options)
             if (withOptions && !o.term.isEmpty() && opt_.value(o.index)->isChecked())

@@ -200,6 +200,9 @@ struct QueryDialogOptions
     QString warehouseColumn = QStringLiteral("WhCode");
     // Further warehouse columns restricted the same way (a transfer's incoming side).
     QStringList moreWarehouseColumns;
+    // A restriction of the list's own added to every condition (the operator's warehouses reached
+    // through other tables): a term of ours, its values appended to `params`.
+    std::function<QString(LibraryFrame &frame, QVariantList &params)> restriction;
     // UnloadCheck ticked at design: the close box unloads (the boxes start
     // afresh next time) instead of hiding.
     bool unloadOnClose = false;

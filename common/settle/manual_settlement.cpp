@@ -88,11 +88,80 @@ QVector<StoredInvoiceLine> readChosenInvoiceLines(Connection &conn, const QVecto
     return out;
 }
 
+// Receipts settled against returns of the same goods, without invoices: per material the
+// quantities to settle add up to zero. One settlement of receipts alone (RkdFlag 1) with a zero
+// line per material and a relation row per receipt line; the lines are credited by their
+// quantity, each only while that much is still open in its direction, so a line settled
+// meanwhile by another workstation refuses the whole settlement.
+ManualOutcome writeReceiptsOnly(Connection &conn, const ManualSettlement &m, const SettlementLogin &login)
+{
+    if (!m.invoices.isEmpty() || !m.charges.isEmpty())
+        throw Refused{ManualStatus::Refused, receiptsOnlyText};
+    if (m.receipts.isEmpty())
+        throw Refused{ManualStatus::Refused, receiptsUnbalancedText};
+    const QVector<ManualReceiptLine> chosen = distinctKeys(m.receipts, &ManualReceiptLine::document,
+                                                           &ManualReceiptLine::line);
+    Transaction tx(conn);
+    QVector<ReceiptLine> receipts;
+    QMap<QString, double> sums;   // by material
+    for (const ManualReceiptLine &c : chosen) {
+        const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
+                                                       "v.InOutSubId = ? AND v.billcode IN ('1201', '1211')")
+                                            .arg(settle::receiptLineColumns),
+                                        {c.document, c.line});
+        if (rs.isEmpty())
+            throw Refused{ManualStatus::Changed, receiptsOnlyChangedText};
+        ReceiptLine r = settle::receiptLineFrom(rs.first());
+        r.nowBalance = 0;
+        for (const ManualReceiptLine &x : m.receipts)
+            if (x.document == c.document && x.line == c.line)
+                r.nowBalance = x.quantity;
+        sums[r.material] += r.nowBalance;
+        receipts << r;
+    }
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        if (std::fabs(*it) > manualBalanceTolerance)
+            throw Refused{ManualStatus::Refused, receiptsUnbalancedText};
+
+    // The quantity settled goes onto the line only while the line still has that much open, in
+    // the direction of its received quantity (a return counts downwards); a settled quantity
+    // held as empty counts as 0.
+    for (const ReceiptLine &r : receipts)
+        if (conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = COALESCE(BalanceQuan, 0) + ?, NowBalanceQuan = ?, "
+                                     "BalanceDate = ?, BalanceYear = ?, BalancePeriod = ? WHERE InOutMainID = ? "
+                                     "AND InOutSubID = ? AND (CASE WHEN COALESCE(FactReceiptQuan, 0) < 0 THEN -1 ELSE 1 END) "
+                                     "* (COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) > ? "
+                                     "AND (CASE WHEN COALESCE(FactReceiptQuan, 0) < 0 THEN -1 ELSE 1 END) * ? >= 0"),
+                      {r.nowBalance, r.nowBalance, login.date, login.accYear, login.period, r.document, r.line,
+                       r.nowBalance, -settle::sameQuantity, r.nowBalance})
+            != 1)
+            throw Refused{ManualStatus::Changed, receiptsOnlyChangedText};
+
+    const ReceiptLine &first = receipts.first();
+    const qint64 id = settle::insertSettlementHeader(
+        conn, {first.project, first.supplier, first.dept, first.person, /*receiptsOnly=*/true}, login);
+    int sub = 0;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, "
+                                 "TaxMoney, TotalMoney) VALUES (?, ?, ?, 0, 0, 0, 0, 0)"),
+                  {id, ++sub, it.key()});
+    for (const ReceiptLine &r : receipts)
+        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
+                                 "InOutSubID, DistributeCharge, InreasonWasteQuan, NotinreasonWasteQuan, "
+                                 "NotinreasonWasteMoney, NowBalanceQuan, EvaluationMoney, EMoney) "
+                                 "VALUES (?, 0, 0, ?, ?, 0, 0, 0, 0, ?, ?, ?)"),
+                  {id, r.document, r.line, r.nowBalance, r.evaluation, r.emoney});
+    tx.commit();
+    return {ManualStatus::Done, manualDoneText, id};
+}
+
 ManualOutcome write(Connection &conn, const ManualSettlement &m, const SettlementLogin &login)
 {
     const QString type = m.type.trimmed().left(1);
     if (type == QLatin1String("5"))   // the type that settles nothing, silently
         throw Refused{ManualStatus::Refused, QString()};
+    if (type == QLatin1String("4"))
+        return writeReceiptsOnly(conn, m, login);
     if (type != QLatin1String("1") && type != QLatin1String("2"))
         throw Refused{ManualStatus::Refused, noSettlementTypeText};
     if (type == QLatin1String("2") && !m.charges.isEmpty())

@@ -50,8 +50,9 @@ struct ManualChargeLine {
 enum class ChargeBasis { ByAmount, ByQuantity };
 
 struct ManualSettlement {
-    QString type;                // "1" goods (charges apportioned), "2" goods without charges; "5"
-                                 // settles nothing and says nothing
+    QString type;                // "1" goods (charges apportioned), "2" goods without charges, "4"
+                                 // receipts against returns (no invoices, per material summing to
+                                 // zero); "5" settles nothing and says nothing
     QVector<ManualInvoiceLine> invoices;
     QVector<ManualReceiptLine> receipts;
     QVector<ManualChargeLine> charges;
@@ -75,6 +76,9 @@ inline const QString chargesChosenText = QStringLiteral("所选发票中有费�
 inline const QString invoiceOrReceiptChangedText = QStringLiteral("发票或入库单有变化，结算失败!");
 inline const QString receiptsChangedText = QStringLiteral("入库单有变化,结算失败!");
 inline const QString receiptWarehouseEmptyText = QStringLiteral("入库单中仓库不空,结算失败!");
+inline const QString receiptsUnbalancedText = QStringLiteral("必须选择入库单且退货数量(实物)等于入库单数量!");
+inline const QString receiptsOnlyText = QStringLiteral("只能选择入库单!");
+inline const QString receiptsOnlyChangedText = QStringLiteral("入库单有变化，结算失败!");
 
 // The quantities of a group balance when the receipt quantity differs from the net invoice
 // quantity by no more than this.

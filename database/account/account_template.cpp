@@ -89,6 +89,7 @@ const QVector<TemplateModule> &templateModules()
         monthCloseModule(),
         stockAnalysisModule(),
         settlementModule(),
+        settlementWindowsModule(),
         salesReturnModule(),
         productReceiptModule(),
         stockRatesModule(),

@@ -2,6 +2,7 @@
 // header and invoice, the purchase invoices' lines for the receipt's fill, and the layouts of
 // the receipt windows, their lists, query dialogs and the purchase receipt chooser.
 #include "database/account/seed_rows.h"
+#include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -229,32 +230,22 @@ void receiptQueryBoxes(Connection &conn, const char *group)
 // class, 7 material, 8/9 amount, 10/11 quantity, 12 project type, 13 project.
 void balanceQueryBoxes(Connection &conn)
 {
-    const struct {
-        int index = 0, dataType = 0, judgeType = 0;
-        const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
-    } boxes[] = {
-        {0, 7, 2}, {1, 7, 2}, {2, 0, 0}, {3, 0, 0},
-        {4, 0, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
-         "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
-        {5, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
-         "DeptName", "此部门不存在!", "Gy_Department_help"},
-        {6, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-         "InvSortCode", "InvSortName", "此物料分类不存在!"},
-        {7, 0, 0}, {8, 5, 0}, {9, 5, 0}, {10, 5, 0}, {11, 5, 0},
-        {12, 0, 1, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-         "PrjSortCode", "PrjSortName", "此项目类型不存在!"},
-        {13, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-         "此项目不存在!"},
-    };
-    int tab = 0;
-    for (const auto &b : boxes)
-        textBox(conn, QStringLiteral("Balance_KF_MateInQuery"),
-                {.index = b.index, .tabIndex = tab++, .height = 300, .dataType = b.dataType,
-                 .length = b.dataType == 7 ? 10 : 50, .helpFlag = b.lookup || b.judgeType == 2,
-                 .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup), .judgeType = b.judgeType,
-                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = b.judgeType == 1 ? 1 : 0});
+    queryWindowBoxes(
+        conn, QStringLiteral("Balance_KF_MateInQuery"),
+        {
+            {0, 7, 2}, {1, 7, 2}, {2, 0, 0}, {3, 0, 0},
+            {4, 0, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
+             "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+            {5, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
+             "DeptName", "此部门不存在!", "Gy_Department_help"},
+            {6, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
+             "InvSortCode", "InvSortName", "此物料分类不存在!"},
+            {7, 0, 0}, {8, 5, 0}, {9, 5, 0}, {10, 5, 0}, {11, 5, 0},
+            {12, 0, 1, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+             "PrjSortCode", "PrjSortName", "此项目类型不存在!"},
+            {13, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+             "此项目不存在!"},
+        });
 }
 
 void seed(Connection &conn, const TemplateOptions &)

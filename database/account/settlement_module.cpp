@@ -31,6 +31,7 @@ Table kfBalanceMain()
         .smallint("BanlType").defaultValue(1)
         .smallint("RkdFlag")
         .nvarchar("Checker", 60).defaultValue(QStringLiteral(""))
+        .nvarchar("Remark", 200)
         .primaryKey({"BalanceMainId"})
         .uniqueKey({"BillCode", "BillNum"});
 }
@@ -134,8 +135,8 @@ QVector<ViewDef> views()
         {QStringLiteral("KF_V_Banlance"),
          QStringLiteral(
              "SELECT h.BalanceMainId, h.BillNum, h.BillCode, h.BillDate, h.SupplierCode, sp.suppliername AS SupplierName, "
-             "h.DeptCode, d.DeptName, h.PersonCode, p.PersonName, h.PrjCode, pr.PrjName, h.OperType, h.Maker, "
-             "COALESCE(h.Checker, '') AS Checker, h.KjYear, h.Period, h.BanlType, h.RkdFlag, s.BalanceSubId, s.MNumber, "
+             "h.DeptCode, d.DeptName, h.PersonCode, p.PersonName, h.PrjCode, pr.PrjName, pr.PrjSortCode, h.OperType, h.Maker, "
+             "COALESCE(h.Checker, '') AS Checker, h.Remark, h.KjYear, h.Period, h.BanlType, h.RkdFlag, s.BalanceSubId, s.MNumber, "
              "m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, m.invsortcode AS InvSortCode, s.Quan, "
              "s.Price, s.EMoney, s.TaxMoney, s.TotalMoney "
              "FROM Kf_BalanceMain h JOIN Kf_BalanceSub s ON s.BalanceMainId = h.BalanceMainId "

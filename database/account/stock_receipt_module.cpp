@@ -103,7 +103,7 @@ Table cgPurReciptSub()
 Table kfBalanceRelation()
 {
     return Table("Kf_BalanceRelation")
-        .integer("BalanceMainID").notNull()
+        .bigint("BalanceMainID").notNull()
         .integer("InOutMainID")
         .integer("InOutSubID")
         .integer("InvoiceMainID")

@@ -40,4 +40,17 @@ void stockWindowLayout(Connection &conn, const char *billCode, const char *code,
     }
 }
 
+void queryWindowBoxes(Connection &conn, const QString &group, const QVector<QueryWindowBox> &boxes)
+{
+    int tab = 0;
+    for (const QueryWindowBox &b : boxes)
+        textBox(conn, group,
+                {.index = b.index, .tabIndex = tab++, .height = 300, .dataType = b.dataType,
+                 .length = b.dataType == 7 ? 10 : 50, .helpFlag = b.lookup || b.judgeType == 2,
+                 .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup), .judgeType = b.judgeType,
+                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField),
+                 .showCodeName = b.judgeType == 1 ? 1 : 0});
+}
+
 } // namespace qorv::account

@@ -38,4 +38,16 @@ void stockWindowLayout(Connection &conn, const char *billCode, const char *code,
                        const QVector<StockWindowBox> &boxes, const QVector<StockWindowColumn> &columns,
                        int beginCol = 10);
 
+// One condition box of a list's query dialog, 300 twips high: a date box (data type 7, judge
+// type 2) offers the calendar; a code box (judge type 1) is checked by `check` and shows the
+// name, keeping the code.
+struct QueryWindowBox
+{
+    int index = 0, dataType = 0, judgeType = 0;
+    const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
+};
+
+// The boxes of text group `group`, their tab order from the list.
+void queryWindowBoxes(Connection &conn, const QString &group, const QVector<QueryWindowBox> &boxes);
+
 } // namespace qorv::account

@@ -123,6 +123,8 @@ TemplateModule monthCloseModule();
 TemplateModule stockAnalysisModule();
 // Settlement bills, their invoice lines' guard, the red back-flush entries and their price layers.
 TemplateModule settlementModule();
+// The settlement bill windows' layouts: the bill, its list and its query dialog.
+TemplateModule settlementWindowsModule();
 // Sales returns: the sales order lines they post to, write-offs and the views of their lines.
 TemplateModule salesReturnModule();
 // The finished-product receipt's source lines from inspection requests and its window's layouts.

@@ -19,6 +19,7 @@
 #include "libs/warehouse/period_windows.h"
 #include "libs/warehouse/product_receipt_form.h"
 #include "libs/warehouse/receipt_lists.h"
+#include "libs/warehouse/settlement_bills.h"
 #include "libs/warehouse/settlement_windows.h"
 #include "libs/warehouse/stock_alerts.h"
 #include "libs/warehouse/stock_analyses.h"
@@ -258,6 +259,7 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmIssueApplyCxjg, KF_FrmIssueApplyCxtj>(QStringLiteral("Kf_MRList"));
         d->setList<KF_FrmMateInCxjg, KF_FrmMateInCxtj>(QStringLiteral("Kf_MaterialInList"));
         d->setList<Balance_KF_MateInList, Balance_KF_MateInQuery>(QStringLiteral("Kf_BalanceMateIn"));
+        d->setList<Balance_KF_BillList, Balance_KF_BillQuery>(QStringLiteral("Kf_BanlanceList"));
         d->setList<KF_FrmProductInList, KF_FrmProductInQuery>(QStringLiteral("Kf_ProductInList"));
         d->setList<Kf_ConsignmentList, Kf_ConsignmentQuery>(QStringLiteral("Kf_ConsignmentList"));
         d->setList<KF_FrmStartStockInList, KF_FrmStartStockInQuery>(QStringLiteral("Kf_StartStockInList"));

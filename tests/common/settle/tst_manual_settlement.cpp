@@ -50,6 +50,7 @@ Q_DECLARE_METATYPE(ManualSettlement)
 Q_DECLARE_METATYPE(QVector<Invoice>)
 Q_DECLARE_METATYPE(QVector<Receipt>)
 Q_DECLARE_METATYPE(ManualStatus)
+Q_DECLARE_METATYPE(QVector<ManualReceiptLine>)
 
 class TstManualSettlement : public QObject
 {
@@ -307,6 +308,71 @@ private slots:
 
     // A manual settlement and an automatic run on the same invoice lines at once: each line is
     // settled once, by one of them, and no receipt line beyond what it received.
+    // Receipts settled against returns without invoices: per material the quantities add up to
+    // zero; each line is credited only while that much is open in its direction (a return counts
+    // downwards), and a line settled already refuses the whole settlement.
+    void receiptsOnly_data()
+    {
+        QTest::addColumn<QVector<ManualReceiptLine>>("receipts");
+        QTest::addColumn<bool>("withInvoice");
+        QTest::addColumn<ManualStatus>("status");
+        QTest::addColumn<QString>("message");
+        using L = QVector<ManualReceiptLine>;
+        QTest::newRow("10 against a return of 10") << L{{1, 1, 10}, {2, 1, -10}} << false << ManualStatus::Done
+                                                   << manualDoneText;
+        QTest::newRow("in parts") << L{{1, 1, 4}, {2, 1, -4}} << false << ManualStatus::Done << manualDoneText;
+        QTest::newRow("unbalanced") << L{{1, 1, 10}, {2, 1, -8}} << false << ManualStatus::Refused
+                                    << receiptsUnbalancedText;
+        QTest::newRow("nothing chosen") << L{} << false << ManualStatus::Refused << receiptsUnbalancedText;
+        QTest::newRow("an invoice chosen") << L{{1, 1, 10}, {2, 1, -10}} << true << ManualStatus::Refused
+                                           << receiptsOnlyText;
+        QTest::newRow("beyond the receipt") << L{{1, 1, 12}, {2, 1, -12}} << false << ManualStatus::Changed
+                                            << receiptsOnlyChangedText;
+        QTest::newRow("against the direction") << L{{1, 1, -10}, {2, 1, 10}} << false << ManualStatus::Changed
+                                               << receiptsOnlyChangedText;
+        QTest::newRow("no such receipt line") << L{{1, 1, 10}, {9, 1, -10}} << false << ManualStatus::Changed
+                                              << receiptsOnlyChangedText;
+    }
+    void receiptsOnly()
+    {
+        QFETCH(QVector<ManualReceiptLine>, receipts);
+        QFETCH(bool, withInvoice);
+        QFETCH(ManualStatus, status);
+        QFETCH(QString, message);
+        addReceipts(*conn_, {{1, "M1", 10}, {2, "M1", -10}});
+        addInvoices(*conn_, {{10, "M1", 10}});
+        ManualSettlement m;
+        m.type = QStringLiteral("4 入库单结算");
+        m.receipts = receipts;
+        if (withInvoice)
+            m.invoices = {{10, 1}};
+        const ManualOutcome r = writeManualSettlement(*conn_, m, login());
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.message, message);
+        if (status != ManualStatus::Done) {
+            QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), 0);
+            QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan IS NOT NULL OR BalanceDate IS NOT NULL")
+                         .toInt(),
+                     0);
+            return;
+        }
+        const double q = receipts.first().quantity;
+        QCOMPARE(value("SELECT RkdFlag FROM Kf_BalanceMain WHERE BalanceMainId = ?", {r.settlementId}).toInt(), 1);
+        QCOMPARE(value("SELECT SupplierCode FROM Kf_BalanceMain").toString(), QStringLiteral("S1"));
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceSub WHERE MNumber = 'M1' AND Quan = 0 AND EMoney = 0").toInt(), 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE InvoiceMainID = 0").toInt(), 2);
+        for (const auto &[doc, sign] : {std::pair{1, 1}, std::pair{2, -1}}) {
+            QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toDouble(), sign * q);
+            QCOMPARE(value("SELECT NowBalanceQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toDouble(), sign * q);
+            QCOMPARE(value("SELECT BalanceDate FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toDate(), loginDate);
+        }
+        // Settled to the end, a second settlement of the same lines is refused; what is left of
+        // lines settled in part still settles.
+        const ManualOutcome again = writeManualSettlement(*conn_, m, login());
+        QCOMPARE(again.status, q == 10 ? ManualStatus::Changed : ManualStatus::Done);
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), q == 10 ? 1 : 2);
+    }
+
     void manualRacingAnAutomaticRun()
     {
         addReceipts(*conn_, {{1, "M1", 5}, {1, "M2", 6}, {2, "M1", 7}});

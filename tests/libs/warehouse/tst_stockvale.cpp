@@ -189,7 +189,7 @@ private slots:
         static const QStringList documentLists{"Kf_StockInList", "Kf_MaterialOutList", "Kf_PddList",
                                                "Kf_ProductInList", "Kf_ConsignmentList", "Kf_OtherInList",
                                                "Kf_OtherOutList", "Kf_SellOutList", "Kf_MaterialInList",
-                                               "Kf_BalanceMateIn",
+                                               "Kf_BalanceMateIn", "Kf_BanlanceList",
                                                "Kf_WaterLedger", "Kf_SafeAlart", "Kf_OverAlart",
                                                "Kf_LowerAlart", "Kf_DbbList", "Kf_MRList",
                                                "Kf_StartInputList", "Kf_StartStockInList", "KF_DayReport",

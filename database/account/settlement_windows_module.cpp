@@ -1,0 +1,97 @@
+// The layouts of the settlement bill windows: the bill's design (1210) with its header boxes,
+// lines and print layout, the bill list's grid and its query dialog's boxes.
+#include "database/account/seed_rows.h"
+#include "database/account/stock_window_layout.h"
+#include "database/account/template_modules.h"
+
+#include "platform/db/connection.h"
+
+namespace qorv::account {
+
+namespace {
+
+// The bill is shown, never typed: every box is read-only but the remark.
+void billWindow(Connection &conn)
+{
+    const QVector<StockWindowBox> boxes = {
+        {0, "结算日期", 0, 0, 7, 10, 0, 0},  {1, "结算单号", 10, 0, 0, 30, 0, 0}, {2, "业务类型", 20, 0, 0, 20, 0, 0},
+        {3, "供应商", 1, 0, 0, 50, 0, 0},    {4, "部门", 11, 0, 0, 50, 0, 0},     {5, "经手人", 21, 0, 0, 50, 0, 0},
+        {6, "制单人", 2, 0, 0, 30, 0, 0},    {7, "审核人", 12, 0, 0, 30, 0, 0},   {8, "项目", 22, 0, 0, 50, 0, 0},
+        {9, "备注", 3, 0, 0, 200, 0, 0},
+    };
+    const QVector<StockWindowColumn> columns = {
+        {"001", "物料编码", "MNumber", 1300, 0, 0, 0, 0, 0},
+        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
+        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
+        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
+        {"005", "结算数量", "Quan", 1200, 0, 9, 1, 0, 0},
+        {"006", "单价", "Price", 1100, 0, 10, 0, 0, 0},
+        {"007", "金额", "EMoney", 1300, 0, 8, 1, 0, 0},
+    };
+    stockWindowLayout(conn, "1210", "Balance_KF_Bill", "结算单", 8400, boxes, columns, 1);
+    printLayout(conn, "Balance_KF_Bill", "Balance_KF_Bill", "结算单", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+                {"001", "002", "003", "004", "005", "006", "007"}, {});
+}
+
+// One row per bill line: the bill id in hidden column 0, the bill's running number in column 3.
+void billListGrid(Connection &conn)
+{
+    const QString g = QStringLiteral("KF_BalanceBillList");
+    gridSettings(conn, g, {.beginCol = 4, .showSum = 1, .selectRow = 1});
+    const int L = kAlignLeft, R = kAlignRight;
+    const struct {
+        const char *key, *title;
+        int width, alignment, sum;
+    } columns[] = {
+        {"001", "结算日期", 1100, L, 0}, {"002", "业务类型", 1000, L, 0}, {"003", "结算单号", 1300, L, 0},
+        {"004", "供应商", 1600, L, 0},   {"005", "部门", 1000, L, 0},     {"006", "经手人", 900, L, 0},
+        {"007", "制单人", 800, L, 0},    {"008", "审核人", 800, L, 0},    {"009", "物料编码", 1200, L, 0},
+        {"010", "物料名称", 1600, L, 0}, {"011", "规格型号", 1000, L, 0}, {"012", "计量单位", 800, L, 0},
+        {"013", "数量", 1000, R, 1},     {"014", "单价", 900, R, 0},      {"015", "金额", 1100, R, 1},
+        {"016", "项目", 1200, L, 0},
+    };
+    int id = 4;
+    for (const auto &c : columns)
+        gridColumn(conn, g,
+                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .width = c.width,
+                    .alignment = c.alignment, .sum = c.sum});
+    pageSetupOnce(conn, "KF_BalanceBillList", "结算单列表");
+}
+
+// The list's conditions: 0/1 date, 2 number, 3 supplier (code or name as typed), 4 material
+// class, 5 material (code or name as typed), 6 project type, 7 project; 4, 6 and 7 keep the code
+// their check finds.
+void billQueryBoxes(Connection &conn)
+{
+    queryWindowBoxes(conn, QStringLiteral("Kf_BalanceBillQuery"),
+                     {
+                         {0, 7, 2},
+                         {1, 7, 2},
+                         {2, 0, 0},
+                         {3, 0, 0, nullptr, nullptr, nullptr, nullptr, "Gy_material_supplier"},
+                         {4, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
+                          "InvSortCode", "InvSortName", "此物料分类不存在!"},
+                         {5, 0, 0},
+                         {6, 0, 1,
+                          "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+                          "PrjSortCode", "PrjSortName", "此项目类型不存在!"},
+                         {7, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode",
+                          "PrjName", "此项目不存在!"},
+                     });
+}
+
+void seed(Connection &conn, const TemplateOptions &)
+{
+    billWindow(conn);
+    billListGrid(conn);
+    billQueryBoxes(conn);
+}
+
+} // namespace
+
+TemplateModule settlementWindowsModule()
+{
+    return {QStringLiteral("settlement windows"), {}, {}, seed};
+}
+
+} // namespace qorv::account
