@@ -2,7 +2,43 @@
 
 #include "platform/db/connection.h"
 
+#include <QHash>
+#include <QStringList>
+
 namespace qorv {
+
+namespace {
+
+// What a source line of `total` with `issued` on it takes of `toPlace` (direction 0) or gives
+// back (any other): the change of its issued quantity; `done` when it placed all of it.
+double placedOn(double total, double issued, double toPlace, int direction, bool &done)
+{
+    if (direction == 0) {
+        const double remaining = total - issued;
+        done = remaining >= toPlace;
+        return done ? toPlace : remaining;
+    }
+    done = issued >= toPlace;
+    return -(done ? toPlace : issued);
+}
+
+// A source line as ChargeBatchSources reads it, with what the charges placed on it so far.
+struct SourceState
+{
+    BatchSource source;
+    QVariant total, issued;
+    bool changed = false;
+};
+
+QString placeholders(int n)
+{
+    QStringList marks;
+    for (int i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+} // namespace
 
 BatchSourceList PickBatches(Connection &conn, const QString &material, const QString &batch, int allRows,
                             const std::optional<QString> &warehouse)
@@ -47,17 +83,8 @@ void UpdateIssuedQuantity(Connection &conn, const BatchSourceList &list, double 
         const Row &r = line.first();
         if (r.isNull("total") || r.isNull("issued"))
             throw DbError(DbError::Other, QStringLiteral("批次来源行的数量为空,无法分配出库数量!"));
-        const double total = r.toDouble("total"), issued = r.toDouble("issued");
-        double amount = 0;
         bool done = false;
-        if (direction == 0) {
-            const double remaining = total - issued;
-            done = remaining >= toPlace;
-            amount = done ? toPlace : remaining;
-        } else {
-            done = issued >= toPlace;
-            amount = -(done ? toPlace : issued);
-        }
+        const double amount = placedOn(r.toDouble("total"), r.toDouble("issued"), toPlace, direction, done);
         conn.exec(doc ? QStringLiteral("UPDATE Gy_InOutSub SET AddupIssueQuan = AddupIssueQuan + ? "
                                        "WHERE InOutMainID = ? AND InOutSubID = ?")
                       : QStringLiteral("UPDATE Kf_StartSub SET IssueQuan = IssueQuan + ? "
@@ -66,6 +93,117 @@ void UpdateIssuedQuantity(Connection &conn, const BatchSourceList &list, double 
         if (done)
             return;
         toPlace -= direction == 0 ? amount : -amount;
+    }
+}
+
+void ChargeBatchSources(Connection &conn, const QString &warehouse, const QList<BatchCharge> &charges, int direction)
+{
+    // Few hundred lines a round: the statements' parameters stay well within both engines' limits.
+    constexpr int chargesPerRound = 300;
+    for (int from = 0; from < charges.size(); from += chargesPerRound) {
+        const QList<BatchCharge> round = charges.mid(from, chargesPerRound);
+        QStringList materials, batches;
+        for (const BatchCharge &c : round) {
+            materials << c.material;
+            batches << c.batch;
+        }
+        materials.removeDuplicates();
+        batches.removeDuplicates();
+        QVariantList params{warehouse.trimmed()};
+        for (const QString &m : materials)
+            params << m;
+        for (const QString &b : batches)
+            params << b;
+        // Every source line of the materials and batches named (a pair not charged is passed
+        // over below), locked in the order of its key. The codes compare as the view's do.
+        const QString where = QStringLiteral(" WHERE b.WhCode = ? AND b.MNumber IN (%1) AND b.BatchNum IN (%2)")
+                                  .arg(placeholders(int(materials.size())), placeholders(int(batches.size())));
+        const QString lock = conn.isPostgres() ? QStringLiteral(" FOR UPDATE OF s") : QString();
+        const RecordSet documentLines = conn.query(
+            QStringLiteral("SELECT b.MNumber, b.BatchNum, b.FatherTableNum, b.SubTableNum, s.FactReceiptQuan AS total, "
+                           "s.AddupIssueQuan AS issued FROM kf_batch b JOIN Gy_InOutSub s "
+                           "ON s.InOutMainID = b.FatherTableNum AND s.InOutSubID = b.SubTableNum")
+                + where + QStringLiteral(" AND b.isqc <> 0 ORDER BY b.FatherTableNum, b.SubTableNum") + lock,
+            params);
+        const RecordSet openingLines = conn.query(
+            QStringLiteral("SELECT b.MNumber, b.BatchNum, b.FatherTableNum, b.SubTableNum, s.Quan AS total, "
+                           "s.IssueQuan AS issued FROM kf_batch b JOIN Kf_StartSub s "
+                           "ON s.StartMainId = b.FatherTableNum AND s.StartSubId = b.SubTableNum")
+                + where + QStringLiteral(" AND b.isqc = 0 ORDER BY b.FatherTableNum, b.SubTableNum") + lock,
+            params);
+        // The sources in PickBatches' order: opening-stock lines first for an audit, document
+        // lines first for an unaudit. Two rows naming one source line share its state.
+        // The rows of each (material, batch) in that order, as indexes of their source line's
+        // state: two rows naming one source line share it.
+        const auto pair = [](const QString &material, const QString &batch) {
+            return material.trimmed().toLower() + QChar(0x1f) + batch.trimmed().toLower();
+        };
+        QList<SourceState> states;
+        QHash<QString, QList<int>> sourcesOf;
+        QHash<QString, int> known;
+        const auto read = [&](const RecordSet &rs, bool documentLine) {
+            for (const Row &r : rs) {
+                const qint64 bill = r.toInt64("FatherTableNum"), line = r.toInt64("SubTableNum");
+                const QString key = QStringLiteral("%1/%2/%3").arg(int(documentLine)).arg(bill).arg(line);
+                auto it = known.find(key);
+                if (it == known.end()) {
+                    SourceState s;
+                    s.source = {bill, line, documentLine};
+                    s.total = r.value("total");
+                    s.issued = r.value("issued");
+                    it = known.insert(key, int(states.size()));
+                    states << s;
+                }
+                sourcesOf[pair(r.string("MNumber"), r.string("BatchNum"))] << *it;
+            }
+        };
+        if (direction == 0) {
+            read(openingLines, false);
+            read(documentLines, true);
+        } else {
+            read(documentLines, true);
+            read(openingLines, false);
+        }
+        for (const BatchCharge &c : round) {
+            double toPlace = c.quantity;
+            for (const int state : sourcesOf.value(pair(c.material, c.batch))) {
+                SourceState &s = states[state];
+                // An audit picks the lines still open for issue when it comes to this line.
+                if (direction == 0 && s.total.toDouble() - s.issued.toDouble() <= 0)
+                    continue;
+                if (s.total.isNull() || s.issued.isNull())
+                    throw DbError(DbError::Other, QStringLiteral("批次来源行的数量为空,无法分配出库数量!"));
+                bool done = false;
+                const double amount = placedOn(s.total.toDouble(), s.issued.toDouble(), toPlace, direction, done);
+                s.issued = s.issued.toDouble() + amount;
+                s.changed = true;
+                if (done)
+                    break;
+                toPlace -= direction == 0 ? amount : -amount;
+            }
+        }
+        // The new issued quantities, one statement per table; the first row carries the types.
+        for (const bool documentLine : {true, false}) {
+            QString rows;
+            QVariantList values;
+            for (const SourceState &s : states) {
+                if (!s.changed || s.source.documentLine != documentLine)
+                    continue;
+                rows += rows.isEmpty() ? QStringLiteral("(CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS DOUBLE PRECISION))")
+                                       : QStringLiteral(", (?, ?, ?)");
+                values << s.source.billId << s.source.lineId << s.issued;
+            }
+            if (rows.isEmpty())
+                continue;
+            conn.exec(documentLine
+                          ? QStringLiteral("UPDATE Gy_InOutSub SET AddupIssueQuan = v.column3 FROM (VALUES %1) AS v "
+                                           "WHERE Gy_InOutSub.InOutMainID = v.column1 AND Gy_InOutSub.InOutSubID = v.column2")
+                                .arg(rows)
+                          : QStringLiteral("UPDATE Kf_StartSub SET IssueQuan = v.column3 FROM (VALUES %1) AS v "
+                                           "WHERE Kf_StartSub.StartMainId = v.column1 AND Kf_StartSub.StartSubId = v.column2")
+                                .arg(rows),
+                      values);
+        }
     }
 }
 
