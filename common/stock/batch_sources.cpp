@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 namespace qorv {
@@ -29,14 +30,6 @@ struct SourceState
     QVariant total, issued;
     bool changed = false;
 };
-
-QString placeholders(int n)
-{
-    QStringList marks;
-    for (int i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
 
 } // namespace
 
@@ -102,22 +95,23 @@ void ChargeBatchSources(Connection &conn, const QString &warehouse, const QList<
     constexpr int chargesPerRound = 300;
     for (int from = 0; from < charges.size(); from += chargesPerRound) {
         const QList<BatchCharge> round = charges.mid(from, chargesPerRound);
-        QStringList materials, batches;
+        // Every source line of the batches charged, locked in the order of its key. Each batch is
+        // its own term with the warehouse, so that both engines find it through the index on
+        // warehouse, material and batch; the codes compare as the view's do.
+        const auto pair = [](const QString &material, const QString &batch) {
+            return material.trimmed().toLower() + QChar(0x1f) + batch.trimmed().toLower();
+        };
+        QStringList terms;
+        QVariantList params;
+        QSet<QString> named;
         for (const BatchCharge &c : round) {
-            materials << c.material;
-            batches << c.batch;
+            if (named.contains(pair(c.material, c.batch)))
+                continue;
+            named.insert(pair(c.material, c.batch));
+            terms << QStringLiteral("(b.WhCode = ? AND b.MNumber = ? AND b.BatchNum = ?)");
+            params << warehouse.trimmed() << c.material.trimmed() << c.batch.trimmed();
         }
-        materials.removeDuplicates();
-        batches.removeDuplicates();
-        QVariantList params{warehouse.trimmed()};
-        for (const QString &m : materials)
-            params << m;
-        for (const QString &b : batches)
-            params << b;
-        // Every source line of the materials and batches named (a pair not charged is passed
-        // over below), locked in the order of its key. The codes compare as the view's do.
-        const QString where = QStringLiteral(" WHERE b.WhCode = ? AND b.MNumber IN (%1) AND b.BatchNum IN (%2)")
-                                  .arg(placeholders(int(materials.size())), placeholders(int(batches.size())));
+        const QString where = QStringLiteral(" WHERE (") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
         const QString lock = conn.isPostgres() ? QStringLiteral(" FOR UPDATE OF s") : QString();
         const RecordSet documentLines = conn.query(
             QStringLiteral("SELECT b.MNumber, b.BatchNum, b.FatherTableNum, b.SubTableNum, s.FactReceiptQuan AS total, "
@@ -135,9 +129,6 @@ void ChargeBatchSources(Connection &conn, const QString &warehouse, const QList<
         // lines first for an unaudit. Two rows naming one source line share its state.
         // The rows of each (material, batch) in that order, as indexes of their source line's
         // state: two rows naming one source line share it.
-        const auto pair = [](const QString &material, const QString &batch) {
-            return material.trimmed().toLower() + QChar(0x1f) + batch.trimmed().toLower();
-        };
         QList<SourceState> states;
         QHash<QString, QList<int>> sourcesOf;
         QHash<QString, int> known;
