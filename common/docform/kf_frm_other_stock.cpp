@@ -345,6 +345,7 @@ StockDocument StockStoreForm::documentFromForm()
         }
         doc.lines.append(l);
     }
+    completeDocument(doc);
     return doc;
 }
 

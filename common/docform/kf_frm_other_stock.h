@@ -141,6 +141,9 @@ protected:
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
     void toolbarStateSet(const QString& code) override;
+    // Completes the document the boxes and lines give before the store gets it (the kind's
+    // own header columns that no box shows). Default: nothing.
+    virtual void completeDocument(StockDocument& doc) { Q_UNUSED(doc); }
 
     const StockStoreFormKind& kind() const { return kind_; }
 

@@ -30,7 +30,18 @@ QString shown(double v)
     return v == 0 ? QString() : QString::number(v, 'g', 15);
 }
 
+ReceiptFromIssueOpener& receiptOpener()
+{
+    static ReceiptFromIssueOpener open;
+    return open;
+}
+
 } // namespace
+
+void registerReceiptFromIssue(ReceiptFromIssueOpener open)
+{
+    receiptOpener() = std::move(open);
+}
 
 StockStoreFormKind KF_FrmSellOut::sellOutKind()
 {
@@ -72,6 +83,7 @@ StockStoreFormKind KF_FrmSellOut::sellOutKind()
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM Kf_V_SellOut a WHERE %1 ORDER BY a.InOutMainID");
     o.batchLookup = QStringLiteral("KF_BatchHelp");
     o.dateEmptyMessage = QStringLiteral("出库日期不能为空!");
+    o.formKeys = {{QStringLiteral("creat"), QStringLiteral("生成"), {}}};
     o.firstBox = NoteBox;
     o.lineKeys.quantity = QStringLiteral("011");
     o.lineKeys.planPrice = QStringLiteral("012");
@@ -124,6 +136,29 @@ void KF_FrmSellOut::lockBoxesForModify()
         header().box(CustomerBox)->setEnabled(false);
 }
 
+void KF_FrmSellOut::runFormKey(const QString& key)
+{
+    if (key == QLatin1String("creat"))
+        CreateProductReceipt();
+}
+
+void KF_FrmSellOut::toolbarStateSet(const QString& code)
+{
+    StockStoreForm::toolbarStateSet(code);
+    // Offered while a saved issue is shown or changed, not while a new one is entered.
+    if (QAction* a = action(QStringLiteral("creat")))
+        a->setEnabled(code != QLatin1String("20"));
+}
+
+void KF_FrmSellOut::CreateProductReceipt()
+{
+    const qint64 id = documentId();
+    if (id == 0 || !receiptOpener())
+        return;
+    // The receipt is made from the issue as stored; the issue form stays as it is.
+    receiptOpener()(frame(), id, isRed(), this);
+}
+
 void KF_FrmSellOut::FillFromDeliveryNote()
 {
     HeaderBoxPanel& h = header();
@@ -133,7 +168,8 @@ void KF_FrmSellOut::FillFromDeliveryNote()
     LineGrid& g = lines();
     if (issue.noteId != 0) {
         const RecordSet names = connection().query(
-            QStringLiteral("SELECT WhName, CusName, trancompanyname FROM Kf_V_ConsignBill WHERE ConsignBillMainID = ?"),
+            QStringLiteral("SELECT WhName, CusName, trancompanyname, TransferwayName FROM Kf_V_ConsignBill "
+                           "WHERE ConsignBillMainID = ?"),
             {note}, 1);
         const Row n = names.first();
         const auto put = [&](int box, const QString& text, const QString& tag) {
@@ -146,6 +182,8 @@ void KF_FrmSellOut::FillFromDeliveryNote()
         put(CustomerBox, n.string(1), issue.customer);
         if (!issue.carrier.isEmpty())
             put(CarrierBox, n.string(2), issue.carrier);
+        if (!issue.transferWay.isEmpty())
+            put(TransferWayBox, n.string(3), issue.transferWay);
         StockStoreForm::headerAccepted(WarehouseBox);
         // The customer is the note's.
         if (h.hasBox(CustomerBox))
@@ -163,6 +201,7 @@ void KF_FrmSellOut::FillFromDeliveryNote()
         g.setTextMatrix(row, BatchFlag, flagText(s.batchManaged));
         g.setTextMatrix(row, ShelfLifeFlag, flagText(s.shelfLife));
         g.setTextMatrix(row, AssiUnitFlag, flagText(s.hasAssiUnit));
+        g.setTextMatrix(row, AssiUnitCode, s.assiUnit);
         setCell(row, QStringLiteral("001"), s.material);
         setCell(row, QStringLiteral("002"), s.materialName);
         setCell(row, QStringLiteral("003"), s.model);
@@ -170,11 +209,17 @@ void KF_FrmSellOut::FillFromDeliveryNote()
         setCell(row, QStringLiteral("006"), s.batch);
         const QString quantity = Format(l.due, patternWithDecimals(QStringLiteral("###0."), frame().login().QuantityDecimals));
         setCell(row, QStringLiteral("007"), quantity);
-        setCell(row, k.quantity, quantity);
+        // A quantity to be weighed at issue is left for the clerk.
+        setCell(row, k.quantity, s.quantity == 0 ? QString() : quantity);
+        setCell(row, QStringLiteral("019"), shown(l.netWeight));
+        setCell(row, k.assiUnit, l.assiUnitName);
+        setCell(row, k.assiQuantity, shown(s.assiQuantity));
+        setCell(row, k.rate1, shown(s.rate1));
+        setCell(row, k.rate2, shown(s.rate2));
         if (plan && s.planPrice != 0) {
             setCell(row, k.planPrice, shown(s.planPrice));
             setCell(row, k.planAmount,
-                    Format(s.planPrice * l.due, patternWithDecimals(QStringLiteral("##."), frame().login().AmountDecimals)));
+                    Format(s.planPrice * s.quantity, patternWithDecimals(QStringLiteral("##."), frame().login().AmountDecimals)));
         }
         ++row;
     }

@@ -17,11 +17,19 @@
 //   form.exec();
 //
 // Save, delete, audit and unaudit are the store's (each one transaction); the audit also raises
-// the note's issued quantity, capped by what its lines still lack.
+// the note's issued quantity, capped by what its lines still lack. The key "creat" makes a new
+// finished-product receipt from the saved issue shown.
 
 #include "common/docform/kf_frm_other_stock.h"
 
+#include <functional>
+
 namespace qorv {
+
+// How "creat" opens the finished-product receipt made from the issue shown (modal, new and
+// unsaved): the warehouse library that holds the receipt's window registers it.
+using ReceiptFromIssueOpener = std::function<void(LibraryFrame&, qint64 issueId, bool red, QWidget* parent)>;
+void registerReceiptFromIssue(ReceiptFromIssueOpener open);
 
 class KF_FrmSellOut : public StockStoreForm
 {
@@ -40,9 +48,14 @@ public:
     // with a quantity still open, that quantity in the stock unit as due and issued.
     void FillFromDeliveryNote();
 
+    // "creat": a new finished-product receipt made from the saved issue shown.
+    void CreateProductReceipt();
+
 protected:
     void headerAccepted(int box) override;
     void lockBoxesForModify() override;
+    void runFormKey(const QString& key) override;
+    void toolbarStateSet(const QString& code) override;
 };
 
 } // namespace qorv

@@ -450,8 +450,10 @@ bool HeaderBoxPanel::checkBox(int i)
             QString code, name;
             try {
                 const RecordSet rs = conn_->runStoredSelect(q.sql, q.params, 1);
-                if (rs.isEmpty())
-                    return failCheck(i, l.ErrorMessage, kIconError);
+                if (rs.isEmpty()) {
+                    const QString own = checkFailedMessage ? checkFailedMessage(i) : QString();
+                    return failCheck(i, own.isEmpty() ? l.ErrorMessage : own, kIconError);
+                }
                 const Row r = rs.first();
                 if (!l.FieldCode.isEmpty())
                     code = r.string(l.FieldCode).trimmed();

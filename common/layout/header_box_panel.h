@@ -187,6 +187,9 @@ public:
     // Adjusts a check query before it runs: append a condition, add markers
     // (for example '#' with a number) to the values bound by character.
     std::function<void(int box, QString &sql, QHash<QChar, QVariant> &markers)> adjustCheck;
+    // The message of a check query that found nothing, in place of the layout's (a form whose
+    // box checks another source than its layout row says); empty: the layout's.
+    std::function<QString(int box)> checkFailedMessage;
 
 signals:
     // A box's text was changed by the user (after its clean-up).

@@ -222,9 +222,9 @@ FinishedGoodsIssue issueFromDeliveryNote(Connection &conn, qint64 noteId, int qu
 {
     FinishedGoodsIssue issue;
     struct Open {
-        QString material, name, model, unit, workOrder;
-        bool batch, shelfLife, assi;
-        double open, planPrice;
+        FinishedGoodsLine line;
+        double open;
+        bool mustWeigh;
     };
     QVector<Open> open;
     bool first = true;
@@ -237,29 +237,38 @@ FinishedGoodsIssue issueFromDeliveryNote(Connection &conn, qint64 noteId, int qu
                             issue.noteNumber = r.string("ConsignCode").trimmed();
                             issue.doc.header.warehouse = r.string("StorageCode").trimmed();
                             issue.customer = r.string("CusCode").trimmed();
+                            issue.transferWay = r.string("Transferwaycode").trimmed();
                             issue.carrier = r.string("TranCompanyCode").trimmed();
                         }
-                        if (l.open > 0)
-                            open << Open{r.string("mnumber").trimmed(), r.string("mname").trimmed(),
-                                         r.string("Model").trimmed(), r.string("PrimaryUnitName").trimmed(),
-                                         r.string("scdh").trimmed(), r.toInt("Ispcgl") != 0, r.toInt("Isbzqgl") != 0,
-                                         r.toInt("IsAssiUnit") != 0, l.open, r.toDouble("planprice")};
+                        if (l.open <= 0)
+                            return;
+                        FinishedGoodsLine f;
+                        StockLine &s = f.stock;
+                        s.material = r.string("mnumber").trimmed();
+                        s.materialName = r.string("mname").trimmed();
+                        s.model = r.string("Model").trimmed();
+                        s.unitName = r.string("PrimaryUnitName").trimmed();
+                        s.batch = r.string("scdh").trimmed();
+                        s.batchManaged = r.toInt("Ispcgl") != 0;
+                        s.shelfLife = r.toInt("Isbzqgl") != 0;
+                        s.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
+                        s.planPrice = r.toDouble("planprice");
+                        s.assiUnit = r.string("AssiUnitCode").trimmed();
+                        s.rate1 = r.toDouble("ConverRate1");
+                        s.rate2 = r.toDouble("ConverRate2");
+                        // The auxiliary quantity of the open quantity as the note counts it.
+                        s.assiQuantity = s.rate1 != 0 ? l.open * s.rate2 / s.rate1 : 0;
+                        f.assiUnitName = r.string("AssiUnitName").trimmed();
+                        f.netWeight = r.toDouble("HshNetw");
+                        open << Open{f, l.open, r.toInt("isMustMetage") != 0};
                     });
     // Converted after the read: the rows are handed on while the statement runs.
-    for (const Open &o : open) {
-        FinishedGoodsLine l;
+    for (Open &o : open) {
+        FinishedGoodsLine &l = o.line;
         StockLine &s = l.stock;
-        s.material = o.material;
-        s.materialName = o.name;
-        s.model = o.model;
-        s.unitName = o.unit;
-        s.batch = o.workOrder;
-        s.batchManaged = o.batch;
-        s.shelfLife = o.shelfLife;
-        s.hasAssiUnit = o.assi;
-        s.planPrice = o.planPrice;
-        l.due = roundByFormat(ConvertSaleUnit(conn, o.open, o.material, 0), quantityDecimals);
-        s.quantity = l.due;
+        l.due = roundByFormat(ConvertSaleUnit(conn, o.open, s.material, 0), quantityDecimals);
+        // A quantity to be weighed at issue is the clerk's to enter.
+        s.quantity = o.mustWeigh ? 0 : l.due;
         s.planAmount = s.planPrice * s.quantity;
         issue.lines << l;
     }

@@ -41,6 +41,7 @@ struct FinishedGoodsLine {
     double due = 0;          // the quantity to issue the note asked for (0: none stored)
     double netWeight = 0;    // 0: none stored
     double chroma = 0;
+    QString assiUnitName;    // what the window shows of the auxiliary unit (not stored)
 };
 
 struct FinishedGoodsIssue {
@@ -59,10 +60,11 @@ StockOutcome saveFinishedGoodsIssue(Connection &conn, FinishedGoodsIssue &issue,
 // The stored issue; none when missing or of another kind.
 std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection &conn, qint64 id);
 
-// A new blue issue filled from delivery note `noteId`: its warehouse, customer and carrier,
-// and a line for each note line with a quantity still open, that quantity converted into the
-// stock unit (rounded to `quantityDecimals`) as due and issued quantity, the line's work order
-// as batch. A note that does not exist gives an issue without lines and noteId 0.
+// A new blue issue filled from delivery note `noteId`: its warehouse, customer, transfer way
+// and carrier, and a line for each note line with a quantity still open, that quantity
+// converted into the stock unit (rounded to `quantityDecimals`) as due and issued quantity (no
+// issued quantity on a line to be weighed at issue), the line's work order as batch, its net
+// weight, its auxiliary unit and rates and the auxiliary quantity of the open quantity. A note that does not exist gives an issue without lines and noteId 0.
 FinishedGoodsIssue issueFromDeliveryNote(Connection &conn, qint64 noteId, int quantityDecimals);
 
 // The id of the audited, not closed delivery note numbered `number`, or 0.

@@ -1,9 +1,13 @@
 #include "common/stock/product_receipt.h"
 
+#include "common/frame/text_routines.h"
 #include "common/doclink/source_link.h"
+#include "common/stock/unit_conversions.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+
+#include <cmath>
 
 namespace qorv {
 
@@ -79,7 +83,192 @@ void moveRequestQuantities(Connection &conn, qint64 id, int direction)
               {requestId});
 }
 
+// What the stored receipt `id` received moved onto the finished-goods issue it was made from:
+// `direction` 1 takes it from what the issue's lines have not yet given to receipts (the
+// audit), -1 gives it back (the unaudit). The issue's lines are locked first; each material's
+// quantity (signed as the issue's: a red receipt of a red issue takes) is spread over its
+// lines in line order. A receipt of no issue, or of one deleted since, moves nothing.
+void moveIssueQuantities(Connection &conn, qint64 id, int direction)
+{
+    const qint64 issueId =
+        conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}).toString().trimmed().toLongLong();
+    if (issueId == 0)
+        return;
+    SourceLines source(conn, issueReceiptLink(), issueId);
+    if (!source.open())
+        return;
+    const double issueSign =
+        conn.scalar(QStringLiteral("SELECT COALESCE(RedBlueFlag, 0) FROM Gy_InOutMain WHERE InOutMainID = ?"), {issueId})
+                .toInt() != 0
+            ? -1
+            : 1;
+    for (const Row &r : conn.query(QStringLiteral("SELECT TRIM(MNumber), SUM(COALESCE(FactReceiptQuan, 0)), "
+                                                  "MIN(InOutSubID) FROM Gy_InOutSub WHERE InOutMainID = ? "
+                                                  "GROUP BY TRIM(MNumber) ORDER BY MIN(InOutSubID)"),
+                                   {id})) {
+        const QString material = r.string(0);
+        const double quantity = direction * issueSign * r.toDouble(1);
+        if (!source.holds(material) || quantity == 0)
+            continue;
+        if (!source.spread(material, SourceLines::Saved, quantity, direction > 0))
+            throw StockRefusal{stockLineRefused(r.toInt(2), QStringLiteral("007"), issueOverReceivedText)};
+    }
+    source.flush();
+}
+
+QString trimmed(const Row &r, const char *column)
+{
+    return r.string(column).trimmed();
+}
+
+// The expiry date of a shelf-life line counted from `from`, while expiry dates are managed.
+QDate expiryOf(Connection &conn, const StockLine &l, const QDate &from, const StockOptions &options)
+{
+    if (!l.shelfLife || options.KF_Quan != 1 || !from.isValid())
+        return {};
+    QDate start = from;
+    return GetExpiryDate(conn, l.material, start);
+}
+
+// The material's columns of a source row as a line shows them.
+void materialOf(StockLine &l, const Row &r)
+{
+    l.material = trimmed(r, "MNumber");
+    l.materialName = trimmed(r, "MName");
+    l.model = trimmed(r, "Model");
+    l.unitName = trimmed(r, "PrimaryUnitName");
+    l.batchManaged = r.toInt("Ispcgl") != 0;
+    l.shelfLife = r.toInt("Isbzqgl") != 0;
+    l.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
+    l.assiUnit = trimmed(r, "AssiUnitCode");
+}
+
 } // namespace
+
+const LinkKind &issueReceiptLink()
+{
+    static const LinkKind k{
+        .header = QStringLiteral("Gy_InOutMain"),
+        .lines = QStringLiteral("Gy_InOutSub"),
+        .idColumn = QStringLiteral("InOutMainID"),
+        .lineColumn = QStringLiteral("InOutSubID"),
+        .materialColumn = QStringLiteral("MNumber"),
+        .announced = QStringLiteral("ABS(COALESCE(FactIssueQuan, 0))"),
+        .savedColumn = QStringLiteral("ProductInQuan"),
+        .receivedColumn = {},
+        .openCondition = QStringLiteral("BillCode = '1205'"),
+        .closedMessage = {},
+    };
+    return k;
+}
+
+void setSourceIssue(StockHeader &h, qint64 issueId, const QString &issueNumber)
+{
+    QVector<QPair<QString, QVariant>> extra;
+    for (const auto &c : h.extra)
+        if (c.first != QLatin1String("ApplyCheckCode") && c.first != QLatin1String("IssueId")
+            && c.first != QLatin1String("IssueNum"))
+            extra << c;
+    extra << QPair<QString, QVariant>{QStringLiteral("IssueId"), issueId == 0 ? QVariant() : QVariant(QString::number(issueId))}
+          << QPair<QString, QVariant>{QStringLiteral("IssueNum"), textOrNull(issueNumber)};
+    h.extra = extra;
+}
+
+StockDocument receiptFromIssue(Connection &conn, qint64 issueId, const StockOptions &options)
+{
+    StockDocument doc;
+    struct Source {
+        StockLine line;
+        double open;
+    };
+    QVector<Source> lines;
+    bool first = true;
+    QString number;
+    openSourceLines(conn, issueReceiptLink(), QStringLiteral("Kf_V_SellOut"), issueId, [&](const OpenSourceLine &s) {
+        const Row &r = s.row;
+        StockHeader &h = doc.header;
+        if (first) {
+            first = false;
+            h.red = r.toInt("RedBlueFlag") != 0;
+            h.date = r.value("BillDate").toDate();
+            h.warehouse = trimmed(r, "WhCode");
+            h.dept = trimmed(r, "DeptCode");
+            h.person = trimmed(r, "PersonCode");
+            h.remark = trimmed(r, "Remark");
+            h.maker = TextAfterLastDot(trimmed(r, "Maker"));
+            h.inOutClass = QStringLiteral("02");
+            number = trimmed(r, "BillNum");
+        }
+        if (s.open <= 0)
+            return;
+        StockLine l;
+        materialOf(l, r);
+        l.area = trimmed(r, "MArea");
+        l.areaName = options.KF_Area == 1 && r.toInt("ishqgl") != 0 ? trimmed(r, "MAreaName") : QString();
+        l.grade = trimmed(r, "GradeCode");
+        l.gradeName = trimmed(r, "GradeName");
+        if (l.batchManaged && options.KF_Batch == 1)
+            l.batch = trimmed(r, "gdh");
+        // Quantities and amounts as the grid shows them: without the red sign. A line partly
+        // taken by receipts comes with what is left of it.
+        const double issued = std::fabs(r.toDouble("FactIssueQuan"));
+        l.quantity = s.open;
+        const double part = issued == 0 ? 1 : s.open / issued;
+        l.price = r.toDouble("Price");
+        l.amount = std::fabs(r.toDouble("IssueMoney")) * part;
+        l.planPrice = r.toDouble("PlanPrice");
+        l.planAmount = std::fabs(r.toDouble("PlanMoney")) * part;
+        l.rate1 = r.toDouble("ConverRate1");
+        l.rate2 = r.toDouble("ConverRate2");
+        l.assiQuantity = std::fabs(r.toDouble("AssiIssueQuan")) * part;
+        l.extra = productLineExtra(trimmed(r, "gdh"), 0, r.toDouble("SellChroma"), 0);
+        lines << Source{l, s.open};
+    });
+    if (first)
+        return doc;
+    doc.header.extra = productReceiptHeader(doc.header.date, QString(), QString());
+    setSourceIssue(doc.header, issueId, number);
+    // The expiry dates read the materials after the issue's rows were read.
+    for (Source &s : lines) {
+        s.line.expiry = expiryOf(conn, s.line, doc.header.date, options);
+        doc.lines << s.line;
+    }
+    return doc;
+}
+
+StockDocument receiptLinesFromDeliveryNote(Connection &conn, qint64 noteId, bool red, const QDate &date,
+                                           const StockOptions &options)
+{
+    StockDocument doc;
+    doc.header.red = red;
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT * FROM Kf_V_ConsignBill WHERE ConsignBillMainID = ? ORDER BY ConsignBillSubID"), {noteId});
+    if (rs.isEmpty())
+        return doc;
+    const Row head = rs.first();
+    StockHeader &h = doc.header;
+    h.dept = trimmed(head, "DeptCode");
+    h.warehouse = trimmed(head, "StorageCode");
+    h.person = trimmed(head, "personCode");
+    h.extra = productReceiptHeader(head.value("ConsignDate").toDate(), QString(), QString());
+    for (const Row &r : rs) {
+        const double q = red ? -r.toDouble("Quantity") : r.toDouble("Quantity");
+        if (q <= 0)
+            continue;
+        StockLine l;
+        materialOf(l, r);
+        l.quantity = q;
+        l.assiQuantity = red ? -r.toDouble("AssiQuantity") : r.toDouble("AssiQuantity");
+        l.rate1 = r.toDouble("ConverRate1");
+        l.rate2 = r.toDouble("ConverRate2");
+        l.planPrice = r.toDouble("planprice");
+        l.planAmount = l.planPrice * q;
+        l.expiry = expiryOf(conn, l, date, options);
+        l.extra = productLineExtra(QString(), 0, r.toDouble("Thickness"), 0);
+        doc.lines << l;
+    }
+    return doc;
+}
 
 const LinkKind &inspectionReceiptLink()
 {
@@ -116,8 +305,14 @@ const StockPolicy &productReceiptPolicy()
         k.columns.rateDenominator = QStringLiteral("015");
         k.lineColumns = ownLineColumns;
         k.saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
-        k.onPostedAudit = [](Connection &c, qint64 id) { moveRequestQuantities(c, id, 1); };
-        k.onPostedUnaudit = [](Connection &c, qint64 id) { moveRequestQuantities(c, id, -1); };
+        k.onPostedAudit = [](Connection &c, qint64 id) {
+            moveRequestQuantities(c, id, 1);
+            moveIssueQuantities(c, id, 1);
+        };
+        k.onPostedUnaudit = [](Connection &c, qint64 id) {
+            moveRequestQuantities(c, id, -1);
+            moveIssueQuantities(c, id, -1);
+        };
         return k;
     }();
     return p;

@@ -56,6 +56,39 @@ QVector<QPair<QString, QVariant>> productReceiptHeader(const QDate &produceDate,
 // and zero values are Null.
 QVariantList productLineExtra(const QString &workOrder, double volume, double ph, double proportion);
 
+// A receipt made from a finished-goods issue keeps the issue's id and number (IssueId,
+// IssueNum). Its audit, while it posts stock, raises what product receipts took of the issue's
+// lines (ProductInQuan) by the receipt's quantity of each material, in the audit's transaction
+// with the issue's lines locked: what the issue's lines issued caps it, so two receipts of one
+// issue line never take more than it issued. The unaudit gives it back.
+inline const QString issueOverReceivedText = QStringLiteral("入库数量大于销售出库单未入库数量,不能审核!");
+
+// The finished-goods issue as the source of the finished-product receipt: its lines announce
+// their issued quantity (without sign); audited receipts take it into ProductInQuan.
+const LinkKind &issueReceiptLink();
+
+// The header columns that name the source issue (StockHeader::extra) on `h`: IssueId and
+// IssueNum set, the inspection request's number (ApplyCheckCode) left unwritten.
+void setSourceIssue(StockHeader &h, qint64 issueId, const QString &issueNumber);
+
+// A new receipt made from the stored finished-goods issue `issueId`, of the issue's colour: its
+// date (also as the production date), warehouse, department, person, remark and maker, the
+// class "02" (产品入库), and a line for each issue line with a quantity that receipts have not
+// yet taken, with its storage area, units, grade, prices and amounts, rates, the work order as
+// batch (batch-managed lines, while KF_Batch is on), the expiry date from the issue's date
+// (shelf-life lines, while KF_Quan is on) and the chroma. An issue that does not exist gives a
+// receipt without lines.
+StockDocument receiptFromIssue(Connection &conn, qint64 issueId, const StockOptions &options);
+
+// The lines of delivery note `noteId` for a receipt made from an issue: the note's department,
+// warehouse, person and date (as the production date), and a line for each note line of the
+// receipt's sign (blue: a positive delivered quantity, red: a negative one), its quantity and
+// auxiliary quantity without sign, its units, the thickness as its PH, and the expiry date from
+// `date` (shelf-life lines, while KF_Quan is on). A note that does not exist gives no lines
+// and an empty header.
+StockDocument receiptLinesFromDeliveryNote(Connection &conn, qint64 noteId, bool red, const QDate &date,
+                                           const StockOptions &options);
+
 // A new receipt filled from the audited inspection request numbered `number`: its department,
 // person and remark, its date as the production date, its number as the source, and a line for
 // each request line with a quantity still open (blue: inspected less received; red: received

@@ -96,6 +96,8 @@ Table xsConsignBillSub()
         .floating("capitalWhole").floating("capitalMoney").floating("AssiQuan").floating("ConverRate1")
         .floating("ConverRate2").varchar("Assiunitcode", 20).floating("backquantity").defaultValue(0)
         .integer("returnsourcesub")
+        // The weighed net weight (written from outside), whether the quantity must be weighed at issue, the thickness.
+        .floating("HshNetW").smallint("isMustMetage").defaultValue(0).floating("Thickness")
         .index({"ConsignBillMainID", "ConsignBillSubID"}, true)
         .index({"scdh"});
 }

@@ -55,12 +55,20 @@ QVector<ViewDef> views()
              "t.TranCompanyName AS trancompanyname, s.wareCode AS mnumber, g.MName AS mname, g.model AS Model, "
              "g.primaryunitname AS PrimaryUnitName, COALESCE(g.ispcgl, 0) AS Ispcgl, COALESCE(g.isbzqgl, 0) AS Isbzqgl, "
              "COALESCE(g.IsAssiUnit, 0) AS IsAssiUnit, COALESCE(g.planprice, 0) AS planprice, s.quantity AS Quantity, "
-             "COALESCE(s.emergequantity, 0) AS EmergeQuantity, s.scdh "
+             "COALESCE(s.emergequantity, 0) AS EmergeQuantity, s.scdh, m.TransferWayCode AS Transferwaycode, "
+             "tw.TransferWayName AS TransferwayName, s.Assiunitcode AS AssiUnitCode, u.AssiUnitName, s.ConverRate1, "
+             "s.ConverRate2, s.AssiQuan AS AssiQuantity, COALESCE(s.isMustMetage, 0) AS isMustMetage, "
+             "s.HshNetW AS HshNetw, s.Thickness, m.DeptCode, d.DeptName, m.PersonCode AS personCode, "
+             "p.PersonName AS personname "
              "FROM Xs_ConsignBillMain m JOIN Xs_ConsignBillSub s ON s.ConsignBillMainID = m.ConsignBillMainID "
              "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.storagecode "
              "LEFT JOIN Gy_Customer c ON c.CusCode = m.cuscode "
              "LEFT JOIN Gy_TransferCompany t ON t.TranCompanyCode = m.TranCompanyCode "
-             "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode")},
+             "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode "
+             "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = m.TransferWayCode "
+             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.wareCode AND u.AssiUnitCode = s.Assiunitcode "
+             "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
+             "LEFT JOIN Gy_Person p ON p.PersonCode = m.PersonCode")},
     };
 }
 

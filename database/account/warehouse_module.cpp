@@ -130,6 +130,7 @@ Table gyInOutSub()
         .varchar("gdh", 30)
         .varchar("PH", 30)
         .floating("Proportion")
+        .floating("ProductInQuan").defaultValue(0)   // of an issue line: what product receipts made from it took
         .primaryKey({"InOutMainID", "InOutSubID"})
         .index({"MNumber"});
 }

@@ -1,6 +1,8 @@
 #include "libs/warehouse/product_receipt_form.h"
 
 #include "common/doclist/entry_opening.h"
+#include "common/controls/ftextbox.h"
+#include "common/docform/kf_frm_sell_out.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/section_dispatcher.h"
 #include "common/layout/header_box_panel.h"
@@ -12,6 +14,8 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+
+#include <QLabel>
 
 namespace qorv::stockvale {
 
@@ -84,8 +88,14 @@ KF_FrmProductIn::KF_FrmProductIn(LibraryFrame& frame, QWidget* parent)
 void KF_FrmProductIn::headerAccepted(int box)
 {
     StockStoreForm::headerAccepted(box);
-    if (box == RequestBox)
-        fillFromRequest(boxText(RequestBox).trimmed());
+    if (box != RequestBox)
+        return;
+    if (openMode() == QLatin1String("4")) {
+        if (!boxText(RequestBox).isEmpty() && state() != State::Browse)
+            fillFromDeliveryNote(boxTag(RequestBox).toLongLong());
+        return;
+    }
+    fillFromRequest(boxText(RequestBox).trimmed());
 }
 
 bool KF_FrmProductIn::checkCell(int row, int col)
@@ -138,9 +148,26 @@ void KF_FrmProductIn::fillFromRequest(const QString& number)
             QStringLiteral("SELECT PersonName FROM Gy_Person WHERE PersonCode = ?"), {s.person}).toString().trimmed());
         h.setText(6, s.remark);
     }
+    showLines(d.lines);
+}
+
+void KF_FrmProductIn::showCoded(int box, const QString& code, const char* nameSql)
+{
+    HeaderBoxPanel& h = header();
+    if (!h.hasBox(box))
+        return;
+    h.setTag(box, code);
+    h.setText(box, code.isEmpty() ? QString()
+                                  : connection().scalar(QString::fromLatin1(nameSql), {code}).toString().trimmed());
+}
+
+void KF_FrmProductIn::showLines(const QVector<StockLine>& rows)
+{
     LineGrid& g = lines();
     g.setRows(g.fixedRows());
-    for (const StockLine& l : d.lines) {
+    const QString areaKey = QStringLiteral("005");
+    const int areaCol = g.findColumn(areaKey);
+    for (const StockLine& l : rows) {
         const int row = g.appendEmptyRow();
         g.setTextMatrix(row, 0, QStringLiteral("*"));
         g.setTextMatrix(row, BatchFlag, flagText(l.batchManaged));
@@ -152,8 +179,17 @@ void KF_FrmProductIn::fillFromRequest(const QString& number)
         setCell(row, QStringLiteral("002"), l.materialName);
         setCell(row, QStringLiteral("003"), l.model);
         setCell(row, QStringLiteral("004"), l.unitName);
+        if (!l.areaName.isEmpty() && areaCol >= 0 && !g.colHidden(areaCol)) {
+            g.setTextMatrix(row, AreaCode, l.area);
+            setCell(row, areaKey, l.areaName);
+        }
         setCell(row, QStringLiteral("006"), l.batch);
         setCell(row, QStringLiteral("007"), numberText(l.quantity));
+        setCell(row, QStringLiteral("008"), plain(l.price));
+        setCell(row, QStringLiteral("009"), plain(l.amount));
+        setCell(row, QStringLiteral("010"), l.expiry.isValid() ? dateText(l.expiry) : QString());
+        setCell(row, QStringLiteral("011"), plain(l.planPrice));
+        setCell(row, QStringLiteral("012"), plain(l.planAmount));
         setCell(row, QStringLiteral("013"), l.assiUnit.isEmpty() ? QString() : connection().scalar(
             QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? AND AssiUnitCode = ?"),
             {l.material, l.assiUnit}).toString().trimmed());
@@ -170,6 +206,95 @@ void KF_FrmProductIn::fillFromRequest(const QString& number)
     g.placeSumGrid();
 }
 
+void KF_FrmProductIn::openOtherMode(const DocumentOpening& opening)
+{
+    if (opening.mode != QLatin1String("4"))
+        return;
+    // Box 10 takes a delivery note instead of an inspection request.
+    HeaderBoxPanel& h = header();
+    if (QLabel* label = h.label(RequestBox))
+        label->setText(QStringLiteral("发货单号"));
+    h.adjustCheck = [](int box, QString& sql, QHash<QChar, QVariant>&) {
+        if (box == RequestBox)
+            sql = QStringLiteral("SELECT ConsignBillMainID AS ApplyIOMainID, ConsignCode AS BillNum FROM Xs_ConsignBillMain "
+                                 "WHERE ConsignCode = @ AND BillType = 0 AND TRIM(COALESCE(Checker, '')) <> '' "
+                                 "AND TRIM(COALESCE(AccountOpt, '')) = ''");
+    };
+    h.checkFailedMessage = [](int box) { return box == RequestBox ? QStringLiteral("此发货单号不存在!") : QString(); };
+    buildFromIssue(opening.id);
+}
+
+void KF_FrmProductIn::buildFromIssue(qint64 issueId)
+{
+    NewDocument();
+    if (state() != State::New)
+        return;
+    const StockDocument d = receiptFromIssue(connection(), issueId, frame().stockOptions());
+    if (d.lines.isEmpty() && d.header.warehouse.isEmpty())
+        return;   // no such issue: an empty new receipt
+    issueId_ = issueId;
+    issueNumber_ = extraValue(d.header, QStringLiteral("IssueNum")).toString();
+    const StockHeader& s = d.header;
+    HeaderBoxPanel& h = header();
+    h.setText(0, s.date.isValid() ? s.date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    showCoded(1, s.warehouse, "SELECT WhName FROM Gy_Warehouse WHERE WhCode = ?");
+    StockStoreForm::headerAccepted(1);
+    showNextNumber();
+    showCoded(3, s.dept, "SELECT DeptName FROM Gy_Department WHERE DeptCode = ?");
+    h.setText(ProduceDateBox, s.date.isValid() ? s.date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    h.setTag(5, s.inOutClass);
+    h.setText(5, QStringLiteral("产品入库"));
+    h.setText(6, s.remark);
+    h.setText(7, s.maker);
+    showCoded(ReceiptPersonBox, s.person, "SELECT PersonName FROM Gy_Person WHERE PersonCode = ?");
+    setRedShown(s.red);
+    showLines(d.lines);
+    // Only saving or leaving: the receipt stands as the issue made it.
+    for (const char* k : {"xz", "xg", "sc", "zh", "sh", "fq", "first", "prev", "next", "last", "shsh", "shqs"})
+        if (QAction* a = action(QString::fromLatin1(k)))
+            a->setEnabled(false);
+    for (const char* k : {"dy", "yl", "bc", "bz", "fh"})
+        if (QAction* a = action(QString::fromLatin1(k)))
+            a->setEnabled(true);
+}
+
+void KF_FrmProductIn::fillFromDeliveryNote(qint64 noteId)
+{
+    const StockDocument d = receiptLinesFromDeliveryNote(connection(), noteId, isRed(),
+                                                         parseDateText(boxText(0)).value_or(QDate()), frame().stockOptions());
+    HeaderBoxPanel& h = header();
+    const StockHeader& s = d.header;
+    const QDate delivered = extraValue(s, QStringLiteral("ProduceDate")).toDate();
+    if (!s.warehouse.isEmpty()) {
+        showCoded(1, s.warehouse, "SELECT WhName FROM Gy_Warehouse WHERE WhCode = ?");
+        showNextNumber();
+        if (h.hasBox(2))
+            h.box(2)->setEnabled(false);
+        showCoded(ReceiptPersonBox, s.person, "SELECT PersonName FROM Gy_Person WHERE PersonCode = ?");
+    }
+    showCoded(3, s.dept, "SELECT DeptName FROM Gy_Department WHERE DeptCode = ?");
+    h.setText(ProduceDateBox, delivered.isValid() ? delivered.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    showLines(d.lines);
+}
+
+void KF_FrmProductIn::completeDocument(StockDocument& doc)
+{
+    // Box 10 holds a delivery note's number here: the receipt keeps its issue instead.
+    if (openMode() == QLatin1String("4"))
+        setSourceIssue(doc.header, issueId_, issueNumber_);
+}
+
+bool openProductReceiptFromIssue(LibraryFrame& frame, qint64 issueId, QWidget* parent)
+{
+    KF_FrmProductIn form(frame, parent);
+    DocumentOpening o;
+    o.mode = QStringLiteral("4");
+    o.id = issueId;
+    form.open(o);
+    form.exec();
+    return form.documentChanged();
+}
+
 bool openProductReceiptFromList(LibraryFrame& frame, const ListOpening& opening, QWidget* parent)
 {
     return openEntryModally<KF_FrmProductIn>(frame, opening, parent);
@@ -177,6 +302,10 @@ bool openProductReceiptFromList(LibraryFrame& frame, const ListOpening& opening,
 
 void addProductReceiptForm(SectionDispatcher& d)
 {
+    // The finished-goods issue's "creat" opens the receipt made from it.
+    registerReceiptFromIssue([](LibraryFrame& f, qint64 issueId, bool, QWidget* parent) {
+        openProductReceiptFromIssue(f, issueId, parent);
+    });
     // The finished-product receipt list opens and deletes its receipts through this window and kind.
     registerReceiptEntry(productReceiptBill, {openProductReceiptFromList, &productReceiptPolicy()});
     d.setWindow(QStringLiteral("Kf_ProductIn"), [](LibraryFrame& f) -> QWidget* {

@@ -15,6 +15,11 @@
 // and the work order's unit price; a volume typed into "018" gives the quantity
 // "018" x PH "019" x proportion "020" / 100.
 //
+// Opened in mode "4" with a finished-goods issue's id, it starts a new receipt made from the
+// issue (its header and the lines receipts have not yet taken, of the issue's colour); box 10,
+// captioned "发货单号", then takes a delivery note, whose lines replace the receipt's. The save
+// keeps the issue's id and number; the audit counts the receipt against the issue's lines.
+//
 //   KF_FrmProductIn form(frame);
 //   form.open({.mode = "1"});                 // a new receipt
 //   form.exec();
@@ -23,6 +28,7 @@
 
 #include "common/docform/kf_frm_other_stock.h"
 #include "common/doclist/document_list_window.h"
+#include "common/stock/stock_store.h"
 
 namespace qorv {
 class SectionDispatcher;
@@ -39,13 +45,31 @@ public:
     explicit KF_FrmProductIn(LibraryFrame& frame, QWidget* parent = nullptr);
     static StockStoreFormKind productReceiptKind();
 
+    // The issue a receipt opened in mode "4" is made from (0: none).
+    qint64 sourceIssue() const { return issueId_; }
+
 protected:
     void headerAccepted(int box) override;
     bool checkCell(int row, int col) override;
+    void openOtherMode(const DocumentOpening& opening) override;
+    void completeDocument(StockDocument& doc) override;
 
 private:
     void fillFromRequest(const QString& number);
+    void buildFromIssue(qint64 issueId);
+    void fillFromDeliveryNote(qint64 noteId);
+    // Header box `box` shows `code` (its tag) by the name `nameSql` finds for it.
+    void showCoded(int box, const QString& code, const char* nameSql);
+    // The grid's lines become `lines` (the rows below them emptied).
+    void showLines(const QVector<StockLine>& rows);
+
+    qint64 issueId_ = 0;
+    QString issueNumber_;
 };
+
+// The receipt made from finished-goods issue `issueId` (open mode "4"): a new, unsaved receipt
+// of the issue's header and lines, shown modally; true when it was saved.
+bool openProductReceiptFromIssue(LibraryFrame& frame, qint64 issueId, QWidget* parent);
 
 // The receipt list's opening of the entry window (new, or a listed receipt paging through the
 // list's condition), modal; true when the window changed stored receipts.

@@ -2,8 +2,9 @@
 // made from an audited delivery note typed into box 0 (warehouse, customer and the note's open
 // lines filled in, the work order as the batch), saved through the store, audited (stock out,
 // the note's issued quantity up), refused to change while audited, unaudited (both back) and
-// shown again as stored; a quantity beyond the stock refused by the save; a note already
-// issued in full leaves no line; the delete.
+// shown again as stored; a quantity beyond the stock refused by the save; a line to be weighed
+// leaves its issued quantity empty; a note already issued in full leaves no line; the delete;
+// "creat" hands the saved issue to the finished-product receipt.
 
 #include <QApplication>
 #include <QTest>
@@ -158,9 +159,16 @@ private slots:
         QCOMPARE(cell(*f, row, "009"), QStringLiteral("18.00"));
         typeBox(*f, KF_FrmSellOut::BusNumBox, QStringLiteral("粤A12345"));
         test::keepShot(*f, QStringLiteral("finished_goods_issue"));
+        QVERIFY(!f->action(QStringLiteral("creat"))->isEnabled());
         save(*f, QStringLiteral("单据保存完毕! 单据号:"));
         const qint64 id = f->documentId();
         QVERIFY(id != 0);
+        // "creat" hands the saved issue to the finished-product receipt's window.
+        qint64 handed = 0;
+        registerReceiptFromIssue([&](LibraryFrame&, qint64 issue, bool red, QWidget*) { handed = red ? -1 : issue; });
+        QVERIFY(f->press(QStringLiteral("creat")));
+        QCOMPARE(handed, id);
+        registerReceiptFromIssue({});
         const RecordSet h = conn->query("SELECT BillCode, OperType, ConsignbillNum, Consignbillid, CusCode, BusNum "
                                         "FROM Gy_InOutMain WHERE InOutMainID = ?",
                                         {id});
@@ -237,6 +245,26 @@ private slots:
         QCOMPARE(f->documentId(), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205'").toInt(), 0);
         conn->exec("UPDATE Xs_ConsignBillSub SET quantity = 8 WHERE ConsignBillMainID = ? AND wareCode = 'P1'", {note_});
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
+    // A note line to be weighed at issue leaves the issued quantity to the clerk; the weighed
+    // net weight shows in its cell.
+    void weighedLine()
+    {
+        conn->exec("UPDATE Xs_ConsignBillSub SET isMustMetage = 1, HshNetW = 7.5 WHERE ConsignBillMainID = ? "
+                   "AND wareCode = 'P1'",
+                   {note_});
+        auto f = issueFromNote();
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "007").toDouble(), 8.0);
+        QCOMPARE(cell(*f, row, "011"), QString());
+        QCOMPARE(cell(*f, row, "019"), QStringLiteral("7.5"));
+        QCOMPARE(cell(*f, row + 1, "011").toDouble(), 5.0);
+        QCOMPARE(cell(*f, row + 1, "019"), QString());
+        conn->exec("UPDATE Xs_ConsignBillSub SET isMustMetage = 0, HshNetW = NULL WHERE ConsignBillMainID = ?", {note_});
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         QVERIFY(f->close());

@@ -1,9 +1,13 @@
-// The finished-goods issue on a fresh account set: filled from an audited delivery note, saved,
-// audited (stock out, the note's issued quantity up in its sales unit), unaudited (both back);
-// the refusals of save and audit; two processes issuing the same remaining quantity of one
-// note, and one killed in the middle of an audit.
+// The finished-goods issue on a fresh account set: filled from an audited delivery note (the
+// cells of a line as a table of cases), saved, audited (stock out, the note's issued quantity
+// up in its sales unit), unaudited (both back); the refusals of save and audit; two processes
+// issuing the same remaining quantity of one note, and one killed in the middle of an audit.
+// The finished-product receipt made from an audited issue (stock back in, the issue's received
+// quantity up, capped by what it issued; two processes receiving one issue line) and a
+// receipt's lines from a delivery note.
 #include "common/delivery/delivery_note.h"
 #include "common/shipping/finished_goods_issue.h"
+#include "common/stock/product_receipt.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/common/stock/store_workers.h"
@@ -69,6 +73,10 @@ int holder(const QStringList &args)
 {
     return test::auditAndHold(finishedGoodsIssuePolicy(), context(), args);
 }
+int receiptAuditor(const QStringList &args)
+{
+    return test::auditOnce(productReceiptPolicy(), context(), args);
+}
 
 } // namespace
 
@@ -115,6 +123,28 @@ class TstFinishedGoodsIssue : public QObject
         noteNumber_ = n.number;
         return n.id;
     }
+    double receivedOfIssue(qint64 issue)
+    {
+        return value("SELECT COALESCE(SUM(ProductInQuan), 0) FROM Gy_InOutSub WHERE InOutMainID = ?", {issue}).toDouble();
+    }
+    // A saved finished-product receipt made from issue `issue`; 0 when refused.
+    qint64 receiptOf(qint64 issue)
+    {
+        StockDocument d = receiptFromIssue(*conn_, issue, context().options);
+        const StockOutcome r = saveStockDocument(*conn_, productReceiptPolicy(), d, context());
+        if (!r.ok())
+            qWarning("%s", qPrintable(r.message));
+        return r.ok() ? d.header.id : 0;
+    }
+    // An audited issue of the note's open lines.
+    qint64 auditedIssue()
+    {
+        FinishedGoodsIssue issue = issueFromDeliveryNote(*conn_, note_, 2);
+        issue.doc.header.date = billDate;
+        issue.doc.header.remark = QStringLiteral("首批");
+        const qint64 id = saved(issue);
+        return id != 0 && auditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context()).ok() ? id : 0;
+    }
     qint64 saved(FinishedGoodsIssue issue)
     {
         const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, context());
@@ -146,7 +176,7 @@ private slots:
     // P1 and 5 pairs of P2.
     void init()
     {
-        for (const char *t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain",
+        for (const char *t : {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain",
                               "Xs_ConsignBillSub", "Xs_ConsignBillMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         StockDocument in;
@@ -371,6 +401,134 @@ private slots:
         QCOMPARE(issuedOnNote("P1"), 10.0);
         QCOMPARE(issuedOnNote("P2"), 2.0);
     }
+
+    // The cells a note line gives an issue line: its open quantity as due and (unless it is to
+    // be weighed) issued quantity, its net weight, its auxiliary unit, rates and the auxiliary
+    // quantity of the open quantity; the note's transfer way.
+    void filledCells_data()
+    {
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("netWeight");
+        QTest::addColumn<QString>("assiUnit");
+        QTest::addColumn<double>("assiQuantity");
+        QTest::newRow("plain") << "" << 6.0 << 0.0 << "" << 0.0;
+        QTest::newRow("to be weighed") << "isMustMetage = 1" << 0.0 << 0.0 << "" << 0.0;
+        QTest::newRow("net weight") << "HshNetW = 12.5" << 6.0 << 12.5 << "" << 0.0;
+        QTest::newRow("auxiliary unit") << "Assiunitcode = 'BX', ConverRate1 = 2, ConverRate2 = 1" << 6.0 << 0.0 << "BX"
+                                        << 3.0;
+    }
+    void filledCells()
+    {
+        QFETCH(QString, update);
+        QFETCH(double, quantity);
+        QFETCH(double, netWeight);
+        QFETCH(QString, assiUnit);
+        QFETCH(double, assiQuantity);
+        conn_->exec("INSERT INTO Gy_TransferWay (TransferWayCode, TransferWayName) VALUES ('T1', '汽运')");
+        conn_->exec("UPDATE Xs_ConsignBillMain SET TransferWayCode = 'T1'");
+        conn_->exec("UPDATE Xs_ConsignBillSub SET emergequantity = 4 WHERE wareCode = 'P1'");
+        if (!update.isEmpty())
+            conn_->exec(QStringLiteral("UPDATE Xs_ConsignBillSub SET %1 WHERE wareCode = 'P1'").arg(update));
+        const FinishedGoodsIssue issue = issueFromDeliveryNote(*conn_, note_, 2);
+        conn_->exec("DELETE FROM Gy_TransferWay");
+        QCOMPARE(issue.transferWay, QStringLiteral("T1"));
+        const FinishedGoodsLine &l = issue.lines.at(0);
+        QCOMPARE(l.due, 6.0);
+        QCOMPARE(l.stock.quantity, quantity);
+        QCOMPARE(l.netWeight, netWeight);
+        QCOMPARE(l.stock.assiUnit, assiUnit);
+        QCOMPARE(l.stock.assiQuantity, assiQuantity);
+    }
+
+    // A receipt made from an audited issue: its header and the issue's lines; audited, the
+    // products come back into stock and the issue counts them received; a second receipt of the
+    // same lines is refused; the unaudit gives it back.
+    void receiptFromAnIssue()
+    {
+        const qint64 issue = auditedIssue();
+        QVERIFY(issue != 0);
+        QCOMPARE(stock("P1"), 10.0);
+        const StockDocument d = receiptFromIssue(*conn_, issue, context().options);
+        QCOMPARE(d.header.warehouse, QStringLiteral("W1"));
+        QCOMPARE(d.header.date, billDate);
+        QCOMPARE(d.header.remark, QStringLiteral("首批"));
+        QCOMPARE(d.header.inOutClass, QStringLiteral("02"));
+        QCOMPARE(extraValue(d.header, "IssueId").toString(), QString::number(issue));
+        QVERIFY(!extraValue(d.header, "ApplyCheckCode").isValid());
+        QCOMPARE(d.lines.size(), 2);
+        QCOMPARE(d.lines.at(0).material, QStringLiteral("P1"));
+        QCOMPARE(d.lines.at(0).batch, QStringLiteral("WO1"));
+        QCOMPARE(d.lines.at(0).quantity, 10.0);
+        QCOMPARE(d.lines.at(1).quantity, 10.0);
+        QCOMPARE(receiptFromIssue(*conn_, 987654, context().options).lines.size(), 0);
+
+        const qint64 first = receiptOf(issue);
+        const qint64 second = receiptOf(issue);
+        QVERIFY(first != 0 && second != 0);
+        QCOMPARE(receivedOfIssue(issue), 0.0);   // saving takes nothing
+        QVERIFY(auditStockDocument(*conn_, productReceiptPolicy(), first, context()).ok());
+        QCOMPARE(stock("P1"), 20.0);
+        QCOMPARE(stock("P2"), 20.0);
+        QCOMPARE(receivedOfIssue(issue), 20.0);
+        QCOMPARE(receiptFromIssue(*conn_, issue, context().options).lines.size(), 0);
+        const StockOutcome over = auditStockDocument(*conn_, productReceiptPolicy(), second, context());
+        QCOMPARE(over.status, StockStatus::Refused);
+        QCOMPARE(over.message, QStringLiteral("(第 1 行分录)-") + issueOverReceivedText);
+        QCOMPARE(stock("P1"), 20.0);
+        QVERIFY(unauditStockDocument(*conn_, productReceiptPolicy(), first, context()).ok());
+        QCOMPARE(receivedOfIssue(issue), 0.0);
+        QCOMPARE(stock("P1"), 10.0);
+        QVERIFY(auditStockDocument(*conn_, productReceiptPolicy(), second, context()).ok());
+        QCOMPARE(receivedOfIssue(issue), 20.0);
+    }
+
+    // Two workstations audit two receipts of one issue line at once: one receives it, the
+    // other is refused; the issue never counts more received than it issued.
+    void twoReceiptsOfOneIssue()
+    {
+        for (int round = 0; round < 3; ++round) {
+            init();
+            const qint64 issue = auditedIssue();
+            QVERIFY(issue != 0);
+            const qint64 a = receiptOf(issue);
+            const qint64 b = receiptOf(issue);
+            QVERIFY(a != 0 && b != 0);
+            QList<QByteArray> outputs;
+            QVERIFY(test::runWorkers({{"--audit-receipt", db_, QString::number(a)},
+                                      {"--audit-receipt", db_, QString::number(b)}},
+                                     120000, outputs));
+            QList<int> outcomes{outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
+            std::sort(outcomes.begin(), outcomes.end());
+            QCOMPARE(outcomes, (QList<int>{int(StockStatus::Done), int(StockStatus::Refused)}));
+            QCOMPARE(receivedOfIssue(issue), 20.0);
+            QCOMPARE(stock("P1"), 20.0);
+        }
+    }
+
+    // A receipt's lines from a delivery note: the note's lines of the receipt's sign, with the
+    // note's warehouse, department and date; a red receipt takes the negative lines.
+    void receiptLinesFromANote()
+    {
+        conn_->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '印刷车间')");
+        conn_->exec("UPDATE Xs_ConsignBillMain SET DeptCode = 'D1' WHERE ConsignBillMainID = ?", {note_});
+        conn_->exec("UPDATE Xs_ConsignBillSub SET quantity = -2, AssiQuan = -3, Thickness = 0.5 WHERE wareCode = 'P2'");
+        const StockDocument blue = receiptLinesFromDeliveryNote(*conn_, note_, false, billDate, context().options);
+        QCOMPARE(blue.header.warehouse, QStringLiteral("W1"));
+        QCOMPARE(blue.header.dept, QStringLiteral("D1"));
+        QCOMPARE(extraValue(blue.header, "ProduceDate").toDate(), billDate);
+        QCOMPARE(blue.lines.size(), 1);
+        QCOMPARE(blue.lines.at(0).material, QStringLiteral("P1"));
+        QCOMPARE(blue.lines.at(0).quantity, 10.0);
+        const StockDocument red = receiptLinesFromDeliveryNote(*conn_, note_, true, billDate, context().options);
+        QCOMPARE(red.lines.size(), 1);
+        QCOMPARE(red.lines.at(0).material, QStringLiteral("P2"));
+        QCOMPARE(red.lines.at(0).quantity, 2.0);
+        QCOMPARE(red.lines.at(0).assiQuantity, 3.0);
+        QCOMPARE(red.lines.at(0).extra.value(2).toString(), QStringLiteral("0.5"));
+        QVERIFY(receiptLinesFromDeliveryNote(*conn_, 987654, false, billDate, context().options).lines.isEmpty());
+        conn_->exec("DELETE FROM Gy_Department");
+    }
 };
 
 int main(int argc, char **argv)
@@ -379,6 +537,8 @@ int main(int argc, char **argv)
     if (const auto code = test::runAsWorker(app, "--audit", auditor))
         return *code;
     if (const auto code = test::runAsWorker(app, "--hold", holder))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--audit-receipt", receiptAuditor))
         return *code;
     TstFinishedGoodsIssue tc;
     QTEST_SET_MAIN_SOURCE_PATH

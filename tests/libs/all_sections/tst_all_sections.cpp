@@ -112,6 +112,8 @@ class TstAllSections : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
 
+    QStringList unfinished;   // keys of the walk that said the not-finished message
+
     // The function keys of a section as the shell offers them: leaves shown
     // in its tree, key trimmed.
     QList<TreeKey> keysOf(const QString& section)
@@ -201,8 +203,10 @@ class TstAllSections : public QObject, public test::LibraryFixture
 
         if (rows.isEmpty() || rows.first().state != QStringLiteral("进入"))
             return QStringLiteral("no \"进入\" row (messages [%1])").arg(messages);
-        if (notFinishedOnly)
+        if (notFinishedOnly) {
+            unfinished << k.key;
             return rows.size() == 1 ? QString() : QStringLiteral("rows after the not-finished message");
+        }
         // Preconditions a walk on one account set cannot all meet: the opening-stock functions refuse
         // once the initialisation is done, and material receipts are viewed only where the warehouse
         // makes them. Each shows its own message after the "进入" row.
@@ -320,6 +324,7 @@ private slots:
         QVERIFY2(!keys.isEmpty(), "the section has no function keys");
         const LibraryProfile& p = LibraryProfile::of(Library(profile));
         QStringList faults;
+        unfinished.clear();
         int walked = 0;
         for (const TreeKey& k : keys) {
             if (kProgramKeys.contains(k.key))
@@ -330,6 +335,8 @@ private slots:
             ++walked;
         }
         qInfo("%s: %d keys of section %s walked", qPrintable(library), walked, qPrintable(section));
+        if (!unfinished.isEmpty())
+            qInfo("%s: not finished: %s", qPrintable(library), qPrintable(unfinished.join(QLatin1Char(' '))));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };

@@ -2,8 +2,12 @@
 // number of an audited inspection request typed into the source box fills the receipt from the
 // request's open lines; saved (request number, production date, work orders stored), audited
 // (stock in, the request's received quantity up), shown again as stored, printed to PDF,
-// unaudited; the finished-product receipt list opens its receipts in this window.
+// unaudited; the finished-product receipt list opens its receipts in this window. A receipt
+// made from a finished-goods issue (open mode "4"): the issue's header and lines, saved with the
+// issue named, audited (the issue's received quantity up); a delivery note typed into box 10,
+// captioned "发货单号", gives the lines.
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -218,6 +222,78 @@ private slots:
         QVERIFY(!openReceiptFromList(*frame, productReceiptBill, at, nullptr));
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QCOMPARE(request, QStringLiteral("BJ5"));
+    }
+
+    // Made from a stored finished-goods issue: a new receipt of the issue's header and lines;
+    // only saving or leaving is offered. Saved, it names the issue; audited, the issue counts
+    // what came back.
+    void receiptFromIssue()
+    {
+        Connection& c = *conn;
+        c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, DeptCode, Remark, Maker, "
+               "RedBlueFlag, kjYear, Period) VALUES (900, '1205', 'XC900', ?, '01', 'D1', ?, ?, 0, 2026, 5)",
+               {QDate(2026, 5, 19), QStringLiteral("退回重检"), QStringLiteral("主管.李四")});
+        c.exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, gdh, BatchNum, FactIssueQuan, Price, IssueMoney) "
+               "VALUES (1, 900, 'P1', 'WO1', 'WO1', 40, 2, 80)");
+        DocumentOpening fromIssue;
+        fromIssue.mode = QStringLiteral("4");
+        fromIssue.id = 900;
+        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640, fromIssue);
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->header().label(KF_FrmProductIn::RequestBox)->text(), QStringLiteral("发货单号"));
+        QCOMPARE(f->header().text(0), QStringLiteral("2026-05-19"));
+        QCOMPARE(f->header().text(1), QStringLiteral("成品库"));
+        QCOMPARE(f->header().text(3), QStringLiteral("印刷车间"));
+        QCOMPARE(f->header().text(5), QStringLiteral("产品入库"));
+        QCOMPARE(f->header().text(6), QStringLiteral("退回重检"));
+        QCOMPARE(f->header().text(7), QStringLiteral("李四"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("P1"));
+        QCOMPARE(cell(*f, row, "006"), QStringLiteral("WO1"));
+        QCOMPARE(cell(*f, row, "007"), QStringLiteral("40"));
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("80"));
+        for (const char* off : {"fq", "xz", "shsh", "first"})
+            QVERIFY2(!f->action(QString::fromLatin1(off))->isEnabled(), off);
+        QVERIFY(f->action(QStringLiteral("bc"))->isEnabled());
+        test::keepShot(*f, QStringLiteral("product_receipt_from_issue"));
+        test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+        const qint64 id = f->documentId();
+        QVERIFY(id != 0);
+        const RecordSet h =
+            conn->query("SELECT IssueId, IssueNum, ApplyCheckCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+        QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("900"));
+        QCOMPARE(h.first().string(1).trimmed(), QStringLiteral("XC900"));
+        QVERIFY(h.first().value(2).isNull());
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(value("SELECT ProductInQuan FROM Gy_InOutSub WHERE InOutMainID = 900").toDouble(), 40.0);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(value("SELECT ProductInQuan FROM Gy_InOutSub WHERE InOutMainID = 900").toDouble(), 0.0);
+        QVERIFY(f->close());
+
+        // Box 10 takes an audited delivery note, whose lines replace the receipt's.
+        c.exec("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode, BillType, ConsignDate, storagecode, "
+               "DeptCode, Checker) VALUES (77, 'FH77', 0, ?, '01', 'D1', ?)",
+               {QDate(2026, 5, 17), QStringLiteral("王五")});
+        c.exec("INSERT INTO Xs_ConsignBillSub (ConsignBillMainID, ConsignBillSubID, wareCode, quantity, Thickness) "
+               "VALUES (77, 1, 'P2', 5, 0.8), (77, 2, 'P1', -2, 0)");
+        auto g = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640, fromIssue);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此发货单号不存在!"));
+            typeBox(*g, KF_FrmProductIn::RequestBox, QStringLiteral("FH00"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        g->header().setText(KF_FrmProductIn::RequestBox, QString());
+        typeBox(*g, KF_FrmProductIn::RequestBox, QStringLiteral("FH77"));
+        QCOMPARE(g->header().text(KF_FrmProductIn::ProduceDateBox), QStringLiteral("2026-05-17"));
+        QCOMPARE(cell(*g, row, "001"), QStringLiteral("P2"));
+        QCOMPARE(cell(*g, row, "007"), QStringLiteral("5"));
+        QCOMPARE(cell(*g, row, "019"), QStringLiteral("0.8"));
+        QCOMPARE(g->lines().textMatrix(row + 1, 0), QString());
+        test::keepShot(*g, QStringLiteral("product_receipt_from_delivery_note"));
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(g->close());
     }
 };
 
