@@ -113,22 +113,25 @@ void ChargeBatchSources(Connection &conn, const QString &warehouse, const QList<
         }
         const QString where = QStringLiteral(" WHERE (") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
         const QString lock = conn.isPostgres() ? QStringLiteral(" FOR UPDATE OF s") : QString();
-        const RecordSet documentLines = conn.query(
-            QStringLiteral("SELECT b.MNumber, b.BatchNum, b.FatherTableNum, b.SubTableNum, s.FactReceiptQuan AS total, "
-                           "s.AddupIssueQuan AS issued FROM kf_batch b JOIN Gy_InOutSub s "
-                           "ON s.InOutMainID = b.FatherTableNum AND s.InOutSubID = b.SubTableNum")
-                + where + QStringLiteral(" AND b.isqc <> 0 ORDER BY b.FatherTableNum, b.SubTableNum") + lock,
-            params);
-        const RecordSet openingLines = conn.query(
-            QStringLiteral("SELECT b.MNumber, b.BatchNum, b.FatherTableNum, b.SubTableNum, s.Quan AS total, "
-                           "s.IssueQuan AS issued FROM kf_batch b JOIN Kf_StartSub s "
-                           "ON s.StartMainId = b.FatherTableNum AND s.StartSubId = b.SubTableNum")
-                + where + QStringLiteral(" AND b.isqc = 0 ORDER BY b.FatherTableNum, b.SubTableNum") + lock,
-            params);
+        // The source lines of one table (`total` and `issued` its quantity columns, `main` and
+        // `sub` its key), those of stock documents (isqc not 0) or of opening stock.
+        const auto sourceLines = [&](const char *table, const char *total, const char *issued, const char *main,
+                                     const char *sub, bool documentLines) {
+            return conn.query(QStringLiteral("SELECT b.MNumber, b.BatchNum, b.FatherTableNum, b.SubTableNum, "
+                                             "s.%2 AS total, s.%3 AS issued FROM kf_batch b JOIN %1 s "
+                                             "ON s.%4 = b.FatherTableNum AND s.%5 = b.SubTableNum")
+                                  .arg(QLatin1String(table), QLatin1String(total), QLatin1String(issued),
+                                       QLatin1String(main), QLatin1String(sub))
+                                  + where + (documentLines ? QStringLiteral(" AND b.isqc <> 0") : QStringLiteral(" AND b.isqc = 0"))
+                                  + QStringLiteral(" ORDER BY b.FatherTableNum, b.SubTableNum") + lock,
+                              params);
+        };
+        const RecordSet documentLines =
+            sourceLines("Gy_InOutSub", "FactReceiptQuan", "AddupIssueQuan", "InOutMainID", "InOutSubID", true);
+        const RecordSet openingLines = sourceLines("Kf_StartSub", "Quan", "IssueQuan", "StartMainId", "StartSubId", false);
         // The sources in PickBatches' order: opening-stock lines first for an audit, document
-        // lines first for an unaudit. Two rows naming one source line share its state.
-        // The rows of each (material, batch) in that order, as indexes of their source line's
-        // state: two rows naming one source line share it.
+        // lines first for an unaudit. The rows of each (material, batch) are kept in that order
+        // as indexes of their source line's state: two rows naming one source line share it.
         QList<SourceState> states;
         QHash<QString, QList<int>> sourcesOf;
         QHash<QString, int> known;
