@@ -28,8 +28,8 @@
 // and the same document as a material issue through the material issue's audit and unaudit.
 // Last the audit of a transfer of 200 lines from W1 to W2 (its generated other issue and other
 // receipt written, posted and linked in the audit's transaction) beside bare statements doing
-// the same writes in one transaction, the best of three rounds; the transfer's unaudit takes
-// each round back.
+// the same writes in one transaction, the best of five rounds timed to the microsecond; the
+// transfer's unaudit takes each round back.
 // Optional argument: one-line audits per run (4000), shared out among the processes; 0 skips
 // them and measures the receipts only.
 #include "common/stock/material_issue.h"
@@ -1110,7 +1110,7 @@ qint64 bareTransfer(Connection &c, int lines)
         subLinks.bindValue(0, transferId);
         mustExec(subLinks);
     });
-    return t.elapsed();
+    return t.nsecsElapsed() / 1000;   // microseconds
 }
 
 bool runTransfer(Connection &c)
@@ -1124,11 +1124,11 @@ bool runTransfer(Connection &c)
     qint64 suite = -1, bare = -1;
     bool right = transferIsRight(c, lines, false);
     const auto best = [](qint64 &kept, qint64 now) { kept = kept < 0 ? now : std::min(kept, now); };
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         QElapsedTimer t;
         t.start();
         right = auditTransfer(c, transferId, ctx).ok() && right;
-        best(suite, t.elapsed());
+        best(suite, t.nsecsElapsed() / 1000);
         right = transferIsRight(c, lines, true) && right;
         right = unauditTransfer(c, transferId, ctx).ok() && right;
         right = transferIsRight(c, lines, false) && right;
@@ -1138,8 +1138,8 @@ bool runTransfer(Connection &c)
         right = unauditTransfer(c, transferId, ctx).ok() && right;
         right = transferIsRight(c, lines, false) && right;
     }
-    std::printf("  transfer of %d lines W1 -> W2: audit %5lld ms (bare %5lld ms, time %.2f x bare)  %s\n", lines,
-                static_cast<long long>(suite), static_cast<long long>(bare), bare > 0 ? double(suite) / double(bare) : 0.0,
+    std::printf("  transfer of %d lines W1 -> W2: audit %7.2f ms (bare %7.2f ms, time %.2f x bare)  %s\n", lines,
+                suite / 1000.0, bare / 1000.0, bare > 0 ? double(suite) / double(bare) : 0.0,
                 right ? "checked" : "WRONG");
     return right;
 }

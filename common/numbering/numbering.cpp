@@ -105,7 +105,7 @@ QString InsertUnderFreeBillNumber(Connection &conn, const QString &billCode, int
     }
 }
 
-qint32 NextBillId(Connection &conn, const QString &billCode)
+qint64 NextBillId(Connection &conn, const QString &billCode)
 {
     const QString code = billCode.trimmed();
     // One statement reads and advances every rule of the bill type: a second workstation's
@@ -127,10 +127,10 @@ qint32 NextBillId(Connection &conn, const QString &billCode)
                        "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?) "
                        "RETURNING BillCode, IDNow"),
         {code});
-    qint32 id = 0;
+    qint64 id = 0;
     for (const Row &r : rs)
         if (r.string("BillCode").trimmed().compare(code, Qt::CaseInsensitive) == 0)
-            id = r.toInt("IDNow") - 1;
+            id = r.toInt64("IDNow") - 1;
     if (own)
         own->commit();
     return id;

@@ -2,7 +2,7 @@
 // counters in Gy_Maxnum.
 //
 //   qorv::Transaction tx(conn);                                   // the document's save
-//   const qint32 id = qorv::NextBillId(conn, "1201");
+//   const qint64 id = qorv::NextBillId(conn, "1201");
 //   const QString number = qorv::NextBillNumber(conn, "1201", true, login.accYear, login.period, whCode);
 //   conn.exec("INSERT INTO Gy_InOutMain (ID, BillNo, ...) VALUES (?, ?, ...)", {id, number, ...});
 //   tx.commit();                                                  // a rollback gives both back
@@ -78,7 +78,7 @@ QString InsertUnderFreeBillNumber(Connection &conn, const QString &billCode, int
 // The next internal id of the bill code's bill type: the IDNow of the bill code's rule, while
 // IDNow of every rule of the same BillType advances by one in the same statement (kinds that
 // share a header table share one sequence). 0 and no change when the bill code has no rule.
-qint32 NextBillId(Connection &conn, const QString &billCode);
+qint64 NextBillId(Connection &conn, const QString &billCode);
 
 // The id of a new document under `billCode`, drawn by NextBillId while `id` is 0 and kept
 // across the retries of InsertUnderFreeBillNumber; a bill code without a rule throws DbError

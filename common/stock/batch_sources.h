@@ -46,4 +46,19 @@ BatchSourceList PickBatches(Connection &conn, const QString &material, const QSt
 // not fit is recorded nowhere.
 void UpdateIssuedQuantity(Connection &conn, const BatchSourceList &list, double quantity, int direction);
 
+// One line of an issue document whose quantity goes onto (or comes off) its batch's sources.
+struct BatchCharge
+{
+    QString material;           // trimmed
+    QString batch;              // trimmed, not empty
+    double quantity = 0;
+};
+
+// The charges of a document's lines in `warehouse`, line after line, each placed as PickBatches
+// (every source line for an unaudit, direction not 0; only open ones otherwise) and
+// UpdateIssuedQuantity would place it, what an earlier line placed counted by the next. The
+// source lines of all the charges are read and locked in one statement per source table, and
+// their new issued quantities written in one statement per table (per few hundred lines).
+void ChargeBatchSources(Connection &conn, const QString &warehouse, const QList<BatchCharge> &charges, int direction);
+
 } // namespace qorv

@@ -124,14 +124,9 @@ const char *assiQuantityColumn(const StockPolicy &kind)
 
 // ----- the save ------------------------------------------------------------------------------
 
-// The year and period a document of the kind is booked into: its date's, or the opening
-// period's (0 and 0 without one).
-void bookingPeriod(Connection &conn, const StockPolicy &kind, const QDate &date, int &year, int &period)
+// The opening period a kind booked there takes (0 and 0 without one).
+void openingBookingPeriod(Connection &conn, int &year, int &period)
 {
-    if (!kind.openingPeriod) {
-        documentPeriodRefusal(conn, date, year, period);
-        return;
-    }
     const RecordSet rs = conn.query(QStringLiteral("SELECT KjYear, Period FROM Gy_kjrlb WHERE beginflag = 1 "
                                                    "ORDER BY KjYear, Period"),
                                     {}, 1);
@@ -294,16 +289,14 @@ QVector<CoverLine> storedLines(Connection &conn, const StockPolicy &kind, qint64
 }
 
 // The batches: each line's quantity charged to (audit) or taken back from (unaudit)
-// the source lines of its batch.
+// the source lines of its batch, the whole document's in a few statements.
 void chargeBatches(Connection &conn, const QString &warehouse, const QVector<CoverLine> &lines, bool audit)
 {
-    for (const CoverLine &l : lines) {
-        if (l.batch.isEmpty())
-            continue;
-        const BatchSourceList sources = PickBatches(conn, l.material, l.batch, audit ? 0 : -1, warehouse);
-        if (!sources.isEmpty())
-            UpdateIssuedQuantity(conn, sources, l.quantity, audit ? 0 : 1);
-    }
+    QList<BatchCharge> charges;
+    for (const CoverLine &l : lines)
+        if (!l.batch.isEmpty())
+            charges << BatchCharge{l.material, l.batch, l.quantity};
+    ChargeBatchSources(conn, warehouse, charges, audit ? 0 : 1);
 }
 
 // The receipt's batches: a kf_batch row for each stored line with a batch number, in one
@@ -385,13 +378,17 @@ QVariant extraValue(const StockHeader &h, const QString &column)
     return {};
 }
 
-StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx)
+namespace {
+
+// The checks of checkStockDocument; the period of the date, which they read, in `year` and
+// `period` (left as they are for a kind booked into the opening period).
+StockOutcome checkDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx,
+                           int &year, int &period)
 {
     const StockHeader &h = doc.header;
     if (kind.checkHeader)
         if (auto r = kind.checkHeader(conn, doc, ctx))
             return *r;
-    int year = 0, period = 0;
     if (!kind.openingPeriod) {
         if (auto r = documentPeriodRefusal(conn, h.date, year, period))
             return refused(*r);
@@ -415,6 +412,14 @@ StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, Stock
     return ok;
 }
 
+} // namespace
+
+StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx)
+{
+    int year = 0, period = 0;
+    return checkDocument(conn, kind, doc, ctx, year, period);
+}
+
 StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx)
 {
     const StockDocument before = doc;
@@ -425,12 +430,14 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
             Transaction tx(conn);
             // The checks read what they guard inside the save's transaction (the period and the
             // warehouse under a share lock): a period closed meanwhile refuses the save.
-            const StockOutcome checked = checkStockDocument(conn, kind, doc, ctx);
+            // The checks read the date's period already: only the opening period is read here.
+            int year = 0, period = 0;
+            const StockOutcome checked = checkDocument(conn, kind, doc, ctx, year, period);
             if (!checked.ok())
                 throw Refusal{checked};
             warnings = checked.warnings;
-            int year = 0, period = 0;
-            bookingPeriod(conn, kind, doc.header.date, year, period);
+            if (kind.openingPeriod)
+                openingBookingPeriod(conn, year, period);
             StockHeader &h = doc.header;
             qint64 id = h.id;
             if (kind.beforeSave && id == 0)

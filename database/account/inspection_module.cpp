@@ -15,7 +15,7 @@ namespace {
 Table ppApplyIOMain()
 {
     return Table("PP_ApplyIOMain")
-        .integer("ApplyIOMainID").notNull()
+        .bigint("ApplyIOMainID").notNull()
         .varchar("BillNum", 30)
         .varchar("billcode", 10)
         .date("billdate")
@@ -38,7 +38,7 @@ Table ppApplyIOMain()
 Table ppApplyIOSub()
 {
     return Table("PP_ApplyIOSub")
-        .integer("ApplyIOMainID").notNull()
+        .bigint("ApplyIOMainID").notNull()
         .integer("ApplyIOSubID").notNull()
         .varchar("MNumber", 30)
         .varchar("BatchNum", 30)

@@ -32,8 +32,8 @@ Table kfInventoryMain()
         .smallint("actstate").notNull().defaultValue(0)
         .varchar("investate", 1).defaultValue(QStringLiteral("N"))
         .nvarchar("ChalkitupMan", 60)
-        .integer("InMainId").defaultValue(0)
-        .integer("OutMainId").defaultValue(0)
+        .bigint("InMainId").defaultValue(0)
+        .bigint("OutMainId").defaultValue(0)
         .primaryKey({"InventoryMainId"})
         .uniqueKey({"BillCode", "BillNum"})   // no two counts share a number
         .index({"WhCode"});
@@ -65,8 +65,8 @@ Table kfInventorySub()
 Table kfMateToStockInInfo()
 {
     return Table("KF_MateToStockINInfo")
-        .integer("MateOutID").notNull()
-        .integer("StockINID").notNull()
+        .bigint("MateOutID").notNull()
+        .bigint("StockINID").notNull()
         .index({"MateOutID"});
 }
 

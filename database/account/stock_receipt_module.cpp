@@ -104,7 +104,7 @@ Table kfBalanceRelation()
 {
     return Table("Kf_BalanceRelation")
         .bigint("BalanceMainID").notNull()
-        .integer("InOutMainID")
+        .bigint("InOutMainID")
         .integer("InOutSubID")
         .integer("InvoiceMainID")
         .integer("InvoiceSubID")
@@ -112,7 +112,7 @@ Table kfBalanceRelation()
         .floating("BalanceMoney")
         .floating("NowBalanceQuan").floating("EvaluationMoney").floating("EMoney").floating("DistributeCharge")
         .floating("InreasonWasteQuan").floating("NotinreasonWasteQuan").floating("NotinreasonWasteMoney")
-        .integer("FYFPInOutMainID").integer("FYFPInOutSubID")
+        .bigint("FYFPInOutMainID").integer("FYFPInOutSubID")
         .index({"InOutMainID"})
         .index({"BalanceMainID"});
 }

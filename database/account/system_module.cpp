@@ -166,14 +166,14 @@ QVector<Table> tables()
                  .smallint("Glida").notNull().defaultValue(0)
                  .smallint("CodeLen").notNull().defaultValue(4)
                  .smallint("totallen").notNull().defaultValue(0)
-                 .integer("IDNow").notNull().defaultValue(1)
+                 .bigint("IDNow").notNull().defaultValue(1)
                  .primaryKey({"BillCode"}));
     t.append(Table("Gy_Maxnum")
                  .varchar("BillCode", 10).notNull()
                  .integer("KjYear")
                  .integer("Period")
                  .varchar("WhCode", 20)
-                 .integer("NowNumber").notNull().defaultValue(1)
+                 .bigint("NowNumber").notNull().defaultValue(1)
                  .index({"BillCode", "KjYear", "Period", "WhCode"}));
 
     // Sections as the layout designers list them.

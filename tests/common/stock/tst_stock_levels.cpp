@@ -311,9 +311,22 @@ private slots:
         putSources(opening, receipts);
         const BatchSourceList list = PickBatches(*conn_, "M1", "B1", allRows, QString("W1"));
         QVERIFY(!list.isEmpty());
-        Transaction tx(*conn_);
-        UpdateIssuedQuantity(*conn_, list, quantity, direction);
-        tx.commit();
+        {
+            Transaction tx(*conn_);
+            UpdateIssuedQuantity(*conn_, list, quantity, direction);
+            tx.commit();
+        }
+        QCOMPARE(issuedQuantities(), issued);
+        // A document's lines charged together place the same: here two lines of the batch, each
+        // with half the quantity, the second placed after the first (codes as typed in another case).
+        putSources(opening, receipts);
+        {
+            Transaction tx(*conn_);
+            ChargeBatchSources(*conn_, QStringLiteral("w1"),
+                               {BatchCharge{"M1", "B1", quantity / 2}, BatchCharge{"m1", "b1", quantity / 2}},
+                               direction);
+            tx.commit();
+        }
         QCOMPARE(issuedQuantities(), issued);
     }
 

@@ -10,6 +10,7 @@
 #include "common/docform/kf_frm_stock_in.h"
 #include "common/frame/library_frame.h"
 #include "common/stock/purchase_receipt.h"
+#include "common/stock/stock_store.h"
 #include "libs/warehouse/issue_uses.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/db/connection.h"
@@ -424,6 +425,71 @@ private slots:
         QVERIFY(script.finished());
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 11").toInt(), 0);
         QVERIFY(listedIds(*o.list).isEmpty());
+    }
+
+    // Ids past 2,147,483,647: with the shared id counter beyond 32 bits a receipt is saved under
+    // such an id and audited (stock posted, its batch row kept under that id), an issue of the
+    // batch charges the receipt's line and takes the stock out, and the receipt is listed and
+    // opened by its id.
+    void idsBeyond32Bits()
+    {
+        Connection &c = *conn;
+        const qint64 start = Q_INT64_C(3000000000);
+        c.exec("UPDATE Gy_BillNumber SET IDNow = ?", {start});
+        StockContext ctx;
+        ctx.operatorName = QStringLiteral("仓管.张三");
+        ctx.options.KF_Check = 1;
+        ctx.accYear = 2026;
+        ctx.accPeriod = 5;
+        StockLine l;
+        l.material = QStringLiteral("M1");
+        l.batch = QStringLiteral("B1");
+        l.quantity = 10;
+        l.price = 2;
+        l.amount = 20;
+        StockDocument receipt;
+        receipt.header.warehouse = QStringLiteral("01");
+        receipt.header.date = QDate(2026, 5, 20);
+        receipt.lines = {l};
+        const StockOutcome saved = saveStockDocument(c, purchaseReceiptPolicy(), receipt, ctx);
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        const qint64 id = receipt.header.id;
+        QVERIFY2(id >= start, qPrintable(QString::number(id)));
+        QVERIFY(auditStockDocument(c, purchaseReceiptPolicy(), id, ctx).ok());
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID = ?", {id}).toInt(), 1);
+        QCOMPARE(c.scalar("SELECT FatherTableNum FROM kf_batch WHERE BatchNum = 'B1'").toLongLong(), id);
+
+        StockDocument issue = receipt;
+        issue.header.id = 0;
+        issue.header.billNum.clear();
+        issue.lines.first().quantity = 4;
+        QVERIFY(saveStockDocument(c, otherIssuePolicy(), issue, ctx).ok());
+        QVERIFY(issue.header.id > id);
+        QVERIFY(auditStockDocument(c, otherIssuePolicy(), issue.header.id, ctx).ok());
+        QCOMPARE(c.scalar("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 4.0);
+        QCOMPARE(c.scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan WHERE MNumber = 'M1'").toDouble(), 6.0);
+
+        auto o = openList<KF_FrmStockInList, KF_FrmStockInQuery>();
+        o.query->setText(8, QStringLiteral("M1"));
+        runQuery(o);
+        QCOMPARE(listedIds(*o.list), QSet<qint64>{id});
+        QVERIFY(o.list->selectId(id));
+        bool opened = false;
+        TestDialogScript script;
+        script.form<KF_FrmStockIn>([&](KF_FrmStockIn &f) {
+            opened = true;
+            QCOMPARE(f.documentId(), id);
+            QCOMPARE(f.idList(), QVector<qint64>{id});
+            f.close();
+        });
+        o.list->key(QStringLiteral("Bill"))->trigger();
+        o.list->finishLoad();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QVERIFY(opened);
+        QVERIFY(unauditStockDocument(c, otherIssuePolicy(), issue.header.id, ctx).ok());
+        QCOMPARE(c.scalar("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 0.0);
+        for (const char *t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan"})
+            c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
 
     // The transfer list: a transfer listed with its lines when both its warehouses are the
