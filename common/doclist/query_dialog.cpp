@@ -494,12 +494,8 @@ bool QueryDialog::checkRanges()
                                                              : Val(to) < Val(from);
         if (reversed) {
             frame_.ShowMsg(r.message, kMsgOk, options_.errorIcons ? kIconError : kIconInformation, this);
-            if (r.combos) {
-                if (QComboBox *c = Combo(r.from))
-                    c->setFocus();
-            } else if (FTextBox *b = LrText(r.from)) {
+            if (FTextBox *b = LrText(r.from))
                 b->setFocus();
-            }
             return false;
         }
     }

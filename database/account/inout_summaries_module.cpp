@@ -19,16 +19,17 @@ QVector<Table> tables()
 
 QVector<ViewDef> views()
 {
-    // A line counts as the stock balance counts it: its document posted into stock.
+    // A line counts as the stock balance counts it: its document posted into stock. The
+    // receipt and issue summaries and the product sales statistics read it.
     return {{QStringLiteral("KF_V_InOutList"),
              QStringLiteral(
-                 "SELECT h.InOutMainID, h.InOutFlag, h.kjYear, h.Period, h.BillDate, TRIM(h.WhCode) AS WhCode, "
+                 "SELECT h.InOutMainID, h.InOutFlag, h.BillCode, h.BillNum, h.kjYear, h.Period, h.BillDate, TRIM(h.WhCode) AS WhCode, "
                  "TRIM(s.MNumber) AS MNumber, m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, "
                  "TRIM(COALESCE(s.GradeCode, '')) AS GradeName, s.FactReceiptQuan AS factreceiptquan, s.EMoney, "
                  "s.FactIssueQuan AS factIssuequan, s.IssueMoney, TRIM(COALESCE(h.SupplierCode, '')) AS SupplierCode, "
                  "sp.SupplierName, TRIM(COALESCE(h.CusCode, '')) AS CusCode, c.CusName, "
                  "TRIM(COALESCE(h.DeptCode, '')) AS DeptCode, d.DeptName, m.InvSortCode AS invsortcode, "
-                 "pj.PrjSortCode, h.PrjCode "
+                 "m.isproduce AS IsProduce, m.issale AS IsSale, pj.PrjSortCode, h.PrjCode "
                  "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
                  "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
                  "LEFT JOIN Gy_Supplier sp ON sp.SupplierCode = h.SupplierCode "

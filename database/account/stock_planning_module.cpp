@@ -1,6 +1,6 @@
 // The stock planning reports: the safe stock analysis (its grid with the new safe quantity
-// editable), the stock forecast, the product sales statistics over the stock movement list
-// (KF_V_InOutList) and the monthly material plan trace over the plan lines (PP_OtherPlan) and
+// editable), the stock forecast, the product sales statistics over the posted stock lines
+// (KF_V_InOutList, made by the receipt and issue summaries' module) and the monthly material plan trace over the plan lines (PP_OtherPlan) and
 // their issues (PP_V_OtherPlanTotal); their grids, condition boxes and page setups.
 #include "database/account/seed_rows.h"
 #include "database/account/stock_list_seeds.h"
@@ -45,17 +45,6 @@ QString planIssues(const char *column)
 QVector<ViewDef> views()
 {
     return {
-        // Every stock document line with its header, the material's flags and class, the
-        // customer's name and the project's type.
-        {QStringLiteral("KF_V_InOutList"),
-         QStringLiteral("SELECT h.InOutMainID, h.BillCode, h.BillNum, h.BillDate, h.kjYear AS kjyear, h.Period, "
-                        "h.WhCode, h.CusCode, c.CusName, h.PrjCode, pj.PrjSortCode, s.MNumber AS mnumber, "
-                        "m.InvSortCode AS invsortcode, m.isproduce AS IsProduce, m.issale AS IsSale, "
-                        "s.FactReceiptQuan, s.FactIssueQuan "
-                        "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
-                        "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                        "LEFT JOIN Gy_Customer c ON c.CusCode = h.CusCode "
-                        "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode")},
         // A plan line beside what the issues of its month asked for (QuanIssue) and issued.
         {QStringLiteral("PP_V_OtherPlanTotal"),
          QStringLiteral("SELECT p.PlanID, p.kjYear, p.period, p.deptcode, d.DeptName AS deptname, p.MNumber, "

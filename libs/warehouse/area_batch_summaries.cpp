@@ -31,7 +31,7 @@ struct Summary
     bool batchBox;            // box 3 is the batch number (else the storage area)
 };
 
-const Summary &summary(SummaryKind kind)
+const Summary &summary(AreaBatchSummary kind)
 {
     using K = BalanceKey;
     static const Summary table[] = {
@@ -72,7 +72,7 @@ BalanceSpan summarySpan(const QueryConditions &c)
     return BalanceSpan::periods(yearOf(to), periodOf(from), periodOf(to));
 }
 
-QString summaryStatement(SummaryKind kind, const QueryConditions &c, QVariantList &params)
+QString summaryStatement(AreaBatchSummary kind, const QueryConditions &c, QVariantList &params)
 {
     const Summary &s = summary(kind);
     BalanceQuery q;
@@ -103,7 +103,7 @@ QString summaryStatement(SummaryKind kind, const QueryConditions &c, QVariantLis
     return balanceStatement(q, params);
 }
 
-DocumentListOptions summaryOptions(SummaryKind kind)
+DocumentListOptions summaryOptions(AreaBatchSummary kind)
 {
     const Summary &s = summary(kind);
     DocumentListOptions o;
@@ -151,7 +151,7 @@ DocumentListOptions summaryOptions(SummaryKind kind)
     return o;
 }
 
-QueryDialogOptions summaryQueryOptions(SummaryKind kind)
+QueryDialogOptions summaryQueryOptions(AreaBatchSummary kind)
 {
     const Summary &s = summary(kind);
     QueryDialogOptions o;
@@ -161,7 +161,7 @@ QueryDialogOptions summaryQueryOptions(SummaryKind kind)
     o.rows = {{QStringLiteral("仓库:"), WarehouseBox}, {QStringLiteral("项目类型:"), ProjectTypeBox},
               {QStringLiteral("项目名称:"), ProjectBox},  {QStringLiteral("物料分类:"), ClassBox},
               {QStringLiteral("物料编码:"), MaterialBox}, group};
-    if (kind == SummaryKind::MaterialBatch)
+    if (kind == AreaBatchSummary::MaterialBatch)
         o.rows = {{QStringLiteral("仓库:"), WarehouseBox}, {QStringLiteral("物料分类:"), ClassBox},
                   {QStringLiteral("物料编码:"), MaterialBox}, group,
                   {QStringLiteral("项目类型:"), ProjectTypeBox}, {QStringLiteral("项目名称:"), ProjectBox}};
@@ -187,7 +187,7 @@ QueryDialogOptions summaryQueryOptions(SummaryKind kind)
     return o;
 }
 
-SummaryWindow::SummaryWindow(LibraryFrame &frame, SummaryKind kind) : DocumentListWindow(frame, summaryOptions(kind))
+SummaryWindow::SummaryWindow(LibraryFrame &frame, AreaBatchSummary kind) : DocumentListWindow(frame, summaryOptions(kind))
 {
     // Equal group values of adjacent rows show as one cell: the rows of one area, batch or material.
     // No other column merges (equal figures of adjacent rows stay apart).

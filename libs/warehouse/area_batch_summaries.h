@@ -14,7 +14,7 @@
 
 namespace qorv::stockvale {
 
-enum class SummaryKind { AreaMaterial, MaterialArea, BatchMaterial, MaterialBatch };
+enum class AreaBatchSummary { AreaMaterial, MaterialArea, BatchMaterial, MaterialBatch };
 
 // The span of the conditions' period drop-downs: the end period's year, the start period's
 // number to the end period's. Without an end period the span is empty (invalid).
@@ -23,10 +23,10 @@ BalanceSpan summarySpan(const QueryConditions &conditions);
 // The report's statement: rows, subtotals and the total in one grouped statement, the
 // conditions' values bound. The project type and project choose the groups listed; the figures
 // of a listed group count all its movements.
-QString summaryStatement(SummaryKind kind, const QueryConditions &conditions, QVariantList &params);
+QString summaryStatement(AreaBatchSummary kind, const QueryConditions &conditions, QVariantList &params);
 
-DocumentListOptions summaryOptions(SummaryKind kind);
-QueryDialogOptions summaryQueryOptions(SummaryKind kind);
+DocumentListOptions summaryOptions(AreaBatchSummary kind);
+QueryDialogOptions summaryQueryOptions(AreaBatchSummary kind);
 
 // The report window: the list of the kind's options, its group column merged over the rows of
 // one group.
@@ -34,59 +34,59 @@ class SummaryWindow : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    SummaryWindow(LibraryFrame &frame, SummaryKind kind);
+    SummaryWindow(LibraryFrame &frame, AreaBatchSummary kind);
 };
 
 class KF_FrmMareaMate : public SummaryWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmMareaMate(LibraryFrame &frame) : SummaryWindow(frame, SummaryKind::AreaMaterial) {}
+    explicit KF_FrmMareaMate(LibraryFrame &frame) : SummaryWindow(frame, AreaBatchSummary::AreaMaterial) {}
 };
 class KF_FrmMareaMateQuerry : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmMareaMateQuerry(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(SummaryKind::AreaMaterial)) {}
+    KF_FrmMareaMateQuerry(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::AreaMaterial)) {}
 };
 
 class KF_FrmMateMarea : public SummaryWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmMateMarea(LibraryFrame &frame) : SummaryWindow(frame, SummaryKind::MaterialArea) {}
+    explicit KF_FrmMateMarea(LibraryFrame &frame) : SummaryWindow(frame, AreaBatchSummary::MaterialArea) {}
 };
 class KF_FrmMateMareaQuerry : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmMateMareaQuerry(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(SummaryKind::MaterialArea)) {}
+    KF_FrmMateMareaQuerry(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::MaterialArea)) {}
 };
 
 class KF_FrmBatchMate : public SummaryWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmBatchMate(LibraryFrame &frame) : SummaryWindow(frame, SummaryKind::BatchMaterial) {}
+    explicit KF_FrmBatchMate(LibraryFrame &frame) : SummaryWindow(frame, AreaBatchSummary::BatchMaterial) {}
 };
 class KF_FrmBatchMateQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmBatchMateQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(SummaryKind::BatchMaterial)) {}
+    KF_FrmBatchMateQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::BatchMaterial)) {}
 };
 
 class KF_FrmMateBatch : public SummaryWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmMateBatch(LibraryFrame &frame) : SummaryWindow(frame, SummaryKind::MaterialBatch) {}
+    explicit KF_FrmMateBatch(LibraryFrame &frame) : SummaryWindow(frame, AreaBatchSummary::MaterialBatch) {}
 };
 class KF_FrmMateBatchQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmMateBatchQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(SummaryKind::MaterialBatch)) {}
+    KF_FrmMateBatchQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::MaterialBatch)) {}
 };
 
 } // namespace qorv::stockvale

@@ -108,11 +108,11 @@ class TstAreaBatchSummaries : public QObject, public test::LibraryFixture
     // The statement's rows checked as a summary: every row closes on its figures, every group
     // is followed by its "小计" with its rows' sums, the total adds the subtotals. Returns the
     // total, and per material the closing of its rows.
-    Figures checkedTotal(SummaryKind kind, const QueryConditions &c, QMap<QString, double> *byMaterial = nullptr)
+    Figures checkedTotal(AreaBatchSummary kind, const QueryConditions &c, QMap<QString, double> *byMaterial = nullptr)
     {
         QVariantList params;
         const QString sql = summaryStatement(kind, c, params);
-        const bool materialFirst = kind == SummaryKind::MaterialArea || kind == SummaryKind::MaterialBatch;
+        const bool materialFirst = kind == AreaBatchSummary::MaterialArea || kind == AreaBatchSummary::MaterialBatch;
         Figures group, subtotals, total;
         QString groupKey;
         bool open = false;
@@ -204,8 +204,8 @@ private slots:
     // agree in total, and a span to the year's end closes on current stock, material by material.
     void figuresAgree()
     {
-        const SummaryKind kinds[] = {SummaryKind::AreaMaterial, SummaryKind::MaterialArea, SummaryKind::BatchMaterial,
-                                     SummaryKind::MaterialBatch};
+        const AreaBatchSummary kinds[] = {AreaBatchSummary::AreaMaterial, AreaBatchSummary::MaterialArea, AreaBatchSummary::BatchMaterial,
+                                     AreaBatchSummary::MaterialBatch};
         QueryConditions month;
         month.texts = {{1, QStringLiteral("2026-05-01")}, {4, QStringLiteral("2026-05-31")}};
         QVariantList params;
@@ -219,7 +219,7 @@ private slots:
         conn->eachRow("SELECT MNumber, SUM(EndQuan) AS q FROM Kf_NowQuan GROUP BY MNumber", {}, [&](const Row &r) {
             stock[r.string("MNumber").trimmed()] = r.toDouble("q");
         });
-        for (const SummaryKind kind : kinds) {
+        for (const AreaBatchSummary kind : kinds) {
             QVERIFY(same(checkedTotal(kind, periods("2026.05", "2026.05")), monthly));
             QMap<QString, double> closing;
             checkedTotal(kind, periods("2026.01", "2026.12"), &closing);
@@ -228,7 +228,7 @@ private slots:
                 QVERIFY2(same(closing.value(it.key()), it.value()), qPrintable(it.key()));
         }
         // No end period: nothing but the total row.
-        QVERIFY(same(checkedTotal(SummaryKind::AreaMaterial, periods("2026.05", "")), Figures{}));
+        QVERIFY(same(checkedTotal(AreaBatchSummary::AreaMaterial, periods("2026.05", "")), Figures{}));
     }
 
     // The summaries as the clerk sees them: a "小计" after every group (the figures of a
@@ -239,7 +239,7 @@ private slots:
         QTest::addColumn<QString>("project");
         QTest::addColumn<QStringList>("rows");
         const QString total = QStringLiteral("合计    | 75 1234622.125 25 1234672.125");
-        QTest::newRow("area by material") << int(SummaryKind::AreaMaterial) << QString()
+        QTest::newRow("area by material") << int(AreaBatchSummary::AreaMaterial) << QString()
                                           << QStringList{"一号货区 M1 仓库01  | 70 40 25 85",
                                                          "小计    | 70 40 25 85",
                                                          "二号货区 M2 仓库01 一等品 |  12  12",
@@ -248,7 +248,7 @@ private slots:
                                                          "小计    |  1234582.125  1234582.125",
                                                          "三号货区 M1 仓库02  | 5   5",
                                                          "小计    | 5   5", total};
-        QTest::newRow("material by batch") << int(SummaryKind::MaterialBatch) << QString()
+        QTest::newRow("material by batch") << int(AreaBatchSummary::MaterialBatch) << QString()
                                            << QStringList{"M1 铜版纸 仓库01  | 70 40 25 85",
                                                           "M1 铜版纸 仓库02  | 5   5",
                                                           "小计    | 75 40 25 90",
@@ -258,7 +258,7 @@ private slots:
                                                           "M3 油墨 仓库01  |  1234567.125  1234567.125",
                                                           "小计    |  1234567.125  1234567.125", total};
         // Only M1 in A1 moved for the project, and its figures are all its stock's.
-        QTest::newRow("project") << int(SummaryKind::AreaMaterial) << QStringLiteral("P1")
+        QTest::newRow("project") << int(AreaBatchSummary::AreaMaterial) << QStringLiteral("P1")
                                  << QStringList{"一号货区 M1 仓库01  | 70 40 25 85", "小计    | 70 40 25 85",
                                                 "合计    | 70 40 25 85"};
     }
@@ -275,12 +275,12 @@ private slots:
             test::runListQuery(r);
             QCOMPARE(gridRows(*r.list), rows);
             QCOMPARE(r.list->Lab_Conditions->text(), QStringLiteral("会计期间:   2026.05----2026.05"));
-            if (project.isEmpty() && SummaryKind(kind) == SummaryKind::AreaMaterial) {
+            if (project.isEmpty() && AreaBatchSummary(kind) == AreaBatchSummary::AreaMaterial) {
                 test::keepShot(*r.list, "area_material_summary");
                 QCOMPARE(test::previewPages(*r.list, QStringLiteral("area_material_summary")), 1);
             }
         };
-        if (SummaryKind(kind) == SummaryKind::AreaMaterial)
+        if (AreaBatchSummary(kind) == AreaBatchSummary::AreaMaterial)
             check(test::openDocumentList<KF_FrmMareaMate, KF_FrmMareaMateQuerry>(*frame));
         else
             check(test::openDocumentList<KF_FrmMateBatch, KF_FrmMateBatchQuery>(*frame));

@@ -286,12 +286,14 @@ private slots:
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Kjyear = 2026");
         QCOMPARE(salesPeriods(c, 2026).size(), 12);
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = CASE WHEN Period <= 1 THEN 1 ELSE 0 END WHERE Kjyear = 2026");
-        addLine(c, 30, "1205", {2026, 2, 1}, "P1", 0, 3, QStringLiteral("C2"));
-        addLine(c, 31, "1205", {2026, 2, 1}, "P1", 0, 2, QStringLiteral("C2"));
-        addLine(c, 32, "1205", {2026, 2, 28}, "P1", 0, 4, QStringLiteral("C2"));
-        addLine(c, 33, "1205", {2026, 2, 10}, "P1", 0, 7, QStringLiteral("C1"));
-        addLine(c, 34, "1205", {2026, 2, 11}, "M1", 0, 9, QStringLiteral("C1"));   // not a finished good
-        addLine(c, 35, "1204", {2026, 2, 11}, "P1", 0, 9, QStringLiteral("C1"));   // not a sale issue
+        // The statistics count posted issues only (an unaudited one moved no goods).
+        addLine(c, 30, "1205", {2026, 2, 1}, "P1", 0, 3, QStringLiteral("C2"), QStringLiteral("01"), true);
+        addLine(c, 31, "1205", {2026, 2, 1}, "P1", 0, 2, QStringLiteral("C2"), QStringLiteral("01"), true);
+        addLine(c, 32, "1205", {2026, 2, 28}, "P1", 0, 4, QStringLiteral("C2"), QStringLiteral("01"), true);
+        addLine(c, 33, "1205", {2026, 2, 10}, "P1", 0, 7, QStringLiteral("C1"), QStringLiteral("01"), true);
+        addLine(c, 34, "1205", {2026, 2, 11}, "M1", 0, 9, QStringLiteral("C1"), QStringLiteral("01"), true);   // not a finished good
+        addLine(c, 35, "1204", {2026, 2, 11}, "P1", 0, 9, QStringLiteral("C1"), QStringLiteral("01"), true);   // not a sale issue
+        addLine(c, 36, "1205", {2026, 2, 12}, "P1", 0, 50, QStringLiteral("C1"));   // not audited
         auto o = open<PlanningReport::Sales>();
         QCOMPARE(o.query->Combo(1)->count(), 2);
         o.query->Combo(1)->setCurrentIndex(1);   // 2026.02: 28 days

@@ -116,7 +116,7 @@ private slots:
         // keys whose entry is checked under another key.
         for (const auto& r : stockvale::functionTable())
             test::Installation::grantRight(*conn, QStringLiteral("01"), r.rightsKey.isEmpty() ? r.key : r.rightsKey);
-        for (const char* key : {"Kf_StockIn", "Kf_MthMatePlanAssay", "Kf_SuppIssueRate", "Kf_MreaMate", "Kf_Consignment"})
+        for (const char* key : {"Kf_StockIn", "Kf_HandBalance", "Kf_SuppIssueRate", "Kf_MreaMate", "Kf_Consignment"})
             test::Installation::grantRight(*conn, QStringLiteral("02"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
     }
@@ -315,8 +315,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("entry needs _edit") << "02" << "Kf_StockIn" << kRefused << QStringList{};
-        QTest::newRow("list needs its own key") << "02" << "Kf_MthMatePlanAssay" << kNotFinished
-                                                << QStringList{"月物资需求计划追溯分析|进入"};
+        QTest::newRow("list needs its own key") << "02" << "Kf_HandBalance" << kNotFinished
+                                                << QStringList{"手工结算|进入"};
         QTest::newRow("supplier rates under stock rates") << "02" << "Kf_SuppIssueRate" << kRefused << QStringList{};
         QTest::newRow("area by material under material by area") << "02" << "Kf_MreaMate" << kRefused
                                                                   << QStringList{};
