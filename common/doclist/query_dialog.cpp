@@ -94,6 +94,25 @@ void addConditionRow(const ConditionRow &row, const QString &text, const QString
     params << value;
 }
 
+QStringList closedWarehousePeriods(Connection &conn, int year)
+{
+    const auto item = [year](int period) {
+        return QStringLiteral("%1.%2").arg(year, 4, 10, QLatin1Char('0')).arg(period, 2, 10, QLatin1Char('0'));
+    };
+    QStringList items;
+    int last = 0;
+    for (const Row &row : conn.query(
+             QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE kfjzbz = 1 AND KjYear = ? ORDER BY Period"), {year})) {
+        last = row.toInt(0);
+        items << item(last);
+    }
+    if (items.isEmpty())
+        items << item(1);
+    else if (last != 12)
+        items << item(last + 1);
+    return items;
+}
+
 QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOptions &options)
     : QDialog(list), frame_(frame), options_(options)
 {
@@ -150,20 +169,7 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
         if (c.loginPeriods) {
             FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
         } else if (c.closedPeriods) {
-            const int year = frame_.login().AccYear;
-            const auto item = [year](int period) {
-                return QStringLiteral("%1.%2").arg(year, 4, 10, QLatin1Char('0')).arg(period, 2, 10, QLatin1Char('0'));
-            };
-            int last = 0;
-            for (const Row &row : frame_.connection().query(
-                     QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE kfjzbz = 1 AND KjYear = ? ORDER BY Period"), {year})) {
-                last = row.toInt(0);
-                combo->addItem(item(last));
-            }
-            if (combo->count() == 0)
-                combo->addItem(item(1));
-            else if (last != 12)
-                combo->addItem(item(last + 1));
+            combo->addItems(closedWarehousePeriods(frame_.connection(), frame_.login().AccYear));
             combo->setCurrentIndex(0);
         } else {
             combo->addItems(items.isEmpty() ? c.items : items);

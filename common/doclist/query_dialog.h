@@ -46,6 +46,7 @@ class QRadioButton;
 
 namespace qorv {
 
+class Connection;
 class FTextBox;
 class HeaderBoxPanel;
 class LibraryFrame;
@@ -225,6 +226,11 @@ struct QueryDialogOptions
     // The drop-down rows above the boxes' rows (else below them).
     bool combosFirst = false;
 };
+
+// The closed warehouse periods of `year` (Gy_kjrlb kfjzbz = 1) as "yyyy.mm" and the period after
+// the last one (unless that is the twelfth); only "yyyy.01" when none is closed. What a combo with
+// `closedPeriods` offers.
+QStringList closedWarehousePeriods(Connection &conn, int year);
 
 class QueryDialog : public QDialog
 {

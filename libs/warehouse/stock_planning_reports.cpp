@@ -279,13 +279,10 @@ QueryDialogOptions salesDialog()
     o.rows = {{"仓库:", 0}, {"物料分类:", 1}, {"物料编码:", 2}, {"项目类型:", 3}, {"项目名称:", 4}};
     o.warehouseBox = 0;
     o.warehouses = WarehouseRestriction::None;
-    o.combos = {{QStringLiteral("会计期间:"), QString(), {}, QString(), 0}};
-    o.prepared = [](QueryDialog &d, LibraryFrame &f) {
-        QComboBox *box = d.Combo(1);
-        box->clear();
-        box->addItems(salesPeriods(f.connection(), f.login().AccYear));
-        box->setCurrentIndex(0);
-    };
+    QueryCombo period;
+    period.caption = QStringLiteral("会计期间:");
+    period.closedPeriods = true;   // the closed periods and the next, the first chosen
+    o.combos = {period};
     return o;
 }
 
@@ -475,24 +472,6 @@ QDate forecastMonth(const QString &text)
     if (!y || !m || !d || year < 1000)
         return {};
     return QDate(year, month, 1);
-}
-
-QStringList salesPeriods(Connection &conn, int year)
-{
-    const auto item = [year](int period) { return QStringLiteral("%1.%2").arg(year).arg(period, 2, 10, QLatin1Char('0')); };
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT kjyear, period FROM Gy_kjrlb WHERE kfjzbz = 1 AND kjyear = ? ORDER BY period"), {year});
-    if (rs.isEmpty())
-        return {item(1)};
-    QStringList items;
-    int last = 0;
-    for (const Row &r : rs) {
-        last = r.toInt("period");
-        items << item(last);
-    }
-    if (last != 12)
-        items << item(last + 1);
-    return items;
 }
 
 QDate salesMonth(const QString &period)

@@ -79,9 +79,6 @@ inline const QString forecastEarlyText = QStringLiteral("预测日期应大于�
 inline const QString forecastNoDateText = QStringLiteral("预测日期不是有效的年月!");
 
 // --- product sales statistics -----------------------------------------------------------------
-// The periods offered: the closed warehouse periods of `year` ("yyyy.mm") and the first open
-// one after them; only "yyyy.01" when none is closed.
-QStringList salesPeriods(Connection &conn, int year);
 // The statement for a period text ("2008.03") and the dialog's boxes: per customer code in
 // code order, CusCode, CusName, d1 .. dD (the quantities of each day of the period's calendar
 // month; NULL for none) and Total in column D + 1, then NULL up to 31.

@@ -280,11 +280,11 @@ private slots:
     void salesStatistics()
     {
         Connection &c = *conn;
-        QCOMPARE(salesPeriods(c, 2026), QStringList{"2026.01"});
+        QCOMPARE(closedWarehousePeriods(c, 2026), QStringList{"2026.01"});
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Kjyear = 2026 AND Period <= 3");
-        QCOMPARE(salesPeriods(c, 2026), QStringList({"2026.01", "2026.02", "2026.03", "2026.04"}));
+        QCOMPARE(closedWarehousePeriods(c, 2026), QStringList({"2026.01", "2026.02", "2026.03", "2026.04"}));
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Kjyear = 2026");
-        QCOMPARE(salesPeriods(c, 2026).size(), 12);
+        QCOMPARE(closedWarehousePeriods(c, 2026).size(), 12);
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = CASE WHEN Period <= 1 THEN 1 ELSE 0 END WHERE Kjyear = 2026");
         // The statistics count posted issues only (an unaudited one moved no goods).
         addLine(c, 30, "1205", {2026, 2, 1}, "P1", 0, 3, QStringLiteral("C2"), QStringLiteral("01"), true);
