@@ -42,17 +42,23 @@ struct ManualReceiptLine {
     double quantity = 0;
 };
 
-// A charge invoice line whose amount is apportioned over the goods lines.
+// A charge invoice line. Untargeted, its amount is apportioned over the goods lines; targeted
+// (the clerk named a warehouse and a material for it), it becomes a settlement of its own that
+// books the charge onto that material in that warehouse.
 struct ManualChargeLine {
     qint64 invoice = 0, line = 0;
+    QString targetWarehouse, targetMaterial;
+    bool targeted() const { return !targetWarehouse.trimmed().isEmpty() || !targetMaterial.trimmed().isEmpty(); }
 };
 
 enum class ChargeBasis { ByAmount, ByQuantity };
 
 struct ManualSettlement {
-    QString type;                // "1" goods (charges apportioned), "2" goods without charges, "4"
-                                 // receipts against returns (no invoices, per material summing to
-                                 // zero); "5" settles nothing and says nothing
+    QString type;                // "1" goods (charges apportioned), "2" goods without charges, "3"
+                                 // targeted charge lines by themselves against the receipt lines of
+                                 // their charge item (each reversed by a red copy), "4" receipts
+                                 // against returns (no invoices, per material summing to zero);
+                                 // "5" settles nothing and says nothing
     QVector<ManualInvoiceLine> invoices;
     QVector<ManualReceiptLine> receipts;
     QVector<ManualChargeLine> charges;
