@@ -19,6 +19,18 @@ ComboFill readComboList(Connection &conn, const QString &comboCode, const QStrin
     return comboFill(items, defaultText, blankFirst, blankItem);
 }
 
+ComboFill readIndexedComboList(Connection &conn, const QString &comboCode, const QString &defaultText, int blankFirst,
+                               const QString &blankItem)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT item_index, item_content FROM xt_combolist WHERE combo_code = ? ORDER BY item_index"),
+        {comboCode.trimmed()});
+    QStringList items;
+    for (const Row &r : rs)
+        items.append(r.string("item_index").trimmed() + QLatin1Char('-') + r.string("item_content").trimmed());
+    return comboFill(items, defaultText, blankFirst, blankItem);
+}
+
 ComboFill comboFill(const QStringList &items, const QString &defaultText, int blankFirst, const QString &blankItem)
 {
     ComboFill fill;
