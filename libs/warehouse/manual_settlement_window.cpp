@@ -4,6 +4,7 @@
 #include "common/frame/library_frame.h"
 #include "common/lookup/combo_list.h"
 #include "common/masterdata/window_keys.h"
+#include "libs/warehouse/settlement_windows.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -54,18 +55,6 @@ QString blankWhenZero(double v)
 }
 
 } // namespace
-
-SettlementLogin settlementLoginOf(const LibraryFrame &frame)
-{
-    SettlementLogin login;
-    login.operatorName = frame.login().OperatorName;
-    login.date = frame.login().LoginDate;
-    login.accYear = frame.login().AccYear;
-    login.period = frame.login().Period;
-    login.priceDecimals = frame.login().PriceDecimals;
-    login.amountDecimals = frame.login().AmountDecimals;
-    return login;
-}
 
 QueryDialogOptions handBalanceQueryOptions()
 {

@@ -54,9 +54,6 @@ inline const QString noTargetMaterialText = QStringLiteral("此物料(实物)不
 inline const QString sumRowCaption = QStringLiteral("合 计");
 inline const QString groupMark = QStringLiteral("  ——");
 
-// The SettlementLogin of the frame's login.
-SettlementLogin settlementLoginOf(const LibraryFrame &frame);
-
 QueryDialogOptions handBalanceQueryOptions();
 
 class Balance_KF_Query : public QueryDialog

@@ -199,7 +199,7 @@ private slots:
                                                "Kf_InSum", "Kf_OutSum", "Kf_InOutAssay",
                                                "Kf_InOutSum", "Kf_InOutTypeSum", "Kf_TransactSum", "Kf_MreaMate", "Kf_MateMrea",
                                                "Kf_BatchSum", "Kf_MaterialSum", "Kf_MaterialLedger", "Kf_DeskLedger",
-                                               "Kf_BatchLedger"};
+                                               "Kf_BatchLedger", "Kf_HandBalance"};
         if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
@@ -208,7 +208,9 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("DocumentListWindow") && w->isVisible())
+                if ((w->objectName() == QLatin1String("DocumentListWindow")
+                     || w->objectName() == QLatin1String("Balance_KF_HandBalance"))
+                    && w->isVisible())
                     w->close();
             return;
         }
