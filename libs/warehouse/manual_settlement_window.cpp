@@ -412,7 +412,11 @@ void Balance_KF_HandBalance::reloadForType()
     // Types 3 and 4 settle no quantity typed by hand: the editor of the upper grid stays shut.
     if (settlementType() == QLatin1String("3") || settlementType() == QLatin1String("4"))
         BanlGrid1.finishEditing(true);
-    applyQuery(lastConditions_);
+    // The boxes of the dialog as they stand (the last conditions loaded while it has none).
+    if (auto *query = qobject_cast<QueryDialog *>(queryDialog()))
+        applyQuery(query->conditions());
+    else
+        applyQuery(lastConditions_);
 }
 
 void Balance_KF_HandBalance::chooseInvoices(const ManualCondition &c)
