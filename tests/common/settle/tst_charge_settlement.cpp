@@ -315,6 +315,23 @@ private slots:
         QVERIFY(writeManualSettlement(*conn_, m, login()).ok());
     }
 
+    // A costed line settled in part before: its red entry reverses what this settlement settles,
+    // while the line's latest settled quantity grows by it.
+    void redEntryOfTheQuantitySettledNow()
+    {
+        addChargeRows();
+        conn_->exec("UPDATE Gy_InOutSub SET BalanceQuan = 1, NowBalanceQuan = 1 WHERE InOutMainID = 1 AND InOutSubID = 2");
+        ManualSettlement m = freightOntoM1();
+        m.receipts = {{1, 2, 1}};
+        QVERIFY(writeManualSettlement(*conn_, m, login()).ok());
+        const RecordSet e = conn_->query("SELECT inquan, inmoney FROM Chhs_List WHERE billcode = '1305'");
+        QCOMPARE(e.count(), 1);
+        QCOMPARE(e.first().toDouble(0), -1.0);
+        QCOMPARE(e.first().toDouble(1), -2.0);
+        QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(), 2.0);
+        QCOMPARE(value("SELECT NowBalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(), 2.0);
+    }
+
     // Targeted charge lines of a goods settlement: each a settlement of its own, never apportioned
     // over the goods lines; with the warehouse making material receipts each gets its own, and a
     // line without a warehouse refuses the whole settlement.
