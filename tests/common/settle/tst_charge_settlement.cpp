@@ -92,12 +92,12 @@ class TstChargeSettlement : public QObject
                     {id, item, amount, amount / 10, isCharge});
     }
     // Receipt 1: two costed freight lines (2 and 3); receipt 2: M2 1; receipt 3: freight 4 of
-    // project P1; receipt 4: M1 10 and return 5: M1 -10. Freight invoices 20 (30), 21 (60, of
-    // project P1).
+    // project P1; receipt 4: M1 10 and return 5: M1 -10; receipt 6: YFP1 1. Freight invoices 20
+    // (30), 21 (60, of project P1).
     void addChargeRows()
     {
         addReceipts(*conn_, {{1, "YF", 2}, {1, "YF", 3}, {2, "M2", 1}, {3, "YF", 4, {}, "S1", "P1"}, {4, "M1", 10},
-                             {5, "M1", -10}});
+                             {5, "M1", -10}, {6, "YFP1", 1}});
         conn_->exec("UPDATE Gy_InOutSub SET Chhsbz = '1' WHERE InOutMainID = 1");
         addCharge(20, 30);
         addCharge(21, 60, QStringLiteral("YF"), QStringLiteral("P1"));
@@ -123,7 +123,7 @@ private slots:
         openStockAccountSet(QStringLiteral("DBCHARGESETTLE"), inst_, db_, conn_);
         conn_->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES "
                     "('W1', '原料库', '全月平均法', 0), ('W3', '辅料库', '全月平均法', 0)");
-        for (const char *m : {"M1", "M2", "YF"})
+        for (const char *m : {"M1", "M2", "YF", "YFP1"})
             conn_->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, speakquan) VALUES (?, ?, 1, 1, 0)",
                         {QString::fromLatin1(m), QString::fromLatin1(m)});
         addPeriods(*conn_, 2026);
@@ -171,6 +171,9 @@ private slots:
                                                         << ManualStatus::Refused << chargeReceiptsMismatchText << 0 << 0 << 0;
         QTest::newRow("a receipt line of another project") << C{freight} << R{{3, 1, 4}} << false << ManualStatus::Refused
                                                            << chargeReceiptsMismatchText << 0 << 0 << 0;
+        QTest::newRow("an item whose code runs into the project")
+            << C{projectFreight} << R{{6, 1, 1}} << false << ManualStatus::Refused << chargeReceiptsMismatchText << 0 << 0
+            << 0;
         QTest::newRow("no target material") << C{{20, 1, QStringLiteral("W1"), QStringLiteral(" ")}} << R{} << false
                                             << ManualStatus::Refused << chargeTargetMissingText << 0 << 0 << 0;
         QTest::newRow("no target warehouse") << C{{20, 1, QString(), QStringLiteral("M1")}} << R{} << false
@@ -208,7 +211,7 @@ private slots:
         QCOMPARE(r.status, status);
         QCOMPARE(r.message, message);
         if (status != ManualStatus::Done) {
-            verifyNothingSettled(5);
+            verifyNothingSettled(6);
             QCOMPARE(count("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine"), 0);
             return;
         }
@@ -309,7 +312,7 @@ private slots:
         QCOMPARE(deleteSettlementBill(*conn_, id).message, billAuditedText);
         QVERIFY(unauditSettlementBill(*conn_, id).ok());
         QVERIFY(deleteSettlementBill(*conn_, id).ok());
-        verifyNothingSettled(5);
+        verifyNothingSettled(6);
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub WHERE Chhsbz = '2'"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine"), 0);
         QVERIFY(writeManualSettlement(*conn_, m, login()).ok());
@@ -427,7 +430,7 @@ private slots:
         QVERIFY(value("SELECT FYFPInOutMainID FROM Kf_BalanceRelation WHERE InOutMainID = 1").toLongLong() >= 40000);
         QVERIFY(value("SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = '1212'").toLongLong() >= 40000);
         QVERIFY(deleteSettlementBill(*conn_, r.settlementId).ok());
-        verifyNothingSettled(5);
+        verifyNothingSettled(6);
     }
 
     // Workstations settling one receipt line (receipts against returns) or one charge line at the
@@ -464,7 +467,7 @@ private slots:
     {
         addChargeRows();
         QVERIFY(killWhenHolding({"--hold", db_}));
-        verifyNothingSettled(5);
+        verifyNothingSettled(6);
         QCOMPARE(count("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine"), 0);
         QVERIFY(writeManualSettlement(*conn_, freightOntoM1(), login()).ok());
     }
