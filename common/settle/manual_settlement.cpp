@@ -55,9 +55,8 @@ QVector<Key> distinctKeys(QVector<Key> keys, qint64 Key::*first, qint64 Key::*se
     return keys;
 }
 
-// Locks the invoice headers (in id order, so that two writers never wait for each other in a
-// circle) and reads the chosen lines; a line missing, settled already or of the wrong kind
-// (goods or charge) refuses the settlement.
+// Reads the chosen lines, their invoice headers locked; a line missing, settled already or of the
+// wrong kind (goods or charge) refuses the settlement.
 QVector<StoredInvoiceLine> readChosenInvoiceLines(Connection &conn, const QVector<QPair<qint64, qint64>> &keys,
                                                   bool charges)
 {

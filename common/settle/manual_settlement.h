@@ -6,13 +6,16 @@
 // apportioned charges onto the invoice lines, the settlement (header, a line per material, a
 // relation row per invoice line, per charge invoice and per receipt line), the receipt lines'
 // settled quantities, a material receipt (1212) per warehouse and project when the warehouse
-// makes material receipts, and the red back-flush entries of the receipt lines already costed.
+// makes material receipts, and the red back-flush entries of the receipt lines already costed;
+// then each targeted charge line as a settlement of its own (with its material receipt in its
+// warehouse when the warehouse makes material receipts).
 //
 //   qorv::ManualSettlement m;
 //   m.type = QStringLiteral("1");
 //   m.invoices = {{4711, 1, 2 /* reasonable loss */}};
 //   m.receipts = {{812, 3, 100 /* quantity to settle */}};
-//   m.charges = {{4790, 1}};                       // freight apportioned by amount
+//   m.charges = {{4790, 1}, {4791, 1, "W1", "M7"}};   // freight apportioned by amount; a charge
+//                                                  // booked onto M7 in W1, a settlement of its own
 //   const qorv::ManualOutcome r = qorv::writeManualSettlement(conn, m, login);
 //   frame.ShowMsg(r.message, kMsgOk, r.ok() ? kIconInformation : kIconError);
 //
