@@ -58,7 +58,7 @@ struct ManualReceiptLine {
 // the warehouse is needed where the warehouse makes material receipts).
 struct ManualChargeLine {
     qint64 invoice = 0, line = 0;
-    QString targetWarehouse, targetMaterial;
+    QString targetWarehouse{}, targetMaterial{};
     bool targeted() const { return !targetWarehouse.trimmed().isEmpty() || !targetMaterial.trimmed().isEmpty(); }
 };
 
