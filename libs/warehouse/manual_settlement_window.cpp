@@ -38,11 +38,6 @@ const QColor sumRowColour(236, 243, 247);
 // The upper grid's columns added into a totals row.
 const char *const summedColumns[] = {"007", "008", "011", "012", "013", "014", "015", "020", "021"};
 
-const QString noChargeInvoiceText = QStringLiteral("未选择费用发票!");
-const QString chargeTargetsText = QStringLiteral("费用发票单独结算时必须输入对应仓库和对应物料!");
-const QString chargeReceiptMismatchText = QStringLiteral("所选费用发票与费用入库单不一致!");
-const QString chooseChargeText = QStringLiteral("请选择费用发票!");
-
 // The leading number of a cell's text, 0 for none.
 double cellNumber(const QString &text)
 {
@@ -763,21 +758,9 @@ std::optional<QString> Balance_KF_HandBalance::typeRefusal(const QString &type)
         return std::nullopt;
     }
     if (type == QLatin1String("3")) {
+        // The charge lines' targets and their receipts are the write's checks.
         if (!lowerRows)
-            return noChargeInvoiceText;
-        QStringList chosenKeys;
-        for (int r = BanlGrid2.fixedRows(); r < BanlGrid2.rows(); ++r) {
-            if (lowerText(r, "011").trimmed().isEmpty())
-                continue;
-            if (lowerText(r, "009").trimmed().isEmpty() || lowerText(r, "010").trimmed().isEmpty())
-                return chargeTargetsText;
-            chosenKeys << BanlGrid2.textMatrix(r, 0).trimmed();
-        }
-        for (int r = fixed1; r < rows1; ++r)
-            if (upperText(r, "016") == tick && !chosenKeys.contains(BanlGrid1.textMatrix(r, 0).trimmed()))
-                return chargeReceiptMismatchText;
-        if (chosenKeys.isEmpty())
-            return chooseChargeText;
+            return noChargeLinesText;
         return std::nullopt;
     }
     if (type == QLatin1String("4")) {
@@ -832,6 +815,17 @@ ManualSettlement Balance_KF_HandBalance::chosenSettlement() const
     return m;
 }
 
+void Balance_KF_HandBalance::stepProgress()
+{
+    if (ProgressBar1->value() <= 0)
+        ProgressBar1->show();
+    if (ProgressBar1->value() >= ProgressBar1->maximum() - 5) {
+        ProgressBar1->setValue(ProgressBar1->maximum());
+        ProgressBar1->hide();
+    } else
+        ProgressBar1->setValue(ProgressBar1->value() + 5);
+}
+
 ManualOutcome Balance_KF_HandBalance::DoBalance()
 {
     ManualOutcome notRun{ManualStatus::Refused, QString(), 0};
@@ -856,9 +850,12 @@ ManualOutcome Balance_KF_HandBalance::DoBalance()
         message(*refusal);
         return {ManualStatus::Refused, *refusal, 0};
     }
-    ProgressBar1->setRange(0, 0);
-    ProgressBar1->show();
-    const ManualOutcome r = writeManualSettlement(frame_.connection(), chosenSettlement(), settlementLoginOf(frame_));
+    // The bar steps once per stage of the write and is hidden when the transaction has ended.
+    ProgressBar1->setRange(0, 10 * (BanlGrid1.rows() - 1) + 15 * (BanlGrid2.rows() - 1) + 60);
+    ProgressBar1->setValue(0);
+    ManualSettlement m = chosenSettlement();
+    m.step = [this] { stepProgress(); };
+    const ManualOutcome r = writeManualSettlement(frame_.connection(), m, settlementLoginOf(frame_));
     ProgressBar1->hide();
     if (!r.message.isEmpty())
         message(r.message, r.ok() ? kIconInformation : kIconError);

@@ -188,6 +188,7 @@ private:
     bool checkLowerCell(int row, int col, QString &text);
     std::optional<QString> typeRefusal(const QString &type);
     void colourUpperRow(int row, bool ticked);
+    void stepProgress();
     int message(const QString &text, int icon = 1);
 
     LibraryFrame &frame_;

@@ -167,6 +167,8 @@ private slots:
         const ManualOutcome r = w->DoBalance();
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QVERIFY2(r.ok(), qPrintable(r.message));
+        QVERIFY(w->progressBar()->value() > 0);
+        QVERIFY(!w->progressBar()->isVisible());
         QCOMPARE(settlements(), 1);
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE BalanceMainID = ?", {r.settlementId}).toInt(), 4);
         QCOMPARE(conn->scalar("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {R1}).toDouble(),
