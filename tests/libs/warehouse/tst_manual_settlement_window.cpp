@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QProgressBar>
 #include <QTest>
 
 using namespace qorv;
@@ -174,6 +175,32 @@ private slots:
         QCOMPARE(conn->scalar("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {R1}).toDouble(),
                  6.0);
         QCOMPARE(upperRows(*w), (QStringList{"0/70002/1", "1/50002/1", sumRowCaption, "0/70005/1", sumRowCaption}));
+    }
+
+    // Type 3 through the window: the freight line given its targets and the freight received,
+    // both ticked, settle by themselves.
+    void settlesChargesAlone()
+    {
+        auto w = window(QStringLiteral("3"));
+        const int row = w->lower().fixedRows();
+        for (const auto &[key, typed] : {std::pair{"009", "W1"}, std::pair{"010", "M1"}}) {
+            const int col = w->lower().findColumn(QString::fromLatin1(key));
+            QString text = QString::fromLatin1(typed);
+            QVERIFY(w->lower().hooks.checkCell(row, col, text));
+            w->lower().setTextMatrix(row, col, text);
+        }
+        w->tickLowerRow(row);
+        w->tickUpperRow(upperRow(*w, QStringLiteral("0/70004/1")));
+        TestDialogScript script;
+        script.message(manualDoneText);
+        const ManualOutcome r = w->DoBalance();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(r.chargeSettlementIds.size(), 1);
+        QCOMPARE(conn->scalar("SELECT MNumber FROM Kf_BalanceSub WHERE BalanceMainId = ?", {r.chargeSettlementIds.first()})
+                     .toString(),
+                 QStringLiteral("M1"));
+        QCOMPARE(lowerRows(*w), QStringList{});
     }
 
     // A wrong choice is refused with its text before anything is written.
