@@ -191,6 +191,7 @@ private slots:
         }
         w->tickLowerRow(row);
         w->tickUpperRow(upperRow(*w, QStringLiteral("0/70004/1")));
+        test::keepShot(*w, QStringLiteral("manual_settlement_charges"));
         TestDialogScript script;
         script.message(manualDoneText);
         const ManualOutcome r = w->DoBalance();
