@@ -156,8 +156,11 @@ void run(const char *engine, int orders, int runs)
     const QSize size = o.list->CxbbGrid.viewport()->size();
     bench::bareList(*conn, kPlainProfit, size);
     bench::timeDocumentList(*o.list);
+    // A load of some 50 ms on a busy machine: three times the rounds, the two taking turns, so
+    // that the best of each is one the machine left alone.
+    const int rounds = 3 * runs;
     bench::Figures b, s;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         b.keepBest(bench::bareList(*conn, kPlainProfit, size));
         s.keepBest(bench::timeDocumentList(*o.list));
     }
@@ -166,7 +169,7 @@ void run(const char *engine, int orders, int runs)
                 s.firstPaint / b.firstPaint);
     std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx   (goal <= 1.30x)\n", "full load", b.allRows, s.allRows,
                 s.allRows / b.allRows);
-    std::printf("  rows: bare %d, list %d\n", b.rows, s.rows);
+    std::printf("  rows: bare %d, list %d (best of %d runs)\n", b.rows, s.rows, rounds);
 }
 
 } // namespace

@@ -147,7 +147,7 @@ void run(const char *engine)
     auto alert = bench::openDocumentList<stockvale::KF_AlertSafe, stockvale::KF_AlertSafeQuery>(
         frame, [](stockvale::KF_AlertSafeQuery &) {});
     std::printf("%-10s safe-stock alert over every warehouse, %d materials:\n", engine, kMaterials);
-    bench::compareWithBareList(c, *alert.list, 3, "   (goal <= 1.00x)");
+    bench::compareWithBareList(c, *alert.list, 5, "   (goal <= 1.00x)");
     // The slow-moving goods window on March: its own judgement read with the window's conditions.
     auto slow = bench::openDocumentList<stockvale::KF_AlertDzjy, stockvale::KF_AlertDzjyQuery>(
         frame, [](stockvale::KF_AlertDzjyQuery &d) {
@@ -155,7 +155,7 @@ void run(const char *engine)
             d.setText(1, QStringLiteral("2026-03-31"));
         });
     std::printf("%-10s slow-moving goods analysis, %d materials:\n", engine, kMaterials);
-    bench::compareWithBareList(c, *slow.list, 3, "   (goal <= 1.00x)");
+    bench::compareWithBareList(c, *slow.list, 5, "   (goal <= 1.00x)");
 }
 
 } // namespace

@@ -30,29 +30,8 @@ bool tooLong(const DbError &e)
 void writeDocumentLines(Connection &conn, int count, int batch, const std::function<void(int first, int last)> &write)
 {
     batch = std::max(batch, 1);
-    for (int first = 0; first < count; first += batch) {
-        const int last = std::min(count, first + batch);
-        if (last - first == 1) {
-            try {
-                write(first, last);
-            } catch (const DbError &e) {
-                if (tooLong(e))
-                    throw LineTooLong{first + 1};
-                throw;
-            }
-            continue;
-        }
-        Savepoint whole(conn);
-        try {
-            write(first, last);
-            whole.release();
-            continue;
-        } catch (const DbError &e) {
-            if (!tooLong(e))
-                throw;
-            whole.rollback();
-        }
-        // The batch again, line by line: the first line that does not fit is named.
+    // Line by line, the first line that does not fit is named.
+    const auto oneByOne = [&](int first, int last) {
         for (int i = first; i < last; ++i) {
             try {
                 write(i, i + 1);
@@ -62,9 +41,34 @@ void writeDocumentLines(Connection &conn, int count, int batch, const std::funct
                 throw;
             }
         }
-        // Every line fitted alone (the engine refused the batch as a whole): its first line is named.
-        throw LineTooLong{first + 1};
+    };
+    if (batch == 1 || count <= 1) {
+        oneByOne(0, count);
+        return;
     }
+    // One savepoint for all the batches: a batch refused for a value too long takes the lines
+    // back to it, the batches before it are written again and it line by line.
+    Savepoint whole(conn);
+    int failed = -1;   // the first line of the refused batch
+    for (int first = 0; first < count && failed < 0; first += batch) {
+        try {
+            write(first, std::min(count, first + batch));
+        } catch (const DbError &e) {
+            if (!tooLong(e))
+                throw;
+            failed = first;
+        }
+    }
+    if (failed < 0) {
+        whole.release();
+        return;
+    }
+    whole.rollback();
+    for (int first = 0; first < failed; first += batch)
+        write(first, std::min(count, first + batch));
+    oneByOne(failed, std::min(count, failed + batch));
+    // Every line fitted alone (the engine refused the batch as a whole): its first line is named.
+    throw LineTooLong{failed + 1};
 }
 
 } // namespace qorv

@@ -37,9 +37,11 @@ void lockStockRows(Connection &conn, const QString &warehouse, const QVector<Cov
     }
     if (marks.isEmpty())
         return;
-    conn.lockForUpdate(QStringLiteral("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = ? AND LOWER(MNumber) IN (%1) "
-                                      "ORDER BY LOWER(MNumber), LOWER(WhCode), LOWER(MArea), LOWER(BatchNum), "
-                                      "LOWER(PrjCode), LOWER(GradeCode), LOWER(AssiUnitCode)")
+    // The codes compare without regard to case (SQLite NOCASE, PostgreSQL citext), so the
+    // columns as stored find the rows through the warehouse's index, and their own order is
+    // the order of their lower-case forms, in which every posting locks.
+    conn.lockForUpdate(QStringLiteral("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = ? AND MNumber IN (%1) "
+                                      "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
                            .arg(marks.join(QStringLiteral(", "))),
                        params);
 }

@@ -267,24 +267,56 @@ struct StoredHead {
 };
 
 // The stored lines with their materials' batch flag; the quantity is what the line takes out
-// of stock (an issue's as stored, a receipt's negated: a red receipt takes goods out).
-QVector<CoverLine> storedLines(Connection &conn, const StockPolicy &kind, qint64 id)
+// of stock (an issue's as stored, a receipt's negated: a red receipt takes goods out). With
+// `onlyWhenTakingOut`, none unless a line takes goods out (what a receipt's stock check needs:
+// a receipt bringing in only is not read line by line).
+QVector<CoverLine> storedLines(Connection &conn, const StockPolicy &kind, qint64 id, bool onlyWhenTakingOut = false)
 {
     QVector<CoverLine> out;
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
-                       "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
-                       "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, "
-                       "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
-                       "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                       "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID")
-            .arg(QLatin1String(quantityColumn(kind))),
-        {id});
-    out.reserve(rs.count());
+    const QLatin1String quantity(quantityColumn(kind));
     const double outward = kind.family == StockFamily::Issue ? 1 : -1;
+    QString sql = QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
+                                 "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, "
+                                 "TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
+                                 "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, "
+                                 "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
+                                 "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                                 "WHERE s.InOutMainID = ?")
+                      .arg(quantity);
+    QVariantList params{id};
+    if (onlyWhenTakingOut) {
+        // Not correlated: asked once for the document, not once a line.
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM Gy_InOutSub o WHERE o.InOutMainID = ? AND COALESCE(o.%1, 0) %2 0)")
+                   .arg(quantity, outward > 0 ? QLatin1String(">") : QLatin1String("<"));
+        params << id;
+    }
+    const RecordSet rs = conn.query(sql + QStringLiteral(" ORDER BY s.InOutSubID"), params);
+    out.reserve(rs.count());
     for (const Row &r : rs)
         out << CoverLine{r.toInt64(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5),
                          outward * r.toDouble(6), r.toInt(7) != 0, kind.directPurchasesExempt && r.toInt(8) == 1};
+    return out;
+}
+
+// The lines of `doc` as its save wrote them (writeLines), as storedLines reads them back.
+QVector<CoverLine> writtenLines(const StockPolicy &kind, const StockDocument &doc)
+{
+    QVector<CoverLine> out;
+    out.reserve(doc.lines.size());
+    const double stored = doc.header.red ? -1 : 1;
+    const double outward = kind.family == StockFamily::Issue ? 1 : -1;
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const StockLine &l = doc.lines.at(i);
+        out << CoverLine{i + 1,
+                         l.material.trimmed(),
+                         l.areaName.trimmed().isEmpty() ? QString() : l.area.trimmed(),
+                         l.batch.trimmed(),
+                         kind.storeAssiUnits ? l.assiUnit.trimmed() : QString(),
+                         l.gradeName.trimmed().isEmpty() ? QString() : l.grade.trimmed(),
+                         outward * stored * l.quantity,
+                         l.batchManaged,
+                         false};
+    }
     return out;
 }
 
@@ -615,7 +647,11 @@ StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint
     return {};
 }
 
-StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx)
+namespace {
+
+// The audit; `saved`: the document as this transaction saved it (its lines not read back).
+StockOutcome audit(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx,
+                   const StockDocument *saved)
 {
     StockAudit a;
     a.documentId = id;
@@ -633,9 +669,13 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
     const auto readDocument = [&](Connection &c) {
         if (head.billCode != kind.billCode)
             throw Refusal{refused(auditFailedText)};
-        // The lines are for the stock check and an issue's batches.
-        if (kind.coverOnAudit || (kind.family == StockFamily::Issue && kind.batchRule == BatchRule::ByBatch))
-            lines = storedLines(c, kind, id);
+        // The lines are for the stock check and an issue's batches; only the check needs those of
+        // a receipt, and only when one of them takes goods out.
+        const bool batches = kind.family == StockFamily::Issue && kind.batchRule == BatchRule::ByBatch;
+        if (saved && !kind.directPurchasesExempt)
+            lines = writtenLines(kind, *saved);
+        else if (kind.coverOnAudit || batches)
+            lines = storedLines(c, kind, id, !batches);
     };
     a.beforePosting = [&](Connection &c) {
         readDocument(c);
@@ -682,6 +722,19 @@ StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint6
             return refused(e.text());
     }
     return refused(auditFailedText);
+}
+
+} // namespace
+
+StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx)
+{
+    return audit(conn, kind, id, ctx, nullptr);
+}
+
+StockOutcome auditSavedStockDocument(Connection &conn, const StockPolicy &kind, const StockDocument &doc,
+                                     const StockContext &ctx)
+{
+    return audit(conn, kind, doc.header.id, ctx, &doc);
 }
 
 StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx)

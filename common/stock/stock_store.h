@@ -294,6 +294,13 @@ StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint
 // issue's blue lines under lock, posts, and keeps the batches by the kind's rule.
 StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx);
 
+// The same audit of a document the caller's transaction has just saved from `doc`
+// (saveStockDocument set its id): the stock check and the batches take the lines as `doc` holds
+// them, batch flags included, instead of reading them back. A kind that exempts directly bought
+// materials reads them.
+StockOutcome auditSavedStockDocument(Connection &conn, const StockPolicy &kind, const StockDocument &doc,
+                                     const StockContext &ctx);
+
 // The unaudit: refused while settled, closed, costed or posted; otherwise takes all of the
 // audit back (refused when that would take stock below what the options allow).
 StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx);

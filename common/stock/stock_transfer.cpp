@@ -280,7 +280,7 @@ void generate(Connection &c, qint64 id, const TransferContext &ctx)
         if (const StockOutcome r = saveStockDocument(c, *kind, *doc, sc); !r.ok())
             throw Refusal{fromStore(r)};
     for (auto [doc, kind] : {std::pair{&issue, &transferIssuePolicy()}, std::pair{&receipt, &transferReceiptPolicy()}})
-        if (const StockOutcome r = auditStockDocument(c, *kind, doc->header.id, sc); !r.ok())
+        if (const StockOutcome r = auditSavedStockDocument(c, *kind, *doc, sc); !r.ok())
             throw Refusal{fromStore(r)};
     c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"),
            {receipt.header.id, issue.header.id, id});

@@ -84,7 +84,7 @@ double radixValue(unsigned long long value, bool overflow)
 
 // Reads "&H..."/"&O..." from position i (at the "&"); blanks inside skipped
 // when skipBlanks. Returns the position after the last digit read.
-qsizetype readRadix(const QString& text, qsizetype i, bool skipBlanks, double* out, bool* anyDigit)
+qsizetype readRadix(QStringView text, qsizetype i, bool skipBlanks, double* out, bool* anyDigit)
 {
     const auto n = text.size();
     ++i; // "&"
@@ -127,9 +127,9 @@ qsizetype readRadix(const QString& text, qsizetype i, bool skipBlanks, double* o
 }
 
 // The strict number reading of CDbl and IsNumeric.
-std::optional<double> wholeNumber(const QString& text)
+std::optional<double> wholeNumber(QStringView text)
 {
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
     if (t.front() == u'&') {
@@ -261,6 +261,11 @@ bool IsNumeric(const QString& text)
 }
 
 std::optional<double> CDbl(const QString& text)
+{
+    return wholeNumber(text);
+}
+
+std::optional<double> CDbl(QStringView text)
 {
     return wholeNumber(text);
 }

@@ -4,6 +4,7 @@
 // typed texts were made with these rules, so the suite keeps them exactly.
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -26,6 +27,8 @@ bool IsNumeric(const QString& text);
 // The whole text as a number by the rules of IsNumeric (the runtime's CDbl);
 // nullopt when the text is not numeric.
 std::optional<double> CDbl(const QString& text);
+// The same read where the text lies (a grid cell's packed text), without a copy.
+std::optional<double> CDbl(QStringView text);
 
 // Round half to even to a 16-bit integer (the runtime's CInt); nullopt on
 // overflow or a NaN, where the runtime raised an overflow error.

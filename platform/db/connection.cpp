@@ -551,6 +551,9 @@ QString engineText(const Connection::Private &d, const QString &sql, bool *patte
     return sql;
 }
 
+// Prepared statements a connection keeps, by their text.
+constexpr qsizetype kCachedStatements = 256;
+
 // `plannedEachRun`: the caller has PostgreSQL plan every run of the statement for its values
 // (runStoredSelect), so it may be kept prepared whatever it holds.
 std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &sql, bool cached, bool forwardOnly,
@@ -564,8 +567,10 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &s
             refreshSchema(d);
             it = d.prepared.constFind(sql);
         }
-        if (it != d.prepared.constEnd())
+        if (it != d.prepared.constEnd()) {
+            (*it)->lastUse = ++d.statementUses;
             return *it;
+        }
     }
     const bool shaped = d.engine == Engine::Sqlite && selectsStar(sql);
     if (shaped)
@@ -588,9 +593,17 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &s
         throw e;
     }
     if (cached) {
-        if (d.prepared.size() >= 64)
-            d.prepared.clear();
+        // A full cache lets go of the statement used longest ago. (Emptied whole, it made an
+        // audit of a few dozen statements prepare each of them again on every run.)
+        if (d.prepared.size() >= kCachedStatements) {
+            auto oldest = d.prepared.begin();
+            for (auto i = d.prepared.begin(); i != d.prepared.end(); ++i)
+                if ((*i)->lastUse < (*oldest)->lastUse)
+                    oldest = i;
+            d.prepared.erase(oldest);
+        }
         st->shapeFollowsSchema = shaped;
+        st->lastUse = ++d.statementUses;
         d.prepared.insert(sql, st);
     }
     return st;
@@ -824,17 +837,19 @@ void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
             }
             const std::string_view t(PQgetvalue(res, at, i), size_t(PQgetlength(res, at, i)));
             bool done = true;
+            // setValue() puts a value of the type the cell held (the row above's) into its
+            // storage, without a new variant to swap in: a fifth of a long list's reading.
             const auto number = [&](auto v) {
                 done = wholeNumberText(t, v);
                 if (done)
-                    out[i] = v;
+                    out[i].setValue(v);
             };
             switch (kind) {
             case Kind::Text:
-                out[i] = QString::fromUtf8(t.data(), qsizetype(t.size()));
+                out[i].setValue(QString::fromUtf8(t.data(), qsizetype(t.size())));
                 break;
             case Kind::Bool:
-                out[i] = QVariant(!t.empty() && t[0] == 't');
+                out[i].setValue(!t.empty() && t[0] == 't');
                 break;
             case Kind::Int:
                 number(int(0));

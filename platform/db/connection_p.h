@@ -21,6 +21,8 @@ struct Statement
     std::shared_ptr<const ColumnNames> columns;
     // SQLite: the text selects "*", so its number of columns follows the tables'.
     bool shapeFollowsSchema = false;
+    // When the statement cache last handed it out (Private::statementUses).
+    quint64 lastUse = 0;
 };
 
 // Reads the values of the current row of a result as both engines read alike (see
@@ -87,6 +89,7 @@ struct Connection::Private
     TransactionMode mode = TransactionMode::Write;          // of the open transaction
     int savepointCounter = 0;
     QHash<QString, std::shared_ptr<Statement>> prepared;   // statement text -> prepared statement
+    quint64 statementUses = 0;                             // cache hand-outs so far (Statement::lastUse)
     qint64 loadedSchema = -1;                              // SQLite: schema version the cached "*" statements were prepared under
     std::shared_ptr<QSqlQuery> schemaVersion;              // SQLite: reads the schema version
     std::shared_ptr<QSqlQuery> schemaReload;               // SQLite: makes the connection load a changed schema

@@ -47,6 +47,9 @@ struct CellStyle
     qint8 align = -1;
 };
 
+// Rows dropped at once beyond which setRows frees them after the events already due.
+constexpr int kRowsFreedLater = 2000;
+
 struct GridRow
 {
     gridcells::PackedCells cells; // may be shorter than the column count
@@ -1184,7 +1187,19 @@ void Grid::setRows(int n)
     if (d->editor && d->editRow >= n)
         d->closeEditor();
     const int old = rows();
-    d->rows.resize(size_t(n));
+    if (old - n > kRowsFreedLater) {
+        // Most of a long list goes (it is loaded again): the rows kept move to a vector of
+        // their own, and the others are freed once the events now due are handled, so that
+        // the rows put next are on the screen before the old ones are let go.
+        std::vector<GridRow> kept;
+        kept.reserve(size_t(n));
+        std::move(d->rows.begin(), d->rows.begin() + n, std::back_inserter(kept));
+        auto dropped = std::make_shared<std::vector<GridRow>>(std::move(d->rows));
+        d->rows = std::move(kept);
+        QMetaObject::invokeMethod(this, [dropped] { dropped->clear(); }, Qt::QueuedConnection);
+    } else {
+        d->rows.resize(size_t(n));
+    }
     d->fixedRows = std::min(d->fixedRows, n);
     d->normalizeCurrent();
     d->rowsChangedFrom(std::min(old, n));
@@ -1988,7 +2003,7 @@ void GridPrivate::sortRows(const std::vector<std::pair<int, int>>& keys)
         if (order > Grid::SortNumericDescending)
             continue;
         for (size_t i = 0; i < places.size(); ++i)
-            numbers[i * nk + k] = gridtext::cellNumber(rows[places[i]].text(keys[k].first).toString());
+            numbers[i * nk + k] = gridtext::cellNumber(rows[places[i]].text(keys[k].first));
     }
     // compare(a, b) < 0 when row a comes first for one key.
     auto compareKey = [&](size_t a, size_t b, size_t k) -> int {
@@ -2205,7 +2220,7 @@ int Grid::subtotal(const SubtotalOptions& o)
     };
     auto addTo = [&](std::vector<double>& sums, const GridRow& gr) {
         for (qsizetype i = 0; i < o.totalOn.size(); ++i)
-            sums[size_t(i)] += gridtext::cellNumber(gr.text(o.totalOn[i]).toString()).value_or(0.0);
+            sums[size_t(i)] += gridtext::cellNumber(gr.text(o.totalOn[i])).value_or(0.0);
     };
     std::vector<double> sums(size_t(o.totalOn.size()), 0.0);
     int added = 0;

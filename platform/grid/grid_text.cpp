@@ -12,7 +12,7 @@ QString formatCell(const QString& text, const QString& format)
     return Format(text, format);
 }
 
-std::optional<double> cellNumber(const QString& text)
+std::optional<double> cellNumber(QStringView text)
 {
     if (text.isEmpty())
         return std::nullopt;

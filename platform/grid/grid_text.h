@@ -4,6 +4,7 @@
 // values. Kept in one place so the grid, its totals and its sorting agree.
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -15,7 +16,7 @@ QString formatCell(const QString& text, const QString& format);
 
 // The number a cell holds: the whole trimmed text as a number, group
 // separators allowed ("1,234.50"); nullopt when it is no number.
-std::optional<double> cellNumber(const QString& text);
+std::optional<double> cellNumber(QStringView text);
 
 // A number written for a cell: at most 15 significant digits, no trailing zeros.
 QString numberCellText(double value);

@@ -187,9 +187,10 @@ DocumentListOptions profitAnalysisOptions(LibraryFrame &frame)
     // The flags come with each row: no look-up per row.
     o.colourFields = {QStringLiteral("ifCY"), QStringLiteral("ifBY")};
     o.rowColours = [](const Row &r, int, QColor &back, QColor &) {
-        if (!r.isNull("ifCY") && r.toBool("ifCY"))
+        // A NULL flag reads as not set.
+        if (r.toBool("ifCY"))
             back = reprintColour();
-        if (!r.isNull("ifBY") && r.toBool("ifBY"))
+        if (r.toBool("ifBY"))
             back = supplementaryPrintColour();
     };
     o.legend = {{supplementaryPrintColour(), QStringLiteral("补印工单")}, {reprintColour(), QStringLiteral("重印工单")}};

@@ -329,6 +329,65 @@ private slots:
         }
     }
 
+    // A receipt is checked where it takes goods out (a red one, or a line of negative quantity),
+    // at that line; one bringing goods in posts whatever stock holds.
+    void stockCoverOfAReceipt_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<double>("second");   // the second line's quantity as the grid shows it
+        QTest::addColumn<int>("refusedLine");
+        QTest::newRow("bringing in") << false << 3.0 << 0;
+        QTest::newRow("a line taking out") << false << -3.0 << 2;
+        QTest::newRow("red") << true << 3.0 << 2;
+    }
+    void stockCoverOfAReceipt()
+    {
+        QFETCH(bool, red);
+        QFETCH(double, second);
+        QFETCH(int, refusedLine);
+        QVERIFY(received({line("M1", 2), line("M2", 1)}) != 0);
+        StockDocument d = document({line("M2", 0.5), line("M1", second)}, red);
+        d.header.operType = QStringLiteral("其它入库");
+        QVERIFY(saveStockDocument(*conn_, otherReceiptPolicy(), d, context()).ok());
+        const StockOutcome r = auditStockDocument(*conn_, otherReceiptPolicy(), d.header.id, context());
+        QCOMPARE(r.ok(), refusedLine == 0);
+        QCOMPARE(stock("M1"), refusedLine == 0 ? 5.0 : 2.0);
+        if (refusedLine != 0) {
+            QCOMPARE(r.message, QStringLiteral("您要出库的数量大于现存量,现存量为:2"));
+            QCOMPARE(r.line, refusedLine);
+        }
+    }
+
+    // A value too long on a line beyond the first statement's lines names that line, and the
+    // save writes nothing; the same lines fitting are all written.
+    void lineTooLongInALongDocument_data()
+    {
+        QTest::addColumn<int>("tooLong");   // the line (from 1) with a batch too long; 0 none
+        QTest::newRow("none") << 0;
+        QTest::newRow("first line") << 1;
+        QTest::newRow("in the second statement") << 57;
+        QTest::newRow("last line") << 120;
+    }
+    void lineTooLongInALongDocument()
+    {
+        QFETCH(int, tooLong);
+        QVector<StockLine> lines;
+        for (int i = 1; i <= 120; ++i)
+            lines << line(QStringLiteral("M%1").arg(1 + i % 6), 1, i == tooLong ? QString(40, u'x') : QString());
+        StockDocument d = document(lines);
+        d.header.operType = QStringLiteral("其它入库");
+        StockPolicy kind = otherReceiptPolicy();
+        kind.repeatedMaterials = true;
+        const StockOutcome r = saveStockDocument(*conn_, kind, d, context());
+        QCOMPARE(r.ok(), tooLong == 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub").toInt(), tooLong == 0 ? 120 : 0);
+        if (tooLong != 0) {
+            QCOMPARE(r.message, QStringLiteral("单据中第  %1 行分录录入数据超出允许范围!").arg(tooLong));
+            QCOMPARE(r.line, tooLong);
+            QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 0);
+        }
+    }
+
     // With KF_Check off the audit and the unaudit only set and clear the mark.
     void withoutPosting()
     {

@@ -83,6 +83,12 @@ private slots:
         QCOMPARE(parsed.has_value(), numeric);
         if (numeric)
             QCOMPARE(*parsed, value);
+        // Read where it lies, inside a longer text (a grid cell's packed row), alike.
+        const QString around = QStringLiteral("9") + text + QStringLiteral("9");
+        const auto viewed = CDbl(QStringView(around).mid(1, text.size()));
+        QCOMPARE(viewed.has_value(), numeric);
+        if (numeric)
+            QCOMPARE(*viewed, value);
     }
 
     void integerConversions_data()

@@ -79,6 +79,30 @@ class TestGrid : public QObject
 {
     Q_OBJECT
 private slots:
+    // A long list cut back to its title rows and filled again (a list loaded anew): the rows
+    // kept and the new ones read as put, before and after the old ones are let go.
+    void longListCutBackAndRefilled()
+    {
+        Fixture f(0);
+        Grid& g = f.grid;
+        QList<QStringList> rows;
+        for (int r = 0; r < 5000; ++r)
+            rows << QStringList{QString(), QStringLiteral("old%1").arg(r)};
+        g.appendRows(rows);
+        g.setTextMatrix(1, 2, QStringLiteral("title"));
+        QCOMPARE(g.rows(), 5002);
+        g.setRows(g.fixedRows());
+        QCOMPARE(g.rows(), 2);
+        g.appendRows(QList<QStringList>{{QString(), QStringLiteral("new0")}, {QString(), QStringLiteral("new1")}});
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(g.rows(), 4);
+            QCOMPARE(g.textMatrix(0, 1), QStringLiteral("T1"));
+            QCOMPARE(g.textMatrix(1, 2), QStringLiteral("title"));
+            QCOMPARE(column(g, 1), (QStringList{QStringLiteral("new0"), QStringLiteral("new1")}));
+            QCoreApplication::processEvents();
+        }
+    }
+
     void twipsSizesAndHiddenColumns()
     {
         Fixture f;
