@@ -401,18 +401,19 @@ void LedgerWindow::showEmptyHeader()
 QMap<qint64, QStringList> LedgerWindow::lineDetails(const LedgerPage &page) const
 {
     QMap<qint64, QStringList> out;
-    QList<qint64> ids;
+    // The page's own document lines, found by their keys: a document's other lines are other
+    // pages'.
+    QList<std::pair<qint64, qint64>> keys;
     for (const LedgerLine &l : page.lines)
-        if (l.kind == LedgerLine::Movement && l.documentId != 0 && (ids.isEmpty() || ids.last() != l.documentId))
-            ids << l.documentId;
-    constexpr int kChunk = 400;
-    for (int at = 0; at < ids.size(); at += kChunk) {
+        if (l.kind == LedgerLine::Movement && l.documentId != 0)
+            keys << std::pair{l.documentId, l.lineId};
+    constexpr int kChunk = 200;
+    for (int at = 0; at < keys.size(); at += kChunk) {
         QStringList marks;
-        // Only the page's material: a document's other lines are other pages'.
-        QVariantList params{page.key.value(0)};
-        for (int i = at; i < std::min<int>(ids.size(), at + kChunk); ++i) {
-            marks << QStringLiteral("?");
-            params << ids.at(i);
+        QVariantList params;
+        for (int i = at; i < std::min<int>(keys.size(), at + kChunk); ++i) {
+            marks << QStringLiteral("(s.InOutMainID = ? AND s.InOutSubID = ?)");
+            params << keys.at(i).first << keys.at(i).second;
         }
         frame_.connection().eachRow(
             QStringLiteral("SELECT s.InOutMainID, s.InOutSubID, w.WhName, a.MAreaName, u.AssiUnitName, c.InOutClassName, "
@@ -422,9 +423,8 @@ QMap<qint64, QStringList> LedgerWindow::lineDetails(const LedgerPage &page) cons
                            "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
                            "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
                            "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
-                           "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode WHERE TRIM(s.MNumber) = ? "
-                           "AND s.InOutMainID IN (")
-                + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                           "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode WHERE ")
+                + marks.join(QStringLiteral(" OR ")),
             params, [&out](const Row &r) {
                 QStringList cells;
                 for (int c = 2; c < 12; ++c)
