@@ -4,7 +4,7 @@
 // QPdfWriter that writes the same texts (title, header lines, each row's cells) on the same
 // number of pages. Figures only; nothing asserted. SQLite in a temporary folder; the account
 // set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
-// Optional argument: materials (5000).
+// Optional arguments: materials (5000); a folder the two PDF files are copied into, to look at.
 #include "bench/common/timing.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -189,5 +190,12 @@ int main(int argc, char **argv)
                 static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bare.pdf"))).size()), bareMs,
                 bareMs > 0 ? printed * 1000.0 / bareMs : 0.0);
     std::printf("ledger rate / bare rate: %.2f (goal >= 0.90)\n", printMs > 0 ? bareMs / printMs : 0.0);
+    if (argc > 2) {
+        const QDir keep(QString::fromLocal8Bit(argv[2]));
+        for (const char *name : {"ledger.pdf", "bare.pdf"}) {
+            QFile::remove(keep.filePath(QLatin1String(name)));
+            QFile::copy(dir.filePath(QLatin1String(name)), keep.filePath(QLatin1String(name)));
+        }
+    }
     return 0;
 }

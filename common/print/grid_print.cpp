@@ -39,6 +39,22 @@ int printPositions(QChar c)
 
 } // namespace
 
+QString printedAlignment(int code)
+{
+    switch (code) {
+    case Grid::AlignRightTop:
+    case Grid::AlignRightCenter:
+    case Grid::AlignRightBottom:
+        return QStringLiteral("+>");
+    case Grid::AlignCenterTop:
+    case Grid::AlignCenterCenter:
+    case Grid::AlignCenterBottom:
+        return QStringLiteral("+^");
+    default:
+        return QStringLiteral("+");
+    }
+}
+
 QString EscapeTableText(const QString& text)
 {
     QString out = text;
@@ -426,7 +442,7 @@ GridPrintResult BuildGridPrint(DY_Tybbyldy& preview, const PageSetup& settings, 
             const int capacity = std::max(1, std::min(C, room));
             QString format;
             auto addColumnFormat = [&](int c, bool last) {
-                format += g.colAlignment(c) == Grid::AlignRightTop ? QStringLiteral("+>") : QStringLiteral("+");
+                format += printedAlignment(g.colAlignment(c));
                 format += QString::number(printed(c), 'f', 0);
                 format += last ? QLatin1Char(';') : QLatin1Char('|');
             };

@@ -22,6 +22,11 @@ struct PageSetup;
 QString EscapeTableText(const QString& text);
 inline QString CleanCellText(const QString& text) { return EscapeTableText(text); }
 
+// The table format's alignment of a printed column for the grid's alignment code: a column the
+// list shows on the right (numbers) prints on the right, a centred one centred, any other on
+// the left: "+>", "+^" or "+".
+QString printedAlignment(int code);
+
 // True when every cell of the row is empty after trimming.
 bool RowIsBlank(const Grid& grid, int row);
 

@@ -282,9 +282,24 @@ void DY_DytsFrm::onOk()
 
 bool ShowPrintDialog(DY_Tybbyldy& preview, bool printAtOnce)
 {
+    if (printAtOnce) {
+        // What the options show when they load, sent at once without making the window (a
+        // continuous print sends thousands of pages, each its own job): the document's printer
+        // when it is installed (none when it is not, the first one when it names none), every
+        // page, one copy, both parities.
+        PrintDocument& doc = preview.Tydy();
+        const QStringList printers = installedPrinters();
+        const QString device = doc.device();
+        const QString printer = device.isEmpty() ? printers.value(0) : printers.contains(device) ? device : QString();
+        doc.setDevice(printer);
+        PrintJob job;
+        job.fromPage = 1;
+        job.toPage = doc.pageCount();
+        if (doc.pageCount() == 0)
+            return true;   // nothing to print
+        return printOnPrinter(doc, printer, job);
+    }
     DY_DytsFrm options(preview);
-    if (printAtOnce)
-        return options.Output_Printer();
     return execModal(options) == QDialog::Accepted;
 }
 

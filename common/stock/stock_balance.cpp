@@ -49,39 +49,63 @@ SpanBounds correctionBounds(const BalanceSpan &s)
             {s.to.addDays(1)}};
 }
 
+// The columns of the movement rows: their names and their expressions on a document line (s of
+// header h), a correction (a) and an opening stock line (o of header m).
+struct SourceColumn {
+    const char *name, *line, *correction, *opening;
+};
+constexpr SourceColumn kSourceColumns[] = {
+    {"WhCode", "TRIM(COALESCE(h.WhCode, ''))", "TRIM(a.WhCode)", "TRIM(COALESCE(m.WhCode, ''))"},
+    {"MArea", "TRIM(COALESCE(s.MArea, ''))", "TRIM(a.MArea)", "TRIM(COALESCE(o.MArea, ''))"},
+    {"BatchNum", "TRIM(COALESCE(s.BatchNum, ''))", "TRIM(a.BatchNum)", "TRIM(COALESCE(o.BatchNum, ''))"},
+    {"MNumber", "TRIM(s.MNumber)", "TRIM(a.MNumber)", "TRIM(o.MNumber)"},
+    {"GradeCode", "TRIM(COALESCE(s.GradeCode, ''))", "TRIM(a.GradeCode)", "TRIM(COALESCE(o.gradecode, ''))"},
+    {"PrjCode", "TRIM(COALESCE(h.PrjCode, ''))", "TRIM(a.PrjCode)", "TRIM(COALESCE(m.PrjCode, ''))"},
+    {"InOutClassCode", "TRIM(COALESCE(h.InOutClassCode, ''))", "''", "''"},
+    {"OperType", "TRIM(COALESCE(h.OperType, ''))", "''", "''"},
+    {"BillCode", "TRIM(COALESCE(h.BillCode, ''))", "''", "''"},
+    {"YP", "h.kjYear * 100 + h.Period", nullptr, "0"},   // a correction's: its calendar period
+    {"BillDate", "h.BillDate", "a.AdjustTime", "NULL"},
+    {"DocId", "h.InOutMainID", "0", "0"},
+    {"SubId", "s.InOutSubID", "a.AdjustID", "o.StartSubId"},
+    {"BillNum", "h.BillNum", "''", "''"},
+    {"Ph", nullptr, nullptr, "0"},                        // the span's phase of each source
+    {"Rcv", "COALESCE(s.FactReceiptQuan, 0)", "CASE WHEN a.Quan > 0 THEN a.Quan ELSE 0 END", "COALESCE(o.Quan, 0)"},
+    {"Iss", "COALESCE(s.FactIssueQuan, 0)", "CASE WHEN a.Quan < 0 THEN -a.Quan ELSE 0 END", "0"},
+    {"ARcv", "COALESCE(s.AssiReceiptQuan, 0)", "CASE WHEN a.AssiQuan > 0 THEN a.AssiQuan ELSE 0 END",
+     "COALESCE(o.AssiQuan, 0)"},
+    {"AIss", "COALESCE(s.AssiIssueQuan, 0)", "CASE WHEN a.AssiQuan < 0 THEN -a.AssiQuan ELSE 0 END", "0"},
+};
+
 // Every movement up to the end of the span, one row per document line, correction and opening
-// stock line, with its phase. Columns: WhCode, MArea, BatchNum, MNumber, GradeCode, PrjCode,
-// InOutClassCode, OperType, BillCode, YP (year * 100 + period), BillDate, DocId, SubId,
-// BillNum, Ph, Rcv, Iss, ARcv, AIss.
-QString movementSource(const BalanceSpan &span, QVariantList &params)
+// stock line, with its phase. Its columns are those of kSourceColumns named in `columns` (every
+// one when it is empty), in that order: a report reads only what it groups, sums and tests, so
+// that a million lines are not trimmed and carried in columns nobody reads.
+QString movementSource(const BalanceSpan &span, const QStringList &columns, QVariantList &params)
 {
     const SpanBounds d = documentBounds(span);
     const SpanBounds c = correctionBounds(span);
+    QStringList line, correction, opening;
+    for (const SourceColumn &col : kSourceColumns) {
+        const QString name = QLatin1String(col.name);
+        if (!columns.isEmpty() && !columns.contains(name, Qt::CaseInsensitive))
+            continue;
+        const QString as = QStringLiteral(" AS ") + name;
+        const bool phase = name == QLatin1String("Ph");
+        line << (phase ? d.phase : QLatin1String(col.line)) + as;
+        correction << (phase ? c.phase : col.correction ? QString::fromLatin1(col.correction) : correctionPeriod) + as;
+        opening << QLatin1String(col.opening) + as;
+    }
     const QString sql = QStringLiteral(
-        "SELECT TRIM(COALESCE(h.WhCode, '')) AS WhCode, TRIM(COALESCE(s.MArea, '')) AS MArea, "
-        "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(s.MNumber) AS MNumber, "
-        "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, TRIM(COALESCE(h.PrjCode, '')) AS PrjCode, "
-        "TRIM(COALESCE(h.InOutClassCode, '')) AS InOutClassCode, TRIM(COALESCE(h.OperType, '')) AS OperType, "
-        "TRIM(COALESCE(h.BillCode, '')) AS BillCode, h.kjYear * 100 + h.Period AS YP, h.BillDate AS BillDate, "
-        "h.InOutMainID AS DocId, s.InOutSubID AS SubId, h.BillNum AS BillNum, %1 AS Ph, "
-        "COALESCE(s.FactReceiptQuan, 0) AS Rcv, COALESCE(s.FactIssueQuan, 0) AS Iss, "
-        "COALESCE(s.AssiReceiptQuan, 0) AS ARcv, COALESCE(s.AssiIssueQuan, 0) AS AIss "
-        "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+        "SELECT %1 FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
         "WHERE %2 AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
-        "UNION ALL "
-        "SELECT TRIM(a.WhCode), TRIM(a.MArea), TRIM(a.BatchNum), TRIM(a.MNumber), TRIM(a.GradeCode), TRIM(a.PrjCode), "
-        "'', '', '', %5, a.AdjustTime, 0, a.AdjustID, '', %3, "
-        "CASE WHEN a.Quan > 0 THEN a.Quan ELSE 0 END, CASE WHEN a.Quan < 0 THEN -a.Quan ELSE 0 END, "
-        "CASE WHEN a.AssiQuan > 0 THEN a.AssiQuan ELSE 0 END, CASE WHEN a.AssiQuan < 0 THEN -a.AssiQuan ELSE 0 END "
-        "FROM Kf_NowQuanAdjust a WHERE %4 "
-        "UNION ALL "
-        "SELECT TRIM(COALESCE(m.WhCode, '')), TRIM(COALESCE(o.MArea, '')), TRIM(COALESCE(o.BatchNum, '')), "
-        "TRIM(o.MNumber), TRIM(COALESCE(o.gradecode, '')), TRIM(COALESCE(m.PrjCode, '')), '', '', '', 0, NULL, 0, "
-        "o.StartSubId, '', 0, COALESCE(o.Quan, 0), 0, COALESCE(o.AssiQuan, 0), 0 "
-        "FROM Kf_StartSub o JOIN KF_StartMain m ON m.StartMainId = o.StartMainId "
+        "UNION ALL SELECT %3 FROM Kf_NowQuanAdjust a WHERE %4 "
+        "UNION ALL SELECT %5 FROM Kf_StartSub o JOIN KF_StartMain m ON m.StartMainId = o.StartMainId "
         "WHERE m.WhCode IS NOT NULL AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
         "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')")
-                            .arg(d.phase, d.upTo, c.phase, c.upTo, correctionPeriod);
+                            .arg(line.join(QStringLiteral(", ")), d.upTo, correction.join(QStringLiteral(", ")), c.upTo,
+                                 opening.join(QStringLiteral(", ")));
+    // The phase is the only column with values, and it comes before the conditions of its arm.
     params << d.phaseParams << d.upToParams << c.phaseParams << c.upToParams;
     return sql;
 }
@@ -102,11 +126,47 @@ QString keyExpression(BalanceKey key)
     return QStringLiteral("x.") + balanceColumn(key);
 }
 
-// The rows of the source that the filter keeps: "FROM (source) x ... WHERE ...".
-QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool withClass, QVariantList &params,
-                       const QString &extra = QString())
+// The movement columns a grouped statement reads: the phase and quantities, its keys and split,
+// and whatever its filter tests (the conditions' texts name their columns; naming one more than
+// they test costs nothing).
+QStringList groupedColumns(const QVector<BalanceKey> &keys, const std::optional<BalanceKey> &split,
+                           const BalanceFilter &f, bool withClass)
 {
-    QString sql = QStringLiteral(" FROM (") + movementSource(span, params) + QStringLiteral(") x");
+    QStringList out{QStringLiteral("Ph"), QStringLiteral("Rcv"), QStringLiteral("Iss")};
+    const auto use = [&out](const QString &name) {
+        if (!out.contains(name))
+            out << name;
+    };
+    QVector<BalanceKey> all = keys;
+    if (split)
+        all << *split;
+    for (const BalanceKey k : all)
+        use(k == BalanceKey::MaterialClass ? QStringLiteral("MNumber") : balanceColumn(k));
+    if (withClass)
+        use(QStringLiteral("MNumber"));
+    if (!f.warehouses.isEmpty())
+        use(QStringLiteral("WhCode"));
+    const std::pair<const char *, QString> equal[] = {
+        {"MArea", f.area},   {"BatchNum", f.batch},        {"MNumber", f.material}, {"GradeCode", f.grade},
+        {"PrjCode", f.project}, {"InOutClassCode", f.inOutClass}, {"OperType", f.operType}, {"BillCode", f.billCode}};
+    for (const auto &[column, value] : equal)
+        if (!value.trimmed().isEmpty())
+            use(QLatin1String(column));
+    const QString conditions = f.where + QLatin1Char(' ') + f.listWhere;
+    if (conditions.contains(QLatin1String("pj.PrjSortCode"), Qt::CaseInsensitive))
+        use(QStringLiteral("PrjCode"));
+    for (const SourceColumn &col : kSourceColumns)
+        if (conditions.contains(QLatin1String(col.name), Qt::CaseInsensitive))
+            use(QLatin1String(col.name));
+    return out;
+}
+
+// The rows of the source that the filter keeps: "FROM (source) x ... WHERE ..."; the source's
+// columns those of `columns` (every one when empty).
+QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool withClass, QVariantList &params,
+                       const QString &extra = QString(), const QStringList &columns = {})
+{
+    QString sql = QStringLiteral(" FROM (") + movementSource(span, columns, params) + QStringLiteral(") x");
     if (withClass)
         sql += QStringLiteral(" LEFT JOIN Gy_Material cm ON cm.MNumber = x.MNumber");
     // The project's type, for a condition on it.
@@ -224,6 +284,7 @@ BalanceSpan BalanceSpan::periods(int year, int fromPeriod, int toPeriod)
 
 QString balanceStatement(const BalanceQuery &q, QVariantList &params)
 {
+    const bool withClass = needsMaterialClass(q.keys, q.filter, q.split);
     QStringList keys;
     for (int i = 0; i < q.keys.size(); ++i)
         keys << keyExpression(q.keys.at(i)) + QStringLiteral(" AS k%1").arg(i);
@@ -238,7 +299,8 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
         + QStringLiteral("SUM(CASE WHEN x.Ph = 0 THEN x.Rcv - x.Iss ELSE 0 END) AS Opening, "
                          "SUM(CASE WHEN x.Ph = 1 THEN x.Rcv ELSE 0 END) AS Receipts, "
                          "SUM(CASE WHEN x.Ph = 1 THEN x.Iss ELSE 0 END) AS Issues")
-        + filteredSource(q.span, q.filter, needsMaterialClass(q.keys, q.filter, q.split), params);
+        + filteredSource(q.span, q.filter, withClass, params, QString(),
+                         groupedColumns(q.keys, q.split, q.filter, withClass));
     if (!grouping.isEmpty())
         sql += QStringLiteral(" GROUP BY ") + grouping.join(QStringLiteral(", "));
     QStringList having;

@@ -279,6 +279,12 @@ LedgerWindow::LedgerWindow(LibraryFrame &frame, LedgerKind kind, QWidget *parent
     // The period and the document id before the first shown column.
     for (int c = 0; c < CxbbGrid.beginCol() && c < CxbbGrid.cols(); ++c)
         CxbbGrid.setColHidden(c, true);
+    // The material ledger shares the stock ledger's layout but fills none of its auxiliary
+    // columns: it shows (and so prints) only the columns it fills.
+    if (!v.auxiliary)
+        for (const char *code : {"010", "011", "012", "013", "014", "015", "016", "017"})
+            if (const int c = col(code); c >= 0)
+                CxbbGrid.setColHidden(c, true);
     layout->addWidget(&CxbbGrid, 1);
     connect(&CxbbGrid, &Grid::dblClick, this, [this] { OpenLedgerDocument(); });
 
@@ -351,6 +357,20 @@ void LedgerWindow::OpenLedgerPages()
     queried_ = true;
     // The materials' classes and default auxiliary units, read once per query.
     rates_.clear();
+    // The class names of the paged materials, read with the pages (each page shows its own).
+    classNames_.clear();
+    if (!pages_.isEmpty()) {
+        QSet<QString> paged;
+        for (const LedgerPage &p : std::as_const(pages_))
+            paged.insert(p.key.value(0));
+        conn.eachRow(QStringLiteral("SELECT m.MNumber, c.InvSortName FROM Gy_Material m "
+                                    "JOIN Kf_InvSort c ON c.InvSortCode = m.InvSortCode"),
+                     {}, [&](const Row &r) {
+                         const QString material = r.string(0).trimmed();
+                         if (paged.contains(material))
+                             classNames_.insert(material, r.string(1).trimmed());
+                     });
+    }
     if (variant(kind_).auxiliary)
         conn.eachRow(QStringLiteral("SELECT mnumber, ConverRate1, ConverRate2 FROM Gy_UnitConver WHERE DefaultFlag = 1"), {},
                      [this](const Row &r) {
@@ -381,17 +401,19 @@ void LedgerWindow::showEmptyHeader()
 QMap<qint64, QStringList> LedgerWindow::lineDetails(const LedgerPage &page) const
 {
     QMap<qint64, QStringList> out;
-    QList<qint64> ids;
+    // The page's own document lines, found by their keys: a document's other lines are other
+    // pages'.
+    QList<std::pair<qint64, qint64>> keys;
     for (const LedgerLine &l : page.lines)
-        if (l.kind == LedgerLine::Movement && l.documentId != 0 && (ids.isEmpty() || ids.last() != l.documentId))
-            ids << l.documentId;
-    constexpr int kChunk = 400;
-    for (int at = 0; at < ids.size(); at += kChunk) {
+        if (l.kind == LedgerLine::Movement && l.documentId != 0)
+            keys << std::pair{l.documentId, l.lineId};
+    constexpr int kChunk = 200;
+    for (int at = 0; at < keys.size(); at += kChunk) {
         QStringList marks;
         QVariantList params;
-        for (int i = at; i < std::min<int>(ids.size(), at + kChunk); ++i) {
-            marks << QStringLiteral("?");
-            params << ids.at(i);
+        for (int i = at; i < std::min<int>(keys.size(), at + kChunk); ++i) {
+            marks << QStringLiteral("(s.InOutMainID = ? AND s.InOutSubID = ?)");
+            params << keys.at(i).first << keys.at(i).second;
         }
         frame_.connection().eachRow(
             QStringLiteral("SELECT s.InOutMainID, s.InOutSubID, w.WhName, a.MAreaName, u.AssiUnitName, c.InOutClassName, "
@@ -401,8 +423,8 @@ QMap<qint64, QStringList> LedgerWindow::lineDetails(const LedgerPage &page) cons
                            "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
                            "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
                            "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
-                           "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode WHERE s.InOutMainID IN (")
-                + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                           "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode WHERE ")
+                + marks.join(QStringLiteral(" OR ")),
             params, [&out](const Row &r) {
                 QStringList cells;
                 for (int c = 2; c < 12; ++c)
@@ -501,12 +523,7 @@ void LedgerWindow::FillLedgerPage()
         return;
     const LedgerPage &page = pages_.at(pageAt_);
     const QString material = page.key.value(0);
-    QString className;
-    for (const Row &r : frame_.connection().query(
-             QStringLiteral("SELECT c.InvSortName FROM Gy_Material m JOIN Kf_InvSort c ON c.InvSortCode = m.InvSortCode "
-                            "WHERE m.MNumber = ?"),
-             {material}))
-        className = r.string(0).trimmed();
+    const QString className = classNames_.value(material);
     const QString gap = QStringLiteral("   ");
     labels.at(0)->setText(QStringLiteral("物料分类:") + gap + className);
     labels.at(1)->setText(QStringLiteral("物料编码:") + gap + material);
@@ -672,6 +689,9 @@ void LedgerWindow::PrintAllPages()
     const QString title = variant(kind_).title;
     DY_Tybbyldy &preview = printer.previewWindow();
     const PageSetup settings = printer.pageSetupForm().settings();
+    // The pages are filled for print one after another: the grid shows the last one when the
+    // print ends (or is cancelled), not each on its way.
+    CxbbGrid.setRedraw(false);
     try {
         for (pageAt_ = 0; pageAt_ < pages_.size(); ++pageAt_) {
             FillLedgerPage();
@@ -685,6 +705,7 @@ void LedgerWindow::PrintAllPages()
     } catch (const DbError &e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
+    CxbbGrid.setRedraw(true);
     PrintingFlag = false;
     Cmd_CancelPrint->hide();
 }

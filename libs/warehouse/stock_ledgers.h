@@ -143,6 +143,7 @@ private:
     bool queried_ = false;
     QVector<LedgerPage> pages_;
     QMap<QString, double> rates_;      // material -> default auxiliary units per main unit
+    QHash<QString, QString> classNames_;   // material -> its class's name, of the paged materials
     int pageAt_ = -1;
 };
 

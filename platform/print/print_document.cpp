@@ -877,36 +877,61 @@ void PrintDocument::renderPage(QPainter& painter, int index) const
         pen.setStyle(style);
         return pen;
     };
-    for (const PrintOp& op : pg.ops) {
+    // The pen is set only when it changes: every change is a state change in PDF output.
+    QPen lastPen;
+    bool havePen = false;
+    auto usePen = [&](const QPen& pen) {
+        if (!havePen || pen != lastPen) {
+            painter.setPen(pen);
+            lastPen = pen;
+            havePen = true;
+        }
+    };
+    auto useTextColour = [&](const QColor& c) { usePen(QPen(c)); };
+    // One line of text placed by its measured width and drawn at its baseline, which spares the
+    // painter laying it out in its box and clipping it there: when `fitted` (its caller fitted
+    // it already) or when it is one line that fits the box. False when it was not drawn.
+    auto drawLine = [&](const PrintOp& op, const QRectF& box, bool fitted) {
+        if (!fitted && op.text.contains(QLatin1Char('\n')))
+            return false;
+        const QFontMetricsF& m = metricsFor(op.font);
+        const double w = advanceOf(op.font, op.text);
+        if (!fitted && (w > box.width() + kFitSlack || m.height() > box.height() + kFitSlack))
+            return false;
+        double x = box.left();
+        if (op.align & Qt::AlignHCenter)
+            x += (box.width() - w) / 2;
+        else if (op.align & Qt::AlignRight)
+            x += box.width() - w;
+        double y = box.top();
+        if (op.align & Qt::AlignVCenter)
+            y += (box.height() - m.height()) / 2;
+        else if (op.align & Qt::AlignBottom)
+            y += box.height() - m.height();
+        painter.drawText(QPointF(x, y + m.ascent()), op.text);
+        return true;
+    };
+    auto samePen = [](const PrintPen& a, const PrintPen& b) {
+        return a.color == b.color && a.width == b.width && a.style == b.style;
+    };
+    std::vector<QLineF> lines;
+    const auto end = pg.ops.cend();
+    for (auto next = pg.ops.cbegin(); next != end;) {
+        const PrintOp& op = *next++;
         switch (op.kind) {
         case PrintOpKind::Text:
             useFont(op.font);
-            painter.setPen(op.textColor);
+            useTextColour(op.textColor);
             painter.drawText(op.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, op.text);
             break;
         case PrintOpKind::TextBox: {
             if (op.text.isEmpty())
                 break;
             useFont(op.font);
-            painter.setPen(op.textColor);
-            if (!op.clip) {
-                // A fitted line is placed by its measured width and drawn at its baseline,
-                // which spares the painter laying the text out in its box again.
-                const QFontMetricsF& m = metricsFor(op.font);
-                const double w = advanceOf(op.font, op.text);
-                double x = op.rect.left();
-                if (op.align & Qt::AlignHCenter)
-                    x += (op.rect.width() - w) / 2;
-                else if (op.align & Qt::AlignRight)
-                    x += op.rect.width() - w;
-                double y = op.rect.top();
-                if (op.align & Qt::AlignVCenter)
-                    y += (op.rect.height() - m.height()) / 2;
-                else if (op.align & Qt::AlignBottom)
-                    y += op.rect.height() - m.height();
-                painter.drawText(QPointF(x, y + m.ascent()), op.text);
+            useTextColour(op.textColor);
+            // A fitted line (or a text that fits its box on one line anyway) needs no clip.
+            if (drawLine(op, op.rect, !op.clip))
                 break;
-            }
             painter.save();
             painter.setClipRect(op.rect, Qt::IntersectClip);
             painter.drawText(op.rect, op.align | (op.wrap ? Qt::TextWordWrap : Qt::TextSingleLine), op.text);
@@ -917,26 +942,36 @@ void PrintDocument::renderPage(QPainter& painter, int index) const
             if (op.text.isEmpty())
                 break;
             useFont(op.font);
-            painter.setPen(op.textColor);
+            useTextColour(op.textColor);
             const QRectF inner = op.rect.adjusted(kCellPadX, 0, -kCellPadX, 0);
-            painter.save();
-            painter.setClipRect(op.rect, Qt::IntersectClip);
-            int flags = op.align | (op.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
             QRectF box = inner;
             if (op.align & Qt::AlignTop)
                 box.adjust(0, kCellPadY, 0, 0);
+            if (drawLine(op, box, false))
+                break;
+            painter.save();
+            painter.setClipRect(op.rect, Qt::IntersectClip);
+            const int flags = op.align | (op.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
             painter.drawText(box, flags, op.text);
             painter.restore();
             break;
         }
-        case PrintOpKind::Line:
+        case PrintOpKind::Line: {
             if (op.pen.style == kPenNone)
                 break;
-            painter.setPen(qpen(op.pen));
-            painter.drawLine(op.line);
+            // A run of lines in one pen (a table's rules) goes out as one path.
+            lines.clear();
+            lines.push_back(op.line);
+            while (next != end && next->kind == PrintOpKind::Line && samePen(next->pen, op.pen)) {
+                lines.push_back(next->line);
+                ++next;
+            }
+            usePen(qpen(op.pen));
+            painter.drawLines(lines.data(), int(lines.size()));
             break;
+        }
         case PrintOpKind::Rectangle:
-            painter.setPen(qpen(op.pen));
+            usePen(qpen(op.pen));
             painter.setBrush(op.fill.isValid() ? QBrush(op.fill) : QBrush(Qt::NoBrush));
             painter.drawRect(op.rect);
             painter.setBrush(Qt::NoBrush);

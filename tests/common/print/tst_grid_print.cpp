@@ -100,6 +100,8 @@ private slots:
 
     void escapeAndPad_data();
     void escapeAndPad();
+    void columnAlignmentPrintsAsShown_data();
+    void columnAlignmentPrintsAsShown();
     void copyKeepsWhatTheListShows();
     void copyBlanksColumnsAndDropsBlankTitleRowsSafely();
     void titleRowsDrawMergedRangesOnce();
@@ -142,6 +144,52 @@ void TstGridPrint::escapeAndPad()
     QFETCH(QString, padded);
     QCOMPARE(EscapeTableText(input), escaped);
     QCOMPARE(PadToWidth(input, width), padded);
+}
+
+void TstGridPrint::columnAlignmentPrintsAsShown_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("printed");
+    QTest::newRow("left top") << int(Grid::AlignLeftTop) << int(Qt::AlignLeft);
+    QTest::newRow("left centre") << int(Grid::AlignLeftCenter) << int(Qt::AlignLeft);
+    QTest::newRow("centre") << int(Grid::AlignCenterCenter) << int(Qt::AlignHCenter);
+    QTest::newRow("centre bottom") << int(Grid::AlignCenterBottom) << int(Qt::AlignHCenter);
+    QTest::newRow("right top") << int(Grid::AlignRightTop) << int(Qt::AlignRight);
+    QTest::newRow("right centre (the layouts' numbers)") << int(Grid::AlignRightCenter) << int(Qt::AlignRight);
+    QTest::newRow("right bottom") << int(Grid::AlignRightBottom) << int(Qt::AlignRight);
+    QTest::newRow("general") << int(Grid::AlignGeneral) << int(Qt::AlignLeft);
+}
+
+// A column prints on the side the list shows it: numbers right, texts left.
+void TstGridPrint::columnAlignmentPrintsAsShown()
+{
+    QFETCH(int, code);
+    QFETCH(int, printed);
+    DY_Tybbyldy preview;
+    Grid list;
+    list.setCols(2);
+    list.setFixedRows(1);
+    list.setRows(3);
+    list.setTextMatrix(0, 0, QStringLiteral("名称"));
+    list.setTextMatrix(0, 1, QStringLiteral("数量"));
+    for (int r = 1; r < 3; ++r) {
+        list.setTextMatrix(r, 0, QStringLiteral("物料%1").arg(r));
+        list.setTextMatrix(r, 1, QString::number(r * 12.5, 'f', 2));
+    }
+    list.setColWidth(0, 2000);
+    list.setColWidth(1, 2000);
+    list.setColAlignment(1, code);
+    CopyGridForPrint(list, preview.DyylGrid());
+    QCOMPARE(BuildGridPrint(preview, a4(), QStringLiteral("库存"), oneBlankHeader(), {}), GridPrintResult::Done);
+    int cells = 0;
+    for (const PrintOp& op : preview.Tydy().page(0).ops)
+        if (op.kind == PrintOpKind::TableCell && op.column == 1) {
+            QCOMPARE(op.align & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter), printed);
+            ++cells;
+        } else if (op.kind == PrintOpKind::TableCell) {
+            QVERIFY(op.align & Qt::AlignLeft);
+        }
+    QCOMPARE(cells, 2);
 }
 
 void TstGridPrint::copyKeepsWhatTheListShows()
@@ -382,7 +430,7 @@ void TstGridPrint::printsPagesWithTitlesAndTotals()
     QCOMPARE(totalRow.value(1), QStringLiteral("合计"));
     QCOMPARE(totalRow.value(2), QStringLiteral("7260"));
     QCOMPARE(totalRow.value(3), QStringLiteral("7,263,630.00"));
-    // Only alignment 6 prints right-aligned.
+    // The right-aligned amount prints on the right, the general columns on the left.
     for (const PrintOp& op : doc.page(0).ops)
         if (op.kind == PrintOpKind::TableCell && op.column == 3)
             QVERIFY(op.align & Qt::AlignRight);

@@ -11,6 +11,7 @@
 #include "common/frame/library_frame.h"
 #include "common/stock/stock_audit.h"
 #include "libs/warehouse/area_batch_summaries.h"
+#include "libs/warehouse/stock_ledgers.h"
 #include "libs/warehouse/stock_reports.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -88,6 +89,29 @@ bool same(const Figures &a, const Figures &b)
 {
     return same(a.opening, b.opening) && same(a.receipts, b.receipts) && same(a.issues, b.issues)
         && same(a.closing, b.closing);
+}
+
+// A quantity cell as the windows show it ("1,234,567.13", empty for nothing).
+double shown(const QString &text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    return t.toDouble();
+}
+
+// The figures of a list row from its opening, receipt, issue and closing cells.
+Figures rowFigures(const DocumentListWindow &l, int row, const QStringList &codes)
+{
+    return {shown(l.cellText(row, codes.at(0))), shown(l.cellText(row, codes.at(1))), shown(l.cellText(row, codes.at(2))),
+            shown(l.cellText(row, codes.at(3)))};
+}
+
+// Within the rounding of a window's display (two decimals).
+bool near(double a, double b) { return std::fabs(a - b) < 0.006; }
+bool near(const Figures &a, const Figures &b)
+{
+    return near(a.opening, b.opening) && near(a.receipts, b.receipts) && near(a.issues, b.issues)
+        && near(a.closing, b.closing);
 }
 
 QueryConditions periods(const char *from, const char *to)
@@ -229,6 +253,129 @@ private slots:
         }
         // No end period: nothing but the total row.
         QVERIFY(same(checkedTotal(AreaBatchSummary::AreaMaterial, periods("2026.05", "")), Figures{}));
+    }
+
+    // Every report window on the one fixture: the daily report day by day, the monthly report,
+    // the material ledger and the four summaries show May with opening + receipts - issues =
+    // closing on every row, agree with each other material by material, and the ledger to the
+    // year's end closes on current stock.
+    void everyWindowAgrees()
+    {
+        const QStringList reportCodes{"005", "006", "007", "008"};
+        // The monthly report: per material (its grades summed) and the total.
+        QMap<QString, Figures> monthly;
+        Figures monthTotal;
+        {
+            auto r = test::openDocumentList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(*frame);
+            r.query->setText(1, QStringLiteral("2026-05-01"));
+            r.query->setText(4, QStringLiteral("2026-05-31"));
+            test::runListQuery(r);
+            DocumentListWindow &l = *r.list;
+            for (int i = l.CxbbGrid.fixedRows(); i < l.CxbbGrid.rows(); ++i) {
+                const Figures f = rowFigures(l, i, reportCodes);
+                QVERIFY(near(f.closing, f.opening + f.receipts - f.issues));
+                if (l.cellText(i, "002").startsWith(QStringLiteral("合计")))
+                    monthTotal = f;
+                else
+                    monthly[l.cellText(i, "001")].add(f);
+            }
+        }
+        QVERIFY(near(monthTotal, Figures{75, 1234622.125, 25, 1234672.125}));
+
+        // The daily report: each day opens on the day before's closing; the month's days add up
+        // to the month.
+        {
+            auto r = test::openDocumentList<KF_FrmDayReport, KF_FrmDayReportCxtj>(*frame);
+            Figures days;
+            double before = monthTotal.opening;
+            for (QDate d(2026, 5, 1); d.month() == 5; d = d.addDays(1)) {
+                r.query->setText(1, d.toString(QStringLiteral("yyyy-MM-dd")));
+                test::runListQuery(r);
+                DocumentListWindow &l = *r.list;
+                QVERIFY(l.CxbbGrid.rows() > l.CxbbGrid.fixedRows());
+                const Figures f = rowFigures(l, l.CxbbGrid.rows() - 1, reportCodes);
+                QVERIFY2(near(f.opening, before), qPrintable(d.toString()));
+                QVERIFY(near(f.closing, f.opening + f.receipts - f.issues));
+                days.receipts += f.receipts;
+                days.issues += f.issues;
+                before = f.closing;
+            }
+            QVERIFY(near(days.receipts, monthTotal.receipts));
+            QVERIFY(near(days.issues, monthTotal.issues));
+            QVERIFY(near(before, monthTotal.closing));
+        }
+
+        // The material ledger of May: each page's month total and closing are its material's
+        // figures in the monthly report; to December it closes on current stock.
+        QStringList wrong;   // rows whose balance is not the running balance
+        const auto ledger = [&](const char *to) {
+            auto o = test::openDocumentList<KF_FrmMateAcc, KF_FrmMateAccCxtj>(*frame);
+            o.query->Combo(1)->setCurrentIndex(o.query->Combo(1)->findText(QStringLiteral("2026.05")));
+            o.query->Combo(2)->setCurrentIndex(o.query->Combo(2)->findText(QString::fromLatin1(to)));
+            o.query->QdCommand->click();
+            [&] { QTRY_VERIFY(!o.list->Timer1->isActive()); }();
+            QMap<QString, Figures> out;
+            LedgerWindow &w = *o.list;
+            for (int page = 0; page < w.pages().size(); ++page) {
+                if (page > 0)
+                    w.ShowNextPage();
+                Figures f;
+                double running = 0;
+                for (int i = w.CxbbGrid.fixedRows(); i < w.CxbbGrid.rows(); ++i) {
+                    const QString what = w.cellText(i, "003");
+                    if (what == openingText) {
+                        f.opening = running = shown(w.cellText(i, "007"));
+                    } else if (what == monthTotalText) {
+                        if (!near(shown(w.cellText(i, "005")) + shown(w.cellText(i, "006")), 0)
+                            && !near(shown(w.cellText(i, "007")), running))
+                            wrong << w.pages().at(page).key.value(0) + QStringLiteral(" month total");
+                    } else if (what != yearTotalText) {
+                        f.receipts += shown(w.cellText(i, "005"));
+                        f.issues += shown(w.cellText(i, "006"));
+                        running += shown(w.cellText(i, "005")) - shown(w.cellText(i, "006"));
+                        if (!near(shown(w.cellText(i, "007")), running))
+                            wrong << w.pages().at(page).key.value(0) + QStringLiteral(" row %1").arg(i);
+                    }
+                }
+                f.closing = running;
+                out[w.pages().at(page).key.value(0)] = f;
+            }
+            return out;
+        };
+        const QMap<QString, Figures> may = ledger("2026.05");
+        QCOMPARE(wrong, QStringList());
+        QCOMPARE(may.keys(), monthly.keys());
+        for (auto it = monthly.cbegin(); it != monthly.cend(); ++it)
+            QVERIFY2(near(may.value(it.key()), it.value()), qPrintable(it.key()));
+        QMap<QString, double> stock;
+        conn->eachRow("SELECT MNumber, SUM(EndQuan) AS q FROM Kf_NowQuan GROUP BY MNumber", {}, [&](const Row &r) {
+            stock[r.string("MNumber").trimmed()] = r.toDouble("q");
+        });
+        const QMap<QString, Figures> year = ledger("2026.12");
+        QCOMPARE(wrong, QStringList());
+        QCOMPARE(year.keys(), stock.keys());
+        for (auto it = stock.cbegin(); it != stock.cend(); ++it)
+            QVERIFY2(near(year.value(it.key()).closing, it.value()), qPrintable(it.key()));
+
+        // The four summaries' windows: their total rows are the month's.
+        const QStringList summaryCodes{"007", "008", "009", "010"};
+        const auto total = [&](auto r) {
+            r.query->Combo(1)->setCurrentIndex(r.query->Combo(1)->findText(QStringLiteral("2026.05")));
+            r.query->Combo(2)->setCurrentIndex(r.query->Combo(2)->findText(QStringLiteral("2026.05")));
+            test::runListQuery(r);
+            DocumentListWindow &l = *r.list;
+            for (int i = l.CxbbGrid.fixedRows(); i < l.CxbbGrid.rows(); ++i) {
+                const Figures f = rowFigures(l, i, summaryCodes);
+                if (!near(f.closing, f.opening + f.receipts - f.issues))
+                    wrong << l.windowTitle() + QStringLiteral(" row %1").arg(i);
+            }
+            return rowFigures(l, l.CxbbGrid.rows() - 1, summaryCodes);
+        };
+        QVERIFY(near(total(test::openDocumentList<KF_FrmMareaMate, KF_FrmMareaMateQuerry>(*frame)), monthTotal));
+        QVERIFY(near(total(test::openDocumentList<KF_FrmMateMarea, KF_FrmMateMareaQuerry>(*frame)), monthTotal));
+        QVERIFY(near(total(test::openDocumentList<KF_FrmBatchMate, KF_FrmBatchMateQuery>(*frame)), monthTotal));
+        QVERIFY(near(total(test::openDocumentList<KF_FrmMateBatch, KF_FrmMateBatchQuery>(*frame)), monthTotal));
+        QCOMPARE(wrong, QStringList());
     }
 
     // The summaries as the clerk sees them: a "小计" after every group (the figures of a
