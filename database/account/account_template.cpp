@@ -93,6 +93,7 @@ const QVector<TemplateModule> &templateModules()
         salesReturnModule(),
         productReceiptModule(),
         stockRatesModule(),
+        sourceLookupsModule(),
     };
     return modules;
 }
