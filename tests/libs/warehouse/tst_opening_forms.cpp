@@ -8,13 +8,11 @@
 #include <QRadioButton>
 #include <QTest>
 #include "common/frame/library_frame.h"
-#include "common/lookup/lookup_service.h"
 #include "libs/warehouse/ck_public.h"
 #include "libs/warehouse/opening_forms.h"
 #include "libs/warehouse/receipt_list_hooks.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
-#include "platform/grid/grid.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
@@ -227,7 +225,7 @@ private slots:
 
     // Box 0's lookup lists the audited, open notices of the operator's warehouses and of the
     // document's colour; the operator's code, a quote in it, is a value like any other. The
-    // notice chosen is checked and fills the lines when the box is left.
+    // notice chosen is checked at once and fills the warehouse and the lines.
     void noticeLookupOfTheOperator_data()
     {
         QTest::addColumn<bool>("red");
@@ -262,26 +260,10 @@ private slots:
         auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600);
         if (red)
             QTest::mouseClick(f->redOption(), Qt::LeftButton);
-        QLineEdit* box = f->header().box(0)->textField();
-        QStringList got;
-        {
-            TestDialogScript script;
-            script.form<XT_TybmczFrm>([&](XT_TybmczFrm& l) {
-                Grid& g = *l.CzxsGrid();
-                const int col = l.layout().findColumn(QStringLiteral("002"));
-                for (int r = g.fixedRows(); r < g.rows(); ++r)
-                    got << g.textMatrix(r, col);
-                g.setRow(g.fixedRows());
-                l.ChooseRow();
-            });
-            box->setFocus();
-            QTest::keyClick(box, Qt::Key_F2);
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        const QStringList got = test::pickFirstInBoxLookup(*f, 0);
         QCOMPARE(got, listed);
         QCOMPARE(f->header().text(0), listed.first());
         QCOMPARE(f->header().tag(0), id);
-        QTest::keyClick(box, Qt::Key_Tab);
         QCOMPARE(f->header().text(3), QStringLiteral("九号库"));
         QCOMPARE(cell(*f, f->lines().fixedRows(), "001"), QStringLiteral("M1"));
         test::keepShot(*f, red ? QStringLiteral("consignment_return_notice_lookup")

@@ -16,14 +16,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include "common/frame/library_frame.h"
-#include "common/lookup/lookup_service.h"
 #include "common/print/preview_window.h"
 #include "libs/warehouse/ck_public.h"
 #include "libs/warehouse/product_receipt_form.h"
 #include "libs/warehouse/receipt_list_hooks.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
-#include "platform/grid/grid.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "tests/common/print/print_test_util.h"
@@ -334,22 +332,7 @@ private slots:
         }
         auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640, opening);
         QCOMPARE(f->redOption()->isChecked(), issue == 901);
-        QLineEdit* box = f->header().box(KF_FrmProductIn::RequestBox)->textField();
-        QStringList got;
-        {
-            TestDialogScript script;
-            script.form<XT_TybmczFrm>([&](XT_TybmczFrm& l) {
-                Grid& g = *l.CzxsGrid();
-                const int col = l.layout().findColumn(QStringLiteral("002"));
-                for (int r = g.fixedRows(); r < g.rows(); ++r)
-                    got << g.textMatrix(r, col);
-                g.setRow(g.fixedRows());
-                l.ChooseRow();
-            });
-            box->setFocus();
-            QTest::keyClick(box, Qt::Key_F2);
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        const QStringList got = test::pickFirstInBoxLookup(*f, KF_FrmProductIn::RequestBox);
         QCOMPARE(got, listed);
         QCOMPARE(f->header().text(KF_FrmProductIn::RequestBox), listed.first());
         QCOMPARE(f->header().tag(KF_FrmProductIn::RequestBox), id);
