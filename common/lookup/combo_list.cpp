@@ -7,16 +7,32 @@
 
 namespace qorv {
 
-ComboFill readComboList(Connection &conn, const QString &comboCode, const QString &defaultText, int blankFirst,
-                        const QString &blankItem)
+namespace {
+
+// The items of a list in item_index order, trimmed; with `withIndex` each as index "-" content.
+QStringList readItems(Connection &conn, const QString &comboCode, bool withIndex)
 {
     const RecordSet rs = conn.query(
-        QStringLiteral("SELECT item_content FROM xt_combolist WHERE combo_code = ? ORDER BY item_index"),
+        QStringLiteral("SELECT item_index, item_content FROM xt_combolist WHERE combo_code = ? ORDER BY item_index"),
         {comboCode.trimmed()});
     QStringList items;
     for (const Row &r : rs)
-        items.append(r.string("item_content").trimmed());
-    return comboFill(items, defaultText, blankFirst, blankItem);
+        items.append(withIndex ? r.string(0).trimmed() + QLatin1Char('-') + r.string(1).trimmed() : r.string(1).trimmed());
+    return items;
+}
+
+} // namespace
+
+ComboFill readComboList(Connection &conn, const QString &comboCode, const QString &defaultText, int blankFirst,
+                        const QString &blankItem)
+{
+    return comboFill(readItems(conn, comboCode, false), defaultText, blankFirst, blankItem);
+}
+
+ComboFill readIndexedComboList(Connection &conn, const QString &comboCode, const QString &defaultText, int blankFirst,
+                               const QString &blankItem)
+{
+    return comboFill(readItems(conn, comboCode, true), defaultText, blankFirst, blankItem);
 }
 
 ComboFill comboFill(const QStringList &items, const QString &defaultText, int blankFirst, const QString &blankItem)

@@ -27,6 +27,11 @@ struct ComboFill
 ComboFill readComboList(Connection &conn, const QString &comboCode, const QString &defaultText, int blankFirst,
                         const QString &blankItem = QStringLiteral(" "));
 
+// The same with each item read as its trimmed item_index, "-" and its trimmed item_content
+// (lists whose items are chosen by the code in front, such as the settlement types).
+ComboFill readIndexedComboList(Connection &conn, const QString &comboCode, const QString &defaultText, int blankFirst,
+                               const QString &blankItem = QStringLiteral(" "));
+
 // The same choice over items read from elsewhere (the names of a table, in
 // their order): a blank item `blankItem` first when blankFirst is 1.
 ComboFill comboFill(const QStringList &items, const QString &defaultText, int blankFirst,

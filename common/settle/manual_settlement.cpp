@@ -1,7 +1,7 @@
 #include "common/settle/manual_settlement.h"
 
 #include "common/frame/stock_options.h"
-#include "common/settle/settlement_writes.h"
+#include "common/settle/manual_steps.h"
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -23,10 +23,13 @@ using settle::ReceiptLine;
 // The decimals of the apportioned charge an invoice line stores (DistributeCharge).
 constexpr int chargeDecimals = 2;
 
-struct Refused {
-    ManualStatus status;
-    QString message;
-};
+using Refused = settle::ManualRefusal;
+
+void step(const ManualSettlement &m)
+{
+    if (m.step)
+        m.step();
+}
 
 // A chosen invoice line as stored, read under its invoice's lock.
 struct StoredInvoiceLine {
@@ -52,9 +55,8 @@ QVector<Key> distinctKeys(QVector<Key> keys, qint64 Key::*first, qint64 Key::*se
     return keys;
 }
 
-// Locks the invoice headers (in id order, so that two writers never wait for each other in a
-// circle) and reads the chosen lines; a line missing, settled already or of the wrong kind
-// (goods or charge) refuses the settlement.
+// Reads the chosen lines, their invoice headers locked; a line missing, settled already or of the
+// wrong kind (goods or charge) refuses the settlement.
 QVector<StoredInvoiceLine> readChosenInvoiceLines(Connection &conn, const QVector<QPair<qint64, qint64>> &keys,
                                                   bool charges)
 {
@@ -122,6 +124,7 @@ ManualOutcome writeReceiptsOnly(Connection &conn, const ManualSettlement &m, con
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
         if (std::fabs(*it) > manualBalanceTolerance)
             throw Refused{ManualStatus::Refused, receiptsUnbalancedText};
+    step(m);
 
     // The quantity settled goes onto the line only while the line still has that much open, in
     // the direction of its received quantity (a return counts downwards); a settled quantity
@@ -151,8 +154,9 @@ ManualOutcome writeReceiptsOnly(Connection &conn, const ManualSettlement &m, con
                                  "NotinreasonWasteMoney, NowBalanceQuan, EvaluationMoney, EMoney) "
                                  "VALUES (?, 0, 0, ?, ?, 0, 0, 0, 0, ?, ?, ?)"),
                   {id, r.document, r.line, r.nowBalance, r.evaluation, r.emoney});
+    step(m);
     tx.commit();
-    return {ManualStatus::Done, manualDoneText, id};
+    return {ManualStatus::Done, manualDoneText, id, {}};
 }
 
 ManualOutcome write(Connection &conn, const ManualSettlement &m, const SettlementLogin &login)
@@ -162,6 +166,8 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
         throw Refused{ManualStatus::Refused, QString()};
     if (type == QLatin1String("4"))
         return writeReceiptsOnly(conn, m, login);
+    if (type == QLatin1String("3"))
+        return settle::writeChargeOnly(conn, m, login);
     if (type != QLatin1String("1") && type != QLatin1String("2"))
         throw Refused{ManualStatus::Refused, noSettlementTypeText};
     if (type == QLatin1String("2") && !m.charges.isEmpty())
@@ -173,18 +179,13 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
     LoadStockOptions(conn, options);
 
     Transaction tx(conn);
-    // The invoice headers, goods and charges together, locked in id order.
+    // The invoice headers, goods and charges together.
     QVector<qint64> headers;
     for (const ManualInvoiceLine &l : m.invoices)
         headers << l.invoice;
     for (const ManualChargeLine &l : m.charges)
         headers << l.invoice;
-    std::sort(headers.begin(), headers.end());
-    headers.erase(std::unique(headers.begin(), headers.end()), headers.end());
-    for (qint64 h : headers)
-        if (conn.lockForUpdate(QStringLiteral("SELECT InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"), {h})
-                .isEmpty())
-            throw Refused{ManualStatus::Changed, invoiceOrReceiptChangedText};
+    settle::lockInvoiceHeaders(conn, headers, invoiceOrReceiptChangedText);
 
     QVector<QPair<qint64, qint64>> goodsKeys, chargeKeys;
     QMap<QPair<qint64, qint64>, ManualInvoiceLine> entered;
@@ -193,8 +194,19 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
             goodsKeys << qMakePair(l.invoice, l.line);
         entered.insert({l.invoice, l.line}, l);
     }
+    // Targeted charge lines become settlements of their own at the end; the others are
+    // apportioned over the goods lines.
+    QVector<ManualChargeLine> targeted;
+    const auto isTargetedLine = [&](const ManualChargeLine &l) {
+        return std::any_of(targeted.cbegin(), targeted.cend(),
+                           [&](const ManualChargeLine &t) { return t.invoice == l.invoice && t.line == l.line; });
+    };
+    for (const ManualChargeLine &l : m.charges)
+        if (l.targeted() && !isTargetedLine(l))
+            targeted << l;
     for (const ManualChargeLine &l : distinctKeys(m.charges, &ManualChargeLine::invoice, &ManualChargeLine::line))
-        chargeKeys << qMakePair(l.invoice, l.line);
+        if (!isTargetedLine(l))
+            chargeKeys << qMakePair(l.invoice, l.line);
     QVector<StoredInvoiceLine> goods = readChosenInvoiceLines(conn, goodsKeys, false);
     const QVector<StoredInvoiceLine> charges = readChosenInvoiceLines(conn, chargeKeys, true);
     for (StoredInvoiceLine &g : goods) {
@@ -270,13 +282,10 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
                                  "AND InvoiceSubID = ?"),
                   {g.reasonable / g.factor, g.unreasonable / g.factor, g.unreasonableMoney, g.charge, g.invoice, g.line});
 
+    step(m);
     // The receipt lines credited, never beyond what they received.
     for (const ReceiptLine &r : receipts)
-        if (conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = ?, BalanceQuan = COALESCE(BalanceQuan, 0) + ? "
-                                     "WHERE InOutMainID = ? AND InOutSubID = ? AND COALESCE(FactReceiptQuan, 0) - "
-                                     "COALESCE(BalanceQuan, 0) - ? > ?"),
-                      {r.nowBalance, r.nowBalance, r.document, r.line, r.nowBalance, -settle::sameQuantity})
-            != 1)
+        if (!settle::creditReceiptLine(conn, r, r.nowBalance, /*accumulate=*/false))
             throw Refused{ManualStatus::Changed, invoiceOrReceiptChangedText};
 
     // The header from the first invoice; a line per material.
@@ -365,38 +374,77 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
         }
     }
 
+    step(m);
     // The red back-flush entries of the costed lines; a line settled to its received quantity is
     // marked so.
-    settle::RedEntryRule rule;
-    rule.periodEndDifference = options.Chhs_Qmclcy;
+    settle::writeManualRedEntries(conn, receipts, id, login, options.Chhs_Qmclcy);
+    step(m);
+
+    // Each targeted charge line a settlement of its own.
+    ManualOutcome out{ManualStatus::Done, manualDoneText, id, {}};
+    for (const ManualChargeLine &c : targeted) {
+        out.chargeSettlementIds << settle::writeChargeSettlement(conn, c, /*goods=*/true, byWarehouse, login);
+        step(m);
+    }
+    tx.commit();
+    return out;
+}
+
+} // namespace
+
+namespace settle {
+
+void lockInvoiceHeaders(Connection &conn, QVector<qint64> headers, const QString &changedText)
+{
+    std::sort(headers.begin(), headers.end());
+    headers.erase(std::unique(headers.begin(), headers.end()), headers.end());
+    for (qint64 h : headers)
+        if (conn.lockForUpdate(QStringLiteral("SELECT InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"), {h})
+                .isEmpty())
+            throw ManualRefusal{ManualStatus::Changed, changedText};
+}
+
+bool creditReceiptLine(Connection &conn, const ReceiptLine &r, double q, bool accumulate)
+{
+    return conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = %1, BalanceQuan = COALESCE(BalanceQuan, 0) + ? "
+                                    "WHERE InOutMainID = ? AND InOutSubID = ? AND COALESCE(FactReceiptQuan, 0) - "
+                                    "COALESCE(BalanceQuan, 0) - ? > ?")
+                         .arg(accumulate ? QStringLiteral("COALESCE(NowBalanceQuan, 0) + ?") : QStringLiteral("?")),
+                     {q, q, r.document, r.line, q, -sameQuantity})
+        == 1;
+}
+
+void writeManualRedEntries(Connection &conn, const QVector<ReceiptLine> &receipts, qint64 settlement,
+                           const SettlementLogin &login, bool periodEndDifference)
+{
+    RedEntryRule rule;
+    rule.periodEndDifference = periodEndDifference;
     for (const ReceiptLine &r : receipts) {
         if (r.costed != QLatin1String("1"))
             continue;
         const bool full = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ? AND "
                                                      "InOutSubID = ? AND ABS(COALESCE(FactReceiptQuan, 0) - "
                                                      "COALESCE(BalanceQuan, 0)) < ?"),
-                                      {r.document, r.line, settle::sameQuantity})
+                                      {r.document, r.line, sameQuantity})
                               .toInt()
             == 1;
-        settle::writeRedEntry(conn, r, r.nowBalance, full, id, login, rule);
+        writeRedEntry(conn, r, r.nowBalance, full, settlement, login, rule);
         if (full)
             conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET Chhsbz = '2' WHERE InOutMainID = ? AND InOutSubID = ?"),
                       {r.document, r.line});
     }
-    tx.commit();
-    return {ManualStatus::Done, manualDoneText, id};
 }
 
-} // namespace
+} // namespace settle
 
 ManualOutcome writeManualSettlement(Connection &conn, const ManualSettlement &settlement, const SettlementLogin &login)
 {
     try {
         return write(conn, settlement, login);
     } catch (const Refused &r) {
-        return {r.status, r.message, 0};
+        return {r.status, r.message, 0, {}};
     } catch (const DbError &e) {
-        return {ManualStatus::Failed, e.text(), 0};
+        return {ManualStatus::Failed, e.text(), 0, {}};
     }
 }
 

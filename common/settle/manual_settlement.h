@@ -6,15 +6,23 @@
 // apportioned charges onto the invoice lines, the settlement (header, a line per material, a
 // relation row per invoice line, per charge invoice and per receipt line), the receipt lines'
 // settled quantities, a material receipt (1212) per warehouse and project when the warehouse
-// makes material receipts, and the red back-flush entries of the receipt lines already costed.
+// makes material receipts, and the red back-flush entries of the receipt lines already costed;
+// then each targeted charge line as a settlement of its own (with its material receipt in its
+// warehouse when the warehouse makes material receipts).
 //
 //   qorv::ManualSettlement m;
 //   m.type = QStringLiteral("1");
 //   m.invoices = {{4711, 1, 2 /* reasonable loss */}};
 //   m.receipts = {{812, 3, 100 /* quantity to settle */}};
-//   m.charges = {{4790, 1}};                       // freight apportioned by amount
+//   m.charges = {{4790, 1}, {4791, 1, "W1", "M7"}};   // freight apportioned by amount; a charge
+//                                                  // booked onto M7 in W1, a settlement of its own
 //   const qorv::ManualOutcome r = qorv::writeManualSettlement(conn, m, login);
 //   frame.ShowMsg(r.message, kMsgOk, r.ok() ? kIconInformation : kIconError);
+//
+// Type "3" settles each targeted charge line by itself against the chosen receipt lines of its
+// charge item and project (a receipt line of another item or project is refused): each matched
+// line is credited by its quantity to settle, reversed by a red copy of its document, and gets
+// its red back-flush entry when it was costed.
 //
 // The invoice headers are locked while their lines are read, and a line settled meanwhile, a
 // receipt line that no longer has the quantity open or an invoice changed since the window
@@ -25,6 +33,8 @@
 
 #include <QString>
 #include <QVector>
+
+#include <functional>
 
 namespace qorv {
 
@@ -44,10 +54,11 @@ struct ManualReceiptLine {
 
 // A charge invoice line. Untargeted, its amount is apportioned over the goods lines; targeted
 // (the clerk named a warehouse and a material for it), it becomes a settlement of its own that
-// books the charge onto that material in that warehouse.
+// books the charge onto that material in that warehouse (a line settled so needs the material;
+// the warehouse is needed where the warehouse makes material receipts).
 struct ManualChargeLine {
     qint64 invoice = 0, line = 0;
-    QString targetWarehouse, targetMaterial;
+    QString targetWarehouse{}, targetMaterial{};
     bool targeted() const { return !targetWarehouse.trimmed().isEmpty() || !targetMaterial.trimmed().isEmpty(); }
 };
 
@@ -63,6 +74,9 @@ struct ManualSettlement {
     QVector<ManualReceiptLine> receipts;
     QVector<ManualChargeLine> charges;
     ChargeBasis basis = ChargeBasis::ByAmount;
+    // Called after each stage of the write, inside its transaction (the window steps its
+    // progress bar).
+    std::function<void()> step;
 };
 
 enum class ManualStatus { Done, Refused, Changed, Failed };
@@ -70,7 +84,8 @@ enum class ManualStatus { Done, Refused, Changed, Failed };
 struct ManualOutcome {
     ManualStatus status = ManualStatus::Done;
     QString message;
-    qint64 settlementId = 0;
+    qint64 settlementId = 0;              // the goods or receipts settlement; the first charge settlement of type "3"
+    QVector<qint64> chargeSettlementIds;  // one per targeted charge line, in the order given
     bool ok() const { return status == ManualStatus::Done; }
 };
 
@@ -85,6 +100,12 @@ inline const QString receiptWarehouseEmptyText = QStringLiteral("入库单中仓
 inline const QString receiptsUnbalancedText = QStringLiteral("必须选择入库单且退货数量(实物)等于入库单数量!");
 inline const QString receiptsOnlyText = QStringLiteral("只能选择入库单!");
 inline const QString receiptsOnlyChangedText = QStringLiteral("入库单有变化，结算失败!");
+inline const QString chargeLineChangedText = QStringLiteral("发票有变化，结算失败!");
+inline const QString chargeWarehouseEmptyText = QStringLiteral("单独结算的费用发票仓库不能为空!");
+inline const QString noChargeLinesText = QStringLiteral("未选择费用发票!");
+inline const QString chargeTargetMissingText = QStringLiteral("费用发票单独结算时必须输入对应仓库和对应物料!");
+inline const QString chargeReceiptsMismatchText = QStringLiteral("所选费用发票与费用入库单不一致!");
+inline const QString chooseChargeLinesText = QStringLiteral("请选择费用发票!");
 
 // The quantities of a group balance when the receipt quantity differs from the net invoice
 // quantity by no more than this.

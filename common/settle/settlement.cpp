@@ -4,6 +4,7 @@
 
 #include "common/docstate/document_state.h"
 #include "common/frame/stock_options.h"
+#include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
@@ -514,6 +515,17 @@ BillOutcome deleteSettlementBill(Connection &conn, qint64 id)
                                          "TRIM(COALESCE(Chhsbz, '')) = '2' THEN '1' ELSE Chhsbz END "
                                          "WHERE InOutMainID = ? AND InOutSubID = ?"),
                           {r.toDouble(2), r.toDouble(2), r.toInt64(0), r.toInt64(1)});
+            // The red copies of the receipt lines of a charge settled by itself: taken out of stock
+            // again, then deleted.
+            const RecordSet redCopies = conn.query(
+                QStringLiteral("SELECT DISTINCT FYFPInOutMainID FROM Kf_BalanceRelation WHERE BalanceMainID = ? "
+                               "AND FYFPInOutMainID IS NOT NULL AND FYFPInOutMainID <> 0"),
+                {id});
+            for (const Row &r : redCopies) {
+                postStockDocument(conn, r.toInt64(0), StockPosting::Unaudit);
+                conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {r.toInt64(0)});
+                conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {r.toInt64(0)});
+            }
             conn.exec(QStringLiteral("DELETE FROM Chhs_AssiPrice WHERE listid IN (SELECT listid FROM Chhs_List WHERE "
                                      "BalanceID = ? AND billcode = '1305')"),
                       {id});

@@ -6,6 +6,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
+#include <algorithm>
+
 namespace qorv::settle {
 
 namespace {
@@ -81,13 +83,31 @@ qint64 insertSettlementHeader(Connection &conn, const SettlementHeader &h, const
     return id;
 }
 
+namespace {
+
+// A material receipt (1212) header in `warehouse` under the next free number: `insertSql` takes
+// the new id and number, then `values`. Its id.
+qint64 insertReceiptHeader(Connection &conn, const QString &warehouse, const SettlementLogin &login,
+                           const QString &insertSql, const QVariantList &values)
+{
+    qint64 id = 0;
+    InsertUnderFreeBillNumber(conn, QStringLiteral("1212"), login.accYear, login.period, warehouse.trimmed(), insertSql,
+                              [&](const QVariant &number) {
+                                  DrawBillIdOnce(conn, QStringLiteral("1212"), id,
+                                                 QStringLiteral("材料入库单没有编号规则!"));
+                                  return QVariantList{id, number} + values;
+                              });
+    return id;
+}
+
+} // namespace
+
 qint64 insertMaterialReceiptHeader(Connection &conn, qint64 source, const QString &warehouse, qint64 settlement,
                                    const SettlementLogin &login, const std::optional<QString> &supplier,
                                    const std::optional<QString> &project)
 {
-    qint64 id = 0;
-    InsertUnderFreeBillNumber(
-        conn, QStringLiteral("1212"), login.accYear, login.period, warehouse.trimmed(),
+    return insertReceiptHeader(
+        conn, warehouse, login,
         QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, PrjCode, InOutFlag, PurTypeCode, "
                        "OperType, OperbillNum, InOutClassCode, TranCompanyCode, TransferWayCode, BusNum, DeptCode, "
                        "PersonCode, CusCode, SupplierCode, ConsignbillNum, Consignbillid, BillDate, KFChecker, Maker, "
@@ -96,14 +116,23 @@ qint64 insertMaterialReceiptHeader(Connection &conn, qint64 source, const QStrin
                        "OperType, OperbillNum, InOutClassCode, TranCompanyCode, TransferWayCode, BusNum, DeptCode, "
                        "PersonCode, CusCode, CASE WHEN ? = 1 THEN ? ELSE SupplierCode END, ConsignbillNum, "
                        "Consignbillid, ?, ?, ?, ?, ?, ? FROM Gy_InOutMain WHERE InOutMainID = ?"),
-        [&](const QVariant &number) {
-            DrawBillIdOnce(conn, QStringLiteral("1212"), id, QStringLiteral("材料入库单没有编号规则!"));
-            return QVariantList{id, number, project ? 1 : 0, project ? orNull(*project) : QVariant(QString()),
-                                supplier ? 1 : 0, supplier ? orNull(*supplier) : QVariant(QString()), login.date,
-                                login.operatorName, login.operatorName, login.accYear, login.period,
-                                QString::number(settlement), source};
-        });
-    return id;
+        {project ? 1 : 0, project ? orNull(*project) : QVariant(QString()), supplier ? 1 : 0,
+         supplier ? orNull(*supplier) : QVariant(QString()), login.date, login.operatorName, login.operatorName,
+         login.accYear, login.period, QString::number(settlement), source});
+}
+
+qint64 insertChargeReceiptHeader(Connection &conn, qint64 invoice, const QString &warehouse, qint64 settlement,
+                                 const SettlementLogin &login)
+{
+    return insertReceiptHeader(
+        conn, warehouse, login,
+        QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, PrjCode, InOutFlag, OperType, "
+                       "DeptCode, PersonCode, SupplierCode, BillDate, KFChecker, Maker, kjYear, Period, BanlanceId) "
+                       "SELECT ?, '1212', ?, ?, NULLIF(TRIM(ProjectCode), ''), 1, ?, NULLIF(TRIM(DeptCode), ''), "
+                       "NULLIF(TRIM(PersonCode), ''), NULLIF(TRIM(SupplierCode), ''), ?, ?, ?, ?, ?, ? "
+                       "FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"),
+        {warehouse.trimmed(), QStringLiteral("库房结算"), login.date, login.operatorName, login.operatorName,
+         login.accYear, login.period, QString::number(settlement), invoice});
 }
 
 void insertMaterialReceiptLine(Connection &conn, qint64 receipt, qint64 line, const QString &material, double quantity,
@@ -112,6 +141,26 @@ void insertMaterialReceiptLine(Connection &conn, qint64 receipt, qint64 line, co
     conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan, Price, EMoney, "
                              "EvaluationMoney, PlanPrice, PlanMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {line, receipt, material, quantity, price, money, evaluation, planPrice, planMoney});
+}
+
+QString copyRowsSql(Connection &conn, const QString &table, const QVector<CopiedColumn> &replaced,
+                    const QString &where)
+{
+    // The table's columns as the engine reports them (the schema's names, never typed ones).
+    QStringList columns, expressions;
+    for (const CopiedColumn &c : replaced) {
+        columns << c.column;
+        expressions << c.expression;
+    }
+    for (const QString &column : conn.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).columns())
+        if (std::none_of(replaced.cbegin(), replaced.cend(), [&](const CopiedColumn &c) {
+                return c.column.compare(column, Qt::CaseInsensitive) == 0;
+            })) {
+            columns << column;
+            expressions << column;
+        }
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4")
+        .arg(table, columns.join(QStringLiteral(", ")), expressions.join(QStringLiteral(", ")), where);
 }
 
 void writeRedEntry(Connection &conn, const ReceiptLine &r, double q, bool fullySettled, qint64 settlement,

@@ -61,6 +61,24 @@ qint64 insertMaterialReceiptHeader(Connection &conn, qint64 source, const QStrin
 void insertMaterialReceiptLine(Connection &conn, qint64 receipt, qint64 line, const QString &material, double quantity,
                                double price, double money, double evaluation, double planPrice, double planMoney);
 
+// A material receipt (1212) in `warehouse` of a charge settled by itself: its header from the
+// charge's invoice `invoice` (supplier, department, buyer, project), audited by the operator and
+// naming settlement `settlement`. Its id.
+qint64 insertChargeReceiptHeader(Connection &conn, qint64 invoice, const QString &warehouse, qint64 settlement,
+                                 const SettlementLogin &login);
+
+// A column of a copied row written with an expression of ours instead of its value.
+struct CopiedColumn {
+    QString column;
+    QString expression;
+};
+
+// The statement that inserts into `table` a copy of the rows `where` selects, every column the
+// table has copied except the `replaced` ones. Its "?" take the values of the replaced columns'
+// expressions in the order of `replaced`, then those of `where`.
+QString copyRowsSql(Connection &conn, const QString &table, const QVector<CopiedColumn> &replaced,
+                    const QString &where);
+
 // How a red back-flush entry is valued.
 struct RedEntryRule {
     bool periodEndDifference = false;   // Chhs_Qmclcy: plan-price lines carry their difference

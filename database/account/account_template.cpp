@@ -90,6 +90,7 @@ const QVector<TemplateModule> &templateModules()
         stockAnalysisModule(),
         settlementModule(),
         settlementWindowsModule(),
+        manualSettlementModule(),
         salesReturnModule(),
         productReceiptModule(),
         stockRatesModule(),

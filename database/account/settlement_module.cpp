@@ -43,6 +43,7 @@ Table kfBalanceSub()
         .bigint("BalanceMainId").notNull().references("Kf_BalanceMain", "BalanceMainId")
         .bigint("BalanceSubId").notNull()
         .varchar("MNumber", 30)
+        .varchar("WhCode", 20)   // the warehouse a charge settled by itself is booked in
         .floating("Quan")
         .floating("Price")
         .floating("EMoney")

@@ -125,6 +125,8 @@ TemplateModule stockAnalysisModule();
 TemplateModule settlementModule();
 // The settlement bill windows' layouts: the bill, its list and its query dialog.
 TemplateModule settlementWindowsModule();
+// The manual settlement window's views, settlement types, layouts and condition boxes.
+TemplateModule manualSettlementModule();
 // Sales returns: the sales order lines they post to, write-offs and the views of their lines.
 TemplateModule salesReturnModule();
 // The finished-product receipt's source lines from inspection requests and its window's layouts.

@@ -12,6 +12,7 @@
 #include "common/stock/period_checks.h"
 #include "common/workorder/order_picker.h"
 #include "libs/warehouse/issue_uses.h"
+#include "libs/warehouse/manual_settlement_window.h"
 #include "libs/warehouse/material_receipt_lists.h"
 #include "libs/warehouse/opening_forms.h"
 #include "libs/warehouse/opening_lists.h"
@@ -260,6 +261,7 @@ SectionDispatcher& ckPublicDispatcher()
         d->setList<KF_FrmMateInCxjg, KF_FrmMateInCxtj>(QStringLiteral("Kf_MaterialInList"));
         d->setList<Balance_KF_MateInList, Balance_KF_MateInQuery>(QStringLiteral("Kf_BalanceMateIn"));
         d->setList<Balance_KF_BillList, Balance_KF_BillQuery>(QStringLiteral("Kf_BanlanceList"));
+        d->setList<Balance_KF_HandBalance, Balance_KF_Query>(QStringLiteral("Kf_HandBalance"));
         d->setList<KF_FrmProductInList, KF_FrmProductInQuery>(QStringLiteral("Kf_ProductInList"));
         d->setList<Kf_ConsignmentList, Kf_ConsignmentQuery>(QStringLiteral("Kf_ConsignmentList"));
         d->setList<KF_FrmStartStockInList, KF_FrmStartStockInQuery>(QStringLiteral("Kf_StartStockInList"));

@@ -15,6 +15,18 @@
 
 namespace qorv::stockvale {
 
+SettlementLogin settlementLoginOf(const LibraryFrame &frame)
+{
+    SettlementLogin login;
+    login.operatorName = frame.login().OperatorName;
+    login.date = frame.login().LoginDate;
+    login.accYear = frame.login().AccYear;
+    login.period = frame.login().Period;
+    login.priceDecimals = frame.login().PriceDecimals;
+    login.amountDecimals = frame.login().AmountDecimals;
+    return login;
+}
+
 Balance_KF_Autobalance::Balance_KF_Autobalance(LibraryFrame &frame, QWidget *parent) : QWidget(parent), frame_(frame)
 {
     setObjectName(QStringLiteral("Balance_KF_Autobalance"));
@@ -115,13 +127,7 @@ AutoSettleOutcome Balance_KF_Autobalance::runSettlement()
     const std::optional<AutoSettleConditions> c = conditions();
     if (!c)
         return notRun;
-    SettlementLogin login;
-    login.operatorName = frame_.login().OperatorName;
-    login.date = frame_.login().LoginDate;
-    login.accYear = frame_.login().AccYear;
-    login.period = frame_.login().Period;
-    login.priceDecimals = frame_.login().PriceDecimals;
-    login.amountDecimals = frame_.login().AmountDecimals;
+    const SettlementLogin login = settlementLoginOf(frame_);
     running_ = true;
     cancelled_ = false;
     conditions_->hide();

@@ -25,6 +25,9 @@ namespace qorv::stockvale {
 
 inline const QString dateOrderText = QStringLiteral("查询日期范围应由小到大!");
 
+// The SettlementLogin of the frame's login (what the automatic and the manual settlement write with).
+SettlementLogin settlementLoginOf(const LibraryFrame &frame);
+
 class Balance_KF_Autobalance : public QWidget
 {
     Q_OBJECT

@@ -335,9 +335,11 @@ private slots:
             ++walked;
         }
         qInfo("%s: %d keys of section %s walked", qPrintable(library), walked, qPrintable(section));
-        if (!unfinished.isEmpty())
-            qInfo("%s: not finished: %s", qPrintable(library), qPrintable(unfinished.join(QLatin1Char(' '))));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // Every key of the tree opens its window: a key that still answers "not finished" is a
+        // function the tree offers and the library lacks.
+        QVERIFY2(unfinished.isEmpty(),
+                 qPrintable(library + QStringLiteral(": keys that say not finished: ") + unfinished.join(QLatin1Char(' '))));
     }
 };
 

@@ -199,7 +199,7 @@ private slots:
                                                "Kf_InSum", "Kf_OutSum", "Kf_InOutAssay",
                                                "Kf_InOutSum", "Kf_InOutTypeSum", "Kf_TransactSum", "Kf_MreaMate", "Kf_MateMrea",
                                                "Kf_BatchSum", "Kf_MaterialSum", "Kf_MaterialLedger", "Kf_DeskLedger",
-                                               "Kf_BatchLedger"};
+                                               "Kf_BatchLedger", "Kf_HandBalance"};
         if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
@@ -208,7 +208,9 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("DocumentListWindow") && w->isVisible())
+                if ((w->objectName() == QLatin1String("DocumentListWindow")
+                     || w->objectName() == QLatin1String("Balance_KF_HandBalance"))
+                    && w->isVisible())
                     w->close();
             return;
         }
@@ -315,8 +317,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("entry needs _edit") << "02" << "Kf_StockIn" << kRefused << QStringList{};
-        QTest::newRow("list needs its own key") << "02" << "Kf_HandBalance" << kNotFinished
-                                                << QStringList{"手工结算|进入"};
+        QTest::newRow("list needs its own key") << "02" << "Kf_HandBalance" << QString()
+                                                << QStringList{"手工结算|进入", "手工结算|完成"};
         QTest::newRow("supplier rates under stock rates") << "02" << "Kf_SuppIssueRate" << kRefused << QStringList{};
         QTest::newRow("area by material under material by area") << "02" << "Kf_MreaMate" << kRefused
                                                                   << QStringList{};
@@ -336,6 +338,20 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, rows);
         saveLogin(QStringLiteral("001"), role);
+        if (key == QLatin1String("Kf_HandBalance")) {
+            // The manual settlement opens under its own key, its condition dialog modal over it.
+            SectionCreation created = createSectionLibrary(kStockvaleClassId);
+            QVERIFY2(created, qPrintable(created.error));
+            TestDialogScript script;
+            script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
+            created.instance->Zxxymk(key);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("Balance_KF_HandBalance") && w->isVisible())
+                    w->close();
+            QCOMPARE(logRows(), rows);
+            return;
+        }
         if (key == QLatin1String("Kf_Consignment") && role == QLatin1String("01")) {
             // Granted under the tree's spelling of its key, the consignment receipt opens.
             SectionCreation created = createSectionLibrary(kStockvaleClassId);
@@ -386,7 +402,7 @@ private slots:
         QTest::newRow("receipts by warehouse 1.0") << "Kf_BalanceMateIn" << "0" << " 1.0 " << 4 << "" << 0;
         QTest::newRow("an earlier period open") << "Kf_MaterialIn" << "0" << "1" << 3
                                                 << "登录日期不在当前会计期间(2026-4)!" << 4;
-        QTest::newRow("hand settlement, period open") << "Kf_HandBalance" << "0" << "1" << 4 << nf << 4;
+        QTest::newRow("hand settlement, period open") << "Kf_HandBalance" << "0" << "1" << 4 << "" << 0;
         QTest::newRow("auto settlement, all closed") << "Kf_AutoBanlance" << "0" << "1" << 12
                                                      << "没有未结帐的会计期间!" << 4;
         QTest::newRow("unreadable init value") << "Kf_StartInput" << "abc" << "1" << 4 << nf << 4;
@@ -411,9 +427,10 @@ private slots:
             static const QHash<QString, QString> windows = {
                 {QStringLiteral("Kf_MonthCheck"), QStringLiteral("KF_FrmCheck")},
                 {QStringLiteral("Kf_RepariNowQuan"), QStringLiteral("KF_ModifyNowQuan")},
-                {QStringLiteral("Kf_BalanceMateIn"), QStringLiteral("DocumentListWindow")}};
+                {QStringLiteral("Kf_BalanceMateIn"), QStringLiteral("DocumentListWindow")},
+                {QStringLiteral("Kf_HandBalance"), QStringLiteral("Balance_KF_HandBalance")}};
             const QString window = windows.value(key);
-            if (window == QLatin1String("DocumentListWindow"))
+            if (window == QLatin1String("DocumentListWindow") || window == QLatin1String("Balance_KF_HandBalance"))
                 script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
