@@ -83,7 +83,7 @@ QString slowMoverStatement(const SlowMoverQuery &q, QVariantList &params)
                "SELECT * FROM (SELECT k.*, CASE WHEN k.concircle > 0 THEN k.mcircle / k.concircle ELSE 0 END AS chacircle, "
                "CASE WHEN k.overstorage > 0 THEN '%1' WHEN k.nowstorage > 0 AND %2 THEN '%3' ELSE '' END AS state "
                "FROM (SELECT j.*, CASE WHEN j.%4 > 0 AND j.nowstorage > j.%4 THEN j.nowstorage - j.%4 ELSE 0 END "
-               "AS overstorage, CASE WHEN j.nowstorage > 0 THEN j.issued / j.nowstorage ELSE 0 END AS concircle, "
+               "AS overstorage, CASE WHEN j.nowstorage > 0 THEN CAST(j.issued AS DOUBLE PRECISION) / j.nowstorage ELSE 0 END AS concircle, "
                "mc.mcircle FROM (SELECT CAST(? AS DOUBLE PRECISION) AS mcircle) mc, (%5) j) k) s WHERE s.state <> ''")
         .arg(overState, slow, slowState, basis, stock);
 }

@@ -42,7 +42,7 @@ QVector<ViewDef> views()
              "i.SupplierCode, sp.suppliername AS SupplierName, i.SupplierCode AS ChargeDept, "
              "sp.suppliername AS ChargeDeptName, i.ProjectCode, pr.PrjName, pr.PrjSortCode, s.MNumber, m.MName, "
              "m.model AS Model, m.primaryunitname AS PrimaryUnitName, m.invsortcode AS InvSortcode, s.IsCharge, "
-             "s.Quantity, CASE WHEN COALESCE(s.Quantity, 0) <> 0 THEN s.MoneyBb / s.Quantity ELSE 0 END AS PriceBb, "
+             "s.Quantity, CASE WHEN COALESCE(s.Quantity, 0) <> 0 THEN CAST(s.MoneyBb AS DOUBLE PRECISION) / s.Quantity ELSE 0 END AS PriceBb, "
              "s.MoneyBb, s.TaxMoneyBb, s.DistributeCharge, s.InreasonWasteQuan, s.NotinreasonWasteQuan, "
              "s.NotinreasonWasteMoney "
              "FROM Cg_InvoiceMain i JOIN Cg_InvoiceSub s ON s.InvoiceMainID = i.InvoiceMainID "

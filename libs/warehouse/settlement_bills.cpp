@@ -151,15 +151,18 @@ QString billWarehouseTerm(bool receiptsByWarehouse, const QString &operatorCode,
                    "(SELECT TRIM(h.BanlanceId) FROM Gy_InOutMain h WHERE h.BillCode = '1212' AND h.WhCode IN %1))))")
             .arg(mine);
     // Bills settling no receipt, and bills sharing an invoice with a bill that settled a purchase
-    // or opening receipt of the operator's warehouses.
+    // or opening receipt of the operator's warehouses. The invoice and the receipt are matched
+    // through the bill, not through one relation row: the manual settlement writes one row per
+    // invoice line with no receipt and one per receipt line with no invoice.
     return QStringLiteral(
                "(a.RkdFlag = 1 OR a.BalanceMainId IN (SELECT r.BalanceMainID FROM Kf_BalanceRelation r "
                "WHERE NOT EXISTS (SELECT 1 FROM Kf_BalanceRelation x WHERE x.BalanceMainID = r.BalanceMainID "
                "AND COALESCE(x.InOutMainID, 0) <> 0) "
                "OR r.InvoiceMainID IN (SELECT r2.InvoiceMainID FROM Kf_BalanceRelation r2 WHERE r2.InvoiceMainID <> 0 "
-               "AND r2.InOutMainID IN (SELECT h.InOutMainID FROM Gy_InOutMain h WHERE h.BillCode IN ('1201', '1211') "
+               "AND r2.BalanceMainID IN (SELECT r3.BalanceMainID FROM Kf_BalanceRelation r3 WHERE r3.InOutMainID IN "
+               "(SELECT h.InOutMainID FROM Gy_InOutMain h WHERE h.BillCode IN ('1201', '1211') "
                "AND h.WhCode IN %1 AND EXISTS (SELECT 1 FROM Gy_InOutSub s WHERE s.InOutMainID = h.InOutMainID "
-               "AND s.BalanceDate IS NOT NULL)))))")
+               "AND s.BalanceDate IS NOT NULL))))))")
         .arg(mine);
 }
 

@@ -99,6 +99,18 @@ private slots:
 
     // Each type loads its own kinds of line, a group's receipts before its invoices and its
     // totals row last; a material condition brings whole invoices but only matching receipts.
+    // An invoice's unit price is its amount over its quantity, whole numbers included (the
+    // embedded database stores whole decimals as integers and would divide them as such).
+    void invoicePriceOfWholeAmounts()
+    {
+        conn->exec("UPDATE Cg_InvoiceSub SET Quantity = 100, MoneyBb = 520 WHERE InvoiceMainID = ? AND InvoiceSubID = 1",
+                   {I1});
+        QCOMPARE(conn->scalar("SELECT PriceBb FROM KF_V_BalanceInvoice WHERE InvoiceMainID = ? AND InvoiceSubID = 1",
+                              {I1})
+                     .toDouble(),
+                 5.2);
+    }
+
     void loadsByType_data()
     {
         QTest::addColumn<QString>("type");

@@ -146,6 +146,30 @@ private slots:
         QVERIFY(!test::listedDocumentIds(*o.list).contains(billW2));
     }
 
+    // A manual settlement's relation rows are one-sided (the invoice line without a receipt, the
+    // receipt line without an invoice): its bill is listed through the receipt of W1 it settled,
+    // and a like bill over a receipt of W2 is not.
+    void manualBillListed()
+    {
+        settle(QStringLiteral("0"));
+        const qint64 manualW1 = 90001, manualW2 = 90002;
+        for (const auto &[bill, invoice, receipt] : {std::tuple{manualW1, 71, 1}, std::tuple{manualW2, 72, 2}}) {
+            conn->exec("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, SupplierCode, OperType, Maker, "
+                       "BillDate, KjYear, Period, Checker) VALUES (?, ?, '1210', 'S1', ?, '主管.张三', ?, 2026, 3, '')",
+                       {bill, QStringLiteral("JSM%1").arg(bill), QStringLiteral("库房结算"), test::loginDate});
+            conn->exec("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney) "
+                       "VALUES (?, 1, 'M1', 5, 2, 10)",
+                       {bill});
+            conn->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
+                       "InOutSubID) VALUES (?, ?, 1, 0, 0), (?, 0, 0, ?, 1)",
+                       {bill, invoice, bill, receipt});
+        }
+        Opened o = listed();
+        const Ids ids = test::listedDocumentIds(*o.list);
+        QVERIFY(ids.contains(manualW1));
+        QVERIFY(!ids.contains(manualW2));
+    }
+
     // One row per bill line in date, number and line order; each bill's lines carry its running
     // number in column 3; a zero price shows empty.
     void rowsAndRunningNumbers()
