@@ -192,12 +192,7 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
                 const QString value = units ? (materialCol >= 0 ? lines_->textMatrix(row, materialCol).trimmed()
                                                                 : QString())
                                             : warehouseCode();
-                try {
-                    frame_.QueryXtHelp(c.HelpCode, units ? QStringLiteral("mnumber") : QStringLiteral("whcode"), value)
-                        .applyTo(frame_.handOver());
-                } catch (const DbError& e) {
-                    qWarning("cell lookup %s not narrowed: %s", qPrintable(c.HelpCode), qPrintable(e.text()));
-                }
+                narrowLookup(c.HelpCode, units ? QStringLiteral("mnumber") : QStringLiteral("whcode"), value);
             }
             const bool batch = !options_.batchLookup.isEmpty()
                                && c.HelpCode.trimmed().compare(options_.batchLookup, Qt::CaseInsensitive) == 0;
@@ -337,8 +332,17 @@ void DocumentEntryForm::load()
     }
     if (auto open = header_->lookup)
         header_->lookup = [this, open](int box, const HeaderLookup& ask, QString& code, QString& name) {
-            return !ownBoxLookup(box) && open(box, ask, code, name);
+            if (ownBoxLookup(box))
+                return false;
+            HeaderLookup narrowed = ask;
+            narrowBoxLookup(box, narrowed);
+            const bool chosen = open(box, narrowed, code, name);
+            frame_.handOver().queryOverride.clear();   // a narrowing never outlives its opening
+            return chosen;
         };
+    header_->adjustCheck = [this](int box, QString& sql, QHash<QChar, QVariant>& markers) {
+        adjustBoxCheck(box, sql, markers);
+    };
     header_->leaving = [this](int box) {
         try {
             headerLeaving(box);
@@ -365,6 +369,15 @@ void DocumentEntryForm::load()
         ShowStockColumns(conn, *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
     layoutWidgets();
     lines_->clearLines();
+}
+
+void DocumentEntryForm::narrowLookup(const QString& helpCode, const QString& column, const QString& value)
+{
+    try {
+        frame_.QueryXtHelp(helpCode, column, value).applyTo(frame_.handOver());
+    } catch (const DbError& e) {
+        qWarning("lookup %s not narrowed: %s", qPrintable(helpCode), qPrintable(e.text()));
+    }
 }
 
 LookupService& DocumentEntryForm::lookupService()

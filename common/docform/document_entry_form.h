@@ -431,12 +431,25 @@ protected:
     virtual void headerAccepted(int box) { Q_UNUSED(box); }
     // When the focus leaves a header box, before its check on leaving.
     virtual void headerLeaving(int box) { Q_UNUSED(box); }
+    // Before a header box's check query runs (HeaderBoxPanel::adjustCheck): a form appends a
+    // condition of its own or checks against another source. Default: the layout's query.
+    virtual void adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers)
+    {
+        Q_UNUSED(box); Q_UNUSED(sql); Q_UNUSED(markers);
+    }
     // A short number typed into `box` completed by the numbering rule of `billCode`
     // (ExpandBillNumber); the completed text is a change the box's check then sees.
     void completeShortNumber(int box, const QString& billCode);
     // A header box whose lookup the form opens itself (F2, its button): true when it did (and
     // wrote the boxes it fills); false leaves the box to the lookup of its layout row.
     virtual bool ownBoxLookup(int box) { Q_UNUSED(box); return false; }
+    // Before a header box opens the lookup of its layout row: a form may name another lookup
+    // definition in `ask` or hand the lookup a narrowed query (XtHelpQuery::applyTo, used by
+    // that one opening). Default: the layout row's lookup as it stands.
+    virtual void narrowBoxLookup(int box, HeaderLookup& ask) { Q_UNUSED(box); Q_UNUSED(ask); }
+    // Hands the next lookup the query KF_SP_Xthelp gives for `helpCode` narrowed to `value` of
+    // `column`; a failure leaves the stored query in force (and is logged).
+    void narrowLookup(const QString& helpCode, const QString& column, const QString& value);
     LookupService& lookupService();
     // The warehouse of the lines (the warehouse box's tag), the print
     // template (that of the price mode).

@@ -225,6 +225,25 @@ void StockStoreForm::headerLeaving(int box)
     completeShortNumber(box, kind_.noticeNumberRule);
 }
 
+// The notice box lists the notices of the document's colour: receipt notices (1104) for a blue
+// document, return notices (1105) for a red one.
+void StockStoreForm::narrowBoxLookup(int box, HeaderLookup& ask)
+{
+    if (box == kind_.map.notice && ask.helpType == 0 && !ask.helpCode.trimmed().isEmpty())
+        narrowLookup(ask.helpCode, QStringLiteral("billcode"), isRed() ? QStringLiteral("1105") : QStringLiteral("1104"));
+}
+
+// The notice box's check takes a notice of the document's colour, and while a document is
+// added one that has not been received in full (the layout's query ends in its condition).
+void StockStoreForm::adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>&)
+{
+    if (box != kind_.map.notice)
+        return;
+    sql += isRed() ? QStringLiteral(" AND BillCode = '1105'") : QStringLiteral(" AND BillCode = '1104'");
+    if (state() == State::New)
+        sql += QStringLiteral(" AND ReceiptFlag = 0");
+}
+
 // Plan prices show for a warehouse priced by plan price.
 void StockStoreForm::showPlanColumns(const QString& priceMode)
 {

@@ -147,6 +147,8 @@ protected:
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
     void headerLeaving(int box) override;
+    void narrowBoxLookup(int box, HeaderLookup& ask) override;
+    void adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers) override;
     void toolbarStateSet(const QString& code) override;
     // Completes the document the boxes and lines give before the store gets it (the kind's
     // own header columns that no box shows). Default: nothing.

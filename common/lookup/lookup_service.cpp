@@ -97,13 +97,14 @@ LookupContext LookupContext::of(const LibraryFrame &frame)
     LookupContext c;
     c.rowLimit = frame.login().RecCountOption;
     c.numbers = frame.numbers();
+    c.operatorCode = frame.login().OperatorCode;
     if (frame.login().LoginDate.isValid())
         c.loginDate = frame.login().LoginDate;
     return c;
 }
 
 BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition,
-                           const QString &conditionMarker)
+                           const QString &conditionMarker, const std::optional<QString> &operatorCode)
 {
     BoundQuery q;
     q.sql.reserve(storedSql.size());
@@ -115,6 +116,9 @@ BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const 
         } else if (storedSql.at(i) == QLatin1Char('@')) {
             q.sql += QLatin1Char('?');
             q.params.append(seed.trimmed() + QLatin1Char('%'));
+        } else if (operatorCode && storedSql.at(i) == QLatin1Char('$')) {
+            q.sql += QLatin1Char('?');
+            q.params.append(operatorCode->trimmed());
         } else {
             q.sql += storedSql.at(i);
         }
@@ -277,7 +281,8 @@ BoundQuery narrowLookupQuery(const BoundQuery &listed, const QStringList &fields
 
 BoundQuery XT_TybmczFrm::listQuery() const
 {
-    const BoundQuery q = bindLookupQuery(m_baseQuery, m_request.seed, m_request.condition, m_profile.conditionMarker);
+    const BoundQuery q = bindLookupQuery(m_baseQuery, m_request.seed, m_request.condition, m_profile.conditionMarker,
+                                         m_context.operatorCode);
     if (m_narrowWords.isEmpty())
         return q;
     // The words stand in the code or the name, as the layout names their fields.

@@ -78,6 +78,7 @@ struct LookupContext
     int rowLimit = 1000;      // RecCountOption: rows listed until "全部显示"
     NumberFormats numbers;    // decimals of amount, quantity and price columns
     QDate loginDate = QDate::currentDate();
+    QString operatorCode;     // bound in place of "$" in a stored query
 
     // The frame's login values.
     static LookupContext of(const LibraryFrame &frame);
@@ -115,10 +116,13 @@ struct LookupResult
 // The stored query with its "@" and condition markers turned into "?" and
 // the values bound in their order: "@" is the trimmed seed plus "%", the
 // condition marker ("!#" in the general lookup, "#" in the warehouse
-// library's fixed-order lookup) the trimmed condition. The query's text is
-// never given a typed value.
+// library's fixed-order lookup) the trimmed condition, and, when an operator
+// is given, "$" the operator code as a text value (as in the boxes' check
+// queries; a lookup that lists only what the operator may see). The query's
+// text is never given a typed value.
 BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition,
-                           const QString &conditionMarker = QStringLiteral("!#"));
+                           const QString &conditionMarker = QStringLiteral("!#"),
+                           const std::optional<QString> &operatorCode = std::nullopt);
 
 // The "cx" narrowing of a listed lookup query: the query whole as a subquery "q", each of
 // `words` standing anywhere (without regard to case) in one of `fields`, its columns, which

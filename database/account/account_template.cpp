@@ -94,6 +94,7 @@ const QVector<TemplateModule> &templateModules()
         salesReturnModule(),
         productReceiptModule(),
         stockRatesModule(),
+        sourceLookupsModule(),
     };
     return modules;
 }

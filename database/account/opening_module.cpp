@@ -57,8 +57,8 @@ void receiptKindLayout(Connection &conn, const char *billCode, const char *code,
 {
     const QVector<StockWindowBox> boxes = {
         {0, "收料通知单", 0, 1, 0, 30, 0, 1,
-         "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE BillCode = '1104' AND PurReciptNum = @",
-         "PurReciptMainID", "PurReciptNum", "此收料通知单不存在!"},
+         "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE PurReciptNum = @",
+         "PurReciptMainID", "PurReciptNum", "此收料通知单不存在!", "KF_ReceiptNoticeHelp"},
         {1, "入库日期", 10, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
         {2, "入库单号", 20, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
         {3, "仓库", 1, 1, 0, 50, 1, 1,

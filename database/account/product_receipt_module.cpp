@@ -59,7 +59,7 @@ void productReceiptLayout(Connection &conn)
         {10, "报检单号", 1, 1, 0, 30, 0, 1,
          "SELECT ApplyIOMainID, BillNum FROM PP_ApplyIOMain WHERE billcode = '2414' "
          "AND TRIM(COALESCE(Checker, '')) <> '' AND BillNum = @",
-         "ApplyIOMainID", "BillNum", "此产品报检单不存在或尚未审核!"},
+         "ApplyIOMainID", "BillNum", "此产品报检单不存在或尚未审核!", "KF_ApplyIOHelp"},
         {3, "生产部门", 11, 1, 0, 50, 0, 1,
          "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
          "此部门不存在!", "Gy_Department_help"},

@@ -133,5 +133,7 @@ TemplateModule salesReturnModule();
 TemplateModule productReceiptModule();
 // The rate bands by which stock rates and supply/consumption rates are appraised, with their grids.
 TemplateModule stockRatesModule();
+// The lookups of the warehouse windows' source boxes (notices, inspection requests, delivery notes).
+TemplateModule sourceLookupsModule();
 
 } // namespace qorv::account

@@ -9,8 +9,9 @@
 //           named, only its rows whose column equals the value:
 //           "SELECT * FROM (<stored>) xthelp WHERE xthelp.<column> = !#".
 //           r1 keeps the lookups' stored-query form ("@" the typed text,
-//           "!#" the condition): the lookup binds the value given back here
-//           as its condition in place of "!#".
+//           "!#" the condition, "$" the operator code): the lookup binds the
+//           value given back here as its condition in place of "!#" and the
+//           login's operator code in place of "$".
 //
 // The column name must be a plain name (letters, digits, "_"); anything else
 // is refused with a DbError. The value never enters the text.

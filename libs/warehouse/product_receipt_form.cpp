@@ -210,16 +210,10 @@ void KF_FrmProductIn::openOtherMode(const DocumentOpening& opening)
 {
     if (opening.mode != QLatin1String("4"))
         return;
-    // Box 10 takes a delivery note instead of an inspection request.
+    // Box 10 takes a delivery note of the operator's warehouses instead of an inspection request.
     HeaderBoxPanel& h = header();
     if (QLabel* label = h.label(RequestBox))
         label->setText(QStringLiteral("发货单号"));
-    h.adjustCheck = [](int box, QString& sql, QHash<QChar, QVariant>&) {
-        if (box == RequestBox)
-            sql = QStringLiteral("SELECT ConsignBillMainID AS ApplyIOMainID, ConsignCode AS BillNum FROM Xs_ConsignBillMain "
-                                 "WHERE ConsignCode = @ AND BillType = 0 AND TRIM(COALESCE(Checker, '')) <> '' "
-                                 "AND TRIM(COALESCE(AccountOpt, '')) = ''");
-    };
     h.checkFailedMessage = [](int box) { return box == RequestBox ? QStringLiteral("此发货单号不存在!") : QString(); };
     buildFromIssue(opening.id);
 }
@@ -282,6 +276,30 @@ void KF_FrmProductIn::completeDocument(StockDocument& doc)
     // Box 10 holds a delivery note's number here: the receipt keeps its issue instead.
     if (openMode() == QLatin1String("4"))
         setSourceIssue(doc.header, issueId_, issueNumber_);
+}
+
+void KF_FrmProductIn::adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers)
+{
+    if (box != RequestBox || openMode() != QLatin1String("4"))
+        return StockStoreForm::adjustBoxCheck(box, sql, markers);
+    // A delivery note of the operator's warehouses in place of an inspection request: of the
+    // kind its lookup lists, a sales return (1) on a red receipt, else a delivery note (0).
+    sql = QStringLiteral("SELECT ConsignBillMainID AS ApplyIOMainID, ConsignCode AS BillNum FROM Xs_ConsignBillMain "
+                         "WHERE ConsignCode = @ AND BillType = %1 AND TRIM(COALESCE(Checker, '')) <> '' "
+                         "AND TRIM(COALESCE(AccountOpt, '')) = '' "
+                         "AND storagecode IN (SELECT whcode FROM Gy_Whlimit WHERE czybm = $)")
+              .arg(isRed() ? 1 : 0);
+}
+
+void KF_FrmProductIn::narrowBoxLookup(int box, HeaderLookup& ask)
+{
+    if (box != RequestBox || openMode() != QLatin1String("4"))
+        return StockStoreForm::narrowBoxLookup(box, ask);
+    // Box 10 lists the delivery notes of the operator's warehouses (sales returns on a red
+    // receipt) in place of the inspection requests.
+    ask.helpType = 0;
+    ask.helpCode = QStringLiteral("KF_ConsignHelp");
+    narrowLookup(ask.helpCode, QStringLiteral("billtype"), isRed() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool openProductReceiptFromIssue(LibraryFrame& frame, qint64 issueId, QWidget* parent)

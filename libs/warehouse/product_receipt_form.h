@@ -53,6 +53,8 @@ protected:
     bool checkCell(int row, int col) override;
     void openOtherMode(const DocumentOpening& opening) override;
     void completeDocument(StockDocument& doc) override;
+    void narrowBoxLookup(int box, HeaderLookup& ask) override;
+    void adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers) override;
 
 private:
     void fillFromRequest(const QString& number);

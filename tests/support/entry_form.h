@@ -21,6 +21,7 @@
 #include "common/docform/document_entry_form.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
+#include "common/lookup/lookup_service.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/typing.h"
 
@@ -107,6 +108,28 @@ inline void typeBox(DocumentEntryForm& f, int box, const QString& text)
     field->selectAll();
     type(field, text);
     QTest::keyClick(field, Qt::Key_Tab);
+}
+
+// Opens header box `box`'s lookup with F2 and picks its first row: the texts the lookup listed
+// in its column `key`, in their order. Fails the running test when no lookup opened.
+inline QStringList pickFirstInBoxLookup(DocumentEntryForm& f, int box, const QString& key = QStringLiteral("002"))
+{
+    QStringList listed;
+    TestDialogScript script;
+    script.form<XT_TybmczFrm>([&](XT_TybmczFrm& l) {
+        Grid& g = *l.CzxsGrid();
+        const int col = l.layout().findColumn(key);
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+            listed << g.textMatrix(r, col);
+        g.setRow(g.fixedRows());
+        l.ChooseRow();
+    });
+    QLineEdit* field = f.header().box(box)->textField();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F2);
+    if (!script.finished())
+        QTest::qFail(qPrintable(script.report()), __FILE__, __LINE__);
+    return listed;
 }
 
 // Empties header box `box` as the clerk does (its text selected and deleted)

@@ -34,7 +34,7 @@
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
-#include "tests/support/library_fixture.h"
+#include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
 using test::cell;
@@ -54,11 +54,9 @@ StockAudit auditOf(qint64 id)
 
 } // namespace
 
-class TstCountForm : public QObject, public test::LibraryFixture
+class TstCountForm : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     double stock(const QString& material)
     {
@@ -120,12 +118,8 @@ class TstCountForm : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         registerTemplateProcedures();
-        openAccountSetAs(QStringLiteral("DBCOUNTFORM"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char* key : {"Kf_PDD", "Kf_PDD_edit", "Kf_PDD_chalk"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBCOUNTFORM"), {"Kf_PDD", "Kf_PDD_edit", "Kf_PDD_chalk"}));
         Connection& c = *conn;
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('W1', ?, 0)", {QStringLiteral("原料库")});
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('W2', ?, 1)", {QStringLiteral("货区库")});
@@ -148,15 +142,11 @@ private slots:
                     QString::fromLatin1(m.sort)});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
 
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         frame->stockOptions().KF_Forbid = 1;
         frame->stockOptions().KF_Check = 1;
         frame->stockOptions().KF_Area = 1;

@@ -12,8 +12,8 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
 using test::cell;
@@ -26,11 +26,9 @@ const QString kDate = QStringLiteral("2026-05-20");
 
 } // namespace
 
-class TstIssueRequestForm : public QObject, public test::LibraryFixture
+class TstIssueRequestForm : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     double reserved(const char* material)
     {
@@ -42,14 +40,10 @@ class TstIssueRequestForm : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBREQUESTFORM"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char* key : {"KF_IssueApply", "KF_IssueApply_edit", "KF_IssueApply_check"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBREQUESTFORM"),
+                                 {"KF_IssueApply", "KF_IssueApply_edit", "KF_IssueApply_check"}));
         Connection& c = *conn;
-        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("原料库")});
-        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        addWarehouse(QStringLiteral("01"), QStringLiteral("原料库"));
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D2', ?)", {QStringLiteral("印刷车间")});
         c.exec("INSERT INTO KF_IssueUse (IssueUse, IssueUseName) VALUES ('01', ?)", {QStringLiteral("生产领用")});
         c.exec("INSERT INTO KF_costobject (costobjectcode, costobjectname) VALUES ('C1', ?)", {QStringLiteral("画册")});
@@ -59,12 +53,8 @@ private slots:
                    {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m), QStringLiteral("张")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
-    void init() { test::startStockFrame(frame); }
+    void cleanupTestCase() { closeStockWindows(); }
+    void init() { startStockFrame(); }
 
     void requestTypedAuditedUnauditedDeleted()
     {

@@ -17,8 +17,8 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/invoice_rows.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
 using test::cell;
@@ -38,11 +38,9 @@ void answered(const std::function<void()> &act, const QString &message)
 
 } // namespace
 
-class TstMateInForm : public QObject, public test::LibraryFixture
+class TstMateInForm : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     QVariant settledOn(qint64 invoice)
     {
@@ -52,11 +50,8 @@ class TstMateInForm : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBMATEINFORM"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char *key : {"Kf_MaterialIn", "Kf_MaterialIn_edit", "Kf_MaterialIn_check"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBMATEINFORM"),
+                                 {"Kf_MaterialIn", "Kf_MaterialIn_edit", "Kf_MaterialIn_check"}));
         Connection &c = *conn;
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl, pricemode) VALUES ('01', ?, 0, ?)",
                {QStringLiteral("原料库"), QStringLiteral("计划价法")});
@@ -70,12 +65,8 @@ private slots:
         test::addInvoice(c, 502, "FP502", "S1", {{"M1", 2, 8}, {"M2", 3, 9}});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
-    void init() { test::startStockFrame(frame); }
+    void cleanupTestCase() { closeStockWindows(); }
+    void init() { startStockFrame(); }
 
     void invoiceToReceiptAndBack()
     {

@@ -26,7 +26,7 @@
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
-#include "tests/support/library_fixture.h"
+#include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
 using test::cell;
@@ -39,11 +39,9 @@ const QString kDate = QStringLiteral("2026-05-20");
 
 } // namespace
 
-class TstMateOutForm : public QObject, public test::LibraryFixture
+class TstMateOutForm : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     void addFixture()
     {
@@ -127,22 +125,15 @@ class TstMateOutForm : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBMATEOUT"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char* key : {"Kf_MaterialOut", "Kf_MaterialOut_edit", "Kf_MaterialOut_check"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBMATEOUT"),
+                                 {"Kf_MaterialOut", "Kf_MaterialOut_edit", "Kf_MaterialOut_check"}));
         addFixture();
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         frame->stockOptions().KF_Check = 1;
         addStock();
     }

@@ -13,7 +13,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
-#include "tests/support/library_fixture.h"
+#include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
 using test::cell;
@@ -35,11 +35,9 @@ void save(Form& f, const QString& message)
 
 } // namespace
 
-class TstOtherStockForm : public QObject, public test::LibraryFixture
+class TstOtherStockForm : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     double stock(const char* material, const char* batch = "")
     {
@@ -52,15 +50,11 @@ class TstOtherStockForm : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBOTHERSTOCK"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char* key : {"Kf_OtherIn", "Kf_OtherIn_edit", "Kf_OtherIn_check", "Kf_OtherOut", "Kf_OtherOut_edit",
-                                "Kf_OtherOut_check"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBOTHERSTOCK"),
+                                 {"Kf_OtherIn", "Kf_OtherIn_edit", "Kf_OtherIn_check", "Kf_OtherOut",
+                                  "Kf_OtherOut_edit", "Kf_OtherOut_check"}));
         Connection& c = *conn;
-        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("原料库")});
-        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        addWarehouse(QStringLiteral("01"), QStringLiteral("原料库"));
         c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('Q9', ?)", {QStringLiteral("其它收发")});
         for (const char* m : {"M1", "M2"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
@@ -69,14 +63,10 @@ private slots:
                     QString::fromLatin1(m) == QLatin1String("M2") ? 1 : 0});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         frame->stockOptions().KF_Check = 1;
         frame->stockOptions().KF_Batch = 1;
     }

@@ -18,8 +18,8 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
 using test::cell;
@@ -38,11 +38,10 @@ void save(KF_FrmSellOut& f, const QString& message)
 
 } // namespace
 
-class TstSellOutForm : public QObject, public test::LibraryFixture
+class TstSellOutForm : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<LibraryFrame> frame;
     qint64 note_ = 0;
     QString noteNumber_;
 
@@ -82,14 +81,10 @@ class TstSellOutForm : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBSELLOUTFORM"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char* key : {"Kf_SellOut", "Kf_SellOut_edit", "Kf_SellOut_check"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBSELLOUTFORM"),
+                                 {"Kf_SellOut", "Kf_SellOut_edit", "Kf_SellOut_check"}));
         Connection& c = *conn;
-        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("成品库")});
-        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        addWarehouse(QStringLiteral("01"), QStringLiteral("成品库"));
         c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('X1', ?)", {QStringLiteral("销售")});
         c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', ?)", {QStringLiteral("华光印业")});
         for (const char* m : {"P1", "P2"})
@@ -126,14 +121,10 @@ private slots:
         note_ = n.id;
         noteNumber_ = n.number;
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         frame->stockOptions().KF_Check = 1;
         frame->stockOptions().KF_Batch = 1;
     }

@@ -27,7 +27,7 @@
 #include "tests/common/print/print_test_util.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
-#include "tests/support/library_fixture.h"
+#include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
 using test::cell;
@@ -47,11 +47,9 @@ struct StoredLine
 
 } // namespace
 
-class TstStockInForm : public QObject, public test::LibraryFixture
+class TstStockInForm : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     // ------------------------------------------------------------ the data
 
@@ -132,23 +130,15 @@ class TstStockInForm : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBSTOCKIN"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char* key : {"Kf_StockIn", "Kf_StockIn_edit", "Kf_StockIn_check"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBSTOCKIN"), {"Kf_StockIn", "Kf_StockIn_edit", "Kf_StockIn_check"}));
         addFixture();
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
 
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         frame->stockOptions().AssiUnit = 1;
         clearReceipts();
     }

@@ -16,8 +16,8 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
 using test::cell;
@@ -39,11 +39,9 @@ void save(Form& f, const QString& message)
 
 } // namespace
 
-class TstTransferForm : public QObject, public test::LibraryFixture
+class TstTransferForm : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     double stock(const char* warehouse, const char* material)
     {
@@ -59,12 +57,9 @@ class TstTransferForm : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBTRANSFERFORM"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char* key : {"Kf_DBD", "Kf_DBD_edit", "Kf_DBD_check", "Kf_OtherIn", "Kf_OtherIn_edit",
-                                "Kf_OtherIn_check"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBTRANSFERFORM"),
+                                 {"Kf_DBD", "Kf_DBD_edit", "Kf_DBD_check", "Kf_OtherIn", "Kf_OtherIn_edit",
+                                  "Kf_OtherIn_check"}));
         Connection& c = *conn;
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0), ('02', ?, 0)",
                {QStringLiteral("原料库"), QStringLiteral("车间库")});
@@ -78,14 +73,10 @@ private slots:
                    {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m), QStringLiteral("张")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         frame->stockOptions().KF_Check = 1;
     }
 

@@ -42,6 +42,29 @@ private slots:
         QTEST(q.params, "params");
     }
 
+    // "$" stands for the operator code, bound as a text value wherever it stands; a lookup
+    // handed no operator leaves it as written.
+    void bindOperator_data()
+    {
+        QTest::addColumn<bool>("withOperator");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::newRow("operator bound") << true << "SELECT a FROM t WHERE o = ? AND b LIKE ? AND c = ? OR p = ?"
+                                        << QVariantList({"0'9 OR '1'='1", "x%", "y", "0'9 OR '1'='1"});
+        QTest::newRow("no operator") << false << "SELECT a FROM t WHERE o = $ AND b LIKE ? AND c = ? OR p = $"
+                                     << QVariantList({"x%", "y"});
+    }
+    void bindOperator()
+    {
+        QFETCH(bool, withOperator);
+        const QString stored = QStringLiteral("SELECT a FROM t WHERE o = $ AND b LIKE @ AND c = !# OR p = $");
+        const std::optional<QString> op =
+            withOperator ? std::optional<QString>(QStringLiteral(" 0'9 OR '1'='1 ")) : std::nullopt;
+        const BoundQuery q = bindLookupQuery(stored, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("!#"), op);
+        QTEST(q.sql, "sql");
+        QTEST(q.params, "params");
+    }
+
     // Every library's calendar opens on the month of the start text's date,
     // never on the computer's current month.
     void calendarStart_data()

@@ -18,9 +18,9 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 #include <cmath>
 
@@ -123,11 +123,9 @@ QueryConditions periods(const char *from, const char *to)
 
 } // namespace
 
-class TstAreaBatchSummaries : public QObject, public test::LibraryFixture
+class TstAreaBatchSummaries : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     // The statement's rows checked as a summary: every row closes on its figures, every group
     // is followed by its "小计" with its rows' sums, the total adds the subtotals. Returns the
@@ -193,15 +191,9 @@ class TstAreaBatchSummaries : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBAREABATCH"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBAREABATCH")));
         Connection &c = *conn;
-        for (const char *wh : {"01", "02"}) {
-            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
-                   {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
-            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
-        }
+        addWarehouses({"01", "02"}, {"01", "02"});
         c.exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode) VALUES ('A1', '一号货区', '01'), "
                "('A2', '二号货区', '01'), ('B1', '三号货区', '02')");
         c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('A', '一等品'), ('B', '二等品')");
@@ -211,18 +203,14 @@ private slots:
         c.exec("INSERT INTO Gy_ProjectSort (PrjSortCode, PrjSortName) VALUES ('S1', '出版物')");
         c.exec("INSERT INTO Gy_Project (PrjCode, PrjName, PrjSortCode) VALUES ('P1', '年鉴', 'S1')");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
-        test::startStockFrame(frame);
+        startStockFrame();
         frame->stockOptions().KF_Check = 1;
         for (const Line &l : lines)
             post(c, l);
         // The warehouse closing is done for January to April.
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period <= 4");
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
 
     // The four summaries, the monthly report and current stock tell one story: May's figures
     // agree in total, and a span to the year's end closes on current stock, material by material.

@@ -16,9 +16,9 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -72,11 +72,9 @@ void addDocument(Connection &c, const Doc &d)
 
 } // namespace
 
-class TstInOutSummaryWindows : public QObject, public test::LibraryFixture
+class TstInOutSummaryWindows : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     // The data rows and the total row as "partner|dept|material/grade quantity money".
     template <class R>
@@ -120,16 +118,11 @@ class TstInOutSummaryWindows : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBINOUTSUM"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        QVERIFY(openStockWindows(QStringLiteral("DBINOUTSUM"), {}, false));
         addCalendar(*conn, 2025);
         addCalendar(*conn, 2026);
         Connection &c = *conn;
-        for (const char *wh : {"01", "02", "09"})
-            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
-                   {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
-        for (const char *wh : {"01", "02"})   // not "09": another storekeeper's
-            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
+        addWarehouses({"01", "02", "09"}, {"01", "02"});   // not "09": another storekeeper's
         c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, InvSortCode) VALUES "
                "('M1', '铜版纸', '787*1092', '张', '0101'), ('M2', '胶版纸', '889*1194', '张', '0102'), "
                "('M3', '油墨', '', '千克', '02')");
@@ -139,7 +132,7 @@ private slots:
         // Periods 1 to 3 closed: the from-period offers 2026.01 to 2026.04.
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period <= 3");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
-        test::startStockFrame(frame);
+        startStockFrame();
         const Doc docs[] = {
             {1, "01", {2026, 4, 8}, "M1", 100, 1000, "S1", "D1"},
             {2, "01", {2026, 4, 20}, "M1", -30, 300, "C1", "D1"},
@@ -153,11 +146,7 @@ private slots:
         for (const Doc &d : docs)
             addDocument(c, d);
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
 
     // January to May of the operator's warehouses in each summary mode; the total is the
     // engine's receipts of the same span and warehouses.

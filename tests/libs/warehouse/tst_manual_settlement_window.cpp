@@ -9,8 +9,8 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/common/settle/settlement_rows.h"
 #include "tests/support/entry_form.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,10 +29,9 @@ constexpr qint64 R1 = 70001, R2 = 70002, R4 = 70004, R5 = 70005, I1 = 50001, I2 
 
 } // namespace
 
-class TstManualSettlementWindow : public QObject, public test::LibraryFixture
+class TstManualSettlementWindow : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<LibraryFrame> frame;
 
     int settlements() { return conn->scalar("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(); }
 
@@ -74,9 +73,7 @@ class TstManualSettlementWindow : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBHANDSETTLE"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBHANDSETTLE")));
         conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES "
                    "('W1', '原料库', '全月平均法', 0), ('W2', '辅料库', '全月平均法', 1), ('W9', '外库', '全月平均法', 0)");
         conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1'), ('001', 'W2')");
@@ -87,14 +84,10 @@ private slots:
                    "VALUES ('YF', '运费', 1, 1, 1)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-03-20"));
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         test::clearSettlements(*conn);
         test::addReceipts(*conn, {{R1, "M1", 5}, {R1, "M2", 6}, {R2, "M1", 7, 2}, {70003, "M1", 4, {}, "S1", {}, "1201", "W9"},
                                   {R4, "YF", 1}, {R5, "M3", 3, {}, "S1", {}, "1201", "W2"}});

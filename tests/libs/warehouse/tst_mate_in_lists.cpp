@@ -18,8 +18,8 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/invoice_rows.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -47,11 +47,9 @@ void addDoc(Connection &c, qint64 id, const char *bill, const QString &supplier,
 
 } // namespace
 
-class TstMateInLists : public QObject, public test::LibraryFixture
+class TstMateInLists : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     template <class List, class Query>
     std::unique_ptr<List> opened()
@@ -94,14 +92,9 @@ class TstMateInLists : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBMATEINLISTS"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char *key : {"Kf_MaterialIn_edit", "Kf_MaterialIn_check"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBMATEINLISTS"), {"Kf_MaterialIn_edit", "Kf_MaterialIn_check"}));
         Connection &c = *conn;
-        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', ?)", {QStringLiteral("原料库")});
-        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        addWarehouse(QStringLiteral("01"), QStringLiteral("原料库"));
         c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?), ('S2', ?)",
                {QStringLiteral("纸业公司"), QStringLiteral("油墨公司")});
         for (const char *m : {"M1", "M2", "M3"})
@@ -115,14 +108,10 @@ private slots:
         addDoc(c, 2, "1201", "S2", {"M1", "M3"});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         conn->exec("UPDATE Gy_InOutSub SET BalanceDate = NULL, BalanceYear = NULL, BalancePeriod = NULL");
     }
 

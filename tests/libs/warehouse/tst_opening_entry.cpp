@@ -15,8 +15,8 @@
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 #include <QAction>
 #include <QRadioButton>
@@ -71,11 +71,9 @@ bool enabled(QAction *a)
 
 } // namespace
 
-class TstOpeningEntry : public QObject, public test::LibraryFixture
+class TstOpeningEntry : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     void setInitialised(bool done)
     {
@@ -103,19 +101,12 @@ class TstOpeningEntry : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBOPENENTRY"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char *key : {"Kf_StartInput", "Kf_StartInput_edit", "Kf_StartInputList", "Kf_StartStockIn",
-                                "Kf_StartStockIn_edit", "Kf_StartStockIn_check", "Kf_StartStockInList"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBOPENENTRY"),
+                                 {"Kf_StartInput", "Kf_StartInput_edit", "Kf_StartInputList", "Kf_StartStockIn",
+                                  "Kf_StartStockIn_edit", "Kf_StartStockIn_check", "Kf_StartStockInList"}));
         Connection &c = *conn;
         c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
-        for (const char *wh : {"01", "02", "09"})
-            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl, EndDealFlagWh) VALUES (?, ?, 0, 0)",
-                   {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
-        for (const char *wh : {"01", "02"})
-            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
+        addWarehouses({"01", "02", "09"}, {"01", "02"});
         c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', ?)", {QStringLiteral("华南纸业")});
         for (const char *m : {"M1", "M2"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
@@ -129,14 +120,10 @@ private slots:
                "FactReceiptQuan, IsPonderation) VALUES (70, 1, 'M1', 10, 10, 0, 0), (70, 2, 'M2', 5, 5, 5, 0)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         for (const char *sql : {"DELETE FROM kf_batch", "DELETE FROM Kf_StartSub", "DELETE FROM KF_StartMain",
                                 "DELETE FROM Gy_InOutSub", "DELETE FROM Gy_InOutMain"})
             conn->exec(QString::fromLatin1(sql));

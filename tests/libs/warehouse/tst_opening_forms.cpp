@@ -3,8 +3,9 @@
 // supplier stored, the quantity to receive and the batch quantity beside the received one),
 // audited (stock in, the notice's received quantity up) and shown again as stored, also from the
 // consignment receipt list; an opening receipt saved into the opening period and audited without
-// stock.
+// stock; the notice lookup listing only the operator's notices of the document's colour.
 #include <QApplication>
+#include <QRadioButton>
 #include <QTest>
 #include "common/frame/library_frame.h"
 #include "libs/warehouse/ck_public.h"
@@ -14,8 +15,8 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -48,27 +49,21 @@ void closeUnsaved(Form& f)
 
 } // namespace
 
-class TstOpeningForms : public QObject, public test::LibraryFixture
+class TstOpeningForms : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     QVariant value(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBOPENFORMS"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char* key : {"Kf_Consignment", "Kf_ConsignmentEdit", "Kf_ConsignmentCheck", "Kf_StartStockIn",
-                                "Kf_StartStockIn_edit", "Kf_StartStockIn_check"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBOPENFORMS"),
+                                 {"Kf_Consignment", "Kf_ConsignmentEdit", "Kf_ConsignmentCheck", "Kf_StartStockIn",
+                                  "Kf_StartStockIn_edit", "Kf_StartStockIn_check"}));
         Connection& c = *conn;
         c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
-        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("代储库")});
-        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        addWarehouse(QStringLiteral("01"), QStringLiteral("代储库"));
         c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', ?)", {QStringLiteral("华南纸业")});
         for (const char* m : {"M1", "M2"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
@@ -81,14 +76,10 @@ private slots:
                "FactReceiptQuan, IsPonderation) VALUES (70, 1, 'M1', 10, 10, 0, 0)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         frame->stockOptions().KF_Check = 1;
     }
 
@@ -230,6 +221,55 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan WHERE MNumber = 'M2'").toInt(), 0);
         test::keepShot(*f, QStringLiteral("opening_receipt"));
         QVERIFY(f->close());
+    }
+
+    // Box 0's lookup lists the audited, open notices of the operator's warehouses and of the
+    // document's colour; the operator's code, a quote in it, is a value like any other. The
+    // notice chosen is checked at once and fills the warehouse and the lines.
+    void noticeLookupOfTheOperator_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("blue: receipt notices") << false << QStringList{QStringLiteral("SL91")} << QStringLiteral("91");
+        QTest::newRow("red: return notices") << true << QStringList{QStringLiteral("TH94")} << QStringLiteral("94");
+    }
+    void noticeLookupOfTheOperator()
+    {
+        QFETCH(bool, red);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, id);
+        const QString me = QStringLiteral("0'9");
+        Connection& c = *conn;
+        if (value("SELECT COUNT(*) FROM Gy_Whlimit WHERE czybm = ?", {me}).toInt() == 0) {
+            addOperator(me, QStringLiteral("赵九"), QStringLiteral("01"), QString());
+            addWarehouse(QStringLiteral("09"), QStringLiteral("九号库"), false);
+            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES (?, '09')", {me});
+            // SL92 is not audited, SL93 frozen, SL95 received in full; SL70 stands in another's warehouse.
+            c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker, "
+                   "FreezeFlag, ReceiptFlag) VALUES (91, '1104', 'SL91', '09', 'S1', ?, 0, 0), "
+                   "(92, '1104', 'SL92', '09', 'S1', '', 0, 0), (93, '1104', 'SL93', '09', 'S1', ?, 1, 0), "
+                   "(95, '1104', 'SL95', '09', 'S1', ?, 0, 1), (94, '1105', 'TH94', '09', 'S1', ?, 0, 0)",
+                   {QStringLiteral("主管.李四"), QStringLiteral("主管.李四"), QStringLiteral("主管.李四"),
+                    QStringLiteral("主管.李四")});
+            c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, "
+                   "FactReceiptQuan, IsPonderation) VALUES (91, 1, 'M1', 5, 5, 0, 0), (94, 1, 'M1', -3, -3, 0, 0)");
+        }
+        saveLogin(me, QStringLiteral("01"), kDate);
+        startStockFrame();
+        auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600);
+        if (red)
+            QTest::mouseClick(f->redOption(), Qt::LeftButton);
+        const QStringList got = test::pickFirstInBoxLookup(*f, 0);
+        QCOMPARE(got, listed);
+        QCOMPARE(f->header().text(0), listed.first());
+        QCOMPARE(f->header().tag(0), id);
+        QCOMPARE(f->header().text(3), QStringLiteral("九号库"));
+        QCOMPARE(cell(*f, f->lines().fixedRows(), "001"), QStringLiteral("M1"));
+        test::keepShot(*f, red ? QStringLiteral("consignment_return_notice_lookup")
+                               : QStringLiteral("consignment_notice_lookup"));
+        closeUnsaved(*f);
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
 };
 

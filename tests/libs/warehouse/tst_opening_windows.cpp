@@ -7,8 +7,8 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,11 +19,9 @@
 using namespace qorv;
 using namespace qorv::stockvale;
 
-class TstOpeningWindows : public QObject, public test::LibraryFixture
+class TstOpeningWindows : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     QStringList entries(QListWidget *l)
     {
@@ -37,24 +35,15 @@ class TstOpeningWindows : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        openAccountSetAs(QStringLiteral("DBOPENWIN"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char *wh : {"01", "02", "09"}) {
-            conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
-                       {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
-            if (qstrcmp(wh, "09") != 0)
-                conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
-        }
+        QVERIFY(openStockWindows(QStringLiteral("DBOPENWIN"), {}, false));
+        addWarehouses({"01", "02", "09"}, {"01", "02"});
         conn->exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('M1', '铜版纸')");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-01-10"));
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         conn->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
         conn->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' "
                    "AND ItemCode IN ('KFInit', 'KFStartIntoQuan')");

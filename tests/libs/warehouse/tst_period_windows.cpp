@@ -20,9 +20,9 @@
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -66,11 +66,9 @@ QStringList entries(const QListWidget &l)
 
 } // namespace
 
-class TstPeriodWindows : public QObject, public test::LibraryFixture
+class TstPeriodWindows : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     int flag(const char *wh)
     {
@@ -104,29 +102,19 @@ class TstPeriodWindows : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBPERIODWIN"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBPERIODWIN")));
         Connection &c = *conn;
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period < 5");
         c.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
-        for (const char *wh : {"01", "02", "09"})
-            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
-                   {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
-        for (const char *wh : {"01", "02"})   // not "09": another storekeeper's
-            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
+        addWarehouses({"01", "02", "09"}, {"01", "02"});   // not "09": another storekeeper's
         c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag, safequan, highstorage, lowstorage) "
                "VALUES ('M1', '铜版纸', 0, 10, 20, 5), ('M2', '胶版纸', 0, 0, 0, 4)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         frame->stockOptions().KF_Check = 1;
         for (const char *t : {"Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));

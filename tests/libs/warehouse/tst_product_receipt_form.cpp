@@ -5,7 +5,7 @@
 // unaudited; the finished-product receipt list opens its receipts in this window. A receipt
 // made from a finished-goods issue (open mode "4"): the issue's header and lines, saved with the
 // issue named, audited (the issue's received quantity up); a delivery note typed into box 10,
-// captioned "发货单号", gives the lines.
+// captioned "发货单号", or picked in its lookup (the operator's delivery notes), gives the lines.
 #include <QAction>
 #include <QLabel>
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include "common/frame/library_frame.h"
 #include "common/print/preview_window.h"
@@ -26,8 +27,8 @@
 #include "tests/common/print/print_test_util.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -41,25 +42,18 @@ const QString kDate = QStringLiteral("2026-05-20");
 
 } // namespace
 
-class TstProductReceiptForm : public QObject, public test::LibraryFixture
+class TstProductReceiptForm : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     QVariant value(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBPRODFORM"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char* key : {"Kf_ProductIn", "Kf_ProductIn_edit", "Kf_ProductIn_check"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBPRODFORM"), {"Kf_ProductIn", "Kf_ProductIn_edit", "Kf_ProductIn_check"}));
         Connection& c = *conn;
-        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("成品库")});
-        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        addWarehouse(QStringLiteral("01"), QStringLiteral("成品库"));
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?)", {QStringLiteral("印刷车间")});
         for (const char* m : {"P1", "P2"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, isproduce, stopflag, ispcgl, "
@@ -75,14 +69,10 @@ private slots:
         c.exec("INSERT INTO yw_WLtoGD (MNumber, gdh) VALUES ('P2', 'WO9')");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         frame->stockOptions().KF_Check = 1;
         frame->stockOptions().KF_Batch = 1;
     }
@@ -294,6 +284,65 @@ private slots:
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         QVERIFY(g->close());
+    }
+
+    // Box 10's lookup: the audited inspection requests; on a receipt made from an issue the
+    // audited delivery notes with open accounts of the operator's warehouses, sales returns
+    // on a red one. The chosen document shows by its number, keeps its id and fills the lines.
+    void sourceLookup_data()
+    {
+        QTest::addColumn<qint64>("issue");   // 0: a new receipt
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("material");   // of the first line it gives
+        QTest::newRow("inspection requests") << qint64(0) << QStringList{QStringLiteral("BJ5")} << QStringLiteral("5")
+                                             << QStringLiteral("P1");
+        QTest::newRow("delivery notes") << qint64(900) << QStringList{QStringLiteral("FH77")} << QStringLiteral("77")
+                                        << QStringLiteral("P2");
+        QTest::newRow("sales returns, red") << qint64(901) << QStringList{QStringLiteral("TH80")} << QStringLiteral("80")
+                                            << QStringLiteral("P1");
+    }
+    void sourceLookup()
+    {
+        QFETCH(qint64, issue);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, id);
+        QFETCH(QString, material);
+        Connection& c = *conn;
+        if (value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 901").toInt() == 0) {
+            c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, DeptCode, Maker, "
+                   "RedBlueFlag, kjYear, Period) VALUES (901, '1205', 'XC901', ?, '01', 'D1', ?, 1, 2026, 5)",
+                   {QDate(2026, 5, 19), QStringLiteral("主管.李四")});
+            c.exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, gdh, BatchNum, FactIssueQuan, Price, "
+                   "IssueMoney) VALUES (1, 901, 'P1', 'WO1', 'WO1', -4, 2, -8)");
+            addWarehouse(QStringLiteral("02"), QStringLiteral("他人库"), false);
+            // FH78 stands in another's warehouse, FH79 is not audited, FH82's accounts are closed.
+            c.exec("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode, BillType, ConsignDate, storagecode, "
+                   "Checker, AccountOpt) VALUES (78, 'FH78', 0, ?, '02', ?, NULL), (79, 'FH79', 0, ?, '01', '', NULL), "
+                   "(82, 'FH82', 0, ?, '01', ?, ?), (80, 'TH80', 1, ?, '01', ?, NULL)",
+                   {QDate(2026, 5, 17), QStringLiteral("王五"), QDate(2026, 5, 17), QDate(2026, 5, 17),
+                    QStringLiteral("王五"), QStringLiteral("王五"), QDate(2026, 5, 17), QStringLiteral("王五")});
+            c.exec("INSERT INTO Xs_ConsignBillSub (ConsignBillMainID, ConsignBillSubID, wareCode, quantity) "
+                   "VALUES (80, 1, 'P1', -3)");
+        }
+        DocumentOpening opening;
+        if (issue != 0) {
+            opening.mode = QStringLiteral("4");
+            opening.id = issue;
+        }
+        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640, opening);
+        QCOMPARE(f->redOption()->isChecked(), issue == 901);
+        const QStringList got = test::pickFirstInBoxLookup(*f, KF_FrmProductIn::RequestBox);
+        QCOMPARE(got, listed);
+        QCOMPARE(f->header().text(KF_FrmProductIn::RequestBox), listed.first());
+        QCOMPARE(f->header().tag(KF_FrmProductIn::RequestBox), id);
+        // The choice is checked at once and gives the lines.
+        QCOMPARE(cell(*f, f->lines().fixedRows(), "001"), material);
+        test::keepShot(*f, QStringLiteral("product_receipt_source_lookup_%1").arg(issue));
+        f->header().setText(KF_FrmProductIn::RequestBox, QString());
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f->close();
     }
 };
 

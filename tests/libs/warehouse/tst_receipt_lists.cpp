@@ -19,7 +19,7 @@
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/screenshots.h"
-#include "tests/support/library_fixture.h"
+#include "tests/support/stock_window_fixture.h"
 #include "tests/common/stock/stock_fixture.h"
 
 #include <QRadioButton>
@@ -75,11 +75,9 @@ using P = QPair<QString, QVariant>;
 
 } // namespace
 
-class TstReceiptLists : public QObject, public test::LibraryFixture
+class TstReceiptLists : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     template <class List, class Query>
     test::OpenedList<List, Query> openList()
@@ -156,18 +154,10 @@ class TstReceiptLists : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBRECEIPTLISTS"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char *key : {"Kf_ProductIn_edit", "Kf_Consignmentedit", "Kf_OtherIn_edit", "Kf_OtherOut_edit",
-                                "Kf_SellOut_edit"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBRECEIPTLISTS"), {"Kf_ProductIn_edit", "Kf_Consignmentedit",
+                                                                    "Kf_OtherIn_edit", "Kf_OtherOut_edit", "Kf_SellOut_edit"}));
         Connection &c = *conn;
-        for (const char *wh : {"01", "02", "09"})
-            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
-                   {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
-        for (const char *wh : {"01", "02"})
-            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
+        addWarehouses({"01", "02", "09"}, {"01", "02"});
         for (const char *m : {"M1", "M2"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag, purinvcon1, purinvcon2) VALUES (?, '物料', 0, 1, 1)",
                    {QString::fromLatin1(m)});
@@ -178,14 +168,10 @@ private slots:
         c.exec("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode, BillType) VALUES (7, 'FH7', 0)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         conn->exec("DELETE FROM Gy_InOutSub");
         conn->exec("DELETE FROM Gy_InOutMain");
     }

@@ -13,8 +13,8 @@
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,10 +33,9 @@ using Ids = QList<qint64>;
 
 } // namespace
 
-class TstSettlementBills : public QObject, public test::LibraryFixture
+class TstSettlementBills : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<LibraryFrame> frame;
     qint64 billW1 = 0, billW2 = 0;   // the automatic run's bills: receipts of W1, of W2
 
     double onOrder(const char *m)
@@ -90,10 +89,7 @@ class TstSettlementBills : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBSETTLEBILLS"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Kf_BanlanceList"));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBSETTLEBILLS"), {"Kf_BanlanceList"}));
         conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode) VALUES ('W1', '原料库', '全月平均法'), "
                    "('W2', '辅料库', '全月平均法')");
         conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')");
@@ -104,12 +100,8 @@ private slots:
                        {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m)});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-03-20"));
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
-    void init() { test::startStockFrame(frame); }
+    void cleanupTestCase() { closeStockWindows(); }
+    void init() { startStockFrame(); }
 
     // The bills the operator of W1 sees, by how material receipts are made and by the conditions.
     void listedBills_data()

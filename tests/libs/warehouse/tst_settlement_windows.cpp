@@ -7,8 +7,8 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/common/settle/settlement_rows.h"
 #include "tests/support/entry_form.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,33 +20,26 @@
 using namespace qorv;
 using namespace qorv::stockvale;
 
-class TstSettlementWindows : public QObject, public test::LibraryFixture
+class TstSettlementWindows : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<LibraryFrame> frame;
 
     int settlements() { return conn->scalar("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBSETTLEWIN"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBSETTLEWIN")));
         conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode) VALUES ('W1', '原料库', '全月平均法')");
         for (const char *m : {"M1", "M2"})
             conn->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2) VALUES (?, ?, 1, 1)",
                        {QString::fromLatin1(m), QString::fromLatin1(m)});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-03-20"));
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         test::clearSettlements(*conn);
         test::addReceipts(*conn, {{1, "M1", 5}, {1, "M2", 6}, {2, "M1", 7}});
         test::addInvoices(*conn, {{1, "M1", 5}, {1, "M2", 6}, {2, "M1", 7}});

@@ -17,8 +17,8 @@
 #include "platform/print/print_output.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -53,11 +53,9 @@ void addBatch(Connection &c, qint64 id, const QString &wh, const char *material,
 
 } // namespace
 
-class TstStockAnalyses : public QObject, public test::LibraryFixture
+class TstStockAnalyses : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     template <StockAnalysis Kind>
     test::OpenedList<StockReportList<Kind>, StockReportQuery<Kind>> open()
@@ -80,28 +78,18 @@ class TstStockAnalyses : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBANALYSES"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBANALYSES")));
         Connection &c = *conn;
-        for (const char *wh : {"01", "02", "09"})
-            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
-                   {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
-        for (const char *wh : {"01", "02"})   // not "09": another storekeeper's
-            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
+        addWarehouses({"01", "02", "09"}, {"01", "02"});   // not "09": another storekeeper's
         c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', '纸业公司')");
         c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag, safequan, highstorage, lowstorage) "
                "VALUES ('M1', '铜版纸', 0, 5, 20, 2), ('M2', '胶版纸', 0, 0, 0, 0), ('M3', '白卡纸', 0, 0, 100, 0)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         for (const char *t : {"kf_batch", "Kf_NowQuan", "Kf_NowQuanAdjust", "Gy_InOutSub", "Gy_InOutMain", "Chhs_Mate",
                               "KF_MateLedger"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));

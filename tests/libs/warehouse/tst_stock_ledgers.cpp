@@ -19,9 +19,9 @@
 #include "platform/print/print_output.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -96,24 +96,16 @@ QStringList pageRows(const LedgerWindow &w, const QStringList &codes)
 
 } // namespace
 
-class TstStockLedgers : public QObject, public test::LibraryFixture
+class TstStockLedgers : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBLEDGER"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBLEDGER")));
         Connection &c = *conn;
-        for (const char *wh : {"01", "02"}) {
-            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
-                   {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
-            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
-        }
+        addWarehouses({"01", "02"}, {"01", "02"});
         c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, InvSortCode) VALUES "
                "('M1', '铜版纸', '787*1092', '张', '0101'), ('M2', '胶版纸', '889*1194', '张', '0102')");
         c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0101', '铜版纸类'), ('0102', '胶版纸类')");
@@ -123,7 +115,7 @@ private slots:
         c.exec("INSERT INTO Gy_ProjectSort (PrjSortCode, PrjSortName) VALUES ('01', '出版')");
         c.exec("INSERT INTO Gy_Project (PrjCode, PrjName, PrjSortCode) VALUES ('P1', '画册', '01')");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
-        test::startStockFrame(frame);
+        startStockFrame();
         frame->login().QuantityDecimals = 2;
         const Movement moves[] = {
             {1, "01", {2026, 3, 5}, "M1", 1000, "A", "B1", 1},     // before the span: the opening
@@ -138,11 +130,7 @@ private slots:
         for (const Movement &m : moves)
             addDocument(c, m);
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
 
     // The worked page: M1 in the stock ledger, April to May. The opening is March's 1000
     // (1 件, 2 令); April's two receipts and one issue, May's issue, each month's totals.

@@ -17,8 +17,8 @@
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 #include "tests/support/worker_main.h"
 #include "tests/common/stock/stock_fixture.h"
 
@@ -70,11 +70,9 @@ int worker(const QStringList &args)
 
 } // namespace
 
-class TstStockLists : public QObject, public test::LibraryFixture
+class TstStockLists : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     template <class List, class Query>
     struct Opened
@@ -117,31 +115,19 @@ class TstStockLists : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBSTOCKLISTS"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        for (const char *key : {"Kf_StockIn_edit", "Kf_StockIn_check", "Kf_MaterialOut_edit", "Kf_PDD_edit", "Kf_DBD_edit",
-                                "KF_IssueApply_edit"})
-            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBSTOCKLISTS"), {"Kf_StockIn_edit", "Kf_StockIn_check", "Kf_MaterialOut_edit",
+                                                                  "Kf_PDD_edit", "Kf_DBD_edit", "KF_IssueApply_edit"}));
         Connection &c = *conn;
-        for (const char *wh : {"01", "02", "09"})
-            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
-                   {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
-        for (const char *wh : {"01", "02"})   // not "09": another storekeeper's
-            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
+        addWarehouses({"01", "02", "09"}, {"01", "02"});   // not "09": another storekeeper's
         for (const QString &m : {QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M9 OR 1=1--")})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag, purinvcon1, purinvcon2) VALUES (?, ?, 0, 1, 1)",
                    {m, QStringLiteral("物料")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
-        test::startStockFrame(frame);
+        startStockFrame();
         conn->exec("DELETE FROM Gy_InOutSub");
         conn->exec("DELETE FROM Gy_InOutMain");
     }

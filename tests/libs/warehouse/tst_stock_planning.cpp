@@ -15,9 +15,9 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -69,11 +69,9 @@ QStringList rows(const DocumentListWindow &list, const QStringList &codes)
 
 } // namespace
 
-class TstStockPlanning : public QObject, public test::LibraryFixture
+class TstStockPlanning : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     template <PlanningReport Kind>
     test::OpenedList<StockReportList<Kind>, StockReportQuery<Kind>> open()
@@ -84,15 +82,9 @@ class TstStockPlanning : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBPLANNING"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBPLANNING")));
         Connection &c = *conn;
-        for (const char *wh : {"01", "02"}) {
-            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
-                   {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
-            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
-        }
+        addWarehouses({"01", "02"}, {"01", "02"});
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '印刷车间')");
         c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', '出版社'), ('C2', '印务公司')");
         c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('01', '纸张'), ('0101', '铜版纸类')");
@@ -105,7 +97,7 @@ private slots:
                "('P1', '画册', '', '册', '03', 0, 0, 0, 1, 1)");
         c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M1', '01', 4), ('M1', '02', 6)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
-        test::startStockFrame(frame);
+        startStockFrame();
         // M1's received quantities: 4 on the 19th, 5 + 3 on the 20th; the 17th lies outside a
         // window of 2 days.
         addLine(c, 1, "1203", {2026, 5, 19}, "M1", 4, 0);
@@ -113,11 +105,7 @@ private slots:
         addLine(c, 3, "1206", {2026, 5, 20}, "M1", 3, 0);
         addLine(c, 4, "1203", {2026, 5, 17}, "M1", 100, 0);
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
 
     // N values averaged and S days back, S the factor of the deviation.
     void safeQuantity_data()

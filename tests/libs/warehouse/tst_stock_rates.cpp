@@ -13,8 +13,8 @@
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 #include "tests/support/typing.h"
 #include "tests/support/worker_main.h"
 
@@ -62,27 +62,20 @@ int bandSaver(const QStringList& args)
 
 } // namespace
 
-class TstStockRates : public QObject, public test::LibraryFixture
+class TstStockRates : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     QVariant value(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBRATES"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        QVERIFY(openStockWindows(QStringLiteral("DBRATES"), {}, false));
         saveLogin(QStringLiteral("001"), QStringLiteral("01"));
-        test::startStockFrame(frame);
+        startStockFrame();
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
     void init()
     {
         conn->exec("DELETE FROM KF_StockRate");

@@ -12,9 +12,9 @@
 #include "platform/db/transaction.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stock_window_fixture.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -51,11 +51,9 @@ void addDocument(Connection &c, qint64 id, const QString &wh, const QDate &date,
 
 } // namespace
 
-class TstStockReports : public QObject, public test::LibraryFixture
+class TstStockReports : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFrame> frame;
 
     // The rows as "material/grade opening in out closing", the total row last.
     template <class R>
@@ -75,21 +73,15 @@ class TstStockReports : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBSTOCKREP"), QStringLiteral("张三"), QStringLiteral("仓管"));
-        addCalendar(*conn, 2026);
+        QVERIFY(openStockWindows(QStringLiteral("DBSTOCKREP")));
         Connection &c = *conn;
-        for (const char *wh : {"01", "02", "09"})
-            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)",
-                   {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
-        for (const char *wh : {"01", "02"})   // not "09": another storekeeper's
-            c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)", {QString::fromLatin1(wh)});
+        addWarehouses({"01", "02", "09"}, {"01", "02"});   // not "09": another storekeeper's
         c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, InvSortCode) VALUES "
                "('M1', '铜版纸', '787*1092', '张', '0101'), ('M2', '胶版纸', '889*1194', '张', '0102'), "
                "('M3', '油墨', '', '千克', '02')");
         c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('01', '纸张'), ('0102', '胶版纸类')");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
-        test::startStockFrame(frame);
+        startStockFrame();
         frame->stockOptions().KF_Check = 1;
         addDocument(c, 1, "01", {2026, 4, 8}, "M1", 100);
         addDocument(c, 2, "01", {2026, 4, 20}, "M1", -30);
@@ -102,11 +94,7 @@ private slots:
         addDocument(c, 9, "09", {2026, 5, 12}, "M3", 7);                       // not the operator's warehouse
         addDocument(c, 10, "02", {2026, 6, 2}, "M1", -5);                      // after the span
     }
-    void cleanupTestCase()
-    {
-        frame.reset();
-        closeAccountSet();
-    }
+    void cleanupTestCase() { closeStockWindows(); }
 
     // May: M1's opening is April's 100 - 30 + 5, its receipts 40 and issues 25; M2 by grade.
     void monthReport()
