@@ -113,7 +113,8 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, QVar
 bool needsMaterialClass(const QVector<BalanceKey> &keys, const BalanceFilter &f,
                         const std::optional<BalanceKey> &split = std::nullopt)
 {
-    return keys.contains(BalanceKey::MaterialClass) || split == BalanceKey::MaterialClass
+    return keys.contains(BalanceKey::MaterialClass) || keys.contains(BalanceKey::ClassPrefix)
+        || split == BalanceKey::MaterialClass
         || !f.materialClass.trimmed().isEmpty() || f.where.contains(QLatin1String("InvSortCode"), Qt::CaseInsensitive)
         || f.listWhere.contains(QLatin1String("InvSortCode"), Qt::CaseInsensitive);
 }
@@ -121,7 +122,7 @@ bool needsMaterialClass(const QVector<BalanceKey> &keys, const BalanceFilter &f,
 // The source column of a key on the movement rows `x` (the material's class from `cm`).
 QString keyExpression(BalanceKey key)
 {
-    if (key == BalanceKey::MaterialClass)
+    if (key == BalanceKey::MaterialClass || key == BalanceKey::ClassPrefix)
         return QStringLiteral("TRIM(COALESCE(cm.InvSortCode, ''))");
     return QStringLiteral("x.") + balanceColumn(key);
 }
@@ -141,7 +142,8 @@ QStringList groupedColumns(const QVector<BalanceKey> &keys, const std::optional<
     if (split)
         all << *split;
     for (const BalanceKey k : all)
-        use(k == BalanceKey::MaterialClass ? QStringLiteral("MNumber") : balanceColumn(k));
+        use(k == BalanceKey::MaterialClass || k == BalanceKey::ClassPrefix ? QStringLiteral("MNumber")
+                                                                             : balanceColumn(k));
     if (withClass)
         use(QStringLiteral("MNumber"));
     if (!f.warehouses.isEmpty())
@@ -232,7 +234,9 @@ QString namesOf(const QVector<BalanceKey> &keys, QString &joins)
              mat >= 0 ? QStringLiteral("m.model") : QStringLiteral("''"),
              mat >= 0 ? QStringLiteral("m.primaryunitname") : QStringLiteral("''"),
              area >= 0 ? QStringLiteral("a.MAreaName") : QStringLiteral("''"))
-        .arg(grade >= 0 ? QStringLiteral("qg.gradename") : QStringLiteral("''"));
+        .arg(grade >= 0 ? QStringLiteral("qg.gradename") : QStringLiteral("''"))
+        + (mat >= 0 ? QStringLiteral(", g.k%1 AS MatKey").arg(mat) : QStringLiteral(", '' AS MatKey"))
+        + (grade >= 0 ? QStringLiteral(", g.k%1 AS GradeKey").arg(grade) : QStringLiteral(", '' AS GradeKey"));
 }
 
 QString keyList(int n, const QString &prefix)
@@ -261,6 +265,7 @@ QString balanceColumn(BalanceKey key)
     case BalanceKey::OperType: return QStringLiteral("OperType");
     case BalanceKey::BillCode: return QStringLiteral("BillCode");
     case BalanceKey::Period: return QStringLiteral("YP");
+    case BalanceKey::ClassPrefix: return QStringLiteral("InvSortCode");
     }
     return QString();
 }
@@ -286,11 +291,18 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
 {
     const bool withClass = needsMaterialClass(q.keys, q.filter, q.split);
     QStringList keys;
-    for (int i = 0; i < q.keys.size(); ++i)
-        keys << keyExpression(q.keys.at(i)) + QStringLiteral(" AS k%1").arg(i);
     QStringList grouping;
-    for (const BalanceKey k : q.keys)
-        grouping << keyExpression(k);
+    QVector<int> prefixKeys;   // the statement's key numbers of the class prefixes
+    for (int i = 0; i < q.keys.size(); ++i) {
+        QString e = keyExpression(q.keys.at(i));
+        if (q.keys.at(i) == BalanceKey::ClassPrefix) {
+            const int length = std::max(0, q.classPrefixes.value(prefixKeys.size()));
+            e = QStringLiteral("SUBSTR(%1, 1, %2)").arg(e).arg(length);
+            prefixKeys << i;
+        }
+        keys << e + QStringLiteral(" AS k%1").arg(i);
+        grouping << e;
+    }
     if (q.split) {
         keys << keyExpression(*q.split) + QStringLiteral(" AS s");
         grouping << keyExpression(*q.split);
@@ -314,43 +326,81 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
         sql += QStringLiteral(" HAVING ") + having.join(QStringLiteral(" AND "));
     const int n = q.keys.size();
     const int groupKeys = q.split ? -1 : std::min(q.subtotalKeys, n);
+    QVector<int> levels;
+    if (!q.split)
+        for (const int l : q.subtotalLevels)
+            if (l >= 1 && l <= n && !levels.contains(l))
+                levels << l;
+    std::sort(levels.begin(), levels.end());
     const bool total = q.totalRow && !q.split;
     QString order = keyList(n, QStringLiteral("g."));
-    if (groupKeys >= 0 || total) {
+    if (groupKeys >= 0 || total || !levels.isEmpty()) {
         // The subtotals and the total from the grouped rows, in the same statement: the grouped
         // rows are computed once and summed again, a group of rows to a row.
         const QString all = keyList(n, QString());
-        QString rows = QStringLiteral("SELECT 0 AS Tot, %1%2 0 AS Line, Opening, Receipts, Issues FROM b")
-                           .arg(all, n ? QStringLiteral(",") : QString());
+        QString rows = QStringLiteral("SELECT 0 AS Tot, %1%2 0 AS Line, %3 AS Dep, Opening, Receipts, Issues FROM b")
+                           .arg(all, n ? QStringLiteral(",") : QString())
+                           .arg(n);
         const auto partial = [&](int shown, int tot, int line) {
             QStringList cols;
             for (int i = 0; i < n; ++i)
                 cols << (i < shown ? QStringLiteral("k%1").arg(i) : QStringLiteral("NULL"));
-            QString s = QStringLiteral(" UNION ALL SELECT %1, %2%3 %4, SUM(Opening), SUM(Receipts), SUM(Issues) FROM b")
+            QString s = QStringLiteral(" UNION ALL SELECT %1, %2%3 %4, %5, SUM(Opening), SUM(Receipts), SUM(Issues) FROM b")
                             .arg(tot)
                             .arg(cols.join(QStringLiteral(", ")), n ? QStringLiteral(",") : QString())
-                            .arg(line);
+                            .arg(line)
+                            .arg(shown);
+            if (shown >= 2 && prefixKeys.contains(shown - 1) && prefixKeys.contains(shown - 2))
+                s += QStringLiteral(" WHERE k%1 <> k%2").arg(shown - 1).arg(shown - 2);
             if (shown > 0)
                 s += QStringLiteral(" GROUP BY ") + keyList(shown, QString());
             return s;
         };
-        if (groupKeys >= 0)
+        if (!levels.isEmpty()) {
+            for (const int l : levels)
+                rows += partial(l, 0, 1);
+        } else if (groupKeys >= 0) {
             rows += partial(groupKeys, 0, 1);
+        }
         if (total)
-            rows += partial(0, 1, 2);
+            rows += partial(0, 1, 2) + (q.totalOnlyWithRows ? QStringLiteral(" HAVING COUNT(*) > 0") : QString());
         sql = QStringLiteral("WITH b AS MATERIALIZED (") + sql + QStringLiteral(") ") + rows;
-        QStringList orderBy{QStringLiteral("g.Tot")};
-        for (int i = 0; i < std::max(groupKeys, 0); ++i)
-            orderBy << QStringLiteral("g.k%1").arg(i);
-        orderBy << QStringLiteral("g.Line");
-        for (int i = std::max(groupKeys, 0); i < n; ++i)
-            orderBy << QStringLiteral("g.k%1").arg(i);
+        QStringList orderBy{q.subtotalsFirst ? QStringLiteral("g.Tot DESC") : QStringLiteral("g.Tot")};
+        if (!levels.isEmpty()) {
+            // Each key: the rows of the groups that go that deep, behind (or before) the
+            // subtotal of the group above them.
+            for (int i = 0; i < n; ++i)
+                orderBy << QStringLiteral("CASE WHEN g.Dep <= %1 THEN %2 ELSE %3 END")
+                               .arg(i)
+                               .arg(q.subtotalsFirst ? 0 : 1)
+                               .arg(q.subtotalsFirst ? 1 : 0)
+                        << QStringLiteral("g.k%1").arg(i);
+        } else {
+            for (int i = 0; i < std::max(groupKeys, 0); ++i)
+                orderBy << QStringLiteral("g.k%1").arg(i);
+            orderBy << QStringLiteral("g.Line");
+            for (int i = std::max(groupKeys, 0); i < n; ++i)
+                orderBy << QStringLiteral("g.k%1").arg(i);
+        }
         order = orderBy.join(QStringLiteral(", "));
     } else {
-        sql = QStringLiteral("SELECT b.*, 0 AS Line FROM (") + sql + QStringLiteral(") b");
+        sql = QStringLiteral("SELECT b.*, 0 AS Line, %1 AS Dep FROM (").arg(n) + sql + QStringLiteral(") b");
     }
     QString joins;
-    const QString names = namesOf(q.keys, joins);
+    QString names = namesOf(q.keys, joins);
+    if (!q.totalCaption.isNull())
+        names += QStringLiteral(", '%1' AS TotalCaption").arg(QString(q.totalCaption).replace(QLatin1Char('\''), QStringLiteral("''")));
+    if (!prefixKeys.isEmpty()) {
+        // The deepest class prefix of the row's group, and its class.
+        QString code = QStringLiteral("CASE g.Dep");
+        for (const int k : prefixKeys)
+            code += QStringLiteral(" WHEN %1 THEN g.k%2").arg(k + 1).arg(k);
+        code += QStringLiteral(" ELSE NULL END");
+        if (prefixKeys.last() + 1 < n)
+            code = QStringLiteral("CASE WHEN g.Dep > %1 THEN g.k%2 ELSE %3 END").arg(prefixKeys.last() + 1).arg(prefixKeys.last()).arg(code);
+        joins += QStringLiteral(" LEFT JOIN Kf_InvSort cs ON cs.InvSortCode = ") + code;
+        names += QStringLiteral(", ") + code + QStringLiteral(" AS ClassCode, cs.InvSortName AS ClassName");
+    }
     if (q.split)
         order += (order.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("g.s");
     return QStringLiteral("SELECT g.*, ") + names
@@ -380,6 +430,9 @@ QVector<BalanceRow> stockBalance(Connection &conn, const BalanceQuery &q)
             row.unit = text(r, QStringLiteral("PrimaryUnitName"));
             row.areaName = text(r, QStringLiteral("MAreaName"));
             row.gradeName = text(r, QStringLiteral("GradeName"));
+            row.depth = r.toInt("Dep");
+            if (!q.classPrefixes.isEmpty())
+                row.className = text(r, QStringLiteral("ClassName"));
             out.append(row);
         }
         BalanceRow &row = out.last();

@@ -47,6 +47,7 @@ enum class BalanceKey {
     OperType,       // business type of the document
     BillCode,       // kind of document; a correction has the kind "" as opening stock has
     Period,         // accounting year * 100 + period of the movement (0 for opening rows)
+    ClassPrefix,    // the material's class code cut to a length (BalanceQuery::classPrefixes)
 };
 
 // The source column a key groups on, as the statement names it ("WhCode", "MNumber", ...).
@@ -92,6 +93,19 @@ struct BalanceQuery {
     // every row at the end (also when there is none). Not with a split.
     int subtotalKeys = -1;                  // -1: none
     bool totalRow = false;
+    // The lengths the ClassPrefix keys cut the class code to, one per ClassPrefix key in order
+    // (the running lengths of the class coding scheme: a key per class level).
+    QVector<int> classPrefixes;
+    // Subtotal rows at several depths instead of subtotalKeys: for each n listed, a row per
+    // group of the first n keys. A group whose last key is a class prefix equal to the one
+    // before it (a class with fewer levels than that depth) gets none: it would repeat the row
+    // of the level above. With subtotalsFirst each subtotal (and the total) comes before the
+    // rows it sums, else after them.
+    QVector<int> subtotalLevels;
+    bool subtotalsFirst = false;
+    bool totalOnlyWithRows = false;         // no total row when there is no row
+    // A caption of ours for the rows' TotalCaption column (a null text: no such column).
+    QString totalCaption;
 };
 
 struct BalanceFigures {
@@ -110,6 +124,8 @@ struct BalanceRow {
     Line line = Detail;
     QStringList key;                    // the trimmed code per query key (a subtotal's: its group's)
     QString warehouseName, materialName, model, unit, areaName, gradeName;
+    int depth = 0;                      // how many keys the row's group has (all for a row)
+    QString className;                  // with class prefixes: the class of the deepest one
     BalanceFigures figures;
     QMap<QString, std::pair<double, double>> split;   // split value -> span receipts, issues
 };
@@ -117,7 +133,10 @@ struct BalanceRow {
 // The statement of `q` and its values, for a list that runs it itself: the one grouped
 // statement, whose subtotal and total rows are sums of its grouped rows. Its columns: k0..kN
 // (the keys; NULL beyond a subtotal's group and in the total), s (the split value, when split),
-// Line (0 a row, 1 a subtotal, 2 the total), WhName, MName, Model, PrimaryUnitName, MAreaName,
+// Line (0 a row, 1 a subtotal, 2 the total), MatKey and GradeKey (the material and grade keys,
+// when keyed), Dep (how many keys a row's group has: all of them
+// for a row, 0 for the total), ClassCode and ClassName (with ClassPrefix keys: the deepest class
+// prefix of the row's group and its Kf_InvSort name), WhName, MName, Model, PrimaryUnitName, MAreaName,
 // GradeName, Opening, Receipts, Issues, Closing; in key order, each subtotal after its group.
 QString balanceStatement(const BalanceQuery &q, QVariantList &params);
 

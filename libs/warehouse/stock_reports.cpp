@@ -1,5 +1,15 @@
 #include "libs/warehouse/stock_reports.h"
 
+#include "common/frame/library_frame.h"
+#include "common/masterdata/hierarchical_code.h"
+#include "platform/db/connection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+#include <algorithm>
+
 namespace qorv::stockvale {
 
 namespace {
@@ -16,8 +26,9 @@ QDate boxDate(const QueryConditions &c, int box)
     return QDate::fromString(c.texts.value(box).trimmed(), QStringLiteral("yyyy-MM-dd"));
 }
 
-// What both reports share: a report list of material and grade rows with its own total row.
-DocumentListOptions stockReport(BalanceSpan (*span)(const QueryConditions &))
+// What both reports share: a report list of material and grade rows, with the class subtotals
+// or the total row the statement brings.
+DocumentListOptions stockReport(LibraryFrame &frame, BalanceSpan (*span)(const QueryConditions &), bool gradeTick)
 {
     DocumentListOptions o;
     o.gridCode = QStringLiteral("KF_DayReport");
@@ -25,21 +36,46 @@ DocumentListOptions stockReport(BalanceSpan (*span)(const QueryConditions &))
     o.documentActions = false;
     o.showCount = false;
     o.maxRows = 32767;
-    o.totalRow = TotalRow::Own;
-    o.totalCaptionCode = QStringLiteral("002");
-    o.totalColour = QColor(0xEC, 0xF3, 0xF7);
-    o.statement = [span](const QueryConditions &c, QVariantList &params) {
-        return stockReportStatement(span(c), c, params);
+    o.totalRow = TotalRow::None;
+    o.statement = [&frame, span, gradeTick](const QueryConditions &c, QVariantList &params) {
+        return stockReportStatement(span(c), c, stockReportShape(frame.connection(), c, gradeTick), params);
     };
-    o.cells = {{"001", "k0"},
-               {"002", "MName"},
-               {"003", "Model"},
-               {"004", "PrimaryUnitName"},
-               {"009", "k1"},
-               {"005", "Opening", CK::NumberNotZero, -1, Opening},
-               {"006", "Receipts", CK::NumberNotZero, -1, Receipts},
-               {"007", "Issues", CK::NumberNotZero, -1, Issues},
-               {"008", "Closing", CK::NumberNotZero, -1, Closing}};
+    // A subtotal row shows its class code and name, the total its caption.
+    const auto detail = [](const char *code, const char *field) {
+        const QString name = QString::fromLatin1(field);
+        return ListCell::custom(code, field, [name](const Row &r, LibraryFrame &) {
+            return r.toInt("Line") == 0 ? r.string(name).trimmed() : QString();
+        });
+    };
+    o.cells = {ListCell::custom("001", "MatKey",
+                                [](const Row &r, LibraryFrame &) {
+                                    switch (r.toInt("Line")) {
+                                    case 0: return r.string("MatKey").trimmed();
+                                    case 1: return r.string("ClassCode").trimmed();
+                                    default: return QString();
+                                    }
+                                }),
+               ListCell::custom("002", "MName",
+                                [](const Row &r, LibraryFrame &) {
+                                    switch (r.toInt("Line")) {
+                                    case 0: return r.string("MName").trimmed();
+                                    case 1: return r.string("ClassName").trimmed();
+                                    default: return r.string("TotalCaption");
+                                    }
+                                }),
+               detail("003", "Model"),
+               detail("004", "PrimaryUnitName"),
+               detail("009", "GradeKey"),
+               {"005", "Opening", CK::NumberNotZero},
+               {"006", "Receipts", CK::NumberNotZero},
+               {"007", "Issues", CK::NumberNotZero},
+               {"008", "Closing", CK::NumberNotZero}};
+    o.colourFields = {QStringLiteral("Line"), QStringLiteral("ClassCode"), QStringLiteral("ClassName"),
+                      QStringLiteral("TotalCaption")};
+    o.rowColours = [](const Row &r, int, QColor &back, QColor &) {
+        if (r.toInt("Line") != 0)
+            back = QColor(0xEC, 0xF3, 0xF7);
+    };
     return o;
 }
 
@@ -54,11 +90,34 @@ QVector<ConditionRow> reportConditions(int projectType, int project)
             {project, CT::Text, "x.PrjCode", CO::BeginsWith, CV::Tag}};
 }
 
-QueryDialogOptions reportQuery()
+// The level row "分类级次:" (one item "k  级" per class level from 0 down to the deepest, the
+// first chosen) and the ticks "按物料分类汇总" (ticked; unticked, the level row is disabled and
+// empty; ticked again, it chooses level 0) and, for the monthly report, "区分质量等级" (ticked).
+QueryDialogOptions reportQuery(bool gradeTick)
 {
     QueryDialogOptions o;
     o.warehouses = WarehouseRestriction::OperatorWarehouses;
     o.warehouseColumn = QStringLiteral("x.WhCode");
+    QueryCombo level;
+    level.caption = QStringLiteral("分类级次:");
+    o.combos = {level};
+    o.ticks = {QStringLiteral("按物料分类汇总")};
+    if (gradeTick)
+        o.ticks << QStringLiteral("区分质量等级");
+    o.prepared = [](QueryDialog &d, LibraryFrame &frame) {
+        QComboBox *combo = d.Combo(1);
+        const QVariant deepest = frame.connection().scalar(QStringLiteral("SELECT MAX(CodeLevel) AS MaxLevel FROM Kf_InvSort"));
+        if (!deepest.isNull())
+            for (int k = 0; k <= deepest.toInt(); ++k)
+                combo->addItem(QString::number(k) + QStringLiteral("  级"));
+        combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+        for (int n = 1; d.Chk(n); ++n)
+            d.Chk(n)->setChecked(true);
+        QObject::connect(d.Chk(1), &QCheckBox::toggled, combo, [combo](bool on) {
+            combo->setEnabled(on);
+            combo->setCurrentIndex(on && combo->count() > 0 ? 0 : -1);
+        });
+    };
     return o;
 }
 
@@ -77,23 +136,71 @@ BalanceSpan monthReportSpan(const QueryConditions &c)
 
 QString stockReportStatement(const BalanceSpan &span, const QueryConditions &conditions, QVariantList &params)
 {
+    StockReportShape rowsOnly;
+    rowsOnly.totals = false;
+    return stockReportStatement(span, conditions, rowsOnly, params);
+}
+
+QString stockReportStatement(const BalanceSpan &span, const QueryConditions &conditions, const StockReportShape &shape,
+                             QVariantList &params)
+{
     BalanceQuery q;
-    q.keys = {BalanceKey::Material, BalanceKey::Grade};
+    for (int i = 0; i < shape.classLengths.size(); ++i)
+        q.keys << BalanceKey::ClassPrefix;
+    q.classPrefixes = shape.classLengths;
+    q.keys << BalanceKey::Material;
+    if (shape.grades)
+        q.keys << BalanceKey::Grade;
     q.span = span;
     q.filter.where = conditions.where;
     q.filter.params = conditions.params;
+    q.totalOnlyWithRows = true;
+    QString caption = QStringLiteral("合计 ");
+    if (shape.classLengths.isEmpty()) {
+        q.totalRow = shape.totals;
+    } else {
+        q.subtotalsFirst = true;
+        if (shape.level == 0) {
+            for (int l = 1; l <= shape.classLengths.size(); ++l)
+                q.subtotalLevels << l;
+            q.totalRow = true;
+            caption = QStringLiteral("总计");
+        } else if (shape.level > 0) {
+            q.subtotalLevels = {std::min<int>(shape.level, shape.classLengths.size())};
+        } else {
+            q.totalRow = true;
+            caption.clear();
+        }
+    }
     // Without both dates the report has nothing to show.
     if (!span.from.isValid() || !span.to.isValid()) {
         q.span = BalanceSpan::days(QDate(2000, 1, 2), QDate(2000, 1, 1));
         q.filter.where = QStringLiteral("1 = 0");
         q.filter.params.clear();
     }
+    q.totalCaption = caption.isNull() ? QStringLiteral("") : caption;
     return balanceStatement(q, params);
 }
 
-DocumentListOptions dayReportOptions()
+StockReportShape stockReportShape(Connection &conn, const QueryConditions &c, bool gradeTick)
 {
-    DocumentListOptions o = stockReport(dayReportSpan);
+    StockReportShape shape;
+    shape.grades = !gradeTick || c.ticks.value(1, true);
+    if (!c.ticks.value(0, false))
+        return shape;
+    const QString choice = c.choices.value(0).trimmed();
+    shape.level = choice.isEmpty() ? -1 : choice.section(QLatin1Char(' '), 0, 0).toInt();
+    const int deepest = std::max(1, conn.scalar(QStringLiteral("SELECT MAX(CodeLevel) FROM Kf_InvSort")).toInt());
+    const QVector<int> lengths = schemeLevels(ReadCodeScheme(conn, QStringLiteral("KF_KfwlflSet")).value_or(QString()));
+    int running = 0;
+    for (int l = 0; l < deepest; ++l)
+        shape.classLengths << (running += lengths.value(l));
+    return shape;
+}
+
+DocumentListOptions dayReportOptions(LibraryFrame &frame)
+{
+    DocumentListOptions o = stockReport(frame, dayReportSpan, false);
     o.caption = QStringLiteral("统计分析_库存日报");
     o.heading = QStringLiteral("库存日报");
     o.printTitle = QStringLiteral("库存日报");
@@ -103,7 +210,7 @@ DocumentListOptions dayReportOptions()
 
 QueryDialogOptions dayReportQueryOptions()
 {
-    QueryDialogOptions o = reportQuery();
+    QueryDialogOptions o = reportQuery(false);
     o.caption = QStringLiteral("统计分析_库存日报查询条件");
     o.textGroup = QStringLiteral("KF_dayreportCxtj");
     o.rows = {{"日期:", 1}, {"项目类型:", 4}, {"项目名称:", 5}, {"物料分类:", 2}, {"物料编码:", 0, 3}};
@@ -112,9 +219,9 @@ QueryDialogOptions dayReportQueryOptions()
     return o;
 }
 
-DocumentListOptions monthReportOptions()
+DocumentListOptions monthReportOptions(LibraryFrame &frame)
 {
-    DocumentListOptions o = stockReport(monthReportSpan);
+    DocumentListOptions o = stockReport(frame, monthReportSpan, true);
     o.caption = QStringLiteral("统计分析_库存月报");
     o.heading = QStringLiteral("库存月报");
     o.printTitle = QStringLiteral("库存月报");
@@ -125,7 +232,7 @@ DocumentListOptions monthReportOptions()
 
 QueryDialogOptions monthReportQueryOptions()
 {
-    QueryDialogOptions o = reportQuery();
+    QueryDialogOptions o = reportQuery(true);
     o.caption = QStringLiteral("统计分析_库存月报查询条件");
     o.textGroup = QStringLiteral("KF_MonthReportCxtj");
     o.rows = {{"起始日期:", 1}, {"结束日期:", 4},       {"项目类型:", 5},

@@ -2,7 +2,7 @@
 
 // The daily and the monthly stock report (库存日报, 库存月报): per material and grade of the
 // operator's warehouses the opening at the start of the span, its receipts and issues and the
-// closing, with one total row. Each is a report list over the stock balance engine
+// closing, with subtotal rows per material class level ("按物料分类汇总") or one total row. Each is a report list over the stock balance engine
 // (common/stock/stock_balance.h) and its condition dialog.
 
 #include "common/doclist/document_list_window.h"
@@ -17,19 +17,38 @@ BalanceSpan dayReportSpan(const QueryConditions &conditions);
 BalanceSpan monthReportSpan(const QueryConditions &conditions);
 
 // The report's statement: per material and grade, the dialog's other conditions on the
-// movements (their values bound).
+// movements (their values bound); the rows alone, without total rows.
 QString stockReportStatement(const BalanceSpan &span, const QueryConditions &conditions, QVariantList &params);
 
-DocumentListOptions dayReportOptions();
+// How the rows are summed: `classLengths` empty, one total row "合计 " at the end; else the
+// class code cut to each of these lengths (one per class level) and subtotals above their rows
+// at every level with the total "总计" first (`level` 0), at class level `level` alone, or (no
+// level chosen, -1) only the total. `grades`: a row per material and grade, else per material.
+struct StockReportShape
+{
+    QVector<int> classLengths;
+    int level = 0;
+    bool grades = true;
+    bool totals = true;   // off: the rows alone
+};
+QString stockReportStatement(const BalanceSpan &span, const QueryConditions &conditions, const StockReportShape &shape,
+                             QVariantList &params);
+
+// The shape the dialog's ticks and level choose: tick 1 "按物料分类汇总", the level row's
+// "k  级", tick 2 "区分质量等级" where the dialog has it; the class lengths from the material
+// class coding scheme, one per level down to the deepest class level of Kf_InvSort.
+StockReportShape stockReportShape(Connection &conn, const QueryConditions &conditions, bool gradeTick);
+
+DocumentListOptions dayReportOptions(LibraryFrame &frame);
 QueryDialogOptions dayReportQueryOptions();
-DocumentListOptions monthReportOptions();
+DocumentListOptions monthReportOptions(LibraryFrame &frame);
 QueryDialogOptions monthReportQueryOptions();
 
 class KF_FrmDayReport : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmDayReport(LibraryFrame &frame) : DocumentListWindow(frame, dayReportOptions()) {}
+    explicit KF_FrmDayReport(LibraryFrame &frame) : DocumentListWindow(frame, dayReportOptions(frame)) {}
 };
 class KF_FrmDayReportCxtj : public QueryDialog
 {
@@ -41,7 +60,7 @@ class KF_FrmMonthReport : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmMonthReport(LibraryFrame &frame) : DocumentListWindow(frame, monthReportOptions()) {}
+    explicit KF_FrmMonthReport(LibraryFrame &frame) : DocumentListWindow(frame, monthReportOptions(frame)) {}
 };
 class KF_FrmMonthReportCxtj : public QueryDialog
 {

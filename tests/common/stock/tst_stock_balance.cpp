@@ -323,6 +323,66 @@ private slots:
         checkFigures(empty.first().figures, {0, 0, 0, 0}, "nothing");
     }
 
+    // Subtotals per class level: the class code cut to the scheme's lengths 2 and 4, a subtotal
+    // at each level and the total, before or after the rows they sum. Class 02 has one level
+    // only: its second-level subtotal would repeat the first and is left out; class 03 has no
+    // stock and no movement and is not listed.
+    void classLevels_data()
+    {
+        QTest::addColumn<bool>("first");
+        QTest::addColumn<QVector<int>>("levels");
+        QTest::addColumn<QStringList>("shape");
+        QTest::newRow("every level, above") << true << QVector<int>{1, 2}
+            << QStringList{"合计", "小计 01", "小计 0101", "M1", "小计 0102", "M2", "小计 02", "M3"};
+        QTest::newRow("every level, below") << false << QVector<int>{1, 2}
+            << QStringList{"M1", "小计 0101", "M2", "小计 0102", "小计 01", "M3", "小计 02", "合计"};
+        QTest::newRow("second level") << true << QVector<int>{2}
+            << QStringList{"合计", "小计 0101", "M1", "小计 0102", "M2", "M3"};
+        QTest::newRow("first level") << true << QVector<int>{1}
+            << QStringList{"合计", "小计 01", "M1", "M2", "小计 02", "M3"};
+    }
+    void classLevels()
+    {
+        QFETCH(bool, first);
+        QFETCH(QVector<int>, levels);
+        QFETCH(QStringList, shape);
+        conn_->exec("DELETE FROM Kf_InvSort");
+        conn_->exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('01', '纸张'), ('0101', '铜版纸类'), "
+                    "('0102', '胶版纸类'), ('02', '油墨'), ('03', '辅料')");
+        test::addMaterial(*conn_, "M4");
+        conn_->exec("UPDATE Gy_Material SET InvSortCode = '03' WHERE MNumber = 'M4'");
+        BalanceQuery q;
+        q.keys = {BalanceKey::ClassPrefix, BalanceKey::ClassPrefix, BalanceKey::Material};
+        q.classPrefixes = {2, 4};
+        q.span = BalanceSpan::periods(2026, 1, 3);
+        q.subtotalLevels = levels;
+        q.subtotalsFirst = first;
+        q.totalRow = true;
+        const auto lines = stockBalance(*conn_, q);
+        QStringList got;
+        for (const BalanceRow &l : lines)
+            got << (l.line == BalanceRow::Detail     ? l.key.last()
+                    : l.line == BalanceRow::Subtotal ? subtotalText + QLatin1Char(' ') + l.key.at(l.depth - 1)
+                                                     : totalText);
+        QCOMPARE(got, shape);
+        // Every subtotal and the total: the sums of the rows of their group, and opening +
+        // receipts - issues = closing on each.
+        const QMap<QString, Figures> want{{"M1", {100, 40, 50, 90}}, {"M2", {50, 20, 15, 55}}, {"M3", {0, 8, 1, 7}},
+                                          {"01", {150, 60, 65, 145}}, {"0101", {100, 40, 50, 90}},
+                                          {"0102", {50, 20, 15, 55}}, {"02", {0, 8, 1, 7}},
+                                          {"", {150, 68, 66, 152}}};
+        const QMap<QString, QString> names{{"01", "纸张"}, {"0101", "铜版纸类"}, {"0102", "胶版纸类"}, {"02", "油墨"}};
+        for (const BalanceRow &l : lines) {
+            const QString code = l.line == BalanceRow::Detail ? l.key.last()
+                               : l.line == BalanceRow::Total  ? QString()
+                                                              : l.key.at(l.depth - 1);
+            checkFigures(l.figures, want.value(code), code);
+            if (l.line == BalanceRow::Subtotal)
+                QCOMPARE(l.className, names.value(code));
+        }
+        conn_->exec("DELETE FROM Gy_Material WHERE MNumber = 'M4'");
+    }
+
     // The ledger of M1 over February and March: opening, lines with running balance, month and
     // year totals; its closing is the balance's.
     void ledger()

@@ -4,6 +4,7 @@
 // listed; the period drop-downs and their order check; the window, its shot and its print.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
@@ -255,6 +256,7 @@ private slots:
         Figures monthTotal;
         {
             auto r = test::openDocumentList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(*frame);
+            r.query->Chk(1)->setChecked(false);   // one total row
             r.query->setText(1, QStringLiteral("2026-05-01"));
             r.query->setText(4, QStringLiteral("2026-05-31"));
             test::runListQuery(r);
@@ -274,6 +276,7 @@ private slots:
         // to the month.
         {
             auto r = test::openDocumentList<KF_FrmDayReport, KF_FrmDayReportCxtj>(*frame);
+            r.query->Chk(1)->setChecked(false);   // the total row last
             Figures days;
             double before = monthTotal.opening;
             for (QDate d(2026, 5, 1); d.month() == 5; d = d.addDays(1)) {

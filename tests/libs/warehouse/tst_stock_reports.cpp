@@ -16,7 +16,10 @@
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace qorv;
@@ -79,7 +82,8 @@ private slots:
         c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, InvSortCode) VALUES "
                "('M1', '铜版纸', '787*1092', '张', '0101'), ('M2', '胶版纸', '889*1194', '张', '0102'), "
                "('M3', '油墨', '', '千克', '02')");
-        c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('01', '纸张'), ('0102', '胶版纸类')");
+        c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName, CodeLevel) VALUES ('01', '纸张', 1), "
+               "('0101', '铜版纸类', 2), ('0102', '胶版纸类', 2), ('02', '油墨', 1), ('03', '辅料', 1)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
         startStockFrame();
         frame->stockOptions().KF_Check = 1;
@@ -100,6 +104,7 @@ private slots:
     void monthReport()
     {
         auto r = test::openDocumentList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(*frame);
+        r.query->Chk(1)->setChecked(false);   // one total row
         r.query->setText(1, QStringLiteral("2026-05-01"));
         r.query->setText(4, QStringLiteral("2026-05-31"));
         test::runListQuery(r);
@@ -125,10 +130,81 @@ private slots:
     void dayReport()
     {
         auto r = test::openDocumentList<KF_FrmDayReport, KF_FrmDayReportCxtj>(*frame);
+        r.query->Chk(1)->setChecked(false);   // one total row
         r.query->setText(1, QStringLiteral("2026-05-10"));
         test::runListQuery(r);
         QCOMPARE(rows(r), QStringList({"M1/ 115  25 90", "M2/A  12  12", "M2/B  3  3", "/ 合计 115 15 25 105"}));
         test::keepShot(*r.list, "stock_day_report");
+    }
+
+    // Summed by material class (ticked at load, level 0 chosen): the total "总计" first, then a
+    // subtotal above the rows of each class of each level, with the class's code and name;
+    // a level alone; classes 02 and 03 moved nothing in these warehouses and have no row. Each
+    // subtotal and the total: opening + receipts - issues = closing. Without the grade tick one
+    // row per material.
+    void classSubtotals_data()
+    {
+        QTest::addColumn<bool>("month");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("shape");
+        QTest::newRow("month, every level") << true << 0
+            << QStringList{"/ 总计 75 55 25 105", "01/ 75 55 25 105", "0101/ 75 40 25 90", "M1/ 75 40 25 90",
+                           "0102/  15  15", "M2/A  12  12", "M2/B  3  3"};
+        QTest::newRow("month, level 1") << true << 1
+            << QStringList{"01/ 75 55 25 105", "M1/ 75 40 25 90", "M2/A  12  12", "M2/B  3  3"};
+        QTest::newRow("month, level 2") << true << 2
+            << QStringList{"0101/ 75 40 25 90", "M1/ 75 40 25 90", "0102/  15  15", "M2/A  12  12", "M2/B  3  3"};
+        QTest::newRow("day, every level") << false << 0
+            << QStringList{"/ 总计 115 15 25 105", "01/ 115 15 25 105", "0101/ 115  25 90", "M1/ 115  25 90",
+                           "0102/  15  15", "M2/A  12  12", "M2/B  3  3"};
+    }
+    void classSubtotals()
+    {
+        QFETCH(bool, month);
+        QFETCH(int, level);
+        QFETCH(QStringList, shape);
+        const auto check = [&](auto &r) {
+            QVERIFY(r.query->Chk(1)->isChecked());
+            QCOMPARE(r.query->Combo(1)->count(), 3);
+            QCOMPARE(r.query->Combo(1)->itemText(2), QStringLiteral("2  级"));
+            r.query->Combo(1)->setCurrentIndex(level);
+            test::runListQuery(r);
+            const QStringList got = rows(r);
+            QCOMPARE(got, shape);
+            const int at = got.indexOf(QRegularExpression(QStringLiteral("^01/.*")));
+            if (at >= 0)
+                QCOMPARE(r.list->cellText(r.list->CxbbGrid.fixedRows() + at, "002"), QStringLiteral("纸张"));
+            if (level == 0)
+                test::keepShot(*r.list, month ? "stock_month_report_classes" : "stock_day_report_classes");
+            // Unticked and ticked again: level 0 once more.
+            r.query->Chk(1)->setChecked(false);
+            QVERIFY(!r.query->Combo(1)->isEnabled());
+            r.query->Chk(1)->setChecked(true);
+            QCOMPARE(r.query->Combo(1)->currentIndex(), 0);
+        };
+        if (month) {
+            auto r = test::openDocumentList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(*frame);
+            QVERIFY(r.query->Chk(2)->isChecked());
+            r.query->setText(1, QStringLiteral("2026-05-01"));
+            r.query->setText(4, QStringLiteral("2026-05-31"));
+            check(r);
+            if (level == 0) {
+                r.query->Chk(1)->setChecked(false);
+                r.query->Chk(2)->setChecked(false);
+                test::runListQuery(r);
+                QCOMPARE(rows(r), QStringList({"M1/ 75 40 25 90", "M2/  15  15", "/ 合计 75 55 25 105"}));
+                // Nothing found: no total row.
+                r.query->setText(0, QStringLiteral("X9"));
+                test::runListQuery(r);
+                QCOMPARE(rows(r), QStringList());
+                r.query->setText(0, QString());
+            }
+        } else {
+            auto r = test::openDocumentList<KF_FrmDayReport, KF_FrmDayReportCxtj>(*frame);
+            QVERIFY(!r.query->Chk(2));
+            r.query->setText(1, QStringLiteral("2026-05-10"));
+            check(r);
+        }
     }
 };
 
