@@ -243,6 +243,10 @@ private slots:
             QCOMPARE(d.Lst_Check->item(1)->text(), QStringLiteral("仓库02 (02) "));
             for (int i = 0; i < 2; ++i)
                 QCOMPARE(d.Lst_Check->item(i)->checkState(), Qt::Checked);
+            if (ticked.size() == 2) {
+                d.show();
+                test::keepShot(d, month ? "stock_month_report_query" : "stock_day_report_query");
+            }
             d.Chk(1)->setChecked(false);   // one total row
             d.QxiCommand->click();
             for (int i : ticked)
