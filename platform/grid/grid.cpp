@@ -47,8 +47,11 @@ struct CellStyle
     qint8 align = -1;
 };
 
-// Rows dropped at once beyond which setRows frees them after the events already due.
+// Rows dropped at once beyond which setRows frees them only after the next paint, so that a
+// list loaded again shows its first screen before tens of thousands of rows are let go.
 constexpr int kRowsFreedLater = 2000;
+// How long dropped rows wait for that paint at most.
+constexpr int kDroppedRowsLatestMs = 250;
 
 struct GridRow
 {
@@ -167,6 +170,9 @@ public:
 
     Grid* q;
     std::vector<GridRow> rows;
+    // Rows a long list let go (setRows), freed once the rows that replace them were painted.
+    std::vector<std::vector<GridRow>> dropped;
+    void freeDropped() { dropped.clear(); }
     std::vector<GridCol> cols;
     int fixedRows = 1;
     int fixedCols = 0;
@@ -1189,14 +1195,19 @@ void Grid::setRows(int n)
     const int old = rows();
     if (old - n > kRowsFreedLater) {
         // Most of a long list goes (it is loaded again): the rows kept move to a vector of
-        // their own, and the others are freed once the events now due are handled, so that
-        // the rows put next are on the screen before the old ones are let go.
+        // their own, and the others are freed once the rows put next were painted (a grid not
+        // on the screen frees them once the events now due are handled).
         std::vector<GridRow> kept;
         kept.reserve(size_t(n));
         std::move(d->rows.begin(), d->rows.begin() + n, std::back_inserter(kept));
-        auto dropped = std::make_shared<std::vector<GridRow>>(std::move(d->rows));
+        d->dropped.push_back(std::move(d->rows));
         d->rows = std::move(kept);
-        QMetaObject::invokeMethod(this, [dropped] { dropped->clear(); }, Qt::QueuedConnection);
+        if (isVisible() && d->redraw) {
+            // After the next paint (paintEvent), or a little later should none come.
+            QTimer::singleShot(kDroppedRowsLatestMs, this, [this] { d->freeDropped(); });
+        } else {
+            QMetaObject::invokeMethod(this, [this] { d->freeDropped(); }, Qt::QueuedConnection);
+        }
     } else {
         d->rows.resize(size_t(n));
     }
@@ -2478,8 +2489,12 @@ QAbstractItemModel* Grid::model() const
 
 void Grid::paintEvent(QPaintEvent* event)
 {
-    QPainter p(viewport());
-    d->paint(p, event->rect());
+    {
+        QPainter p(viewport());
+        d->paint(p, event->rect());
+    }
+    if (!d->dropped.empty())
+        QMetaObject::invokeMethod(this, [this] { d->freeDropped(); }, Qt::QueuedConnection);
 }
 
 void Grid::resizeEvent(QResizeEvent* event)
