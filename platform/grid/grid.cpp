@@ -383,9 +383,18 @@ public:
     {
         const int top = std::max(0, std::min(row1, row2));
         const int bottom = std::min(rowCount() - 1, std::max(row1, row2));
-        for (int r = top; r <= bottom; ++r)
-            for (int k = std::max(0, std::min(col1, col2)); k <= std::min(colCount() - 1, std::max(col1, col2)); ++k)
-                rows[size_t(r)].styleFor(k).*which = colour;
+        const int first = std::max(0, std::min(col1, col2));
+        const int last = std::min(colCount() - 1, std::max(col1, col2));
+        for (int r = top; r <= bottom; ++r) {
+            GridRow& gr = rows[size_t(r)];
+            // A row coloured whole (a list's coloured rows) takes its styles in one allocation.
+            if (!gr.styles && last >= first) {
+                gr.styles = std::make_unique<std::vector<CellStyle>>();
+                gr.styles->reserve(size_t(last - first + 1));
+            }
+            for (int k = first; k <= last; ++k)
+                gr.styleFor(k).*which = colour;
+        }
         // Rows out of sight need no paint: a list colours every batch of rows it appends
         // below the view, and a full paint after each batch would cost more than the rows.
         if (top <= bottom && rowsInView(top, bottom))
