@@ -198,8 +198,8 @@ int main(int argc, char **argv)
     if (otherPens > 0)
         std::printf("(%d rules in another pen than the thin black one the bare writer draws)\n", otherPens);
 
-    // The bare writer: the same texts in the same fonts at the same places (each measured and
-    // aligned in its box), the same rules, on as many pages, drawn plainly with QPainter.
+    // The bare writer: the same texts in the same fonts at the same places (measured where it is
+    // centred or right-aligned in its box), the same rules, on as many pages, drawn plainly with QPainter.
     const double bareMs = timed([&] {
         QPdfWriter out(dir.filePath(QStringLiteral("bare.pdf")));
         out.setResolution(1440);
@@ -227,12 +227,11 @@ int main(int argc, char **argv)
                     p.setFont(qfonts[size_t(font)]);
                 }
                 const QFontMetricsF &m = metrics[size_t(font)];
-                const double w = m.horizontalAdvance(t.text);
                 double x = t.box.left();
                 if (t.align & Qt::AlignHCenter)
-                    x += (t.box.width() - w) / 2;
+                    x += (t.box.width() - m.horizontalAdvance(t.text)) / 2;
                 else if (t.align & Qt::AlignRight)
-                    x += t.box.width() - w;
+                    x += t.box.width() - m.horizontalAdvance(t.text);
                 double y = t.box.top();
                 if (t.align & Qt::AlignVCenter)
                     y += (t.box.height() - m.height()) / 2;
