@@ -231,6 +231,15 @@ struct DocumentListOptions
     QColor totalColour;
     // The own total row only under at least one row (else also under none).
     bool totalOnlyWithRows = false;
+    // A report whose statement brings its own subtotal rows, each above the rows it sums: the
+    // field holding such a row's outline depth (0 a grand total, n a subtotal of the first n
+    // group keys), NULL on the other rows. For a query `outlineWhen` admits (all when unset),
+    // those rows become the grid's total rows: the outline shows in the last column before
+    // BeginCol, fixed with the columns before it, every group open after the load, a folded
+    // group folding the groups within it; print and preview leave folded rows out as they do
+    // hidden ones. For any other query the rows are plain and that column stays hidden.
+    QString outlineField;
+    std::function<bool(const QueryConditions &conditions)> outlineWhen;
     QVector<QPair<QString, QString>> headings;   // layout key -> heading set at load
     // The maker-role restriction: documents whose maker column's role is below the operator's.
     QString makerRoleColumn;
@@ -289,6 +298,16 @@ struct DocumentListOptions
 
     QString existsSql;               // one "?" for the id: a row while the document exists
     QString goneText, refreshText, deleteAskText, deleteFailedText;
+    // The four texts in their usual form for a kind of document named `name` ("采购入库单"):
+    // "此…已被其他用户删除!", "…发生变化,是否刷新…列表?", "请确认是否删除当前…?",
+    // "删除…过程中出现异常,程序自动恢复删除前状态!". A kind with other words sets them after.
+    void setDocumentTexts(const QString &name)
+    {
+        goneText = QStringLiteral("此%1已被其他用户删除!").arg(name);
+        refreshText = QStringLiteral("%1发生变化,是否刷新%1列表?").arg(name);
+        deleteAskText = QStringLiteral("请确认是否删除当前%1?").arg(name);
+        deleteFailedText = QStringLiteral("删除%1过程中出现异常,程序自动恢复删除前状态!").arg(name);
+    }
 
     // Shows the kind's entry form modally; true when it changed stored documents.
     std::function<bool(LibraryFrame &frame, const ListOpening &opening, QWidget *parent)> openEntry;
@@ -381,6 +400,9 @@ private:
     // The total of the cell of `field` that is totalled (0 for none).
     double totalOf(const QString &field) const;
     void afterEntry(bool changed);
+    // The outline of the statement's subtotal rows on (for this load) or off.
+    void setOutline(bool on);
+    void openOutline();
     void showBand();
     // Paging: reads the pages of the conditions; steps; shows the current page.
     void readPages();
@@ -419,6 +441,8 @@ private:
     int pageAt_ = -1;                          // -1 before the first, pages_.size() after the last
     bool onePage_ = false;                     // the conditions name their page
     int changedRow_ = -1;
+    int layoutFixedCols_ = 0;
+    bool outlined_ = false;
 public:
     // The pages of the last query and the position among them.
     const QVector<QPair<QString, QString>> &pages() const { return pages_; }
