@@ -1,8 +1,9 @@
 // A 5,000-page material ledger printed to one PDF file: 5,000 materials of 30 posted document
 // lines each in three periods, every page printed by the window's continuous print (each page
 // filled, copied for print, laid out and sent to the printer, here a PDF writer), beside a bare
-// QPdfWriter that writes the same texts (title, header lines, each row's cells) on the same
-// number of pages. Figures only; nothing asserted. SQLite in a temporary folder; the account
+// QPdfWriter that draws what the printed pages show (the same texts in the same fonts at the same
+// places, title, header lines, page numbers, boxed column titles, cells, footers and every rule)
+// on as many pages. Figures only; nothing asserted. SQLite in a temporary folder; the account
 // set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
 // Optional arguments: materials (5000); a folder the two PDF files are copied into, to look at.
 #include "bench/common/timing.h"
@@ -22,16 +23,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace qorv;
 using bench::residentMB;
@@ -118,77 +123,127 @@ int main(int argc, char **argv)
     writer.setResolution(1440);
     writer.setPageLayout(a4());
     QPainter painter(&writer);
+    // What each printed page shows, taken from the pages as they go to the writer (the time
+    // this takes is left out of the print's): every text with its font, box and alignment, and
+    // every rule, for the bare writer to draw the same.
+    struct BareText {
+        int font;
+        QRectF box;
+        int align;
+        QString text;
+    };
+    struct BarePage {
+        std::vector<BareText> texts;
+        std::vector<QLineF> lines;
+    };
+    std::vector<BarePage> bare;
+    QList<PrintFont> fonts;
+    int otherPens = 0;
+    double takingMs = 0;
+    double renderMs = 0;
     int printed = 0;
-    QVector<QStringList> texts;   // what each printed ledger page shows, for the bare writer
     setPrinterSink([&](const PrintDocument &doc, const QString &, const PrintJob &) {
+        QElapsedTimer t;
+        t.start();
         for (int i = 0; i < doc.pageCount(); ++i) {
             if (printed++ > 0)
                 writer.newPage();
             doc.renderPage(painter, i);
         }
-        return true;
-    });
-    QObject::connect(&window, &stockvale::LedgerWindow::pagePrinted, &window, [&](int) {
-        QStringList rows;
-        for (const PrintLine &l : window.printHeaders(true))
-            rows << l.text;
-        for (int r = 0; r < window.CxbbGrid.rows(); ++r) {
-            QStringList cells;
-            for (int c = window.CxbbGrid.beginCol(); c < window.CxbbGrid.cols(); ++c)
-                cells << window.CxbbGrid.textMatrix(r, c);
-            rows << cells.join(QLatin1Char('\t'));
+        renderMs += t.nsecsElapsed() / 1e6;
+        t.restart();
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            BarePage page;
+            for (const PrintOp &op : doc.page(i).ops) {
+                if (op.kind == PrintOpKind::Line) {
+                    if (op.pen.color != QColor(Qt::black) || op.pen.width != 0 || op.pen.style != kPenSolid)
+                        ++otherPens;
+                    page.lines.push_back(op.line);
+                    continue;
+                }
+                if (op.text.isEmpty())
+                    continue;
+                int font = -1;
+                for (int f = 0; f < fonts.size() && font < 0; ++f)
+                    if (fonts.at(f).name == op.font.name && fonts.at(f).size == op.font.size
+                        && fonts.at(f).bold == op.font.bold)
+                        font = f;
+                if (font < 0) {
+                    font = int(fonts.size());
+                    fonts << op.font;
+                }
+                QRectF box = op.rect;
+                if (op.kind == PrintOpKind::TableCell)   // the cell's padding inside its rules
+                    box.adjust(60, (op.align & Qt::AlignTop) ? 30 : 0, -60, 0);
+                page.texts.push_back({font, box, op.align, op.text});
+            }
+            bare.push_back(std::move(page));
         }
-        texts << rows;
+        takingMs += t.nsecsElapsed() / 1e6;
+        return true;
     });
     double printMs = 0;
     {
         TestDialogScript script;
         script.message(QStringLiteral("请确认是否开始连续打印帐页？"));
-        printMs = timed([&] { window.PrintAllPages(); });
+        printMs = timed([&] { window.PrintAllPages(); }) - takingMs;
     }
     painter.end();
     clearPrinterSink();
     const qint64 ledgerBytes = QFileInfo(dir.filePath(QStringLiteral("ledger.pdf"))).size();
-    std::printf("continuous print: %d ledger pages, %d printed pages, PDF %lld bytes, %.0f ms, %.1f pages/s; "
-                "resident %.0f MB\n",
-                int(texts.size()), printed, static_cast<long long>(ledgerBytes), printMs,
+    std::printf("continuous print: %d ledger pages, %d printed pages, PDF %lld bytes, %.0f ms (of which %.0f ms "
+                "drawing into the writer), %.1f pages/s; resident %.0f MB\n",
+                int(window.pages().size()), printed, static_cast<long long>(ledgerBytes), printMs, renderMs,
                 printMs > 0 ? printed * 1000.0 / printMs : 0.0, residentMB());
+    if (otherPens > 0)
+        std::printf("(%d rules in another pen than the thin black one the bare writer draws)\n", otherPens);
 
-    // The bare writer: the same texts, a title and each row's cells in columns, on as many pages.
-    const int perPage = printed > 0 && !texts.isEmpty() ? std::max(1, printed / int(texts.size())) : 1;
+    // The bare writer: the same texts in the same fonts at the same places (measured where it is
+    // centred or right-aligned in its box), the same rules, on as many pages, drawn plainly with QPainter.
     const double bareMs = timed([&] {
-        QPdfWriter bare(dir.filePath(QStringLiteral("bare.pdf")));
-        bare.setResolution(1440);
-        bare.setPageLayout(a4());
-        QPainter p(&bare);
-        QFont title(defaultChineseFamily());
-        title.setPixelSize(320);
-        QFont body(defaultChineseFamily());
-        body.setPixelSize(180);
-        int page = 0;
-        for (const QStringList &rows : std::as_const(texts)) {
-            const int perSheet = std::max(1, int(rows.size() + perPage - 1) / perPage);
-            for (int at = 0; at < rows.size(); at += perSheet) {
-                if (page++ > 0)
-                    bare.newPage();
-                p.setFont(title);
-                p.drawText(QRectF(0, 600, 11906, 500), Qt::AlignHCenter, QStringLiteral("材料台帐"));
-                p.setFont(body);
-                double y = 1400;
-                for (int r = at; r < std::min<int>(rows.size(), at + perSheet); ++r, y += 285) {
-                    double x = 800;
-                    for (const QString &cell : rows.at(r).split(QLatin1Char('\t'))) {
-                        p.drawText(QPointF(x, y), cell);
-                        x += 1100;
-                    }
+        QPdfWriter out(dir.filePath(QStringLiteral("bare.pdf")));
+        out.setResolution(1440);
+        out.setPageLayout(a4());
+        QPainter p(&out);
+        p.setPen(QPen(Qt::black, 0));
+        std::vector<QFont> qfonts;
+        std::vector<QFontMetricsF> metrics;
+        for (const PrintFont &f : std::as_const(fonts)) {
+            QFont q(defaultChineseFamily());
+            q.setPixelSize(qRound(f.size * 20));
+            q.setBold(f.bold);
+            qfonts.push_back(q);
+            metrics.emplace_back(q, &out);
+        }
+        int font = -1;
+        bool first = true;
+        for (const BarePage &page : bare) {
+            if (!first)
+                out.newPage();
+            first = false;
+            for (const BareText &t : page.texts) {
+                if (t.font != font) {
+                    font = t.font;
+                    p.setFont(qfonts[size_t(font)]);
                 }
+                const QFontMetricsF &m = metrics[size_t(font)];
+                double x = t.box.left();
+                if (t.align & Qt::AlignHCenter)
+                    x += (t.box.width() - m.horizontalAdvance(t.text)) / 2;
+                else if (t.align & Qt::AlignRight)
+                    x += t.box.width() - m.horizontalAdvance(t.text);
+                double y = t.box.top();
+                if (t.align & Qt::AlignVCenter)
+                    y += (t.box.height() - m.height()) / 2;
+                p.drawText(QPointF(x, y + m.ascent()), t.text);
             }
+            p.drawLines(page.lines.data(), int(page.lines.size()));
         }
         p.end();
     });
-    std::printf("bare QPdfWriter, same texts: %d pages, PDF %lld bytes, %.0f ms, %.1f pages/s\n", printed,
-                static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bare.pdf"))).size()), bareMs,
-                bareMs > 0 ? printed * 1000.0 / bareMs : 0.0);
+    std::printf("bare QPdfWriter, same texts and rules: %d pages, PDF %lld bytes, %.0f ms, %.1f pages/s\n",
+                int(bare.size()), static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bare.pdf"))).size()),
+                bareMs, bareMs > 0 ? bare.size() * 1000.0 / bareMs : 0.0);
     std::printf("ledger rate / bare rate: %.2f (goal >= 0.90)\n", printMs > 0 ? bareMs / printMs : 0.0);
     if (argc > 2) {
         const QDir keep(QString::fromLocal8Bit(argv[2]));

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
@@ -166,6 +167,60 @@ QStringList wrapLines(const QString& text, const PrintFont& pf, double width)
         layout.endLayout();
     }
     return out;
+}
+
+// The glyphs of texts shaped in a font on a device, kept across pages: a print draws the same
+// captions, names, dates and numbers on page after page, and shaping a text (finding its
+// glyphs and their places) costs the painter more than putting the glyphs out.
+struct ShapedText {
+    QList<QGlyphRun> runs;   // placed from the top left corner of the text's line
+    double ascent = 0;
+};
+
+class ShapedTexts {
+public:
+    explicit ShapedTexts(const QFont& font) : font_(font) {}
+    // The text shaped on the device (one of the resolution and kind the texts are kept for).
+    const ShapedText& of(const QString& text, const QPaintDevice* device)
+    {
+        const auto known = texts_.constFind(text);
+        if (known != texts_.constEnd())
+            return *known;
+        if (texts_.size() > 20000)
+            texts_.clear();
+        ShapedText shaped;
+        QTextLayout layout(text, font_, device);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid())
+            line.setPosition(QPointF(0, 0));
+        layout.endLayout();   // lays the line out: its measures are known from here
+        if (line.isValid())
+            shaped.ascent = line.ascent();
+        shaped.runs = layout.glyphRuns();
+        return *texts_.insert(text, std::move(shaped));
+    }
+
+private:
+    QFont font_;
+    QHash<QString, ShapedText> texts_;
+};
+
+// The shaped texts of a font on a device of a resolution: the font's key and the device's
+// resolution name them (a print renders page after page on the same device).
+std::shared_ptr<ShapedTexts> shapedTexts(const QFont& font, const QPaintDevice* device)
+{
+    static std::vector<std::pair<QString, std::shared_ptr<ShapedTexts>>> cache;
+    const QString key = font.key() + QLatin1Char('@') + QString::number(device->logicalDpiX()) + QLatin1Char('x')
+                        + QString::number(device->logicalDpiY()) + QLatin1Char('/')
+                        + QString::number(device->devType());
+    for (const auto& [name, texts] : cache)
+        if (name == key)
+            return texts;
+    if (cache.size() > 16)
+        cache.erase(cache.begin());
+    cache.emplace_back(key, std::make_shared<ShapedTexts>(font));
+    return cache.back().second;
 }
 
 Qt::PenStyle qtPenStyle(int code)
@@ -407,17 +462,12 @@ QSizeF PrintDocument::measureText(const QString& text, double wrapWidth) const
     const QString s = normalizeBreaks(text);
     if (s.isEmpty())
         return {0, fm.height()};
-    if (wrapWidth > 0) {
-        const QStringList lines = wrapLines(s, font_, wrapWidth);
-        double w = 0;
-        for (const QString& l : lines)
-            w = std::max(w, fm.horizontalAdvance(l));
-        return {w, fm.height() + (lines.size() - 1) * fm.lineSpacing()};
-    }
-    const QStringList lines = s.split(QLatin1Char('\n'));
+    // Widths come from the font's kept measures: a print measures its page texts, captions and
+    // column titles again on every page.
+    const QStringList lines = wrapWidth > 0 ? wrapLines(s, font_, wrapWidth) : s.split(QLatin1Char('\n'));
     double w = 0;
     for (const QString& l : lines)
-        w = std::max(w, fm.horizontalAdvance(l));
+        w = std::max(w, advanceOf(font_, l));
     return {w, fm.height() + (lines.size() - 1) * fm.lineSpacing()};
 }
 
@@ -851,13 +901,22 @@ void PrintDocument::renderPage(QPainter& painter, int index) const
     PrintFont lastFont;
     bool haveFont = false;
     // The few fonts of a page, made once each: labels switch between them all the time.
-    std::vector<std::pair<PrintFont, QFont>> made;
+    struct MadeFont {
+        PrintFont font;
+        QFont qfont;
+        std::shared_ptr<ShapedTexts> shaped;
+    };
+    std::vector<MadeFont> made;
+    ShapedTexts* shaped = nullptr;
     auto useFont = [&](const PrintFont& f) {
         if (!haveFont || !sameFont(f, lastFont)) {
-            auto it = std::find_if(made.begin(), made.end(), [&](const auto& m) { return sameFont(m.first, f); });
-            if (it == made.end())
-                it = made.insert(made.end(), {f, fontForDevice(f, device)});
-            painter.setFont(it->second);
+            auto it = std::find_if(made.begin(), made.end(), [&](const MadeFont& m) { return sameFont(m.font, f); });
+            if (it == made.end()) {
+                QFont q = fontForDevice(f, device);
+                it = made.insert(made.end(), {f, q, shapedTexts(q, device)});
+            }
+            painter.setFont(it->qfont);
+            shaped = it->shaped.get();
             lastFont = f;
             haveFont = true;
         }
@@ -887,7 +946,14 @@ void PrintDocument::renderPage(QPainter& painter, int index) const
             havePen = true;
         }
     };
-    auto useTextColour = [&](const QColor& c) { usePen(QPen(c)); };
+    // Text takes the colour of the pen only: its pen is the thin solid one of that colour, the
+    // pen of the rules between the cells, so that text and rules drawn in turn need no change
+    // of pen (a change between a thin pen and a wide one restarts the graphics state in PDF).
+    auto useTextColour = [&](const QColor& c) {
+        PrintPen thin;
+        thin.color = c;
+        usePen(qpen(thin));
+    };
     // One line of text placed by its measured width and drawn at its baseline, which spares the
     // painter laying it out in its box and clipping it there: when `fitted` (its caller fitted
     // it already) or when it is one line that fits the box. False when it was not drawn.
@@ -908,7 +974,11 @@ void PrintDocument::renderPage(QPainter& painter, int index) const
             y += (box.height() - m.height()) / 2;
         else if (op.align & Qt::AlignBottom)
             y += box.height() - m.height();
-        painter.drawText(QPointF(x, y + m.ascent()), op.text);
+        // The text's glyphs, shaped the first time it is drawn in this font, put at its baseline.
+        const ShapedText& glyphs = shaped->of(op.text, device);
+        const QPointF origin(x, y + m.ascent() - glyphs.ascent);
+        for (const QGlyphRun& run : glyphs.runs)
+            painter.drawGlyphRun(origin, run);
         return true;
     };
     auto samePen = [](const PrintPen& a, const PrintPen& b) {

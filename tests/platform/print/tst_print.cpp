@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QScrollBar>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -91,6 +92,7 @@ private slots:
     void outputOutsideDocumentIsDropped();
     void pictures();
     void linesRectanglesAndPageImage();
+    void keptGlyphsDrawWhereTheTextDraws();
     void printRuns_data();
     void printRuns();
     void progressTexts();
@@ -583,6 +585,66 @@ void TestPrint::linesRectanglesAndPageImage()
             if (img.pixelColor(x, y).lightness() < 100)
                 ++dark;
     QVERIFY(dark > 50);
+}
+
+namespace {
+// The box around the inked pixels of a picture (black or red: little green).
+QRect inkBox(const QImage& img)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y).green() < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+} // namespace
+
+// A one-line text that fits its box is drawn from glyphs kept from its first drawing: each time,
+// at each resolution and in its colour it lands where the painter puts the same text in the box.
+void TestPrint::keptGlyphsDrawWhereTheTextDraws()
+{
+    PrintDocument doc;
+    setUpA4(doc);
+    doc.startDoc();
+    doc.setFontSize(20);
+    const QString text = QStringLiteral("材料台帐 M10000 1,234.50");
+    doc.setTextColor(paletteColor(12));
+    doc.textBox(text, 1000, 2000, 9000, 800, false, Qt::AlignLeft | Qt::AlignTop);
+    doc.endDoc();
+    PrintFont font;
+    font.size = 20;
+    for (const double dpi : {96.0, 200.0, 96.0}) {
+        const QImage kept = doc.pageImage(0, dpi);
+        QImage plain(kept.size(), QImage::Format_RGB32);
+        plain.setDotsPerMeterX(kept.dotsPerMeterX());
+        plain.setDotsPerMeterY(kept.dotsPerMeterY());
+        plain.fill(Qt::white);
+        {
+            QPainter p(&plain);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setRenderHint(QPainter::TextAntialiasing, true);
+            p.scale(paintScale(&plain), paintScale(&plain));
+            p.setFont(fontForDevice(font, &plain));
+            p.setPen(Qt::black);
+            p.drawText(QRectF(1000, 2000, 9000, 800), Qt::AlignLeft | Qt::AlignTop, text);
+        }
+        const QRect a = inkBox(kept);
+        const QRect b = inkBox(plain);
+        QVERIFY(!b.isEmpty());
+        QVERIFY2(std::abs(a.top() - b.top()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1
+                     && std::abs(a.left() - b.left()) <= 1 && std::abs(a.right() - b.right()) <= 1,
+                 qPrintable(QStringLiteral("at %1 dpi: kept %2,%3 %4x%5, plain %6,%7 %8x%9")
+                                .arg(dpi).arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
+                                .arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height())));
+        // Drawn in its own colour.
+        int red = 0;
+        for (int y = a.top(); y <= a.bottom(); ++y)
+            for (int x = a.left(); x <= a.right(); ++x)
+                if (kept.pixelColor(x, y).red() > 200 && kept.pixelColor(x, y).green() < 100)
+                    ++red;
+        QVERIFY(red > 10);
+    }
 }
 
 void TestPrint::printRuns_data()
