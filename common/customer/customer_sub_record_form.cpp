@@ -1,6 +1,7 @@
 #include "common/customer/customer_sub_record_form.h"
 
 #include "common/frame/library_frame.h"
+#include "common/masterdata/window_keys.h"
 #include "common/print/grid_print.h"
 #include "common/print/page_setup_dialog.h"
 #include "common/print/preview_window.h"
@@ -62,8 +63,7 @@ void CustomerSubRecordForm::buildWindow()
     setStyleSheet(QStringLiteral("QDialog { background: white; }"));
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
-    Tlb_Action = new QToolBar(this);
-    Tlb_Action->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
     top->addWidget(Tlb_Action);
     const struct {
         const char* key;

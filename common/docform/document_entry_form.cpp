@@ -4,6 +4,7 @@
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/lookup/lookup_service.h"
+#include "common/masterdata/window_keys.h"
 #include "common/numbering/numbering.h"
 #include "common/print/bill_print.h"
 #include "common/print/page_setup_dialog.h"
@@ -39,13 +40,6 @@ namespace qorv {
 namespace {
 
 // The toolbar, left to right; an empty key is a gap.
-struct ToolKey
-{
-    const char* key;
-    const char* caption;
-    const char* tip;
-};
-
 const ToolKey kToolKeys[] = {
     {"dy", "打印", "点击或按Ctrl+P打印"}, {"sz", "设置", ""},   {"yl", "预览", ""},
     {"", "", ""},
@@ -234,9 +228,7 @@ Connection& DocumentEntryForm::connection() const
 
 void DocumentEntryForm::buildToolbar()
 {
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("Tlb_Action"));
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolbar_ = textToolBar(this, QStringLiteral("Tlb_Action"));
     int gap = 0;
     bool afterGap = true;   // no gap at the start nor two in a row
     auto addGap = [&] {

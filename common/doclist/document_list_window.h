@@ -295,6 +295,16 @@ struct DocumentListOptions
 
     QString existsSql;               // one "?" for the id: a row while the document exists
     QString goneText, refreshText, deleteAskText, deleteFailedText;
+    // The four texts in their usual form for a kind of document named `name` ("采购入库单"):
+    // "此…已被其他用户删除!", "…发生变化,是否刷新…列表?", "请确认是否删除当前…?",
+    // "删除…过程中出现异常,程序自动恢复删除前状态!". A kind with other words sets them after.
+    void setDocumentTexts(const QString &name)
+    {
+        goneText = QStringLiteral("此%1已被其他用户删除!").arg(name);
+        refreshText = QStringLiteral("%1发生变化,是否刷新%1列表?").arg(name);
+        deleteAskText = QStringLiteral("请确认是否删除当前%1?").arg(name);
+        deleteFailedText = QStringLiteral("删除%1过程中出现异常,程序自动恢复删除前状态!").arg(name);
+    }
 
     // Shows the kind's entry form modally; true when it changed stored documents.
     std::function<bool(LibraryFrame &frame, const ListOpening &opening, QWidget *parent)> openEntry;

@@ -4,6 +4,7 @@
 #include "common/frame/library_frame.h"
 #include "common/masterdata/hierarchical_code.h"
 #include "common/masterdata/record_steps.h"
+#include "common/masterdata/window_keys.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -84,8 +85,7 @@ void MasterDataForm::buildWindow()
 {
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
-    SzToolbar = new QToolBar(this);
-    SzToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
     top->addWidget(SzToolbar);
     struct Key
     {

@@ -14,6 +14,14 @@
 
 namespace qorv {
 
+QToolBar* textToolBar(QWidget* parent, const QString& name)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(name);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return bar;
+}
+
 void addToolKeys(QToolBar* bar, std::initializer_list<ToolKey> keys, QObject* context,
                  std::function<void(const QString&)> run)
 {

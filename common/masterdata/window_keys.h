@@ -37,6 +37,9 @@ struct ToolKey
     const char* tip = "";
 };
 
+// A toolbar of text keys (no icons) named `name`, the kind every toolbar window has.
+QToolBar* textToolBar(QWidget* parent, const QString& name);
+
 // Adds the keys to the bar in their order. When `run` is given, a triggered
 // key calls it with the key's name (connected in `context`).
 void addToolKeys(QToolBar* bar, std::initializer_list<ToolKey> keys, QObject* context = nullptr,

@@ -101,8 +101,7 @@ void frmGDSLCXTY::buildWindow()
 {
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
-    SzToolbar = new QToolBar(this);
-    SzToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
     top->addWidget(SzToolbar);
     addToolKeys(SzToolbar,
                 {{"ymsz", "设置"}, {"dy", "打印"}, {"yl", "预览"}, {"zj", "确定"}, {"xg", "修改"},

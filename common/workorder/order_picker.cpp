@@ -3,6 +3,7 @@
 #include "common/frame/library_frame.h"
 #include "common/layout/grid_layout.h"
 #include "common/list/date_cell.h"
+#include "common/masterdata/window_keys.h"
 #include "common/stock/material_issue.h"
 #include "common/workorder/work_order_entry_points.h"
 #include "common/lookup/condition_box.h"
@@ -181,8 +182,7 @@ void OrderPicker::buildWindow()
 {
     auto *top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
-    SzToolbar = new QToolBar(this);
-    SzToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
     top->addWidget(SzToolbar);
     const struct
     {

@@ -62,8 +62,7 @@ Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
 
-    Tlb_Action = new QToolBar(this);
-    Tlb_Action->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
     addToolKeys(Tlb_Action,
                 {{"ymsz", "设置"},
                  {"dy", "打印", "点击或按Ctrl+P打印"},

@@ -26,8 +26,7 @@ Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("系统分级编码方案设置"));
     auto* top = new QVBoxLayout(this);
-    Tlb_Action = new QToolBar(this);
-    Tlb_Action->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
     addToolKeys(Tlb_Action,
                 {{"ymsz", "设置", "打印页面设置"}, {"dy", "打印", "点击或按Ctrl+P打印"}, {"yl", "预览"}, {},
                  {"bz", "帮助", "点击或按F1帮助"}, {"fh", "退出", "点击或按Ctrl+X退出"}},

@@ -92,9 +92,7 @@ void Gy_Material::buildWindow()
 {
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
-    SzToolbar = new QToolBar(this);
-    SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
-    SzToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
     top->addWidget(SzToolbar);
     addToolKeys(SzToolbar,
                 {{"ymsz", "设置"}, {"dy", "打印", "点击或按Ctrl+P打印"}, {"yl", "预览"}, {},

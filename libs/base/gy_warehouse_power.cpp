@@ -235,9 +235,7 @@ Gy_WarehousePersonPower::Gy_WarehousePersonPower(LibraryFrame& frame, QWidget* p
     setObjectName(QStringLiteral("Gy_WarehousePersonPower"));
     setWindowTitle(QStringLiteral("操作员仓库权限"));
     auto* top = new QVBoxLayout(this);
-    SzToolbar = new QToolBar(this);
-    SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
-    SzToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
     addToolKeys(SzToolbar, {{"bc", "保存", "点击按钮或按F6保存当前记录"},
                             {"sx", "刷新"},
                             {"bz", "帮助", "点击或按F1帮助"},

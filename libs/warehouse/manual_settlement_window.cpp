@@ -239,9 +239,7 @@ Balance_KF_HandBalance::Balance_KF_HandBalance(LibraryFrame &frame, QWidget *par
     setWindowTitle(QStringLiteral("手工结算"));
     auto *top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
-    SzToolbar1 = new QToolBar(this);
-    SzToolbar1->setObjectName(QStringLiteral("SzToolbar1"));
-    SzToolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SzToolbar1 = textToolBar(this, QStringLiteral("SzToolbar1"));
     addToolKeys(SzToolbar1,
                 {{"ymsz", "设置", "打印页面设置"},
                  {"dy", "打印", "点击或按Ctrl+P打印"},

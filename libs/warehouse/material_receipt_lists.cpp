@@ -105,10 +105,7 @@ DocumentListOptions receiptList(const char *gridCode)
     o.view = QStringLiteral("KF_V_MateIn");
     o.cells = receiptCells();
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
-    o.goneText = QStringLiteral("此材料入库单已被其他用户删除!");
-    o.refreshText = QStringLiteral("材料入库单发生变化,是否刷新材料入库单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前材料入库单?");
-    o.deleteFailedText = QStringLiteral("删除材料入库单过程中出现异常,程序自动恢复删除前状态!");
+    o.setDocumentTexts(QStringLiteral("材料入库单"));
     return o;
 }
 

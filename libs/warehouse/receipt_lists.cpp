@@ -24,10 +24,8 @@ DocumentListOptions receiptList(const char *caption, const char *grid, const cha
     o.rowColours = redDocumentText;
     o.colourFields = {QStringLiteral("RedBlueFlag")};
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
+    o.setDocumentTexts(d);
     o.goneText = QString::fromUtf8(goneText);
-    o.refreshText = QStringLiteral("%1发生变化,是否刷新%1列表?").arg(d);
-    o.deleteAskText = QStringLiteral("请确认是否删除当前%1?").arg(d);
-    o.deleteFailedText = QStringLiteral("删除%1过程中出现异常,程序自动恢复删除前状态!").arg(d);
     return o;
 }
 

@@ -195,10 +195,7 @@ DocumentListOptions billListOptions()
                {"015", "EMoney", CK::NumberNotZero},
                {"016", "PrjName"}};
     o.existsSql = QStringLiteral("SELECT BalanceMainId FROM Kf_BalanceMain WHERE BalanceMainId = ?");
-    o.goneText = QStringLiteral("此结算单已被其他用户删除!");
-    o.refreshText = QStringLiteral("结算单发生变化,是否刷新结算单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前结算单?");
-    o.deleteFailedText = QStringLiteral("删除结算单过程中出现异常,程序自动恢复删除前状态!");
+    o.setDocumentTexts(QStringLiteral("结算单"));
     o.openEntry = openEntryModally<Balance_KF_Bill>;
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
         const BillOutcome r = deleteSettlementBill(conn, id);

@@ -90,10 +90,7 @@ DocumentListOptions stockInListOptions()
     o.colourFields = {QStringLiteral("RedBlueFlag"), QStringLiteral("ReceiptNum")};
     o.legend = {{kReturnColour, QStringLiteral("退货")}};
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
-    o.goneText = QStringLiteral("此采购入库单已被其他用户删除!");
-    o.refreshText = QStringLiteral("采购入库单发生变化,是否刷新采购入库单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前采购入库单?");
-    o.deleteFailedText = QStringLiteral("删除采购入库单过程中出现异常,程序自动恢复删除前状态!");
+    o.setDocumentTexts(QStringLiteral("采购入库单"));
     o.openEntry = openEntryModally<KF_FrmStockIn>;
     // The receipt's own delete on the store: the notice lines get back what the receipt's save took.
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
@@ -165,10 +162,7 @@ DocumentListOptions mateOutListOptions()
     o.colourFields = {QStringLiteral("RedBlueFlag")};
     o.rightBeforeRowCheck = false;
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
-    o.goneText = QStringLiteral("此材料出库单已被其他用户删除!");
-    o.refreshText = QStringLiteral("材料出库单发生变化,是否刷新材料出库单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前材料出库单?");
-    o.deleteFailedText = QStringLiteral("删除材料出库单过程中出现异常,程序自动恢复删除前状态!");
+    o.setDocumentTexts(QStringLiteral("材料出库单"));
     o.openEntry = openEntryModally<KF_FrmMateOut>;
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
         return deleteStockDocumentFromList(conn, materialIssuePolicy(), id);
@@ -247,10 +241,7 @@ DocumentListOptions pddListOptions()
     o.totalRow = TotalRow::Own;
     o.totalColour = QColor(236, 243, 247);
     o.existsSql = QStringLiteral("SELECT InventoryMainId FROM Kf_InventoryMain WHERE InventoryMainId = ?");
-    o.goneText = QStringLiteral("此盘点单已被其他用户删除!");
-    o.refreshText = QStringLiteral("盘点单发生变化,是否刷新盘点单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前盘点单?");
-    o.deleteFailedText = QStringLiteral("删除盘点单过程中出现异常,程序自动恢复删除前状态!");
+    o.setDocumentTexts(QStringLiteral("盘点单"));
     o.openEntry = openEntryModally<KF_FrmPDD>;
     // The count's own delete: the warehouse comes from the stored count, and its freeze is
     // lifted only when no other running count of it holds the warehouse.
@@ -333,9 +324,7 @@ DocumentListOptions transferListOptions()
                {"020", "PlanMoney", CK::NumberNotZero}, {"021", "EMoney", CK::NumberNotZero},
                {"026", "GradeName"}};
     o.existsSql = QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE MoveMainID = ?");
-    o.goneText = QStringLiteral("此调拨单已被其他用户删除!");
-    o.refreshText = QStringLiteral("调拨单发生变化,是否刷新调拨单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前调拨单?");
+    o.setDocumentTexts(QStringLiteral("调拨单"));
     o.deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.openEntry = openEntryModally<KF_FrmDBD>;
     // The transfer's own delete: refused while it (or a document it generated) is audited or
@@ -417,9 +406,7 @@ DocumentListOptions issueRequestListOptions()
                {"014", "Checker", CK::NameAfterDot},    {"015", "ChalkItupMan", CK::NameAfterDot},
                {"016", "AssiUnitName"},                 {"017", "AssiQuan", CK::NumberNotZero}};
     o.existsSql = QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE IssueMainId = ?");
-    o.goneText = QStringLiteral("此领料申请单已被其他用户删除!");
-    o.refreshText = QStringLiteral("领料申请单发生变化,是否刷新领料申请单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前领料申请单?");
+    o.setDocumentTexts(QStringLiteral("领料申请单"));
     o.deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.openEntry = openEntryModally<KF_FrmIssueApply>;
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {

@@ -105,9 +105,7 @@ KF_StockRate::KF_StockRate(LibraryFrame& frame, const QString& pcode, QWidget* p
     setWindowTitle(kind_.title);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
-    Tlb_Action = new QToolBar(this);
-    Tlb_Action->setObjectName(QStringLiteral("Tlb_Action"));
-    Tlb_Action->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
     addToolKeys(Tlb_Action,
                 {{"ymsz", "设置", "打印页面设置"},
                  {"dy", "打印", "打印当前单据或Ctrl+P"},

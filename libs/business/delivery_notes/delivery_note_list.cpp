@@ -60,9 +60,7 @@ DocumentListOptions deliveryNoteListOptions()
     o.legend = {{QColor(250, 228, 233), QStringLiteral("退货单")}};
     o.totalRow = TotalRow::Layout;
     o.existsSql = QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?");
-    o.goneText = QStringLiteral("此发货单已被其他用户删除!");
-    o.refreshText = QStringLiteral("发货单发生变化,是否刷新发货单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前发货单?");
+    o.setDocumentTexts(QStringLiteral("发货单"));
     o.deleteFailedText = QStringLiteral("单据删除过程中出现未知错误,程序自动恢复保存前状态!");
     o.openEntry = openEntryModally<Xs_C_ConsignBill>;
     // A click on a line: its work order's quantity, what is shipped and what is still open.

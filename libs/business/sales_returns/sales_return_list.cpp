@@ -43,10 +43,7 @@ DocumentListOptions salesReturnListOptions()
     o.showCount = false;
     o.existsSql = QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ? "
                                  "AND BillType = 1");
-    o.goneText = QStringLiteral("此退货单已被其他用户删除!");
-    o.refreshText = QStringLiteral("退货单发生变化,是否刷新退货单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前退货单?");
-    o.deleteFailedText = QStringLiteral("删除退货单过程中出现异常,程序自动恢复删除前状态!");
+    o.setDocumentTexts(QStringLiteral("退货单"));
     o.errorIcons = false;
     o.openEntry = openEntryModally<Xs_Q_QuitWare>;
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {

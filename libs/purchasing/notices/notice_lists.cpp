@@ -115,10 +115,7 @@ DocumentListOptions goodsInputListOptions()
     o.extraKeys = {{QStringLiteral("cl"), QStringLiteral("处理"), QString(),
                     [](DocumentListWindow &list) { list.OpenSelected(true); }}};
     o.handleRefusal = noticeHandleRefusal;
-    o.goneText = QStringLiteral("此收料通知单已被其他用户删除!");
-    o.refreshText = QStringLiteral("收料通知单发生变化,是否刷新收料通知单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前收料通知单?");
-    o.deleteFailedText = QStringLiteral("删除收料通知单过程中出现异常,程序自动恢复删除前状态!");
+    o.setDocumentTexts(QStringLiteral("收料通知单"));
     return o;
 }
 
@@ -182,10 +179,7 @@ DocumentListOptions goodsOutputListOptions()
                {"026", "UnitName"},
                {"027", "AssiQuan", CK::NumberNotZero},
                {"028", "CompactNum"}};
-    o.goneText = QStringLiteral("此退货通知单已被其他用户删除!");
-    o.refreshText = QStringLiteral("退货通知单发生变化,是否刷新退货通知单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前退货通知单?");
-    o.deleteFailedText = QStringLiteral("删除退货通知单过程中出现异常,程序自动恢复删除前状态!");
+    o.setDocumentTexts(QStringLiteral("退货通知单"));
     return o;
 }
 

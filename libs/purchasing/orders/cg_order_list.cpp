@@ -74,10 +74,7 @@ DocumentListOptions orderListOptions()
     o.extraKeys = {{QStringLiteral("yq"), QStringLiteral("逾期"), QString(), {}}};
     o.errorIcons = true;
     o.existsSql = QStringLiteral("SELECT OrderFormMainID FROM Cg_OrderFormMain WHERE OrderFormMainID = ?");
-    o.goneText = QStringLiteral("此采购订单已被其他用户删除!");
-    o.refreshText = QStringLiteral("采购订单发生变化,是否刷新采购订单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前采购订单?");
-    o.deleteFailedText = QStringLiteral("删除采购订单过程中出现异常,程序自动恢复删除前状态!");
+    o.setDocumentTexts(QStringLiteral("采购订单"));
     o.openEntry = openEntryModally<Cg_OrderInput>;
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) { return deleteOrderFromList(conn, id); };
     return o;
