@@ -27,6 +27,7 @@
 #include "tests/support/stock_window_fixture.h"
 
 #include <cmath>
+#include <type_traits>
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -505,6 +506,17 @@ private slots:
             d.setText(materialBox, QStringLiteral("M3"));
             QVERIFY(d.boxes().checkAll());
             QCOMPARE(d.Label2->text(), QStringLiteral("油墨"));
+            if constexpr (std::is_base_of_v<LedgerWindow, std::decay_t<decltype(*r.list)>>) {
+                // No page (M3 neither holds nor moves anything in January): the header still
+                // names the material asked for, with the name the dialog shows.
+                d.Combo(1)->setCurrentIndex(d.Combo(1)->findText(QStringLiteral("2026.01")));
+                d.Combo(2)->setCurrentIndex(d.Combo(2)->findText(QStringLiteral("2026.01")));
+                d.QdCommand->click();
+                QTRY_VERIFY(!r.list->Timer1->isActive());
+                QVERIFY(r.list->pages().isEmpty());
+                QCOMPARE(r.list->labels.at(1)->text(), QStringLiteral("物料编码:   M3"));
+                QCOMPARE(r.list->labels.at(2)->text(), QStringLiteral("物料名称:   油墨"));
+            }
             d.Cmd_Clear->click();
             QVERIFY(d.Label2->text().isEmpty());
             d.hide();
