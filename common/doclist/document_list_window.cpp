@@ -226,6 +226,7 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
         });
 
     setUpEditing();
+    layoutFixedCols_ = CxbbGrid.fixedCols();
     loader_ = new ListLoader(*conn_, CxbbGrid, this);
     loader_->setRowHeight(int(std::lround(CxbbGrid.layout().settings.DataRowHeight)));
     if (options_.rowColours || options_.cellColours)
@@ -497,6 +498,7 @@ QString DocumentListWindow::selectList() const
     }
     for (const QString &f : options_.colourFields)
         add(f);
+    add(options_.outlineField);
     return fields.join(QStringLiteral(", "));
 }
 
@@ -703,6 +705,7 @@ void DocumentListWindow::load()
         runningId_.clear();
         runningNumber_ = 0;
         setLoaderColumns();
+        setOutline(!options_.outlineField.isEmpty() && (!options_.outlineWhen || options_.outlineWhen(condition_)));
         lblNum->clear();
         ListLoadOptions o;
         o.maxRows = rowCap();
@@ -718,8 +721,44 @@ void DocumentListWindow::finishLoad()
     loader_->finish();
 }
 
+void DocumentListWindow::setOutline(bool on)
+{
+    const int col = CxbbGrid.beginCol() - 1;
+    outlined_ = on && col >= 0;
+    if (!outlined_) {
+        loader_->setRowOutline({});
+        CxbbGrid.setOutlineBar(0);
+        CxbbGrid.setFixedCols(layoutFixedCols_);
+        if (col >= 0 && !options_.outlineField.isEmpty())
+            CxbbGrid.setColHidden(col, true);
+        return;
+    }
+    // Depth n is a total grouped on the grid's column n - 1, the depth the outline gives it.
+    loader_->setRowOutline([field = options_.outlineField](const Row &r) {
+        const QVariant depth = r.value(field);
+        return depth.isNull() ? -2 : depth.toInt() - 1;
+    });
+    CxbbGrid.setOutlineCol(col);
+    CxbbGrid.setFixedCols(col + 1);
+    CxbbGrid.setColHidden(col, false);
+    CxbbGrid.setOutlineBar(1);
+}
+
+void DocumentListWindow::openOutline()
+{
+    if (!outlined_)
+        return;
+    CxbbGrid.outline(-1);
+    // Room for the button of the deepest total row.
+    int deepest = 0;
+    for (int r = CxbbGrid.fixedRows(); r < CxbbGrid.rows(); ++r)
+        deepest = std::max(deepest, CxbbGrid.subtotalGroupOn(r) + 1);
+    CxbbGrid.setColWidth(CxbbGrid.outlineCol(), (deepest * 10 + 16) * 15);
+}
+
 void DocumentListWindow::onLoaded(int rows)
 {
+    openOutline();
     showBand();
     addTotalRow();
     if (options_.showCount && (rows > 0 || !options_.countOnlyRows))

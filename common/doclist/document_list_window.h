@@ -232,6 +232,15 @@ struct DocumentListOptions
     QColor totalColour;
     // The own total row only under at least one row (else also under none).
     bool totalOnlyWithRows = false;
+    // A report whose statement brings its own subtotal rows, each above the rows it sums: the
+    // field holding such a row's outline depth (0 a grand total, n a subtotal of the first n
+    // group keys), NULL on the other rows. For a query `outlineWhen` admits (all when unset),
+    // those rows become the grid's total rows: the outline shows in the last column before
+    // BeginCol, fixed with the columns before it, every group open after the load, a folded
+    // group folding the groups within it; print and preview leave folded rows out as they do
+    // hidden ones. For any other query the rows are plain and that column stays hidden.
+    QString outlineField;
+    std::function<bool(const QueryConditions &conditions)> outlineWhen;
     QVector<QPair<QString, QString>> headings;   // layout key -> heading set at load
     // The maker-role restriction: documents whose maker column's role is below the operator's.
     QString makerRoleColumn;
@@ -402,6 +411,9 @@ private:
     // The total of the cell of `field` that is totalled (0 for none).
     double totalOf(const QString &field) const;
     void afterEntry(bool changed);
+    // The outline of the statement's subtotal rows on (for this load) or off.
+    void setOutline(bool on);
+    void openOutline();
     void showBand();
     // Paging: reads the pages of the conditions; steps; shows the current page.
     void readPages();
@@ -440,6 +452,8 @@ private:
     int pageAt_ = -1;                          // -1 before the first, pages_.size() after the last
     bool onePage_ = false;                     // the conditions name their page
     int changedRow_ = -1;
+    int layoutFixedCols_ = 0;
+    bool outlined_ = false;
 public:
     // The pages of the last query and the position among them.
     const QVector<QPair<QString, QString>> &pages() const { return pages_; }

@@ -288,20 +288,47 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
         ticks_ << b;
     }
 
-    if (!options_.warehouseList.column.isEmpty()) {
+    const QueryWarehouseList &whList = options_.warehouseList;
+    if (!whList.column.isEmpty()) {
         Lst_Check = new QListWidget(this);
-        Lst_Check->setObjectName(QStringLiteral("Lst_Check"));
+        Lst_Check->setObjectName(whList.listName);
         for (const Row &row : frame_.connection().query(
-                 QStringLiteral("SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = ?"),
+                 QStringLiteral("SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = ? ORDER BY WhCode"),
                  {frame_.login().OperatorCode.trimmed()})) {
-            auto *item = new QListWidgetItem(row.string(0).trimmed() + QLatin1Char('-') + row.string(1).trimmed(), Lst_Check);
+            const QString code = row.string(0).trimmed(), name = row.string(1).trimmed();
+            auto *item = new QListWidgetItem(whList.itemText == QueryWarehouseList::NameCode
+                                                 ? name + QStringLiteral(" (") + code + QStringLiteral(") ")
+                                                 : code + QLatin1Char('-') + name,
+                                             Lst_Check);
+            item->setData(Qt::UserRole, code);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Checked);
         }
-        // The list stands at the left, over the boxes' height.
+        // The list stands at the left, over the boxes' height; in its frame with its buttons.
+        QWidget *left = Lst_Check;
+        if (!whList.frameCaption.isEmpty()) {
+            Frame3 = new QGroupBox(whList.frameCaption, this);
+            Frame3->setObjectName(QStringLiteral("Frame3"));
+            auto *l = new QVBoxLayout(Frame3);
+            Lst_Check->setParent(Frame3);
+            l->addWidget(Lst_Check);
+            auto *row = new QHBoxLayout;
+            QxuCommand = new QPushButton(QStringLiteral("全选"), Frame3);
+            QxuCommand->setObjectName(QStringLiteral("QxuCommand"));
+            QxiCommand = new QPushButton(QStringLiteral("全消"), Frame3);
+            QxiCommand->setObjectName(QStringLiteral("QxiCommand"));
+            for (QPushButton *b : {QxuCommand, QxiCommand}) {
+                b->setAutoDefault(false);
+                row->addWidget(b);
+            }
+            l->addLayout(row);
+            connect(QxuCommand, &QPushButton::clicked, this, [this] { tickAllWarehouses(true); });
+            connect(QxiCommand, &QPushButton::clicked, this, [this] { tickAllWarehouses(false); });
+            left = Frame3;
+        }
         auto *side = new QHBoxLayout;
         outer->removeWidget(frame1);
-        side->addWidget(Lst_Check);
+        side->addWidget(left);
         side->addWidget(frame1, 1);
         outer->insertLayout(0, side);
     }
@@ -318,7 +345,7 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
     QxCommand->setAutoDefault(false);
     Cmd_Clear->setAutoDefault(false);
     buttons->addWidget(Cmd_Clear);
-    if (Lst_Check) {
+    if (Lst_Check && !Frame3) {
         Command1 = new QPushButton(QStringLiteral("全选(&A)"), this);
         Command1->setObjectName(QStringLiteral("Command1"));
         Command1->setAutoDefault(false);
@@ -333,7 +360,8 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
     connect(QxCommand, &QPushButton::clicked, this, &QueryDialog::reject);
     connect(Cmd_Clear, &QPushButton::clicked, this, [this] {
         clearBoxes();
-        tickAllWarehouses(false);
+        if (!Frame3)
+            tickAllWarehouses(false);
     });
     resetBoxes();
     if (options_.prepared)
@@ -346,6 +374,11 @@ void QueryDialog::tickAllWarehouses(bool ticked)
         return;
     for (int i = 0; i < Lst_Check->count(); ++i)
         Lst_Check->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+QString QueryDialog::warehouseCode(int i) const
+{
+    return Lst_Check && i >= 0 && i < Lst_Check->count() ? Lst_Check->item(i)->data(Qt::UserRole).toString() : QString();
 }
 
 QueryDialog::~QueryDialog() = default;
@@ -457,7 +490,7 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
         for (int i = 0; i < Lst_Check->count(); ++i)
             if (Lst_Check->item(i)->checkState() == Qt::Checked) {
                 marks << QStringLiteral("?");
-                params << Lst_Check->item(i)->text().section(QLatin1Char('-'), 0, 0).trimmed();
+                params << warehouseCode(i);
             }
         terms << (marks.isEmpty() ? QStringLiteral("1 = 2")
                                   : QStringLiteral("%1 IN (%2)").arg(options_.warehouseList.column,
@@ -536,7 +569,7 @@ void QueryDialog::accept()
 {
     if (!boxes_->checkAll())
         return;
-    if (Lst_Check) {
+    if (Lst_Check && !options_.warehouseList.message.isEmpty()) {
         bool any = false;
         for (int i = 0; i < Lst_Check->count() && !any; ++i)
             any = Lst_Check->item(i)->checkState() == Qt::Checked;

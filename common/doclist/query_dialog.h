@@ -40,6 +40,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -151,14 +152,21 @@ struct QueryCombo
     bool closedPeriods = false;
 };
 
-// The dialog's list of the operator's warehouses (Lst_Check, from KF_V_WhLimit), each item
-// "code-name" with a tick, all ticked at load; "全选(&A)" ticks all, "全清(&X)" unticks all.
-// OK refuses with `message` while none is ticked; the condition is `column` IN (the ticked
-// codes), bound.
+// The dialog's list of the operator's warehouses (Lst_Check, from KF_V_WhLimit, in code order),
+// each item with a tick, all ticked at load. OK refuses with `message` while none is ticked (an
+// empty message: OK lists nothing then); the condition is `column` IN (the ticked codes), bound.
+// As the lists have it by default: items "code-name", the list at the left of the boxes,
+// "全选(&A)" (Command1) among the dialog's buttons ticks all, "全清(&X)" unticks all.
+// With a frame caption: the list and the buttons "全选" (QxuCommand, ticks all) and "全消"
+// (QxiCommand, unticks all) stand in a frame of that caption (Frame3), and "全清(&X)" leaves
+// the ticks as they are.
 struct QueryWarehouseList
 {
     QString column;
     QString message = QStringLiteral("请选择仓库!");
+    enum ItemText { CodeName, NameCode } itemText = CodeName;   // NameCode: "name (code) "
+    QString frameCaption;
+    QString listName = QStringLiteral("Lst_Check");             // the list's object name
 };
 
 // A frame of check boxes (Check1 members by index), all ticked at load and by "全清(&X)": the
@@ -280,9 +288,14 @@ public:
     // The boxes and options as at load (the login dates again).
     void resetBoxes();
 
-    // The warehouse list (null without one) and its "全选(&A)" button.
+    // The warehouse list (null without one), its "全选(&A)" button or, in its frame (Frame3),
+    // "全选" and "全消".
     QListWidget *Lst_Check = nullptr;
     QPushButton *Command1 = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QPushButton *QxuCommand = nullptr, *QxiCommand = nullptr;
+    // The warehouse code of item `i` of the list.
+    QString warehouseCode(int i) const;
     // Ticks (or unticks) every warehouse of the list.
     void tickAllWarehouses(bool ticked = true);
 

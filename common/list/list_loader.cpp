@@ -276,10 +276,13 @@ void ListLoader::step(qint64 budgetMs, int rows)
     std::optional<DbError> error;
     // Colours of the rows of one call, by their place in it; applied once the rows are in.
     std::vector<std::pair<int, RowColours>> colours;
+    // Total rows of one call, by their place in it, with their group.
+    std::vector<std::pair<int, int>> totals;
     while (!error && more()) {
         const int before = put;
         const int firstRow = grid.rows();
         colours.clear();
+        totals.clear();
         grid.appendRows(
             [&](std::span<QStringView> cells) {
                 try {
@@ -292,6 +295,9 @@ void ListLoader::step(qint64 budgetMs, int rows)
                         if (!c.isEmpty())
                             colours.emplace_back(put - before, std::move(c));
                     }
+                    if (m_rowOutline)
+                        if (const int group = m_rowOutline(record()); group >= -1)
+                            totals.emplace_back(put - before, group);
                     ++put;
                     return true;
                 } catch (const DbError& e) {
@@ -313,6 +319,9 @@ void ListLoader::step(qint64 budgetMs, int rows)
                 if (col >= 0 && col < cols)
                     grid.setCellBackColor(row, col, colour);
         }
+        for (const auto& [at, group] : totals)
+            if (firstRow + at < grid.rows())
+                grid.setSubtotalRow(firstRow + at, group, m_outlineAbove);
         m_rowsIn += put - before;
         if (put == before)
             break;

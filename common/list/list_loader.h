@@ -127,6 +127,17 @@ public:
     using RowColourFill = std::function<void(const Row& record, RowColours& colours)>;
     void setRowColours(RowColourFill fill) { m_rowColours = std::move(fill); }
 
+    // Rows the statement brings as total rows (a report's own subtotals): the
+    // group of each row as Grid::setSubtotalRow takes it (-2 a plain row, -1
+    // a grand total, g grouped on column g), the total rows placed `above`
+    // their groups or below them. None: every row is plain. May throw DbError.
+    using RowOutline = std::function<int(const Row& record)>;
+    void setRowOutline(RowOutline outline, bool above = true)
+    {
+        m_rowOutline = std::move(outline);
+        m_outlineAbove = above;
+    }
+
     // Height of the rows put (twips); -1 the grid's default.
     void setRowHeight(int twips) { m_rowHeight = twips; }
 
@@ -181,6 +192,8 @@ private:
     QList<ListColumn> m_columns;
     RowFill m_rowFill;
     RowColourFill m_rowColours;
+    RowOutline m_rowOutline;
+    bool m_outlineAbove = true;
     int m_rowHeight = -1;
     int m_rowsIn = 0;
     std::unique_ptr<Load> m_load;

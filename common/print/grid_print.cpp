@@ -107,7 +107,7 @@ void CopyGridForPrint(const Grid& list, Grid& copy, const CopyGridOptions& optio
     QList<int> rows;
     int droppedTitles = 0;
     for (int r = 0; r < list.rows(); ++r) {
-        if (list.rowHidden(r) || RowIsBlank(list, r)) {
+        if (list.rowHidden(r) || list.isFolded(r) || RowIsBlank(list, r)) {
             if (r < list.fixedRows())
                 ++droppedTitles;
             continue;

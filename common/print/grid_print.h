@@ -51,7 +51,7 @@ struct CopyGridOptions {
 };
 
 // Copies what the list shows into the print copy grid: visible columns and
-// rows that are neither hidden nor blank, with fonts, widths, heights,
+// rows that are neither hidden, folded away in the outline nor blank, with fonts, widths, heights,
 // alignments and formats; check-box data cells become "√" or empty; title
 // rows merge where touching texts are equal.
 void CopyGridForPrint(const Grid& list, Grid& copy, const CopyGridOptions& options = {});

@@ -412,6 +412,8 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
     }
     if (q.split)
         order += (order.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("g.s");
+    // A subtotal's or the total's depth in an outline of the rows (NULL on a row).
+    names += QStringLiteral(", CASE WHEN g.Line = 0 THEN NULL ELSE g.Dep END AS Outline");
     return QStringLiteral("SELECT g.*, ") + names
         + QStringLiteral(", g.Opening + g.Receipts - g.Issues AS Closing FROM (") + sql + QStringLiteral(") g") + joins
         + (order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order);

@@ -137,7 +137,7 @@ struct BalanceRow {
 // (the keys; NULL beyond a subtotal's group and in the total), s (the split value, when split),
 // Line (0 a row, 1 a subtotal, 2 the total), MatKey and GradeKey (the material and grade keys,
 // when keyed), Dep (how many keys a row's group has: all of them
-// for a row, 0 for the total), ClassCode and ClassName (with ClassPrefix keys: the deepest class
+// for a row, 0 for the total), Outline (Dep on a subtotal and the total, NULL on a row), ClassCode and ClassName (with ClassPrefix keys: the deepest class
 // prefix of the row's group and its Kf_InvSort name), WhName, MName, Model, PrimaryUnitName, MAreaName,
 // GradeName, Opening, Receipts, Issues, Closing; in key order, each subtotal after its group.
 QString balanceStatement(const BalanceQuery &q, QVariantList &params);

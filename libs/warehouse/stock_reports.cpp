@@ -72,6 +72,16 @@ DocumentListOptions stockReport(LibraryFrame &frame, BalanceSpan (*span)(const Q
                {"008", "Closing", CK::NumberNotZero}};
     o.colourFields = {QStringLiteral("Line"), QStringLiteral("ClassCode"), QStringLiteral("ClassName"),
                       QStringLiteral("TotalCaption")};
+    // Summed by class, the subtotals fold their classes in the outline; the total row alone
+    // stays a plain last row.
+    o.outlineField = QStringLiteral("Outline");
+    o.outlineWhen = [](const QueryConditions &c) { return c.ticks.value(0, false); };
+    // Without grades the grade column goes.
+    if (gradeTick)
+        o.onQuery = [](DocumentListWindow &list, const QueryConditions &c) {
+            if (const int col = list.column(QStringLiteral("009")); col >= 0)
+                list.CxbbGrid.setColHidden(col, !c.ticks.value(1, true));
+        };
     o.rowColours = [](const Row &r, int, QColor &back, QColor &) {
         if (r.toInt("Line") != 0)
             back = QColor(0xEC, 0xF3, 0xF7);
@@ -98,6 +108,13 @@ QueryDialogOptions reportQuery(bool gradeTick)
     QueryDialogOptions o;
     o.warehouses = WarehouseRestriction::OperatorWarehouses;
     o.warehouseColumn = QStringLiteral("x.WhCode");
+    // The frame "仓库列表": the operator's warehouses "name (code) ", all ticked at load; with
+    // none ticked the report is empty.
+    o.warehouseList.column = QStringLiteral("x.WhCode");
+    o.warehouseList.message.clear();
+    o.warehouseList.itemText = QueryWarehouseList::NameCode;
+    o.warehouseList.frameCaption = QStringLiteral("仓库列表");
+    o.warehouseList.listName = QStringLiteral("Lst_WareHouse");
     QueryCombo level;
     level.caption = QStringLiteral("分类级次:");
     o.combos = {level};

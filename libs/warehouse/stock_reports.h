@@ -2,8 +2,10 @@
 
 // The daily and the monthly stock report (库存日报, 库存月报): per material and grade of the
 // operator's warehouses the opening at the start of the span, its receipts and issues and the
-// closing, with subtotal rows per material class level ("按物料分类汇总") or one total row. Each is a report list over the stock balance engine
-// (common/stock/stock_balance.h) and its condition dialog.
+// closing, with subtotal rows per material class level ("按物料分类汇总", folded and opened in
+// the grid's outline) or one total row. Each is a report list over the stock balance engine
+// (common/stock/stock_balance.h) and its condition dialog, whose frame "仓库列表" ticks the
+// warehouses; the monthly report shows the grade column only with "区分质量等级" ticked.
 
 #include "common/doclist/document_list_window.h"
 #include "common/doclist/query_dialog.h"

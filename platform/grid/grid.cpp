@@ -2349,6 +2349,27 @@ int Grid::subtotalGroupOn(int row) const
     return d->rows[size_t(row)].totalOf;
 }
 
+void Grid::setSubtotalRow(int row, int groupOn, bool above)
+{
+    if (row < d->fixedRows || row >= rows())
+        return;
+    GridRow& gr = d->rows[size_t(row)];
+    gr.totalOf = groupOn < kGrandTotal ? kNoTotal : groupOn;
+    gr.totalAbove = above;
+    if (gr.totalOf == kNoTotal)
+        gr.collapsed = false;
+    // Only a folded group can change with it (rows loaded as totals fold nothing yet).
+    if (std::any_of(d->rows.begin(), d->rows.end(), [](const GridRow& r) { return r.collapsed || r.folded; }))
+        d->refold();
+    else
+        d->repaint();
+}
+
+bool Grid::isFolded(int row) const
+{
+    return row >= 0 && row < rows() && d->rows[size_t(row)].folded;
+}
+
 int Grid::outlineBar() const { return d->outlineBar; }
 
 void Grid::setOutlineBar(int mode)

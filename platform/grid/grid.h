@@ -385,6 +385,11 @@ public:
     // The groupOn a total row was made with (-1 for a grand total); -2 for a
     // row that is no total row.
     int subtotalGroupOn(int row) const;
+    // Makes a row that holds sums of its own (a report's statement brought
+    // them) a total row as subtotal() would have made it: grouped on groupOn
+    // (-1 a grand total; -2 a plain row again), placed above its group or
+    // below it. Its texts stay; the outline folds its group like any other.
+    void setSubtotalRow(int row, int groupOn, bool above);
     // Outline of the total rows: with outlineBar() not 0 each total row shows
     // a button in outlineCol() that folds its group away (rows of a total
     // placed above its group follow it, of one placed below precede it).
@@ -398,6 +403,8 @@ public:
     // -1 opens every group; n >= 0 folds the groups of total rows at depth n
     // and deeper (the grand total is depth 0, a total grouped on column g depth g + 1).
     void outline(int level);
+    // A row inside a folded group (not painted, though rowHidden() is false).
+    bool isFolded(int row) const;
 
     // ---- a grid under another -----------------------------------------------
     // Makes this grid follow another's columns: count, fixed columns,

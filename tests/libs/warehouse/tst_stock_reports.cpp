@@ -18,6 +18,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -202,6 +204,200 @@ private slots:
         } else {
             auto r = test::openDocumentList<KF_FrmDayReport, KF_FrmDayReportCxtj>(*frame);
             QVERIFY(!r.query->Chk(2));
+            r.query->setText(1, QStringLiteral("2026-05-10"));
+            check(r);
+        }
+    }
+
+    // The frame "仓库列表": the operator's warehouses in code order as "name (code) ", all
+    // ticked at load; the ticked codes reach the statement as bound values; none ticked gives an
+    // empty report without a refusal. Both reports' dialogs have it.
+    void warehouseList_data()
+    {
+        QTest::addColumn<bool>("month");
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QStringList>("shape");
+        QTest::newRow("month, all") << true << QList<int>{0, 1}
+                                    << QStringList{"M1/ 75 40 25 90", "M2/A  12  12", "M2/B  3  3", "/ 合计 75 55 25 105"};
+        QTest::newRow("month, 01") << true << QList<int>{0}
+                                   << QStringList{"M1/ 70 40 25 85", "M2/A  12  12", "M2/B  3  3", "/ 合计 70 55 25 100"};
+        QTest::newRow("month, 02") << true << QList<int>{1} << QStringList{"M1/ 5   5", "/ 合计 5   5"};
+        QTest::newRow("month, none") << true << QList<int>{} << QStringList{};
+        QTest::newRow("day, 02") << false << QList<int>{1} << QStringList{"M1/ 5   5", "/ 合计 5   5"};
+        QTest::newRow("day, none") << false << QList<int>{} << QStringList{};
+    }
+    void warehouseList()
+    {
+        QFETCH(bool, month);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QStringList, shape);
+        const auto check = [&](auto &r) {
+            QueryDialog &d = *r.query;
+            QVERIFY(d.Frame3 && d.Lst_Check && d.QxuCommand && d.QxiCommand && !d.Command1);
+            QCOMPARE(d.Frame3->title(), QStringLiteral("仓库列表"));
+            QCOMPARE(d.Lst_Check->objectName(), QStringLiteral("Lst_WareHouse"));
+            QCOMPARE(d.QxuCommand->text(), QStringLiteral("全选"));
+            QCOMPARE(d.QxiCommand->text(), QStringLiteral("全消"));
+            QCOMPARE(d.Lst_Check->count(), 2);   // not "09": another storekeeper's
+            QCOMPARE(d.Lst_Check->item(0)->text(), QStringLiteral("仓库01 (01) "));
+            QCOMPARE(d.Lst_Check->item(1)->text(), QStringLiteral("仓库02 (02) "));
+            for (int i = 0; i < 2; ++i)
+                QCOMPARE(d.Lst_Check->item(i)->checkState(), Qt::Checked);
+            if (ticked.size() == 2) {
+                d.show();
+                test::keepShot(d, month ? "stock_month_report_query" : "stock_day_report_query");
+            }
+            d.Chk(1)->setChecked(false);   // one total row
+            d.QxiCommand->click();
+            for (int i : ticked)
+                d.Lst_Check->item(i)->setCheckState(Qt::Checked);
+            test::runListQuery(r);
+            QVERIFY(!d.isVisible());   // no refusal with none ticked
+            QCOMPARE(rows(r), shape);
+            // The codes bound, never written into the statement.
+            const QueryConditions &c = r.list->listCondition();
+            QVERIFY(!c.where.contains(QLatin1Char('\'')));
+            QVERIFY(c.where.contains(ticked.isEmpty() ? QStringLiteral("1 = 2") : QStringLiteral("x.WhCode IN (?")));
+            for (int i : ticked)
+                QVERIFY(c.params.contains(QVariant(QStringLiteral("0%1").arg(i + 1))));
+            // The dialog keeps its ticks for the next query, "全清(&X)" too; "全选" ticks all.
+            d.Cmd_Clear->click();
+            for (int i = 0; i < 2; ++i)
+                QCOMPARE(d.Lst_Check->item(i)->checkState(), ticked.contains(i) ? Qt::Checked : Qt::Unchecked);
+            d.QxuCommand->click();
+            for (int i = 0; i < 2; ++i)
+                QCOMPARE(d.Lst_Check->item(i)->checkState(), Qt::Checked);
+        };
+        if (month) {
+            auto r = test::openDocumentList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(*frame);
+            r.query->setText(1, QStringLiteral("2026-05-01"));
+            r.query->setText(4, QStringLiteral("2026-05-31"));
+            check(r);
+        } else {
+            auto r = test::openDocumentList<KF_FrmDayReport, KF_FrmDayReportCxtj>(*frame);
+            r.query->setText(1, QStringLiteral("2026-05-31"));
+            check(r);
+        }
+    }
+
+    // The class view's outline: the subtotal rows the statement brings are the grid's total
+    // rows, the outline in the column before the first layout column (fixed), every level open
+    // after the load. Folding level k hides every row below the subtotals of level k (their
+    // deeper subtotals too); opening shows them again; the figures stay as they were.
+    void outline_data()
+    {
+        QTest::addColumn<int>("fold");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList all{"/ 总计 75 55 25 105", "01/ 75 55 25 105", "0101/ 75 40 25 90", "M1/ 75 40 25 90",
+                              "0102/  15  15",       "M2/A  12  12",      "M2/B  3  3"};
+        QTest::newRow("open") << -1 << all;
+        QTest::newRow("level 0") << 0 << QStringList{all.at(0)};
+        QTest::newRow("level 1") << 1 << QStringList{all.at(0), all.at(1)};
+        QTest::newRow("level 2") << 2 << QStringList{all.at(0), all.at(1), all.at(2), all.at(4)};
+    }
+    void outline()
+    {
+        QFETCH(int, fold);
+        QFETCH(QStringList, shown);
+        auto r = test::openDocumentList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(*frame);
+        r.query->setText(1, QStringLiteral("2026-05-01"));
+        r.query->setText(4, QStringLiteral("2026-05-31"));
+        test::runListQuery(r);
+        auto &g = r.list->CxbbGrid;
+        const int first = g.fixedRows();
+        const QStringList all = rows(r);
+        QCOMPARE(all.size(), 7);
+        QCOMPARE(g.outlineBar(), 1);
+        QCOMPARE(g.outlineCol(), g.beginCol() - 1);
+        QCOMPARE(g.fixedCols(), g.beginCol());
+        QVERIFY(!g.colHidden(g.outlineCol()));
+        // Depths: the total, the classes of level 1 and 2, the rows.
+        const QList<int> groups{-1, 0, 1, -2, 1, -2, -2};
+        for (int i = 0; i < groups.size(); ++i) {
+            QCOMPARE(g.subtotalGroupOn(first + i), groups.at(i));
+            QVERIFY(!g.isFolded(first + i));
+        }
+        g.outline(fold);
+        QStringList visible;
+        for (int i = first; i < g.rows(); ++i)
+            if (!g.isFolded(i))
+                visible << all.at(i - first);
+        QCOMPARE(visible, shown);
+        QCOMPARE(rows(r), all);   // folded rows keep their figures
+        if (fold == 1) {
+            test::keepShot(*r.list, "stock_month_report_folded");
+            // Print and preview show what the outline shows.
+            QCOMPARE(test::previewPages(*r.list, QStringLiteral("stock_month_report_folded")), 1);
+        }
+        g.outline(-1);
+        for (int i = first; i < g.rows(); ++i)
+            QVERIFY(!g.isFolded(i));
+        // The button of one group: class 01 folds its subclasses and their rows.
+        g.setCollapsed(first + 1, true);
+        for (int i = 2; i < all.size(); ++i)
+            QVERIFY(g.isFolded(first + i));
+        g.setCollapsed(first + 1, false);
+        QCOMPARE(rows(r), all);
+        // Summed without classes: plain rows, the outline gone again.
+        r.query->Chk(1)->setChecked(false);
+        test::runListQuery(r);
+        QCOMPARE(g.outlineBar(), 0);
+        QVERIFY(g.colHidden(g.beginCol() - 1));
+        for (int i = first; i < g.rows(); ++i)
+            QCOMPARE(g.subtotalGroupOn(i), -2);
+    }
+
+    // The daily report shows its windows folded too (screenshot only).
+    void dayOutline()
+    {
+        auto r = test::openDocumentList<KF_FrmDayReport, KF_FrmDayReportCxtj>(*frame);
+        r.query->setText(1, QStringLiteral("2026-05-10"));
+        test::runListQuery(r);
+        auto &g = r.list->CxbbGrid;
+        QCOMPARE(g.outlineBar(), 1);
+        QCOMPARE(g.subtotalGroupOn(g.fixedRows()), -1);
+        g.outline(2);
+        test::keepShot(*r.list, "stock_day_report_folded");
+        QCOMPARE(test::previewPages(*r.list, QStringLiteral("stock_day_report_folded")), 1);
+    }
+
+    // The grade column: the monthly report shows it only with "区分质量等级" ticked; the daily
+    // report's rows are always by grade and always show it.
+    void gradeColumn_data()
+    {
+        QTest::addColumn<bool>("month");
+        QTest::addColumn<bool>("grades");
+        QTest::addColumn<QStringList>("shape");
+        QTest::newRow("month, grades") << true << true
+                                       << QStringList{"M1/ 75 40 25 90", "M2/A  12  12", "M2/B  3  3", "/ 合计 75 55 25 105"};
+        QTest::newRow("month, no grades") << true << false
+                                          << QStringList{"M1/ 75 40 25 90", "M2/  15  15", "/ 合计 75 55 25 105"};
+        QTest::newRow("day") << false << true
+                             << QStringList{"M1/ 115  25 90", "M2/A  12  12", "M2/B  3  3", "/ 合计 115 15 25 105"};
+    }
+    void gradeColumn()
+    {
+        QFETCH(bool, month);
+        QFETCH(bool, grades);
+        QFETCH(QStringList, shape);
+        const auto check = [&](auto &r) {
+            r.query->Chk(1)->setChecked(false);
+            test::runListQuery(r);
+            QCOMPARE(rows(r), shape);
+            QCOMPARE(r.list->CxbbGrid.colHidden(r.list->column("009")), !grades);
+        };
+        if (month) {
+            auto r = test::openDocumentList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(*frame);
+            r.query->setText(1, QStringLiteral("2026-05-01"));
+            r.query->setText(4, QStringLiteral("2026-05-31"));
+            r.query->Chk(2)->setChecked(grades);
+            check(r);
+            // Ticked again: the column is back.
+            r.query->Chk(2)->setChecked(true);
+            test::runListQuery(r);
+            QVERIFY(!r.list->CxbbGrid.colHidden(r.list->column("009")));
+        } else {
+            auto r = test::openDocumentList<KF_FrmDayReport, KF_FrmDayReportCxtj>(*frame);
             r.query->setText(1, QStringLiteral("2026-05-10"));
             check(r);
         }

@@ -986,6 +986,39 @@ private slots:
         QCOMPARE(shown(), QList<int>({2, 3, 4, 5}));
     }
 
+    // Rows that hold sums of their own (a report's statement brought them) marked as total
+    // rows fold as subtotal()'s do; a row marked plain again folds nothing.
+    void markedTotalsFold()
+    {
+        Fixture f(7);
+        Grid& g = f.grid;
+        // the total, group 01 and in it 01a (one row) and 01b (two rows)
+        const QList<int> groups{-1, 0, 1, -2, 1, -2, -2};
+        for (int i = 0; i < groups.size(); ++i) {
+            g.setTextMatrix(2 + i, 1, QString::number(i));
+            g.setSubtotalRow(2 + i, groups[i], true);
+        }
+        for (int i = 0; i < groups.size(); ++i)
+            QCOMPARE(g.subtotalGroupOn(2 + i), groups[i]);
+        auto folded = [&] {
+            QList<int> out;
+            for (int r = 2; r < g.rows(); ++r)
+                if (g.isFolded(r))
+                    out << r;
+            return out;
+        };
+        QVERIFY(folded().isEmpty());
+        g.outline(2); // the groups of depth 2 (rows 4 and 6) fold their rows
+        QCOMPARE(folded(), QList<int>({5, 7, 8}));
+        g.outline(-1);
+        g.setCollapsed(3, true); // 01 folds its subgroups and their rows
+        QCOMPARE(folded(), QList<int>({4, 5, 6, 7, 8}));
+        g.setSubtotalRow(3, -2, true); // plain again: its fold goes with it
+        QVERIFY(!g.isSubtotal(3));
+        QVERIFY(folded().isEmpty());
+        QCOMPARE(g.textMatrix(3, 1), QStringLiteral("1"));
+    }
+
     void sumStripFollowsColumns()
     {
         Fixture f(40);
