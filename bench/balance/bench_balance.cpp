@@ -17,6 +17,7 @@
 #include "database/procedures/template_procedures.h"
 #include "libs/warehouse/stock_reports.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
 
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 using namespace qorv;
 using bench::bestOfThree;
@@ -162,6 +164,40 @@ void run(const char *engine)
     });
     std::printf("%-10s the window's statement read in a plain loop: %d rows %8.1f ms; ratio to the bare query %.2f\n",
                 engine, sent, sentMs, sentMs / bareMs);
+    // With QORV_BENCH_EXPLAIN set, the plans of the bare query and of the window's statement.
+    if (qEnvironmentVariableIsSet("QORV_BENCH_EXPLAIN")) {
+        const QString explain = c.isPostgres() ? QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") : QStringLiteral("EXPLAIN QUERY PLAN ");
+        for (const auto &[what, text, values] :
+             {std::tuple{"bare", QString::fromLatin1(bareStatement), bareParams}, std::tuple{"window", sql, params}}) {
+            std::printf("---- %s: %s\n", what, qPrintable(text));
+            // PostgreSQL prepares no EXPLAIN: the values go into the text as literals.
+            QString inlined;
+            if (c.isPostgres()) {
+                int next = 0;
+                bool quoted = false;
+                for (const QChar ch : text) {
+                    if (ch == QLatin1Char('\''))
+                        quoted = !quoted;
+                    if (ch != QLatin1Char('?') || quoted) {
+                        inlined += ch;
+                        continue;
+                    }
+                    const QVariant v = values.value(next++);
+                    inlined += v.typeId() == QMetaType::QDate
+                        ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
+                        : v.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString())
+                                                           : v.toString();
+                }
+            }
+            c.eachRow(explain + (c.isPostgres() ? inlined : text), c.isPostgres() ? QVariantList() : values,
+                      [&](const Row &r) {
+                QStringList cols;
+                for (int i = 0; i < r.columnCount(); ++i)
+                    cols << r.value(i).toString();
+                std::printf("  %s\n", qPrintable(cols.join(QLatin1Char(' '))));
+            });
+        }
+    }
 }
 
 } // namespace
@@ -171,8 +207,13 @@ int main(int argc, char **argv)
     test::defaultPlatform();
     QApplication app(argc, argv);
     test::defaultProgramDir(app);
-    run("sqlite");
-    if (test::postgresAskedFor())
-        run("postgresql");
+    try {
+        run("sqlite");
+        if (test::postgresAskedFor())
+            run("postgresql");
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    }
     return 0;
 }

@@ -28,10 +28,11 @@
 // and the same document as a material issue through the material issue's audit and unaudit.
 // Last the audit of a transfer of 200 lines from W1 to W2 (its generated other issue and other
 // receipt written, posted and linked in the audit's transaction) beside bare statements doing
-// the same writes in one transaction, the best of five rounds timed to the microsecond; the
-// transfer's unaudit takes each round back.
+// the same writes in one transaction, the two taking turns: three warm-up rounds, then fifteen
+// timed to the microsecond, the best and the median of each printed; the transfer's unaudit
+// takes each round back.
 // Optional argument: one-line audits per run (4000), shared out among the processes; 0 skips
-// them and measures the receipts only.
+// them and measures the receipts only; "transfer" measures the transfer only.
 #include "common/stock/material_issue.h"
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_audit.h"
@@ -1121,30 +1122,49 @@ bool runTransfer(Connection &c)
         for (const char *t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "KF_MoveMain", "KF_MoveSub", "Gy_Material"})
             c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
     const TransferContext ctx = transferContext();
-    qint64 suite = -1, bare = -1;
     bool right = transferIsRight(c, lines, false);
-    const auto best = [](qint64 &kept, qint64 now) { kept = kept < 0 ? now : std::min(kept, now); };
-    for (int round = 0; round < 5; ++round) {
+    // One round: the audit, its unaudit, the bare writes, the unaudit again; the two take turns,
+    // so that a machine busy with other work slows both alike.
+    std::vector<double> suite, bare;
+    const auto round = [&](bool kept) {
         QElapsedTimer t;
         t.start();
         right = auditTransfer(c, transferId, ctx).ok() && right;
-        best(suite, t.nsecsElapsed() / 1000);
+        const double s = t.nsecsElapsed() / 1e6;
         right = transferIsRight(c, lines, true) && right;
         right = unauditTransfer(c, transferId, ctx).ok() && right;
         right = transferIsRight(c, lines, false) && right;
-        best(bare, bareTransfer(c, lines));
+        const double b = bareTransfer(c, lines) / 1000.0;
         right = transferIsRight(c, lines, true) && right;
         // The bare writes are the audit's: the transfer's unaudit takes them back as well.
         right = unauditTransfer(c, transferId, ctx).ok() && right;
         right = transferIsRight(c, lines, false) && right;
-    }
-    std::printf("  transfer of %d lines W1 -> W2: audit %7.2f ms (bare %7.2f ms, time %.2f x bare)  %s\n", lines,
-                suite / 1000.0, bare / 1000.0, bare > 0 ? double(suite) / double(bare) : 0.0,
+        if (kept) {
+            suite.push_back(s);
+            bare.push_back(b);
+        }
+    };
+    // Warm-up: the statements prepared and cached, the pages in memory.
+    for (int i = 0; i < 3; ++i)
+        round(false);
+    constexpr int rounds = 15;
+    for (int i = 0; i < rounds; ++i)
+        round(true);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const double bestSuite = *std::min_element(suite.begin(), suite.end());
+    const double bestBare = *std::min_element(bare.begin(), bare.end());
+    const double medSuite = median(suite), medBare = median(bare);
+    std::printf("  transfer of %d lines W1 -> W2 (3 warm-up rounds, %d rounds): audit best %7.2f ms, median %7.2f ms; "
+                "bare best %7.2f ms, median %7.2f ms; time x bare: best %.2f, median %.2f (goal <= 1.50)  %s\n",
+                lines, rounds, bestSuite, medSuite, bestBare, medBare, bestSuite / bestBare, medSuite / medBare,
                 right ? "checked" : "WRONG");
     return right;
 }
 
-bool run(const char *engine, int total)
+bool run(const char *engine, int total, bool onlyTransfer)
 {
     test::useEngine(engine);
     test::Installation inst;
@@ -1159,6 +1179,10 @@ bool run(const char *engine, int total)
         tx.commit();
     }
     bool ok = true;
+    if (onlyTransfer) {
+        std::printf("engine: %s, the transfer only\n", engine);
+        return runTransfer(c);
+    }
     std::printf("engine: %s, %d audits of one-line documents a run, shared out among the processes\n", engine, total);
     for (const int materials : {1, 1000}) {
         if (total == 0)
@@ -1237,13 +1261,15 @@ int main(int argc, char **argv)
     test::defaultProgramDir(app);
     // A multiple of 32, so that every number of processes shares it out evenly; 0 measures only
     // the receipts.
+    // "transfer" measures the transfer's audit only.
+    const bool onlyTransfer = argc > 1 && qstrcmp(argv[1], "transfer") == 0;
     const int asked = argc > 1 ? std::atoi(argv[1]) : 4000;
     const int total = asked <= 0 ? 0 : std::max(32, asked / 32 * 32);
     const bool pg = test::postgresAskedFor();
     try {
-        bool ok = run("sqlite", total);
+        bool ok = run("sqlite", total, onlyTransfer);
         if (pg)
-            ok = run("postgresql", total) && ok;
+            ok = run("postgresql", total, onlyTransfer) && ok;
         return ok ? 0 : 1;
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -709,6 +709,7 @@ void DocumentListWindow::load()
         lblNum->clear();
         ListLoadOptions o;
         o.maxRows = rowCap();
+        o.firstRowsApart = !options_.allRowsBeforeFirst;
         CxbbGrid.setRedraw(true);
         loader_->start(sql, params, o);
     } catch (const DbError &e) {

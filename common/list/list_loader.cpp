@@ -162,7 +162,7 @@ void ListLoader::start(const QString& sql, const QVariantList& params, const Lis
     auto load = std::make_unique<Load>();
     load->options = options;
     const int firstScreen = std::max(1, options.firstScreen);
-    if (m_conn.isPostgres() && !params.isEmpty() && options.maxRows > firstScreen) {
+    if (m_conn.isPostgres() && options.firstRowsApart && !params.isEmpty() && options.maxRows > firstScreen) {
         const int firstRows = int(std::min<qint64>(qint64(firstScreen) * kFirstRowsScreens, options.maxRows));
         load->sql = sql;
         load->params = params;

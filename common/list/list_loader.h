@@ -87,6 +87,10 @@ struct ListLoadOptions
 {
     int maxRows = -1;              // the list's cap ("top N"); -1 none, 0 an empty list
     int firstScreen = 100;         // rows put before the first paint (a tall screen shows fewer)
+    // PostgreSQL, a capped statement with values: its first rows by a query of their own. Off for
+    // a statement that makes every row before its first (grouped sums): the query of the first
+    // rows would cost what the whole statement costs, and the statement then runs a second time.
+    bool firstRowsApart = true;
     int batchMs = 16;              // time one batch may take between events
     int progressDelayMs = 500;     // the progress strip shows after this; -1 never
     QString progressText = QStringLiteral("数据正在处理中,请稍侯...");

@@ -81,7 +81,8 @@ constexpr SourceColumn kSourceColumns[] = {
 // stock line, with its phase. Its columns are those of kSourceColumns named in `columns` (every
 // one when it is empty), in that order: a report reads only what it groups, sums and tests, so
 // that a million lines are not trimmed and carried in columns nobody reads.
-QString movementSource(const BalanceSpan &span, const QStringList &columns, QVariantList &params)
+QString movementSource(const BalanceSpan &span, const QStringList &columns,
+                       const std::optional<QString> &operatorWarehouses, QVariantList &params)
 {
     const SpanBounds d = documentBounds(span);
     const SpanBounds c = correctionBounds(span);
@@ -96,17 +97,32 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, QVar
         correction << (phase ? c.phase : col.correction ? QString::fromLatin1(col.correction) : correctionPeriod) + as;
         opening << QLatin1String(col.opening) + as;
     }
+    // The operator's warehouses, on each arm's own warehouse column: the documents' headers are
+    // chosen before their lines are joined, not a million lines after it.
+    const bool mine = operatorWarehouses.has_value();
+    const auto warehouseTerm = [&](const char *column) {
+        return mine ? QStringLiteral(" AND %1 IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)")
+                          .arg(QLatin1String(column))
+                    : QString();
+    };
     const QString sql = QStringLiteral(
         "SELECT %1 FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-        "WHERE %2 AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
-        "UNION ALL SELECT %3 FROM Kf_NowQuanAdjust a WHERE %4 "
+        "WHERE %2%6 AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
+        "UNION ALL SELECT %3 FROM Kf_NowQuanAdjust a WHERE %4%7 "
         "UNION ALL SELECT %5 FROM Kf_StartSub o JOIN KF_StartMain m ON m.StartMainId = o.StartMainId "
-        "WHERE m.WhCode IS NOT NULL AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
+        "WHERE m.WhCode IS NOT NULL%8 AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
         "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')")
                             .arg(line.join(QStringLiteral(", ")), d.upTo, correction.join(QStringLiteral(", ")), c.upTo,
-                                 opening.join(QStringLiteral(", ")));
-    // The phase is the only column with values, and it comes before the conditions of its arm.
-    params << d.phaseParams << d.upToParams << c.phaseParams << c.upToParams;
+                                 opening.join(QStringLiteral(", ")), warehouseTerm("TRIM(COALESCE(h.WhCode, ''))"),
+                                 warehouseTerm("TRIM(a.WhCode)"), warehouseTerm("TRIM(COALESCE(m.WhCode, ''))"));
+    // The phase comes before the conditions of its arm, the operator after them.
+    const QString op = operatorWarehouses.value_or(QString());
+    params << d.phaseParams << d.upToParams;
+    if (mine)
+        params << op;
+    params << c.phaseParams << c.upToParams;
+    if (mine)
+        params << op << op;
     return sql;
 }
 
@@ -168,7 +184,8 @@ QStringList groupedColumns(const QVector<BalanceKey> &keys, const std::optional<
 QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool withClass, QVariantList &params,
                        const QString &extra = QString(), const QStringList &columns = {})
 {
-    QString sql = QStringLiteral(" FROM (") + movementSource(span, columns, params) + QStringLiteral(") x");
+    QString sql = QStringLiteral(" FROM (") + movementSource(span, columns, f.operatorWarehouses, params)
+        + QStringLiteral(") x");
     if (withClass)
         sql += QStringLiteral(" LEFT JOIN Gy_Material cm ON cm.MNumber = x.MNumber");
     // The project's type, for a condition on it.

@@ -37,8 +37,12 @@ DocumentListOptions stockReport(LibraryFrame &frame, BalanceSpan (*span)(const Q
     o.showCount = false;
     o.maxRows = 32767;
     o.totalRow = TotalRow::None;
+    // The grouped statement makes every row before its first.
+    o.allRowsBeforeFirst = true;
     o.statement = [&frame, span, gradeTick](const QueryConditions &c, QVariantList &params) {
-        return stockReportStatement(span(c), c, stockReportShape(frame.connection(), c, gradeTick), params);
+        StockReportShape shape = stockReportShape(frame.connection(), c, gradeTick);
+        shape.operatorWarehouses = frame.login().OperatorCode;
+        return stockReportStatement(span(c), c, shape, params);
     };
     // A subtotal row shows its class code and name, the total its caption.
     const auto detail = [](const char *code, const char *field) {
@@ -106,8 +110,9 @@ QVector<ConditionRow> reportConditions(int projectType, int project)
 QueryDialogOptions reportQuery(bool gradeTick)
 {
     QueryDialogOptions o;
-    o.warehouses = WarehouseRestriction::OperatorWarehouses;
-    o.warehouseColumn = QStringLiteral("x.WhCode");
+    // The operator's warehouses are the statement's own (StockReportShape), tested on each
+    // document before its lines are summed.
+    o.warehouses = WarehouseRestriction::None;
     // The frame "仓库列表": the operator's warehouses "name (code) ", all ticked at load; with
     // none ticked the report is empty.
     o.warehouseList.column = QStringLiteral("x.WhCode");
@@ -171,6 +176,7 @@ QString stockReportStatement(const BalanceSpan &span, const QueryConditions &con
     q.span = span;
     q.filter.where = conditions.where;
     q.filter.params = conditions.params;
+    q.filter.operatorWarehouses = shape.operatorWarehouses;
     q.totalOnlyWithRows = true;
     QString caption = QStringLiteral("合计 ");
     if (shape.classLengths.isEmpty()) {
