@@ -19,6 +19,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStringList>
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
@@ -148,6 +150,22 @@ inline Figures bareList(Connection& conn, const QString& sql, QSize size, bool e
             std::printf("impossible\n");
     }
     return f;
+}
+
+// Prints `sql` and the engine's plan of it (on PostgreSQL the plan as run, with the time of its
+// first row and of its last). EXPLAIN takes no bound values on PostgreSQL: the statement
+// comes with its values written in.
+inline void printPlan(Connection& conn, const QString& sql)
+{
+    QSqlQuery q(conn.qtDatabase());
+    std::printf("  statement: %s\n", qPrintable(sql));
+    if (q.exec((conn.isPostgres() ? QStringLiteral("EXPLAIN (ANALYZE) ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql))
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            std::printf("  plan: %s\n", qPrintable(cells.join(QLatin1Char(' '))));
+        }
 }
 
 // Runs `run(engine)` on SQLite, then on PostgreSQL when the environment names the test server.

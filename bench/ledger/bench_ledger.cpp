@@ -154,6 +154,12 @@ void run(const char *engine, int orders, int runs)
         q.setText(1, QString());
     });
     const QSize size = o.list->CxbbGrid.viewport()->size();
+    // QORV_BENCH_PLAN set prints the list's statement and the plain one with the engine's plans.
+    if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN")) {
+        QVariantList params;
+        bench::printPlan(*conn, o.list->listStatement(params));
+        bench::printPlan(*conn, kPlainProfit);
+    }
     bench::bareList(*conn, kPlainProfit, size);
     bench::timeDocumentList(*o.list);
     // A load of some 50 ms on a busy machine: three times the rounds, the two taking turns, so

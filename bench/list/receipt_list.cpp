@@ -145,15 +145,7 @@ void run(const char *engine, int receipts, int runs)
         // takes no bound values on PostgreSQL).
         QString text = sql;
         text.replace(QLatin1Char('?'), QLatin1Char('\'') + kOperator + QLatin1Char('\''));
-        QSqlQuery q(conn->qtDatabase());
-        std::printf("  statement: %s\n", qPrintable(text));
-        if (q.exec((conn->isPostgres() ? QStringLiteral("EXPLAIN (ANALYZE) ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + text))
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < q.record().count(); ++i)
-                    cells << q.value(i).toString();
-                std::printf("  plan: %s\n", qPrintable(cells.join(QLatin1Char(' '))));
-            }
+        printPlan(*conn, text);
     }
     compareWithBareList(*conn, *o.list, runs, "   (goal <= 1.00x)", "   (goal <= 1.50x)");
 }

@@ -485,16 +485,23 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
         for (const QueryOption &o : g.options)
             if (withOptions && !o.term.isEmpty() && opt_.value(o.index)->isChecked())
                 terms << o.term;
+    QStringList warehouses;
     if (Lst_Check) {
-        QStringList marks;
         for (int i = 0; i < Lst_Check->count(); ++i)
-            if (Lst_Check->item(i)->checkState() == Qt::Checked) {
+            if (Lst_Check->item(i)->checkState() == Qt::Checked)
+                warehouses << warehouseCode(i);
+        QStringList marks;
+        if (!options_.warehouseList.asValues)
+            for (const QString &code : warehouses) {
                 marks << QStringLiteral("?");
-                params << warehouseCode(i);
+                params << code;
             }
-        terms << (marks.isEmpty() ? QStringLiteral("1 = 2")
-                                  : QStringLiteral("%1 IN (%2)").arg(options_.warehouseList.column,
-                                                                     marks.join(QStringLiteral(", "))));
+        if (warehouses.isEmpty())
+            terms << QStringLiteral("1 = 2");
+        else if (!marks.isEmpty())
+            terms << QStringLiteral("%1 IN (%2)").arg(options_.warehouseList.column, marks.join(QStringLiteral(", ")));
+        if (!options_.warehouseList.asValues)
+            warehouses.clear();
     }
     for (const QueryCheckSet &set : options_.checkSets) {
         QStringList marks;
@@ -515,7 +522,7 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
     QVector<bool> ticked;
     for (QCheckBox *b : ticks_)
         ticked << b->isChecked();
-    return {terms.join(QStringLiteral(" AND ")), params, texts, tags, choices, {}, ticked};
+    return {terms.join(QStringLiteral(" AND ")), params, texts, tags, choices, {}, ticked, warehouses};
 }
 
 void QueryDialog::completeBillNumber(int box, const QString &billCode)

@@ -167,6 +167,9 @@ struct QueryWarehouseList
     enum ItemText { CodeName, NameCode } itemText = CodeName;   // NameCode: "name (code) "
     QString frameCaption;
     QString listName = QStringLiteral("Lst_Check");             // the list's object name
+    // The ticked codes go to QueryConditions::warehouses for a statement that tests them where
+    // it reads each document, instead of `column` IN (...) on its rows.
+    bool asValues = false;
 };
 
 // A frame of check boxes (Check1 members by index), all ticked at load and by "全清(&X)": the

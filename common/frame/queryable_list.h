@@ -51,6 +51,9 @@ struct QueryConditions
     QString page = {};
     // The dialog's single tick boxes (its options' ticks, in order): ticked or not.
     QVector<bool> ticks = {};
+    // The codes ticked in the dialog's warehouse list when the statement places them itself
+    // (QueryWarehouseList::asValues); the condition then only empties the list when none is.
+    QStringList warehouses = {};
 
     bool isEmpty() const { return where.trimmed().isEmpty(); }
 };

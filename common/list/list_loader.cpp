@@ -25,6 +25,25 @@ namespace qorv {
 
 namespace {
 
+// Whether `v` is a number 0: the engines' number types read where they lie, other values
+// (a number stored as text) through their conversion.
+bool isZero(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return *static_cast<const double*>(v.constData()) == 0;
+    case QMetaType::Int:
+        return *static_cast<const int*>(v.constData()) == 0;
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(v.constData()) == 0;
+    default: {
+        bool number = false;
+        const double d = v.toDouble(&number);
+        return number && d == 0;
+    }
+    }
+}
+
 // The text of column `c` for the value `v`, as a view: numbers are written
 // into `digits` (kShortestNumberTextMax characters), texts made of other
 // values kept in `keep`; both stay as they are until the column's next value,
@@ -39,12 +58,8 @@ QStringView cellView(const ListColumn& c, const QVariant& v, QString& keep, char
         keep = listDateText(v);
         return keep;
     }
-    if (c.zeroEmpty) {
-        bool number = false;
-        const double d = v.toDouble(&number);
-        if (number && d == 0)
-            return QStringView();
-    }
+    if (c.zeroEmpty && isZero(v))
+        return QStringView();
     auto whole = [&](auto number) {
         char buf[24];
         const char* end = std::to_chars(buf, buf + sizeof buf, number).ptr;

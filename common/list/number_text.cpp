@@ -34,6 +34,41 @@ int shortestNumberText(double value, char16_t* text)
         std::copy(static_cast<const char*>(whole), end, text);
         return int(end - whole);
     }
+    // A value of one to four decimals from 0.001 to a billion (quantities, prices and amounts):
+    // its decimal digits are the shortest that read back to it, since two decimals of no more
+    // than fifteen digits never read as one double, and for such a value in that range the
+    // decimal form is the shorter. It is that decimal when the division of its digits by the power of ten, exactly
+    // rounded, gives the value back.
+    if (const double a = std::abs(value); a >= 0.001 && a < 1e9 && a != std::trunc(a)) {
+        double scale = 1;
+        for (int decimals = 1; decimals <= 4; ++decimals) {
+            scale *= 10;
+            const double scaled = std::round(a * scale);
+            if (scaled / scale != a)
+                continue;
+            char digits[24];
+            const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(scaled)).ptr;
+            const int n = int(end - digits);
+            int k = 0;
+            if (value < 0)
+                text[k++] = u'-';
+            if (n <= decimals) {
+                text[k++] = u'0';
+                text[k++] = u'.';
+                for (int i = n; i < decimals; ++i)
+                    text[k++] = u'0';
+                for (int i = 0; i < n; ++i)
+                    text[k++] = char16_t(digits[i]);
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    if (i == n - decimals)
+                        text[k++] = u'.';
+                    text[k++] = char16_t(digits[i]);
+                }
+            }
+            return k;
+        }
+    }
     // The shortest digits that read back to `value`, as d.ddde±XX.
     char sci[48];
     const auto [sciEnd, ec] = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);

@@ -81,8 +81,8 @@ constexpr SourceColumn kSourceColumns[] = {
 // stock line, with its phase. Its columns are those of kSourceColumns named in `columns` (every
 // one when it is empty), in that order: a report reads only what it groups, sums and tests, so
 // that a million lines are not trimmed and carried in columns nobody reads.
-QString movementSource(const BalanceSpan &span, const QStringList &columns,
-                       const std::optional<QString> &operatorWarehouses, QVariantList &params)
+QString movementSource(const BalanceSpan &span, const QStringList &columns, const BalanceFilter &f,
+                       QVariantList &params)
 {
     const SpanBounds d = documentBounds(span);
     const SpanBounds c = correctionBounds(span);
@@ -97,13 +97,26 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns,
         correction << (phase ? c.phase : col.correction ? QString::fromLatin1(col.correction) : correctionPeriod) + as;
         opening << QLatin1String(col.opening) + as;
     }
-    // The operator's warehouses, on each arm's own warehouse column: the documents' headers are
-    // chosen before their lines are joined, not a million lines after it.
-    const bool mine = operatorWarehouses.has_value();
+    // The warehouses asked for and the operator's, on each arm's own warehouse column: the
+    // documents' headers are chosen before their lines are joined, not a million lines after it.
+    const bool mine = f.operatorWarehouses.has_value();
+    QStringList codes;
+    for (const QString &w : f.warehouses)
+        if (!w.trimmed().isEmpty())
+            codes << w.trimmed();
+    QVariantList armParams;
+    if (mine)
+        armParams << f.operatorWarehouses.value();
+    for (const QString &w : codes)
+        armParams << w;
     const auto warehouseTerm = [&](const char *column) {
-        return mine ? QStringLiteral(" AND %1 IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)")
-                          .arg(QLatin1String(column))
-                    : QString();
+        QString term;
+        if (mine)
+            term += QStringLiteral(" AND %1 IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)").arg(QLatin1String(column));
+        if (!codes.isEmpty())
+            term += QStringLiteral(" AND %1 IN (%2)")
+                        .arg(QLatin1String(column), QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        return term;
     };
     const QString sql = QStringLiteral(
         "SELECT %1 FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
@@ -115,14 +128,10 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns,
                             .arg(line.join(QStringLiteral(", ")), d.upTo, correction.join(QStringLiteral(", ")), c.upTo,
                                  opening.join(QStringLiteral(", ")), warehouseTerm("TRIM(COALESCE(h.WhCode, ''))"),
                                  warehouseTerm("TRIM(a.WhCode)"), warehouseTerm("TRIM(COALESCE(m.WhCode, ''))"));
-    // The phase comes before the conditions of its arm, the operator after them.
-    const QString op = operatorWarehouses.value_or(QString());
-    params << d.phaseParams << d.upToParams;
-    if (mine)
-        params << op;
-    params << c.phaseParams << c.upToParams;
-    if (mine)
-        params << op << op;
+    // The phase comes before the conditions of its arm, the warehouses after them.
+    params << d.phaseParams << d.upToParams << armParams;
+    params << c.phaseParams << c.upToParams << armParams;
+    params << armParams;
     return sql;
 }
 
@@ -184,7 +193,7 @@ QStringList groupedColumns(const QVector<BalanceKey> &keys, const std::optional<
 QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool withClass, QVariantList &params,
                        const QString &extra = QString(), const QStringList &columns = {})
 {
-    QString sql = QStringLiteral(" FROM (") + movementSource(span, columns, f.operatorWarehouses, params)
+    QString sql = QStringLiteral(" FROM (") + movementSource(span, columns, f, params)
         + QStringLiteral(") x");
     if (withClass)
         sql += QStringLiteral(" LEFT JOIN Gy_Material cm ON cm.MNumber = x.MNumber");
@@ -195,18 +204,6 @@ QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool wit
     QStringList where;
     if (!extra.isEmpty())
         where << extra;
-    QStringList whs;
-    for (const QString &w : f.warehouses)
-        if (!w.trimmed().isEmpty())
-            whs << w.trimmed();
-    if (!whs.isEmpty()) {
-        QStringList marks;
-        for (const QString &w : whs) {
-            marks << QStringLiteral("?");
-            params << w;
-        }
-        where << QStringLiteral("x.WhCode IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
     const std::pair<const char *, QString> equal[] = {
         {"x.MArea", f.area},         {"x.BatchNum", f.batch},     {"x.MNumber", f.material},
         {"x.GradeCode", f.grade},    {"x.PrjCode", f.project},    {"x.InOutClassCode", f.inOutClass},

@@ -68,7 +68,7 @@ struct BalanceSpan {
 struct BalanceFilter {
     QStringList warehouses;     // empty: every warehouse
     // An operator's code: only the warehouses that operator may use (KF_V_WhLimit); none: no
-    // such restriction. Tested on each document, correction and opening line where it is read,
+    // such restriction. Both tested on each document, correction and opening line where it is read,
     // before the lines are joined and summed.
     std::optional<QString> operatorWarehouses;
     QString area, batch, material, grade, project;

@@ -120,6 +120,7 @@ QueryDialogOptions reportQuery(bool gradeTick)
     o.warehouseList.itemText = QueryWarehouseList::NameCode;
     o.warehouseList.frameCaption = QStringLiteral("仓库列表");
     o.warehouseList.listName = QStringLiteral("Lst_WareHouse");
+    o.warehouseList.asValues = true;   // tested on each document, with the operator's warehouses
     QueryCombo level;
     level.caption = QStringLiteral("分类级次:");
     o.combos = {level};
@@ -177,6 +178,7 @@ QString stockReportStatement(const BalanceSpan &span, const QueryConditions &con
     q.filter.where = conditions.where;
     q.filter.params = conditions.params;
     q.filter.operatorWarehouses = shape.operatorWarehouses;
+    q.filter.warehouses = conditions.warehouses;
     q.totalOnlyWithRows = true;
     QString caption = QStringLiteral("合计 ");
     if (shape.classLengths.isEmpty()) {

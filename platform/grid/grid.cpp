@@ -47,8 +47,11 @@ struct CellStyle
     qint8 align = -1;
 };
 
-// Rows dropped at once beyond which setRows frees them after the events already due.
+// Rows dropped at once beyond which setRows frees them only after the next paint, so that a
+// list loaded again shows its first screen before tens of thousands of rows are let go.
 constexpr int kRowsFreedLater = 2000;
+// How long dropped rows wait for that paint at most.
+constexpr int kDroppedRowsLatestMs = 250;
 
 struct GridRow
 {
@@ -167,6 +170,9 @@ public:
 
     Grid* q;
     std::vector<GridRow> rows;
+    // Rows a long list let go (setRows), freed once the rows that replace them were painted.
+    std::vector<std::vector<GridRow>> dropped;
+    void freeDropped() { dropped.clear(); }
     std::vector<GridCol> cols;
     int fixedRows = 1;
     int fixedCols = 0;
@@ -377,9 +383,18 @@ public:
     {
         const int top = std::max(0, std::min(row1, row2));
         const int bottom = std::min(rowCount() - 1, std::max(row1, row2));
-        for (int r = top; r <= bottom; ++r)
-            for (int k = std::max(0, std::min(col1, col2)); k <= std::min(colCount() - 1, std::max(col1, col2)); ++k)
-                rows[size_t(r)].styleFor(k).*which = colour;
+        const int first = std::max(0, std::min(col1, col2));
+        const int last = std::min(colCount() - 1, std::max(col1, col2));
+        for (int r = top; r <= bottom; ++r) {
+            GridRow& gr = rows[size_t(r)];
+            // A row coloured whole (a list's coloured rows) takes its styles in one allocation.
+            if (!gr.styles && last >= first) {
+                gr.styles = std::make_unique<std::vector<CellStyle>>();
+                gr.styles->reserve(size_t(last - first + 1));
+            }
+            for (int k = first; k <= last; ++k)
+                gr.styleFor(k).*which = colour;
+        }
         // Rows out of sight need no paint: a list colours every batch of rows it appends
         // below the view, and a full paint after each batch would cost more than the rows.
         if (top <= bottom && rowsInView(top, bottom))
@@ -1189,14 +1204,19 @@ void Grid::setRows(int n)
     const int old = rows();
     if (old - n > kRowsFreedLater) {
         // Most of a long list goes (it is loaded again): the rows kept move to a vector of
-        // their own, and the others are freed once the events now due are handled, so that
-        // the rows put next are on the screen before the old ones are let go.
+        // their own, and the others are freed once the rows put next were painted (a grid not
+        // on the screen frees them once the events now due are handled).
         std::vector<GridRow> kept;
         kept.reserve(size_t(n));
         std::move(d->rows.begin(), d->rows.begin() + n, std::back_inserter(kept));
-        auto dropped = std::make_shared<std::vector<GridRow>>(std::move(d->rows));
+        d->dropped.push_back(std::move(d->rows));
         d->rows = std::move(kept);
-        QMetaObject::invokeMethod(this, [dropped] { dropped->clear(); }, Qt::QueuedConnection);
+        if (isVisible() && d->redraw) {
+            // After the next paint (paintEvent), or a little later should none come.
+            QTimer::singleShot(kDroppedRowsLatestMs, this, [this] { d->freeDropped(); });
+        } else {
+            QMetaObject::invokeMethod(this, [this] { d->freeDropped(); }, Qt::QueuedConnection);
+        }
     } else {
         d->rows.resize(size_t(n));
     }
@@ -2499,8 +2519,12 @@ QAbstractItemModel* Grid::model() const
 
 void Grid::paintEvent(QPaintEvent* event)
 {
-    QPainter p(viewport());
-    d->paint(p, event->rect());
+    {
+        QPainter p(viewport());
+        d->paint(p, event->rect());
+    }
+    if (!d->dropped.empty())
+        QMetaObject::invokeMethod(this, [this] { d->freeDropped(); }, Qt::QueuedConnection);
 }
 
 void Grid::resizeEvent(QResizeEvent* event)

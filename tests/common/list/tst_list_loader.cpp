@@ -225,7 +225,8 @@ void TstListLoader::textsAsTheDataLayerReadsThem()
 void TstListLoader::numberTextsAsQtWritesThem()
 {
     const QList<double> chosen = {0.0, -0.0, 1, -1, 0.1 + 0.2, 1234.5, 1e15, 1e16, 1e21, 1200000, 100000, 10000,
-                                  0.001, 0.0001, 0.00035169729945076615, 4.2273330660835879e+20, 5e-324,
+                                  0.001, 0.0001, 0.0005, 0.0015, 0.005, 0.05, -0.05, 0.1, 12.5, -1234.5678,
+                                  999999999.9999, 1e9 + 0.5, 0.00035169729945076615, 4.2273330660835879e+20, 5e-324,
                                   1.7976931348623157e308, 123456789012345678.0, qInf(), -qInf(), qQNaN()};
     for (double d : chosen)
         QCOMPARE(shortestNumberText(d), QString::number(d, 'g', QLocale::FloatingPointShortest));
@@ -237,7 +238,9 @@ void TstListLoader::numberTextsAsQtWritesThem()
         std::memcpy(&d, &bits, sizeof d);
         const double amount = double(rng.bounded(100000000)) / 100.0;
         const double whole = double(rng.bounded(40000)) - 20000;
-        for (double x : {d, amount, amount / 7, whole})
+        const double quantity = (double(rng.generate64() % 20000000000000ull) - 1e13) / 10000.0;
+        const double small = double(rng.bounded(200000)) / 100000.0;
+        for (double x : {d, amount, amount / 7, whole, quantity, small, quantity / 1000})
             if (shortestNumberText(x) != QString::number(x, 'g', QLocale::FloatingPointShortest))
                 QFAIL(qPrintable(QStringLiteral("%1: %2").arg(QString::number(x, 'g', 17), shortestNumberText(x))));
     }

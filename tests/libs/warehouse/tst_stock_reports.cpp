@@ -254,12 +254,21 @@ private slots:
             test::runListQuery(r);
             QVERIFY(!d.isVisible());   // no refusal with none ticked
             QCOMPARE(rows(r), shape);
-            // The codes bound, never written into the statement.
+            // The codes go to the statement as values (tested on each document), never into
+            // its text; none ticked empties the report.
             const QueryConditions &c = r.list->listCondition();
             QVERIFY(!c.where.contains(QLatin1Char('\'')));
-            QVERIFY(c.where.contains(ticked.isEmpty() ? QStringLiteral("1 = 2") : QStringLiteral("x.WhCode IN (?")));
+            QCOMPARE(c.where.contains(QStringLiteral("1 = 2")), ticked.isEmpty());
+            QStringList codes;
             for (int i : ticked)
-                QVERIFY(c.params.contains(QVariant(QStringLiteral("0%1").arg(i + 1))));
+                codes << QStringLiteral("0%1").arg(i + 1);
+            QCOMPARE(c.warehouses, codes);
+            QVariantList params;
+            const QString sql = stockReportStatement(monthReportSpan(c), c, params);
+            for (const QString &code : codes) {
+                QVERIFY(params.contains(QVariant(code)));
+                QVERIFY(!sql.contains(QLatin1Char('\'') + code + QLatin1Char('\'')));
+            }
             // The dialog keeps its ticks for the next query, "全清(&X)" too; "全选" ticks all.
             d.Cmd_Clear->click();
             for (int i = 0; i < 2; ++i)

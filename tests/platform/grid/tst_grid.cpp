@@ -79,27 +79,42 @@ class TestGrid : public QObject
 {
     Q_OBJECT
 private slots:
-    // A long list cut back to its title rows and filled again (a list loaded anew): the rows
-    // kept and the new ones read as put, before and after the old ones are let go.
+    // A long list cut back to its title rows and filled again (a list loaded anew), twice
+    // before the old rows are let go (after the next paint, or at once when the grid is not
+    // shown): the rows kept and the new ones read as put, before and after.
+    void longListCutBackAndRefilled_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown") << true;
+        QTest::newRow("hidden") << false;
+    }
     void longListCutBackAndRefilled()
     {
+        QFETCH(bool, shown);
         Fixture f(0);
         Grid& g = f.grid;
+        if (!shown)
+            g.hide();
         QList<QStringList> rows;
         for (int r = 0; r < 5000; ++r)
             rows << QStringList{QString(), QStringLiteral("old%1").arg(r)};
-        g.appendRows(rows);
         g.setTextMatrix(1, 2, QStringLiteral("title"));
-        QCOMPARE(g.rows(), 5002);
-        g.setRows(g.fixedRows());
-        QCOMPARE(g.rows(), 2);
+        for (int load = 0; load < 2; ++load) {
+            g.appendRows(rows);
+            QCOMPARE(g.rows(), 5002);
+            g.setRows(g.fixedRows());
+            QCOMPARE(g.rows(), 2);
+        }
         g.appendRows(QList<QStringList>{{QString(), QStringLiteral("new0")}, {QString(), QStringLiteral("new1")}});
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < 3; ++round) {
             QCOMPARE(g.rows(), 4);
             QCOMPARE(g.textMatrix(0, 1), QStringLiteral("T1"));
             QCOMPARE(g.textMatrix(1, 2), QStringLiteral("title"));
             QCOMPARE(column(g, 1), (QStringList{QStringLiteral("new0"), QStringLiteral("new1")}));
-            QCoreApplication::processEvents();
+            if (round == 0)
+                QCoreApplication::processEvents();
+            else
+                QTest::qWait(300);   // past the latest the dropped rows wait for a paint
         }
     }
 
