@@ -59,9 +59,23 @@ std::optional<double> numberOf(const QVariant &v)
 
 } // namespace
 
+namespace {
+
+std::unique_ptr<LayoutGrid> listGrid(LibraryFrame &frame, const DocumentListOptions &options)
+{
+    if (!options.cellEditor)
+        return std::make_unique<LayoutGrid>(frame, options.gridCode);
+    auto grid = std::make_unique<CellEditorGrid>(frame);
+    grid->load(options.gridCode);
+    return grid;
+}
+
+} // namespace
+
 DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOptions &options, QWidget *parent)
     : QWidget(parent),
-      CxbbGrid(frame, options.gridCode),
+      grid_(listGrid(frame, options)),
+      CxbbGrid(*grid_),
       printer(frame, options.reportCode.isEmpty() ? options.gridCode : options.reportCode, this),
       frame_(frame),
       options_(options),
@@ -512,8 +526,30 @@ void DocumentListWindow::RefreshList(bool keep)
     load();
 }
 
+CellEditorGrid *DocumentListWindow::cellEditor() const
+{
+    return options_.cellEditor ? static_cast<CellEditorGrid *>(grid_.get()) : nullptr;
+}
+
 void DocumentListWindow::setUpEditing()
 {
+    if (CellEditorGrid *cells = cellEditor()) {
+        cells->hooks.rowEditable = [this](int row) {
+            try {
+                return isDataRow(row) && (!options_.editAllowed || options_.editAllowed(frame_));
+            } catch (const DbError &e) {
+                message(e.text(), kIconError);
+            }
+            return false;
+        };
+        cells->hooks.saveRow = [this](int row) { return !options_.saveRow || options_.saveRow(*this, row); };
+        connect(cells, &Grid::afterEdit, this, [this](int row, int col) {
+            if (options_.cellCommitted)
+                options_.cellCommitted(*this, row, CxbbGrid.layout().column(col).ColIndex);
+            refreshTotalRow();
+        });
+        return;
+    }
     if (options_.editCodes.isEmpty())
         return;
     CxbbGrid.setEditable(Grid::EditByKeyboardMouse);
@@ -562,6 +598,8 @@ void DocumentListWindow::refreshTotalRow()
 
 bool DocumentListWindow::leaveChangedRow()
 {
+    if (CellEditorGrid *cells = cellEditor())
+        return cells->finishEditAndSave();
     if (changedRow_ < 0 || !options_.saveRow)
         return true;
     if (!options_.saveRow(*this, changedRow_))
@@ -638,6 +676,8 @@ void DocumentListWindow::stepPage(const QString &key)
 void DocumentListWindow::load()
 {
     changedRow_ = -1;
+    if (CellEditorGrid *cells = cellEditor())
+        cells->setRowSaved(true);   // the rows read afresh hold no change
     if (options_.pageCaption) {
         const bool named = pageAt_ >= 0 && pageAt_ < pages_.size();
         Lab_Conditions->setText(options_.pageCaption(condition_, named ? pages_.at(pageAt_).first : QString(),

@@ -55,6 +55,7 @@ class QToolBar;
 
 namespace qorv {
 
+class CellEditorGrid;
 class Connection;
 class LibraryFrame;
 class ListLoader;
@@ -287,6 +288,11 @@ struct DocumentListOptions
     // keeps the row current and unsaved, and the key's action is not carried out. The close
     // box saves nothing.
     QStringList editCodes;
+    // The grid is the cell editor family's (CellEditorGrid) instead: the layout's edit flags,
+    // types, lookups and required columns decide the editing (editCodes unused), `editAllowed`
+    // is asked at each edit, `saveRow` is its row hook (run when a changed row is left or
+    // committed, and before the saving keys).
+    bool cellEditor = false;
     std::function<bool(LibraryFrame &frame)> editAllowed;
     std::function<void(DocumentListWindow &list, int row, const QString &code)> cellCommitted;
     std::function<bool(DocumentListWindow &list, int row)> saveRow;
@@ -373,7 +379,12 @@ public:
     QLabel *lblNum = nullptr;
     QLabel *Lab_Conditions = nullptr;   // the conditionCaption option's text
     QLabel *Label1 = nullptr;           // the rowStatus option's status line
-    LayoutGrid CxbbGrid;
+private:
+    std::unique_ptr<LayoutGrid> grid_;   // what CxbbGrid names
+public:
+    LayoutGrid &CxbbGrid;
+    // The grid as the cell editor family's (null without the cellEditor option).
+    CellEditorGrid *cellEditor() const;
     ListPrinter printer;
     QTimer *Timer1 = nullptr;
 

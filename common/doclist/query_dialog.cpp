@@ -153,6 +153,15 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
                 addBox(row.toBox, 4);
             }
             ++r;
+            if (row.box == options_.nameBox && !Label2) {
+                grid->addWidget(new QLabel(options_.nameCaption, frame1), r, 0);
+                Label2 = new QLabel(frame1);
+                Label2->setObjectName(QStringLiteral("Label2"));
+                Label2->setFrameShape(QFrame::Box);
+                Label2->setAutoFillBackground(true);
+                Label2->setBackgroundRole(QPalette::Base);
+                grid->addWidget(Label2, r++, 1);
+            }
         }
     };
     if (!options_.combosFirst)
@@ -215,7 +224,16 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
                     .applyTo(frame_.handOver());
             }
         }
-        return serveLookup ? serveLookup(box, ask, code, name) : false;
+        const bool chosen = serveLookup ? serveLookup(box, ask, code, name) : false;
+        // The name box's label shows what the choice puts into the box's tag.
+        if (chosen && !code.isEmpty() && Label2 && box == options_.nameBox)
+            Label2->setText(boxes_->layout().box(box).ShowCodeName == 1 ? code : name);
+        return chosen;
+    };
+    // A check that found the code's row writes its name into the tag, and so onto the label.
+    boxes_->applyValue = [this](int box) {
+        if (Label2 && box == options_.nameBox)
+            Label2->setText(tag(box).trimmed());
     };
     // An area box is checked against the areas of its warehouse ('#' in its check).
     boxes_->adjustCheck = [this, pairs](int box, QString &, QHash<QChar, QVariant> &markers) {
@@ -223,6 +241,10 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
             if (box == area && area >= 0 && warehouse >= 0)
                 markers.insert(QLatin1Char('#'), tag(warehouse).trimmed());
     };
+    connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, [this](int) {
+        if (Label2 && text(options_.nameBox).trimmed().isEmpty())
+            Label2->clear();
+    });
     connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, [this, pairs](int box) {
         for (const auto &[warehouse, area] : pairs)
             if (box == warehouse && warehouse >= 0 && area >= 0) {
@@ -395,6 +417,8 @@ void QueryDialog::clearBoxes()
         if (boxes_->hasBox(b))
             kept.insert(b, {text(b), tag(b)});
     boxes_->clearBoxes();
+    if (Label2)
+        Label2->clear();
     for (auto k = kept.cbegin(); k != kept.cend(); ++k) {
         boxes_->setText(k.key(), k.value().first);
         boxes_->setTag(k.key(), k.value().second);

@@ -41,6 +41,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -236,6 +237,11 @@ struct QueryDialogOptions
     QueryWarehouseList warehouseList;
     // The drop-down rows above the boxes' rows (else below them).
     bool combosFirst = false;
+    // The name of the code in box `nameBox`, on a bordered label (Label2) in a row of its own
+    // under the box, captioned `nameCaption`: what the box's lookup or check found (its tag).
+    // Emptied when the box is blank after a change of any box, and by "全清(&X)".
+    int nameBox = -1;
+    QString nameCaption = QStringLiteral("物料名称:");
 };
 
 // The closed warehouse periods of `year` (Gy_kjrlb kfjzbz = 1) as "yyyy.mm" and the period after
@@ -298,6 +304,8 @@ public:
 
     QPushButton *QdCommand = nullptr, *QxCommand = nullptr, *Cmd_Clear = nullptr;
     QCheckBox *UnloadCheck = nullptr;
+    // The name of the code in the options' nameBox (null without one).
+    QLabel *Label2 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *e) override;

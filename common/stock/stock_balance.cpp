@@ -347,7 +347,16 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
                 levels << l;
     std::sort(levels.begin(), levels.end());
     const bool total = q.totalRow && !q.split;
-    QString order = keyList(n, QStringLiteral("g."));
+    // A key's ordering: its code, the area's name first when asked (a joined name: see namesOf).
+    const auto orderKey = [&q](int i) {
+        const QString code = QStringLiteral("g.k%1").arg(i);
+        return q.areaByName && q.keys.at(i) == BalanceKey::Area ? QStringLiteral("COALESCE(a.MAreaName, ''), ") + code
+                                                                : code;
+    };
+    QStringList plainOrder;
+    for (int i = 0; i < n; ++i)
+        plainOrder << orderKey(i);
+    QString order = plainOrder.join(QStringLiteral(", "));
     if (groupKeys >= 0 || total || !levels.isEmpty()) {
         // The subtotals and the total from the grouped rows, in the same statement: the grouped
         // rows are computed once and summed again, a group of rows to a row.
@@ -388,13 +397,13 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
                                .arg(i)
                                .arg(q.subtotalsFirst ? 0 : 1)
                                .arg(q.subtotalsFirst ? 1 : 0)
-                        << QStringLiteral("g.k%1").arg(i);
+                        << orderKey(i);
         } else {
             for (int i = 0; i < std::max(groupKeys, 0); ++i)
-                orderBy << QStringLiteral("g.k%1").arg(i);
+                orderBy << orderKey(i);
             orderBy << QStringLiteral("g.Line");
             for (int i = std::max(groupKeys, 0); i < n; ++i)
-                orderBy << QStringLiteral("g.k%1").arg(i);
+                orderBy << orderKey(i);
         }
         order = orderBy.join(QStringLiteral(", "));
     } else {

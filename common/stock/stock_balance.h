@@ -110,6 +110,8 @@ struct BalanceQuery {
     bool totalOnlyWithRows = false;         // no total row when there is no row
     // A caption of ours for the rows' TotalCaption column (a null text: no such column).
     QString totalCaption;
+    // The area key ordered by the areas' names (then by their codes) instead of by code.
+    bool areaByName = false;
 };
 
 struct BalanceFigures {

@@ -84,6 +84,7 @@ const QVector<TemplateModule> &templateModules()
         inOutSummariesModule(),
         areaBatchSummariesModule(),
         stockLedgersModule(),
+        stockReportLookupsModule(),
         openingModule(),
         openingEntryModule(),
         monthCloseModule(),

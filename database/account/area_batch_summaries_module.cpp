@@ -2,6 +2,7 @@
 // condition dialogs (the two batch dialogs share theirs) and their page setups.
 #include "database/account/seed_rows.h"
 #include "database/account/stock_list_seeds.h"
+#include "database/account/stock_report_lookups.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -43,8 +44,10 @@ void seed(Connection &conn, const TemplateOptions &)
     pageSetup(conn, "KF_batchmate", "批次物料汇总表");
     pageSetup(conn, "KF_matebatch", "物料批次汇总表");
     for (const char *group : {"KF_MareaMatetab_Find", "KF_MateMareatab_Find"})
-        queryBoxes(conn, group, {warehouseBox(0), classBox(1), {2}, areaBox(3), projectSortBox(4), projectBox(5)});
-    queryBoxes(conn, "KF_Batchtab_Find", {warehouseBox(0), classBox(1), {2}, {3}, projectSortBox(4), projectBox(5)});
+        queryBoxes(conn, group,
+                   {warehouseBox(0), classBox(1), stockMaterialBox(2), areaBox(3), projectSortBox(4), projectBox(5)});
+    queryBoxes(conn, "KF_Batchtab_Find",
+               {warehouseBox(0), classBox(1), stockMaterialBox(2), {3}, projectSortBox(4), projectBox(5)});
 }
 
 } // namespace

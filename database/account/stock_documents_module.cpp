@@ -388,7 +388,7 @@ void queryBoxes(Connection &conn, const char *group, const QVector<QueryBox> &bo
                  .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
                  .judgeType = code ? 1 : date ? 2 : 0, .judgeBase = utf8OrNull(b.check),
                  .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField), .showCodeName = code ? 1 : 0});
+                 .nameField = utf8OrNull(b.nameField), .showCodeName = code && !b.showsCode ? 1 : 0});
     }
 }
 

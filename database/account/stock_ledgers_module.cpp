@@ -4,6 +4,7 @@
 // dialogs and their page setups.
 #include "database/account/seed_rows.h"
 #include "database/account/stock_list_seeds.h"
+#include "database/account/stock_report_lookups.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -33,9 +34,10 @@ void seed(Connection &conn, const TemplateOptions &)
     pageSetup(conn, "KF_StockAcc", "库存台帐");
     pageSetup(conn, "KF_BatchAcc", "批次台帐");
     queryBoxes(conn, "KF_StockAccCxtj",
-               {warehouseBox(0), areaBox(1), classBox(2), {3}, projectSortBox(4), projectBox(5), {6}});
+               {warehouseBox(0), areaBox(1), classBox(2), stockMaterialBox(3), projectSortBox(4), projectBox(5),
+                stockGradeBox(6)});
     queryBoxes(conn, "KF_BatchAccCxtj",
-               {warehouseBox(0), areaBox(1), classBox(2), {3}, {4}, projectSortBox(5), projectBox(6)});
+               {warehouseBox(0), areaBox(1), classBox(2), stockMaterialBox(3), {4}, projectSortBox(5), projectBox(6)});
 }
 
 } // namespace

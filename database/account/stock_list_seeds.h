@@ -20,6 +20,7 @@ struct QueryBox
     const char *nameField = nullptr;
     const char *error = nullptr;
     const char *lookup = nullptr;
+    bool showsCode = false;             // Code: the box shows the code and keeps the name
 };
 
 void queryBoxes(Connection &conn, const char *group, const QVector<QueryBox> &boxes);

@@ -71,6 +71,10 @@ void seed(Connection &conn, const TemplateOptions &)
               {"007", "计算安全库存", nullptr, 1800, R}, {"008", "新安全库存", nullptr, 1200, R}},
              {.beginCol = 1});
     editable(conn, "Kf_frmSafeStock", "008", 9);
+    // A changed row needs its new safe quantity.
+    conn.exec("UPDATE xt_grid SET NotAllowEmpty_Type = 1, EmptyMessage = ? WHERE Grid_Code = 'Kf_frmSafeStock' "
+              "AND ColIndex = '008'",
+              {QStringLiteral("新安全库存不能为空!")});
     pageSetup(conn, "Kf_frmSafeStock", "安全库存分析");
     queryBoxes(conn, "Kf_frmSafeStockCxtj", {classBox(0), {1}});
 

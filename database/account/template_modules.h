@@ -110,6 +110,7 @@ TemplateModule stockPlanningModule();
 TemplateModule inOutSummariesModule();
 TemplateModule areaBatchSummariesModule();   // the area and batch summaries: grids, boxes, page setups
 TemplateModule stockLedgersModule();
+TemplateModule stockReportLookupsModule();   // the stock reports' material and grade lookups
 // The opening stock and opening purchase receipt views, the layouts of the opening purchase and
 // consignment receipt windows; the carry's mark.
 TemplateModule openingModule();

@@ -80,6 +80,7 @@ QString summaryStatement(AreaBatchSummary kind, const QueryConditions &c, QVaria
     q.span = summarySpan(c);
     q.subtotalKeys = 1;
     q.totalRow = true;
+    q.areaByName = true;   // the areas in the order of their names
     // Only what is kept in an area (or under a batch) counts in these reports.
     const bool byBatch = s.group == BalanceKey::Batch || s.second == BalanceKey::Batch;
     QStringList where{byBatch ? QStringLiteral("x.BatchNum <> ''") : QStringLiteral("x.MArea <> ''")};
@@ -174,6 +175,7 @@ QueryDialogOptions summaryQueryOptions(AreaBatchSummary kind)
     o.combosFirst = true;
     o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
     o.warehouseBox = WarehouseBox;
+    o.nameBox = MaterialBox;   // the material's name under its code
     if (!s.batchBox)
         o.areaBox = GroupBox;
     // The reports cover every warehouse unless the warehouse box names one (its check offers

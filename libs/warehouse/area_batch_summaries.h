@@ -3,10 +3,12 @@
 // The four stock summaries of areas and batches (货区物料汇总表, 物料货区汇总表, 批次物料汇总表,
 // 物料批次汇总表): for the accounting periods of one year, per warehouse, storage area or batch,
 // material and grade, the opening at the start period, the receipts and issues of the periods
-// and the closing, a "小计" row after each area, batch or material and a "合计" row at the end.
+// and the closing, a "小计" row after each area, batch or material and a "合计" row at the end;
+// the areas in the order of their names, batches and materials by code.
 // Each is a report list over the stock balance engine (common/stock/stock_balance.h) with its
 // grouping as the one difference, and its condition dialog: the period range, warehouse,
-// material class, material, area or batch, project type and project.
+// material class, material (its name shown under its code), area or batch, project type and
+// project. Their help key opens the library's help file.
 
 #include "common/doclist/document_list_window.h"
 #include "common/doclist/query_dialog.h"

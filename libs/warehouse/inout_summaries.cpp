@@ -62,6 +62,41 @@ QHash<QString, QString> classNames(Connection &conn)
     return names;
 }
 
+// What the span's stock documents list, audited or not, under the summary's conditions but the
+// class or business type asked for: each warehouse with its name, receipt flag and class code
+// (or business type). The sheets are these warehouses, and the classes their columns, also where
+// nothing of them has posted yet; so a class met only on unaudited lines still has its column.
+QString listingStatement(SummaryKind kind, const SummaryConditions &c, QVariantList &params)
+{
+    const QString value = kind == SummaryKind::ByType ? QStringLiteral("h.OperType") : QStringLiteral("h.InOutClassCode");
+    QString sql = QStringLiteral("SELECT DISTINCT TRIM(h.WhCode) AS WhCode, w.WhName, h.InOutFlag AS Flag, "
+                                 "TRIM(COALESCE(%1, '')) AS V FROM Gy_InOutSub s "
+                                 "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+                                 "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+                                 "LEFT JOIN Gy_Material cm ON cm.MNumber = s.MNumber "
+                                 "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
+                                 "WHERE h.WhCode IS NOT NULL "
+                                 "AND TRIM(h.WhCode) IN (SELECT TRIM(WhCode) FROM KF_V_WhLimit WHERE Czybm = ?)")
+                      .arg(value);
+    params << c.operatorCode.trimmed();
+    if (c.year != 0) {
+        sql += QStringLiteral(" AND h.kjYear = ? AND h.Period >= ? AND h.Period <= ?");
+        params << c.year << c.fromPeriod << c.toPeriod;
+    }
+    const std::pair<const char *, QString> terms[] = {
+        {"TRIM(h.WhCode) = ?", c.warehouse.trimmed()},
+        {"cm.InvSortCode LIKE ?", c.materialClass.trimmed().isEmpty() ? QString() : c.materialClass.trimmed() + QLatin1Char('%')},
+        {"TRIM(s.MNumber) = ?", c.material.trimmed()},
+        {"pj.PrjSortCode LIKE ?", c.projectType.trimmed().isEmpty() ? QString() : c.projectType.trimmed() + QLatin1Char('%')},
+        {"TRIM(COALESCE(h.PrjCode, '')) LIKE ?", c.project.trimmed().isEmpty() ? QString() : c.project.trimmed() + QLatin1Char('%')}};
+    for (const auto &[term, v] : terms)
+        if (!v.isEmpty()) {
+            sql += QStringLiteral(" AND ") + QLatin1String(term);
+            params << v;
+        }
+    return sql;
+}
+
 // One side's columns of a sheet: one per title, the titles in order, each with its codes.
 QVector<SummaryColumn> columnsOf(const QMap<QString, QStringList> &byTitle)
 {
@@ -135,25 +170,57 @@ QVector<SummarySheet> inOutSummary(Connection &conn, SummaryKind kind, const Sum
         shown.append({&r, std::move(split)});
     }
 
+    // The sheets in warehouse order: those the documents list and those with figures.
+    QMap<QString, QString> warehouses;
+    for (const auto &[r, split] : shown)
+        warehouses.insert(r->key.at(0), r->warehouseName);
+    struct Listed
+    {
+        QString warehouse, value;
+        bool receipt;
+    };
+    QVector<Listed> listed;
+    QVariantList params;
+    conn.eachRow(listingStatement(kind, c, params), params, [&](const Row &r) {
+        const QString wh = r.string("WhCode").trimmed();
+        if (!warehouses.contains(wh))
+            warehouses.insert(wh, r.string("WhName").trimmed());
+        listed.append({wh, r.string("V").trimmed(), r.toInt("Flag") == 1});
+    });
+    // The business types are the columns of every sheet: those of every document, wherever.
+    if (kind == SummaryKind::ByType) {
+        QVector<Listed> types;
+        conn.eachRow(QStringLiteral("SELECT DISTINCT h.InOutFlag AS Flag, TRIM(h.OperType) AS V FROM Gy_InOutMain h "
+                                    "WHERE TRIM(COALESCE(h.OperType, '')) <> ''"),
+                     {}, [&](const Row &r) { types.append({QString(), r.string("V").trimmed(), r.toInt("Flag") == 1}); });
+        listed = types;
+    }
     QVector<SummarySheet> sheets;
     QHash<QString, int> sheetOf;
-    QVector<QMap<QString, QStringList>> receiptTitles, issueTitles;
+    for (auto it = warehouses.cbegin(); it != warehouses.cend(); ++it) {
+        sheetOf.insert(it.key(), int(sheets.size()));
+        sheets.append({it.key(), it.value(), {}, {}, {}});
+    }
+    QVector<QMap<QString, QStringList>> receiptTitles(sheets.size()), issueTitles(sheets.size());
+    const auto addTitle = [&](int s, const QString &value, bool receipt) {
+        const QString title = titleOf(value);
+        if (title.isEmpty())
+            return;
+        QMap<QString, QStringList> &side = receipt ? receiptTitles[s] : issueTitles[s];
+        if (!side.value(title).contains(value))
+            side[title] << value;
+    };
+    for (const Listed &l : listed)
+        for (int s = 0; s < sheets.size(); ++s)
+            if (l.warehouse.isEmpty() || l.warehouse == sheets.at(s).warehouse)
+                addTitle(s, l.value, l.receipt);
     for (const auto &[r, split] : shown) {
-        if (!sheetOf.contains(r->key.at(0))) {
-            sheetOf.insert(r->key.at(0), int(sheets.size()));
-            sheets.append({r->key.at(0), r->warehouseName, {}, {}, {}});
-            receiptTitles.append(QMap<QString, QStringList>());
-            issueTitles.append(QMap<QString, QStringList>());
-        }
         const int s = sheetOf.value(r->key.at(0));
         for (auto it = split.cbegin(); it != split.cend(); ++it) {
-            const QString title = titleOf(it.key());
-            if (title.isEmpty())
-                continue;
-            if (!nothing(it->first) && !receiptTitles.at(s).value(title).contains(it.key()))
-                receiptTitles[s][title] << it.key();
-            if (!nothing(it->second) && !issueTitles.at(s).value(title).contains(it.key()))
-                issueTitles[s][title] << it.key();
+            if (!nothing(it->first))
+                addTitle(s, it.key(), true);
+            if (!nothing(it->second))
+                addTitle(s, it.key(), false);
         }
     }
     for (int s = 0; s < sheets.size(); ++s) {
@@ -510,11 +577,20 @@ DocumentListOptions sheetOptions(LibraryFrame &frame, InOutReport kind)
                                                 : QStringLiteral("KF_OpTypeSum");
     o.extraKeys = viewKeys();
     // The sheets: the operator's warehouses with rows under the conditions, by code.
+    // The sheets: the operator's warehouses whose documents the conditions list (audited or not)
+    // and those with figures; by code.
     o.pages = [&frame, kind](const QueryConditions &q, QVariantList &params) {
         QueryConditions all = q;
         all.page.clear();
-        const QString rows = balanceStatement(summaryQuery(summaryKind(kind), sheetConditions(frame, kind, all)), params);
-        return QStringLiteral("SELECT DISTINCT t.k0, t.WhName FROM (") + rows + QStringLiteral(") t ORDER BY t.k0");
+        const SummaryConditions c = sheetConditions(frame, kind, all);
+        const QString listed = listingStatement(summaryKind(kind), c, params);
+        // The class and business-type summaries: the warehouses that moved (a correction has no
+        // document); the balance summary: those with stock too.
+        const QString sql = QStringLiteral("SELECT l.WhCode AS k0, l.WhName FROM (") + listed
+            + QStringLiteral(") l UNION SELECT t.k0, t.WhName FROM (")
+            + balanceStatement(summaryQuery(summaryKind(kind), c), params) + QStringLiteral(") t")
+            + (kind == InOutReport::Balance ? QString() : QStringLiteral(" WHERE t.Receipts <> 0 OR t.Issues <> 0"));
+        return QStringLiteral("SELECT DISTINCT u.k0, u.WhName FROM (") + sql + QStringLiteral(") u ORDER BY u.k0");
     };
     o.fillPage = [kind](DocumentListWindow &list, const QueryConditions &q) { fillSheet(list, kind, q); };
     const int gap = kind == InOutReport::Balance ? 15 : 30;

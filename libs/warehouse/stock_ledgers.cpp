@@ -93,6 +93,7 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
     o.warehouses = WarehouseRestriction::None;
     o.warehouseBox = 0;
     o.areaBox = 1;
+    o.nameBox = 3;   // the material's name under its code
     switch (kind) {
     case LedgerKind::Material:
         o.rows = {{"仓库:", 0}, {"货区:", 1}, {"物料分类:", 2}, {"物料编码:", 3}};
@@ -392,6 +393,9 @@ void LedgerWindow::showEmptyHeader()
     for (int i = 0; i < labels.size(); ++i)
         labels.at(i)->setText(v.labelCaptions.at(i) + QStringLiteral("   "));
     labels.at(1)->setText(QStringLiteral("物料编码:   ") + condition_.texts.value(3).trimmed());
+    // The material's name as the dialog shows it beside the code.
+    if (!condition_.texts.value(3).trimmed().isEmpty())
+        labels.at(2)->setText(QStringLiteral("物料名称:   ") + condition_.tags.value(3).trimmed());
     if (kind_ == LedgerKind::Stock)
         labels.at(4)->setText(QStringLiteral("主计量单位:   "));
     CxbbGrid.setRows(CxbbGrid.fixedRows());

@@ -1,5 +1,6 @@
 #include "libs/warehouse/stock_planning_reports.h"
 
+#include "common/celledit/cell_editor_grid.h"
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/layout/header_box_panel.h"
@@ -32,13 +33,13 @@ using CK = CellKind;
 QString numberOrEmpty(double v) { return v == 0 ? QString() : QString::number(v, 'g', 15); }
 
 // The one "保存" key, the safe stock window's save of the new safe quantities: the open edit is
-// committed first, then every data row is written in one transaction and the list read again
-// with the dialog's conditions as they stand.
+// committed and its row checked first (a refusal saves nothing), then every data row is written
+// in one transaction and the list read again with the dialog's conditions as they stand.
 void saveNewSafeQuantities(DocumentListWindow &list)
 {
     LibraryFrame &f = list.frame();
-    if (list.CxbbGrid.isEditing())
-        list.CxbbGrid.finishEditing();
+    if (CellEditorGrid *cells = list.cellEditor(); cells && !cells->finishEditAndSave())
+        return;
     if (list.dataRows() == 0)
         return;
     QVector<SafeQuantity> rows;
@@ -110,7 +111,10 @@ DocumentListOptions safeStock()
                                                                       r.toDouble("Safety"), days, f.login().LoginDate));
                                 }),
                {"008", "SafeQuan", CK::NumberNotZero}};
-    o.editCodes = {QStringLiteral("008")};
+    // The new safe quantity is edited in place as the layout says (its type, digits, lookup and
+    // required kind); a changed row is checked for its required cells when it is left.
+    o.cellEditor = true;
+    o.saveRow = [](DocumentListWindow &list, int row) { return list.cellEditor()->checkRequiredCells(row); };
     o.extraKeys = {{QStringLiteral("bc"), QStringLiteral("保存"), QStringLiteral("保存(F6)"), saveNewSafeQuantities,
                     Qt::Key_F6}};
     return o;

@@ -1,7 +1,8 @@
 // The area and batch summaries on a fresh account set: one fixture of posted documents in
 // storage areas and batches whose figures agree in all four summaries, the monthly report and
 // current stock; a subtotal after every group in full precision; the project choosing the groups
-// listed; the period drop-downs and their order check; the window, its shot and its print.
+// listed; the period drop-downs and their order check; the dialogs' material and grade lookups;
+// the window, its shot and its print.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include "common/frame/library_frame.h"
+#include "common/layout/header_box_panel.h"
+#include "common/lookup/lookup_service.h"
 #include "common/stock/stock_audit.h"
 #include "libs/warehouse/area_batch_summaries.h"
 #include "libs/warehouse/stock_ledgers.h"
@@ -24,6 +27,7 @@
 #include "tests/support/stock_window_fixture.h"
 
 #include <cmath>
+#include <type_traits>
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -370,7 +374,8 @@ private slots:
     }
 
     // The summaries as the clerk sees them: a "小计" after every group (the figures of a
-    // seven-digit closing in full), the total; the project choosing which groups are listed.
+    // seven-digit closing in full), the areas by their names (三 before 二 as the codes run:
+    // B1 after A2), the total; the project choosing which groups are listed.
     void summaryWindows_data()
     {
         QTest::addColumn<int>("kind");
@@ -380,12 +385,12 @@ private slots:
         QTest::newRow("area by material") << int(AreaBatchSummary::AreaMaterial) << QString()
                                           << QStringList{"一号货区 M1 仓库01  | 70 40 25 85",
                                                          "小计    | 70 40 25 85",
+                                                         "三号货区 M1 仓库02  | 5   5",
+                                                         "小计    | 5   5",
                                                          "二号货区 M2 仓库01 一等品 |  12  12",
                                                          "二号货区 M2 仓库01 二等品 |  3  3",
                                                          "二号货区 M3 仓库01  |  1234567.125  1234567.125",
-                                                         "小计    |  1234582.125  1234582.125",
-                                                         "三号货区 M1 仓库02  | 5   5",
-                                                         "小计    | 5   5", total};
+                                                         "小计    |  1234582.125  1234582.125", total};
         QTest::newRow("material by batch") << int(AreaBatchSummary::MaterialBatch) << QString()
                                            << QStringList{"M1 铜版纸 仓库01  | 70 40 25 85",
                                                           "M1 铜版纸 仓库02  | 5   5",
@@ -422,6 +427,109 @@ private slots:
             check(test::openDocumentList<KF_FrmMareaMate, KF_FrmMareaMateQuerry>(*frame));
         else
             check(test::openDocumentList<KF_FrmMateBatch, KF_FrmMateBatchQuery>(*frame));
+    }
+
+    // The material box of every summary's and ledger's dialog: its lookup lists every material
+    // (no warehouse named) and puts the code in the box and the name beside it; a name typed is
+    // checked into its code; an unknown one is refused; a blank code empties the name. The stock
+    // ledger's grade box: its lookup and check keep the code and show the name, and the ledger
+    // asks for the code.
+    void dialogLookups_data()
+    {
+        QTest::addColumn<int>("dialog");
+        QTest::addColumn<int>("materialBox");
+        QTest::addColumn<int>("gradeBox");
+        QTest::newRow("area by material") << 0 << 2 << -1;
+        QTest::newRow("material by area") << 1 << 2 << -1;
+        QTest::newRow("batch by material") << 2 << 2 << -1;
+        QTest::newRow("material by batch") << 3 << 2 << -1;
+        QTest::newRow("material ledger") << 4 << 3 << -1;
+        QTest::newRow("stock ledger") << 5 << 3 << 6;
+        QTest::newRow("batch ledger") << 6 << 3 << -1;
+    }
+    void dialogLookups()
+    {
+        QFETCH(int, dialog);
+        QFETCH(int, materialBox);
+        QFETCH(int, gradeBox);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        const auto choose = [&](QueryDialog &d, int box, const QStringList &listed, int row, const char *shot) {
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([&](XT_TybmczFrm &f) {
+                Grid *g = f.CzxsGrid();
+                const int col = f.layout().findColumn(QStringLiteral("001"));
+                QStringList codes;
+                for (int r = g->fixedRows(); r < g->rows(); ++r)
+                    codes << g->textMatrix(r, col);
+                QCOMPARE(codes, listed);
+                test::keepShot(f, QString::fromLatin1(shot) + tag);
+                g->select(g->fixedRows() + row, col);
+                f.ChooseRow();
+            });
+            d.boxes().openLookup(box);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+        const auto check = [&](auto r) {
+            QueryDialog &d = *r.query;
+            d.show();
+            QVERIFY(d.Label2);
+            choose(d, materialBox, {"M1", "M2", "M3"}, 1, "material_lookup_");
+            QCOMPARE(d.text(materialBox), QStringLiteral("M2"));
+            QCOMPARE(d.tag(materialBox), QStringLiteral("胶版纸"));
+            QCOMPARE(d.Label2->text(), QStringLiteral("胶版纸"));
+            test::keepShot(d, QStringLiteral("dialog_") + tag);
+            // A name typed: the check on OK puts its code in the box and its name beside it.
+            d.setText(materialBox, QStringLiteral("铜版纸"));
+            QVERIFY(d.boxes().checkAll());
+            QCOMPARE(d.text(materialBox), QStringLiteral("M1"));
+            QCOMPARE(d.Label2->text(), QStringLiteral("铜版纸"));
+            {
+                TestDialogScript script;
+                script.message(QStringLiteral("此物料不存在!"));
+                d.setText(materialBox, QStringLiteral("MX"));
+                QVERIFY(!d.boxes().checkAll());
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            }
+            d.setText(materialBox, QString());
+            QVERIFY(d.Label2->text().isEmpty());
+            if (gradeBox >= 0) {
+                choose(d, gradeBox, {"A", "B"}, 1, "grade_lookup_");
+                QCOMPARE(d.text(gradeBox), QStringLiteral("二等品"));
+                QCOMPARE(d.tag(gradeBox), QStringLiteral("B"));
+                d.setText(gradeBox, QStringLiteral("A"));
+                QVERIFY(d.boxes().checkAll());
+                QCOMPARE(d.text(gradeBox), QStringLiteral("一等品"));
+                QCOMPARE(d.tag(gradeBox), QStringLiteral("A"));
+                QCOMPARE(ledgerRequest(*conn, LedgerKind::Stock, d.conditions()).ledger.filter.grade, QStringLiteral("A"));
+            }
+            // "全清(&X)" empties the name too.
+            d.setText(materialBox, QStringLiteral("M3"));
+            QVERIFY(d.boxes().checkAll());
+            QCOMPARE(d.Label2->text(), QStringLiteral("油墨"));
+            if constexpr (std::is_base_of_v<LedgerWindow, std::decay_t<decltype(*r.list)>>) {
+                // No page (M3 neither holds nor moves anything in January): the header still
+                // names the material asked for, with the name the dialog shows.
+                d.Combo(1)->setCurrentIndex(d.Combo(1)->findText(QStringLiteral("2026.01")));
+                d.Combo(2)->setCurrentIndex(d.Combo(2)->findText(QStringLiteral("2026.01")));
+                d.QdCommand->click();
+                QTRY_VERIFY(!r.list->Timer1->isActive());
+                QVERIFY(r.list->pages().isEmpty());
+                QCOMPARE(r.list->labels.at(1)->text(), QStringLiteral("物料编码:   M3"));
+                QCOMPARE(r.list->labels.at(2)->text(), QStringLiteral("物料名称:   油墨"));
+            }
+            d.Cmd_Clear->click();
+            QVERIFY(d.Label2->text().isEmpty());
+            d.hide();
+        };
+        switch (dialog) {
+        case 0: check(test::openDocumentList<KF_FrmMareaMate, KF_FrmMareaMateQuerry>(*frame)); break;
+        case 1: check(test::openDocumentList<KF_FrmMateMarea, KF_FrmMateMareaQuerry>(*frame)); break;
+        case 2: check(test::openDocumentList<KF_FrmBatchMate, KF_FrmBatchMateQuery>(*frame)); break;
+        case 3: check(test::openDocumentList<KF_FrmMateBatch, KF_FrmMateBatchQuery>(*frame)); break;
+        case 4: check(test::openDocumentList<KF_FrmMateAcc, KF_FrmMateAccCxtj>(*frame)); break;
+        case 5: check(test::openDocumentList<KF_FrmStockAcc, KF_FrmStockAccCxtj>(*frame)); break;
+        case 6: check(test::openDocumentList<KF_FrmBatchAcc, KF_FrmBatchAccCxtj>(*frame)); break;
+        }
     }
 
     // The start drop-down offers the closed periods and the first open one; a start after the

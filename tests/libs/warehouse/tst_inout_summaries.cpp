@@ -332,6 +332,58 @@ private slots:
         }
     }
 
+    // The sheets and their columns are what the span's documents list, audited or not: a class
+    // met only on an unaudited document has its (empty) column; a class or business type asked
+    // for keeps the sheets of the warehouses where it did not move, every class column shown;
+    // the business types are those of every document.
+    void listedColumnsAndSheets()
+    {
+        conn_->exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName, inoutflag) VALUES ('R4', '外协', 1)");
+        document(11, "1202", "W2", {2026, 3, 20}, "R4", QStringLiteral("外协入库"), {{"M1", 9}}, false);
+        struct Undo
+        {
+            Connection &c;
+            ~Undo()
+            {
+                c.exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 11");
+                c.exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 11");
+                c.exec("DELETE FROM Gy_InOutClass WHERE InOutClassCode = 'R4'");
+            }
+        } undo{*conn_};
+
+        const auto sheet = [](const QVector<SummarySheet> &sheets, const char *wh) {
+            for (const SummarySheet &s : sheets)
+                if (s.warehouse == QLatin1String(wh))
+                    return s;
+            return SummarySheet{};
+        };
+        const auto byClass = inOutSummary(*conn_, SummaryKind::ByClass, periods(3, 3));
+        checkSheets(byClass, "listed");
+        const SummarySheet w2 = sheet(byClass, "W2");
+        QCOMPARE(w2.warehouse, QStringLiteral("W2"));
+        QCOMPARE(titles(w2.receiptColumns), QStringList({"外协数量", "采购数量"}));
+        QCOMPARE(w2.lines.size(), 1);
+        QCOMPARE(w2.lines.first().receipts, QVector<double>({0, 7, 0}));
+        QCOMPARE(titles(sheet(inOutSummary(*conn_, SummaryKind::Balance, periods(3, 3)), "W2").receiptColumns),
+                 QStringList({"外协数量", "采购数量"}));
+
+        SummaryConditions issued = periods(1, 3);
+        issued.inOutClassName = QStringLiteral("领料");
+        const auto asked = inOutSummary(*conn_, SummaryKind::ByClass, issued);
+        QStringList warehouses;
+        for (const SummarySheet &s : asked)
+            warehouses << s.warehouse;
+        QCOMPARE(warehouses, QStringList({"W1", "W2"}));
+        QVERIFY(sheet(asked, "W2").lines.isEmpty());
+        QCOMPARE(titles(sheet(asked, "W2").receiptColumns), QStringList({"外协数量", "采购数量"}));
+        QCOMPARE(titles(sheet(asked, "W1").receiptColumns), QStringList({"其它数量", "采购数量"}));
+
+        const SummarySheet types = sheet(inOutSummary(*conn_, SummaryKind::ByType, periods(3, 3)), "W2");
+        QCOMPARE(titles(types.receiptColumns), QStringList({"其它入库数量", "外协入库数量", "采购入库数量"}));
+        QCOMPARE(titles(types.issueColumns), QStringList({"其它出库数量", "领料出库数量"}));
+        QCOMPARE(types.lines.first().receipts, QVector<double>({0, 0, 7, 0}));
+    }
+
     // The comparison: February to March against December to January and the year before.
     void comparison_data()
     {

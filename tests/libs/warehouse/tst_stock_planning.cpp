@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "common/celledit/cell_editor_grid.h"
 #include "common/frame/library_frame.h"
 #include "common/stock/stock_audit.h"
 #include "libs/warehouse/stock_planning_reports.h"
@@ -77,6 +78,16 @@ class TstStockPlanning : public QObject, public test::StockWindowFixture
     test::OpenedList<StockReportList<Kind>, StockReportQuery<Kind>> open()
     {
         return test::openDocumentList<StockReportList<Kind>, StockReportQuery<Kind>>(*frame);
+    }
+
+    // "保存" on the list, with the one message it is to show.
+    template <class Opened>
+    static void save(Opened &o, const QString &message)
+    {
+        TestDialogScript script;
+        script.message(message);
+        o.list->runKey(QStringLiteral("bc"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 
 private slots:
@@ -157,6 +168,53 @@ private slots:
         o.query->clearBoxes();
     }
 
+    // The new safe quantity is edited with the grid's cell editor as the layout says: only its
+    // column opens; emptied and left, the row is refused with the column's message and the
+    // editor opens on it again, and the save then writes nothing; a value typed is saved. A
+    // lookup the layout gives the column puts its button on the editor.
+    void safeStockEditor()
+    {
+        auto o = open<PlanningReport::SafeStock>();
+        test::runListQuery(o);
+        CellEditorGrid *g = o.list->cellEditor();
+        QVERIFY(g);
+        const int first = g->fixedRows(), col = o.list->column(QStringLiteral("008"));
+        QVERIFY(g->isEditableCell(first, col));
+        QVERIFY(!g->isEditableCell(first, o.list->column(QStringLiteral("006"))));
+        g->select(first, col);
+        g->editCell();
+        QVERIFY(g->isEditing());
+        g->setEditText(QString());
+        const QString required = QStringLiteral("新安全库存不能为空!");
+        {
+            TestDialogScript script;
+            script.message(required);
+            QVERIFY(!g->finishEditAndSave());
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(g->isEditing());
+        QCOMPARE(g->row(), first);
+        QCOMPARE(g->col(), col);
+        test::keepShot(*o.list, "safe_stock_editor");
+        save(o, required);
+        QCOMPARE(conn->scalar("SELECT SafeQuan FROM Gy_Material WHERE MNumber = 'M1'").toDouble(), 10.0);
+        g->setEditText(QStringLiteral("15"));
+        save(o, safeStockSavedText);
+        QTRY_VERIFY(!o.list->Timer1->isActive());
+        o.list->finishLoad();
+        QCOMPARE(conn->scalar("SELECT SafeQuan FROM Gy_Material WHERE MNumber = 'M1'").toDouble(), 15.0);
+        conn->exec("UPDATE Gy_Material SET SafeQuan = 10 WHERE MNumber = 'M1'");
+
+        conn->exec("UPDATE xt_grid SET Help_Flag = 1, Help_Code = 'KF_StockMaterialHelp' "
+                   "WHERE Grid_Code = 'Kf_frmSafeStock' AND ColIndex = '008'");
+        auto looked = open<PlanningReport::SafeStock>();
+        conn->exec("UPDATE xt_grid SET Help_Flag = 0, Help_Code = NULL WHERE Grid_Code = 'Kf_frmSafeStock' "
+                   "AND ColIndex = '008'");
+        CellEditorGrid *h = looked.list->cellEditor();
+        QCOMPARE(h->colComboList(h->findColumn(QStringLiteral("008"))), QStringLiteral("..."));
+        QVERIFY(g->colComboList(col).isEmpty());
+    }
+
     // The save writes every row's new quantity (its leading number, 0 for none) in one
     // transaction, with the edit still open; then the list shows the saved values.
     void saveSafeStock()
@@ -176,12 +234,7 @@ private slots:
                          QStringLiteral("1x2"));
         QCOMPARE(g.editText(), QStringLiteral("12"));
         g.setEditText(QStringLiteral("12kg"));
-        {
-            TestDialogScript script;
-            script.message(safeStockSavedText);
-            o.list->runKey(QStringLiteral("bc"));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        save(o, safeStockSavedText);
         QTRY_VERIFY(!o.list->Timer1->isActive());
         o.list->finishLoad();
         QCOMPARE(conn->scalar("SELECT SafeQuan FROM Gy_Material WHERE MNumber = 'M1'").toDouble(), 12.0);
