@@ -376,6 +376,15 @@ void QueryDialog::tickAllWarehouses(bool ticked)
         Lst_Check->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
+QStringList QueryDialog::tickedWarehouses() const
+{
+    QStringList codes;
+    for (int i = 0; Lst_Check && i < Lst_Check->count(); ++i)
+        if (Lst_Check->item(i)->checkState() == Qt::Checked)
+            codes << warehouseCode(i);
+    return codes;
+}
+
 QString QueryDialog::warehouseCode(int i) const
 {
     return Lst_Check && i >= 0 && i < Lst_Check->count() ? Lst_Check->item(i)->data(Qt::UserRole).toString() : QString();
@@ -485,23 +494,19 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
         for (const QueryOption &o : g.options)
             if (withOptions && !o.term.isEmpty() && opt_.value(o.index)->isChecked())
                 terms << o.term;
-    QStringList warehouses;
+    QStringList warehouses;   // the ticked codes, for a statement that places them itself
     if (Lst_Check) {
-        for (int i = 0; i < Lst_Check->count(); ++i)
-            if (Lst_Check->item(i)->checkState() == Qt::Checked)
-                warehouses << warehouseCode(i);
-        QStringList marks;
-        if (!options_.warehouseList.asValues)
-            for (const QString &code : warehouses) {
-                marks << QStringLiteral("?");
-                params << code;
-            }
-        if (warehouses.isEmpty())
+        const QStringList ticked = tickedWarehouses();
+        if (ticked.isEmpty()) {
             terms << QStringLiteral("1 = 2");
-        else if (!marks.isEmpty())
-            terms << QStringLiteral("%1 IN (%2)").arg(options_.warehouseList.column, marks.join(QStringLiteral(", ")));
-        if (!options_.warehouseList.asValues)
-            warehouses.clear();
+        } else if (options_.warehouseList.asValues) {
+            warehouses = ticked;
+        } else {
+            for (const QString &code : ticked)
+                params << code;
+            terms << QStringLiteral("%1 IN (%2)").arg(options_.warehouseList.column,
+                                                      QStringList(ticked.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        }
     }
     for (const QueryCheckSet &set : options_.checkSets) {
         QStringList marks;
@@ -577,10 +582,7 @@ void QueryDialog::accept()
     if (!boxes_->checkAll())
         return;
     if (Lst_Check && !options_.warehouseList.message.isEmpty()) {
-        bool any = false;
-        for (int i = 0; i < Lst_Check->count() && !any; ++i)
-            any = Lst_Check->item(i)->checkState() == Qt::Checked;
-        if (!any) {
+        if (tickedWarehouses().isEmpty()) {
             frame_.ShowMsg(options_.warehouseList.message, kMsgOk, kIconInformation, this);
             return;
         }

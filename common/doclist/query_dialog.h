@@ -297,8 +297,9 @@ public:
     QPushButton *Command1 = nullptr;
     QGroupBox *Frame3 = nullptr;
     QPushButton *QxuCommand = nullptr, *QxiCommand = nullptr;
-    // The warehouse code of item `i` of the list.
+    // The warehouse code of item `i` of the list, and the codes of the ticked items in order.
     QString warehouseCode(int i) const;
+    QStringList tickedWarehouses() const;
     // Ticks (or unticks) every warehouse of the list.
     void tickAllWarehouses(bool ticked = true);
 

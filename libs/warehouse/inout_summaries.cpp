@@ -576,7 +576,6 @@ DocumentListOptions sheetOptions(LibraryFrame &frame, InOutReport kind)
                  : kind == InOutReport::ByClass ? QStringLiteral("kf_inoutSum")
                                                 : QStringLiteral("KF_OpTypeSum");
     o.extraKeys = viewKeys();
-    // The sheets: the operator's warehouses with rows under the conditions, by code.
     // The sheets: the operator's warehouses whose documents the conditions list (audited or not)
     // and those with figures; by code.
     o.pages = [&frame, kind](const QueryConditions &q, QVariantList &params) {

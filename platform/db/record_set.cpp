@@ -58,34 +58,6 @@ uint foldedHash(const QString &name)
     return h;
 }
 
-// Whether `name` is `column` without regard to case: ASCII letters folded in place (a name a
-// program writes is ASCII, and a list asks by name for every row), any other through Qt.
-bool sameName(QAnyStringView name, const QString &column)
-{
-    const int same = name.visit([&](auto view) -> int {
-        if (view.size() != column.size())
-            return -1;   // decided by Qt below (a UTF-8 name may be of another length)
-        const char16_t *c = reinterpret_cast<const char16_t *>(column.utf16());
-        const auto *p = view.data();
-        for (qsizetype i = 0; i < view.size(); ++i) {
-            uint a = 0;
-            if constexpr (std::is_same_v<decltype(view), QStringView>)
-                a = p[i].unicode();
-            else
-                a = uint(static_cast<unsigned char>(p[i]));
-            const uint b = c[i];
-            if (a >= 0x80 || b >= 0x80)
-                return -1;
-            if (fold(char16_t(a)) != fold(char16_t(b)))
-                return 0;
-        }
-        return 1;
-    });
-    if (same >= 0)
-        return same == 1;
-    return QAnyStringView::compare(name, column, Qt::CaseInsensitive) == 0;
-}
-
 bool hasOuterBlanks(QAnyStringView name)
 {
     if (name.isEmpty())
@@ -129,7 +101,7 @@ int ColumnNames::probe(QAnyStringView name) const
         const int i = m_slots.at(int(slot));
         if (i < 0)
             return -1;
-        if (sameName(name, m_names.at(i)))
+        if (QAnyStringView::compare(name, m_names.at(i), Qt::CaseInsensitive) == 0)
             return i;
     }
 }
