@@ -303,28 +303,44 @@ BalanceSpan BalanceSpan::periods(int year, int fromPeriod, int toPeriod)
 
 QString balanceStatement(const BalanceQuery &q, QVariantList &params)
 {
-    const bool withClass = needsMaterialClass(q.keys, q.filter, q.split);
-    QStringList keys;
-    QStringList grouping;
+    const auto isClass = [](BalanceKey k) { return k == BalanceKey::MaterialClass || k == BalanceKey::ClassPrefix; };
+    const bool classKeys = std::any_of(q.keys.begin(), q.keys.end(), isClass);
+    // A material has one class: with the material among the keys, and neither the filter nor
+    // the split asking for the class, the movements are grouped without it and each group
+    // finds its material's class afterwards, a row per group instead of one per movement.
+    const bool classAfter = classKeys && q.keys.contains(BalanceKey::Material) && !q.split
+        && !needsMaterialClass({}, q.filter);
+    const bool withClass = !classAfter && needsMaterialClass(q.keys, q.filter, q.split);
+    QStringList keys;      // the grouped rows' keys k0..kN (and s)
+    QStringList grouping;  // what the movements are grouped by
+    QStringList inner;     // with classAfter: the keys the movements are grouped by, as i0..
     QVector<int> prefixKeys;   // the statement's key numbers of the class prefixes
     for (int i = 0; i < q.keys.size(); ++i) {
-        QString e = keyExpression(q.keys.at(i));
-        if (q.keys.at(i) == BalanceKey::ClassPrefix) {
+        const BalanceKey key = q.keys.at(i);
+        QString e = keyExpression(key);
+        if (classAfter && !isClass(key)) {
+            inner << e + QStringLiteral(" AS i%1").arg(i);
+            grouping << e;
+            e = QStringLiteral("x.i%1").arg(i);
+        }
+        if (key == BalanceKey::ClassPrefix) {
             const int length = std::max(0, q.classPrefixes.value(prefixKeys.size()));
             e = QStringLiteral("SUBSTR(%1, 1, %2)").arg(e).arg(length);
             prefixKeys << i;
         }
         keys << e + QStringLiteral(" AS k%1").arg(i);
-        grouping << e;
+        if (!classAfter)
+            grouping << e;
     }
     if (q.split) {
         keys << keyExpression(*q.split) + QStringLiteral(" AS s");
         grouping << keyExpression(*q.split);
     }
-    QString sql = QStringLiteral("SELECT ") + keys.join(QStringLiteral(", ")) + (keys.isEmpty() ? QString() : QStringLiteral(", "))
-        + QStringLiteral("SUM(CASE WHEN x.Ph = 0 THEN x.Rcv - x.Iss ELSE 0 END) AS Opening, "
-                         "SUM(CASE WHEN x.Ph = 1 THEN x.Rcv ELSE 0 END) AS Receipts, "
-                         "SUM(CASE WHEN x.Ph = 1 THEN x.Iss ELSE 0 END) AS Issues")
+    const QString sums = QStringLiteral("SUM(CASE WHEN x.Ph = 0 THEN x.Rcv - x.Iss ELSE 0 END) AS Opening, "
+                                        "SUM(CASE WHEN x.Ph = 1 THEN x.Rcv ELSE 0 END) AS Receipts, "
+                                        "SUM(CASE WHEN x.Ph = 1 THEN x.Iss ELSE 0 END) AS Issues");
+    QString sql = QStringLiteral("SELECT ") + (classAfter ? inner : keys).join(QStringLiteral(", "))
+        + (keys.isEmpty() ? QString() : QStringLiteral(", ")) + sums
         + filteredSource(q.span, q.filter, withClass, params, QString(),
                          groupedColumns(q.keys, q.split, q.filter, withClass));
     if (!grouping.isEmpty())
@@ -338,6 +354,11 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
     }
     if (!having.isEmpty())
         sql += QStringLiteral(" HAVING ") + having.join(QStringLiteral(" AND "));
+    if (classAfter)
+        sql = QStringLiteral("SELECT %1, x.Opening, x.Receipts, x.Issues FROM (%2) x "
+                             "LEFT JOIN Gy_Material cm ON cm.MNumber = x.i%3")
+                  .arg(keys.join(QStringLiteral(", ")), sql)
+                  .arg(q.keys.indexOf(BalanceKey::Material));
     const int n = q.keys.size();
     const int groupKeys = q.split ? -1 : std::min(q.subtotalKeys, n);
     QVector<int> levels;
