@@ -19,7 +19,9 @@ QORV_BUILD=${QORV_BUILD:-$QORV_ROOT/build}
 #  9. a virtual display for screenshots, which xvfb-run needs xauth for;
 #     pdftotext for the print tests;
 # 10. the server the database tests run against; pg_dump and pg_restore; the client
-#     library's headers (a whole result is read from it directly).
+#     library's headers (a whole result is read from it directly);
+# 11. SQLite's headers: the data layer steps the engine's statements itself
+#     (the same library the Qt driver loads).
 QORV_PACKAGES=(
   build-essential cmake pkgconf
   qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql
@@ -31,6 +33,7 @@ QORV_PACKAGES=(
   fonts-noto-cjk fonts-wqy-microhei
   xvfb xauth poppler-utils
   postgresql postgresql-client libpq-dev
+  libsqlite3-dev
 )
 
 # Runs a command as root: directly when root already, else through sudo, or

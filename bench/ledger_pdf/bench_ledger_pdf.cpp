@@ -3,7 +3,7 @@
 // filled, copied for print, laid out and sent to the printer, here a PDF writer), beside a bare
 // QPdfWriter that draws what the printed pages show (the same texts in the same fonts at the same
 // places, title, header lines, page numbers, boxed column titles, cells, footers and every rule)
-// on as many pages. Figures only; nothing asserted. SQLite in a temporary folder; the account
+// on as many pages; the faster of two runs of each. Figures only; nothing asserted. SQLite in a temporary folder; the account
 // set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
 // Optional arguments: materials (5000); a folder the two PDF files are copied into, to look at.
 #include "bench/common/timing.h"
@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 using namespace qorv;
@@ -119,10 +120,6 @@ int main(int argc, char **argv)
     // The continuous print into one PDF file: each page's print job rendered as the writer's pages.
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/rep61-bench-XXXXXX"));
     overrideInstalledPrinters({QStringLiteral("PDF")});
-    QPdfWriter writer(dir.filePath(QStringLiteral("ledger.pdf")));
-    writer.setResolution(1440);
-    writer.setPageLayout(a4());
-    QPainter painter(&writer);
     // What each printed page shows, taken from the pages as they go to the writer (the time
     // this takes is left out of the print's): every text with its font, box and alignment, and
     // every rule, for the bare writer to draw the same.
@@ -139,9 +136,20 @@ int main(int argc, char **argv)
     std::vector<BarePage> bare;
     QList<PrintFont> fonts;
     int otherPens = 0;
-    double takingMs = 0;
+    // The print and the bare writer each run twice, in turn, and the faster run of each counts:
+    // a run of some fifteen seconds on a busy machine is often slowed by something else.
+    constexpr int kRounds = 2;
+    double printMs = std::numeric_limits<double>::max();
     double renderMs = 0;
     int printed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+    QPdfWriter writer(dir.filePath(QStringLiteral("ledger.pdf")));
+    writer.setResolution(1440);
+    writer.setPageLayout(a4());
+    QPainter painter(&writer);
+    double takingMs = 0;
+    double roundRenderMs = 0;
+    printed = 0;
     setPrinterSink([&](const PrintDocument &doc, const QString &, const PrintJob &) {
         QElapsedTimer t;
         t.start();
@@ -150,7 +158,9 @@ int main(int argc, char **argv)
                 writer.newPage();
             doc.renderPage(painter, i);
         }
-        renderMs += t.nsecsElapsed() / 1e6;
+        roundRenderMs += t.nsecsElapsed() / 1e6;
+        if (round > 0)
+            return true;
         t.restart();
         for (int i = 0; i < doc.pageCount(); ++i) {
             BarePage page;
@@ -182,14 +192,18 @@ int main(int argc, char **argv)
         takingMs += t.nsecsElapsed() / 1e6;
         return true;
     });
-    double printMs = 0;
     {
         TestDialogScript script;
         script.message(QStringLiteral("请确认是否开始连续打印帐页？"));
-        printMs = timed([&] { window.PrintAllPages(); }) - takingMs;
+        const double ms = timed([&] { window.PrintAllPages(); }) - takingMs;
+        if (ms < printMs) {
+            printMs = ms;
+            renderMs = roundRenderMs;
+        }
     }
     painter.end();
     clearPrinterSink();
+    }
     const qint64 ledgerBytes = QFileInfo(dir.filePath(QStringLiteral("ledger.pdf"))).size();
     std::printf("continuous print: %d ledger pages, %d printed pages, PDF %lld bytes, %.0f ms (of which %.0f ms "
                 "drawing into the writer), %.1f pages/s; resident %.0f MB\n",
@@ -200,7 +214,9 @@ int main(int argc, char **argv)
 
     // The bare writer: the same texts in the same fonts at the same places (measured where it is
     // centred or right-aligned in its box), the same rules, on as many pages, drawn plainly with QPainter.
-    const double bareMs = timed([&] {
+    double bareMs = std::numeric_limits<double>::max();
+    for (int round = 0; round < kRounds; ++round)
+    bareMs = std::min(bareMs, timed([&] {
         QPdfWriter out(dir.filePath(QStringLiteral("bare.pdf")));
         out.setResolution(1440);
         out.setPageLayout(a4());
@@ -240,7 +256,7 @@ int main(int argc, char **argv)
             p.drawLines(page.lines.data(), int(page.lines.size()));
         }
         p.end();
-    });
+    }));
     std::printf("bare QPdfWriter, same texts and rules: %d pages, PDF %lld bytes, %.0f ms, %.1f pages/s\n",
                 int(bare.size()), static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bare.pdf"))).size()),
                 bareMs, bareMs > 0 ? bare.size() * 1000.0 / bareMs : 0.0);

@@ -35,6 +35,9 @@ namespace qorv::stockvale {
 
 namespace {
 
+// A code as the name tables' keys compare it: exactly, without regard to case.
+QString codeKey(const QString &code) { return code.toLower(); }
+
 // What differs between the three windows.
 struct Variant
 {
@@ -356,6 +359,22 @@ void LedgerWindow::OpenLedgerPages()
     Connection &conn = frame_.connection();
     pages_ = ledgerPages(conn, kind_, condition_);
     queried_ = true;
+    details_.clear();
+    detailsFrom_ = detailsTo_ = 0;
+    headers_.clear();
+    // The names of the areas and of the materials' auxiliary units, by their codes.
+    areaNames_.clear();
+    unitNames_.clear();
+    if (!pages_.isEmpty()) {
+        conn.eachRow(QStringLiteral("SELECT MArea, MAreaName FROM KF_MArea"), {}, [this](const Row &r) {
+            areaNames_.insert(codeKey(r.string(0)), r.string(1).trimmed());
+        });
+        if (variant(kind_).auxiliary)
+            conn.eachRow(QStringLiteral("SELECT mnumber, AssiUnitCode, AssiUnitName FROM Gy_UnitConver"), {},
+                         [this](const Row &r) {
+                             unitNames_.insert({codeKey(r.string(0)), codeKey(r.string(1))}, r.string(2).trimmed());
+                         });
+    }
     // The materials' classes and default auxiliary units, read once per query.
     rates_.clear();
     // The class names of the paged materials, read with the pages (each page shows its own).
@@ -401,47 +420,86 @@ void LedgerWindow::showEmptyHeader()
     CxbbGrid.setRows(CxbbGrid.fixedRows());
 }
 
-// Per document line: the warehouse's and area's names, the auxiliary unit and the summary fields.
-QMap<qint64, QStringList> LedgerWindow::lineDetails(const LedgerPage &page) const
+// Per document line: the warehouse's and area's names, the auxiliary unit and the summary
+// fields, of `page` and of the pages after it up to a statement's worth of lines, so that a
+// continuous print or paging on reads them in one statement for several pages. The lines give
+// their codes; the names of areas and units come from the tables read with the query, the
+// header's fields from the documents read so far (a document's lines are on many pages).
+void LedgerWindow::readLineDetails(int page)
 {
-    QMap<qint64, QStringList> out;
+    constexpr int kLines = 200;
+    details_.clear();
+    QList<LineKey> keys;
+    detailsFrom_ = page;
+    for (detailsTo_ = page; detailsTo_ < pages_.size(); ++detailsTo_) {
+        QList<LineKey> more;
+        for (const LedgerLine &l : pages_.at(detailsTo_).lines)
+            if (l.kind == LedgerLine::Movement && l.documentId != 0)
+                more << LineKey{l.documentId, l.lineId};
+        if (detailsTo_ > page && keys.size() + more.size() > kLines)
+            break;
+        keys << more;
+    }
+    Connection &conn = frame_.connection();
+    struct Codes {
+        LineKey key;
+        QString material, area, unit;
+    };
+    QVector<Codes> lines;
+    QList<qint64> documents;
     // The page's own document lines, found by their keys: a document's other lines are other
     // pages'.
-    QList<std::pair<qint64, qint64>> keys;
-    for (const LedgerLine &l : page.lines)
-        if (l.kind == LedgerLine::Movement && l.documentId != 0)
-            keys << std::pair{l.documentId, l.lineId};
-    constexpr int kChunk = 200;
-    for (int at = 0; at < keys.size(); at += kChunk) {
+    for (int at = 0; at < keys.size(); at += kLines) {
         QStringList marks;
         QVariantList params;
-        for (int i = at; i < std::min<int>(keys.size(), at + kChunk); ++i) {
-            marks << QStringLiteral("(s.InOutMainID = ? AND s.InOutSubID = ?)");
+        for (int i = at; i < std::min<int>(keys.size(), at + kLines); ++i) {
+            marks << QStringLiteral("(InOutMainID = ? AND InOutSubID = ?)");
             params << keys.at(i).first << keys.at(i).second;
         }
-        frame_.connection().eachRow(
-            QStringLiteral("SELECT s.InOutMainID, s.InOutSubID, w.WhName, a.MAreaName, u.AssiUnitName, c.InOutClassName, "
-                           "h.OperType, d.DeptName, p.PersonName, h.Maker, h.KFChecker, h.OperbillNum "
-                           "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-                           "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
-                           "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
+        conn.eachRow(QStringLiteral("SELECT InOutMainID, InOutSubID, MNumber, MArea, AssiUnitCode FROM Gy_InOutSub WHERE ")
+                         + marks.join(QStringLiteral(" OR ")),
+                     params, [&](const Row &r) {
+                         const qint64 document = r.value(0).toLongLong();
+                         lines.push_back({LineKey{document, r.value(1).toLongLong()}, r.string(2), r.string(3), r.string(4)});
+                         if (!headers_.contains(document) && !documents.contains(document))
+                             documents << document;
+                     });
+    }
+    // The documents' own fields, kept for the pages to come (a long query's are let go now and
+    // then, so that they do not pile up).
+    if (headers_.size() + documents.size() > 50000)
+        headers_.clear();
+    for (int at = 0; at < documents.size(); at += kLines) {
+        const int n = std::min<int>(int(documents.size()), at + kLines) - at;
+        QVariantList params;
+        for (int i = at; i < at + n; ++i)
+            params << documents.at(i);
+        conn.eachRow(
+            QStringLiteral("SELECT h.InOutMainID, w.WhName, c.InOutClassName, h.OperType, d.DeptName, p.PersonName, "
+                           "h.Maker, h.KFChecker, h.OperbillNum FROM Gy_InOutMain h "
+                           "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
                            "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
                            "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
-                           "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode WHERE ")
-                + marks.join(QStringLiteral(" OR ")),
-            params, [&out](const Row &r) {
-                QStringList cells;
-                for (int c = 2; c < 12; ++c)
-                    cells << r.string(c).trimmed();
-                // One key per line: the document's id beside its line's.
-                out.insert(r.value(0).toLongLong() * 100000 + r.value(1).toLongLong() % 100000, cells);
+                           "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode WHERE h.InOutMainID IN (")
+                + QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
+            params, [this](const Row &r) {
+                QStringList fields;
+                for (int c = 1; c < 9; ++c)
+                    fields << r.string(c).trimmed();
+                headers_.insert(r.value(0).toLongLong(), fields);
             });
     }
-    return out;
+    for (const Codes &l : std::as_const(lines)) {
+        const QStringList header = headers_.value(l.key.first, QStringList(8));
+        // Warehouse, area, auxiliary unit, then the summary candidates' fields.
+        QStringList cells{header.value(0), areaNames_.value(codeKey(l.area)),
+                          unitNames_.value({codeKey(l.material), codeKey(l.unit)})};
+        cells << header.mid(1);
+        details_.insert(l.key, cells);
+    }
 }
 
-void LedgerWindow::putRow(int row, const LedgerLine &l, const QMap<qint64, QStringList> &details, double rate,
-                          double &assiBalance)
+void LedgerWindow::putRow(int row, const LedgerLine &l, const QStringList &d, double rate, double &assiBalance)
 {
     const Variant &v = variant(kind_);
     const auto put = [&](const char *code, const QString &text) {
@@ -465,19 +523,10 @@ void LedgerWindow::putRow(int row, const LedgerLine &l, const QMap<qint64, QStri
         CxbbGrid.setTextMatrix(row, 1, QString::number(l.documentId));
         put("001", l.date.isValid() ? l.date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
         put("002", l.billNum);
-        const QStringList d = details.value(l.documentId * 100000 + l.lineId % 100000);
         QString summary;
-        for (const QString &field : SummaryFields) {
-            if (field.trimmed().isEmpty())
-                continue;
-            int at = -1;
-            for (int i = 0; i < summaryCandidates().size(); ++i)
-                if (summaryCandidates().at(i).first.compare(field.trimmed(), Qt::CaseInsensitive) == 0)
-                    at = i;
-            QString value = at >= 0 ? d.value(3 + at) : QString();
-            if (field.trimmed().toUpper() == QLatin1String("KFCHECKER") || field.trimmed().toUpper() == QLatin1String("MAKER"))
-                value = TextAfterLastDot(value);
-            summary += value.trimmed() + QLatin1Char(',');
+        for (const auto &[at, dotted] : std::as_const(summaryAt_)) {
+            const QString value = at >= 0 ? d.value(3 + at) : QString();
+            summary += (dotted ? TextAfterLastDot(value) : value).trimmed() + QLatin1Char(',');
         }
         put("003", summary);
         put("004", d.value(0));
@@ -548,14 +597,30 @@ void LedgerWindow::FillLedgerPage()
     }
 
     const double rate = rates_.value(material);
-    const QMap<qint64, QStringList> details = lineDetails(page);
+    // Where each chosen summary field is among the line details, and whether it is an
+    // operator's name whose text after the last dot is shown.
+    summaryAt_.clear();
+    for (const QString &field : std::as_const(SummaryFields)) {
+        const QString name = field.trimmed();
+        if (name.isEmpty())
+            continue;
+        int at = -1;
+        for (int i = 0; i < summaryCandidates().size(); ++i)
+            if (summaryCandidates().at(i).first.compare(name, Qt::CaseInsensitive) == 0)
+                at = i;
+        summaryAt_.push_back({at, name.compare(QLatin1String("KFCHECKER"), Qt::CaseInsensitive) == 0
+                                      || name.compare(QLatin1String("MAKER"), Qt::CaseInsensitive) == 0});
+    }
+    if (pageAt_ < detailsFrom_ || pageAt_ >= detailsTo_)
+        readLineDetails(pageAt_);
     const int fixed = CxbbGrid.fixedRows();
     CxbbGrid.setRows(fixed);
     CxbbGrid.setRows(fixed + page.lines.size());
     const int height = int(std::lround(CxbbGrid.layout().settings.DataRowHeight));
     double assiBalance = 0;
     for (int i = 0; i < page.lines.size(); ++i) {
-        putRow(fixed + i, page.lines.at(i), details, rate, assiBalance);
+        const LedgerLine &l = page.lines.at(i);
+        putRow(fixed + i, l, details_.value(LineKey{l.documentId, l.lineId}), rate, assiBalance);
         if (height > 0)
             CxbbGrid.setRowHeight(fixed + i, height);
     }

@@ -131,9 +131,10 @@ private:
     void addKey(const QString &name, const QString &caption, const QString &tip = QString());
     void setPageKeys(bool backward, bool forward);
     void showEmptyHeader();
-    void putRow(int row, const LedgerLine &line, const QMap<qint64, QStringList> &details, double rate,
-                double &assiBalance);
-    QMap<qint64, QStringList> lineDetails(const LedgerPage &page) const;
+    // A movement's document and line ids.
+    using LineKey = std::pair<qint64, qint64>;
+    void putRow(int row, const LedgerLine &line, const QStringList &details, double rate, double &assiBalance);
+    void readLineDetails(int page);
     int col(const char *code) const { return CxbbGrid.findColumn(QString::fromLatin1(code)); }
 
     LibraryFrame &frame_;
@@ -144,6 +145,14 @@ private:
     QVector<LedgerPage> pages_;
     QMap<QString, double> rates_;      // material -> default auxiliary units per main unit
     QHash<QString, QString> classNames_;   // material -> its class's name, of the paged materials
+    // The line details (names and summary fields) of the pages detailsFrom_ to detailsTo_ - 1,
+    // read together with one statement as the first of them is filled.
+    QHash<LineKey, QStringList> details_;
+    int detailsFrom_ = 0, detailsTo_ = 0;
+    QHash<qint64, QStringList> headers_;   // document id -> its fields the details show
+    QHash<QString, QString> areaNames_;    // area code (codeKey) -> name
+    QHash<std::pair<QString, QString>, QString> unitNames_;   // material, auxiliary unit -> unit name
+    QVector<std::pair<int, bool>> summaryAt_;   // the summary fields of the page being filled
     int pageAt_ = -1;
 };
 

@@ -31,6 +31,7 @@
 #include <thread>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace qorv {
@@ -428,11 +429,12 @@ namespace {
 
 // After reading rows until next() said no more: a read that failed part way must not pass
 // for the end of the result. Marks the innermost transaction scope as failed and throws.
-void checkReadCompleted(Connection::Private &d, QSqlQuery &q)
+void checkReadCompleted(Connection::Private &d, QSqlQuery &q, const ValueReader *reader = nullptr)
 {
-    if (q.lastError().type() == QSqlError::NoError)
+    if ((!reader || !reader->failure()) && q.lastError().type() == QSqlError::NoError)
         return;
-    const DbError e = mapSqlError(d.engine, q.lastError(), false, q.lastQuery());
+    const DbError e = reader && reader->failure() ? *reader->failure()
+                                                  : mapSqlError(d.engine, q.lastError(), false, q.lastQuery());
     q.finish();
     if (!d.scopes.isEmpty())
         d.scopes.last().failed = true;
@@ -807,6 +809,89 @@ bool ValueReader::direct(QSqlQuery &q)
     return true;
 }
 
+bool ValueReader::next(QSqlQuery &q, QVector<QVariant> &row)
+{
+    if (m_engine != Engine::Sqlite || m_failure) {
+        if (m_failure || !q.next())
+            return false;
+        read(q, row);
+        return true;
+    }
+    if (!m_stepLooked) {
+        m_stepLooked = true;
+        const QSqlResult *r = q.result();
+        const QVariant h = r ? r->handle() : QVariant();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
+            m_statement = *static_cast<sqlite3_stmt *const *>(h.constData());
+    }
+    auto *st = static_cast<sqlite3_stmt *>(m_statement);
+    if (!st) {
+        if (!q.next())
+            return false;
+        read(q, row);
+        return true;
+    }
+    int rc = SQLITE_ROW;
+    if (m_firstRow) {
+        m_firstRow = false;
+        // Stepped by exec(): on a row unless the result is empty (or the statement is no query).
+        if (!q.isActive() || !sqlite3_stmt_busy(st))
+            rc = SQLITE_DONE;
+    } else {
+        rc = sqlite3_step(st);
+    }
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) {
+            sqlite3 *db = sqlite3_db_handle(st);
+            m_failure = mapSqlError(Engine::Sqlite,
+                                    QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+                                              QString::number(sqlite3_extended_errcode(db))),
+                                    false, q.lastQuery());
+        }
+        m_statement = nullptr;
+        m_firstRow = false;
+        return false;
+    }
+    const int n = std::min<int>(int(row.size()), sqlite3_column_count(st));
+    QVariant *out = row.data();
+    for (int i = 0; i < n; ++i) {
+        QVariant &v = out[i];
+        // setValue() fills a value of the type the cell held (the row above's) in place.
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER:
+            if (v.typeId() == QMetaType::LongLong)
+                v.setValue(qlonglong(sqlite3_column_int64(st, i)));
+            else
+                v = QVariant(qlonglong(sqlite3_column_int64(st, i)));
+            break;
+        case SQLITE_FLOAT:
+            if (v.typeId() == QMetaType::Double)
+                v.setValue(sqlite3_column_double(st, i));
+            else
+                v = QVariant(sqlite3_column_double(st, i));
+            break;
+        case SQLITE_TEXT: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+            QString s = QString::fromUtf8(text, sqlite3_column_bytes(st, i));
+            if (v.typeId() == QMetaType::QString)
+                v.setValue(std::move(s));
+            else
+                v = QVariant(std::move(s));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto *data = static_cast<const char *>(sqlite3_column_blob(st, i));
+            v = QVariant(QByteArray(data, sqlite3_column_bytes(st, i)));
+            break;
+        }
+        default:
+            v = QVariant();
+            break;
+        }
+    }
+    return true;
+}
+
 void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
 {
     QVariant *out = row.data();
@@ -1018,16 +1103,15 @@ RecordSet Connection::queryRows(const QString &sql, const QVariantList &params, 
     QVector<QVector<QVariant>> rows;
     bool atEnd = false;
     while (maxRows < 0 || rows.size() < maxRows) {
-        if (!q.next()) {
+        QVector<QVariant> row(width);
+        if (!reader.next(q, row)) {
             atEnd = true;
             break;
         }
-        QVector<QVariant> row(width);
-        reader.read(q, row);
         rows.push_back(std::move(row));
     }
     if (atEnd)
-        checkReadCompleted(*d, q);
+        checkReadCompleted(*d, q, &reader);
     q.finish();
     return RecordSet(std::move(columns), std::move(rows));
 }
@@ -1045,15 +1129,13 @@ void Connection::eachRow(const QString &sql, const QVariantList &params, const s
     QVector<QVariant> &values = current.m_rows[0];
     const Row row = current.first();
     try {
-        while (q.next()) {
-            reader.read(q, values);
+        while (reader.next(q, values))
             onRow(row);
-        }
     } catch (...) {
         q.finish();
         throw;
     }
-    checkReadCompleted(*d, q);
+    checkReadCompleted(*d, q, &reader);
     q.finish();
 }
 
@@ -1161,13 +1243,11 @@ bool Cursor::next()
         return false;
     if (s->live) {
         QSqlQuery &q = s->statement->query;
-        if (q.next()) {
-            s->reader.read(q, s->values());
+        if (s->reader.next(q, s->values()))
             return true;
-        }
         s->atEnd = true;
         try {
-            checkReadCompleted(*s->owner, q);
+            checkReadCompleted(*s->owner, q, &s->reader);
         } catch (...) {
             endStream(*s);
             throw;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -34,12 +35,22 @@ struct Statement
 // column's kind found once, instead of through the driver's value(), which finds the type
 // again and builds a typed empty value for every cell. The values are those the driver gives;
 // a text the direct read does not know the form of goes through the driver.
+//
+// On SQLite the driver converts every value of a row into its own cache as it steps, which is
+// most of a long read: next() steps the engine's statement itself and reads the values
+// straight into the caller's row, with the types the driver gives them (a whole number as a
+// 64-bit integer, a real as a double, a text, a blob as bytes, NULL as an invalid value).
+// When the driver's exec() returns, it has stepped to the first row already.
 class ValueReader
 {
 public:
     ValueReader() = default;
     ValueReader(Engine engine, int columns);
     void read(QSqlQuery &q, QVector<QVariant> &row);
+    // Moves to the next row of `q` and reads it; false at the end, or when the engine failed
+    // (failure() then says why).
+    bool next(QSqlQuery &q, QVector<QVariant> &row);
+    const std::optional<DbError> &failure() const { return m_failure; }
 
     enum class Kind : unsigned char { Driver, Text, Int, LongLong, Double, Bool, Date, Timestamp };
 
@@ -51,6 +62,12 @@ private:
     QVector<QVariant> m_lastValue;
     bool m_looked = false;        // the kinds were found (or found not to serve)
     QVector<Kind> m_kinds;        // empty: every value through the driver
+    // SQLite: the engine's statement (null: read through the driver), whether it was looked
+    // for, and whether the row the driver stepped to is still to be read.
+    void *m_statement = nullptr;
+    bool m_stepLooked = false;
+    bool m_firstRow = true;
+    std::optional<DbError> m_failure;
 };
 
 // The state of a Cursor: an open forward-only result. On PostgreSQL its rows come over the

@@ -271,6 +271,7 @@ private slots:
         QVERIFY(!w.key("first")->isEnabled() && !w.key("prev")->isEnabled());
         w.runKey("next");
         QCOMPARE(w.labels.at(1)->text(), QStringLiteral("物料编码:   M2"));
+        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 1, "004"), QStringLiteral("仓库01"));   // D6
         w.runKey("next");
         QCOMPARE(w.labels.at(1)->text(), QStringLiteral("物料编码:   M2"));
         QVERIFY(!w.key("next")->isEnabled() && !w.key("last")->isEnabled());
@@ -313,8 +314,14 @@ private slots:
     // The drill: a line opens its document read-only; an opening or total row says it cannot.
     void drillDown()
     {
+        // D1's line in area A, whose code the area table keeps in other letters (the ledger
+        // names it as the table compares codes), for this query only.
+        conn->exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode) VALUES ('a', '东区', '01')");
+        conn->exec("UPDATE Gy_InOutSub SET MArea = 'A' WHERE InOutMainID = 1");
         auto o = test::openDocumentList<KF_FrmMateAcc, KF_FrmMateAccCxtj>(*frame);
         query(o, "2026.01", "2026.05");
+        conn->exec("UPDATE Gy_InOutSub SET MArea = NULL WHERE InOutMainID = 1");
+        conn->exec("DELETE FROM KF_MArea");
         LedgerWindow &w = *o.list;
         const int fixed = w.CxbbGrid.fixedRows();
         {
@@ -335,6 +342,14 @@ private slots:
         });
         w.CxbbGrid.setRow(fixed + 1);   // D1, an other receipt
         QCOMPARE(w.cellText(fixed + 1, "002"), QStringLiteral("D1"));
+        // Its warehouse's and area's names; D4 of warehouse 02 in area B, which has no name.
+        QCOMPARE(w.cellText(fixed + 1, "004"), QStringLiteral("仓库01"));
+        QCOMPARE(w.cellText(fixed + 1, "008"), QStringLiteral("东区"));
+        int d4 = fixed;
+        while (d4 < w.CxbbGrid.rows() && w.cellText(d4, "002") != QLatin1String("D4"))
+            ++d4;
+        QCOMPARE(w.cellText(d4, "004"), QStringLiteral("仓库02"));
+        QCOMPARE(w.cellText(d4, "008"), QString());
         emit w.CxbbGrid.dblClick();
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QCOMPARE(shown, 1);
