@@ -892,6 +892,9 @@ private slots:
             "SELECT CASE WHEN gz = 5 THEN ABS(-9223372036854775807 - 1) ELSE gz END AS v FROM Gy_Person ORDER BY rybm");
         QVERIFY_THROWS_EXCEPTION(DbError, conn->query(sql));
         QVERIFY_THROWS_EXCEPTION(DbError, conn->forEachRow(sql, {}, [](const Row &) { return true; }));
+        int read = 0;
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->eachRow(sql, {}, [&](const Row &) { ++read; }));
+        QVERIFY(read <= 5);   // at most the rows before the failing one
         // Also when the rest of the rows was taken early because the loop ran a statement.
         int before = 0;
         QVERIFY_THROWS_EXCEPTION(DbError, conn->forEachRow(sql, {}, [&](const Row &) {
