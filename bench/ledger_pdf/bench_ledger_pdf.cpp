@@ -3,8 +3,9 @@
 // filled, copied for print, laid out and sent to the printer, here a PDF writer), beside a bare
 // QPdfWriter that draws what the printed pages show (the same texts in the same fonts at the same
 // places, title, header lines, page numbers, boxed column titles, cells, footers and every rule)
-// on as many pages; the faster of two runs of each. Figures only; nothing asserted. SQLite in a temporary folder; the account
-// set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
+// on as many pages; the fastest of three runs of each. Figures only; nothing asserted. SQLite in
+// a temporary folder; the account set is restored from the template of the program folder
+// (QORV_PROGRAM_DIR, else ../bin).
 // Optional arguments: materials (5000); a folder the two PDF files are copied into, to look at.
 #include "bench/common/timing.h"
 #include "common/frame/library_frame.h"
@@ -136,73 +137,73 @@ int main(int argc, char **argv)
     std::vector<BarePage> bare;
     QList<PrintFont> fonts;
     int otherPens = 0;
-    // The print and the bare writer each run twice, in turn, and the faster run of each counts:
-    // a run of some fifteen seconds on a busy machine is often slowed by something else.
-    constexpr int kRounds = 2;
+    // The print runs three times, then the bare writer, and the fastest run of each counts: a run
+    // of some fifteen seconds on a busy machine is often slowed by something else.
+    constexpr int kRounds = 3;
     double printMs = std::numeric_limits<double>::max();
     double renderMs = 0;
     int printed = 0;
     for (int round = 0; round < kRounds; ++round) {
-    QPdfWriter writer(dir.filePath(QStringLiteral("ledger.pdf")));
-    writer.setResolution(1440);
-    writer.setPageLayout(a4());
-    QPainter painter(&writer);
-    double takingMs = 0;
-    double roundRenderMs = 0;
-    printed = 0;
-    setPrinterSink([&](const PrintDocument &doc, const QString &, const PrintJob &) {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < doc.pageCount(); ++i) {
-            if (printed++ > 0)
-                writer.newPage();
-            doc.renderPage(painter, i);
-        }
-        roundRenderMs += t.nsecsElapsed() / 1e6;
-        if (round > 0)
-            return true;
-        t.restart();
-        for (int i = 0; i < doc.pageCount(); ++i) {
-            BarePage page;
-            for (const PrintOp &op : doc.page(i).ops) {
-                if (op.kind == PrintOpKind::Line) {
-                    if (op.pen.color != QColor(Qt::black) || op.pen.width != 0 || op.pen.style != kPenSolid)
-                        ++otherPens;
-                    page.lines.push_back(op.line);
-                    continue;
-                }
-                if (op.text.isEmpty())
-                    continue;
-                int font = -1;
-                for (int f = 0; f < fonts.size() && font < 0; ++f)
-                    if (fonts.at(f).name == op.font.name && fonts.at(f).size == op.font.size
-                        && fonts.at(f).bold == op.font.bold)
-                        font = f;
-                if (font < 0) {
-                    font = int(fonts.size());
-                    fonts << op.font;
-                }
-                QRectF box = op.rect;
-                if (op.kind == PrintOpKind::TableCell)   // the cell's padding inside its rules
-                    box.adjust(60, (op.align & Qt::AlignTop) ? 30 : 0, -60, 0);
-                page.texts.push_back({font, box, op.align, op.text});
+        QPdfWriter writer(dir.filePath(QStringLiteral("ledger.pdf")));
+        writer.setResolution(1440);
+        writer.setPageLayout(a4());
+        QPainter painter(&writer);
+        double takingMs = 0;
+        double roundRenderMs = 0;
+        printed = 0;
+        setPrinterSink([&](const PrintDocument &doc, const QString &, const PrintJob &) {
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < doc.pageCount(); ++i) {
+                if (printed++ > 0)
+                    writer.newPage();
+                doc.renderPage(painter, i);
             }
-            bare.push_back(std::move(page));
+            roundRenderMs += t.nsecsElapsed() / 1e6;
+            if (round > 0)
+                return true;
+            t.restart();
+            for (int i = 0; i < doc.pageCount(); ++i) {
+                BarePage page;
+                for (const PrintOp &op : doc.page(i).ops) {
+                    if (op.kind == PrintOpKind::Line) {
+                        if (op.pen.color != QColor(Qt::black) || op.pen.width != 0 || op.pen.style != kPenSolid)
+                            ++otherPens;
+                        page.lines.push_back(op.line);
+                        continue;
+                    }
+                    if (op.text.isEmpty())
+                        continue;
+                    int font = -1;
+                    for (int f = 0; f < fonts.size() && font < 0; ++f)
+                        if (fonts.at(f).name == op.font.name && fonts.at(f).size == op.font.size
+                            && fonts.at(f).bold == op.font.bold)
+                            font = f;
+                    if (font < 0) {
+                        font = int(fonts.size());
+                        fonts << op.font;
+                    }
+                    QRectF box = op.rect;
+                    if (op.kind == PrintOpKind::TableCell)   // the cell's padding inside its rules
+                        box.adjust(60, (op.align & Qt::AlignTop) ? 30 : 0, -60, 0);
+                    page.texts.push_back({font, box, op.align, op.text});
+                }
+                bare.push_back(std::move(page));
+            }
+            takingMs += t.nsecsElapsed() / 1e6;
+            return true;
+        });
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否开始连续打印帐页？"));
+            const double ms = timed([&] { window.PrintAllPages(); }) - takingMs;
+            if (ms < printMs) {
+                printMs = ms;
+                renderMs = roundRenderMs;
+            }
         }
-        takingMs += t.nsecsElapsed() / 1e6;
-        return true;
-    });
-    {
-        TestDialogScript script;
-        script.message(QStringLiteral("请确认是否开始连续打印帐页？"));
-        const double ms = timed([&] { window.PrintAllPages(); }) - takingMs;
-        if (ms < printMs) {
-            printMs = ms;
-            renderMs = roundRenderMs;
-        }
-    }
-    painter.end();
-    clearPrinterSink();
+        painter.end();
+        clearPrinterSink();
     }
     const qint64 ledgerBytes = QFileInfo(dir.filePath(QStringLiteral("ledger.pdf"))).size();
     std::printf("continuous print: %d ledger pages, %d printed pages, PDF %lld bytes, %.0f ms (of which %.0f ms "
@@ -216,47 +217,47 @@ int main(int argc, char **argv)
     // centred or right-aligned in its box), the same rules, on as many pages, drawn plainly with QPainter.
     double bareMs = std::numeric_limits<double>::max();
     for (int round = 0; round < kRounds; ++round)
-    bareMs = std::min(bareMs, timed([&] {
-        QPdfWriter out(dir.filePath(QStringLiteral("bare.pdf")));
-        out.setResolution(1440);
-        out.setPageLayout(a4());
-        QPainter p(&out);
-        p.setPen(QPen(Qt::black, 0));
-        std::vector<QFont> qfonts;
-        std::vector<QFontMetricsF> metrics;
-        for (const PrintFont &f : std::as_const(fonts)) {
-            QFont q(defaultChineseFamily());
-            q.setPixelSize(qRound(f.size * 20));
-            q.setBold(f.bold);
-            qfonts.push_back(q);
-            metrics.emplace_back(q, &out);
-        }
-        int font = -1;
-        bool first = true;
-        for (const BarePage &page : bare) {
-            if (!first)
-                out.newPage();
-            first = false;
-            for (const BareText &t : page.texts) {
-                if (t.font != font) {
-                    font = t.font;
-                    p.setFont(qfonts[size_t(font)]);
-                }
-                const QFontMetricsF &m = metrics[size_t(font)];
-                double x = t.box.left();
-                if (t.align & Qt::AlignHCenter)
-                    x += (t.box.width() - m.horizontalAdvance(t.text)) / 2;
-                else if (t.align & Qt::AlignRight)
-                    x += t.box.width() - m.horizontalAdvance(t.text);
-                double y = t.box.top();
-                if (t.align & Qt::AlignVCenter)
-                    y += (t.box.height() - m.height()) / 2;
-                p.drawText(QPointF(x, y + m.ascent()), t.text);
+        bareMs = std::min(bareMs, timed([&] {
+            QPdfWriter out(dir.filePath(QStringLiteral("bare.pdf")));
+            out.setResolution(1440);
+            out.setPageLayout(a4());
+            QPainter p(&out);
+            p.setPen(QPen(Qt::black, 0));
+            std::vector<QFont> qfonts;
+            std::vector<QFontMetricsF> metrics;
+            for (const PrintFont &f : std::as_const(fonts)) {
+                QFont q(defaultChineseFamily());
+                q.setPixelSize(qRound(f.size * 20));
+                q.setBold(f.bold);
+                qfonts.push_back(q);
+                metrics.emplace_back(q, &out);
             }
-            p.drawLines(page.lines.data(), int(page.lines.size()));
-        }
-        p.end();
-    }));
+            int font = -1;
+            bool first = true;
+            for (const BarePage &page : bare) {
+                if (!first)
+                    out.newPage();
+                first = false;
+                for (const BareText &t : page.texts) {
+                    if (t.font != font) {
+                        font = t.font;
+                        p.setFont(qfonts[size_t(font)]);
+                    }
+                    const QFontMetricsF &m = metrics[size_t(font)];
+                    double x = t.box.left();
+                    if (t.align & Qt::AlignHCenter)
+                        x += (t.box.width() - m.horizontalAdvance(t.text)) / 2;
+                    else if (t.align & Qt::AlignRight)
+                        x += t.box.width() - m.horizontalAdvance(t.text);
+                    double y = t.box.top();
+                    if (t.align & Qt::AlignVCenter)
+                        y += (t.box.height() - m.height()) / 2;
+                    p.drawText(QPointF(x, y + m.ascent()), t.text);
+                }
+                p.drawLines(page.lines.data(), int(page.lines.size()));
+            }
+            p.end();
+        }));
     std::printf("bare QPdfWriter, same texts and rules: %d pages, PDF %lld bytes, %.0f ms, %.1f pages/s\n",
                 int(bare.size()), static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bare.pdf"))).size()),
                 bareMs, bareMs > 0 ? bare.size() * 1000.0 / bareMs : 0.0);
