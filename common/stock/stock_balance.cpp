@@ -171,8 +171,6 @@ QStringList groupedColumns(const QVector<BalanceKey> &keys, const std::optional<
                                                                              : balanceColumn(k));
     if (withClass)
         use(QStringLiteral("MNumber"));
-    if (!f.warehouses.isEmpty())
-        use(QStringLiteral("WhCode"));
     const std::pair<const char *, QString> equal[] = {
         {"MArea", f.area},   {"BatchNum", f.batch},        {"MNumber", f.material}, {"GradeCode", f.grade},
         {"PrjCode", f.project}, {"InOutClassCode", f.inOutClass}, {"OperType", f.operType}, {"BillCode", f.billCode}};

@@ -440,6 +440,10 @@ void LedgerWindow::readLineDetails(int page)
             break;
         keys << more;
     }
+    // A long query's document fields are let go now and then, before this batch's lines look
+    // for theirs, so that they do not pile up.
+    if (headers_.size() > 50000)
+        headers_.clear();
     Connection &conn = frame_.connection();
     struct Codes {
         LineKey key;
@@ -465,10 +469,7 @@ void LedgerWindow::readLineDetails(int page)
                              documents << document;
                      });
     }
-    // The documents' own fields, kept for the pages to come (a long query's are let go now and
-    // then, so that they do not pile up).
-    if (headers_.size() + documents.size() > 50000)
-        headers_.clear();
+    // The documents' own fields, kept for the pages to come.
     for (int at = 0; at < documents.size(); at += kLines) {
         const int n = std::min<int>(int(documents.size()), at + kLines) - at;
         QVariantList params;

@@ -809,15 +809,25 @@ bool ValueReader::direct(QSqlQuery &q)
     return true;
 }
 
+namespace {
+
+// Puts `value` into `v`: in place when `v` already holds a value of its type (the row above's).
+template <typename T>
+void putValue(QVariant &v, T value)
+{
+    if (v.typeId() == QMetaType::fromType<T>().id())
+        v.setValue(std::move(value));
+    else
+        v = QVariant::fromValue(std::move(value));
+}
+
+} // namespace
+
 bool ValueReader::next(QSqlQuery &q, QVector<QVariant> &row)
 {
-    if (m_engine != Engine::Sqlite || m_failure) {
-        if (m_failure || !q.next())
-            return false;
-        read(q, row);
-        return true;
-    }
-    if (!m_stepLooked) {
+    if (m_done)
+        return false;
+    if (m_engine == Engine::Sqlite && !m_stepLooked) {
         m_stepLooked = true;
         const QSqlResult *r = q.result();
         const QVariant h = r ? r->handle() : QVariant();
@@ -826,10 +836,10 @@ bool ValueReader::next(QSqlQuery &q, QVector<QVariant> &row)
     }
     auto *st = static_cast<sqlite3_stmt *>(m_statement);
     if (!st) {
-        if (!q.next())
-            return false;
-        read(q, row);
-        return true;
+        m_done = !q.next();
+        if (!m_done)
+            read(q, row);
+        return !m_done;
     }
     int rc = SQLITE_ROW;
     if (m_firstRow) {
@@ -841,6 +851,8 @@ bool ValueReader::next(QSqlQuery &q, QVector<QVariant> &row)
         rc = sqlite3_step(st);
     }
     if (rc != SQLITE_ROW) {
+        // Done for good: the driver, asked again, would hand out the first row it keeps.
+        m_done = true;
         if (rc != SQLITE_DONE) {
             sqlite3 *db = sqlite3_db_handle(st);
             m_failure = mapSqlError(Engine::Sqlite,
@@ -848,44 +860,27 @@ bool ValueReader::next(QSqlQuery &q, QVector<QVariant> &row)
                                               QString::number(sqlite3_extended_errcode(db))),
                                     false, q.lastQuery());
         }
-        m_statement = nullptr;
-        m_firstRow = false;
         return false;
     }
     const int n = std::min<int>(int(row.size()), sqlite3_column_count(st));
     QVariant *out = row.data();
     for (int i = 0; i < n; ++i) {
-        QVariant &v = out[i];
-        // setValue() fills a value of the type the cell held (the row above's) in place.
         switch (sqlite3_column_type(st, i)) {
         case SQLITE_INTEGER:
-            if (v.typeId() == QMetaType::LongLong)
-                v.setValue(qlonglong(sqlite3_column_int64(st, i)));
-            else
-                v = QVariant(qlonglong(sqlite3_column_int64(st, i)));
+            putValue(out[i], qlonglong(sqlite3_column_int64(st, i)));
             break;
         case SQLITE_FLOAT:
-            if (v.typeId() == QMetaType::Double)
-                v.setValue(sqlite3_column_double(st, i));
-            else
-                v = QVariant(sqlite3_column_double(st, i));
+            putValue(out[i], sqlite3_column_double(st, i));
             break;
-        case SQLITE_TEXT: {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-            QString s = QString::fromUtf8(text, sqlite3_column_bytes(st, i));
-            if (v.typeId() == QMetaType::QString)
-                v.setValue(std::move(s));
-            else
-                v = QVariant(std::move(s));
+        case SQLITE_TEXT:
+            putValue(out[i], QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                               sqlite3_column_bytes(st, i)));
             break;
-        }
-        case SQLITE_BLOB: {
-            const auto *data = static_cast<const char *>(sqlite3_column_blob(st, i));
-            v = QVariant(QByteArray(data, sqlite3_column_bytes(st, i)));
+        case SQLITE_BLOB:
+            out[i] = QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
             break;
-        }
         default:
-            v = QVariant();
+            out[i] = QVariant();
             break;
         }
     }

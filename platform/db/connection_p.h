@@ -67,6 +67,7 @@ private:
     void *m_statement = nullptr;
     bool m_stepLooked = false;
     bool m_firstRow = true;
+    bool m_done = false;          // next() said no more
     std::optional<DbError> m_failure;
 };
 
