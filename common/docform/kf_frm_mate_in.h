@@ -16,7 +16,7 @@
 //   form.open({.mode = "1"});       // a new receipt; the invoice box fills supplier and lines
 //   form.exec();
 
-#include "common/docform/kf_frm_other_stock.h"
+#include "common/docform/stock_store_form.h"
 
 namespace qorv {
 

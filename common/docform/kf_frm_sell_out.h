@@ -20,7 +20,7 @@
 // the note's issued quantity, capped by what its lines still lack. The key "creat" makes a new
 // finished-product receipt from the saved issue shown.
 
-#include "common/docform/kf_frm_other_stock.h"
+#include "common/docform/stock_store_form.h"
 
 #include <functional>
 

@@ -13,7 +13,7 @@
 //   // from the consignment receipt list (plugged into it by addOpeningForms):
 //   qorv::stockvale::openConsignmentFromList(frame, opening, listWindow);
 
-#include "common/docform/kf_frm_other_stock.h"
+#include "common/docform/stock_store_form.h"
 #include "common/doclist/document_list_window.h"
 
 namespace qorv {

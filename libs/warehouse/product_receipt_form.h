@@ -26,7 +26,7 @@
 //   // from the finished-product receipt list (plugged into it by addProductReceiptForm):
 //   qorv::stockvale::openProductReceiptFromList(frame, opening, listWindow);
 
-#include "common/docform/kf_frm_other_stock.h"
+#include "common/docform/stock_store_form.h"
 #include "common/doclist/document_list_window.h"
 #include "common/stock/stock_store.h"
 
