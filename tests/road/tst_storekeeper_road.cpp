@@ -1,0 +1,528 @@
+// A storekeeper's day through Stockvale, opened the way the shell opens it: the library made by
+// its class identifier, each function key opened through it. Opening stock and an opening
+// purchase receipt; a consignment receipt from an audited receipt notice; an other receipt with
+// a batch line, a graded line, a line of a material with an auxiliary unit and one of a material
+// that is not purchased; an other issue of that stock; the list of each kind. Between the steps
+// the stored rows a clerk relies on: the document's kind and operation, its auditor, the stock
+// and the notice's received quantity.
+//
+// With QORV_SCREENSHOT_DIR set every window is kept as a picture at each step, numbered in the
+// order of the road.
+//
+// A few rules of these windows are still being built; their checks stand as the windows must
+// behave and are marked as expected failures until then.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+#include "common/doclist/document_list_window.h"
+#include "common/doclist/query_dialog.h"
+#include "common/docform/document_entry_form.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/plugins/section_library.h"
+#include "tests/support/document_list_test.h"
+#include "tests/support/entry_form.h"
+#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
+
+using namespace qorv;
+using test::cell;
+using test::typeBox;
+using test::typeCell;
+
+namespace {
+
+const QString kDate = QStringLiteral("2026-05-20");
+const QString kSaved = QStringLiteral("单据保存完毕! 单据号:");
+const QString kClerk = QStringLiteral("仓管.张三");
+const char* const kPending = "built on another branch";
+
+// A script for a rule still being built: what it shows is recorded, never failed on, so that
+// the check of its steps can be marked as an expected failure.
+class PendingRuleScript : public DialogScript
+{
+public:
+    PendingRuleScript() { setFailureHandler([](const QString&) {}); }
+};
+
+// Whatever editor the grid holds open is emptied and committed.
+void commitEmptyEditor(LineGrid& g)
+{
+    if (QLineEdit* editor = test::cellEditor(g)) {
+        editor->clear();
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+}
+
+void pressF6(DocumentEntryForm& f, const QString& message)
+{
+    TestDialogScript script;
+    script.message(message);
+    QTest::keyClick(&f, Qt::Key_F6);
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+}
+
+void pressQuietly(DocumentEntryForm& f, const char* key)
+{
+    TestDialogScript script;
+    QVERIFY2(f.press(QString::fromLatin1(key)), key);
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+}
+
+QWidget* shownWindow(const QString& objectName)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == objectName && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+class TstStorekeeperRoad : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    int shots = 0;
+    qint64 openingStock = 0;
+    qint64 openingReceipt = 0;
+    qint64 consignment = 0;
+    qint64 otherIn = 0;
+    qint64 otherOut = 0;
+
+    void shot(QWidget& w, const QString& name)
+    {
+        test::keepShot(w, QStringLiteral("%1_%2").arg(++shots, 2, 10, QLatin1Char('0')).arg(name));
+    }
+
+    void setOption(const char* system, const char* item, const char* value)
+    {
+        conn->exec("DELETE FROM Gy_AccInformation WHERE SystemCode = ? AND ItemCode = ?",
+                   {QString::fromLatin1(system), QString::fromLatin1(item)});
+        conn->exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES (?, ?, ?, 0)",
+                   {QString::fromLatin1(system), QString::fromLatin1(item), QString::fromLatin1(value)});
+    }
+
+    double stock(const char* material, const char* batch = "")
+    {
+        return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01' "
+                            "AND TRIM(COALESCE(BatchNum, '')) = ?",
+                            {QString::fromLatin1(material), QString::fromLatin1(batch)})
+            .toDouble();
+    }
+
+    double noticeReceived()
+    {
+        return conn->scalar("SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 70").toDouble();
+    }
+
+    // "BillCode|OperType|KFChecker" of a stock document.
+    QString stored(qint64 id)
+    {
+        const RecordSet h =
+            conn->query("SELECT BillCode, OperType, KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+        if (h.isEmpty())
+            return QStringLiteral("<none>");
+        return QStringList{h.first().string(0).trimmed(), h.first().string(1).trimmed(), h.first().string(2).trimmed()}
+            .join(QLatin1Char('|'));
+    }
+
+    // Opens `key` as the shell does, through a new instance of the library. A modal window
+    // `window` is driven by `clerk` and closed after it; a modeless one is found shown, driven
+    // and closed.
+    void openKey(const QString& key, const QString& window, bool modal, const std::function<void(DocumentEntryForm&)>& clerk)
+    {
+        SectionCreation created = createSectionLibrary(kStockvaleClassId);
+        QVERIFY2(created, qPrintable(created.error));
+        auto drive = [&](QWidget& w) {
+            w.resize(1150, 620);
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            clerk(static_cast<DocumentEntryForm&>(w));
+            w.close();
+        };
+        TestDialogScript script;
+        if (modal)
+            script.form(window, drive);
+        created.instance->Zxxymk(key);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        if (!modal) {
+            QWidget* w = shownWindow(window);
+            QVERIFY2(w, qPrintable(window));
+            drive(*w);
+            QVERIFY(!w->isVisible());
+        }
+    }
+
+    // Opens the list `key` as the shell does, its conditions dialog answered with OK over every
+    // date; the ids the list shows.
+    QList<qint64> openList(const QString& key, const QString& name)
+    {
+        SectionCreation created = createSectionLibrary(kStockvaleClassId);
+        if (!created) {
+            QTest::qFail(qPrintable(created.error), __FILE__, __LINE__);
+            return {};
+        }
+        TestDialogScript script;
+        script.form(QStringLiteral("QueryDialog"), [&](QWidget& w) {
+            auto& q = static_cast<QueryDialog&>(w);
+            for (const int box : q.options().loginDateBoxes)
+                q.setText(box, QString());
+            shot(q, name + QStringLiteral("_query"));
+            q.QdCommand->click();
+        });
+        created.instance->Zxxymk(key);
+        if (!script.finished()) {
+            QTest::qFail(qPrintable(script.report()), __FILE__, __LINE__);
+            return {};
+        }
+        auto* list = static_cast<DocumentListWindow*>(shownWindow(QStringLiteral("DocumentListWindow")));
+        if (!list) {
+            QTest::qFail("the list is not shown", __FILE__, __LINE__);
+            return {};
+        }
+        if (!QTest::qWaitFor([&] { return !list->Timer1->isActive(); })) {
+            QTest::qFail("the list did not load", __FILE__, __LINE__);
+            return {};
+        }
+        list->finishLoad();
+        list->resize(1150, 420);
+        shot(*list, name);
+        const QList<qint64> ids = test::listedDocumentIds(*list);
+        list->close();
+        return ids;
+    }
+
+    // Audited, unaudited and audited again, the stored auditor and `stockAfter` (the stock of the
+    // audited document) checked at each press.
+    void auditRound(DocumentEntryForm& f, int auditorBox, const std::function<void(bool audited)>& stockAfter,
+                    const QString& name)
+    {
+        for (const bool audit : {true, false, true}) {
+            pressQuietly(f, audit ? "shsh" : "shqs");
+            QCOMPARE(f.header().text(auditorBox), audit ? QStringLiteral("张三") : QString());
+            QCOMPARE(stored(f.documentId()).section(QLatin1Char('|'), 2), audit ? kClerk : QString());
+            stockAfter(audit);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        shot(f, name + QStringLiteral("_audited"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (test::Installation::templateFile().isEmpty())
+            QFAIL("the account-set template was not built");
+        openAccountSetAs(QStringLiteral("DBSTOREROAD"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        Connection& c = *conn;
+        for (const char* key : {"Kf_StartInput", "Kf_StartInput_edit", "Kf_StartInputList", "Kf_StartStockIn",
+                                "Kf_StartStockIn_edit", "Kf_StartStockIn_check", "Kf_StartStockInList",
+                                "Kf_Consignment", "Kf_ConsignmentEdit", "Kf_ConsignmentCheck", "Kf_ConsignmentList",
+                                "Kf_OtherIn", "Kf_OtherIn_edit", "Kf_OtherIn_check", "Kf_OtherInList", "Kf_OtherOut",
+                                "Kf_OtherOut_edit", "Kf_OtherOut_check", "Kf_OtherOutList"})
+            test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
+        addCalendar(c, 2026);
+        c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
+        // Audits post stock; batches, storage areas and auxiliary units are kept; the
+        // initialisation is still open.
+        setOption("KF", "KFInit", "0");
+        setOption("KF", "KF_Check", "1");
+        setOption("KF", "KF_Batch", "1");
+        setOption("KF", "KF_Area", "1");
+        setOption("gy", "assiunit", "1");
+
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 1)", {QStringLiteral("原料库")});
+        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        c.exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode, EndFlag) VALUES ('A1', ?, '01', 1)", {QStringLiteral("一区")});
+        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('Q1', ?)", {QStringLiteral("其它收发")});
+        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('A', ?)", {QStringLiteral("一等品")});
+        c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', ?)", {QStringLiteral("华南纸业")});
+        const struct {
+            const char* code;
+            const char* name;
+            const char* unit;
+            int purchased, batch, grade, assiUnit;
+        } materials[] = {{"M1", "胶版纸", "张", 1, 0, 0, 0},
+                         {"M2", "铜版纸", "张", 1, 1, 0, 0},
+                         {"M3", "油墨", "千克", 1, 0, 1, 0},
+                         {"M4", "纸箱", "个", 1, 0, 0, 1},
+                         {"M5", "废纸边", "千克", 0, 0, 0, 0}};
+        for (const auto& m : materials)
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+                   "isbzqgl, IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2) "
+                   "VALUES (?, ?, 'A4', ?, ?, 0, ?, 0, ?, ?, 0, 1, 1)",
+                   {QString::fromLatin1(m.code), QString::fromUtf8(m.name), QString::fromUtf8(m.unit), m.purchased,
+                    m.batch, m.grade, m.assiUnit});
+        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
+               "VALUES ('M4', 'X', ?, 12, 1, 1)",
+               {QStringLiteral("箱")});
+        // An audited receipt notice, not exempt from inspection: 10 of M1 to receive.
+        c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker, "
+               "NotCheck) VALUES (70, '1104', 'SL70', '01', 'S1', ?, 0)",
+               {QStringLiteral("主管.李四")});
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, "
+               "FactReceiptQuan, IsPonderation) VALUES (70, 1, 'M1', 10, 10, 0, 0)");
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
+    }
+
+    void cleanupTestCase() { closeAccountSet(); }
+
+    // The opening stock typed and saved into its own tables; no current stock yet. The opening
+    // purchase receipt typed, saved into the opening period and audited, unaudited and audited
+    // again without stock.
+    void openingDocuments()
+    {
+        openKey(QStringLiteral("Kf_StartInput"), QStringLiteral("KF_StartInput"), false, [&](DocumentEntryForm& f) {
+            QCOMPARE(f.operStatus(), QStringLiteral("2"));
+            typeBox(f, 1, QStringLiteral("01"));
+            QCOMPARE(f.header().text(1), QStringLiteral("原料库"));
+            typeBox(f, 2, QStringLiteral("S1"));
+            QCOMPARE(f.header().text(2), QStringLiteral("华南纸业"));
+            const int row = f.lines().fixedRows();
+            typeCell(f, row, "001", QStringLiteral("M1"));
+            QCOMPARE(cell(f, row, "002"), QStringLiteral("胶版纸"));
+            typeCell(f, row, "005", QStringLiteral("A1"));
+            QCOMPARE(cell(f, row, "005"), QStringLiteral("一区"));
+            typeCell(f, row, "007", QStringLiteral("5"));
+            typeCell(f, row, "008", QStringLiteral("2"));
+            QCOMPARE(cell(f, row, "009").toDouble(), 10.0);
+            typeCell(f, row + 1, "001", QStringLiteral("M2"));
+            typeCell(f, row + 1, "005", QStringLiteral("A1"));
+            typeCell(f, row + 1, "006", QStringLiteral("B0"));
+            typeCell(f, row + 1, "007", QStringLiteral("3"));
+            shot(f, QStringLiteral("opening_stock_typed"));
+            pressF6(f, kSaved);
+            openingStock = f.documentId();
+            QVERIFY(openingStock != 0);
+            shot(f, QStringLiteral("opening_stock_saved"));
+            const RecordSet h = conn->query("SELECT BillCode, WhCode, BillNum FROM KF_StartMain WHERE StartMainId = ?",
+                                            {f.documentId()});
+            QCOMPARE(h.count(), 1);
+            QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("1213"));
+            QCOMPARE(h.first().string(1).trimmed(), QStringLiteral("01"));
+            QCOMPARE(f.header().text(0), h.first().string(2).trimmed());
+            QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_StartSub WHERE StartMainId = ?", {f.documentId()}).toInt(), 2);
+        });
+        QCOMPARE(stock("M1"), 0.0);
+
+        openKey(QStringLiteral("Kf_StartStockIn"), QStringLiteral("KF_FrmStartStockIn"), false, [&](DocumentEntryForm& f) {
+            typeBox(f, 3, QStringLiteral("01"));
+            typeBox(f, 4, QStringLiteral("S1"));
+            const int row = f.lines().fixedRows();
+            typeCell(f, row, "001", QStringLiteral("M1"));
+            typeCell(f, row, "005", QStringLiteral("A1"));
+            typeCell(f, row, "011", QStringLiteral("6"));
+            shot(f, QStringLiteral("opening_receipt_typed"));
+            pressF6(f, kSaved);
+            openingReceipt = f.documentId();
+            QVERIFY(openingReceipt != 0);
+            QCOMPARE(stored(openingReceipt), QStringLiteral("1211|采购入库|"));
+            QCOMPARE(conn->scalar("SELECT Period FROM Gy_InOutMain WHERE InOutMainID = ?", {openingReceipt}).toInt(), 1);
+            auditRound(f, 12, [&](bool) { QCOMPARE(stock("M1"), 0.0); }, QStringLiteral("opening_receipt"));
+        });
+    }
+
+    // The consignment receipt from the notice: box 0 takes it, its line fills, the notice's
+    // quantity stays as the notice has it; saved after the inspection question, audited (stock
+    // in, the notice's received quantity up), unaudited (both back) and audited again.
+    void consignmentReceipt()
+    {
+        openKey(QStringLiteral("Kf_Consignment"), QStringLiteral("Kf_Consignment"), true, [&](DocumentEntryForm& f) {
+            QCOMPARE(f.header().text(1), kDate);
+            typeBox(f, 0, QStringLiteral("SL70"));
+            QCOMPARE(f.header().tag(0), QStringLiteral("70"));
+            QCOMPARE(f.header().text(3), QStringLiteral("原料库"));
+            QCOMPARE(f.header().text(4), QStringLiteral("华南纸业"));
+            const int row = f.lines().fixedRows();
+            QCOMPARE(cell(f, row, "001"), QStringLiteral("M1"));
+            QCOMPARE(cell(f, row, "002"), QStringLiteral("胶版纸"));
+            QCOMPARE(cell(f, row, "007").toDouble(), 10.0);
+            shot(f, QStringLiteral("consignment_from_notice"));
+
+            // The notice's quantity: no editor opens on it.
+            LineGrid& g = f.lines();
+            g.setFocus();
+            g.select(row, g.findColumn(QStringLiteral("007")));
+            QTest::keyClick(&g, Qt::Key_Space);
+            QEXPECT_FAIL("", kPending, Continue);
+            QVERIFY(!test::cellEditor(g));
+            if (QLineEdit* editor = test::cellEditor(g))
+                QTest::keyClick(editor, Qt::Key_Escape);
+            QCOMPARE(cell(f, row, "007").toDouble(), 10.0);
+
+            typeCell(f, row, "005", QStringLiteral("A1"));
+            typeCell(f, row, "011", QStringLiteral("8"));
+            typeCell(f, row, "008", QStringLiteral("2"));
+            QCOMPARE(cell(f, row, "009").toDouble(), 16.0);
+            shot(f, QStringLiteral("consignment_typed"));
+            {
+                PendingRuleScript script;
+                script.message(QStringLiteral("下列物料没有进行检验且不是免检产品，是否入库？\n\n     M1  胶版纸"), kAnswerOk)
+                    .message(kSaved);
+                QTest::keyClick(&f, Qt::Key_F6);
+                QEXPECT_FAIL("", kPending, Continue);
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            }
+            consignment = f.documentId();
+            QVERIFY(consignment != 0);
+            QCOMPARE(stored(consignment), QStringLiteral("1220|代储入库|"));
+            QCOMPARE(conn->scalar("SELECT ReceiptID FROM Gy_InOutMain WHERE InOutMainID = ?", {consignment}).toLongLong(),
+                     70);
+            QCOMPARE(noticeReceived(), 0.0);
+            shot(f, QStringLiteral("consignment_saved"));
+            auditRound(
+                f, 12,
+                [&](bool audited) {
+                    QCOMPARE(stock("M1"), audited ? 8.0 : 0.0);
+                    QCOMPARE(noticeReceived(), audited ? 8.0 : 0.0);
+                },
+                QStringLiteral("consignment"));
+        });
+    }
+
+    // The other receipt: a new document is of operation "其它入库"; a batch line, a graded line
+    // (left without its grade, refused), a line of a material kept in boxes of twelve and one of a
+    // material never purchased; saved, audited (stock in by batch), unaudited and audited again.
+    void otherReceipt()
+    {
+        openKey(QStringLiteral("Kf_OtherIn"), QStringLiteral("KF_FrmOtherIn"), true, [&](DocumentEntryForm& f) {
+            QCOMPARE(f.operStatus(), QStringLiteral("2"));
+            QCOMPARE(f.header().text(0), kDate);
+            QCOMPARE(f.header().text(9), QStringLiteral("张三"));
+            QEXPECT_FAIL("", kPending, Continue);
+            QCOMPARE(f.header().text(3), QStringLiteral("其它入库"));
+            if (f.header().text(3).isEmpty())
+                typeBox(f, 3, QStringLiteral("其它入库"));
+            typeBox(f, 1, QStringLiteral("01"));
+            QCOMPARE(f.header().text(1), QStringLiteral("原料库"));
+            typeBox(f, 5, QStringLiteral("Q1"));
+            QCOMPARE(f.header().text(5), QStringLiteral("其它收发"));
+            shot(f, QStringLiteral("other_receipt_new"));
+
+            const int row = f.lines().fixedRows();
+            typeCell(f, row, "001", QStringLiteral("M2"));
+            typeCell(f, row, "005", QStringLiteral("A1"));
+            typeCell(f, row, "006", QStringLiteral("B1"));
+            typeCell(f, row, "007", QStringLiteral("5"));
+            typeCell(f, row, "008", QStringLiteral("3"));
+            QCOMPARE(cell(f, row, "009").toDouble(), 15.0);
+
+            typeCell(f, row + 1, "001", QStringLiteral("M3"));
+            typeCell(f, row + 1, "005", QStringLiteral("A1"));
+            typeCell(f, row + 1, "007", QStringLiteral("2"));
+            {
+                PendingRuleScript script;
+                script.message(QStringLiteral("此物料需要等级管理，质量等级不能为空!"));
+                LineGrid& g = f.lines();
+                g.setFocus();
+                g.select(row + 2, g.findColumn(QStringLiteral("001")));
+                QEXPECT_FAIL("", kPending, Continue);
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+                shot(f, QStringLiteral("other_receipt_grade_refused"));
+            }
+            typeCell(f, row + 1, "017", QStringLiteral("A"));
+            QCOMPARE(cell(f, row + 1, "017"), QStringLiteral("一等品"));
+
+            typeCell(f, row + 2, "001", QStringLiteral("M4"));
+            QCOMPARE(cell(f, row + 2, "013"), QStringLiteral("箱"));
+            typeCell(f, row + 2, "005", QStringLiteral("A1"));
+            typeCell(f, row + 2, "007", QStringLiteral("24"));
+
+            typeCell(f, row + 3, "001", QStringLiteral("M5"));
+            QCOMPARE(cell(f, row + 3, "002"), QStringLiteral("废纸边"));
+            typeCell(f, row + 3, "005", QStringLiteral("A1"));
+            typeCell(f, row + 3, "007", QStringLiteral("7"));
+            shot(f, QStringLiteral("other_receipt_typed"));
+
+            pressF6(f, kSaved);
+            otherIn = f.documentId();
+            QVERIFY(otherIn != 0);
+            QCOMPARE(stored(otherIn), QStringLiteral("1203|其它入库|"));
+            QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {otherIn}).toInt(), 4);
+            auditRound(
+                f, 10,
+                [&](bool audited) {
+                    QCOMPARE(stock("M2", "B1"), audited ? 5.0 : 0.0);
+                    QCOMPARE(stock("M3"), audited ? 2.0 : 0.0);
+                    QCOMPARE(stock("M5"), audited ? 7.0 : 0.0);
+                },
+                QStringLiteral("other_receipt"));
+        });
+    }
+
+    // The other issue of the received batch: a new document is of operation "其它出库"; the
+    // quantity of a batch line waits for its batch; a quantity beyond the stock is refused with
+    // the stock; saved, audited (stock down), unaudited (back) and audited again.
+    void otherIssue()
+    {
+        openKey(QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut"), true, [&](DocumentEntryForm& f) {
+            QCOMPARE(f.header().text(0), kDate);
+            QEXPECT_FAIL("", kPending, Continue);
+            QCOMPARE(f.header().text(3), QStringLiteral("其它出库"));
+            if (f.header().text(3).isEmpty())
+                typeBox(f, 3, QStringLiteral("其它出库"));
+            typeBox(f, 1, QStringLiteral("01"));
+            typeBox(f, 5, QStringLiteral("Q1"));
+            shot(f, QStringLiteral("other_issue_new"));
+
+            const int row = f.lines().fixedRows();
+            typeCell(f, row, "001", QStringLiteral("M2"));
+            typeCell(f, row, "005", QStringLiteral("A1"));
+            {
+                PendingRuleScript script;
+                script.message(QStringLiteral("请先输入批号!"));
+                typeCell(f, row, "007", QStringLiteral("3"));
+                QEXPECT_FAIL("", kPending, Continue);
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+                QEXPECT_FAIL("", kPending, Continue);
+                QCOMPARE(f.lines().col(), f.lines().findColumn(QStringLiteral("006")));
+                shot(f, QStringLiteral("other_issue_batch_first"));
+                commitEmptyEditor(f.lines());
+            }
+            typeCell(f, row, "006", QStringLiteral("B1"));
+            {
+                TestDialogScript script;
+                script.message(QStringLiteral("您要出库的数量大于现存量,现存量为:5"));
+                typeCell(f, row, "007", QStringLiteral("9"));
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            }
+            QLineEdit* editor = test::cellEditor(f.lines());
+            QVERIFY(editor);
+            editor->setText(QStringLiteral("4"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCOMPARE(cell(f, row, "007"), QStringLiteral("4"));
+            shot(f, QStringLiteral("other_issue_typed"));
+
+            pressF6(f, kSaved);
+            otherOut = f.documentId();
+            QVERIFY(otherOut != 0);
+            QCOMPARE(stored(otherOut), QStringLiteral("1206|其它出库|"));
+            QCOMPARE(conn->scalar("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {otherOut}).toDouble(),
+                     4.0);
+            auditRound(f, 10, [&](bool audited) { QCOMPARE(stock("M2", "B1"), audited ? 1.0 : 5.0); },
+                       QStringLiteral("other_issue"));
+        });
+    }
+
+    // Each kind's list, opened through its key, shows the day's documents.
+    void listsShowTheDay()
+    {
+        QCOMPARE(openList(QStringLiteral("Kf_OtherInList"), QStringLiteral("other_receipt_list")), QList<qint64>{otherIn});
+        QCOMPARE(openList(QStringLiteral("Kf_OtherOutList"), QStringLiteral("other_issue_list")), QList<qint64>{otherOut});
+        QCOMPARE(openList(QStringLiteral("Kf_ConsignmentList"), QStringLiteral("consignment_list")),
+                 QList<qint64>{consignment});
+        QCOMPARE(openList(QStringLiteral("Kf_StartStockInList"), QStringLiteral("opening_receipt_list")),
+                 QList<qint64>{openingReceipt});
+        QCOMPARE(openList(QStringLiteral("Kf_StartInputList"), QStringLiteral("opening_stock_list")),
+                 QList<qint64>{openingStock});
+    }
+};
+
+QTEST_MAIN(TstStorekeeperRoad)
+#include "tst_storekeeper_road.moc"
