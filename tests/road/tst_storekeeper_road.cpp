@@ -17,6 +17,8 @@
 #include <QTest>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "common/doclist/document_list_window.h"
 #include "common/doclist/query_dialog.h"
@@ -57,6 +59,13 @@ void commitEmptyEditor(LineGrid& g)
         editor->clear();
         QTest::keyClick(editor, Qt::Key_Return);
     }
+}
+
+// Types the cells of line `row`, each code with its text, in the order given.
+void typeLine(DocumentEntryForm& f, int row, std::initializer_list<std::pair<const char*, const char*>> cells)
+{
+    for (const auto& [key, text] : cells)
+        typeCell(f, row, key, QString::fromUtf8(text));
 }
 
 void pressF6(DocumentEntryForm& f, const QString& message)
@@ -289,13 +298,9 @@ private slots:
             QCOMPARE(cell(f, row, "002"), QStringLiteral("胶版纸"));
             typeCell(f, row, "005", QStringLiteral("A1"));
             QCOMPARE(cell(f, row, "005"), QStringLiteral("一区"));
-            typeCell(f, row, "007", QStringLiteral("5"));
-            typeCell(f, row, "008", QStringLiteral("2"));
+            typeLine(f, row, {{"007", "5"}, {"008", "2"}});
             QCOMPARE(cell(f, row, "009").toDouble(), 10.0);
-            typeCell(f, row + 1, "001", QStringLiteral("M2"));
-            typeCell(f, row + 1, "005", QStringLiteral("A1"));
-            typeCell(f, row + 1, "006", QStringLiteral("B0"));
-            typeCell(f, row + 1, "007", QStringLiteral("3"));
+            typeLine(f, row + 1, {{"001", "M2"}, {"005", "A1"}, {"006", "B0"}, {"007", "3"}});
             shot(f, QStringLiteral("opening_stock_typed"));
             pressF6(f, kSaved);
             openingStock = f.documentId();
@@ -315,9 +320,7 @@ private slots:
             typeBox(f, 3, QStringLiteral("01"));
             typeBox(f, 4, QStringLiteral("S1"));
             const int row = f.lines().fixedRows();
-            typeCell(f, row, "001", QStringLiteral("M1"));
-            typeCell(f, row, "005", QStringLiteral("A1"));
-            typeCell(f, row, "011", QStringLiteral("6"));
+            typeLine(f, row, {{"001", "M1"}, {"005", "A1"}, {"011", "6"}});
             shot(f, QStringLiteral("opening_receipt_typed"));
             pressF6(f, kSaved);
             openingReceipt = f.documentId();
@@ -356,9 +359,7 @@ private slots:
                 QTest::keyClick(editor, Qt::Key_Escape);
             QCOMPARE(cell(f, row, "007").toDouble(), 10.0);
 
-            typeCell(f, row, "005", QStringLiteral("A1"));
-            typeCell(f, row, "011", QStringLiteral("8"));
-            typeCell(f, row, "008", QStringLiteral("2"));
+            typeLine(f, row, {{"005", "A1"}, {"011", "8"}, {"008", "2"}});
             QCOMPARE(cell(f, row, "009").toDouble(), 16.0);
             shot(f, QStringLiteral("consignment_typed"));
             {
@@ -406,16 +407,10 @@ private slots:
             shot(f, QStringLiteral("other_receipt_new"));
 
             const int row = f.lines().fixedRows();
-            typeCell(f, row, "001", QStringLiteral("M2"));
-            typeCell(f, row, "005", QStringLiteral("A1"));
-            typeCell(f, row, "006", QStringLiteral("B1"));
-            typeCell(f, row, "007", QStringLiteral("5"));
-            typeCell(f, row, "008", QStringLiteral("3"));
+            typeLine(f, row, {{"001", "M2"}, {"005", "A1"}, {"006", "B1"}, {"007", "5"}, {"008", "3"}});
             QCOMPARE(cell(f, row, "009").toDouble(), 15.0);
 
-            typeCell(f, row + 1, "001", QStringLiteral("M3"));
-            typeCell(f, row + 1, "005", QStringLiteral("A1"));
-            typeCell(f, row + 1, "007", QStringLiteral("2"));
+            typeLine(f, row + 1, {{"001", "M3"}, {"005", "A1"}, {"007", "2"}});
             {
                 PendingRuleScript script;
                 script.message(QStringLiteral("此物料需要等级管理，质量等级不能为空!"));
@@ -431,13 +426,11 @@ private slots:
 
             typeCell(f, row + 2, "001", QStringLiteral("M4"));
             QCOMPARE(cell(f, row + 2, "013"), QStringLiteral("箱"));
-            typeCell(f, row + 2, "005", QStringLiteral("A1"));
-            typeCell(f, row + 2, "007", QStringLiteral("24"));
+            typeLine(f, row + 2, {{"005", "A1"}, {"007", "24"}});
 
             typeCell(f, row + 3, "001", QStringLiteral("M5"));
             QCOMPARE(cell(f, row + 3, "002"), QStringLiteral("废纸边"));
-            typeCell(f, row + 3, "005", QStringLiteral("A1"));
-            typeCell(f, row + 3, "007", QStringLiteral("7"));
+            typeLine(f, row + 3, {{"005", "A1"}, {"007", "7"}});
             shot(f, QStringLiteral("other_receipt_typed"));
 
             pressF6(f, kSaved);
@@ -472,8 +465,7 @@ private slots:
             shot(f, QStringLiteral("other_issue_new"));
 
             const int row = f.lines().fixedRows();
-            typeCell(f, row, "001", QStringLiteral("M2"));
-            typeCell(f, row, "005", QStringLiteral("A1"));
+            typeLine(f, row, {{"001", "M2"}, {"005", "A1"}});
             {
                 PendingRuleScript script;
                 script.message(QStringLiteral("请先输入批号!"));
