@@ -1544,12 +1544,22 @@ std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMis
 {
     LineGrid& g = *lines_;
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
-        for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
-            const LayoutColumn& l = g.layout().column(c);
-            const QString t = g.textMatrix(row, c).trimmed();
-            if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0))
-                return MissingCell{row - g.fixedRows(), l.ColIndex, l.EmptyMessage};
-        }
+        if (auto missing = requiredCellMissingIn(row))
+            return missing;
+    return std::nullopt;
+}
+
+std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMissingIn(int row, bool filledOnly)
+{
+    LineGrid& g = *lines_;
+    for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
+        const LayoutColumn& l = g.layout().column(c);
+        const QString t = g.textMatrix(row, c).trimmed();
+        const bool broken = filledOnly ? (l.NotAllowEmpty == 1 || l.NotAllowEmpty == 2) && !g.colHidden(c) && t.isEmpty()
+                                       : (l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0);
+        if (broken)
+            return MissingCell{row - g.fixedRows(), l.ColIndex, l.EmptyMessage};
+    }
     return std::nullopt;
 }
 

@@ -587,6 +587,9 @@ protected:
         QString message;
     };
     std::optional<MissingCell> requiredCellMissing();
+    // The same of the line in grid row `row`; with `filledOnly` only the shown columns are
+    // tested, and only for a text (a 0 passes, whichever of the two the layout requires).
+    std::optional<MissingCell> requiredCellMissingIn(int row, bool filledOnly = false);
     // The number the save would take in the warehouse, shown in the number
     // box without taking it.
     void showNextNumber();

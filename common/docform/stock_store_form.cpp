@@ -391,6 +391,17 @@ StockContext StockStoreForm::context()
     ctx.accPeriod = c.accPeriod;
     ctx.areaColumnShown = c.areaShown;
     ctx.planColumnsShown = c.planShown;
+    // The layout's required cells of line n (from 1), said as the kind says its lines.
+    const bool own = kind_.own != nullptr;
+    const bool filledOnly = own && kind_.own->filledCellsOnly;
+    ctx.lineRefusal = [this, own, filledOnly](const StockLine&, int n) -> std::optional<StockOutcome> {
+        const std::optional<MissingCell> missing = requiredCellMissingIn(lines().fixedRows() + n - 1, filledOnly);
+        if (!missing)
+            return std::nullopt;
+        if (own)
+            return stockCellRefusal(n, missing->key, QStringLiteral("(第 %1 条单据分录)-%2").arg(n).arg(missing->message));
+        return stockLineRefused(n, missing->key, missing->message);
+    };
     return ctx;
 }
 
@@ -401,11 +412,7 @@ DocumentResult StockStoreForm::answer(const StockOutcome& r, qint64 id)
 
 DocumentResult StockStoreForm::saveDocument()
 {
-    // The layout's required cells of every line, before the store's own checks.
     LineGrid& g = lines();
-    if (const std::optional<MissingCell> missing = requiredCellMissing()) {
-        return answer(stockLineRefused(missing->line + 1, missing->key, missing->message), 0);
-    }
     StockDocument doc = documentFromForm();
     const StockOutcome r = kind_.own ? kind_.own->save(connection(), doc, context(), frame().login().LoginDate)
                                      : saveStockDocument(connection(), *kind_.policy, doc, context());

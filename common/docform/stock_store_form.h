@@ -95,6 +95,8 @@ struct StockOwnTables {
     std::function<StockOutcome(Connection&, qint64 id)> remove;
     std::function<QString(Connection&, qint64 id)> changeRefusal;
     std::function<bool(Connection&)> entryClosed;
+    // Its layout rules only ask a shown cell to be filled (a 0 passes).
+    bool filledCellsOnly = false;
 };
 
 // What a window of the store's kind is made of besides the family's options.
@@ -157,10 +159,12 @@ protected:
     virtual void completeDocument(StockDocument& doc) { Q_UNUSED(doc); }
 
     const StockStoreFormKind& kind() const { return kind_; }
+    // What the store's operations take from the login and the window; the layout's rules of
+    // each line go with it, for the save to test them in its order.
+    StockContext context();
 
 private:
     bool receipt() const;
-    StockContext context();
     DocumentResult answer(const StockOutcome& outcome, qint64 id);
     bool materialTaken(int row, const QString& text);
     bool stockCovers(int row);

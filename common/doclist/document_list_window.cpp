@@ -454,15 +454,19 @@ QString DocumentListWindow::listStatement(QVariantList &params) const
         return options_.statement(condition_, params);
     // Before any query the list selects nothing, or what its base term alone selects.
     QStringList terms;
+    params = queried_ ? condition_.params : QVariantList();
     if (!options_.baseCondition.isEmpty())
         terms << options_.baseCondition;
-    if (queried_ && !condition_.isEmpty())
+    if (queried_ && !condition_.isEmpty()) {
         terms << condition_.where;
-    else if (!queried_ && !options_.listBeforeQuery)
+    } else if (!queried_ && !options_.listBeforeQuery) {
         terms << QStringLiteral("1 = 2");
+    } else if (!queried_ && !options_.beforeQueryWarehouse.isEmpty()) {
+        terms << options_.beforeQueryWarehouse + QStringLiteral(" IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
+        params << frame_.login().OperatorCode;
+    }
     if (terms.isEmpty())
         terms << QStringLiteral("1 = 1");
-    params = queried_ ? condition_.params : QVariantList();
     if (!options_.makerRoleColumn.isEmpty()) {
         const QueryConditions role = RoleDataCondition(frame_, options_.makerRoleColumn, QString());
         terms << role.where;

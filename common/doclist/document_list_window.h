@@ -198,6 +198,9 @@ struct DocumentListOptions
     QString baseCondition;
     // Before any query the list selects nothing; with this, what its base term alone selects.
     bool listBeforeQuery = false;
+    // With listBeforeQuery, the warehouse column that before any query keeps the rows to the
+    // operator's warehouses (KF_V_WhLimit); empty: no such restriction.
+    QString beforeQueryWarehouse;
     // The list's own statement for the conditions (values into `params`), for a report whose
     // rows are not the view's (grouped sums); the row cap and order are then its own.
     std::function<QString(const QueryConditions &conditions, QVariantList &params)> statement;

@@ -10,6 +10,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
+#include <QHash>
+
 #include <functional>
 
 namespace qorv {
@@ -76,6 +78,9 @@ std::optional<StockOutcome> openingLineRefusal(const StockLine &l, int n, const 
 {
     const StockColumns c;
     const StockOptions &o = ctx.options;
+    if (ctx.lineRefusal)
+        if (auto r = ctx.lineRefusal(l, n))
+            return r;
     std::optional<QPair<QString, QString>> why;
     if (ctx.lineRules)
         why = ctx.lineRules(l);
@@ -231,6 +236,13 @@ const StockPolicy &openingReceiptPolicy()
         k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
         k.postsStock = false;
         k.openingPeriod = true;
+        // Its unaudit only takes the auditor off: a settlement stops it, nothing else does.
+        k.settlementGuard = true;
+        k.unauditStateGuards = false;
+        k.keptWhenNull = {QStringLiteral("ReceiptID"), QStringLiteral("ReceiptNum")};
+        // Its save checks no repeated material and no expiry date before the document's.
+        k.repeatedMaterials = true;
+        k.expiryFromDocumentDate = false;
         // Its lines have no auxiliary-unit cells.
         k.checkAssiUnits = false;
         // Not saved or deleted once the initialisation is finished (read inside the transaction).
@@ -255,6 +267,8 @@ const StockPolicy &consignmentReceiptPolicy()
         k.columns.rateDenominator = QStringLiteral("017");
         k.settlementGuard = true;
         k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
+        // A modified receipt whose notice box is empty keeps its notice.
+        k.keptWhenNull = {QStringLiteral("ReceiptID"), QStringLiteral("ReceiptNum")};
         k.onPostedAudit = [](Connection &c, qint64 id) { noticeReceived(c, id, 1); };
         k.onPostedUnaudit = [](Connection &c, qint64 id) { noticeReceived(c, id, -1); };
         return k;
@@ -290,6 +304,33 @@ QVector<QPair<QString, QVariant>> consignmentHeader(qint64 noticeId, const QStri
             {QStringLiteral("SupplierCode"), codeOrNull(supplier)},
             {QStringLiteral("TransferWayCode"), codeOrNull(transferWay)},
             {QStringLiteral("TranCompanyCode"), codeOrNull(carrier)}};
+}
+
+QString consignmentInspectionQuestion(Connection &conn, qint64 noticeId, const QStringList &materials)
+{
+    const RecordSet notice =
+        conn.query(QStringLiteral("SELECT COALESCE(NotCheck, 0) FROM Cg_PurReciptMain WHERE PurReciptMainID = ?"), {noticeId});
+    if (notice.isEmpty() || notice.first().toInt(0) != 0)
+        return QString();
+    // The first notice line of each material: its grade and its name.
+    QHash<QString, QPair<QString, QString>> first;
+    const RecordSet lines = conn.query(
+        QStringLiteral("SELECT TRIM(s.Mnumber), TRIM(COALESCE(s.GradeCode, '')), TRIM(COALESCE(m.MName, '')) "
+                       "FROM Cg_PurReciptSub s JOIN Gy_Material m ON m.MNumber = s.Mnumber "
+                       "WHERE s.PurReciptMainID = ? ORDER BY s.PurReciptSubID"),
+        {noticeId});
+    for (const Row &r : lines)
+        if (!first.contains(r.string(0)))
+            first.insert(r.string(0), {r.string(1), r.string(2)});
+    QString list;
+    for (const QString &material : materials) {
+        const auto it = first.constFind(material.trimmed());
+        if (it != first.constEnd() && it->first.isEmpty())
+            list += QStringLiteral("     ") + material.trimmed() + QStringLiteral("  ") + it->second;
+    }
+    if (list.isEmpty())
+        return QString();
+    return QStringLiteral("下列物料没有进行检验且不是免检产品，是否入库？\n\n") + list;
 }
 
 // ----- opening stock --------------------------------------------------------------------------
@@ -404,15 +445,19 @@ QString openingStockChangeRefusal(Connection &conn, qint64 id)
 // ----- opening period and the end of the initialisation -----------------------------------------
 
 OpeningCloseOutcome closeOpeningPeriods(Connection &conn, const QStringList &warehouses, const QString &operatorName,
-                                        bool close)
+                                        bool close, const std::function<void(int done)> &done)
 {
     if (warehouses.isEmpty())
         return {false, QStringLiteral("您没有选仓库,请先选择!")};
     try {
         withRetry(conn, [&] {
             Transaction tx(conn);
-            for (const QString &wh : warehouses)
-                conn.callProcedure(QStringLiteral("KF_SP_StartCheck"), {wh.trimmed(), operatorName, close ? 1 : 0});
+            for (int i = 0; i < warehouses.size(); ++i) {
+                conn.callProcedure(QStringLiteral("KF_SP_StartCheck"),
+                                   {warehouses.at(i).trimmed(), operatorName, close ? 1 : 0});
+                if (done)
+                    done(i + 1);
+            }
             tx.commit();
         });
     } catch (const DbError &) {

@@ -29,6 +29,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace qorv {
@@ -52,6 +53,13 @@ const NoticeLineRule &openingNoticeRule();
 // source notice, supplier, transport way, carrier), for StockHeader::extra; empty codes are Null.
 QVector<QPair<QString, QVariant>> consignmentHeader(qint64 noticeId, const QString &noticeNumber, const QString &supplier,
                                                     const QString &transferWay, const QString &carrier);
+
+// The question a new consignment receipt from receipt notice `noticeId` asks before it is
+// saved, listing its lines' materials that were not inspected: for each material of `materials`
+// (the lines' codes, in their order) the first line of the notice with that material, when it
+// has no grade, as five blanks, the code, two blanks and the name. Empty (nothing to ask) when
+// the notice is exempt from inspection (NotCheck), missing, or lists nothing.
+QString consignmentInspectionQuestion(Connection &conn, qint64 noticeId, const QStringList &materials);
 
 // ----- opening stock (1213) -------------------------------------------------------------------
 
@@ -80,9 +88,10 @@ struct OpeningCloseOutcome {
 };
 
 // Closes (or reopens) the opening period of each warehouse of `warehouses` in one transaction
-// (KF_SP_StartCheck each); nothing when one fails.
+// (KF_SP_StartCheck each); nothing when one fails. `done` (when given) is told after each
+// warehouse how many of them are done.
 OpeningCloseOutcome closeOpeningPeriods(Connection &conn, const QStringList &warehouses, const QString &operatorName,
-                                        bool close);
+                                        bool close, const std::function<void(int done)> &done = {});
 
 struct InitialisationOutcome {
     enum Status { Done, AlreadyFinished, OpeningOpen, Failed } status = Done;

@@ -89,6 +89,8 @@ std::optional<QString> unauditRefusalOf(Connection &conn, const StockPolicy &kin
     if (kind.settlementGuard
         && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM KF_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt() > 0)
         return QStringLiteral("该单据已结算,不能修改或删除!");
+    if (!kind.unauditStateGuards)
+        return std::nullopt;
     if (flagSet(h, "CheckFlag"))
         return QStringLiteral("该单据已结帐,不能弃审!");
     if (filled(h, "ChhsChecker"))
@@ -157,7 +159,7 @@ std::optional<StockOutcome> lineRefusal(Connection &conn, const StockPolicy &kin
     if (kind.family == StockFamily::Receipt && o.KF_Quan == 1 && l.shelfLife) {
         if (!l.expiry.isValid())
             return stockLineRefused(n, c.expiry, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
-        if (doc.header.date > l.expiry)
+        if (kind.expiryFromDocumentDate && doc.header.date > l.expiry)
             return stockLineRefused(n, c.expiry, QStringLiteral("失效日期不能小于单据日期!"));
     }
     if (!kind.checkAssiUnits)

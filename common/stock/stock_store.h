@@ -165,7 +165,14 @@ struct StockPolicy {
     // Operation kinds whose documents another function of the system made: they are not changed
     // or deleted here ("该单据由其它业务生成,不能修改或删除!").
     QStringList generatedOperTypes;
-    bool settlementGuard = false;            // a KF_BalanceRelation row refuses the unaudit
+    // A KF_BalanceRelation row refuses the unaudit. The unaudit reads the relation after its
+    // update holds the header's row; a settlement locks the same header row (audited) before it
+    // writes its relation, so of a settlement and an unaudit at the same moment one waits for the
+    // other and sees what it did.
+    bool settlementGuard = false;
+    // The unaudit is also refused for a closed, costed or posted document (off: only the kind's
+    // guard and the settlement stop it).
+    bool unauditStateGuards = true;
     bool keepOperBillNumWhenEmpty = false;   // a modified header keeps a stored OperbillNum
     bool storeAssiUnits = false;             // the auxiliary cells are stored, not only checked
     // Lines of materials bought directly for the document (Gy_Material.IsDgtMnumber) come in
@@ -173,6 +180,8 @@ struct StockPolicy {
     bool directPurchasesExempt = false;
     // One material may stand on several lines (of other batches or areas).
     bool repeatedMaterials = false;
+    // A receipt's line of a shelf-life material may not expire before the document date.
+    bool expiryFromDocumentDate = true;
     // Steps of the kind inside the transaction (after the store's own), which may run more than
     // once and throw to refuse: after a save wrote the lines, before a delete removes them,
     // after an audit or an unaudit posted.

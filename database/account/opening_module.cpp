@@ -21,7 +21,7 @@ QVector<Table> tables()
 QVector<ViewDef> views()
 {
     return {
-        {QStringLiteral("KF_V_StartStockIn"), receiptLinesView("1211")},
+        {QStringLiteral("KF_V_StartStockIn"), receiptLinesView("1211", true)},
         // One row per opening stock line with its header and the names of the codes.
         {QStringLiteral("KF_V_Start"),
          QStringLiteral(
@@ -30,7 +30,7 @@ QVector<ViewDef> views()
              "pr.PrjSortCode, h.Maker, h.Checker, h.remark AS Remark, s.StartSubId, s.MNumber, m.MName, "
              "m.model AS Model, m.primaryunitname AS PrimaryUnitName, m.invsortcode AS InvSortCode, "
              "COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.isbzqgl, 0) AS Isbzqgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, "
-             "s.MArea, a.MAreaName, s.gradecode AS GradeCode, s.gradecode AS GradeName, s.BatchNum, s.Quan, s.Price, "
+             "s.MArea, a.MAreaName, s.gradecode AS GradeCode, COALESCE(q.gradename, s.gradecode) AS GradeName, s.BatchNum, s.Quan, s.Price, "
              "s.EMoney, s.AssiMeterage, s.AssiMeterage AS AssiUnitCode, u.AssiUnitName, u.ConverRate1, u.ConverRate2, "
              "s.AssiQuan, s.PlanPrice, s.PlanMoney, s.InvalidDate, s.IssueQuan, h.Checker AS KFChecker, "
              "COALESCE(w.ishqgl, 0) AS ishqgl, COALESCE(w.pricemode, '') AS PriceMode, 0 AS RedBlueFlag "
@@ -42,7 +42,8 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
              "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
              "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
-             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiMeterage")},
+             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiMeterage "
+             "LEFT JOIN qc_grade q ON q.gradecode = s.gradecode")},
     };
 }
 

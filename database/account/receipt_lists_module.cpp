@@ -8,8 +8,14 @@
 
 namespace qorv::account {
 
-QString receiptLinesView(const char *billCode)
+QString receiptLinesView(const char *billCode, bool storedLineValues)
 {
+    // The plan price the line stored, or the material's; the grade's name (its code while the
+    // grade table does not know it), or the code.
+    const QString planPrice = storedLineValues ? QStringLiteral("s.PlanPrice") : QStringLiteral("mt.planprice");
+    const QString gradeName = storedLineValues ? QStringLiteral("COALESCE(q.gradename, s.GradeCode)") : QStringLiteral("s.GradeCode");
+    const QString gradeJoin =
+        storedLineValues ? QStringLiteral("LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode ") : QString();
     return QStringLiteral(
         "SELECT h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, h.BillDate, h.WhCode, w.WhName, "
         "COALESCE(w.ishqgl, 0) AS ishqgl, COALESCE(w.pricemode, '') AS PriceMode, "
@@ -22,9 +28,9 @@ QString receiptLinesView(const char *billCode)
         "h.bfjq, h.ifJZ, h.jzr, "
         "s.MNumber, mt.MName, mt.model AS Model, mt.primaryunitname AS PrimaryUnitName, "
         "mt.invsortcode AS InvSortCode, s.MArea, a.MAreaName, s.BatchNum, s.InvalidDate, s.QuanReceipt, "
-        "s.FactReceiptQuan, s.Price, s.EMoney, mt.planprice AS PlanPrice, s.PlanMoney, s.AssiUnitCode, "
-        "u.AssiUnitName, s.ConverRate1, s.ConverRate2, s.AssiReceiptQuan, s.GradeCode, "
-        "s.GradeCode AS GradeName, s.OutGasQuan, s.BalanceQuan, s.BalanceDate, s.Chhsbz, s.AddupIssueQuan, "
+        "s.FactReceiptQuan, s.Price, s.EMoney, ") + planPrice + QStringLiteral(" AS PlanPrice, s.PlanMoney, s.AssiUnitCode, "
+        "u.AssiUnitName, s.ConverRate1, s.ConverRate2, s.AssiReceiptQuan, s.GradeCode, ") + gradeName + QStringLiteral(
+        " AS GradeName, s.OutGasQuan, s.BalanceQuan, s.BalanceDate, s.Chhsbz, s.AddupIssueQuan, "
         "h.ProduceDate, h.ApplyCheckCode, s.gdh, s.Volume, s.PH, s.Proportion, s.SellChroma, "
         "COALESCE(mt.ispcgl, 0) AS Ispcgl, COALESCE(mt.isbzqgl, 0) AS Isbzqgl, "
         "COALESCE(mt.IsAssiUnit, 0) AS IsAssiUnit "
@@ -39,9 +45,8 @@ QString receiptLinesView(const char *billCode)
         "LEFT JOIN Gy_TransferCompany tc ON tc.TranCompanyCode = h.TranCompanyCode "
         "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
         "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
-        "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
-        "WHERE h.BillCode = '")
-        + QLatin1String(billCode) + QStringLiteral("'");
+        "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode ")
+        + gradeJoin + QStringLiteral("WHERE h.BillCode = '") + QLatin1String(billCode) + QStringLiteral("'");
 }
 
 namespace {
@@ -55,7 +60,7 @@ QVector<ViewDef> views()
 {
     return {
         {QStringLiteral("KF_V_ProductIn"), receiptLinesView("1202")},
-        {QStringLiteral("Kf_V_Consignment"), receiptLinesView("1220")},
+        {QStringLiteral("Kf_V_Consignment"), receiptLinesView("1220", true)},
     };
 }
 

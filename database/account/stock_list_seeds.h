@@ -37,7 +37,9 @@ void documentListGrid(Connection &conn, const char *grid, int beginCol, const QV
                       bool showSum);
 
 // One row per receipt line of bill code `billCode` with its header and the names of the codes,
-// the material's management flags and the warehouse's goods-area flag and price mode.
-QString receiptLinesView(const char *billCode);
+// the material's management flags and the warehouse's goods-area flag and price mode. With
+// `storedLineValues` the plan price is the line's and GradeName the grade's name (the grade
+// table qc_grade must exist by then); without, the material's plan price and the grade's code.
+QString receiptLinesView(const char *billCode, bool storedLineValues = false);
 
 } // namespace qorv::account

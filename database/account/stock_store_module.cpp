@@ -37,7 +37,7 @@ QString linesWithHeader(const char *billCode)
                "m.model AS Model, m.primaryunitname AS PrimaryUnitName, m.invsortcode AS InvSortCode, s.MArea, "
                "a.MAreaName, s.BatchNum, s.FactReceiptQuan, s.EMoney, s.FactIssueQuan, s.IssueMoney, s.Price, "
                "s.PlanPrice, s.PlanMoney, s.InvalidDate, s.AssiUnitCode, u.AssiUnitName, s.ConverRate1, s.ConverRate2, "
-               "s.GradeCode, s.GradeCode AS GradeName, s.AssiReceiptQuan, s.AssiIssueQuan, COALESCE(m.ispcgl, 0) AS Ispcgl, "
+               "s.GradeCode, COALESCE(q.gradename, s.GradeCode) AS GradeName, s.AssiReceiptQuan, s.AssiIssueQuan, COALESCE(m.ispcgl, 0) AS Ispcgl, "
                "COALESCE(m.isbzqgl, 0) AS Isbzqgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit "
                "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
                "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
@@ -48,6 +48,7 @@ QString linesWithHeader(const char *billCode)
                "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
                "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
                "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
+               "LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode "
                "WHERE h.BillCode = '")
         + QLatin1String(billCode) + QStringLiteral("'");
 }

@@ -1,10 +1,12 @@
 #include "libs/warehouse/opening_forms.h"
 
+#include "common/controls/ftextbox.h"
 #include "common/doclist/entry_opening.h"
 #include "common/frame/section_dispatcher.h"
 #include "common/frame/stock_options.h"
 #include "common/stock/opening_documents.h"
 #include "libs/warehouse/receipt_list_hooks.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace qorv::stockvale {
 
@@ -90,6 +92,23 @@ Kf_Consignment::Kf_Consignment(LibraryFrame& frame, QWidget* parent) : StockStor
     setObjectName(QStringLiteral("Kf_Consignment"));
 }
 
+DocumentResult Kf_Consignment::saveDocument()
+{
+    if (state() != State::New)
+        return StockStoreForm::saveDocument();
+    StockDocument doc = documentFromForm();
+    QStringList materials;
+    for (const StockLine& l : doc.lines)
+        materials << l.material;
+    const QString question = consignmentInspectionQuestion(
+        connection(), extraValue(doc.header, QStringLiteral("ReceiptID")).toLongLong(), materials);
+    // Asked only of a document the checks let through: a refused one is said by the save.
+    if (!question.isEmpty() && checkStockDocument(connection(), consignmentReceiptPolicy(), doc, context()).ok()
+        && frame().ShowMsg(question, kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
+        return DocumentResult::refused(QString());
+    return StockStoreForm::saveDocument();
+}
+
 StockStoreFormKind KF_FrmStartStockIn::openingReceiptKind()
 {
     StockStoreFormKind k = noticeReceiptKind(openingReceiptPolicy(), "KF_V_StartStockIn", "1211");
@@ -115,6 +134,14 @@ KF_FrmStartStockIn::KF_FrmStartStockIn(LibraryFrame& frame, QWidget* parent)
     : StockStoreForm(frame, openingReceiptKind(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmStartStockIn"));
+}
+
+void KF_FrmStartStockIn::lockBoxesForModify()
+{
+    StockStoreForm::lockBoxesForModify();
+    const StockFormMap& m = kind().map;
+    if (!boxText(m.notice).isEmpty() && header().hasBox(m.supplier))
+        header().box(m.supplier)->setEnabled(false);
 }
 
 namespace {
@@ -170,6 +197,7 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     own->remove = [](Connection& c, qint64 id) { return deleteOpeningStock(c, id); };
     own->changeRefusal = openingStockChangeRefusal;
     own->entryClosed = [](Connection& c) { return IsStockInitDone(c); };
+    own->filledCellsOnly = true;
     k.own = own;
     return k;
 }

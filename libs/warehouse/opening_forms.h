@@ -28,6 +28,11 @@ class Kf_Consignment : public StockStoreForm
 public:
     explicit Kf_Consignment(LibraryFrame& frame, QWidget* parent = nullptr);
     static StockStoreFormKind consignmentKind();
+
+protected:
+    // A new receipt from a notice not exempt from inspection asks whether its uninspected
+    // materials may come in, once the checks passed; any answer but OK saves nothing.
+    DocumentResult saveDocument() override;
 };
 
 class KF_FrmStartStockIn : public StockStoreForm
@@ -36,6 +41,10 @@ class KF_FrmStartStockIn : public StockStoreForm
 public:
     explicit KF_FrmStartStockIn(LibraryFrame& frame, QWidget* parent = nullptr);
     static StockStoreFormKind openingReceiptKind();
+
+protected:
+    // A document made from a notice also keeps its supplier.
+    void lockBoxesForModify() override;
 };
 
 // KF_StartInput, the opening stock entry (bill code 1213, on its own tables KF_StartMain /

@@ -79,6 +79,9 @@ DocumentListOptions openingStockListOptions()
     o.rowColours = {};
     o.colourFields.clear();
     o.idColumn = QStringLiteral("StartMainId");
+    // Refreshed before any query: every document of the operator's warehouses.
+    o.listBeforeQuery = true;
+    o.beforeQueryWarehouse = QStringLiteral("WhCode");
     o.existsSql = QStringLiteral("SELECT StartMainId FROM KF_StartMain WHERE StartMainId = ?");
     o.entryClosed = initialisationEnded;
     o.cells = {{"024", "StartMainId", CK::DocumentNumber},

@@ -6,6 +6,7 @@
 #include "common/stock/opening_documents.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "platform/db/db_error.h"
+#include "platform/compat/twips.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -60,8 +62,15 @@ KF_FrmStartEnd::KF_FrmStartEnd(LibraryFrame& frame, QWidget* parent) : QDialog(p
         all_[kind]->setText(QStringLiteral("全选"));
         FillHouse(kind);
     });
+    PB_ = new QProgressBar(this);
+    PB_->setObjectName(QStringLiteral("PB"));
+    PB_->hide();
+    Lb_ = new QLabel(this);
+    Lb_->setObjectName(QStringLiteral("Lb"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
+    layout->addWidget(PB_);
+    layout->addWidget(Lb_);
     resize(420, 320);
     FillHouse(1);
 }
@@ -97,17 +106,51 @@ void KF_FrmStartEnd::selectAll(int kind)
     all_[kind]->setText(tick ? QStringLiteral("全消") : QStringLiteral("全选"));
 }
 
+void KF_FrmStartEnd::showProgress(int done, int total)
+{
+    PB_->setValue(done);
+    Lb_->setText(QStringLiteral("已完成%1%").arg(total > 0 ? done * 100 / total : 0));
+    Lb_->repaint();
+    emit progressShown(done, total);
+}
+
+// The ticked entries in one transaction; the bar runs over every entry of the list, the window
+// 500 twips taller while it does.
 void KF_FrmStartEnd::run(int kind)
 {
     QListWidget* l = list(kind);
     QStringList codes;
+    QVector<int> positions;   // of the ticked entries in the list
     for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->checkState() == Qt::Checked)
+        if (l->item(i)->checkState() == Qt::Checked) {
             codes << l->item(i)->data(Qt::UserRole).toString();
-    const OpeningCloseOutcome r = closeOpeningPeriods(frame_.connection(), codes, frame_.login().OperatorName, kind == 1);
+            positions << i;
+        }
+    if (codes.isEmpty()) {   // refused before anything shows
+        const OpeningCloseOutcome r = closeOpeningPeriods(frame_.connection(), codes, frame_.login().OperatorName, kind == 1);
+        frame_.ShowMsg(r.message, kMsgOk, kIconError, this);
+        return;
+    }
+    const int rest = height();
+    const int entries = l->count();
+    resize(width(), rest + twipsToPixels(500));
+    repaint();
+    PB_->setRange(0, entries);
+    PB_->setValue(0);
+    PB_->show();
+    const auto done = [&](int n) {
+        // The entries left alone up to the next ticked one count as done with it.
+        showProgress(n < positions.size() ? positions.at(n) : entries, entries);
+    };
+    const OpeningCloseOutcome r =
+        closeOpeningPeriods(frame_.connection(), codes, frame_.login().OperatorName, kind == 1, done);
     frame_.ShowMsg(r.message, kMsgOk, r.ok ? kIconInformation : kIconError, this);
-    if (r.ok)
+    if (r.ok) {
         FillHouse(kind);
+        Lb_->clear();
+        PB_->hide();
+    }
+    resize(width(), rest);
 }
 
 // ------------------------------------------------------------------ the end of the initialisation

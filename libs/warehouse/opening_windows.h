@@ -13,6 +13,8 @@
 #include <QVector>
 
 class QCheckBox;
+class QLabel;
+class QProgressBar;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -36,13 +38,25 @@ public:
     // The closing (1) or reopening (0) run over the ticked entries of its list.
     void run(int kind);
 
+    // The run's progress over the entries of its list, shown only while a run lasts (the window
+    // then stands taller).
+    QProgressBar* progressBar() const { return PB_; }
+    QLabel* progressLabel() const { return Lb_; }
+
+signals:
+    // The bar and its words have just moved to `done` of the list's `entries`.
+    void progressShown(int done, int entries);
+
 private:
     void selectAll(int kind);
+    void showProgress(int done, int total);
 
     LibraryFrame& frame_;
     QTabWidget* tabs_ = nullptr;
     QListWidget* lists_[2] = {nullptr, nullptr};
     QPushButton* all_[2] = {nullptr, nullptr};
+    QProgressBar* PB_ = nullptr;
+    QLabel* Lb_ = nullptr;
 };
 
 class KF_FrmStartFinish : public QDialog

@@ -11,6 +11,7 @@
 #include "database/procedures/opening_stock_procedures.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
+#include "tests/common/stock/store_workers.h"
 #include "database/procedures/warehouse_period.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
@@ -100,10 +101,21 @@ int finishHolder(const QStringList &args)
 // "--audit <database> <id>": audits the consignment receipt once and prints its outcome.
 int auditor(const QStringList &args)
 {
-    Connection c = openSuite(args.at(0));
-    const StockOutcome r = auditStockDocument(c, consignmentReceiptPolicy(), args.at(1).toLongLong(), context());
-    std::printf("%d\n", int(r.status));
-    return 0;
+    return test::auditOnce(consignmentReceiptPolicy(), context(), args);
+}
+
+// "--settle", "--unaudit", "--unaudit-hold": of the opening purchase receipt (store_workers.h).
+int settler(const QStringList &args)
+{
+    return test::settleOnce(args);
+}
+int unauditor(const QStringList &args)
+{
+    return test::unauditOnce(openingReceiptPolicy(), context(), args);
+}
+int unauditHolder(const QStringList &args)
+{
+    return test::unauditAndHold(openingReceiptPolicy(), context(), args);
 }
 
 } // namespace
@@ -134,6 +146,18 @@ class TstOpeningDocuments : public QObject
     {
         StockDocument d = document(warehouse, lines);
         return saveOpeningStock(*conn_, d, context(), loginDate).ok() ? d.header.id : 0;
+    }
+    // An opening purchase receipt saved and audited.
+    qint64 auditedOpeningReceipt()
+    {
+        StockDocument d = document("W1", {line("M1", 5)});
+        if (!saveStockDocument(*conn_, openingReceiptPolicy(), d, context()).ok())
+            return 0;
+        return auditStockDocument(*conn_, openingReceiptPolicy(), d.header.id, context()).ok() ? d.header.id : 0;
+    }
+    QString checkerOf(qint64 id)
+    {
+        return value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed();
     }
     qint64 savedConsignment(const StockDocument &doc)
     {
@@ -292,6 +316,88 @@ private slots:
         QVERIFY(deleteStockDocument(*conn_, openingReceiptPolicy(), d.header.id).ok());
     }
 
+    // The opening receipt's save takes a material on two lines and an expiry date before the
+    // document's; the consignment receipt's refuses both.
+    void receiptLineChecks_data()
+    {
+        QTest::addColumn<bool>("opening");
+        QTest::addColumn<bool>("expired");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("opening, same material twice") << true << false << "";
+        QTest::newRow("opening, expired") << true << true << "";
+        QTest::newRow("consignment, same material twice") << false << false << "(第 1 行分录)-物料编码重复!";
+        QTest::newRow("consignment, expired") << false << true << "(第 1 行分录)-失效日期不能小于单据日期!";
+    }
+    void receiptLineChecks()
+    {
+        QFETCH(bool, opening);
+        QFETCH(bool, expired);
+        QFETCH(QString, refusal);
+        StockLine l = line("M4", 1);
+        l.shelfLife = true;
+        l.expiry = loginDate.addDays(expired ? -1 : 30);
+        StockDocument d = consignment(70, expired ? QVector<StockLine>{l} : QVector<StockLine>{line("M1", 1), line("M1", 2)});
+        const StockOutcome r = saveStockDocument(*conn_, opening ? openingReceiptPolicy() : consignmentReceiptPolicy(), d, context());
+        QCOMPARE(r.message, refusal.isEmpty() ? QStringLiteral("单据保存完毕! 单据号:") + d.header.billNum : refusal);
+    }
+
+    // The unaudit of an opening purchase receipt is stopped by a settlement only: closed, costed
+    // or posted, it is unaudited all the same (its audit posted nothing).
+    void openingReceiptUnauditGuard_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("settled") << "INSERT INTO KF_BalanceRelation (BalanceMainID, InOutMainID) VALUES (1, ?)"
+                                 << "该单据已结算,不能修改或删除!";
+        QTest::newRow("closed") << "UPDATE Gy_InOutMain SET CheckFlag = 1 WHERE InOutMainID = ?" << "";
+        QTest::newRow("costed") << "UPDATE Gy_InOutMain SET ChhsChecker = 'x' WHERE InOutMainID = ?" << "";
+        QTest::newRow("posted") << "UPDATE Gy_InOutMain SET ChalkitupMan = 'x' WHERE InOutMainID = ?" << "";
+    }
+    void openingReceiptUnauditGuard()
+    {
+        QFETCH(QString, mark);
+        QFETCH(QString, refusal);
+        const qint64 id = auditedOpeningReceipt();
+        QVERIFY(id != 0);
+        conn_->exec(mark, {id});
+        QCOMPARE(stockUnauditRefusal(*conn_, openingReceiptPolicy(), id), refusal);
+        const StockOutcome r = unauditStockDocument(*conn_, openingReceiptPolicy(), id, context());
+        QCOMPARE(r.ok(), refusal.isEmpty());
+        QCOMPARE(r.message, refusal);
+        QCOMPARE(checkerOf(id), refusal.isEmpty() ? QString() : QStringLiteral("主管.张三"));
+    }
+
+    // Stations settling and unauditing one audited opening receipt at the same moment: it ends
+    // either settled and audited or unaudited and unsettled, never both. A station killed inside
+    // its unaudit leaves it audited.
+    void settledOrUnauditedNeverBoth()
+    {
+        const qint64 held = auditedOpeningReceipt();
+        QVERIFY(test::killWhenHolding({"--unaudit-hold", db_, QString::number(held)}));
+        QCOMPARE(checkerOf(held), QStringLiteral("主管.张三"));
+        for (int round = 0; round < 3; ++round) {
+            init();
+            const qint64 id = auditedOpeningReceipt();
+            QVERIFY(id != 0);
+            QList<QStringList> workers;
+            for (int i = 0; i < 8; ++i)
+                workers << (i % 2 ? QStringList{"--settle", db_, QString::number(id), QString::number(i)}
+                                  : QStringList{"--unaudit", db_, QString::number(id)});
+            QList<QByteArray> outputs;
+            QVERIFY(test::runWorkers(workers, 120000, outputs));
+            int settled = 0, unaudited = 0;
+            for (const QByteArray &o : outputs) {
+                settled += o.trimmed() == "settled";
+                unaudited += o.trimmed() == QByteArray::number(int(StockStatus::Done));
+            }
+            QVERIFY2((settled == 0) != (unaudited == 0), qPrintable(QStringLiteral("%1 %2").arg(settled).arg(unaudited)));
+            QVERIFY(unaudited <= 1);
+            const int relations = value("SELECT COUNT(*) FROM KF_BalanceRelation WHERE InOutMainID = ?", {id}).toInt();
+            QCOMPARE(relations, settled);
+            QCOMPARE(checkerOf(id).isEmpty(), unaudited == 1);
+        }
+    }
+
     // The opening period closed per warehouse (the lists follow), the end refused while one is
     // open, then the end: KFInit set, every flag open, current stock = the opening stock summed
     // by position; opening entry refused afterwards; a second end changes nothing.
@@ -433,6 +539,87 @@ private slots:
                  QStringLiteral("该单据已结算,不能修改或删除!"));
     }
 
+    // The inspection question of a new consignment receipt lists the lines' materials whose
+    // first notice line has no grade; an exempt notice, a missing one or graded lines ask nothing.
+    void inspectionQuestion_data()
+    {
+        QTest::addColumn<qint64>("notice");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("materials");
+        QTest::addColumn<QString>("question");
+        const QString asked = QStringLiteral("下列物料没有进行检验且不是免检产品，是否入库？\n\n");
+        QTest::newRow("two ungraded") << qint64(70) << "" << QStringList{"M3", "M2", "M1 "}
+                                      << asked + "     M3  物料M3     M1  物料M1";
+        // M1's first line is graded: its second one does not count.
+        QTest::newRow("first line graded") << qint64(70) << "UPDATE Cg_PurReciptSub SET GradeCode = 'A' WHERE PurReciptSubID <> 3"
+                                           << QStringList{"M1", "M3"} << "";
+        QTest::newRow("exempt") << qint64(70) << "UPDATE Cg_PurReciptMain SET NotCheck = 1" << QStringList{"M1"} << "";
+        QTest::newRow("no notice") << qint64(0) << "" << QStringList{"M1"} << "";
+    }
+    void inspectionQuestion()
+    {
+        QFETCH(qint64, notice);
+        QFETCH(QString, setup);
+        QFETCH(QStringList, materials);
+        QFETCH(QString, question);
+        if (!setup.isEmpty())
+            conn_->exec(setup);
+        QCOMPARE(consignmentInspectionQuestion(*conn_, notice, materials), question);
+    }
+
+    // A modified consignment or opening receipt whose notice box is empty keeps its stored notice.
+    void modifiedReceiptKeepsItsNotice()
+    {
+        for (const StockPolicy *kind : {&consignmentReceiptPolicy(), &openingReceiptPolicy()}) {
+            StockDocument d = consignment(70, {line("M1", 2)});
+            QVERIFY(saveStockDocument(*conn_, *kind, d, context()).ok());
+            d.header.extra = consignmentHeader(0, QString(), QStringLiteral("S1"), QString(), QString());
+            QVERIFY(saveStockDocument(*conn_, *kind, d, context()).ok());
+            QCOMPARE(value("SELECT ReceiptID FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toLongLong(), 70);
+            QCOMPARE(value("SELECT ReceiptNum FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toString(), "SL70");
+        }
+    }
+
+    // The line views of the consignment, opening and other receipts and of the opening stock
+    // give the plan price the line stored (not the material's) and the grade's name, or its code
+    // while the grade table does not know it.
+    void linesViews_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("billCode");
+        QTest::newRow("consignment") << "Kf_V_Consignment" << "1220";
+        QTest::newRow("opening receipt") << "KF_V_StartStockIn" << "1211";
+        QTest::newRow("other receipt") << "KF_V_OtherIn" << "1203";
+        QTest::newRow("opening stock") << "KF_V_Start" << "";
+    }
+    void linesViews()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, billCode);
+        conn_->exec("DELETE FROM qc_grade");
+        conn_->exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', ?)", {QStringLiteral("一等品")});
+        conn_->exec("UPDATE Gy_Material SET planprice = 9 WHERE MNumber = 'M1'");
+        if (billCode.isEmpty()) {
+            conn_->exec("INSERT INTO KF_StartMain (StartMainId, BillNum, BillCode, WhCode) VALUES (5, 'QC5', '1213', 'W1')");
+            conn_->exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan, PlanPrice, gradecode) "
+                        "VALUES (5, 1, 'M1', 1, 3, 'G1'), (5, 2, 'M1', 1, 3, 'G2')");
+        } else {
+            conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag) VALUES (5, ?, 'X5', 'W1', 1)",
+                        {billCode});
+            conn_->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, PlanPrice, GradeCode) "
+                        "VALUES (5, 1, 'M1', 1, 3, 'G1'), (5, 2, 'M1', 1, 3, 'G2')");
+        }
+        const RecordSet rs = conn_->query(QStringLiteral("SELECT PlanPrice, GradeName FROM %1").arg(view));
+        QStringList grades;
+        for (const Row &r : rs) {
+            QCOMPARE(r.toDouble(0), 3.0);
+            grades << r.string(1).trimmed();
+        }
+        grades.sort();
+        QCOMPARE(grades, (QStringList{QStringLiteral("G2"), QStringLiteral("一等品")}));
+        conn_->exec("UPDATE Gy_Material SET planprice = 0");
+    }
+
     // What each receipt kind's fill takes from a notice line: the consignment receipt a weighed
     // line's net weight and an unweighed one's quantity (its regular quantity on a red receipt),
     // with the line's own auxiliary quantity; the opening receipt the quantity whatever the
@@ -563,6 +750,12 @@ int main(int argc, char **argv)
     if (const auto code = test::runAsWorker(app, "--finish-hold", finishHolder))
         return *code;
     if (const auto code = test::runAsWorker(app, "--audit", auditor))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--settle", settler))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--unaudit", unauditor))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--unaudit-hold", unauditHolder))
         return *code;
     TstOpeningDocuments tc;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -70,6 +70,16 @@ int holder(const QStringList &args)
 {
     return test::auditAndHold(otherIssuePolicy(), context(), args);
 }
+// "--red <database> <id> <KF_Allow>": audits the red other receipt once; "--red-hold <database>
+// <id>": stops inside its audit's transaction, after the posting, until it is killed.
+int redAuditor(const QStringList &args)
+{
+    return test::auditOnce(otherReceiptPolicy(), context(args.at(2).toInt()), args);
+}
+int redHolder(const QStringList &args)
+{
+    return test::auditAndHold(otherReceiptPolicy(), context(), args);
+}
 
 } // namespace
 
@@ -489,6 +499,42 @@ private slots:
         }
     }
 
+    // Eight workstations audit red other receipts of the last stock of one position at once:
+    // stock never goes below zero unless KF_Allow lets it, and every audit that went through
+    // took its quantity. One killed inside its audit first took nothing.
+    void redReceiptsOfTheLastStock_data()
+    {
+        QTest::addColumn<int>("allow");
+        QTest::addColumn<int>("audited");
+        QTest::newRow("not below zero") << 0 << 2;
+        QTest::newRow("allowed below zero") << 1 << 8;
+    }
+    void redReceiptsOfTheLastStock()
+    {
+        QFETCH(int, allow);
+        QFETCH(int, audited);
+        QVERIFY(received({line("M1", 5)}) != 0);
+        const auto redReceipt = [&] {
+            StockDocument d = document({line("M1", 2)}, true);
+            d.header.operType = QStringLiteral("其它入库");
+            return saveStockDocument(*conn_, otherReceiptPolicy(), d, context()).ok() ? d.header.id : 0;
+        };
+        const qint64 killed = redReceipt();
+        QVERIFY(test::killWhenHolding({"--red-hold", db_, QString::number(killed)}));
+        QCOMPARE(stock("M1"), 5.0);
+        QList<QStringList> workers;
+        for (int i = 0; i < 8; ++i)
+            workers << QStringList{"--red", db_, QString::number(redReceipt()), QString::number(allow)};
+        QList<QByteArray> outputs;
+        QVERIFY(test::runWorkers(workers, 120000, outputs));
+        int done = 0;
+        for (const QByteArray &o : outputs)
+            done += o.trimmed().toInt() == int(StockStatus::Done);
+        QCOMPARE(done, audited);
+        QCOMPARE(stock("M1"), 5.0 - 2 * done);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE RedBlueFlag = 1 AND KFChecker <> ''").toInt(), done);
+    }
+
     // Two workstations audit one other issue at once: it is posted once, its batch charged once.
     void oneIssueAuditedTwice()
     {
@@ -526,6 +572,10 @@ int main(int argc, char **argv)
     if (const auto code = test::runAsWorker(app, "--audit", auditor))
         return *code;
     if (const auto code = test::runAsWorker(app, "--hold", holder))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--red", redAuditor))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--red-hold", redHolder))
         return *code;
     TstStockStore tc;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -10,6 +10,7 @@
 #include "common/frame/library_frame.h"
 #include "libs/warehouse/opening_forms.h"
 #include "libs/warehouse/opening_lists.h"
+#include "libs/warehouse/receipt_lists.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/document_list_test.h"
@@ -188,6 +189,26 @@ private slots:
         QCOMPARE(status, QStringLiteral("1"));
     }
 
+    // A line whose quantity reads 0 is filled: the save takes it (the opening stock's lines ask
+    // only that a required cell be filled).
+    void zeroQuantityLineSaved()
+    {
+        auto f = test::openEntryForm<KF_StartInput>(*frame, 1100, 600);
+        typeBox(*f, 1, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        typeCell(*f, row, "007", QStringLiteral("5"));
+        typeCell(*f, row + 1, "001", QStringLiteral("M2"));
+        typeCell(*f, row + 1, "007", QStringLiteral("3"));
+        // The first line, left already, reads 0 now.
+        LineGrid &g = f->lines();
+        g.setTextMatrix(row, g.findColumn(QStringLiteral("007")), QStringLiteral("0"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        QCOMPARE(conn->scalar("SELECT Quan FROM Kf_StartSub WHERE StartMainId = ? AND StartSubId = 1", {f->documentId()}).toDouble(),
+                 0.0);
+        QVERIFY(f->close());
+    }
+
     // The opening stock list: the operator's warehouses only, one running number per document,
     // its gaps kept after a delete; a closed document is not deleted.
     void openingStockList()
@@ -215,6 +236,53 @@ private slots:
         QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64>{1, 3}));
         QCOMPARE(test::listedColumn(*o.list, "024").mid(0, 4), (QStringList{"1", "1", "3", "3"}));
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_StartSub WHERE StartMainId IN (2, 3)").toInt(), 2);
+    }
+
+    // Refreshed before any query (an entry window changed something), the list shows every
+    // opening stock document of the operator's warehouses.
+    void openingStockListRefreshedBeforeAnyQuery()
+    {
+        addOpeningStock(*conn, 1, "01", {"M1", "M2"});
+        addOpeningStock(*conn, 2, "02", {"M1"});
+        addOpeningStock(*conn, 4, "09", {"M1"});
+        auto o = test::openDocumentList<KF_FrmStartcxjg, KF_FrmStartCxtj>(*frame);
+        o.list->RefreshList(true);
+        o.list->finishLoad();
+        QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64>{1, 2}));
+    }
+
+    // Each list asks and says in its document's own words.
+    void listTexts_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("refresh");
+        QTest::addColumn<QString>("deleteAsk");
+        QTest::addColumn<QString>("deleteFailed");
+        QTest::newRow("opening stock") << 0 << "期初单据发生变化,是否刷新期初单据列表?" << "请确认是否删除当前期初单据?"
+                                       << "删除期初单据过程中出现异常,程序自动恢复删除前状态!";
+        QTest::newRow("opening receipts") << 1 << "期初采购入库单发生变化,是否刷新期初采购入库单列表?"
+                                          << "请确认是否删除当前期初采购入库单?"
+                                          << "删除期初采购入库单过程中出现异常,程序自动恢复删除前状态!";
+        QTest::newRow("consignment receipts") << 2 << "代储入库单发生变化,是否刷新代储入库单列表?"
+                                              << "请确认是否删除当前代储入库单?"
+                                              << "删除代储入库单过程中出现异常,程序自动恢复删除前状态!";
+        QTest::newRow("other receipts") << 3 << "其它入库单发生变化,是否刷新其它入库单列表?" << "请确认是否删除当前其它入库单?"
+                                        << "删除其它入库单过程中出现异常,程序自动恢复删除前状态!";
+        QTest::newRow("other issues") << 4 << "其它出库单发生变化,是否刷新其它出库单列表?" << "" << "";
+    }
+    void listTexts()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, refresh);
+        QFETCH(QString, deleteAsk);
+        QFETCH(QString, deleteFailed);
+        const DocumentListOptions lists[] = {openingStockListOptions(), openingReceiptListOptions(),
+                                             consignmentListOptions(), otherInListOptions(), otherOutListOptions()};
+        QCOMPARE(lists[list].refreshText, refresh);
+        if (deleteAsk.isEmpty())
+            return;
+        QCOMPARE(lists[list].deleteAskText, deleteAsk);
+        QCOMPARE(lists[list].deleteFailedText, deleteFailed);
     }
 
     // The dialog's boxes: the warehouse by its code, the material, the number.

@@ -74,6 +74,13 @@ private slots:
                "VALUES (70, '1104', 'SL70', '01', 'S1', '主管.李四')");
         c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, "
                "FactReceiptQuan, IsPonderation) VALUES (70, 1, 'M1', 10, 10, 0, 0)");
+        // Exempt from inspection: its receipts are saved without the inspection question.
+        c.exec("UPDATE Cg_PurReciptMain SET NotCheck = 1 WHERE PurReciptMainID = 70");
+        // Not exempt, its line of M2 without a grade.
+        c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
+               "VALUES (72, '1104', 'SL72', '01', 'S1', '主管.李四')");
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, "
+               "FactReceiptQuan, IsPonderation) VALUES (72, 1, 'M2', 4, 4, 0, 0)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
     void cleanupTestCase() { closeStockWindows(); }
@@ -204,6 +211,59 @@ private slots:
         QCOMPARE(notice, QStringLiteral("SL70"));
     }
 
+    // A new receipt from a notice that is not exempt asks about the materials not inspected once
+    // its checks passed: Cancel saves nothing and the document stays new, OK saves it. Saved, it
+    // is not asked again.
+    void inspectionAskedBeforeSaving()
+    {
+        auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600);
+        typeBox(*f, 0, QStringLiteral("SL72"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M2"));
+        const QString question = QStringLiteral("下列物料没有进行检验且不是免检产品，是否入库？\n\n     M2  物料M2");
+        const int before = value("SELECT COUNT(*) FROM Gy_InOutMain").toInt();
+        {
+            TestDialogScript script;
+            script.message(question, kAnswerCancel);
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(script.messages().first(), question);
+        }
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), before);
+        {
+            TestDialogScript script;
+            script.message(question, kAnswerOk).message(QStringLiteral("单据保存完毕! 单据号:"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), before + 1);
+        QVERIFY(f->press(QStringLiteral("xg")));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        QVERIFY(f->close());
+    }
+
+    // The save checks line by line, the same material on another line first: two lines of M1
+    // around a line refused by the layout are refused at the first of them.
+    void duplicateMaterialCheckedFirst()
+    {
+        auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600);
+        typeBox(*f, 3, QStringLiteral("01"));
+        typeBox(*f, 4, QStringLiteral("S1"));
+        LineGrid& g = f->lines();
+        const int row = g.fixedRows();
+        const QStringList materials{"M1", "M2", "M1"};
+        const QStringList received{"5", "", "5"};
+        for (int i = 0; i < 3; ++i) {
+            g.setTextMatrix(row + i, 0, QStringLiteral("*"));
+            g.setTextMatrix(row + i, g.findColumn(QStringLiteral("001")), materials.at(i));
+            g.setTextMatrix(row + i, g.findColumn(QStringLiteral("011")), received.at(i));
+        }
+        save(*f, QStringLiteral("(第 1 行分录)-物料编码重复!"));
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        closeUnsaved(*f);
+    }
+
     void openingReceipt()
     {
         auto f = test::openEntryForm<KF_FrmStartStockIn>(*frame, 1100, 600);
@@ -220,6 +280,36 @@ private slots:
         QVERIFY(f->press(QStringLiteral("shsh")));
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan WHERE MNumber = 'M2'").toInt(), 0);
         test::keepShot(*f, QStringLiteral("opening_receipt"));
+        QVERIFY(f->close());
+    }
+
+    // Modified, an opening receipt made from a notice keeps its notice, number, warehouse and
+    // supplier; one without a notice lets its supplier change.
+    void openingReceiptModified_data()
+    {
+        QTest::addColumn<bool>("fromNotice");
+        QTest::newRow("from a notice") << true;
+        QTest::newRow("without") << false;
+    }
+    void openingReceiptModified()
+    {
+        QFETCH(bool, fromNotice);
+        auto f = test::openEntryForm<KF_FrmStartStockIn>(*frame, 1100, 600);
+        if (fromNotice) {
+            typeBox(*f, 0, QStringLiteral("SL70"));
+        } else {
+            typeBox(*f, 3, QStringLiteral("01"));
+            typeBox(*f, 4, QStringLiteral("S1"));
+            typeCell(*f, f->lines().fixedRows(), "001", QStringLiteral("M2"));
+            typeCell(*f, f->lines().fixedRows(), "011", QStringLiteral("6"));
+        }
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        for (int box : {0, 2, 3})
+            QVERIFY(!f->header().box(box)->Enabled());
+        QCOMPARE(f->header().box(4)->Enabled(), !fromNotice);
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
         QVERIFY(f->close());
     }
 

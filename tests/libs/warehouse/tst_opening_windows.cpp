@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -82,6 +84,39 @@ private slots:
         }
         QCOMPARE(entries(w.list(0)), QStringList{"01-仓库01"});
         QCOMPARE(conn->scalar("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = '01'").toInt(), 1);
+    }
+
+    // While a run lasts the window stands 500 twips taller and its bar runs over every entry of
+    // the list, the entries not ticked included; done, the bar and its words go and the window
+    // is as high as before.
+    void openingCloseShowsItsProgress()
+    {
+        KF_FrmStartEnd w(*frame);
+        w.show();
+        tick(w.list(1), 0);
+        tick(w.list(1), 1);
+        const int rest = w.height();
+        QVERIFY(!w.progressBar()->isVisible());
+        QStringList seen;
+        connect(&w, &KF_FrmStartEnd::progressShown, this, [&](int done, int entries) {
+            seen << QStringLiteral("%1/%2 %3 %4 %5")
+                        .arg(w.progressBar()->value())
+                        .arg(w.progressBar()->maximum())
+                        .arg(w.progressLabel()->text())
+                        .arg(w.progressBar()->isVisible())
+                        .arg(w.height() - rest);
+            QCOMPARE(done, w.progressBar()->value());
+            QCOMPARE(entries, 2);
+        });
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("结帐成功!"));
+            w.run(1);
+        }
+        QCOMPARE(seen, (QStringList{"1/2 已完成50% 1 33", "2/2 已完成100% 1 33"}));
+        QVERIFY(!w.progressBar()->isVisible());
+        QCOMPARE(w.progressLabel()->text(), QString());
+        QCOMPARE(w.height(), rest);
     }
 
     // The end refused while a warehouse's opening period is open, then done; the opening stock
