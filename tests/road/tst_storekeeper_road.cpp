@@ -363,11 +363,10 @@ private slots:
             QCOMPARE(cell(f, row, "009").toDouble(), 16.0);
             shot(f, QStringLiteral("consignment_typed"));
             {
-                PendingRuleScript script;
+                TestDialogScript script;
                 script.message(QStringLiteral("下列物料没有进行检验且不是免检产品，是否入库？\n\n     M1  胶版纸"), kAnswerOk)
                     .message(kSaved);
                 QTest::keyClick(&f, Qt::Key_F6);
-                QEXPECT_FAIL("", kPending, Continue);
                 QVERIFY2(script.finished(), qPrintable(script.report()));
             }
             consignment = f.documentId();
