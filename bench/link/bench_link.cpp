@@ -67,7 +67,7 @@ double ms(const QElapsedTimer &t)
 }
 
 // The suite's fill; the lines it made.
-double suiteFill(Connection &c, ReceiptContext &ctx, PurchaseReceipt &doc)
+double suiteFill(Connection &c, StockContext &ctx, StockDocument &doc)
 {
     QElapsedTimer t;
     t.start();
@@ -76,7 +76,7 @@ double suiteFill(Connection &c, ReceiptContext &ctx, PurchaseReceipt &doc)
 }
 
 // The same rows read plainly into the same lines.
-double bareFill(Connection &c, QVector<PurchaseReceiptLine> &out)
+double bareFill(Connection &c, QVector<StockLine> &out)
 {
     QElapsedTimer t;
     t.start();
@@ -92,7 +92,7 @@ double bareFill(Connection &c, QVector<PurchaseReceiptLine> &out)
         const double left = q.value(17).toDouble();
         if (left <= 0)
             continue;
-        PurchaseReceiptLine l;
+        StockLine l;
         l.material = q.value(0).toString().trimmed();
         l.materialName = q.value(1).toString().trimmed();
         l.model = q.value(2).toString().trimmed();
@@ -100,14 +100,14 @@ double bareFill(Connection &c, QVector<PurchaseReceiptLine> &out)
         l.batchManaged = q.value(4).toBool();
         l.shelfLife = q.value(5).toBool();
         l.hasAssiUnit = q.value(6).toBool();
-        l.assiUnitCode = q.value(7).toString().trimmed();
+        l.assiUnit = q.value(7).toString().trimmed();
         l.assiUnitName = q.value(8).toString().trimmed();
-        l.gradeCode = q.value(9).toString().trimmed();
+        l.grade = q.value(9).toString().trimmed();
         l.gradeName = q.value(10).toString().trimmed();
-        l.converRate1 = q.value(11).toDouble();
-        l.converRate2 = q.value(12).toDouble();
+        l.rate1 = q.value(11).toDouble();
+        l.rate2 = q.value(12).toDouble();
         l.price = q.value(13).toDouble();
-        l.outGasQuan = q.value(14).toDouble();
+        l.outGas = q.value(14).toDouble();
         const double c2 = q.value(16).toDouble();
         l.quantity = l.quantityDue = c2 == 0 ? 0 : left * q.value(15).toDouble() / c2;
         l.amount = l.quantity * l.price;
@@ -117,7 +117,7 @@ double bareFill(Connection &c, QVector<PurchaseReceiptLine> &out)
 }
 
 // The save's write-back through the link: every line's quantity (purchase unit) taken.
-double suiteWriteBack(Connection &c, const QVector<PurchaseReceiptLine> &doc)
+double suiteWriteBack(Connection &c, const QVector<StockLine> &doc)
 {
     QElapsedTimer t;
     t.start();
@@ -125,7 +125,7 @@ double suiteWriteBack(Connection &c, const QVector<PurchaseReceiptLine> &doc)
     SourceLines s(c, receiptSourceLink(false), notice);
     if (!s.open())
         return -1;
-    for (const PurchaseReceiptLine &l : doc)
+    for (const StockLine &l : doc)
         if (s.holds(l.material) && !s.spread(l.material, SourceLines::Saved, l.quantity / 2, true))
             return -1;
     s.flush();
@@ -134,7 +134,7 @@ double suiteWriteBack(Connection &c, const QVector<PurchaseReceiptLine> &doc)
 }
 
 // The same locks and writes as plain statements: one conditional update a line.
-double bareWriteBack(Connection &c, const QVector<PurchaseReceiptLine> &doc)
+double bareWriteBack(Connection &c, const QVector<StockLine> &doc)
 {
     QElapsedTimer t;
     t.start();
@@ -150,7 +150,7 @@ double bareWriteBack(Connection &c, const QVector<PurchaseReceiptLine> &doc)
     QSqlQuery q(c.qtDatabase());
     q.prepare(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = SaveQuan + ? WHERE PurReciptMainID = ? "
                              "AND Mnumber = ? AND RegularQuan - SaveQuan >= ?"));
-    for (const PurchaseReceiptLine &l : doc) {
+    for (const StockLine &l : doc) {
         const double quantity = l.quantity / 2;
         q.bindValue(0, quantity);
         q.bindValue(1, notice);
@@ -181,14 +181,14 @@ bool run(const char *engine)
     if (c.isPostgres())
         for (const char *t : {"Cg_PurReciptMain", "Cg_PurReciptSub", "Gy_Material"})
             c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
-    ReceiptContext ctx;
+    StockContext ctx;
     ctx.accYear = 2026;
-    ctx.period = 5;
+    ctx.accPeriod = 5;
     double fill = 1e18, bareF = 1e18, back = 1e18, bareB = 1e18;
     bool ok = true;
     for (int round = 0; round < 5; ++round) {
-        PurchaseReceipt doc;
-        QVector<PurchaseReceiptLine> plain;
+        StockDocument doc;
+        QVector<StockLine> plain;
         fill = std::min(fill, suiteFill(c, ctx, doc));
         bareF = std::min(bareF, bareFill(c, plain));
         ok = ok && doc.lines.size() == lines && plain.size() == lines && doc.lines.first().quantity == 20;

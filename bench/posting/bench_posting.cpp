@@ -1,5 +1,5 @@
 // Stock posting with several workstations auditing at once: 1, 8 and 32 processes audit
-// one-line receipts through the suite's audit path (auditStockDocument: the header marked, the
+// one-line receipts through the suite's audit path (postStockAudit: the header marked, the
 // document posted into Kf_NowQuan by KF_SP_EndQuanNew, run again on a conflict), with every
 // line on one material and spread over 1,000 materials; beside it a bare loop of plain
 // prepared statements doing the same work in the same kind of transaction, begun and committed
@@ -15,7 +15,7 @@
 // set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin beside
 // this program).
 // Then the audit of purchase receipts of 200 lines, each line with a batch and made from a
-// notice line, through the receipt's audit (auditPurchaseReceipt: mark, posting, batch rows,
+// notice line, through the receipt's audit (the store's audit of its kind: mark, posting, batch rows,
 // the notice's received quantities, the amount) beside bare set-based statements doing the same
 // writes (eight statements a receipt, the transaction's begin and commit counted), one
 // workstation, the best of three rounds.
@@ -110,7 +110,7 @@ int suiteWorker(const QStringList &args)
     const qint64 began = nowUs();
     for (int i = 0; i < count; ++i) {
         a.documentId = first + i;
-        if (auditStockDocument(c, a) != StockAuditResult::Done)
+        if (postStockAudit(c, a) != StockAuditResult::Done)
             return 2;
     }
     printSpan(began);
@@ -343,13 +343,13 @@ bool receiptsAreRight(Connection &c, int receipts)
 // Receipts per second through the receipt's audit.
 double suiteReceipts(Connection &c, int receipts)
 {
-    ReceiptContext ctx;
+    StockContext ctx;
     ctx.operatorName = QStringLiteral("主管.张三");
     ctx.options.KF_Check = 1;
     QElapsedTimer t;
     t.start();
     for (int r = 0; r < receipts; ++r)
-        if (!auditPurchaseReceipt(c, 100001 + r, ctx).done)
+        if (!auditStockDocument(c, purchaseReceiptPolicy(), 100001 + r, ctx).ok())
             return -1;
     return receipts * 1000.0 / double(std::max<qint64>(1, t.elapsed()));
 }
@@ -463,25 +463,25 @@ void addLargeReceipt(Connection &c, int lines)
     tx.commit();
 }
 
-ReceiptContext largeReceiptContext()
+StockContext largeReceiptContext()
 {
-    ReceiptContext ctx;
+    StockContext ctx;
     ctx.operatorName = QStringLiteral("主管.张三");
     ctx.options.KF_Check = 1;
     return ctx;
 }
 
-// Milliseconds of the receipt's unaudit (unauditPurchaseReceipt: the header, the posting taken
+// Milliseconds of the receipt's unaudit (the store's unaudit of its kind: the header, the posting taken
 // back with its check that no position goes below zero, the batch rows, the notice's received
 // quantities, the amount); the audit before it is not timed.
 qint64 suiteUnaudit(Connection &c)
 {
-    const ReceiptContext ctx = largeReceiptContext();
-    if (!auditPurchaseReceipt(c, 200001, ctx).done)
+    const StockContext ctx = largeReceiptContext();
+    if (!auditStockDocument(c, purchaseReceiptPolicy(), 200001, ctx).ok())
         return -1;
     QElapsedTimer t;
     t.start();
-    if (!unauditPurchaseReceipt(c, 200001, ctx).done)
+    if (!unauditStockDocument(c, purchaseReceiptPolicy(), 200001, ctx).ok())
         return -1;
     return t.elapsed();
 }
@@ -491,7 +491,7 @@ qint64 suiteUnaudit(Connection &c)
 // deleted, each notice line's received quantity lowered by its own update, the amount.
 qint64 bareUnaudit(Connection &c)
 {
-    if (!auditPurchaseReceipt(c, 200001, largeReceiptContext()).done)
+    if (!auditStockDocument(c, purchaseReceiptPolicy(), 200001, largeReceiptContext()).ok())
         return -1;
     QSqlDatabase &db = c.qtDatabase();
     QSqlQuery begin(db), commit(db), mark(db), posted(db), stock(db), moves(db), batches(db), amount(db), notice(db);
@@ -849,18 +849,18 @@ bool runOtherIssue(Connection &c)
     // The same document as a material issue, through the material issue's audit and unaudit
     // (which also mark its work order and charge its issue request: it has neither here).
     c.exec("UPDATE Gy_InOutMain SET BillCode = '1204' WHERE InOutMainID = 300002");
-    IssueContext mi;
+    StockContext mi;
     mi.operatorName = auditor;
     mi.options = otherIssueContext().options;
     qint64 issueAudit = -1, issueUnaudit = -1;
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer t;
         t.start();
-        right = auditMaterialIssue(c, 300002, mi).ok() && right;
+        right = auditStockDocument(c, materialIssuePolicy(), 300002, mi).ok() && right;
         best(issueAudit, t.restart());
         right = otherIssueIsRight(c, lines, true) && right;
         t.restart();
-        right = unauditMaterialIssue(c, 300002, mi).ok() && right;
+        right = unauditStockDocument(c, materialIssuePolicy(), 300002, mi).ok() && right;
         best(issueUnaudit, t.elapsed());
         right = otherIssueIsRight(c, lines, false) && right;
     }

@@ -1355,6 +1355,19 @@ DocumentEntryForm::StockFormContext DocumentEntryForm::stockFormContext(const QS
     return c;
 }
 
+StockContext DocumentEntryForm::stockContext(const QString& planKey, const QString& areaKey)
+{
+    const StockFormContext c = stockFormContext(planKey, areaKey);
+    StockContext ctx;
+    ctx.options = c.options;
+    ctx.operatorName = c.operatorName;
+    ctx.accYear = c.accYear;
+    ctx.accPeriod = c.accPeriod;
+    ctx.areaColumnShown = c.areaShown;
+    ctx.planColumnsShown = c.planShown;
+    return ctx;
+}
+
 bool DocumentEntryForm::fail(int row, const QString& message, const QString& key)
 {
     frame_.ShowMsg(message, kMsgOk, kIconError, this);

@@ -67,6 +67,7 @@ namespace qorv {
 
 class Connection;
 class DY_Tybbyldy;
+struct StockContext;
 struct StockOutcome;
 class LibraryFrame;
 class LookupService;
@@ -535,6 +536,8 @@ protected:
         bool areaShown = false, planShown = false;
     };
     StockFormContext stockFormContext(const QString& planKey, const QString& areaKey = QStringLiteral("005"));
+    // The same as the store's context of the document's operations.
+    StockContext stockContext(const QString& planKey, const QString& areaKey = QStringLiteral("005"));
     // Says `message` and opens the line's cell of layout `key` (none: the
     // current column); false, for the checks to return.
     bool fail(int row, const QString& message, const QString& key = QString());

@@ -8,6 +8,7 @@
 #include "common/stock/batch_sources.h"
 #include "common/stock/input_routines.h"
 #include "common/stock/material_issue.h"
+#include "common/stock/stock_store.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
@@ -151,7 +152,7 @@ void KF_FrmMateOut::lockBoxesForModify()
 
 QString KF_FrmMateOut::changeRefusal(qint64 id)
 {
-    return issueChangeRefusal(connection(), id);
+    return stockChangeRefusal(connection(), materialIssuePolicy(), id);
 }
 
 void KF_FrmMateOut::headerAccepted(int box)
@@ -192,8 +193,8 @@ void KF_FrmMateOut::warehouseAccepted()
 
 void KF_FrmMateOut::FillLinesFromWorkOrder()
 {
-    const QVector<IssueLine> source =
-        issueLinesFromWorkOrder(connection(), header().text(WorkOrderBox).trimmed(), isRed());
+    const StockDocument fill = issueFromWorkOrder(connection(), header().text(WorkOrderBox).trimmed(), isRed());
+    const QVector<StockLine>& source = fill.lines;
     const bool found = workOrderExists(connection(), header().text(WorkOrderBox).trimmed());
     LineGrid& g = lines();
     const NumberFormats n = frame().numbers();
@@ -202,9 +203,9 @@ void KF_FrmMateOut::FillLinesFromWorkOrder()
         g.clearLines();
         const int areaCol = g.findColumn(key("005"));
         if (frame().stockOptions().KF_Area == 1 && areaCol >= 0)
-            g.setColHidden(areaCol, !source.first().areaManaged);
+            g.setColHidden(areaCol, !fill.header.areasKept);
         for (int i = 0; i < source.size(); ++i) {
-            const IssueLine& l = source.at(i);
+            const StockLine& l = source.at(i);
             const int row = g.fixedRows() + i;
             if (row >= g.rows())
                 g.appendEmptyRow();
@@ -217,7 +218,7 @@ void KF_FrmMateOut::FillLinesFromWorkOrder()
             setCell(row, key("003"), l.model);
             setCell(row, key("004"), l.unitName);
             setCell(row, key("006"), l.batch);
-            setCell(row, key("007"), priceOrQuantityText(l.requested, n.QuantityDecimals));
+            setCell(row, key("007"), priceOrQuantityText(l.quantityDue, n.QuantityDecimals));
             setCell(row, key("008"), l.batch.isEmpty() ? priceOrQuantityText(l.price, n.PriceDecimals)
                                                         : numberText(l.price));
             setCell(row, key("009"), amountText(l.amount, n.AmountDecimals));
@@ -241,107 +242,83 @@ QByteArray KF_FrmMateOut::storedVersion(qint64 id)
     return storedDocumentVersion(connection(), id);
 }
 
-MaterialIssue KF_FrmMateOut::issueFromForm()
+StockDocument KF_FrmMateOut::issueFromForm()
 {
     LineGrid& g = lines();
-    MaterialIssue doc;
-    IssueHeader& d = doc.header;
+    StockDocument doc;
+    StockHeader& d = doc.header;
     d.id = documentId();
     if (d.id != 0)
         d.storedVersion = shownVersion();
-    d.workOrder = boxText(WorkOrderBox);
     d.warehouse = boxTag(WarehouseBox);
     d.billNum = boxText(NumberBox);
     d.dept = boxTag(DeptBox);
     d.date = parseDateText(boxText(DateBox)).value_or(QDate());
     d.inOutClass = boxTag(ClassBox);
-    d.issueUse = boxTag(UseBox).isEmpty() ? boxText(UseBox) : boxTag(UseBox);
     d.person = boxTag(PersonBox);
     d.remark = boxText(RemarkBox);
-    d.applyCode = boxText(RequestBox);
     d.project = boxCode(ProjectBox);
-    d.oldBillNum = boxText(OldNumberBox);
     d.red = isRed();
+    d.extra = issueHeaderColumns({.workOrder = boxText(WorkOrderBox),
+                                  .applyCode = boxText(RequestBox),
+                                  .issueUse = boxTag(UseBox).isEmpty() ? boxText(UseBox) : boxTag(UseBox),
+                                  .oldBillNum = boxText(OldNumberBox)});
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const char* k) { return Val(cell(row, key(k)).trimmed()); };
         auto str = [&](const char* k) { return cell(row, key(k)).trimmed(); };
-        IssueLine l;
+        StockLine l;
         l.material = str("001");
         l.area = g.textMatrix(row, AreaCode).trimmed();
         l.areaName = cell(row, key("005"));
         l.batchManaged = flagOn(row, BatchFlag);
         l.assiUnit = g.textMatrix(row, AssiUnitCode).trimmed();
-        l.projectCode = g.textMatrix(row, LineProject).trimmed();
-        l.costObject = g.textMatrix(row, CostObject).trimmed();
         l.grade = g.textMatrix(row, GradeCode).trimmed();
         l.gradeName = str("020");
         l.batch = cell(row, key("006"));
-        l.requested = num("007");
+        l.quantityDue = num("007");
         readAmounts(row, l);
         l.expiry = parseDateText(str("010")).value_or(QDate());
         l.outGas = num("021");
         l.materialName = str("002");
+        l.extra = issueLineColumns(g.textMatrix(row, CostObject), g.textMatrix(row, LineProject));
         doc.lines.append(l);
     }
     return doc;
 }
 
-IssueContext KF_FrmMateOut::context()
+StockContext KF_FrmMateOut::context()
 {
-    const StockFormContext c = stockFormContext(key("013"));
-    IssueContext ctx;
-    ctx.options = c.options;
-    ctx.operatorName = c.operatorName;
-    ctx.accYear = c.accYear;
-    ctx.accPeriod = c.accPeriod;
-    ctx.areaColumnShown = c.areaShown;
-    ctx.planColumnShown = c.planShown;
-    return ctx;
-}
-
-// Shows an outcome's message; a refused line gets the cell to correct.
-DocumentResult KF_FrmMateOut::answer(const IssueOutcome& r, qint64 id)
-{
-    return showStockAnswer({.ok = r.ok(), .stale = r.stale, .gone = r.gone, .message = r.message,
-                            .warnings = r.warnings, .line = r.line + 1, .column = r.column},
-                           id);
+    return stockContext(key("013"));
 }
 
 DocumentResult KF_FrmMateOut::saveDocument()
 {
     // The layout's required cells of every line, before the document's own checks.
-    if (const std::optional<MissingCell> missing = requiredCellMissing()) {
-        IssueOutcome r;
-        r.status = IssueStatus::Refused;
-        r.line = missing->line;
-        r.column = missing->key;
-        r.message = QStringLiteral("(第 %1 行分录)-%2").arg(r.line + 1).arg(missing->message);
-        return answer(r, 0);
-    }
-    MaterialIssue doc = issueFromForm();
-    const IssueOutcome r = saveMaterialIssue(connection(), doc, context());
-    const DocumentResult result = answer(r, doc.header.id);
+    if (const std::optional<MissingCell> missing = requiredCellMissing())
+        return answerStockOutcome(stockLineRefused(missing->line + 1, missing->key, missing->message), 0);
+    StockDocument doc = issueFromForm();
+    const StockOutcome r = saveStockDocument(connection(), materialIssuePolicy(), doc, context());
+    const DocumentResult result = answerStockOutcome(r, doc.header.id);
     if (result.ok()) {
         header().setText(NumberBox, doc.header.billNum);
-        frame().ShowMsg(QStringLiteral("单据保存完毕! 单据号:") + doc.header.billNum.trimmed(), kMsgOk,
-                        kIconInformation, this);
+        frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
     }
     return result;
 }
 
 DocumentResult KF_FrmMateOut::deleteDocument(qint64 id)
 {
-    return answer(deleteMaterialIssue(connection(), id), id);
+    return answerStockOutcome(deleteStockDocument(connection(), materialIssuePolicy(), id), id);
 }
 
 DocumentResult KF_FrmMateOut::auditDocument(qint64 id)
 {
-    return answer(auditMaterialIssue(connection(), id, context()), id);
+    return answerStockOutcome(auditStockDocument(connection(), materialIssuePolicy(), id, context()), id);
 }
 
 DocumentResult KF_FrmMateOut::unauditDocument(qint64 id)
 {
-    return answer(unauditMaterialIssue(connection(), id, context()), id);
+    return answerStockOutcome(unauditStockDocument(connection(), materialIssuePolicy(), id, context()), id);
 }
 
 // ------------------------------------------------------------------ line cells
@@ -373,14 +350,14 @@ bool KF_FrmMateOut::checkLineStock(int row, bool levels, bool withAssiUnit)
     return true;
 }
 
-void KF_FrmMateOut::readAmounts(int row, IssueLine& l)
+void KF_FrmMateOut::readAmounts(int row, StockLine& l)
 {
     auto num = [&](const char* k) { return Val(cell(row, key(k)).trimmed()); };
     l.price = num("008");
     l.amount = num("009");
     l.quantity = num("011");
     l.planPrice = num("012");
-    l.planMoney = num("013");
+    l.planAmount = num("013");
     l.rate1 = num("015");
     l.assiQuantity = num("016");
     l.rate2 = num("017");
@@ -388,9 +365,9 @@ void KF_FrmMateOut::readAmounts(int row, IssueLine& l)
 
 void KF_FrmMateOut::recompute(int row, const QString& code)
 {
-    IssueLine l;
+    StockLine l;
     readAmounts(row, l);
-    const IssueLine before = l;
+    const StockLine before = l;
     RecomputeIssueLine(l, code);
     // What changed is written in its column's pattern; a value come out 0 empties its cell.
     const NumberFormats n = frame().numbers();
@@ -418,7 +395,7 @@ void KF_FrmMateOut::recompute(int row, const QString& code)
             write("009", before.amount, l.amount, Plain);
         else
             write("008", before.price, l.price, Price);
-        write("013", before.planMoney, l.planMoney, Amount);
+        write("013", before.planAmount, l.planAmount, Amount);
         if (l.rate1 != 0)
             write("016", before.assiQuantity, l.assiQuantity, Quantity);
     } else if (code == QLatin1String("009")) {
@@ -430,7 +407,7 @@ void KF_FrmMateOut::recompute(int row, const QString& code)
         write("011", before.quantity, l.quantity, Quantity);
     } else if (code == QLatin1String("016")) {
         write("011", before.quantity, l.quantity, Quantity);
-        write("013", before.planMoney, l.planMoney, Amount);
+        write("013", before.planAmount, l.planAmount, Amount);
     }
 }
 

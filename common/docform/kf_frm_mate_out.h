@@ -25,10 +25,9 @@
 #include "common/docform/document_entry_form.h"
 
 namespace qorv {
-struct IssueContext;
-struct IssueLine;
-struct IssueOutcome;
-struct MaterialIssue;
+struct StockContext;
+struct StockDocument;
+struct StockLine;
 }
 
 namespace qorv {
@@ -72,15 +71,14 @@ private:
     bool checkMaterial(int row, const QString& text);
     // The line's prices, amounts and quantities as an issue line holds them,
     // and those that follow from the cell `code` just entered.
-    void readAmounts(int row, IssueLine& l);
+    void readAmounts(int row, StockLine& l);
     void recompute(int row, const QString& code);
     // The stock of the line against its issued quantity (blue issues only);
     // `levels` adds the stock-level warnings, `withAssiUnit` the line's unit.
     bool checkLineStock(int row, bool levels, bool withAssiUnit = true);
     void warehouseAccepted();
-    MaterialIssue issueFromForm();
-    IssueContext context();
-    DocumentResult answer(const IssueOutcome& outcome, qint64 id);
+    StockDocument issueFromForm();
+    StockContext context();
 
     QString lastWarehouse_;      // the warehouse the lines' storage areas belong to
 };

@@ -6,6 +6,7 @@
 #include "common/frame/text_routines.h"
 #include "common/stock/input_routines.h"
 #include "common/stock/purchase_receipt.h"
+#include "common/stock/stock_store.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
@@ -178,8 +179,7 @@ QByteArray KF_FrmStockIn::storedVersion(qint64 id)
 
 QString KF_FrmStockIn::changeRefusal(qint64 id)
 {
-    const ReceiptOutcome r = checkChangeAllowed(connection(), id);
-    return r.done ? QString() : r.message;
+    return stockChangeRefusal(connection(), purchaseReceiptPolicy(), id);
 }
 
 void KF_FrmStockIn::headerAccepted(int box)
@@ -253,140 +253,102 @@ void KF_FrmStockIn::headerAccepted(int box)
 
 // ------------------------------------------------------------------ the stored receipt
 
-PurchaseReceipt KF_FrmStockIn::receiptFromForm()
+StockDocument KF_FrmStockIn::receiptFromForm()
 {
     LineGrid& g = lines();
-    PurchaseReceipt doc;
-    PurchaseReceiptHeader& d = doc.header;
+    const StockOptions& o = frame().stockOptions();
+    StockDocument doc;
+    StockHeader& d = doc.header;
     d.id = documentId();
     if (d.id != 0)
         d.storedVersion = shownVersion();
-    d.noticeNumber = boxText(SourceBox);
-    d.noticeId = boxTag(SourceBox);
-    d.billDate = parseDateText(boxText(DateBox)).value_or(QDate());
+    d.date = parseDateText(boxText(DateBox)).value_or(QDate());
     d.billNum = boxText(NumberBox);
-    d.whCode = boxTag(WarehouseBox);
-    d.whName = boxText(WarehouseBox);
-    d.supplierCode = boxTag(SupplierBox);
-    d.supplierName = boxText(SupplierBox);
-    d.classCode = boxTag(ClassBox);
-    d.className = boxText(ClassBox);
-    d.deptCode = boxTag(6);
-    d.deptName = boxText(6);
-    d.personCode = boxTag(7);
-    d.personName = boxText(7);
-    d.transferWayCode = boxTag(8);
-    d.transferWayName = boxText(8);
-    d.tranCompanyCode = boxTag(9);
-    d.tranCompanyName = boxText(9);
+    d.warehouse = boxTag(WarehouseBox);
+    d.inOutClass = boxTag(ClassBox);
+    d.dept = boxTag(6);
+    d.person = boxTag(7);
     d.remark = boxText(10);
-    d.maker = frame().login().OperatorName;
-    d.checker = boxText(AuditorBox);
-    d.poster = boxText(PosterBox);
-    d.prjCode = boxTag(ProjectBox);
-    d.prjName = boxText(ProjectBox);
-    d.operBillNum = boxText(15);
-    d.oldBillNum = boxText(16);
+    d.project = boxText(ProjectBox).isEmpty() ? QString() : boxTag(ProjectBox);
     d.red = isRed();
-    d.priceMode = priceMode();
-    const int areaCol = g.findColumn(QStringLiteral("005"));
-    d.areaShown = areaCol >= 0 && !g.colHidden(areaCol);
-    const int planCol = g.findColumn(QStringLiteral("012"));
-    d.planShown = planCol >= 0 && !g.colHidden(planCol);
+    d.extra = receiptHeaderColumns({boxText(SourceBox), boxTag(SourceBox), boxTag(SupplierBox), boxTag(8), boxTag(9),
+                                    boxText(16)});
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const char* key) { return Val(cell(row, QString::fromLatin1(key)).trimmed()); };
         auto str = [&](const char* key) { return cell(row, QString::fromLatin1(key)).trimmed(); };
-        PurchaseReceiptLine l;
+        StockLine l;
         l.material = str("001");
         l.materialName = str("002");
         l.model = str("003");
         l.unitName = str("004");
-        l.areaCode = g.textMatrix(row, AreaCode).trimmed();
+        l.area = g.textMatrix(row, AreaCode).trimmed();
         l.areaName = str("005");
         l.batch = str("006");
         l.quantityDue = num("007");
         l.price = num("008");
         l.amount = num("009");
-        l.expiry = str("010");
-        l.quantity = num("011");
-        l.planPrice = num("012");
-        l.planAmount = num("013");
-        l.assiUnitCode = g.textMatrix(row, AssiUnitCode).trimmed();
-        l.assiUnitName = str("014");
-        l.converRate1 = num("015");
-        l.assiQuantity = num("016");
-        l.converRate2 = num("017");
-        l.gradeCode = g.textMatrix(row, GradeCode).trimmed();
-        l.gradeName = str("018");
-        l.outGasQuan = num("019");
         l.batchManaged = flagOn(row, BatchFlag);
         l.shelfLife = flagOn(row, ShelfLifeFlag);
         l.hasAssiUnit = flagOn(row, AssiUnitFlag);
+        // A date the cell does not hold is before any document's date: refused by the checks.
+        if (const QString expiry = str("010"); !expiry.isEmpty())
+            l.expiry = parseDateText(expiry).value_or(o.KF_Quan == 1 && l.shelfLife ? QDate(1, 1, 1) : QDate());
+        l.quantity = num("011");
+        l.planPrice = num("012");
+        l.planAmount = num("013");   // the plan price is not stored with a receipt line
+        l.assiUnitName = str("014");
+        // The unit the checks ask for is the one the cell shows.
+        l.assiUnit = l.assiUnitName.isEmpty() ? QString() : g.textMatrix(row, AssiUnitCode).trimmed();
+        l.rate1 = num("015");
+        l.assiQuantity = num("016");
+        l.rate2 = num("017");
+        l.grade = g.textMatrix(row, GradeCode).trimmed();
+        l.gradeName = str("018");
+        l.outGas = num("019");
         doc.lines.append(l);
     }
     return doc;
 }
 
-ReceiptContext KF_FrmStockIn::context()
+StockContext KF_FrmStockIn::context()
 {
-    ReceiptContext ctx = receiptContext(frame());
-    ctx.options = frame().stockOptions();
+    StockContext ctx = stockContext(QStringLiteral("012"));
     ctx.amountDecimals = frame().numbers().AmountDecimals;
     ctx.quantityDecimals = frame().numbers().QuantityDecimals;
     // The layout's required cells of a line, as the line check knows them.
-    ctx.layoutRules = [this](const PurchaseReceiptLine&, int line) -> std::optional<ReceiptOutcome> {
+    ctx.lineRefusal = [this](const StockLine&, int line) -> std::optional<StockOutcome> {
         LineGrid& g = lines();
         const int row = g.fixedRows() + line - 1;
         for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
             const LayoutColumn& l = g.layout().column(c);
             const QString t = g.textMatrix(row, c).trimmed();
             if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0))
-                return ReceiptOutcome{false, l.EmptyMessage, false, line, l.ColIndex};
+                return stockCellRefusal(line, l.ColIndex, l.EmptyMessage);
         }
         return std::nullopt;
     };
     return ctx;
 }
 
-// Shows an outcome's message and, for a refused line, opens the cell to correct.
-DocumentResult KF_FrmStockIn::answer(const ReceiptOutcome& r, qint64 id)
-{
-    if (!r.message.isEmpty())
-        frame().ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
-    if (r.done)
-        return DocumentResult::done(id);
-    if (r.stale)
-        return DocumentResult::overtaken(QString(), r.gone);   // said above
-    if (r.line > 0) {
-        const int row = lines().fixedRows() + r.line - 1;
-        if (r.column.isEmpty()) {
-            selectLine(row);   // a value of the line did not fit its column
-        } else {
-            const int col = lines().findColumn(r.column);
-            if (col >= 0)
-                lines().openCellAt(row, col);
-        }
-    }
-    return DocumentResult::refused(QString());
-}
-
-void showReceiptFromNotice(DocumentEntryForm& form, const PurchaseReceipt& doc, const NoticeFillKeys& keys)
+void showReceiptFromNotice(DocumentEntryForm& form, const StockDocument& doc, const NoticeFillKeys& keys)
 {
     HeaderBoxPanel& h = form.header();
-    const PurchaseReceiptHeader& d = doc.header;
+    const StockHeader& d = doc.header;
+    const auto extra = [&](const char* column) { return extraValue(d, QString::fromLatin1(column)).toString(); };
+    const auto name = [&](const char* column) { return d.names.value(QString::fromLatin1(column)); };
     auto put = [&](int box, const QString& text, const QString& tag) {
         if (box < 0 || !h.hasBox(box))
             return;
         h.setText(box, text);
         h.setTag(box, tag);
     };
-    put(WarehouseBox, d.whName, d.whCode);
-    put(SupplierBox, d.supplierName, d.supplierCode);
-    put(keys.deptBox, d.deptName, d.deptCode);
-    put(keys.personBox, d.personName, d.personCode);
-    put(8, d.transferWayName, d.transferWayCode);
-    put(9, d.tranCompanyName, d.tranCompanyCode);
-    put(keys.projectBox, d.prjName, d.prjCode);
+    put(WarehouseBox, name("WhName"), d.warehouse);
+    put(SupplierBox, name("SupplierName"), extra("SupplierCode"));
+    put(keys.deptBox, name("DeptName"), d.dept);
+    put(keys.personBox, name("PersonName"), d.person);
+    put(8, name("TransferWayName"), extra("TransferWayCode"));
+    put(9, name("TranCompanyName"), extra("TranCompanyCode"));
+    put(keys.projectBox, name("PrjName"), d.project);
     if (h.hasBox(NumberBox))
         h.setText(NumberBox, d.billNum);
     LineGrid& g = form.lines();
@@ -394,7 +356,7 @@ void showReceiptFromNotice(DocumentEntryForm& form, const PurchaseReceipt& doc, 
     g.clearLines();
     const int decimals = form.frame().numbers().QuantityDecimals;
     for (int i = 0; i < doc.lines.size(); ++i) {
-        const PurchaseReceiptLine& l = doc.lines.at(i);
+        const StockLine& l = doc.lines.at(i);
         const int row = g.fixedRows() + i;
         if (row >= g.rows())
             g.appendEmptyRow();
@@ -402,12 +364,12 @@ void showReceiptFromNotice(DocumentEntryForm& form, const PurchaseReceipt& doc, 
         // Quantities in the login's quantity decimals, the auxiliary one with one decimal more.
         auto quantityText = [](double v, int d) { return v != 0 ? priceOrQuantityText(v, d) : QString(); };
         g.setTextMatrix(row, 0, QStringLiteral("*"));
-        g.setTextMatrix(row, KF_FrmStockIn::AreaCode, l.areaCode);
+        g.setTextMatrix(row, KF_FrmStockIn::AreaCode, l.area);
         g.setTextMatrix(row, KF_FrmStockIn::BatchFlag, DocumentEntryForm::flagText(l.batchManaged));
         g.setTextMatrix(row, KF_FrmStockIn::ShelfLifeFlag, DocumentEntryForm::flagText(l.shelfLife));
-        g.setTextMatrix(row, KF_FrmStockIn::AssiUnitCode, l.assiUnitCode);
+        g.setTextMatrix(row, KF_FrmStockIn::AssiUnitCode, l.assiUnit);
         g.setTextMatrix(row, KF_FrmStockIn::AssiUnitFlag, DocumentEntryForm::flagText(l.hasAssiUnit));
-        g.setTextMatrix(row, KF_FrmStockIn::GradeCode, l.gradeCode);
+        g.setTextMatrix(row, KF_FrmStockIn::GradeCode, l.grade);
         QList<QPair<QString, QString>> cells = {
             {QStringLiteral("001"), l.material}, {QStringLiteral("002"), l.materialName},
             {QStringLiteral("003"), l.model},    {QStringLiteral("004"), l.unitName},
@@ -417,11 +379,11 @@ void showReceiptFromNotice(DocumentEntryForm& form, const PurchaseReceipt& doc, 
             {QStringLiteral("012"), numText(l.planPrice)}, {QStringLiteral("013"), numText(l.planAmount)}};
         if (keys.prices)
             cells += {{QStringLiteral("008"), numText(l.price)}, {QStringLiteral("009"), numText(l.amount)},
-                      {QStringLiteral("010"), l.expiry}};
+                      {QStringLiteral("010"), l.expiry.isValid() ? l.expiry.toString(Qt::ISODate) : QString()}};
         const QPair<const QString*, QString> more[] = {
-            {&keys.assiUnit, l.assiUnitName}, {&keys.rate1, numText(l.converRate1)},
-            {&keys.assiQuantity, quantityText(l.assiQuantity, decimals + 1)}, {&keys.rate2, numText(l.converRate2)},
-            {&keys.grade, l.gradeName}, {&keys.outGas, numText(l.outGasQuan)}};
+            {&keys.assiUnit, l.assiUnitName}, {&keys.rate1, numText(l.rate1)},
+            {&keys.assiQuantity, quantityText(l.assiQuantity, decimals + 1)}, {&keys.rate2, numText(l.rate2)},
+            {&keys.grade, l.gradeName}, {&keys.outGas, numText(l.outGas)}};
         for (const auto& [key, text] : more)
             if (!key->isEmpty())
                 cells += {*key, text};
@@ -431,12 +393,12 @@ void showReceiptFromNotice(DocumentEntryForm& form, const PurchaseReceipt& doc, 
     g.ensureRows();
     const int areaCol = g.findColumn(QStringLiteral("005"));
     if (areaCol >= 0)
-        g.setColHidden(areaCol, !d.areaShown);
+        g.setColHidden(areaCol, !(form.frame().stockOptions().KF_Area == 1 && d.areasKept));
 }
 
 void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
 {
-    const PurchaseReceipt doc =
+    const StockDocument doc =
         receiptFromNotice(connection(), noticeId, isRed(), context(), parseDateText(header().text(DateBox).trimmed())
                                                                           .value_or(frame().login().LoginDate));
     setPriceMode(doc.header.priceMode);
@@ -448,27 +410,27 @@ void KF_FrmStockIn::fillFromNotice(qint64 noticeId)
 
 DocumentResult KF_FrmStockIn::saveDocument()
 {
-    PurchaseReceipt doc = receiptFromForm();
-    const ReceiptOutcome r = savePurchaseReceipt(connection(), doc, context());
-    return answer(r, doc.header.id);
+    StockDocument doc = receiptFromForm();
+    const StockOutcome r = saveStockDocument(connection(), purchaseReceiptPolicy(), doc, context());
+    const DocumentResult result = answerStockOutcome(r, doc.header.id);
+    if (result.ok())
+        frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
+    return result;
 }
 
 DocumentResult KF_FrmStockIn::deleteDocument(qint64 id)
 {
-    return answer(deletePurchaseReceipt(connection(), id), id);
+    return answerStockOutcome(deleteStockDocument(connection(), purchaseReceiptPolicy(), id), id);
 }
 
 DocumentResult KF_FrmStockIn::auditDocument(qint64 id)
 {
-    return answer(auditPurchaseReceipt(connection(), id, context()), id);
+    return answerStockOutcome(auditStockDocument(connection(), purchaseReceiptPolicy(), id, context()), id);
 }
 
 DocumentResult KF_FrmStockIn::unauditDocument(qint64 id)
 {
-    const ReceiptOutcome allowed = checkUnauditAllowed(connection(), id);
-    if (!allowed.done)
-        return answer(allowed, id);
-    return answer(unauditPurchaseReceipt(connection(), id, context()), id);
+    return answerStockOutcome(unauditStockDocument(connection(), purchaseReceiptPolicy(), id, context()), id);
 }
 
 // ------------------------------------------------------------------ line checks

@@ -24,9 +24,8 @@
 #include "common/docform/document_entry_form.h"
 
 namespace qorv {
-struct PurchaseReceipt;
-struct ReceiptContext;
-struct ReceiptOutcome;
+struct StockContext;
+struct StockDocument;
 }
 
 namespace qorv {
@@ -70,11 +69,9 @@ private:
     void showPlanColumns(const QString& priceMode);
     // Fills the receipt from its source notice (lines with the quantities still open).
     void fillFromNotice(qint64 noticeId);
-    // The receipt as the form shows it, for the data layer; the layer's context.
-    PurchaseReceipt receiptFromForm();
-    ReceiptContext context();
-    // Shows the layer's message; a refused line gets the cell to correct.
-    DocumentResult answer(const ReceiptOutcome& outcome, qint64 id);
+    // The receipt as the form shows it, for the store; the store's context.
+    StockDocument receiptFromForm();
+    StockContext context();
 
     bool noGoodsArea_ = true;    // the warehouse accepted last keeps no goods areas
 };
@@ -96,6 +93,6 @@ struct NoticeFillKeys {
 // as the purchase receipt's: the header boxes and the lines from the first data row on (the old
 // lines emptied), with their code and flag columns; the area column "005" as the notice's
 // warehouse keeps areas. The plan columns, totals and price mode are the window's.
-void showReceiptFromNotice(DocumentEntryForm& form, const PurchaseReceipt& doc, const NoticeFillKeys& keys = {});
+void showReceiptFromNotice(DocumentEntryForm& form, const StockDocument& doc, const NoticeFillKeys& keys = {});
 
 } // namespace qorv

@@ -276,14 +276,17 @@ void StockStoreForm::noticeAccepted()
     h.setTag(box, found->first.trimmed());
     if (state() == State::Browse)
         return;
-    const PurchaseReceipt doc =
-        receiptFromNotice(connection(), found->first.trimmed().toLongLong(), isRed(), receiptContext(frame()),
+    StockContext ctx = context();
+    ctx.quantityDecimals = frame().numbers().QuantityDecimals;
+    ctx.amountDecimals = frame().numbers().AmountDecimals;
+    const StockDocument doc =
+        receiptFromNotice(connection(), found->first.trimmed().toLongLong(), isRed(), ctx,
                           parseDateText(boxText(kind_.map.date)).value_or(frame().login().LoginDate),
                           formOptions().billCode, kind_.noticeLines);
-    if (doc.header.whCode.isEmpty())
+    if (doc.header.warehouse.isEmpty())
         return;
     showReceiptFromNotice(*this, doc, *kind_.noticeFill);
-    lastWarehouse_ = doc.header.whCode;
+    lastWarehouse_ = doc.header.warehouse;
     h.box(kind_.map.warehouse)->setEnabled(false);
     showPlanColumns(doc.header.priceMode);
     lines().updateSums();

@@ -89,11 +89,11 @@ StateResult changeDocumentState(Connection &conn, const DocumentStateTable &tabl
                     return {StateResult::Missing, documentDeletedText};
                 const Row row = rs.first();
                 if (!(change.set && change.repeatable) && filledIn(row, change.column, change.flag) == change.set)
-                    return {StateResult::Refused, change.alreadyMessage};
+                    return {StateResult::Already, change.alreadyMessage};
                 for (const StateCondition &c : change.conditions)
                     if (filledIn(row, c.column, c.flag) != c.filled)
                         return {StateResult::Refused, c.refusal};
-                return {StateResult::Refused, change.alreadyMessage};
+                return {StateResult::Already, change.alreadyMessage};
             }
             // The header row is locked by the update now: later documents are tested against it.
             for (const LaterDocument &later : change.laterDocuments)

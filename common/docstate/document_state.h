@@ -93,7 +93,9 @@ struct StateTransition
 
 struct StateResult
 {
-    enum Kind { Done, Refused, Missing } kind = Done;
+    // Already: the document is in the state asked for already (another workstation was first);
+    // the message is the transition's alreadyMessage.
+    enum Kind { Done, Refused, Missing, Already } kind = Done;
     QString message;                     // the refusal; for Missing documentDeletedText
     bool ok() const { return kind == Done; }
 };

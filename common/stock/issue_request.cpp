@@ -259,7 +259,7 @@ IssueRequestOutcome auditIssueRequest(Connection &conn, qint64 id, const QString
         const StateResult r = changeDocumentState(conn, requestTable, audit, id);
         if (!r.ok()) {
             IssueRequestOutcome o = refused(r.message, true);
-            o.stale = r.kind == StateResult::Missing || r.message == alreadyAuditedText;
+            o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
             return o;
         }
     } catch (const DbError &) {
@@ -278,7 +278,7 @@ IssueRequestOutcome unauditIssueRequest(Connection &conn, qint64 id)
         const StateResult r = changeDocumentState(conn, requestTable, unaudit, id);
         if (!r.ok()) {
             IssueRequestOutcome o = refused(r.message, true);
-            o.stale = r.kind == StateResult::Missing || r.message == noLongerAuditedText;
+            o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
             return o;
         }
     } catch (const DbError &) {

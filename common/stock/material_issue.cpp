@@ -26,13 +26,10 @@ QVariant orNull(const QString &text)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-IssueOutcome refused(const QString &message, int line = -1, const QString &column = QString())
+StockOutcome headerRefused(const QString &message)
 {
-    IssueOutcome r;
-    r.status = IssueStatus::Refused;
-    r.line = line;
-    r.column = column;
-    r.message = line >= 0 ? QStringLiteral("(第 %1 行分录)-%2").arg(line + 1).arg(message) : message;
+    StockOutcome r = stockRefusal(message);
+    r.reason = StockRefusalReason::HeaderRule;
     return r;
 }
 
@@ -118,14 +115,11 @@ const QString headColumns = QStringLiteral(
 // The audited purchase receipts (1201, generated) of the issue's directly bought lines, one per
 // supplier, linked to the issue; posted into stock with the issue while KF_Check is on, so that
 // what was bought for the issue and went out with it leaves stock as it was.
-void makeDirectPurchaseReceipts(Connection &conn, qint64 issueId, const IssueHead &h, const IssueContext &ctx,
-                                IssueOutcome &outcome)
+QStringList makeDirectPurchaseReceipts(Connection &conn, qint64 issueId, const IssueHead &h, const StockContext &ctx)
 {
     int year = 0, period = 0;
-    if (auto r = documentPeriodRefusal(conn, h.date, year, period)) {
-        outcome.warnings << *r;
-        return;
-    }
+    if (auto r = documentPeriodRefusal(conn, h.date, year, period))
+        return {*r};
     const RecordSet rows = conn.query(
         QStringLiteral("SELECT TRIM(COALESCE(DgtSupplierCode, '')) AS Supplier, PrjCode, MNumber, MArea, BatchNum, "
                        "QuanIssue, Price, IssueMoney, PlanMoney, factIssueQuan, AssiUnitCode, ConverRate1, ConverRate2, "
@@ -170,7 +164,7 @@ void makeDirectPurchaseReceipts(Connection &conn, qint64 issueId, const IssueHea
                   {lineNo, receiptId, r.string("MNumber").trimmed(), orNull(r.string("MArea")),
                    r.string("BatchNum").trimmed(), sign * r.toDouble("QuanIssue"), r.toDouble("Price"),
                    sign * r.toDouble("IssueMoney"),
-                   ctx.planColumnShown && plan != 0 ? QVariant(sign * plan) : QVariant(),
+                   ctx.planColumnsShown && plan != 0 ? QVariant(sign * plan) : QVariant(),
                    sign * r.toDouble("factIssueQuan"), r.string("AssiUnitCode").trimmed(), r.toDouble("ConverRate1"),
                    r.toDouble("ConverRate2"), sign * r.toDouble("Assiissuequan"),
                    r.isNull("InvalidDate") ? QVariant() : QVariant(r.date("InvalidDate")), orNull(r.string("GradeCode"))});
@@ -180,6 +174,7 @@ void makeDirectPurchaseReceipts(Connection &conn, qint64 issueId, const IssueHea
     if (ctx.options.KF_Check != 0)
         for (qint64 id : receipts)
             postStockDocument(conn, id, StockPosting::Audit);
+    return {};
 }
 
 void deleteDirectPurchaseReceipts(Connection &conn, qint64 issueId, bool unpost)
@@ -197,12 +192,12 @@ void deleteDirectPurchaseReceipts(Connection &conn, qint64 issueId, bool unpost)
     conn.exec(QStringLiteral("DELETE FROM KF_MateToStockINInfo WHERE MateOutID = ?"), {issueId});
 }
 
-// The issue request the stored issue answers (IssueId), else the window's.
-qint64 requestOf(Connection &conn, qint64 issueId, const IssueContext &ctx)
+// The issue request the stored issue answers (IssueId), 0 for none.
+qint64 requestOf(Connection &conn, qint64 issueId)
 {
-    const qint64 stored =
-        conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {issueId}).toString().toLongLong();
-    return stored != 0 ? stored : ctx.requestId;
+    return conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {issueId})
+        .toString()
+        .toLongLong();
 }
 
 // The issue request's lines follow what the issue gave out (`sign` -1 takes it back), and the
@@ -227,92 +222,7 @@ void chargeRequest(Connection &conn, qint64 requestId, const QVector<StoredLine>
 
 } // namespace
 
-std::optional<MaterialIssue> loadMaterialIssue(Connection &conn, qint64 id)
-{
-    const RecordSet head = conn.query(
-        QStringLiteral("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = '1204'"), {id});
-    if (head.isEmpty())
-        return std::nullopt;
-    const Row h = head.first();
-    MaterialIssue doc;
-    IssueHeader &d = doc.header;
-    d.id = id;
-    d.workOrder = h.string("IssueNum").trimmed();
-    d.warehouse = h.string("WhCode").trimmed();
-    d.billNum = h.string("BillNum").trimmed();
-    d.dept = h.string("DeptCode").trimmed();
-    d.date = h.date("BillDate");
-    d.inOutClass = h.string("InOutClassCode").trimmed();
-    d.issueUse = h.string("IssueUse").trimmed();
-    d.person = h.string("PersonCode").trimmed();
-    d.remark = h.string("Remark");
-    d.applyCode = h.string("ApplyIOMainCode").trimmed();
-    d.project = h.string("PrjCode").trimmed();
-    d.oldBillNum = h.string("OldBillNum").trimmed();
-    d.red = h.toInt("RedBlueFlag") == 1;
-    const double sign = d.red ? -1 : 1;
-    const RecordSet lines = conn.query(
-        QStringLiteral("SELECT s.*, COALESCE(m.ispcgl, 0) AS ispcgl, a.MAreaName FROM Gy_InOutSub s "
-                       "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
-                       "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
-        {id});
-    for (const Row &r : lines) {
-        IssueLine l;
-        l.material = r.string("MNumber").trimmed();
-        l.area = r.string("MArea").trimmed();
-        l.areaName = r.isNull("MArea") ? QString() : r.string("MAreaName").trimmed();
-        l.batchManaged = r.toBool("ispcgl");
-        l.projectCode = r.string("ProjectCode").trimmed();
-        l.costObject = r.string("CostObjectCode").trimmed();
-        l.grade = r.string("GradeCode").trimmed();
-        l.gradeName = l.grade;
-        l.batch = r.string("BatchNum").trimmed();
-        l.requested = sign * r.toDouble("QuanIssue");
-        l.price = r.toDouble("Price");
-        l.amount = sign * r.toDouble("IssueMoney");
-        l.expiry = r.date("InvalidDate");
-        l.quantity = sign * r.toDouble("FactIssueQuan");
-        l.planMoney = sign * r.toDouble("PlanMoney");
-        l.outGas = r.toDouble("OutGasQuan");
-        doc.lines << l;
-    }
-    return doc;
-}
-
 namespace {
-
-StockContext storeContext(const IssueContext &ctx)
-{
-    StockContext s;
-    s.options = ctx.options;
-    s.operatorName = ctx.operatorName;
-    s.accYear = ctx.accYear;
-    s.accPeriod = ctx.accPeriod;
-    s.areaColumnShown = ctx.areaColumnShown;
-    s.planColumnsShown = ctx.planColumnShown;
-    return s;
-}
-
-// The store's answer as the issue's: lines counted from 0.
-IssueOutcome issueOutcome(const StockOutcome &r, const QStringList &warnings = {})
-{
-    IssueOutcome o;
-    switch (r.status) {
-    case StockStatus::Done: o.status = IssueStatus::Done; break;
-    case StockStatus::Refused: o.status = IssueStatus::Refused; break;
-    case StockStatus::AlreadyAudited: o.status = IssueStatus::AlreadyAudited; break;
-    case StockStatus::NotAudited: o.status = IssueStatus::NotAudited; break;
-    case StockStatus::Missing: o.status = IssueStatus::Missing; break;
-    }
-    o.message = r.message;
-    o.line = r.line - 1;
-    o.column = r.column;
-    o.stock = r.stock;
-    o.warnings = r.ok() ? warnings : QStringList();
-    o.stale = r.stale;
-    o.gone = r.gone;
-    return o;
-}
 
 IssueHead storedIssueHead(Connection &conn, qint64 id)
 {
@@ -322,81 +232,19 @@ IssueHead storedIssueHead(Connection &conn, qint64 id)
                       .first());
 }
 
-// The issue's refusal as the store's: lines counted from 1.
-StockOutcome storeRefusal(const IssueOutcome &r)
-{
-    StockOutcome o;
-    o.status = StockStatus::Refused;
-    o.message = r.message;
-    o.line = r.line + 1;
-    o.column = r.column;
-    o.stock = r.stock;
-    return o;
-}
-
-// The issue as the store keeps it: its own header boxes and line cells as the kind's columns.
-StockDocument storeDocument(const MaterialIssue &doc)
-{
-    const IssueHeader &i = doc.header;
-    StockDocument d;
-    StockHeader &h = d.header;
-    h.id = i.id;
-    h.date = i.date;
-    h.warehouse = i.warehouse;
-    h.billNum = i.billNum;
-    h.inOutClass = i.inOutClass;
-    h.dept = i.dept;
-    h.person = i.person;
-    h.remark = i.remark;
-    h.project = i.project;
-    h.red = i.red;
-    h.storedVersion = i.storedVersion;
-    h.extra = {{QStringLiteral("IssueNum"), orNull(i.workOrder)},
-               {QStringLiteral("ApplyIOMainCode"), orNull(i.applyCode)},
-               {QStringLiteral("IssueUse"), orNull(i.issueUse)},
-               {QStringLiteral("OldBillNum"), i.oldBillNum.trimmed()}};
-    const double sign = i.red ? -1 : 1;
-    for (const IssueLine &l : doc.lines) {
-        StockLine s;
-        s.material = l.material;
-        s.area = l.area;
-        s.areaName = l.areaName;
-        s.batch = l.batch;
-        s.batchManaged = l.batchManaged;
-        s.shelfLife = l.shelfLife;
-        s.hasAssiUnit = l.hasAssiUnit;
-        s.quantity = l.quantity;
-        s.price = l.price;
-        s.amount = l.amount;
-        s.planAmount = l.planMoney;   // the plan price is not stored with an issue line
-        s.expiry = l.expiry;
-        s.grade = l.grade;
-        s.gradeName = l.gradeName;
-        s.assiUnit = l.assiUnit;
-        s.extra = {l.requested != 0 ? QVariant(sign * l.requested) : QVariant(), orNull(l.costObject),
-                   orNull(l.projectCode), l.outGas != 0 ? QVariant(l.outGas) : QVariant()};
-        d.lines << s;
-    }
-    return d;
-}
-
 // The issue's own checks of the save: the warehouse and the date given; the stock of every blue
 // line not bought directly (within the stock of its position, as KF_Allow and KF_Batch say); the
 // stock-level warnings of an issue for a work order.
 std::optional<StockOutcome> headerRefusal(Connection &conn, const StockDocument &doc, const StockContext &)
 {
     if (doc.header.warehouse.trimmed().isEmpty())
-        return storeRefusal(refused(QStringLiteral("仓库不能为空!")));
+        return headerRefused(QStringLiteral("仓库不能为空!"));
     if (!doc.header.date.isValid())
-        return storeRefusal(refused(QStringLiteral("出库日期不能为空!")));
+        return headerRefused(QStringLiteral("出库日期不能为空!"));
     // Audited or closed since the window showed it: said before the lines are looked at.
     if (doc.header.id != 0)
-        if (const QString why = stockChangeRefusal(conn, materialIssuePolicy(), doc.header.id); !why.isEmpty()) {
-            StockOutcome r = storeRefusal(refused(why));
-            r.information = true;
-            r.stale = true;
+        if (auto r = stockChangeRefused(conn, materialIssuePolicy(), doc.header.id))
             return r;
-        }
     return std::nullopt;
 }
 
@@ -418,9 +266,10 @@ std::optional<StockOutcome> coverRefusal(Connection &conn, const StockDocument &
     GetLineStock(conn, stockOptionsOf(ctx.options), k, l.quantity, h.id, stock);
     if (!overIssueRefused(ctx.options, l.batchManaged, stock, l.quantity))
         return std::nullopt;
-    IssueOutcome r = refused(stockRefusalText(stock), i, QStringLiteral("011"));
+    StockOutcome r = stockLineRefused(i + 1, QStringLiteral("011"), stockRefusalText(stock));
+    r.reason = StockRefusalReason::OverStock;
     r.stock = stock;
-    return storeRefusal(r);
+    return r;
 }
 
 QStringList stockLevelWarnings(Connection &conn, const StockDocument &doc, const StockContext &ctx)
@@ -446,7 +295,62 @@ QStringList stockLevelWarnings(Connection &conn, const StockDocument &doc, const
     return warnings;
 }
 
+// The audit's steps after the store marked the issue, checked its stock on locked rows,
+// posted it and charged its batches: the work order's mark, the issue request, the purchase
+// receipts of the directly bought lines (a refused period of theirs is a warning).
+QStringList issueAudited(Connection &c, qint64 id, const StockContext &ctx)
+{
+    const IssueHead h = storedIssueHead(c, id);
+    if (!h.workOrder.isEmpty())
+        c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
+    if (const qint64 request = requestOf(c, id); ctx.options.KF_Check != 0 && request != 0)
+        chargeRequest(c, request, storedLines(c, id), 1);
+    return makeDirectPurchaseReceipts(c, id, h, ctx);
+}
+
+// The unaudit's steps after the store took the posting and the batches back.
+QStringList issueUnaudited(Connection &c, qint64 id, const StockContext &ctx)
+{
+    const IssueHead h = storedIssueHead(c, id);
+    if (!h.workOrder.isEmpty()) {
+        const int carriers = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
+                                                     "AND IssueNum = ?"),
+                                      {h.workOrder}).toInt();
+        if (carriers == 1)
+            c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '否' WHERE scdh = ?"), {h.workOrder});
+    }
+    const bool applications = ctx.options.KF_Check != 0 && !h.applyCode.isEmpty()
+        && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
+    const qint64 request = requestOf(c, id);
+    if (ctx.options.KF_Check != 0 && request != 0)
+        chargeRequest(c, request, storedLines(c, id), -1);
+    if (applications) {
+        for (const StoredLine &l : storedLines(c, id)) {
+            c.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
+                                  "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
+                                  "WHERE ApplyIOMainCode = ?)"),
+                   {l.quantity, l.material, h.applyCode});
+        }
+    }
+    deleteDirectPurchaseReceipts(c, id, ctx.options.KF_Check != 0);
+    return {};
+}
+
 } // namespace
+
+QVector<QPair<QString, QVariant>> issueHeaderColumns(const IssueHeaderCodes &c)
+{
+    return {{QStringLiteral("IssueNum"), orNull(c.workOrder)},
+            {QStringLiteral("ApplyIOMainCode"), orNull(c.applyCode)},
+            {QStringLiteral("IssueUse"), orNull(c.issueUse)},
+            {QStringLiteral("OldBillNum"), c.oldBillNum.trimmed()},
+            {QStringLiteral("IssueId"), c.requestId != 0 ? QVariant(QString::number(c.requestId)) : QVariant()}};
+}
+
+QVariantList issueLineColumns(const QString &costObject, const QString &project)
+{
+    return {orNull(costObject), orNull(project)};
+}
 
 const StockPolicy &materialIssuePolicy()
 {
@@ -464,98 +368,19 @@ const StockPolicy &materialIssuePolicy()
         k.keepOperBillNumWhenEmpty = true;
         k.materialRequired = true;
         k.checkAssiUnits = false;
-        k.lineColumns = {QStringLiteral("QuanIssue"), QStringLiteral("CostObjectCode"), QStringLiteral("ProjectCode"),
-                         QStringLiteral("OutGasQuan")};
+        k.lineColumns = {QStringLiteral("CostObjectCode"), QStringLiteral("ProjectCode")};
+        k.dueColumn = QStringLiteral("QuanIssue");
+        k.outGasStored = true;
         // A modified issue stays the issue of the request it was made from.
         k.keptWhenNull = {QStringLiteral("IssueId")};
         k.checkHeader = headerRefusal;
         k.checkLine = coverRefusal;
         k.warnings = stockLevelWarnings;
+        k.onAudit = issueAudited;
+        k.onUnaudit = issueUnaudited;
         return k;
     }();
     return p;
-}
-
-IssueOutcome saveMaterialIssue(Connection &conn, MaterialIssue &doc, const IssueContext &ctx)
-{
-    StockDocument d = storeDocument(doc);
-    d.header.extra.append({QStringLiteral("IssueId"),
-                           ctx.requestId != 0 ? QVariant(QString::number(ctx.requestId)) : QVariant()});
-    const StockOutcome saved = saveStockDocument(conn, materialIssuePolicy(), d, storeContext(ctx));
-    IssueOutcome r = issueOutcome(saved, saved.warnings);
-    if (!r.ok())
-        return r;
-    r.message.clear();   // the window says the save's confirmation itself
-    doc.header.id = d.header.id;
-    doc.header.billNum = d.header.billNum;
-    return r;
-}
-
-IssueOutcome auditMaterialIssue(Connection &conn, qint64 id, const IssueContext &ctx)
-{
-    // The store marks the issue, checks its stock on locked rows, posts it and charges its
-    // batches; the issue's own steps follow in the same transaction: the work order's mark, the
-    // issue request, the purchase receipts of the directly bought lines.
-    StockContext sc = storeContext(ctx);
-    QStringList warnings;
-    sc.alsoInAudit = [&](Connection &c) {
-        warnings.clear();
-        const IssueHead h = storedIssueHead(c, id);
-        if (!h.workOrder.isEmpty())
-            c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
-        if (const qint64 request = requestOf(c, id, ctx); ctx.options.KF_Check != 0 && request != 0)
-            chargeRequest(c, request, storedLines(c, id), 1);
-        IssueOutcome made;
-        makeDirectPurchaseReceipts(c, id, h, ctx, made);
-        warnings = made.warnings;
-    };
-    return issueOutcome(auditStockDocument(conn, materialIssuePolicy(), id, sc), warnings);
-}
-
-IssueOutcome unauditMaterialIssue(Connection &conn, qint64 id, const IssueContext &ctx)
-{
-    StockContext sc = storeContext(ctx);
-    sc.alsoInUnaudit = [&](Connection &c) {
-        const IssueHead h = storedIssueHead(c, id);
-        if (!h.workOrder.isEmpty()) {
-            const int carriers = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
-                                                         "AND IssueNum = ?"),
-                                          {h.workOrder}).toInt();
-            if (carriers == 1)
-                c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '否' WHERE scdh = ?"), {h.workOrder});
-        }
-        const bool applications = ctx.options.KF_Check != 0 && !h.applyCode.isEmpty()
-            && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
-        const qint64 request = requestOf(c, id, ctx);
-        if (ctx.options.KF_Check != 0 && request != 0)
-            chargeRequest(c, request, storedLines(c, id), -1);
-        if (applications) {
-            for (const StoredLine &l : storedLines(c, id)) {
-                c.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
-                                      "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
-                                      "WHERE ApplyIOMainCode = ?)"),
-                       {l.quantity, l.material, h.applyCode});
-            }
-        }
-        deleteDirectPurchaseReceipts(c, id, ctx.options.KF_Check != 0);
-    };
-    return issueOutcome(unauditStockDocument(conn, materialIssuePolicy(), id, sc));
-}
-
-QString issueChangeRefusal(Connection &conn, qint64 id)
-{
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT KFChecker, CheckFlag, ChalkitupMan FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-    if (rs.isEmpty())
-        return QString();
-    const Row r = rs.first();
-    if (!r.string("KFChecker").trimmed().isEmpty())
-        return QStringLiteral("该单据已审核确认,不能修改或删除!");
-    if (r.toBool("CheckFlag"))
-        return QStringLiteral("该单据已结帐,不能修改或删除!");
-    if (!r.string("ChalkitupMan").trimmed().isEmpty())
-        return QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!");
-    return QString();
 }
 
 bool workOrderIssuedInFull(Connection &conn, const QString &workOrder)
@@ -570,12 +395,7 @@ bool workOrderIssuedInFull(Connection &conn, const QString &workOrder)
                 .isEmpty();
 }
 
-IssueOutcome deleteMaterialIssue(Connection &conn, qint64 id)
-{
-    return issueOutcome(deleteStockDocument(conn, materialIssuePolicy(), id));
-}
-
-void RecomputeIssueLine(IssueLine &l, const QString &code)
+void RecomputeIssueLine(StockLine &l, const QString &code)
 {
     if (code == QLatin1String("008")) {
         l.amount = l.price * l.quantity;
@@ -584,7 +404,7 @@ void RecomputeIssueLine(IssueLine &l, const QString &code)
             l.amount = l.price * l.quantity;
         else if (l.amount != 0 && l.quantity != 0)
             l.price = l.amount / l.quantity;
-        l.planMoney = l.planPrice * l.quantity;
+        l.planAmount = l.planPrice * l.quantity;
         if (l.rate1 != 0)
             l.assiQuantity = l.rate2 / l.rate1 * l.quantity;
     } else if (code == QLatin1String("009")) {
@@ -599,7 +419,7 @@ void RecomputeIssueLine(IssueLine &l, const QString &code)
     } else if (code == QLatin1String("016")) {
         if (l.rate1 != 0 && l.rate2 != 0)
             l.quantity = l.rate1 / l.rate2 * l.assiQuantity;
-        l.planMoney = l.planPrice * l.quantity;
+        l.planAmount = l.planPrice * l.quantity;
     }
 }
 
@@ -617,9 +437,9 @@ double GetBatchPrice(Connection &conn, const QString &material, const QString &b
     return rs.isEmpty() ? 0 : rs.first().toDouble("inprice");
 }
 
-QVector<IssueLine> issueLinesFromWorkOrder(Connection &conn, const QString &workOrder, bool red)
+StockDocument issueFromWorkOrder(Connection &conn, const QString &workOrder, bool red)
 {
-    QVector<IssueLine> out;
+    StockDocument doc;
     const RecordSet rows = conn.query(
         QStringLiteral("SELECT mnumber, mname, Model, PrimaryUnitName, batchnum, zs, jfs, avgpurprice, Ispcgl, "
                        "Isbzqgl, IsAssiUnit, ishqgl FROM VIEW_gongdanWL WHERE scdh = ? "
@@ -631,7 +451,7 @@ QVector<IssueLine> issueLinesFromWorkOrder(Connection &conn, const QString &work
             q = -q;
         if (!(q > 0))
             continue;
-        IssueLine l;
+        StockLine l;
         l.material = r.string("mnumber").trimmed();
         l.batchManaged = r.toBool("Ispcgl");
         l.batch = r.string("batchnum").trimmed();
@@ -640,14 +460,15 @@ QVector<IssueLine> issueLinesFromWorkOrder(Connection &conn, const QString &work
         l.unitName = r.string("PrimaryUnitName").trimmed();
         l.shelfLife = r.toBool("Isbzqgl");
         l.hasAssiUnit = r.toBool("IsAssiUnit");
-        l.areaManaged = r.toBool("ishqgl");
-        l.requested = q;
+        if (doc.lines.isEmpty())
+            doc.header.areasKept = r.toBool("ishqgl");
+        l.quantityDue = q;
         l.quantity = q;
         l.price = l.batch.isEmpty() ? r.toDouble("avgpurprice") : GetBatchPrice(conn, l.material, l.batch);
         l.amount = l.price * q;
-        out << l;
+        doc.lines << l;
     }
-    return out;
+    return doc;
 }
 
 } // namespace qorv

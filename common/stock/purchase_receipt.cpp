@@ -1,6 +1,5 @@
 #include "common/stock/purchase_receipt.h"
 
-#include "common/frame/library_frame.h"
 #include "common/numbering/numbering.h"
 #include "common/doclink/source_link.h"
 #include "common/stock/line_stock.h"
@@ -29,40 +28,11 @@ const QString planPriceMode = QStringLiteral("计划价法");
 const QString saveFailed = QStringLiteral("保存过程中出现异常,自动恢复保存前状态!");
 const QString tooMuch = QStringLiteral("实收数量不能大于应收数量!");
 
-ReceiptOutcome refused(const QString &message, bool information = false, int line = 0,
-                       const QString &column = QString())
+// A line's quantity beyond what its notice line still lacks, the received cell to correct.
+StockOutcome tooMuchOn(int line)
 {
-    ReceiptOutcome r;
-    r.message = message;
-    r.information = information;
-    r.line = line;
-    r.column = column;
-    return r;
-}
-
-ReceiptOutcome lineRefused(int line, const QString &column, const QString &message)
-{
-    return refused(QStringLiteral("(第 %1 行分录)-").arg(line) + message, false, line, column);
-}
-
-// A refusal of the receipt's own steps as the store's.
-StockOutcome receiptRefusal(const ReceiptOutcome &r)
-{
-    StockOutcome o;
-    o.status = StockStatus::Refused;
-    o.message = r.message;
-    o.information = r.information;
-    o.line = r.line;
-    o.column = r.column;
-    return o;
-}
-
-ReceiptOutcome doneWith(const QString &message = QString())
-{
-    ReceiptOutcome r;
-    r.done = true;
-    r.message = message;
-    r.information = true;
+    StockOutcome r = stockLineRefused(line, QStringLiteral("011"), tooMuch);
+    r.reason = StockRefusalReason::OverSource;
     return r;
 }
 
@@ -123,8 +93,11 @@ public:
     // Taking from a notice needs it audited still: refused inside the transaction otherwise.
     void requireOpen() const
     {
-        if (sourceId() != 0 && !open())
-            throw StockRefusal{receiptRefusal(refused(kind().closedMessage))};
+        if (sourceId() != 0 && !open()) {
+            StockOutcome r = stockRefusal(kind().closedMessage);
+            r.reason = StockRefusalReason::SourceClosed;
+            throw StockRefusal{r};
+        }
     }
 };
 
@@ -242,51 +215,26 @@ void giveBackSaved(Connection &conn, NoticeLines &notice, qint64 id)
 
 // ----- guards ------------------------------------------------------------------------------
 
-std::optional<ReceiptOutcome> changeRefusal(const Row &h)
-{
-    if (!h.string("KFChecker").trimmed().isEmpty())
-        return refused(QStringLiteral("该单据已审核确认,不能修改或删除!"), true);
-    if (!h.isNull("CheckFlag") && h.toBool("CheckFlag"))
-        return refused(QStringLiteral("该单据已结帐,不能修改或删除!"), true);
-    if (!h.string("ChalkitupMan").trimmed().isEmpty())
-        return refused(QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!"), true);
-    return std::nullopt;
-}
-
-std::optional<ReceiptOutcome> unauditRefusal(const Row &h)
-{
-    if (!h.isNull("CheckFlag") && h.toBool("CheckFlag"))
-        return refused(QStringLiteral("该单据已结帐,不能弃审!"), true);
-    if (!h.string("ChhsChecker").trimmed().isEmpty())
-        return refused(QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!"), true);
-    if (!h.string("ChalkitupMan").trimmed().isEmpty())
-        return refused(QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!"), true);
-    if (h.string("DcFlag").trimmed() == QLatin1String("1"))
-        return refused(QStringLiteral("系统生成单据,不能修改或删除!"), true);
-    return std::nullopt;
-}
-
 // Settled against invoices, or paid or closed in the supplier settlement.
-std::optional<ReceiptOutcome> settlementRefusal(Connection &conn, qint64 id, const Row &h)
+std::optional<QString> settlementRefusal(Connection &conn, qint64 id, const Row &h)
 {
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt() > 0)
-        return refused(QStringLiteral("该单据已结算,不允许弃审!"), true);
+        return QStringLiteral("该单据已结算,不允许弃审!");
     // A null column fails its own comparison.
     const auto num = [&](const char *c) { return h.isNull(c) ? std::optional<double>() : h.toDouble(c); };
     const auto paid = num("jieqing"), unpaid = num("bfjq"), closed = num("ifJZ"), amount = num("allMoney");
     const QString message = QStringLiteral("该单据已经供应商结算,不允许弃审!");
     if (closed && *closed == 1)
-        return refused(message, true);
+        return message;
     if (paid && unpaid && closed && *paid > 0 && *unpaid == 0 && *closed == 0)
-        return refused(message, true);
+        return message;
     if (paid && unpaid && closed && amount && *paid > 0 && *unpaid < *amount && *closed == 0)
-        return refused(message, true);
+        return message;
     return std::nullopt;
 }
 
 const QString headerState = QStringLiteral(
-    "SELECT KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, DcFlag, ReceiptID, RedBlueFlag, jieqing, bfjq, ifJZ, "
-    "allMoney FROM Gy_InOutMain WHERE InOutMainID = ?");
+    "SELECT DcFlag, jieqing, bfjq, ifJZ, allMoney FROM Gy_InOutMain WHERE InOutMainID = ?");
 
 // ----- reading -----------------------------------------------------------------------------
 
@@ -302,85 +250,84 @@ double quantityRound(double x, int decimals)
 
 } // namespace
 
-ReceiptContext receiptContext(LibraryFrame &frame)
+QVector<QPair<QString, QVariant>> receiptHeaderColumns(const ReceiptHeaderCodes &c)
 {
-    ReceiptContext c;
-    const LoginContext &l = frame.login();
-    c.operatorName = l.OperatorName;
-    c.operatorCode = l.OperatorCode;
-    c.accYear = l.AccYear;
-    c.period = l.Period;
-    c.quantityDecimals = l.QuantityDecimals;
-    c.amountDecimals = l.AmountDecimals;
-    c.options = frame.stockOptions();
-    return c;
+    const bool fromNotice = !c.noticeNumber.trimmed().isEmpty();
+    return {{QStringLiteral("ReceiptNum"), textOrNull(c.noticeNumber)},
+            {QStringLiteral("ReceiptID"), fromNotice ? textOrNull(c.noticeId) : QVariant()},
+            {QStringLiteral("SupplierCode"), c.supplier.trimmed()},
+            {QStringLiteral("TransferWayCode"), textOrNull(c.transferWay)},
+            {QStringLiteral("TranCompanyCode"), textOrNull(c.carrier)},
+            {QStringLiteral("OldBillNum"), textOrNull(c.oldBillNum)}};
 }
 
-std::optional<PurchaseReceipt> loadPurchaseReceipt(Connection &conn, qint64 id, const StockOptions &options)
+namespace {
+
+// The names of the header's codes the receipt's view and the notice's view both carry.
+void takeNames(StockHeader &h, const Row &f)
+{
+    for (const char *c : {"WhName", "SupplierName", "InOutClassName", "DeptName", "PersonName", "TransferWayName",
+                          "TranCompanyName", "PrjName"})
+        if (f.hasColumn(c))
+            h.names.insert(QString::fromLatin1(c), trimmed(f, c));
+}
+
+} // namespace
+
+std::optional<StockDocument> loadPurchaseReceipt(Connection &conn, qint64 id)
 {
     const RecordSet rows = conn.query(QStringLiteral("SELECT * FROM KF_V_StockIn WHERE InOutMainID = ? ORDER BY InOutSubID"),
                                       {id});
     if (rows.isEmpty())
         return std::nullopt;
-    PurchaseReceipt doc;
-    PurchaseReceiptHeader &h = doc.header;
+    StockDocument doc;
+    StockHeader &h = doc.header;
     const Row f = rows.first();
     h.id = id;
-    h.noticeNumber = trimmed(f, "ReceiptNum");
-    h.noticeId = trimmed(f, "ReceiptID");
-    h.billDate = f.date("BillDate");
+    h.date = f.date("BillDate");
     h.billNum = trimmed(f, "BillNum");
-    h.whCode = trimmed(f, "WhCode");
-    h.whName = trimmed(f, "WhName");
-    h.supplierCode = trimmed(f, "SupplierCode");
-    h.supplierName = trimmed(f, "SupplierName");
-    h.classCode = trimmed(f, "InOutClassCode");
-    h.className = trimmed(f, "InOutClassName");
-    h.deptCode = trimmed(f, "DeptCode");
-    h.deptName = trimmed(f, "DeptName");
-    h.personCode = trimmed(f, "PersonCode");
-    h.personName = trimmed(f, "PersonName");
-    h.transferWayCode = trimmed(f, "TransferWayCode");
-    h.transferWayName = trimmed(f, "TransferWayName");
-    h.tranCompanyCode = trimmed(f, "TranCompanyCode");
-    h.tranCompanyName = trimmed(f, "TranCompanyName");
+    h.warehouse = trimmed(f, "WhCode");
+    h.inOutClass = trimmed(f, "InOutClassCode");
+    h.dept = trimmed(f, "DeptCode");
+    h.person = trimmed(f, "PersonCode");
     h.remark = f.string("Remark");
     h.maker = trimmed(f, "Maker");
     h.checker = trimmed(f, "KFChecker");
-    h.poster = trimmed(f, "ChalkitupMan");
-    h.prjCode = trimmed(f, "PrjCode");
-    h.prjName = trimmed(f, "PrjName");
+    h.project = trimmed(f, "PrjName").isEmpty() ? QString() : trimmed(f, "PrjCode");
     h.operBillNum = trimmed(f, "OperbillNum");
-    h.oldBillNum = trimmed(f, "OldBillNum");
     h.red = f.toInt("RedBlueFlag") == 1;
+    h.extra = receiptHeaderColumns({trimmed(f, "ReceiptNum"), trimmed(f, "ReceiptID"), trimmed(f, "SupplierCode"),
+                                    trimmed(f, "TransferWayCode"), trimmed(f, "TranCompanyCode"),
+                                    trimmed(f, "OldBillNum")});
+    takeNames(h, f);
     h.priceMode = trimmed(f, "PriceMode");
-    h.planShown = h.priceMode == planPriceMode;
-    h.areaShown = options.KF_Area == 1 && f.toBool("ishqgl");
+    h.areasKept = f.toBool("ishqgl");
     const double sign = h.red ? -1 : 1;
     for (const Row &r : rows) {
-        PurchaseReceiptLine l;
+        StockLine l;
         l.material = trimmed(r, "MNumber");
         l.materialName = trimmed(r, "MName");
         l.model = trimmed(r, "Model");
         l.unitName = trimmed(r, "PrimaryUnitName");
-        l.areaCode = trimmed(r, "MArea");
+        l.area = trimmed(r, "MArea");
         l.areaName = trimmed(r, "MAreaName");
         l.batch = trimmed(r, "BatchNum");
         l.quantityDue = sign * r.toDouble("QuanReceipt");
         l.price = r.toDouble("Price");
         l.amount = sign * r.toDouble("EMoney");
-        l.expiry = r.isNull("InvalidDate") ? QString() : r.date("InvalidDate").toString(Qt::ISODate);
+        l.expiry = r.isNull("InvalidDate") ? QDate() : r.date("InvalidDate");
         l.quantity = sign * r.toDouble("FactReceiptQuan");
         l.planPrice = r.toDouble("PlanPrice");
         l.planAmount = sign * r.toDouble("PlanMoney");
-        l.assiUnitCode = trimmed(r, "AssiUnitCode");
         l.assiUnitName = trimmed(r, "AssiUnitName");
-        l.converRate1 = r.toDouble("ConverRate1");
+        // The unit the checks ask for is the one the cell shows.
+        l.assiUnit = l.assiUnitName.isEmpty() ? QString() : trimmed(r, "AssiUnitCode");
+        l.rate1 = r.toDouble("ConverRate1");
         l.assiQuantity = sign * r.toDouble("AssiReceiptQuan");
-        l.converRate2 = r.toDouble("ConverRate2");
-        l.gradeCode = trimmed(r, "GradeCode");
+        l.rate2 = r.toDouble("ConverRate2");
+        l.grade = trimmed(r, "GradeCode");
         l.gradeName = trimmed(r, "GradeName");
-        l.outGasQuan = r.toDouble("OutGasQuan");
+        l.outGas = r.toDouble("OutGasQuan");
         l.batchManaged = r.toBool("Ispcgl");
         l.shelfLife = r.toBool("Isbzqgl");
         l.hasAssiUnit = r.toBool("IsAssiUnit");
@@ -389,18 +336,18 @@ std::optional<PurchaseReceipt> loadPurchaseReceipt(Connection &conn, qint64 id, 
     return doc;
 }
 
-PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, const ReceiptContext &ctx,
-                                  const QDate &billDate, const QString &numberBillCode, const NoticeLineRule &rule)
+StockDocument receiptFromNotice(Connection &conn, qint64 noticeId, bool red, const StockContext &ctx,
+                                const QDate &billDate, const QString &numberBillCode, const NoticeLineRule &rule)
 {
     // The view's columns the lines take: the joins for the header's names are read once.
     static const QStringList lineColumns = QStringLiteral(
         "MNumber MName Model PrimaryUnitName Ispcgl Isbzqgl IsAssiUnit AssiUnitCode AssiUnitName GradeCode GradeName "
         "PercentConversion1 PercentConversion2 Price OutGasQuan purinvcon1 purinvcon2 planprice InvaildDate assiquan")
         .split(QLatin1Char(' '));
-    PurchaseReceipt doc;
-    PurchaseReceiptHeader &h = doc.header;
+    StockDocument doc;
+    StockHeader &h = doc.header;
     h.red = red;
-    h.billDate = billDate;
+    h.date = billDate;
     const RecordSet header = conn.query(
         QStringLiteral("SELECT PurReciptNum, WhCode, WhName, SupplierCode, SupplierName, DeptCode, DeptName, PersonCode, "
                        "PersonName, TransferWayCode, TransferWayName, TranCompanyCode, TranCompanyName, PrjCode, PrjName, "
@@ -409,26 +356,16 @@ PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, c
     if (header.isEmpty())
         return doc;
     const Row f = header.first();
-    h.noticeId = QString::number(noticeId);
-    h.noticeNumber = trimmed(f, "PurReciptNum");
-    h.whCode = trimmed(f, "WhCode");
-    h.whName = trimmed(f, "WhName");
-    h.supplierCode = trimmed(f, "SupplierCode");
-    h.supplierName = trimmed(f, "SupplierName");
-    h.deptCode = trimmed(f, "DeptCode");
-    h.deptName = trimmed(f, "DeptName");
-    h.personCode = trimmed(f, "PersonCode");
-    h.personName = trimmed(f, "PersonName");
-    h.transferWayCode = trimmed(f, "TransferWayCode");
-    h.transferWayName = trimmed(f, "TransferWayName");
-    h.tranCompanyCode = trimmed(f, "TranCompanyCode");
-    h.tranCompanyName = trimmed(f, "TranCompanyName");
-    h.prjCode = trimmed(f, "PrjCode");
-    h.prjName = trimmed(f, "PrjName");
-    if (ctx.options.KF_Area == 1)
-        h.areaShown = f.toBool("ishqgl");
+    h.warehouse = trimmed(f, "WhCode");
+    h.dept = trimmed(f, "DeptCode");
+    h.person = trimmed(f, "PersonCode");
+    h.project = trimmed(f, "PrjName").isEmpty() ? QString() : trimmed(f, "PrjCode");
+    h.extra = receiptHeaderColumns({trimmed(f, "PurReciptNum"), QString::number(noticeId), trimmed(f, "SupplierCode"),
+                                    trimmed(f, "TransferWayCode"), trimmed(f, "TranCompanyCode"), QString()});
+    takeNames(h, f);
+    h.areasKept = f.toBool("ishqgl");
     h.billNum = NextBillNumber(conn, numberBillCode.isEmpty() ? billCode : numberBillCode, false, ctx.accYear,
-                               ctx.period, h.whCode);
+                               ctx.accPeriod, h.warehouse);
     const QString priceMode = trimmed(f, "PriceMode");
     // The lines with what they have not received yet; the expiry dates they lack are read once
     // the rows are.
@@ -442,7 +379,7 @@ PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, c
         const double left = o.open;
         if (left <= 0)
             return;
-        PurchaseReceiptLine l;
+        StockLine l;
         l.material = trimmed(r, "MNumber");
         l.materialName = trimmed(r, "MName");
         l.model = trimmed(r, "Model");
@@ -450,32 +387,30 @@ PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, c
         l.batchManaged = r.toBool("Ispcgl");
         l.shelfLife = r.toBool("Isbzqgl");
         l.hasAssiUnit = r.toBool("IsAssiUnit");
-        l.assiUnitCode = trimmed(r, "AssiUnitCode");
         l.assiUnitName = trimmed(r, "AssiUnitName");
-        l.gradeCode = trimmed(r, "GradeCode");
+        l.assiUnit = l.assiUnitName.isEmpty() ? QString() : trimmed(r, "AssiUnitCode");
+        l.grade = trimmed(r, "GradeCode");
         l.gradeName = trimmed(r, "GradeName");
-        l.converRate1 = r.toDouble("PercentConversion1");
-        l.converRate2 = r.toDouble("PercentConversion2");
+        l.rate1 = r.toDouble("PercentConversion1");
+        l.rate2 = r.toDouble("PercentConversion2");
         l.price = r.toDouble("Price");
-        l.outGasQuan = r.toDouble("OutGasQuan");
+        l.outGas = r.toDouble("OutGasQuan");
         const double c2 = r.toDouble("purinvcon2");
         l.quantity = l.quantityDue = quantityRound(c2 == 0 ? 0 : left * r.toDouble("purinvcon1") / c2, ctx.quantityDecimals);
         l.amount = l.quantity * l.price;
         if (rule.ownAssiQuantity)
             // Notices store it without sign, on return notices too.
             l.assiQuantity = quantityRound(std::fabs(r.toDouble("assiquan")), ctx.quantityDecimals + 1);
-        else if (l.converRate1 != 0)
-            l.assiQuantity = quantityRound(l.converRate2 * left / l.converRate1, ctx.quantityDecimals + 1);
+        else if (l.rate1 != 0)
+            l.assiQuantity = quantityRound(l.rate2 * left / l.rate1, ctx.quantityDecimals + 1);
         if (l.shelfLife && ctx.options.KF_Quan == 1) {
-            if (r.isNull("InvaildDate")) {
+            if (r.isNull("InvaildDate"))
                 expiryDue.append(int(doc.lines.size()));
-            } else {
-                l.expiry = r.date("InvaildDate").toString(Qt::ISODate);
-            }
+            else
+                l.expiry = r.date("InvaildDate");
         }
         h.priceMode = priceMode;
-        h.planShown = h.priceMode == planPriceMode;
-        if (h.planShown && r.toDouble("planprice") != 0) {
+        if (h.priceMode == planPriceMode && r.toDouble("planprice") != 0) {
             l.planPrice = r.toDouble("planprice");
             l.planAmount = roundByFormat(l.quantity * l.planPrice, ctx.amountDecimals);
         }
@@ -483,7 +418,7 @@ PurchaseReceipt receiptFromNotice(Connection &conn, qint64 noticeId, bool red, c
     }, lineColumns);
     for (const int i : expiryDue) {
         QDate start = billDate;
-        doc.lines[i].expiry = GetExpiryDate(conn, doc.lines[i].material, start).toString(Qt::ISODate);
+        doc.lines[i].expiry = GetExpiryDate(conn, doc.lines[i].material, start);
     }
     return doc;
 }
@@ -527,112 +462,6 @@ std::optional<std::pair<QString, QString>> findSourceNotice(Connection &conn, co
 
 namespace {
 
-StockContext storeContext(const ReceiptContext &ctx)
-{
-    StockContext s;
-    s.options = ctx.options;
-    s.operatorName = ctx.operatorName;
-    s.accYear = ctx.accYear;
-    s.accPeriod = ctx.period;
-    return s;
-}
-
-ReceiptOutcome receiptOutcome(const StockOutcome &r)
-{
-    ReceiptOutcome o;
-    o.done = r.ok();
-    o.message = r.message;
-    o.information = r.ok() || r.information;
-    o.line = r.line;
-    o.column = r.column;
-    o.stale = r.stale;
-    o.gone = r.gone;
-    return o;
-}
-
-// The auxiliary unit, its rates and quantity go with a line while it shows a unit name on a
-// material that keeps one: the posting keeps stock apart by the unit code and adds the
-// auxiliary quantity, stored with the red sign.
-bool keepsAssiUnit(const PurchaseReceiptLine &l, const StockOptions &o)
-{
-    return o.AssiUnit == 1 && l.hasAssiUnit && !l.assiUnitName.trimmed().isEmpty();
-}
-
-// The receipt as the store keeps it: its own header boxes and line cells as the kind's columns.
-StockDocument storeDocument(const PurchaseReceipt &doc, const StockOptions &o)
-{
-    const PurchaseReceiptHeader &r = doc.header;
-    StockDocument d;
-    StockHeader &h = d.header;
-    h.id = r.id;
-    h.date = r.billDate;
-    h.warehouse = r.whCode;
-    h.billNum = r.billNum;
-    h.inOutClass = r.classCode;
-    h.dept = r.deptCode;
-    h.person = r.personCode;
-    h.remark = r.remark;
-    h.project = r.prjName.trimmed().isEmpty() ? QString() : r.prjCode;
-    h.red = r.red;
-    h.storedVersion = r.storedVersion;
-    const bool fromNotice = !r.noticeNumber.trimmed().isEmpty();
-    h.extra = {{QStringLiteral("ReceiptNum"), textOrNull(r.noticeNumber)},
-               {QStringLiteral("ReceiptID"), fromNotice ? textOrNull(r.noticeId) : QVariant()},
-               {QStringLiteral("SupplierCode"), r.supplierCode.trimmed()},
-               {QStringLiteral("TransferWayCode"), textOrNull(r.transferWayCode)},
-               {QStringLiteral("TranCompanyCode"), textOrNull(r.tranCompanyCode)},
-               {QStringLiteral("OldBillNum"), textOrNull(r.oldBillNum)}};
-    const double sign = r.red ? -1 : 1;
-    for (const PurchaseReceiptLine &l : doc.lines) {
-        StockLine s;
-        s.material = l.material;
-        s.area = l.areaCode;
-        s.areaName = l.areaName;
-        s.batch = l.batch;
-        s.batchManaged = l.batchManaged;
-        s.shelfLife = l.shelfLife;
-        s.hasAssiUnit = l.hasAssiUnit;
-        s.quantity = l.quantity;
-        s.price = l.price;
-        s.amount = l.amount;
-        s.planAmount = l.planAmount;   // the plan price is not stored with a receipt line
-        // A date the cell does not hold is before any document's date: refused by the checks.
-        if (!l.expiry.trimmed().isEmpty())
-            s.expiry = parseDateText(l.expiry.trimmed()).value_or(o.KF_Quan == 1 && l.shelfLife ? QDate(1, 1, 1) : QDate());
-        s.grade = l.gradeCode;
-        s.gradeName = l.gradeName;
-        // The unit the checks ask for is the one the cell shows.
-        s.assiUnit = l.assiUnitName.trimmed().isEmpty() ? QString() : l.assiUnitCode;
-        s.rate1 = l.converRate1;
-        s.rate2 = l.converRate2;
-        s.assiQuantity = l.assiQuantity;
-        const bool assi = keepsAssiUnit(l, o);
-        s.extra = {l.quantityDue != 0 ? QVariant(sign * l.quantityDue) : QVariant(),
-                   assi ? textOrNull(l.assiUnitCode) : QVariant(), assi ? QVariant(l.converRate1) : QVariant(),
-                   assi ? QVariant(l.converRate2) : QVariant(), assi ? QVariant(sign * l.assiQuantity) : QVariant()};
-        d.lines << s;
-    }
-    return d;
-}
-
-StockContext saveContext(const PurchaseReceipt &doc, const ReceiptContext &ctx)
-{
-    StockContext s = storeContext(ctx);
-    s.areaColumnShown = doc.header.areaShown;
-    s.planColumnsShown = doc.header.planShown;
-    // The window's layout rules, then the price.
-    s.lineRefusal = [&doc, &ctx](const StockLine &l, int n) -> std::optional<StockOutcome> {
-        if (ctx.layoutRules)
-            if (std::optional<ReceiptOutcome> r = ctx.layoutRules(doc.lines.at(n - 1), n))
-                return receiptRefusal(*r);
-        if (l.price == 0)
-            return receiptRefusal(lineRefused(n, QStringLiteral("008"),
-                                              QStringLiteral("单价不能为零!如果确实单价为零或为空请从 [ 其他入库单 ] 录入")));
-        return std::nullopt;
-    };
-    return s;
-}
-
 // A red receipt takes goods out: no more than the stock of the line's position, unless KF_Allow
 // lets a material not kept by batch go below zero.
 std::optional<StockOutcome> redStockRefusal(Connection &conn, const StockDocument &doc, int i, const StockContext &ctx)
@@ -647,8 +476,11 @@ std::optional<StockOutcome> redStockRefusal(Connection &conn, const StockDocumen
     const bool covered = GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, doc.header.id, stock);
     if (covered || (!(o.KF_Batch == 1 && l.batchManaged) && o.KF_Allow == 1))
         return std::nullopt;
-    return receiptRefusal(lineRefused(i + 1, QStringLiteral("011"),
-                                      QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock)));
+    StockOutcome r = stockLineRefused(i + 1, QStringLiteral("011"),
+                                      QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock));
+    r.reason = StockRefusalReason::OverStock;
+    r.stock = stock;
+    return r;
 }
 
 // The saved lines' quantities go onto the SaveQuan of their notice, refused beyond what it still
@@ -663,22 +495,21 @@ void takeFromNotice(Connection &conn, qint64, const StockDocument &doc)
             continue;
         const double q = ConvertPurchaseUnit(conn, l.quantity, l.material.trimmed(), 1);
         if (!notice.spread(l.material, NoticeLines::Saved, q, true))
-            throw StockRefusal{receiptRefusal(lineRefused(i + 1, QStringLiteral("011"), tooMuch))};
+            throw StockRefusal{tooMuchOn(i + 1)};
     }
     notice.flush();
 }
 
-// The receipt's own guard of the unaudit: settled or paid; made by another function.
+// The receipt's own guard of the unaudit, asked after the store's: made by another function;
+// settled or paid.
 QString receiptUnauditGuard(Connection &conn, qint64 id)
 {
     const RecordSet h = conn.query(headerState, {id});
     if (h.isEmpty())
         return QString();
-    if (auto r = settlementRefusal(conn, id, h.first()))
-        return r->message;
     if (h.first().string("DcFlag").trimmed() == QLatin1String("1"))
         return QStringLiteral("系统生成单据,不能修改或删除!");
-    return QString();
+    return settlementRefusal(conn, id, h.first()).value_or(QString());
 }
 
 // A receipt deleted or written over gives its stored quantities back to its notice's SaveQuan.
@@ -689,6 +520,57 @@ void giveBackStored(Connection &conn, qint64 id)
     NoticeLines notice(conn, noticeIdOf(stored.first().string("ReceiptID")), stored.first().toInt("RedBlueFlag") == 1);
     giveBackSaved(conn, notice, id);
     notice.flush();
+}
+
+// The audit's steps after the store marked and posted the receipt and recorded its batches:
+// the notice's received quantities (while it posts) and the payable amount.
+QStringList receiveIntoNotice(Connection &c, qint64 id, const StockContext &ctx)
+{
+    const bool postStock = ctx.options.KF_Check != 0;
+    const RecordSet header =
+        c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    const bool red = header.first().toInt("RedBlueFlag") == 1;
+    const qint64 noticeId = noticeIdOf(header.first().string("ReceiptID"));
+    if (postStock && noticeId != 0 && receivedInOneGo(c, id, noticeId, red)) {
+        // The payable amount as the window shows it, without the red sign: the lines'
+        // amounts added up in line order, as the loop below adds them (an SQLite from 3.43 on
+        // compensates the rounding of its sums, which can change the last binary digit).
+        c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? * (SELECT COALESCE(SUM(EMoney), 0) FROM "
+                              "(SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID)) "
+                              "WHERE InOutMainID = ?"),
+               {red ? -1 : 1, id, id});
+        return {};
+    }
+    const QVector<StoredLine> lines = storedLines(c, id);
+    double amount = 0;
+    for (const StoredLine &l : lines)
+        amount += l.amount;
+    if (postStock) {
+        NoticeLines notice(c, noticeId, red);
+        notice.requireOpen();
+        for (const StoredLine &l : lines)
+            if (notice.holds(l.material) && !notice.spread(l.material, NoticeLines::Received, purchaseQuantity(l), true))
+                throw StockRefusal{tooMuchOn(l.sub)};
+        notice.flush();
+    }
+    c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? WHERE InOutMainID = ?"), {red ? -amount : amount, id});
+    return {};
+}
+
+// The unaudit's steps after the store took the posting and the batch rows back.
+QStringList takeBackFromNotice(Connection &c, qint64 id, const StockContext &ctx)
+{
+    if (ctx.options.KF_Check != 0) {
+        const RecordSet header =
+            c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+        NoticeLines notice(c, noticeIdOf(header.first().string("ReceiptID")), header.first().toInt("RedBlueFlag") == 1);
+        for (const StoredLine &l : storedLines(c, id))
+            if (notice.holds(l.material))
+                notice.spread(l.material, NoticeLines::Received, -purchaseQuantity(l), false);
+        notice.flush();
+    }
+    c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?"), {id});
+    return {};
 }
 
 } // namespace
@@ -710,8 +592,11 @@ const StockPolicy &purchaseReceiptPolicy()
         k.defaultOperType = QStringLiteral("采购入库");
         k.keepOperBillNumWhenEmpty = true;
         k.keptWhenNull = {QStringLiteral("ReceiptNum"), QStringLiteral("ReceiptID"), QStringLiteral("OldBillNum")};
-        k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("AssiUnitCode"), QStringLiteral("ConverRate1"),
-                         QStringLiteral("ConverRate2"), QStringLiteral("AssiReceiptQuan")};
+        k.dueColumn = QStringLiteral("QuanReceipt");
+        // The posting keeps stock apart by the unit code and adds the auxiliary quantity.
+        k.storeAssiUnits = true;
+        k.assiUnitsNullWithoutUnit = true;
+        k.zeroPriceText = QStringLiteral("单价不能为零!如果确实单价为零或为空请从 [ 其他入库单 ] 录入");
         k.checkLine = redStockRefusal;
         k.onSave = takeFromNotice;
         k.beforeSave = [](Connection &c, qint64 id, const StockDocument &) {
@@ -719,124 +604,14 @@ const StockPolicy &purchaseReceiptPolicy()
                 giveBackStored(c, id);
         };
         k.onDelete = giveBackStored;
+        k.onAudit = receiveIntoNotice;
+        k.onUnaudit = takeBackFromNotice;
         k.unauditGuard = receiptUnauditGuard;
+        k.unauditGuardLast = true;
         k.saveFailedText = saveFailed;
         return k;
     }();
     return p;
-}
-
-ReceiptOutcome checkPurchaseReceipt(Connection &conn, PurchaseReceipt &doc, const ReceiptContext &ctx)
-{
-    StockDocument d = storeDocument(doc, ctx.options);
-    const ReceiptOutcome r = receiptOutcome(checkStockDocument(conn, purchaseReceiptPolicy(), d, saveContext(doc, ctx)));
-    // The auxiliary cells of lines that keep none are emptied.
-    for (int i = 0; i < doc.lines.size() && i < d.lines.size(); ++i)
-        if (d.lines.at(i).assiUnit.isEmpty() && !keepsAssiUnit(doc.lines.at(i), ctx.options)) {
-            doc.lines[i].assiUnitName.clear();
-            doc.lines[i].converRate1 = doc.lines[i].assiQuantity = doc.lines[i].converRate2 = 0;
-        }
-    return r.done ? doneWith() : r;
-}
-
-ReceiptOutcome savePurchaseReceipt(Connection &conn, PurchaseReceipt &doc, const ReceiptContext &ctx)
-{
-    StockDocument d = storeDocument(doc, ctx.options);
-    const ReceiptOutcome r = receiptOutcome(saveStockDocument(conn, purchaseReceiptPolicy(), d, saveContext(doc, ctx)));
-    if (r.done) {
-        doc.header.id = d.header.id;
-        doc.header.billNum = d.header.billNum;
-    }
-    return r;
-}
-
-ReceiptOutcome deletePurchaseReceipt(Connection &conn, qint64 id)
-{
-    ReceiptOutcome r = receiptOutcome(deleteStockDocument(conn, purchaseReceiptPolicy(), id));
-    if (r.done)
-        r.message.clear();
-    return r;
-}
-
-ReceiptOutcome auditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptContext &ctx)
-{
-    // The store marks and posts the receipt and records its batches; the notice's received
-    // quantities and the payable amount follow in the same transaction.
-    StockContext sc = storeContext(ctx);
-    const bool postStock = ctx.options.KF_Check != 0;
-    sc.alsoInAudit = [&](Connection &c) {
-        const RecordSet header =
-            c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-        const bool red = header.first().toInt("RedBlueFlag") == 1;
-        const qint64 noticeId = noticeIdOf(header.first().string("ReceiptID"));
-        if (postStock && noticeId != 0 && receivedInOneGo(c, id, noticeId, red)) {
-            // The payable amount as the window shows it, without the red sign: the lines'
-            // amounts added up in line order, as the loop below adds them (an SQLite from 3.43 on
-            // compensates the rounding of its sums, which can change the last binary digit).
-            c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? * (SELECT COALESCE(SUM(EMoney), 0) FROM "
-                                  "(SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID)) "
-                                  "WHERE InOutMainID = ?"),
-                   {red ? -1 : 1, id, id});
-        } else {
-            const QVector<StoredLine> lines = storedLines(c, id);
-            double amount = 0;
-            for (const StoredLine &l : lines)
-                amount += l.amount;
-            if (postStock) {
-                NoticeLines notice(c, noticeId, red);
-                notice.requireOpen();
-                for (const StoredLine &l : lines)
-                    if (notice.holds(l.material)
-                        && !notice.spread(l.material, NoticeLines::Received, purchaseQuantity(l), true))
-                        throw StockRefusal{receiptRefusal(lineRefused(l.sub, QStringLiteral("011"), tooMuch))};
-                notice.flush();
-            }
-            c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? WHERE InOutMainID = ?"),
-                   {red ? -amount : amount, id});
-        }
-        if (ctx.alsoInAudit)
-            ctx.alsoInAudit(c);
-    };
-    return receiptOutcome(auditStockDocument(conn, purchaseReceiptPolicy(), id, sc));
-}
-
-ReceiptOutcome unauditPurchaseReceipt(Connection &conn, qint64 id, const ReceiptContext &ctx)
-{
-    // The store takes back the posting and the batch rows; the notice's received quantities and
-    // the payable amount follow in the same transaction.
-    StockContext sc = storeContext(ctx);
-    const bool postStock = ctx.options.KF_Check != 0;
-    sc.alsoInUnaudit = [&](Connection &c) {
-        if (postStock) {
-            const RecordSet header =
-                c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-            NoticeLines notice(c, noticeIdOf(header.first().string("ReceiptID")), header.first().toInt("RedBlueFlag") == 1);
-            for (const StoredLine &l : storedLines(c, id))
-                if (notice.holds(l.material))
-                    notice.spread(l.material, NoticeLines::Received, -purchaseQuantity(l), false);
-            notice.flush();
-        }
-        c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?"), {id});
-    };
-    return receiptOutcome(unauditStockDocument(conn, purchaseReceiptPolicy(), id, sc));
-}
-
-ReceiptOutcome checkChangeAllowed(Connection &conn, qint64 id)
-{
-    const RecordSet h = conn.query(headerState, {id});
-    if (!h.isEmpty())
-        if (auto r = changeRefusal(h.first()))
-            return *r;
-    return doneWith();
-}
-
-ReceiptOutcome checkUnauditAllowed(Connection &conn, qint64 id)
-{
-    const RecordSet h = conn.query(headerState, {id});
-    if (!h.isEmpty())
-        if (auto r = unauditRefusal(h.first()))
-            return *r;
-    return doneWith();
 }
 
 } // namespace qorv

@@ -43,7 +43,7 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
             const Row &header = marked.first();
             if (auto closed = closedMonthRefusal(conn, header.toInt("MarkYear"), header.toInt("MarkPeriod"),
                                                  header.string("WhCode")))
-                throw DbError(DbError::Other, *closed);
+                throw PostingRefusedError(PostingRefusedError::ClosedMonth, *closed);
             if (direction == StockPosting::Audit && a.marked)
                 a.marked(header);
             if (a.postStock && direction == StockPosting::Audit && a.beforePosting)
@@ -113,12 +113,12 @@ NegativeStock unauditStockRule(const StockOptions &options)
     return options.KF_Batch == 1 ? NegativeStock::RefusedForBatches : NegativeStock::Allowed;
 }
 
-StockAuditResult auditStockDocument(Connection &conn, const StockAudit &audit)
+StockAuditResult postStockAudit(Connection &conn, const StockAudit &audit)
 {
     return run(conn, audit, StockPosting::Audit);
 }
 
-StockAuditResult unauditStockDocument(Connection &conn, const StockAudit &audit)
+StockAuditResult postStockUnaudit(Connection &conn, const StockAudit &audit)
 {
     return run(conn, audit, StockPosting::Unaudit);
 }

@@ -12,7 +12,7 @@
 //   a.auditor = frame.login().operatorName;     // the operator label written to KFChecker
 //   a.postStock = options.KF_Check != 0;
 //   a.alsoInTransaction = [&](qorv::Connection &c) { writeBatches(c); addToNotice(c); };
-//   switch (qorv::auditStockDocument(conn, a)) {
+//   switch (qorv::postStockAudit(conn, a)) {
 //   case qorv::StockAuditResult::Done: ...; break;
 //   case qorv::StockAuditResult::AlreadyAudited: showMsg("..."); break;   // another window was first
 //   ...
@@ -83,7 +83,7 @@ enum class StoredDocumentKind { StockDocument, StockCount };
 QByteArray storedDocumentVersion(Connection &conn, qint64 id,
                                  StoredDocumentKind kind = StoredDocumentKind::StockDocument);
 
-StockAuditResult auditStockDocument(Connection &conn, const StockAudit &audit);
-StockAuditResult unauditStockDocument(Connection &conn, const StockAudit &audit);
+StockAuditResult postStockAudit(Connection &conn, const StockAudit &audit);
+StockAuditResult postStockUnaudit(Connection &conn, const StockAudit &audit);
 
 } // namespace qorv

@@ -35,9 +35,11 @@ void passConflictToCaller(const Connection &conn, const DbError &e)
         throw e;
 }
 
-StockOutcome refused(const QString &message, bool information = false)
+StockOutcome refused(StockRefusalReason reason, const QString &message, bool information = false)
 {
-    return stockRefusal(message, information);
+    StockOutcome r = stockRefusal(message, information);
+    r.reason = reason;
+    return r;
 }
 
 // What another workstation did first, as the window says it; the document shown is stale.
@@ -66,38 +68,62 @@ const QString headerState = QStringLiteral(
     "SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, RedBlueFlag, WhCode FROM Gy_InOutMain "
     "WHERE InOutMainID = ?");
 
-std::optional<QString> changeRefusalOf(const StockPolicy &kind, const Row &h)
+// A refusal of a guard: its kind and its text.
+struct Why {
+    StockRefusalReason reason;
+    QString text;
+};
+
+std::optional<Why> changeRefusalOf(const StockPolicy &kind, const Row &h)
 {
     if (!kind.changeRefusedText.isEmpty() && (filled(h, "KFChecker") || filled(h, "ChalkitupMan")))
-        return kind.changeRefusedText;
+        return Why{StockRefusalReason::AuditedOrPosted, kind.changeRefusedText};
     if (filled(h, "KFChecker"))
-        return QStringLiteral("该单据已审核确认,不能修改或删除!");
+        return Why{StockRefusalReason::Audited, QStringLiteral("该单据已审核确认,不能修改或删除!")};
     if (flagSet(h, "CheckFlag"))
-        return QStringLiteral("该单据已结帐,不能修改或删除!");
+        return Why{StockRefusalReason::Closed, QStringLiteral("该单据已结帐,不能修改或删除!")};
     if (filled(h, "ChalkitupMan"))
-        return QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!");
+        return Why{StockRefusalReason::Posted, QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!")};
     if (kind.generatedOperTypes.contains(h.string("OperType").trimmed()))
-        return QStringLiteral("该单据由其它业务生成,不能修改或删除!");
+        return Why{StockRefusalReason::Generated, QStringLiteral("该单据由其它业务生成,不能修改或删除!")};
     return std::nullopt;
 }
 
-std::optional<QString> unauditRefusalOf(Connection &conn, const StockPolicy &kind, qint64 id, const Row &h)
+std::optional<Why> kindUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id)
 {
     if (kind.unauditGuard)
         if (const QString why = kind.unauditGuard(conn, id); !why.isEmpty())
+            return Why{StockRefusalReason::KindGuard, why};
+    return std::nullopt;
+}
+
+std::optional<Why> unauditRefusalOf(Connection &conn, const StockPolicy &kind, qint64 id, const Row &h)
+{
+    if (!kind.unauditGuardLast)
+        if (auto why = kindUnauditRefusal(conn, kind, id))
             return why;
     if (kind.settlementGuard
         && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM KF_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt() > 0)
-        return QStringLiteral("该单据已结算,不能修改或删除!");
+        return Why{StockRefusalReason::Settled, QStringLiteral("该单据已结算,不能修改或删除!")};
     if (!kind.unauditStateGuards)
-        return std::nullopt;
+        return kind.unauditGuardLast ? kindUnauditRefusal(conn, kind, id) : std::nullopt;
     if (flagSet(h, "CheckFlag"))
-        return QStringLiteral("该单据已结帐,不能弃审!");
+        return Why{StockRefusalReason::Closed, QStringLiteral("该单据已结帐,不能弃审!")};
     if (filled(h, "ChhsChecker"))
-        return QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!");
+        return Why{StockRefusalReason::Costed, QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!")};
     if (filled(h, "ChalkitupMan"))
-        return QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!");
+        return Why{StockRefusalReason::Posted, QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!")};
+    if (kind.unauditGuardLast)
+        return kindUnauditRefusal(conn, kind, id);
     return std::nullopt;
+}
+
+// A guard's refusal of a stored document shown as it is now.
+StockOutcome overtakenBy(const Why &why)
+{
+    StockOutcome r = stockOvertaken(StockStatus::Refused, why.text);
+    r.reason = why.reason;
+    return r;
 }
 
 // The stored header of the kind, locked when `lock` (a missing one or one of another kind: none).
@@ -150,8 +176,13 @@ std::optional<StockOutcome> lineRefusal(Connection &conn, const StockPolicy &kin
         if (const auto rule = ctx.lineRules(l))
             return stockLineRefused(n, rule->first, rule->second);
     if (ctx.lineRefusal)
-        if (auto r = ctx.lineRefusal(l, n))
+        if (auto r = ctx.lineRefusal(l, n)) {
+            if (r->reason == StockRefusalReason::None)
+                r->reason = StockRefusalReason::LineRule;
             return r;
+        }
+    if (!kind.zeroPriceText.isEmpty() && l.price == 0)
+        return stockLineRefused(n, c.price, kind.zeroPriceText);
     if (o.KF_Area == 1 && ctx.areaColumnShown && l.areaName.isEmpty())
         return stockLineRefused(n, c.area, QStringLiteral("仓库设置为货区管理,货区不能为空!"));
     if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
@@ -231,6 +262,14 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
     for (const QString &c : kind.lineColumns)
         columns += QStringLiteral(", ") + c;
     width += int(kind.lineColumns.size());
+    if (!kind.dueColumn.isEmpty()) {
+        columns += QStringLiteral(", ") + kind.dueColumn;
+        ++width;
+    }
+    if (kind.outGasStored) {
+        columns += QStringLiteral(", OutGasQuan");
+        ++width;
+    }
     if (kind.storeAssiUnits) {
         columns += QStringLiteral(", AssiUnitCode, ConverRate1, ConverRate2, %1").arg(QLatin1String(assiQuantityColumn(kind)));
         width += 4;
@@ -252,7 +291,13 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
               << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade));
             for (int k = 0; k < kind.lineColumns.size(); ++k)
                 v << (k < l.extra.size() ? l.extra.at(k) : QVariant());
-            if (kind.storeAssiUnits)
+            if (!kind.dueColumn.isEmpty())
+                v << (l.quantityDue != 0 ? QVariant(sign * l.quantityDue) : QVariant());
+            if (kind.outGasStored)
+                v << (l.outGas != 0 ? QVariant(l.outGas) : QVariant());
+            if (kind.storeAssiUnits && kind.assiUnitsNullWithoutUnit && l.assiUnit.trimmed().isEmpty())
+                v << QVariant() << QVariant() << QVariant() << QVariant();
+            else if (kind.storeAssiUnits)
                 v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
         }
         conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (") + columns + QStringLiteral(") VALUES ")
@@ -354,6 +399,14 @@ void recordBatches(Connection &conn, const StockPolicy &kind, qint64 id, const Q
               {warehouse, id});
 }
 
+// The posting's refusal by the state of the warehouse or of the period, as the window says it.
+StockOutcome postingRefusal(const PostingRefusedError &e)
+{
+    return refused(e.reason() == PostingRefusedError::FrozenWarehouse ? StockRefusalReason::FrozenWarehouse
+                                                                      : StockRefusalReason::ClosedMonth,
+                   e.text());
+}
+
 StockOutcome outcomeOf(StockAuditResult r)
 {
     switch (r) {
@@ -383,6 +436,7 @@ StockOutcome stockRefusal(const QString &message, bool information)
 StockOutcome stockCellRefusal(int line, const QString &column, const QString &message)
 {
     StockOutcome r = stockRefusal(message);
+    r.reason = StockRefusalReason::LineRule;
     r.line = line;
     r.column = column;
     return r;
@@ -401,6 +455,13 @@ StockOutcome stockOvertaken(StockStatus status, const QString &message)
     r.information = true;
     r.stale = true;
     r.gone = status == StockStatus::Missing;
+    switch (status) {
+    case StockStatus::AlreadyAudited: r.reason = StockRefusalReason::AlreadyAudited; break;
+    case StockStatus::NotAudited: r.reason = StockRefusalReason::NotAudited; break;
+    case StockStatus::Missing: r.reason = StockRefusalReason::Gone; break;
+    case StockStatus::Done:
+    case StockStatus::Refused: break;
+    }
     return r;
 }
 
@@ -425,11 +486,11 @@ StockOutcome checkDocument(Connection &conn, const StockPolicy &kind, StockDocum
             return *r;
     if (!kind.openingPeriod) {
         if (auto r = documentPeriodRefusal(conn, h.date, year, period))
-            return refused(*r);
+            return refused(StockRefusalReason::Period, *r);
         if (auto r = warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date))
-            return refused(*r, true);
+            return refused(StockRefusalReason::ClosedMonth, *r, true);
         if (auto r = frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
-            return refused(*r);
+            return refused(StockRefusalReason::FrozenWarehouse, *r);
     }
     for (int i = 0; i < doc.lines.size(); ++i) {
         if (auto r = lineRefusal(conn, kind, doc, doc.lines[i], i + 1, ctx))
@@ -439,7 +500,7 @@ StockOutcome checkDocument(Connection &conn, const StockPolicy &kind, StockDocum
                 return *r;
     }
     if (doc.lines.isEmpty())
-        return refused(QStringLiteral("单据分录行数不能为零!"));
+        return refused(StockRefusalReason::NoLines, QStringLiteral("单据分录行数不能为零!"));
     StockOutcome ok;
     if (kind.warnings)
         ok.warnings = kind.warnings(conn, doc, ctx);
@@ -503,9 +564,9 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
                 if (!stored)
                     throw Refusal{overtaken(StockStatus::Missing, documentDeletedText)};
                 if (auto why = changeRefusalOf(kind, *stored))
-                    throw Refusal{overtaken(StockStatus::Refused, *why)};
+                    throw Refusal{overtakenBy(*why)};
                 if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)
-                    throw Refusal{overtaken(StockStatus::Refused, documentChangedText)};
+                    throw Refusal{overtakenBy({StockRefusalReason::Changed, documentChangedText})};
                 if (kind.beforeSave)
                     kind.beforeSave(conn, id, doc);
                 QVariantList v = headerValues(kind, h, ctx, year, period);
@@ -533,13 +594,13 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
         return r.outcome;
     } catch (const LineTooLong &t) {
         doc = before;
-        StockOutcome r = refused(lineTooLongText(t.line));
+        StockOutcome r = refused(StockRefusalReason::LineRule, lineTooLongText(t.line));
         r.line = t.line;
         return r;
     } catch (const DbError &e) {
         passConflictToCaller(conn, e);
         doc = before;
-        return refused(kind.saveFailedText.isEmpty() ? saveFailedText : kind.saveFailedText);
+        return refused(StockRefusalReason::Failed, kind.saveFailedText.isEmpty() ? saveFailedText : kind.saveFailedText);
     }
     StockOutcome done;
     done.message = QStringLiteral("单据保存完毕! 单据号:") + doc.header.billNum.trimmed();
@@ -584,6 +645,10 @@ std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPoli
         l.rate2 = r.toDouble("ConverRate2");
         for (const QString &c : kind.lineColumns)
             l.extra << r.value(c);
+        if (!kind.dueColumn.isEmpty())
+            l.quantityDue = sign * r.toDouble(kind.dueColumn);
+        if (kind.outGasStored)
+            l.outGas = r.toDouble("OutGasQuan");
         doc.lines << l;
     }
     return doc;
@@ -633,7 +698,7 @@ StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint
             if (!stored)
                 throw Refusal{overtaken(StockStatus::Missing, documentDeletedText)};
             if (auto why = changeRefusalOf(kind, *stored))
-                throw Refusal{overtaken(StockStatus::Refused, *why)};
+                throw Refusal{overtakenBy(*why)};
             if (kind.onDelete)
                 kind.onDelete(conn, id);
             conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
@@ -644,7 +709,7 @@ StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint
         return r.outcome;
     } catch (const DbError &e) {
         passConflictToCaller(conn, e);
-        return refused(deleteFailedText);
+        return refused(StockRefusalReason::Failed, deleteFailedText);
     }
     return {};
 }
@@ -661,6 +726,7 @@ StockOutcome audit(Connection &conn, const StockPolicy &kind, qint64 id, const S
     a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
     // The lines read once per run of the transaction, after the mark.
     QVector<CoverLine> lines;
+    QStringList warnings;   // the kind's, of the last run
     StoredHead head;
     // The header comes with the audit's mark: what the steps need of it is read once.
     a.markColumns = QStringLiteral("TRIM(BillCode) AS StoreBillCode, TRIM(COALESCE(WhCode, '')) AS StoreWhCode, "
@@ -670,7 +736,7 @@ StockOutcome audit(Connection &conn, const StockPolicy &kind, qint64 id, const S
     };
     const auto readDocument = [&](Connection &c) {
         if (head.billCode != kind.billCode)
-            throw Refusal{refused(auditFailedText)};
+            throw Refusal{refused(StockRefusalReason::Failed, auditFailedText)};
         // The lines are for the stock check and an issue's batches; only the check needs those of
         // a receipt, and only when one of them takes goods out.
         const bool batches = kind.family == StockFamily::Issue && kind.batchRule == BatchRule::ByBatch;
@@ -691,7 +757,7 @@ StockOutcome audit(Connection &conn, const StockPolicy &kind, qint64 id, const S
             return;
         lockStockRows(c, head.warehouse, outgoing);
         if (const auto shortfall = firstUncoveredLine(c, id, head.warehouse, head.project, lines, ctx.options)) {
-            StockOutcome r = refused(stockRefusalText(shortfall->stock));
+            StockOutcome r = refused(StockRefusalReason::OverStock, stockRefusalText(shortfall->stock));
             r.line = shortfall->index + 1;
             r.column = kind.columns.quantity;
             r.stock = shortfall->stock;
@@ -708,22 +774,25 @@ StockOutcome audit(Connection &conn, const StockPolicy &kind, qint64 id, const S
                 chargeBatches(c, head.warehouse, lines, true);
         }
         if (kind.onAudit)
-            kind.onAudit(c, id);
+            warnings = kind.onAudit(c, id, ctx);
         if (a.postStock && kind.onPostedAudit)
             kind.onPostedAudit(c, id);
         if (ctx.alsoInAudit)
             ctx.alsoInAudit(c);
     };
     try {
-        return outcomeOf(auditStockDocument(conn, a));
+        StockOutcome done = outcomeOf(postStockAudit(conn, a));
+        if (done.ok())
+            done.warnings = warnings;
+        return done;
     } catch (const Refusal &r) {
         return r.outcome;
+    } catch (const PostingRefusedError &e) {
+        return postingRefusal(e);
     } catch (const DbError &e) {
         passConflictToCaller(conn, e);
-        if (e.text() == frozenWarehouseText || e.text() == closedMonthText)
-            return refused(e.text());
     }
-    return refused(auditFailedText);
+    return refused(StockRefusalReason::Failed, auditFailedText);
 }
 
 } // namespace
@@ -751,11 +820,12 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
         RecordSet keep;
         const auto stored = storedHeader(c, kind, id, false, keep);
         if (!stored)
-            return keep.isEmpty() ? std::nullopt : std::optional<StockOutcome>(refused(unauditFailedText));
+            return keep.isEmpty() ? std::nullopt
+                                  : std::optional<StockOutcome>(refused(StockRefusalReason::Failed, unauditFailedText));
         onlyGivesBack = kind.family == StockFamily::Issue && stored->toInt("RedBlueFlag") != 1;
         warehouse = stored->string("WhCode").trimmed();
         if (auto why = unauditRefusalOf(c, kind, id, *stored))
-            return refused(*why, true);
+            return refused(why->reason, why->text, true);
         return std::nullopt;
     };
     try {
@@ -763,13 +833,14 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
             return *r;
     } catch (const DbError &e) {
         passConflictToCaller(conn, e);
-        return refused(unauditFailedText);
+        return refused(StockRefusalReason::Failed, unauditFailedText);
     }
     StockAudit a;
     a.documentId = id;
     a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
+    QStringList warnings;   // the kind's, of the last run
     a.alsoInTransaction = [&](Connection &c) {
         if (auto r = guards(c))
             throw Refusal{*r};
@@ -783,38 +854,58 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
             }
         }
         if (kind.onUnaudit)
-            kind.onUnaudit(c, id);
+            warnings = kind.onUnaudit(c, id, ctx);
         if (a.postStock && kind.onPostedUnaudit)
             kind.onPostedUnaudit(c, id);
         if (ctx.alsoInUnaudit)
             ctx.alsoInUnaudit(c);
     };
     try {
-        return outcomeOf(unauditStockDocument(conn, a));
+        StockOutcome done = outcomeOf(postStockUnaudit(conn, a));
+        if (done.ok())
+            done.warnings = warnings;
+        return done;
     } catch (const Refusal &r) {
         return r.outcome;
     } catch (const StockShortfallError &e) {
-        return refused(e.text(), true);
+        return refused(StockRefusalReason::OverStock, e.text(), true);
+    } catch (const PostingRefusedError &e) {
+        return postingRefusal(e);
     } catch (const DbError &e) {
         passConflictToCaller(conn, e);
-        if (e.text() == frozenWarehouseText || e.text() == closedMonthText)
-            return refused(e.text());
     }
-    return refused(unauditFailedText);
+    return refused(StockRefusalReason::Failed, unauditFailedText);
 }
 
 QString stockChangeRefusal(Connection &conn, const StockPolicy &kind, qint64 id)
 {
     RecordSet keep;
     const auto stored = storedHeader(conn, kind, id, false, keep);
-    return stored ? changeRefusalOf(kind, *stored).value_or(QString()) : QString();
+    if (!stored)
+        return QString();
+    const auto why = changeRefusalOf(kind, *stored);
+    return why ? why->text : QString();
+}
+
+std::optional<StockOutcome> stockChangeRefused(Connection &conn, const StockPolicy &kind, qint64 id)
+{
+    RecordSet keep;
+    const auto stored = storedHeader(conn, kind, id, false, keep);
+    if (!stored)
+        return std::nullopt;
+    if (const auto why = changeRefusalOf(kind, *stored))
+        return overtakenBy(*why);
+    return std::nullopt;
 }
 
 QString stockUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id)
 {
     RecordSet keep;
     const auto stored = storedHeader(conn, kind, id, false, keep);
-    return stored ? unauditRefusalOf(conn, kind, id, *stored).value_or(QString()) : QString();
+    if (!stored)
+        return QString();
+    const auto why = unauditRefusalOf(conn, kind, id, *stored);
+    return why ? why->text : QString();
 }
 
 QString systemOperationRefusal(Connection &conn, const QString &operType)

@@ -24,6 +24,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,7 @@ enum class BatchRule { None, ByBatch };
 // The layout codes of the cells the save's refusals point at (they differ between kinds).
 struct StockColumns {
     QString material = QStringLiteral("001");
+    QString price = QStringLiteral("008");
     QString area = QStringLiteral("005");
     QString batch = QStringLiteral("006");
     QString quantity = QStringLiteral("007");
@@ -80,8 +82,13 @@ struct StockLine {
     double rate1 = 0;            // conversion rate: numerator
     double rate2 = 0;            // ... and denominator
     double assiQuantity = 0;
-    // What the window shows of the material (the save reads none of it).
-    QString materialName, model, unitName;
+    // What the source still has open for the line (a notice's quantity left to receive, a work
+    // order's or a request's quantity to issue), stored by the kinds that keep it
+    // (StockPolicy::dueColumn).
+    double quantityDue = 0;
+    double outGas = 0;           // OutGasQuan, stored by the kinds that keep it
+    // What the window shows of the material and of the auxiliary unit (the save reads none of it).
+    QString materialName, model, unitName, assiUnitName;
     // The values of the kind's own line columns (StockPolicy::lineColumns), in their order,
     // written as given (with the red sign where they need one): the caller signs them.
     QVariantList extra;
@@ -102,6 +109,12 @@ struct StockHeader {
     // The stored state when the window showed it (storedDocumentVersion); the save of a change
     // refuses when it differs now. Empty: not compared.
     QByteArray storedVersion;
+    // What the window shows besides the codes (the save reads none of it): the names of the
+    // header's codes by their view column ("WhName", "SupplierName" ...), the warehouse's price
+    // method and whether it keeps goods areas.
+    QHash<QString, QString> names;
+    QString priceMode;
+    bool areasKept = false;
 };
 
 struct StockDocument {
@@ -111,6 +124,34 @@ struct StockDocument {
 
 // The value of the kind's own header column `column` (StockHeader::extra); invalid when absent.
 QVariant extraValue(const StockHeader &h, const QString &column);
+
+// What refused an operation, for callers that act on the kind of a refusal; the text to show
+// is the outcome's message.
+enum class StockRefusalReason {
+    None,
+    Period,            // the date's period is missing or closed
+    ClosedMonth,       // the warehouse has closed the month of the date
+    FrozenWarehouse,   // a stock count of the warehouse is running
+    Audited,           // audited: not changed or deleted
+    AuditedOrPosted,   // the kind's one refusal of an audited or posted document
+    Closed,            // closed with the month (CheckFlag)
+    Costed,            // audited by material costing (ChhsChecker)
+    Posted,            // posted by material costing (ChalkitupMan)
+    Generated,         // made by another function of the system
+    Settled,           // settled against invoices or with the supplier
+    KindGuard,         // the kind's own guard of a change or an unaudit
+    HeaderRule,        // a header box is missing or wrong
+    LineRule,          // a line's cell is missing or wrong
+    NoLines,           // a document without lines
+    OverStock,         // more than the stock holds (an issue's quantity, a shortfall of an unaudit)
+    OverSource,        // more than the source document still has open
+    SourceClosed,      // the source document may not be taken from (not audited)
+    Changed,           // stored state changed by another workstation since it was shown
+    Gone,              // deleted by another workstation
+    AlreadyAudited,    // audited meanwhile by another workstation
+    NotAudited,        // not audited (any more)
+    Failed,            // the database failed; the transaction was rolled back
+};
 
 enum class StockStatus {
     Done,
@@ -132,6 +173,7 @@ struct StockOutcome {
     // as stored (`gone`: it was deleted).
     bool stale = false;
     bool gone = false;
+    StockRefusalReason reason = StockRefusalReason::None;
     bool ok() const { return status == StockStatus::Done; }
 };
 
@@ -142,6 +184,8 @@ struct StockContext {
     int accPeriod = 0;
     bool areaColumnShown = true; // the area cell is shown (goods areas apply to the warehouse)
     bool planColumnsShown = false;   // plan price and amount shown (plan price method)
+    int quantityDecimals = 2;    // the login's decimals of the quantities and amounts a fill computes
+    int amountDecimals = 2;
     // The window's layout rules of one line (required cells): the refused cell's column code
     // and its message, or nothing. Run after the duplicate test.
     std::function<std::optional<QPair<QString, QString>>(const StockLine &)> lineRules;
@@ -186,7 +230,11 @@ struct StockPolicy {
     // once and throw to refuse: after a save wrote the lines, before a delete removes them,
     // after an audit or an unaudit posted.
     std::function<void(Connection &, qint64 id, const StockDocument &)> onSave;
-    std::function<void(Connection &, qint64 id)> onDelete, onAudit, onUnaudit;
+    std::function<void(Connection &, qint64 id)> onDelete;
+    // The kind's steps of an audit and an unaudit (whether or not it posts), after the store's
+    // own and before the caller's; what they return is shown and gone past (the outcome's
+    // warnings of the run that committed).
+    std::function<QStringList(Connection &, qint64 id, const StockContext &)> onAudit, onUnaudit;
     // The same after the posting of an audit or an unaudit, only while it posts (KF_Check on).
     std::function<void(Connection &, qint64 id)> onPostedAudit, onPostedUnaudit;
     // The refusal of a batch-managed line without a batch (KF_Batch on).
@@ -207,6 +255,18 @@ struct StockPolicy {
     bool materialRequired = false;
     // The auxiliary cells are checked (unit, rates) on lines of materials that keep them.
     bool checkAssiUnits = true;
+    // With storeAssiUnits: a line without an auxiliary unit stores Null in all four cells.
+    bool assiUnitsNullWithoutUnit = false;
+    // The Gy_InOutSub column of StockLine::quantityDue (written with the red sign, Null for 0, and
+    // read back by the load); empty: not stored.
+    QString dueColumn;
+    // StockLine::outGas is stored in OutGasQuan (Null for 0) and read back by the load.
+    bool outGasStored = false;
+    // A line without a price is refused with this message (after the caller's rules of the line);
+    // empty: a price may be 0.
+    QString zeroPriceText;
+    // The kind's unaudit guard is asked after the store's instead of before them.
+    bool unauditGuardLast = false;
     // Checks of the kind that read what they need (they run inside the save's transaction too):
     // of the header before the store's period checks, of a line after the store's checks of
     // it (`line` counts from 0), and of the whole document after all lines; a refusal or
@@ -319,6 +379,9 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
 // (not settled, closed, costed, posted)? The refusal text (information icon), empty when it
 // may; a missing document may.
 QString stockChangeRefusal(Connection &conn, const StockPolicy &kind, qint64 id);
+// The same refusal of a change as the outcome of a stored document shown again (its reason the
+// guard's), none when it may.
+std::optional<StockOutcome> stockChangeRefused(Connection &conn, const StockPolicy &kind, qint64 id);
 QString stockUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id);
 // An operation kind only the system makes (KF_Operation.useFlag): "该单据由系统生成,不允许修改或删除!".
 QString systemOperationRefusal(Connection &conn, const QString &operType);

@@ -117,17 +117,23 @@ std::optional<Row> storedHeader(Connection &conn, qint64 id, bool lock, RecordSe
     return keep.first();
 }
 
-// The change guard on the stored header: audited or posted, else a generated document audited.
-std::optional<QString> changeRefusalOf(Connection &conn, const Row &h)
+// The change guard on the stored header: audited or posted, else a generated document audited;
+// the refusal as the document shown again.
+std::optional<TransferOutcome> changeRefusalOf(Connection &conn, const Row &h)
 {
+    const auto overtakenBy = [](StockRefusalReason reason, const QString &text) {
+        TransferOutcome r = stockOvertaken(TransferStatus::Refused, text);
+        r.reason = reason;
+        return r;
+    };
     if (!h.string("Checker").trimmed().isEmpty() || !h.string("ChalkitupMan").trimmed().isEmpty())
-        return auditedOrPostedText;
+        return overtakenBy(StockRefusalReason::AuditedOrPosted, auditedOrPostedText);
     const int audited = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID IN (?, ?) "
                                                    "AND TRIM(COALESCE(KFChecker, '')) <> ''"),
                                     {h.toInt64("InMainId"), h.toInt64("OutMainId")})
                             .toInt();
     if (audited > 0)
-        return generatedAuditedText;
+        return overtakenBy(StockRefusalReason::Generated, generatedAuditedText);
     return std::nullopt;
 }
 
@@ -314,20 +320,19 @@ void ungenerate(Connection &c, qint64 id, const TransferContext &ctx)
     c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = 0, OutMainId = 0 WHERE MoveMainID = ?"), {id});
 }
 
-TransferOutcome outcomeOf(const StateResult &r)
+// `already`: what a transfer in the state asked for already is (audited, or not audited any more).
+TransferOutcome outcomeOf(const StateResult &r, TransferStatus already)
 {
     switch (r.kind) {
     case StateResult::Done:
         return {};
     case StateResult::Missing:
         return stockOvertaken(TransferStatus::Missing, documentDeletedText);
+    case StateResult::Already:
+        return stockOvertaken(already, r.message);
     case StateResult::Refused:
         break;
     }
-    if (r.message == alreadyAuditedText)
-        return stockOvertaken(TransferStatus::AlreadyAudited, r.message);
-    if (r.message == noLongerAuditedText)
-        return stockOvertaken(TransferStatus::NotAudited, r.message);
     return refused(r.message, true);
 }
 
@@ -394,7 +399,7 @@ TransferOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContex
                 if (!stored)
                     throw Refusal{stockOvertaken(TransferStatus::Missing, documentDeletedText)};
                 if (auto why = changeRefusalOf(conn, *stored))
-                    throw Refusal{stockOvertaken(TransferStatus::Refused, *why)};
+                    throw Refusal{*why};
                 QVariantList v = headerValues(h, ctx, year, period);
                 v.prepend(h.billNum.trimmed());
                 v << id;
@@ -503,7 +508,7 @@ TransferOutcome deleteTransfer(Connection &conn, qint64 id)
             if (!stored)
                 throw Refusal{stockOvertaken(TransferStatus::Missing, documentDeletedText)};
             if (auto why = changeRefusalOf(conn, *stored))
-                throw Refusal{stockOvertaken(TransferStatus::Refused, *why)};
+                throw Refusal{*why};
             // Generated documents left behind unaudited go with the transfer.
             for (const auto &[doc, kind] : {std::pair{stored->toInt64("InMainId"), &transferReceiptPolicy()},
                                             std::pair{stored->toInt64("OutMainId"), &transferIssuePolicy()}})
@@ -529,7 +534,7 @@ TransferOutcome auditTransfer(Connection &conn, qint64 id, const TransferContext
     audit.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
     audit.steps = [&](Connection &c, qint64 transfer) { generate(c, transfer, ctx); };
     try {
-        return outcomeOf(changeDocumentState(conn, transferTable, audit, id));
+        return outcomeOf(changeDocumentState(conn, transferTable, audit, id), TransferStatus::AlreadyAudited);
     } catch (const Refusal &r) {
         return r.outcome;
     } catch (const DbError &) {
@@ -543,7 +548,7 @@ TransferOutcome unauditTransfer(Connection &conn, qint64 id, const TransferConte
     unaudit.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
     unaudit.steps = [&](Connection &c, qint64 transfer) { ungenerate(c, transfer, ctx); };
     try {
-        return outcomeOf(changeDocumentState(conn, transferTable, unaudit, id));
+        return outcomeOf(changeDocumentState(conn, transferTable, unaudit, id), TransferStatus::NotAudited);
     } catch (const Refusal &r) {
         return r.outcome;
     } catch (const DbError &) {
@@ -555,7 +560,10 @@ QString transferChangeRefusal(Connection &conn, qint64 id)
 {
     RecordSet keep;
     const auto stored = storedHeader(conn, id, false, keep);
-    return stored ? changeRefusalOf(conn, *stored).value_or(QString()) : QString();
+    if (!stored)
+        return QString();
+    const auto why = changeRefusalOf(conn, *stored);
+    return why ? why->message : QString();
 }
 
 namespace {

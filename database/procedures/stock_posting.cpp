@@ -134,7 +134,7 @@ void refuseFrozenWarehouse(Connection &conn, const QString &whCode)
     const RecordSet rs = conn.query(sql, {whCode.trimmed()});
     for (const Row &r : rs)
         if (r.value(0).toInt() != 0)
-            throw DbError(DbError::Other, frozenWarehouseText);
+            throw PostingRefusedError(PostingRefusedError::FrozenWarehouse, frozenWarehouseText);
 }
 
 // The header values a posting needs, read from the stored document with its warehouse guard.
@@ -159,12 +159,12 @@ int audit(Connection &conn, qint64 id, const StockDocumentHeader *given)
                                      {header.whCode.trimmed(), header.whCode, header.prjCode, id})
                               .first();
             if (r.toInt("frozen") > 0)
-                throw DbError(DbError::Other, frozenWarehouseText);
+                throw PostingRefusedError(PostingRefusedError::FrozenWarehouse, frozenWarehouseText);
             return r.toInt("positions");
         }
         if (header.guarded) {
             if (header.frozen)
-                throw DbError(DbError::Other, frozenWarehouseText);
+                throw PostingRefusedError(PostingRefusedError::FrozenWarehouse, frozenWarehouseText);
         } else {
             refuseFrozenWarehouse(conn, header.whCode);
         }

@@ -48,8 +48,22 @@
 namespace qorv {
 
 // Refusal of a posting into or out of a warehouse whose stock count is running (its FreezeFlag
-// set): the posting raises DbError with this text, and the caller's transaction rolls back.
+// set): the posting raises PostingRefusedError with this text, and the caller's transaction
+// rolls back.
 inline const QString frozenWarehouseText = QStringLiteral("此仓库处理盘点状态，不能录入单据！");
+
+// A posting (or the audit's mark before it) refused by the state of the warehouse or of the
+// period rather than failed: its reason says which, its text is the one to show.
+class PostingRefusedError : public DbError
+{
+public:
+    enum Reason { FrozenWarehouse, ClosedMonth };
+    PostingRefusedError(Reason reason, const QString &text) : DbError(DbError::Other, text), m_reason(reason) {}
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
+};
 
 enum class StockPosting { Audit = 0, Unaudit = 1 };
 

@@ -335,7 +335,7 @@ DocumentListOptions transferListOptions()
             return {};
         if (r.status == TransferStatus::Missing)
             return {ListDeleteOutcome::Gone, {}};
-        if (r.message == QStringLiteral("该单据已审核或记帐,不能修改或删除!"))
+        if (r.reason == StockRefusalReason::AuditedOrPosted)
             return {ListDeleteOutcome::Refused, QStringLiteral("该调拨单已审核或记帐,不能删除!")};
         if (r.stale || r.information)
             return {ListDeleteOutcome::Refused, r.message};

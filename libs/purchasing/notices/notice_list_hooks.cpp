@@ -56,7 +56,7 @@ ListDeleteOutcome deleteNoticeFromList(Connection &conn, const QString &billCode
         const NoticeOutcome r = deleteNotice(conn, kind, id);
         if (r.done)
             return {};
-        if (r.message == noticeDeleteFailedText)
+        if (r.failed)
             return {ListDeleteOutcome::Failed, {}};
         return {ListDeleteOutcome::Refused, r.message};
     } catch (const DbError &) {

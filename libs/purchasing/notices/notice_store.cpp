@@ -631,7 +631,7 @@ NoticeOutcome deleteNotice(Connection &conn, const NoticeKind &kind, qint64 id)
         const OwnDeleteResult r = deleteOwnDocument(conn, kind.tables, id, sourceSteps(kind));
         return {r.deleted, r.message, 0, QString()};
     } catch (const DbError &) {
-        return {false, noticeDeleteFailedText, 0, QString()};
+        return {false, noticeDeleteFailedText, 0, QString(), true};
     }
 }
 

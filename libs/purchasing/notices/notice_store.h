@@ -95,6 +95,7 @@ struct NoticeOutcome
     QString message;
     int line = 0;                // the refused line (from 1), 0 for none
     QString column;              // its layout key, empty for none
+    bool failed = false;         // the database failed: rolled back, the message the failure's
 };
 
 // The checks of a save that read the database: the period of the date (closed for purchasing,

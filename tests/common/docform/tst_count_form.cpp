@@ -69,7 +69,7 @@ class TstCountForm : public QObject, public test::StockWindowFixture
     void receive(qint64 id, const QVector<test::DocLine>& lines)
     {
         test::addDocument(*conn, id, "1201", "W1", lines);
-        QCOMPARE(auditStockDocument(*conn, auditOf(id)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn, auditOf(id)), StockAuditResult::Done);
     }
 
     // ------------------------------------------------------------ driving the form
@@ -228,7 +228,7 @@ private slots:
         pressExpecting(*f, "xg", {QStringLiteral("该单据已激活,不能修改或删除!")});
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         test::addDocument(*conn, 9002, "1201", "W1", {{"M1", 1}});
-        QVERIFY_THROWS_EXCEPTION(DbError, auditStockDocument(*conn, auditOf(9002)));
+        QVERIFY_THROWS_EXCEPTION(DbError, postStockAudit(*conn, auditOf(9002)));
         QCOMPARE(stock("M1"), 10.0);
         conn->exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 9002");
         conn->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 9002");
@@ -254,7 +254,7 @@ private slots:
         const RecordSet docs = conn->query("SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode IN ('1203', '1206')");
         QCOMPARE(docs.count(), 2);
         for (const Row& d : docs)
-            QCOMPARE(auditStockDocument(*conn, auditOf(d.value(0).toLongLong())), StockAuditResult::Done);
+            QCOMPARE(postStockAudit(*conn, auditOf(d.value(0).toLongLong())), StockAuditResult::Done);
         QCOMPARE(stock("M1"), 12.0);
         QCOMPARE(stock("M2"), 3.0);
         QCOMPARE(stock("M3"), 7.0);

@@ -133,7 +133,7 @@ inline void addPeriodDocument(Connection &c, qint64 id, const QString &billCode,
                 orNull(l.issue)});
     tx.commit();
     if (audited)
-        QCOMPARE(auditStockDocument(c, auditOf(id)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(c, auditOf(id)), StockAuditResult::Done);
 }
 
 // Another workstation was first: `act("first")` succeeds, then `act("second")`, acting on the

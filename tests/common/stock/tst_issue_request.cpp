@@ -44,14 +44,13 @@ IssueRequest request(const QVector<IssueRequestLine> &lines)
     return r;
 }
 
-IssueContext issueContext(qint64 requestId)
+StockContext issueContext()
 {
-    IssueContext ctx;
+    StockContext ctx;
     ctx.options.KF_Check = 1;
     ctx.operatorName = auditor;
     ctx.accYear = 2026;
     ctx.accPeriod = 3;
-    ctx.requestId = requestId;
     return ctx;
 }
 
@@ -90,20 +89,21 @@ class TstIssueRequest : public QObject
     // An audited material issue of `quantities` from W1 answering request `requestId`.
     qint64 issued(qint64 requestId, const QVector<QPair<QString, double>> &quantities)
     {
-        MaterialIssue d;
+        StockDocument d;
         d.header.warehouse = QStringLiteral("W1");
         d.header.date = QDate(2026, 3, 5);
         d.header.dept = QStringLiteral("D1");
+        d.header.extra = issueHeaderColumns({.requestId = requestId});
         for (const auto &[material, quantity] : quantities) {
-            IssueLine l;
+            StockLine l;
             l.material = material;
-            l.quantity = l.requested = quantity;
+            l.quantity = l.quantityDue = quantity;
             d.lines << l;
         }
-        if (!saveMaterialIssue(*conn_, d, issueContext(requestId)).ok())
+        if (!saveStockDocument(*conn_, materialIssuePolicy(), d, issueContext()).ok())
             return 0;
         // The audit reads the request from the stored issue, not from the window.
-        return auditMaterialIssue(*conn_, d.header.id, issueContext(0)).ok() ? d.header.id : 0;
+        return auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, issueContext()).ok() ? d.header.id : 0;
     }
 
 private slots:
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(deleteIssueRequest(*conn_, id).message, QStringLiteral("该单据已被使用,不能修改或删除!"));
         conn_->exec("UPDATE Kf_IssueMain SET Checker = ? WHERE IssueMainId = ?", {auditor, id});
 
-        QVERIFY(unauditMaterialIssue(*conn_, issue, issueContext(0)).ok());
+        QVERIFY(unauditStockDocument(*conn_, materialIssuePolicy(), issue, issueContext()).ok());
         QCOMPARE(issuedOn(id, 1), 0.0);
         QCOMPARE(issuedOn(id, 2), 0.0);
         QCOMPARE(reserved("A"), 5.0);

@@ -25,9 +25,9 @@ using test::openSuite;
 
 namespace {
 
-IssueContext context(int allow = 0, int batch = 1)
+StockContext context(int allow = 0, int batch = 1)
 {
-    IssueContext ctx;
+    StockContext ctx;
     ctx.options.KF_Check = 1;
     ctx.options.KF_Allow = allow;
     ctx.options.KF_Batch = batch;
@@ -37,12 +37,12 @@ IssueContext context(int allow = 0, int batch = 1)
     return ctx;
 }
 
-IssueLine line(const QString &material, double quantity, const QString &batch = QString(), bool batchManaged = false)
+StockLine line(const QString &material, double quantity, const QString &batch = QString(), bool batchManaged = false)
 {
-    IssueLine l;
+    StockLine l;
     l.material = material;
     l.quantity = quantity;
-    l.requested = quantity;
+    l.quantityDue = quantity;
     l.batch = batch;
     l.batchManaged = batchManaged;
     l.price = 2;
@@ -50,12 +50,12 @@ IssueLine line(const QString &material, double quantity, const QString &batch = 
     return l;
 }
 
-MaterialIssue issue(const QVector<IssueLine> &lines, const QString &workOrder = QString(), bool red = false)
+StockDocument issue(const QVector<StockLine> &lines, const QString &workOrder = QString(), bool red = false)
 {
-    MaterialIssue d;
+    StockDocument d;
     d.header.warehouse = QStringLiteral("W1");
     d.header.date = QDate(2026, 3, 5);
-    d.header.workOrder = workOrder;
+    d.header.extra = issueHeaderColumns({.workOrder = workOrder});
     d.header.dept = workOrder.isEmpty() ? QStringLiteral("D1") : QString();
     d.header.red = red;
     d.lines = lines;
@@ -66,7 +66,7 @@ MaterialIssue issue(const QVector<IssueLine> &lines, const QString &workOrder = 
 int issuer(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    const IssueOutcome r = auditMaterialIssue(c, args.at(1).toLongLong(), context());
+    const StockOutcome r = auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), context());
     std::printf("%d\n", int(r.status));
     return 0;
 }
@@ -143,40 +143,40 @@ private slots:
     void workOrderIssueAuditAndUnaudit()
     {
         receive(9001, {{"M1", 10}, {"M3", 10, 0, QString(), "B1"}});
-        MaterialIssue d = issue(issueLinesFromWorkOrder(*conn_, "GD1"), "GD1");
+        StockDocument d = issue(issueFromWorkOrder(*conn_, "GD1").lines, "GD1");
         QCOMPARE(d.lines.size(), 2);
         QCOMPARE(d.lines.at(0).quantity, 4.0);
         QCOMPARE(d.lines.at(0).price, 1.5);
         QCOMPARE(d.lines.at(1).price, 7.0);
         QCOMPARE(d.lines.at(1).amount, 14.0);
         QVERIFY(d.lines.at(1).batchManaged);
-        QVERIFY(issueLinesFromWorkOrder(*conn_, "GD1", true).isEmpty());
+        QVERIFY(issueFromWorkOrder(*conn_, "GD1", true).lines.isEmpty());
 
-        QVERIFY2(saveMaterialIssue(*conn_, d, context()).ok(), "save");
+        QVERIFY2(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok(), "save");
         QVERIFY(d.header.id > 0);
         QVERIFY(!d.header.billNum.isEmpty());
         QCOMPARE(conn_->scalar("SELECT OperType FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toString(),
                  QStringLiteral("材料出库"));
         QCOMPARE(stock("M1"), 10.0);   // the save posts nothing
 
-        QVERIFY(auditMaterialIssue(*conn_, d.header.id, context()).ok());
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
         QCOMPARE(stock("M1"), 6.0);
         QCOMPARE(stock("M3", "B1"), 8.0);
         QCOMPARE(mark("GD1"), QStringLiteral("是"));
         QCOMPARE(conn_->scalar("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = 9001 AND InOutSubID = 2").toDouble(),
                  2.0);
-        QCOMPARE(auditMaterialIssue(*conn_, d.header.id, context()).status, IssueStatus::AlreadyAudited);
-        QCOMPARE(deleteMaterialIssue(*conn_, d.header.id).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
+        QCOMPARE(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).status, StockStatus::AlreadyAudited);
+        QCOMPARE(deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
 
-        QVERIFY(unauditMaterialIssue(*conn_, d.header.id, context()).ok());
+        QVERIFY(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
         QCOMPARE(stock("M1"), 10.0);
         QCOMPARE(stock("M3", "B1"), 10.0);
         QCOMPARE(mark("GD1"), QStringLiteral("否"));
         QCOMPARE(conn_->scalar("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = 9001 AND InOutSubID = 2").toDouble(),
                  0.0);
-        QCOMPARE(unauditMaterialIssue(*conn_, d.header.id, context()).status, IssueStatus::NotAudited);
-        QVERIFY(deleteMaterialIssue(*conn_, d.header.id).ok());
-        QVERIFY(!loadMaterialIssue(*conn_, d.header.id));
+        QCOMPARE(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).status, StockStatus::NotAudited);
+        QVERIFY(deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id).ok());
+        QVERIFY(!loadStockDocument(*conn_, materialIssuePolicy(), d.header.id));
     }
 
     // Another workstation was first: the audit, unaudit, delete or save of an issue it audited,
@@ -203,21 +203,21 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, gone);
         receive(9001, {{"M1", 10}});
-        MaterialIssue d = issue({line("M1", 2)});
-        QVERIFY(saveMaterialIssue(*conn_, d, context()).ok());
+        StockDocument d = issue({line("M1", 2)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
         d.header.storedVersion = storedDocumentVersion(*conn_, d.header.id);   // as a window shows it
         if (first == "unaudit")
-            QVERIFY(auditMaterialIssue(*conn_, d.header.id, context()).ok());
+            QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
         const auto act = [&](const QString &what) {
             if (what == "audit")
-                return auditMaterialIssue(*conn_, d.header.id, context());
+                return auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
             if (what == "unaudit")
-                return unauditMaterialIssue(*conn_, d.header.id, context());
+                return unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
             if (what == "delete")
-                return deleteMaterialIssue(*conn_, d.header.id);
-            MaterialIssue changed = d;
+                return deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id);
+            StockDocument changed = d;
             changed.lines[0].quantity = 3;
-            return saveMaterialIssue(*conn_, changed, context());
+            return saveStockDocument(*conn_, materialIssuePolicy(), changed, context());
         };
         test::checkOvertaken(act, first, second, message, gone);
     }
@@ -227,54 +227,54 @@ private slots:
     void departmentIssueAndRedReturn()
     {
         receive(9001, {{"M1", 10}, {"M2", 4}});
-        MaterialIssue d = issue({line("M1", 3)});
-        QVERIFY(saveMaterialIssue(*conn_, d, context()).ok());
+        StockDocument d = issue({line("M1", 3)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
         const QString number = d.header.billNum;
         d.lines = {line("M2", 4), line("M1", 5)};
-        QVERIFY(saveMaterialIssue(*conn_, d, context()).ok());
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
         QCOMPARE(d.header.billNum, number);
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {d.header.id}).toInt(), 2);
-        QVERIFY(auditMaterialIssue(*conn_, d.header.id, context()).ok());
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
         QCOMPARE(stock("M1"), 5.0);
         QCOMPARE(stock("M2"), 0.0);
-        QCOMPARE(saveMaterialIssue(*conn_, d, context()).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
+        QCOMPARE(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
 
-        MaterialIssue red = issue({line("M1", 2)}, QString(), true);
-        QVERIFY(saveMaterialIssue(*conn_, red, context()).ok());
+        StockDocument red = issue({line("M1", 2)}, QString(), true);
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), red, context()).ok());
         QCOMPARE(conn_->scalar("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {red.header.id}).toDouble(),
                  -2.0);
-        QCOMPARE(loadMaterialIssue(*conn_, red.header.id)->lines.at(0).quantity, 2.0);
-        QVERIFY(auditMaterialIssue(*conn_, red.header.id, context()).ok());
+        QCOMPARE(loadStockDocument(*conn_, materialIssuePolicy(), red.header.id)->lines.at(0).quantity, 2.0);
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), red.header.id, context()).ok());
         QCOMPARE(stock("M1"), 7.0);
     }
 
     void saveRefusals_data()
     {
-        QTest::addColumn<QVector<IssueLine>>("lines");
+        QTest::addColumn<QVector<StockLine>>("lines");
         QTest::addColumn<int>("allow");
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("column");
         const QString none;
-        QTest::newRow("same material twice") << QVector<IssueLine>{line("M1", 1), line("M2", 1), line("M1", 1, "X")} << 0
+        QTest::newRow("same material twice") << QVector<StockLine>{line("M1", 1), line("M2", 1), line("M1", 1, "X")} << 0
                                              << none << "(第 1 行分录)-物料编码重复!" << "001";
-        QTest::newRow("batch missing") << QVector<IssueLine>{line("M3", 1, QString(), true)} << 0 << none
+        QTest::newRow("batch missing") << QVector<StockLine>{line("M3", 1, QString(), true)} << 0 << none
                                        << "(第 1 行分录)-物料设置为批次管理,批号不能为空!" << "006";
-        QTest::newRow("more than stock") << QVector<IssueLine>{line("M3", 1, "B1", true), line("M1", 11)} << 0 << none
+        QTest::newRow("more than stock") << QVector<StockLine>{line("M3", 1, "B1", true), line("M1", 11)} << 0 << none
                                          << "(第 2 行分录)-您要出库的数量大于现存量,现存量为:10" << "011";
-        QTest::newRow("more than stock, allowed") << QVector<IssueLine>{line("M1", 11)} << 1 << none << "" << "";
-        QTest::newRow("more than the batch, allowed") << QVector<IssueLine>{line("M3", 4, "B1", true)} << 1 << none
+        QTest::newRow("more than stock, allowed") << QVector<StockLine>{line("M1", 11)} << 1 << none << "" << "";
+        QTest::newRow("more than the batch, allowed") << QVector<StockLine>{line("M3", 4, "B1", true)} << 1 << none
                                                       << "(第 1 行分录)-您要出库的数量大于现存量,现存量为:3" << "011";
-        QTest::newRow("no line") << QVector<IssueLine>{} << 0 << none << "单据分录行数不能为零!" << "";
-        QTest::newRow("warehouse frozen") << QVector<IssueLine>{line("M1", 1)} << 0
+        QTest::newRow("no line") << QVector<StockLine>{} << 0 << none << "单据分录行数不能为零!" << "";
+        QTest::newRow("warehouse frozen") << QVector<StockLine>{line("M1", 1)} << 0
                                           << "UPDATE Gy_Warehouse SET FreezeFlag = 1" << "此仓库处理盘点状态，不能录入单据！" << "";
-        QTest::newRow("period closed") << QVector<IssueLine>{line("M1", 1)} << 0
+        QTest::newRow("period closed") << QVector<StockLine>{line("M1", 1)} << 0
                                        << "UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Period = 3"
                                        << "所选会计期间已经结帐,不能再填制单据!" << "";
     }
     void saveRefusals()
     {
-        QFETCH(QVector<IssueLine>, lines);
+        QFETCH(QVector<StockLine>, lines);
         QFETCH(int, allow);
         QFETCH(QString, setup);
         QFETCH(QString, message);
@@ -282,10 +282,11 @@ private slots:
         receive(9001, {{"M1", 10}, {"M3", 3, 0, QString(), "B1"}});
         if (!setup.isEmpty())
             conn_->exec(setup);
-        MaterialIssue d = issue(lines);
-        const IssueOutcome r = saveMaterialIssue(*conn_, d, context(allow));
+        StockDocument d = issue(lines);
+        const StockOutcome r = saveStockDocument(*conn_, materialIssuePolicy(), d, context(allow));
         conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0");
-        QCOMPARE(r.message, message);
+        // A save that went through says its confirmation: only a refusal has a message to compare.
+        QCOMPARE(r.ok() ? QString() : r.message, message);
         QCOMPARE(r.column, column);
         QCOMPARE(r.ok(), message.isEmpty());
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204'").toInt(), r.ok() ? 1 : 0);
@@ -296,17 +297,17 @@ private slots:
     void auditRefusesOverIssue()
     {
         receive(9001, {{"M1", 5}});
-        MaterialIssue a = issue({line("M1", 4)}), b = issue({line("M1", 4)});
-        QVERIFY(saveMaterialIssue(*conn_, a, context()).ok());
-        QVERIFY(saveMaterialIssue(*conn_, b, context()).ok());
-        QVERIFY(auditMaterialIssue(*conn_, a.header.id, context()).ok());
-        const IssueOutcome r = auditMaterialIssue(*conn_, b.header.id, context());
-        QCOMPARE(r.status, IssueStatus::Refused);
+        StockDocument a = issue({line("M1", 4)}), b = issue({line("M1", 4)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), a, context()).ok());
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), b, context()).ok());
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), a.header.id, context()).ok());
+        const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), b.header.id, context());
+        QCOMPARE(r.status, StockStatus::Refused);
         QCOMPARE(r.message, QStringLiteral("您要出库的数量大于现存量,现存量为:1"));
         QCOMPARE(conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {b.header.id}).toString(),
                  QString());
         QCOMPARE(stock("M1"), 1.0);
-        QVERIFY(auditMaterialIssue(*conn_, b.header.id, context(1)).ok());
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), b.header.id, context(1)).ok());
         QCOMPARE(stock("M1"), -3.0);
     }
 
@@ -316,9 +317,9 @@ private slots:
     void directPurchaseReceipts()
     {
         receive(9001, {{"M1", 5}});
-        MaterialIssue d = issue({line("M5", 2), line("M1", 1), line("M6", 3), line("M7", 4)});
-        QVERIFY(saveMaterialIssue(*conn_, d, context()).ok());
-        const IssueOutcome r = auditMaterialIssue(*conn_, d.header.id, context());
+        StockDocument d = issue({line("M5", 2), line("M1", 1), line("M6", 3), line("M7", 4)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
         QVERIFY2(r.ok(), qPrintable(r.message));
         const RecordSet receipts = conn_->query(
             "SELECT h.SupplierCode, h.DcFlag, h.KFChecker, COUNT(*) AS n, SUM(s.FactReceiptQuan) AS q FROM Gy_InOutMain h "
@@ -335,7 +336,7 @@ private slots:
         QCOMPARE(stock("M5"), 0.0);
         QCOMPARE(stock("M1"), 4.0);
 
-        QVERIFY(unauditMaterialIssue(*conn_, d.header.id, context()).ok());
+        QVERIFY(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'").toInt(), 1);
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 0);
         QCOMPARE(stock("M5"), 0.0);
@@ -366,7 +367,7 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(QList<double>, expected);
-        IssueLine l;
+        StockLine l;
         QFETCH(double, quantity);
         QFETCH(double, price);
         QFETCH(double, amount);
@@ -379,7 +380,7 @@ private slots:
         l.rate1 = 1;
         l.rate2 = 10;
         RecomputeIssueLine(l, code);
-        QCOMPARE((QList<double>{l.quantity, l.price, l.amount, l.planMoney, l.assiQuantity}), expected);
+        QCOMPARE((QList<double>{l.quantity, l.price, l.amount, l.planAmount, l.assiQuantity}), expected);
     }
 
     // Two workstations audit issues of the last units of one material at the same moment: one
@@ -389,9 +390,9 @@ private slots:
         for (int round = 0; round < 4; ++round) {
             init();
             receive(9001, {{"M1", 5}});
-            MaterialIssue a = issue({line("M1", 5)}), b = issue({line("M1", 3)});
-            QVERIFY(saveMaterialIssue(*conn_, a, context()).ok());
-            QVERIFY(saveMaterialIssue(*conn_, b, context()).ok());
+            StockDocument a = issue({line("M1", 5)}), b = issue({line("M1", 3)});
+            QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), a, context()).ok());
+            QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), b, context()).ok());
             std::vector<std::unique_ptr<QProcess>> workers;
             for (qint64 id : {a.header.id, b.header.id}) {
                 auto p = std::make_unique<QProcess>();
@@ -406,7 +407,7 @@ private slots:
                 outcomes << p->readAllStandardOutput().trimmed().toInt();
             }
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<int>{int(IssueStatus::Done), int(IssueStatus::Refused)}));
+            QCOMPARE(outcomes, (QList<int>{int(StockStatus::Done), int(StockStatus::Refused)}));
             QVERIFY(stock("M1") >= 0);
             QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' AND KFChecker <> ''").toInt(),
                      1);

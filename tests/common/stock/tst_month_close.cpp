@@ -247,7 +247,10 @@ private slots:
         StockDocument late = receipt("W1", "M1", 1);
         QCOMPARE(saveStockDocument(*conn_, otherReceiptPolicy(), late, context()).message,
                  QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!"));
-        QCOMPARE(unauditStockDocument(*conn_, otherReceiptPolicy(), first, context()).message, closedMonthText);
+        const StockOutcome monthClosed = unauditStockDocument(*conn_, otherReceiptPolicy(), first, context());
+        QCOMPARE(monthClosed.message, closedMonthText);
+        // The posting's refusal is known by its kind, not by its text.
+        QCOMPARE(monthClosed.reason, StockRefusalReason::ClosedMonth);
         QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), open, context()).ok());
         QCOMPARE(value("SELECT ReceiptQuan FROM KF_MateLedger WHERE WhCode = 'W1' AND MNumber = 'M1'").toDouble(), 10.0);
         // Costing holds 8 of it: the reconciliation lists M1 until costing agrees.

@@ -671,12 +671,12 @@ private slots:
                     "FactReceiptQuan, IsPonderation, AssiQuan, PercentConversion1, PercentConversion2) "
                     "VALUES (71, 1, 'M1', ?, ?, ?, ?, ?, ?, 1, 1)",
                     {quantity, regular, netWeight, received, weighed, assi});
-        ReceiptContext ctx;
+        StockContext ctx;
         ctx.accYear = 2026;
-        ctx.period = 1;
+        ctx.accPeriod = 1;
         const NoticeLineRule rules[] = {NoticeLineRule{}, consignmentNoticeRule(), openingNoticeRule()};
-        const PurchaseReceipt doc = receiptFromNotice(*conn_, 71, red, ctx, loginDate, QStringLiteral("1220"), rules[kind]);
-        QCOMPARE(doc.header.whCode, QStringLiteral("W1"));
+        const StockDocument doc = receiptFromNotice(*conn_, 71, red, ctx, loginDate, QStringLiteral("1220"), rules[kind]);
+        QCOMPARE(doc.header.warehouse, QStringLiteral("W1"));
         if (filled == 0) {
             QCOMPARE(doc.lines.size(), 0);
             return;

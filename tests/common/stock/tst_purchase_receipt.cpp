@@ -29,13 +29,12 @@ using test::openSuite;
 
 namespace {
 
-ReceiptContext context()
+StockContext context()
 {
-    ReceiptContext c;
+    StockContext c;
     c.operatorName = QStringLiteral("仓管.张三");
-    c.operatorCode = QStringLiteral("001");
     c.accYear = 2026;
-    c.period = 5;
+    c.accPeriod = 5;
     c.quantityDecimals = 2;
     c.amountDecimals = 2;
     c.options.KF_Check = 1;
@@ -79,22 +78,22 @@ int receiver(const QStringList &args)
     QRandomGenerator random(args.at(1).toUInt());
     const int rounds = args.at(2).toInt();
     const qint64 notice = args.at(3).toLongLong();
-    const ReceiptContext ctx = context();
+    const StockContext ctx = context();
     int tooMuch = 0, failed = 0;
     for (int i = 0; i < rounds; ++i) {
         const int what = random.bounded(4);
         // Any clerk's receipt: another workstation may audit or delete it at the same moment.
         const RecordSet ids = c.query(QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain"));
         if (what <= 1 || ids.isEmpty()) {
-            PurchaseReceipt doc = receiptFromNotice(c, notice, false, ctx, billDate);
+            StockDocument doc = receiptFromNotice(c, notice, false, ctx, billDate);
             doc.lines.resize(1);
             doc.lines[0].material = QStringLiteral("M1");
             doc.lines[0].price = 2;
             doc.lines[0].batch = QStringLiteral("B%1").arg(i);
             doc.lines[0].quantity = 1 + random.bounded(4);
             doc.lines[0].amount = doc.lines[0].quantity * 2;
-            const ReceiptOutcome r = savePurchaseReceipt(c, doc, ctx);
-            if (r.done)
+            const StockOutcome r = saveStockDocument(c, purchaseReceiptPolicy(), doc, ctx);
+            if (r.ok())
                 continue;
             if (r.message.endsWith(QStringLiteral("实收数量不能大于应收数量!")))
                 ++tooMuch;
@@ -103,9 +102,9 @@ int receiver(const QStringList &args)
         } else {
             const qint64 id = ids.row(random.bounded(int(ids.count()))).toInt64("InOutMainID");
             if (what == 2)
-                auditPurchaseReceipt(c, id, ctx);
-            else if (!unauditPurchaseReceipt(c, id, ctx).done)
-                deletePurchaseReceipt(c, id);
+                auditStockDocument(c, purchaseReceiptPolicy(), id, ctx);
+            else if (!unauditStockDocument(c, purchaseReceiptPolicy(), id, ctx).ok())
+                deleteStockDocument(c, purchaseReceiptPolicy(), id);
         }
     }
     std::printf("%d %d\n", tooMuch, failed);
@@ -118,22 +117,22 @@ int receiver(const QStringList &args)
 int numberer(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    const ReceiptContext ctx = context();
+    const StockContext ctx = context();
     while (!QFile::exists(args.at(3)))
         QThread::msleep(20);
     int failed = 0;
     for (int i = 0; i < args.at(2).toInt(); ++i) {
-        PurchaseReceipt doc;
-        doc.header.billDate = billDate;
-        doc.header.whCode = args.at(1);
-        doc.header.supplierCode = QStringLiteral("S1");
-        PurchaseReceiptLine l;
+        StockDocument doc;
+        doc.header.date = billDate;
+        doc.header.warehouse = args.at(1);
+        doc.header.extra = receiptHeaderColumns({.supplier = QStringLiteral("S1")});
+        StockLine l;
         l.material = QStringLiteral("M2");
         l.quantity = 1;
         l.price = 2;
         l.amount = 2;
         doc.lines = {l};
-        if (!savePurchaseReceipt(c, doc, ctx).done)
+        if (!saveStockDocument(c, purchaseReceiptPolicy(), doc, ctx).ok())
             ++failed;
     }
     std::printf("%d\n", failed);
@@ -148,29 +147,29 @@ int periodSaver(const QStringList &args)
     const QString kind = args.at(1);
     QString outcome;
     if (kind == "receipt") {
-        PurchaseReceipt doc;
-        doc.header.billDate = billDate;
-        doc.header.whCode = QStringLiteral("W1");
-        doc.header.supplierCode = QStringLiteral("S1");
-        PurchaseReceiptLine l;
+        StockDocument doc;
+        doc.header.date = billDate;
+        doc.header.warehouse = QStringLiteral("W1");
+        doc.header.extra = receiptHeaderColumns({.supplier = QStringLiteral("S1")});
+        StockLine l;
         l.material = QStringLiteral("M2");
         l.quantity = 1;
         l.price = 2;
         l.amount = 2;
         doc.lines = {l};
-        const ReceiptOutcome r = savePurchaseReceipt(c, doc, context());
-        outcome = r.done ? QStringLiteral("saved") : r.message;
+        const StockOutcome r = saveStockDocument(c, purchaseReceiptPolicy(), doc, context());
+        outcome = r.ok() ? QStringLiteral("saved") : r.message;
     } else if (kind == "issue") {
-        MaterialIssue doc;
+        StockDocument doc;
         doc.header.warehouse = QStringLiteral("W1");
         doc.header.date = billDate;
-        IssueLine l;
+        StockLine l;
         l.material = QStringLiteral("M2");
         l.quantity = 1;
         doc.lines = {l};
-        IssueContext ctx;
+        StockContext ctx;
         ctx.options.KF_Allow = 1;
-        const IssueOutcome r = saveMaterialIssue(c, doc, ctx);
+        const StockOutcome r = saveStockDocument(c, materialIssuePolicy(), doc, ctx);
         outcome = r.ok() ? QStringLiteral("saved") : r.message;
     } else {
         StockCount doc;
@@ -195,8 +194,8 @@ int racer(const QStringList &args)
     Connection c = openSuite(args.at(0));
     const QString action = args.at(1);
     const qint64 id = args.at(2).toLongLong();
-    const ReceiptContext ctx = context();
-    std::optional<PurchaseReceipt> doc = loadPurchaseReceipt(c, id, ctx.options);
+    const StockContext ctx = context();
+    std::optional<StockDocument> doc = loadPurchaseReceipt(c, id);
     if (!doc)
         return 2;
     doc->header.storedVersion = storedDocumentVersion(c, id);
@@ -204,16 +203,16 @@ int racer(const QStringList &args)
     doc->lines[0].amount = 14;
     while (!QFile::exists(args.at(3)))
         QThread::msleep(5);
-    ReceiptOutcome r;
+    StockOutcome r;
     if (action == "audit")
-        r = auditPurchaseReceipt(c, id, ctx);
+        r = auditStockDocument(c, purchaseReceiptPolicy(), id, ctx);
     else if (action == "unaudit")
-        r = unauditPurchaseReceipt(c, id, ctx);
+        r = unauditStockDocument(c, purchaseReceiptPolicy(), id, ctx);
     else if (action == "delete")
-        r = deletePurchaseReceipt(c, id);
+        r = deleteStockDocument(c, purchaseReceiptPolicy(), id);
     else
-        r = savePurchaseReceipt(c, *doc, ctx);
-    std::printf("%s\n", r.done ? "done" : r.message.toUtf8().constData());
+        r = saveStockDocument(c, purchaseReceiptPolicy(), *doc, ctx);
+    std::printf("%s\n", r.ok() ? "done" : r.message.toUtf8().constData());
     return 0;
 }
 
@@ -222,9 +221,9 @@ int racer(const QStringList &args)
 int holder(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    ReceiptContext ctx = context();
+    StockContext ctx = context();
     ctx.alsoInAudit = [](Connection &) { test::holdUntilKilled(); };
-    auditPurchaseReceipt(c, args.at(1).toLongLong(), ctx);
+    auditStockDocument(c, purchaseReceiptPolicy(), args.at(1).toLongLong(), ctx);
     return 3;
 }
 
@@ -263,19 +262,19 @@ class TstPurchaseReceipt : public QObject
                     {length});
     }
 
-    PurchaseReceipt plainReceipt(const QVector<PurchaseReceiptLine> &lines, bool red = false)
+    StockDocument plainReceipt(const QVector<StockLine> &lines, bool red = false)
     {
-        PurchaseReceipt doc;
-        doc.header.billDate = billDate;
-        doc.header.whCode = QStringLiteral("W1");
-        doc.header.supplierCode = QStringLiteral("S1");
+        StockDocument doc;
+        doc.header.date = billDate;
+        doc.header.warehouse = QStringLiteral("W1");
+        doc.header.extra = receiptHeaderColumns({.supplier = QStringLiteral("S1")});
         doc.header.red = red;
         doc.lines = lines;
         return doc;
     }
-    static PurchaseReceiptLine lineOf(const QString &material, double quantity, double price)
+    static StockLine lineOf(const QString &material, double quantity, double price)
     {
-        PurchaseReceiptLine l;
+        StockLine l;
         l.material = material;
         l.quantity = quantity;
         l.price = price;
@@ -356,10 +355,10 @@ private slots:
         if (red)
             conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, BatchNum, EndQuan) VALUES ('M1', 'W1', 'B1', 100), "
                         "('M2', 'W1', '', 1000)");
-        const ReceiptContext ctx = context();
-        PurchaseReceipt doc = receiptFromNotice(*conn_, 7, red, ctx, billDate);
-        QCOMPARE(doc.header.whCode, QStringLiteral("W1"));
-        QCOMPARE(doc.header.supplierName, QStringLiteral("供应商一"));
+        const StockContext ctx = context();
+        StockDocument doc = receiptFromNotice(*conn_, 7, red, ctx, billDate);
+        QCOMPARE(doc.header.warehouse, QStringLiteral("W1"));
+        QCOMPARE(doc.header.names.value("SupplierName"), QStringLiteral("供应商一"));
         QCOMPARE(doc.header.billNum, QStringLiteral("CR00000001"));
         QCOMPARE(doc.lines.size(), 2);
         QCOMPARE(doc.lines[0].quantity, red ? 5.0 : 6.0);
@@ -368,8 +367,8 @@ private slots:
         QCOMPARE(doc.lines[1].quantity, 250.0);
         doc.lines[0].batch = QStringLiteral("B1");
 
-        ReceiptOutcome r = savePurchaseReceipt(*conn_, doc, ctx);
-        QVERIFY2(r.done, qPrintable(r.message));
+        StockOutcome r = saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(r.message, QStringLiteral("单据保存完毕! 单据号:CR00000001"));
         const qint64 id = doc.header.id;
         QVERIFY(id > 0);
@@ -379,9 +378,9 @@ private slots:
                  s * doc.lines[0].quantity);
         QCOMPARE(value("SELECT RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), red ? 1 : 0);
         QVERIFY(value("SELECT PrjCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).isNull());
-        const std::optional<PurchaseReceipt> loaded = loadPurchaseReceipt(*conn_, id, ctx.options);
+        const std::optional<StockDocument> loaded = loadPurchaseReceipt(*conn_, id);
         QVERIFY(loaded);
-        QCOMPARE(loaded->header.noticeId, QStringLiteral("7"));
+        QCOMPARE(extraValue(loaded->header, "ReceiptID").toString(), QStringLiteral("7"));
         QCOMPARE(loaded->header.red, red);
         QCOMPARE(loaded->lines.size(), 2);
         QCOMPARE(loaded->lines[0].quantity, doc.lines[0].quantity);
@@ -389,14 +388,14 @@ private slots:
         QVERIFY(loaded->lines[0].batchManaged);
 
         // Saving it again over itself leaves the notice's saved quantities as they were.
-        PurchaseReceipt again = *loaded;
-        QVERIFY(savePurchaseReceipt(*conn_, again, ctx).done);
+        StockDocument again = *loaded;
+        QVERIFY(saveStockDocument(*conn_, purchaseReceiptPolicy(), again, ctx).ok());
         QCOMPARE(notice("SaveQuan", 7, 1), doc.lines[0].quantity);
         QCOMPARE(count("Gy_InOutSub"), 2);
 
         const double before1 = stock("M1"), before2 = stock("M2");
-        r = auditPurchaseReceipt(*conn_, id, ctx);
-        QVERIFY2(r.done, qPrintable(r.message));
+        r = auditStockDocument(*conn_, purchaseReceiptPolicy(), id, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(stock("M1"), before1 + s * doc.lines[0].quantity);
         QCOMPARE(stock("M2"), before2 + s * 250);
         QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), ctx.operatorName);
@@ -411,12 +410,14 @@ private slots:
         QCOMPARE(notice("FactReceiptQuan", 7, 1), s * (red ? 8 : 10));
         QCOMPARE(notice("FactReceiptQuan", 7, 2), s * 0.25);
         // Audited: no second audit, no change, no delete.
-        QCOMPARE(auditPurchaseReceipt(*conn_, id, ctx).message, alreadyAuditedText);
-        QCOMPARE(deletePurchaseReceipt(*conn_, id).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
-        QCOMPARE(savePurchaseReceipt(*conn_, again, ctx).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
+        QCOMPARE(auditStockDocument(*conn_, purchaseReceiptPolicy(), id, ctx).message, alreadyAuditedText);
+        const StockOutcome audited = deleteStockDocument(*conn_, purchaseReceiptPolicy(), id);
+        QCOMPARE(audited.message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
+        QCOMPARE(audited.reason, StockRefusalReason::Audited);
+        QCOMPARE(saveStockDocument(*conn_, purchaseReceiptPolicy(), again, ctx).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
 
-        r = unauditPurchaseReceipt(*conn_, id, ctx);
-        QVERIFY2(r.done, qPrintable(r.message));
+        r = unauditStockDocument(*conn_, purchaseReceiptPolicy(), id, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(stock("M1"), before1);
         QCOMPARE(stock("M2"), before2);
         QCOMPARE(count("kf_batch"), 0);
@@ -425,7 +426,7 @@ private slots:
         QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toDouble(), 0.0);
         QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QString());
 
-        QVERIFY(deletePurchaseReceipt(*conn_, id).done);
+        QVERIFY(deleteStockDocument(*conn_, purchaseReceiptPolicy(), id).ok());
         QCOMPARE(notice("SaveQuan", 7, 1), 0.0);
         QCOMPARE(notice("SaveQuan", 7, 2), 0.0);
         QCOMPARE(count("Gy_InOutMain"), 0);
@@ -449,21 +450,21 @@ private slots:
         QFETCH(bool, assiOn);
         QFETCH(bool, red);
         const double s = red ? -1 : 1;
-        ReceiptContext ctx = context();
+        StockContext ctx = context();
         ctx.options.AssiUnit = assiOn ? 1 : 0;
         if (red)
             conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, AssiUnitCode, EndQuan, AssiQuan) "
                         "VALUES ('M3', 'W1', 'BOX', 100, 8)");
-        PurchaseReceiptLine l = lineOf("M3", 24, 2);
+        StockLine l = lineOf("M3", 24, 2);
         l.hasAssiUnit = true;
-        l.assiUnitCode = QStringLiteral("BOX");
+        l.assiUnit = QStringLiteral("BOX");
         l.assiUnitName = QStringLiteral("箱");
-        l.converRate1 = 12;
-        l.converRate2 = 1;
+        l.rate1 = 12;
+        l.rate2 = 1;
         l.assiQuantity = 2;
-        PurchaseReceipt doc = plainReceipt({l}, red);
-        ReceiptOutcome r = savePurchaseReceipt(*conn_, doc, ctx);
-        QVERIFY2(r.done, qPrintable(r.message));
+        StockDocument doc = plainReceipt({l}, red);
+        StockOutcome r = saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
         const qint64 id = doc.header.id;
 
         const RecordSet stored = conn_->query(
@@ -480,20 +481,20 @@ private slots:
                 QVERIFY2(row.isNull(c), c);
         }
 
-        std::optional<PurchaseReceipt> loaded = loadPurchaseReceipt(*conn_, id, ctx.options);
+        std::optional<StockDocument> loaded = loadPurchaseReceipt(*conn_, id);
         QVERIFY(loaded);
-        const PurchaseReceiptLine &back = loaded->lines.at(0);
-        QCOMPARE(back.assiUnitCode, assiOn ? QStringLiteral("BOX") : QString());
+        const StockLine &back = loaded->lines.at(0);
+        QCOMPARE(back.assiUnit, assiOn ? QStringLiteral("BOX") : QString());
         QCOMPARE(back.assiUnitName, assiOn ? QStringLiteral("箱") : QString());
-        QCOMPARE(back.converRate1, assiOn ? 12.0 : 0.0);
-        QCOMPARE(back.converRate2, assiOn ? 1.0 : 0.0);
+        QCOMPARE(back.rate1, assiOn ? 12.0 : 0.0);
+        QCOMPARE(back.rate2, assiOn ? 1.0 : 0.0);
         QCOMPARE(back.assiQuantity, assiOn ? 2.0 : 0.0);
         // The loaded receipt, changed and saved again, passes the line checks.
         loaded->lines[0].quantity = 36;
         loaded->lines[0].amount = 72;
         loaded->lines[0].assiQuantity = assiOn ? 3 : 0;
-        r = savePurchaseReceipt(*conn_, *loaded, ctx);
-        QVERIFY2(r.done, qPrintable(r.message));
+        r = saveStockDocument(*conn_, purchaseReceiptPolicy(), *loaded, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
 
         const auto position = [&](const char *column) {
             return value(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Kf_NowQuan "
@@ -503,13 +504,13 @@ private slots:
                 .toDouble();
         };
         const double quanBefore = position("EndQuan"), assiBefore = position("AssiQuan");
-        r = auditPurchaseReceipt(*conn_, id, ctx);
-        QVERIFY2(r.done, qPrintable(r.message));
+        r = auditStockDocument(*conn_, purchaseReceiptPolicy(), id, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(position("EndQuan"), quanBefore + s * 36);
         QCOMPARE(position("AssiQuan"), assiBefore + (assiOn ? s * 3 : 0.0));
         QCOMPARE(stock("M3"), quanBefore + s * 36);   // no other position took any of it
-        r = unauditPurchaseReceipt(*conn_, id, ctx);
-        QVERIFY2(r.done, qPrintable(r.message));
+        r = unauditStockDocument(*conn_, purchaseReceiptPolicy(), id, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(position("EndQuan"), quanBefore);
         QCOMPARE(position("AssiQuan"), assiBefore);
     }
@@ -529,38 +530,37 @@ private slots:
     {
         QFETCH(QString, material);
         QFETCH(bool, withNotice);
-        const ReceiptContext ctx = context();
-        PurchaseReceipt doc = plainReceipt({lineOf(material, 6, 2)});
+        const StockContext ctx = context();
+        StockDocument doc = plainReceipt({lineOf(material, 6, 2)});
         if (withNotice) {
             addNotice(*conn_, 21, "1104", {{"M2", 4, 0, 3}});
-            doc.header.noticeId = "21";
-            doc.header.noticeNumber = "SL21";
+            doc.header.extra = receiptHeaderColumns({.noticeNumber = "SL21", .noticeId = "21", .supplier = "S1"});
             doc.lines << lineOf("M2", 1000, 3);
         }
-        ReceiptOutcome r = savePurchaseReceipt(*conn_, doc, ctx);
-        QVERIFY2(r.done, qPrintable(r.message));
+        StockOutcome r = saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
         const qint64 id = doc.header.id;
 
-        std::optional<PurchaseReceipt> loaded = loadPurchaseReceipt(*conn_, id, ctx.options);
+        std::optional<StockDocument> loaded = loadPurchaseReceipt(*conn_, id);
         QVERIFY(loaded);
         loaded->lines[0].quantity = 8;
         loaded->lines[0].amount = 16;
-        r = savePurchaseReceipt(*conn_, *loaded, ctx);
-        QVERIFY2(r.done, qPrintable(r.message));
+        r = saveStockDocument(*conn_, purchaseReceiptPolicy(), *loaded, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(value("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND MNumber = ?", {id, material})
                      .toDouble(),
                  8.0);
 
-        r = auditPurchaseReceipt(*conn_, id, ctx);
-        QVERIFY2(r.done, qPrintable(r.message));
+        r = auditStockDocument(*conn_, purchaseReceiptPolicy(), id, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(stock(material), 8.0);
-        r = unauditPurchaseReceipt(*conn_, id, ctx);
-        QVERIFY2(r.done, qPrintable(r.message));
+        r = unauditStockDocument(*conn_, purchaseReceiptPolicy(), id, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(stock(material), 0.0);
         if (withNotice)
             QCOMPARE(notice("FactReceiptQuan", 21, 1), 0.0);
-        r = deletePurchaseReceipt(*conn_, id);
-        QVERIFY2(r.done, qPrintable(r.message));
+        r = deleteStockDocument(*conn_, purchaseReceiptPolicy(), id);
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(count("Gy_InOutMain"), 0);
         if (withNotice)
             QCOMPARE(notice("SaveQuan", 21, 1), 0.0);
@@ -597,8 +597,8 @@ private slots:
         QFETCH(int, lines);
         QFETCH(double, quantity);
         addNotice(*conn_, 5, red ? "1105" : "1104", {{material, regular, received, 0, ponderation, netWeight}});
-        const PurchaseReceipt doc = receiptFromNotice(*conn_, 5, red, context(), billDate);
-        QCOMPARE(doc.header.noticeNumber, QStringLiteral("SL5"));
+        const StockDocument doc = receiptFromNotice(*conn_, 5, red, context(), billDate);
+        QCOMPARE(extraValue(doc.header, "ReceiptNum").toString(), QStringLiteral("SL5"));
         QCOMPARE(doc.lines.size(), lines);
         if (lines) {
             QCOMPARE(doc.lines[0].quantity, quantity);
@@ -679,10 +679,10 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, line);
         QFETCH(QString, column);
-        ReceiptContext ctx = context();
+        StockContext ctx = context();
         ctx.options.KF_Quan = 1;
         ctx.options.AssiUnit = 1;
-        PurchaseReceipt doc = plainReceipt({lineOf("M2", 1, 3)});
+        StockDocument doc = plainReceipt({lineOf("M2", 1, 3)});
         if (kind == "twice")
             doc.lines << lineOf("M2", 2, 3);
         else if (kind == "price")
@@ -691,10 +691,10 @@ private slots:
             doc.lines << lineOf("M1", 1, 3);
             doc.lines[1].batchManaged = true;
         } else if (kind == "expiry" || kind == "assi") {
-            PurchaseReceiptLine l = lineOf("M3", 1, 3);
+            StockLine l = lineOf("M3", 1, 3);
             l.shelfLife = true;
             l.hasAssiUnit = true;
-            l.expiry = kind == "expiry" ? "2026-05-19" : "2026-05-20";
+            l.expiry = kind == "expiry" ? QDate(2026, 5, 19) : QDate(2026, 5, 20);
             doc.lines = {l};
         } else if (kind == "red") {
             doc.header.red = true;
@@ -705,7 +705,7 @@ private slots:
         else if (kind == "closed")
             conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Period = 5");
         else if (kind == "year")
-            doc.header.billDate = QDate(2027, 1, 5);
+            doc.header.date = QDate(2027, 1, 5);
         else if (kind == "warehouse") {
             conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Period <= 4");
             conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W1'");
@@ -719,13 +719,12 @@ private slots:
             // 4 thousand announced, 3.5 saved already: 0.5 left, 600 asked for.
             addNotice(*conn_, 9, "1104", {{"M1", 5, 0, 3}, {"M2", 4, 0, 3}});
             conn_->exec("UPDATE Cg_PurReciptSub SET SaveQuan = 3.5 WHERE PurReciptSubID = 2");
-            doc.header.noticeId = "9";
-            doc.header.noticeNumber = "SL9";
+            doc.header.extra = receiptHeaderColumns({.noticeNumber = "SL9", .noticeId = "9", .supplier = "S1"});
             doc.lines = {lineOf("M1", 5, 3), lineOf("M2", 600, 3)};
             doc.lines[0].batch = "B";
         }
-        const ReceiptOutcome r = savePurchaseReceipt(*conn_, doc, ctx);
-        QVERIFY(!r.done);
+        const StockOutcome r = saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx);
+        QVERIFY(!r.ok());
         QCOMPARE(r.message, message);
         QCOMPARE(r.line, line);
         QCOMPARE(r.column, column);
@@ -760,13 +759,13 @@ private slots:
     {
         QFETCH(QString, change);
         QFETCH(QString, message);
-        const ReceiptContext ctx = context();
-        PurchaseReceipt doc = plainReceipt({lineOf("M2", 10, 3)});
-        QVERIFY(savePurchaseReceipt(*conn_, doc, ctx).done);
-        QVERIFY(auditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+        const StockContext ctx = context();
+        StockDocument doc = plainReceipt({lineOf("M2", 10, 3)});
+        QVERIFY(saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx).ok());
+        QVERIFY(auditStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id, ctx).ok());
         conn_->exec(change, {doc.header.id});
-        const ReceiptOutcome r = unauditPurchaseReceipt(*conn_, doc.header.id, ctx);
-        QVERIFY(!r.done);
+        const StockOutcome r = unauditStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id, ctx);
+        QVERIFY(!r.ok());
         QCOMPARE(r.message, message);
         QVERIFY(r.information);
         QCOMPARE(stock("M2"), 10.0);
@@ -780,12 +779,12 @@ private slots:
     {
         perWarehouseNumbers(4);
         conn_->exec("INSERT INTO Gy_Maxnum (BillCode, WhCode, NowNumber) VALUES ('1201', 'W1', 21)");
-        const ReceiptContext ctx = context();
+        const StockContext ctx = context();
         const auto save = [&](const char *warehouse) {
-            PurchaseReceipt doc = plainReceipt({lineOf("M2", 1, 2)});
-            doc.header.whCode = QString::fromLatin1(warehouse);
-            const ReceiptOutcome r = savePurchaseReceipt(*conn_, doc, ctx);
-            return r.done ? doc.header.billNum : r.message;
+            StockDocument doc = plainReceipt({lineOf("M2", 1, 2)});
+            doc.header.warehouse = QString::fromLatin1(warehouse);
+            const StockOutcome r = saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx);
+            return r.ok() ? doc.header.billNum : r.message;
         };
         QCOMPARE(save("W1"), QStringLiteral("CRW121"));
         QCOMPARE(save("W12"), QStringLiteral("CRW122"));
@@ -866,11 +865,11 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(QString, message);
-        const ReceiptContext ctx = context();
-        PurchaseReceipt doc = plainReceipt({lineOf("M2", 10, 2)});
-        QVERIFY(savePurchaseReceipt(*conn_, doc, ctx).done);
+        const StockContext ctx = context();
+        StockDocument doc = plainReceipt({lineOf("M2", 10, 2)});
+        QVERIFY(saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx).ok());
         if (action == "unaudit")
-            QVERIFY(auditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+            QVERIFY(auditStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id, ctx).ok());
         QTemporaryDir dir;
         const QString go = dir.filePath(QStringLiteral("go"));
         const QStringList racer{"--racer", db_, action, QString::number(doc.header.id), go};
@@ -898,30 +897,31 @@ private slots:
         QFETCH(QString, material);
         QFETCH(int, allow);
         QFETCH(bool, refusedByStock);
-        ReceiptContext ctx = context();
+        StockContext ctx = context();
         ctx.options.KF_Allow = allow;
         const QString batch = material == "M1" ? "B7" : "";
-        PurchaseReceipt doc = plainReceipt({lineOf(material, 10, 3)});
+        StockDocument doc = plainReceipt({lineOf(material, 10, 3)});
         doc.lines[0].batch = batch;
-        QVERIFY(savePurchaseReceipt(*conn_, doc, ctx).done);
-        QVERIFY(auditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+        QVERIFY(saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx).ok());
+        QVERIFY(auditStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id, ctx).ok());
         test::DocLine out(material, 0, 7);
         out.batch = batch;
         test::addDocument(*conn_, 900, "1204", "W1", {out});
-        QCOMPARE(auditStockDocument(*conn_, test::auditOf(900)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn_, test::auditOf(900)), StockAuditResult::Done);
         QCOMPARE(stock(material), 3.0);
 
-        const ReceiptOutcome r = unauditPurchaseReceipt(*conn_, doc.header.id, ctx);
+        const StockOutcome r = unauditStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id, ctx);
         if (refusedByStock) {
-            QVERIFY(!r.done);
+            QVERIFY(!r.ok());
             QCOMPARE(r.message, stockShortfallText(material, 3));
+            QCOMPARE(r.reason, StockRefusalReason::OverStock);
             QCOMPARE(r.message, QStringLiteral("物料%1已经出库,弃审后现存量将小于零(现存量为:3),不能弃审!").arg(material));
             QVERIFY(r.information);
             QCOMPARE(stock(material), 3.0);
             QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
             QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID = ?", {doc.header.id}).toInt(), 1);
         } else {
-            QVERIFY2(r.done, qPrintable(r.message));
+            QVERIFY2(r.ok(), qPrintable(r.message));
             QCOMPARE(stock(material), -7.0);
         }
     }
@@ -984,38 +984,38 @@ private slots:
                         {++sub, f.at(0), f.at(1).toDouble(), 2 * f.at(1).toDouble()});
             amount += 2 * f.at(1).toDouble();
         }
-        const ReceiptOutcome r = auditPurchaseReceipt(*conn_, 41, context());
-        QCOMPARE(r.done ? QString() : r.message, message);
+        const StockOutcome r = auditStockDocument(*conn_, purchaseReceiptPolicy(), 41, context());
+        QCOMPARE(r.ok() ? QString() : r.message, message);
         const QStringList expected = after.split(QLatin1Char(','));
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(notice("FactReceiptQuan", 31, i + 1), expected.at(i).toDouble());
         QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain WHERE InOutMainID = 41").toDouble(),
-                 r.done ? (red ? -amount : amount) : 0.0);
+                 r.ok() ? (red ? -amount : amount) : 0.0);
         QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 41").toString(),
-                 r.done ? context().operatorName : QString());
+                 r.ok() ? context().operatorName : QString());
     }
 
     // An audit, a save or a delete of a receipt another clerk deleted meanwhile says so and
     // changes nothing; with KF_Check off the audit and unaudit change only mark and amount.
     void auditEdges()
     {
-        ReceiptContext ctx = context();
-        QCOMPARE(auditPurchaseReceipt(*conn_, 4711, ctx).message, documentDeletedText);
+        StockContext ctx = context();
+        QCOMPARE(auditStockDocument(*conn_, purchaseReceiptPolicy(), 4711, ctx).message, documentDeletedText);
         ctx.options.KF_Check = 0;
-        PurchaseReceipt doc = plainReceipt({lineOf("M1", 4, 3)});
+        StockDocument doc = plainReceipt({lineOf("M1", 4, 3)});
         doc.lines[0].batch = "B9";
-        QVERIFY(savePurchaseReceipt(*conn_, doc, ctx).done);
-        QVERIFY(auditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+        QVERIFY(saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx).ok());
+        QVERIFY(auditStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id, ctx).ok());
         QCOMPARE(stock("M1"), 0.0);
         QCOMPARE(count("kf_batch"), 0);
         QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain").toDouble(), 12.0);
-        QVERIFY(unauditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+        QVERIFY(unauditStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id, ctx).ok());
         QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain").toDouble(), 0.0);
         // Written over after another clerk deleted it: the save fails and stores nothing.
-        QVERIFY(deletePurchaseReceipt(*conn_, doc.header.id).done);
-        QCOMPARE(savePurchaseReceipt(*conn_, doc, ctx).message, documentDeletedText);
+        QVERIFY(deleteStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id).ok());
+        QCOMPARE(saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx).message, documentDeletedText);
         QCOMPARE(count("Gy_InOutMain"), 0);
-        QCOMPARE(deletePurchaseReceipt(*conn_, doc.header.id).message, documentDeletedText);
+        QCOMPARE(deleteStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id).message, documentDeletedText);
     }
 
     // Eight workstations receive against one notice of 40 at once, saving, auditing,
@@ -1058,16 +1058,16 @@ private slots:
     void killedInTheMiddle()
     {
         addNotice(*conn_, 12, "1104", {{"M1", 10, 0, 2}});
-        const ReceiptContext ctx = context();
-        PurchaseReceipt doc = receiptFromNotice(*conn_, 12, false, ctx, billDate);
+        const StockContext ctx = context();
+        StockDocument doc = receiptFromNotice(*conn_, 12, false, ctx, billDate);
         doc.lines[0].batch = "K1";
-        QVERIFY(savePurchaseReceipt(*conn_, doc, ctx).done);
+        QVERIFY(saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx).ok());
         QVERIFY(test::killWhenHolding({"--hold", db_, QString::number(doc.header.id)}));   // SIGKILL while it holds
         QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain").toString(), QString());
         QCOMPARE(stock("M1"), 0.0);
         QCOMPARE(count("kf_batch"), 0);
         QCOMPARE(notice("FactReceiptQuan", 12, 1), 0.0);
-        QVERIFY(auditPurchaseReceipt(*conn_, doc.header.id, ctx).done);
+        QVERIFY(auditStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id, ctx).ok());
         QCOMPARE(stock("M1"), 10.0);
         QCOMPARE(notice("FactReceiptQuan", 12, 1), 10.0);
     }

@@ -63,7 +63,7 @@ int auditor(const QStringList &args)
     int posted = 0, refused = 0;
     for (int i = 0; i < args.at(2).toInt(); ++i) {
         try {
-            if (auditStockDocument(c, auditOf(first + i)) == StockAuditResult::Done)
+            if (postStockAudit(c, auditOf(first + i)) == StockAuditResult::Done)
                 ++posted;
         } catch (const DbError &e) {
             if (!QString::fromUtf8(e.what()).contains(frozenWarehouseText))
@@ -98,7 +98,7 @@ class TstStockCount : public QObject
     void receive(qint64 id, const QString &warehouse, const QVector<DocLine> &lines, const QString &project = QString())
     {
         test::addDocument(*conn_, id, "1201", warehouse, lines, project);
-        QCOMPARE(auditStockDocument(*conn_, auditOf(id)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn_, auditOf(id)), StockAuditResult::Done);
     }
     // A count of the warehouse filled from its stock and saved with the counted quantities.
     StockCount savedCount(const QString &warehouse, const QMap<QString, double> &counted)
@@ -201,25 +201,25 @@ private slots:
         test::addDocument(*conn_, 9003, "1201", "W1", {{"M1", 1}});
         test::addDocument(*conn_, 9004, "1201", "W2", {{"M1", 1}});
         try {
-            auditStockDocument(*conn_, auditOf(9003));
+            postStockAudit(*conn_, auditOf(9003));
             QFAIL("a receipt into a frozen warehouse was posted");
         } catch (const DbError &e) {
             QCOMPARE(QString::fromUtf8(e.what()).contains(frozenWarehouseText), true);
         }
-        QVERIFY_THROWS_EXCEPTION(DbError, unauditStockDocument(*conn_, auditOf(9001)));
-        QCOMPARE(auditStockDocument(*conn_, auditOf(9004)), StockAuditResult::Done);
+        QVERIFY_THROWS_EXCEPTION(DbError, postStockUnaudit(*conn_, auditOf(9001)));
+        QCOMPARE(postStockAudit(*conn_, auditOf(9004)), StockAuditResult::Done);
         QCOMPARE(stock("M1"), 10.0);
         QCOMPARE(conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 9003").toString(), QString());
-        IssueContext ic;
+        StockContext ic;
         ic.options.KF_Check = 1;
         ic.operatorName = QStringLiteral("主管.张三");
-        MaterialIssue issue;
+        StockDocument issue;
         issue.header.warehouse = "W1";
         issue.header.date = QDate(2026, 3, 20);
-        issue.lines = {IssueLine{}};
+        issue.lines = {StockLine{}};
         issue.lines[0].material = "M1";
         issue.lines[0].quantity = 1;
-        QCOMPARE(saveMaterialIssue(*conn_, issue, ic).message, frozenWarehouseText);
+        QCOMPARE(saveStockDocument(*conn_, materialIssuePolicy(), issue, ic).message, frozenWarehouseText);
 
         const CountOutcome posted = postStockCount(*conn_, c.header.id, context());
         QVERIFY2(posted.ok(), qPrintable(posted.message));
@@ -237,16 +237,16 @@ private slots:
         QCOMPARE(docs.row(1).string("MNumber"), QStringLiteral("M2"));
         QCOMPARE(docs.row(1).toDouble("FactIssueQuan"), 2.0);
 
-        QCOMPARE(auditStockDocument(*conn_, auditOf(posted.surplusId)), StockAuditResult::Done);
-        QCOMPARE(auditStockDocument(*conn_, auditOf(posted.shortageId)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn_, auditOf(posted.surplusId)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn_, auditOf(posted.shortageId)), StockAuditResult::Done);
         QCOMPARE(stock("M1"), 12.0);
         QCOMPARE(stock("M2"), 3.0);
         QCOMPARE(stock("M3"), 7.0);
 
         QCOMPARE(undoStockCountPosting(*conn_, c.header.id, context()).message,
                  QStringLiteral("盈亏单据已经审核确认,不能再恢复盘点记帐!"));
-        QCOMPARE(unauditStockDocument(*conn_, auditOf(posted.surplusId)), StockAuditResult::Done);
-        QCOMPARE(unauditStockDocument(*conn_, auditOf(posted.shortageId)), StockAuditResult::Done);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(posted.surplusId)), StockAuditResult::Done);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(posted.shortageId)), StockAuditResult::Done);
         QVERIFY(undoStockCountPosting(*conn_, c.header.id, context()).ok());
         QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Saved);
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID IN (?, ?)",

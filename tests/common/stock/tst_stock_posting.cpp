@@ -41,7 +41,7 @@ int auditor(const QStringList &args)
     for (int i = 0; i < rounds; ++i) {
         StockAudit a = auditOf(first + random.bounded(documents));
         a.retry.maxTries = 1;
-        const StockAuditResult r = random.bounded(2) == 0 ? auditStockDocument(c, a) : unauditStockDocument(c, a);
+        const StockAuditResult r = random.bounded(2) == 0 ? postStockAudit(c, a) : postStockUnaudit(c, a);
         ++counts[int(r)];
     }
     std::printf("%d %d %d %d\n", counts[0], counts[1], counts[2], counts[3]);
@@ -56,9 +56,9 @@ int holder(const QStringList &args)
     StockAudit a = auditOf(args.at(1).toLongLong());
     a.alsoInTransaction = [](Connection &) { test::holdUntilKilled(); };
     if (args.value(2) == QLatin1String("unaudit"))
-        unauditStockDocument(c, a);
+        postStockUnaudit(c, a);
     else
-        auditStockDocument(c, a);
+        postStockAudit(c, a);
     return 3;
 }
 
@@ -264,28 +264,28 @@ private slots:
     void auditPath()
     {
         test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 10}});
-        QCOMPARE(auditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn_, auditOf(1)), StockAuditResult::Done);
         QCOMPARE(checker(1), QStringLiteral("主管.张三"));
-        QCOMPARE(auditStockDocument(*conn_, auditOf(1)), StockAuditResult::AlreadyAudited);
+        QCOMPARE(postStockAudit(*conn_, auditOf(1)), StockAuditResult::AlreadyAudited);
         QCOMPARE(stock("M1"), 10.0);
-        QCOMPARE(auditStockDocument(*conn_, auditOf(7)), StockAuditResult::Missing);
+        QCOMPARE(postStockAudit(*conn_, auditOf(7)), StockAuditResult::Missing);
 
         StockAudit failing = auditOf(1);
         failing.alsoInTransaction = [](Connection &) { throw DbError(DbError::Other, "该单据已结算,不允许弃审!"); };
-        QVERIFY_THROWS_EXCEPTION(DbError, unauditStockDocument(*conn_, failing));
+        QVERIFY_THROWS_EXCEPTION(DbError, postStockUnaudit(*conn_, failing));
         QCOMPARE(checker(1), QStringLiteral("主管.张三"));
         QCOMPARE(stock("M1"), 10.0);
-        QCOMPARE(unauditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
-        QCOMPARE(unauditStockDocument(*conn_, auditOf(1)), StockAuditResult::NotAudited);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(1)), StockAuditResult::NotAudited);
         QCOMPARE(checker(1), QString());
         QCOMPARE(stock("M1"), 0.0);
 
         StockAudit noPosting = auditOf(1);
         noPosting.postStock = false;
-        QCOMPARE(auditStockDocument(*conn_, noPosting), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn_, noPosting), StockAuditResult::Done);
         QCOMPARE(conn_->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan").toDouble(), 0.0);
         // Unaudited with the option on, a document that was never posted takes nothing off.
-        QCOMPARE(unauditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(1)), StockAuditResult::Done);
         QCOMPARE(conn_->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan").toDouble(), 0.0);
     }
 
@@ -296,13 +296,13 @@ private slots:
         const qint64 wide = 2147483647, middle = 40000;
         test::addDocument(*conn_, middle, "1201", "W1", {{"M1", 10}});
         test::addDocument(*conn_, wide, "1201", "W1", {{"M1", 5}});
-        QCOMPARE(auditStockDocument(*conn_, auditOf(wide)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn_, auditOf(wide)), StockAuditResult::Done);
         QCOMPARE(checker(wide), QStringLiteral("主管.张三"));
         QCOMPARE(checker(middle), QString());
         QCOMPARE(stock("M1"), 5.0);
-        QCOMPARE(auditStockDocument(*conn_, auditOf(middle)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn_, auditOf(middle)), StockAuditResult::Done);
         QCOMPARE(stock("M1"), 15.0);
-        QCOMPARE(unauditStockDocument(*conn_, auditOf(wide)), StockAuditResult::Done);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(wide)), StockAuditResult::Done);
         QCOMPARE(checker(wide), QString());
         QCOMPARE(checker(middle), QStringLiteral("主管.张三"));
         QCOMPARE(stock("M1"), 10.0);
@@ -368,21 +368,21 @@ private slots:
         test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 7}, {"M2", 2}});
         const bool unaudit = action == QLatin1String("unaudit");
         if (unaudit)
-            QCOMPARE(auditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
+            QCOMPARE(postStockAudit(*conn_, auditOf(1)), StockAuditResult::Done);
         QVERIFY(test::killWhenHolding({"--hold", db_, "1", action}));   // SIGKILL while it holds
         if (unaudit) {
             QVERIFY(!checker(1).isEmpty());
             QCOMPARE(stock("M1"), 7.0);
             QCOMPARE(stock("M2"), 2.0);
-            QCOMPARE(unauditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
+            QCOMPARE(postStockUnaudit(*conn_, auditOf(1)), StockAuditResult::Done);
         }
         QCOMPARE(checker(1), QString());
         QCOMPARE(conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(), 0.0);
 
-        QCOMPARE(auditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn_, auditOf(1)), StockAuditResult::Done);
         QCOMPARE(stock("M1"), 7.0);
         QCOMPARE(stock("M2"), 2.0);
-        QCOMPARE(unauditStockDocument(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(1)), StockAuditResult::Done);
         QCOMPARE(checker(1), QString());
         verifyStockMatchesAuditedDocuments();
     }

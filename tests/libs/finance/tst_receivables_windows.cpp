@@ -284,8 +284,11 @@ private slots:
             list.runKey(QStringLiteral("xz"));
         }
         // A paid receipt cannot be unaudited: the receipt window's unaudit is refused.
-        const ReceiptOutcome unaudit = unauditPurchaseReceipt(*conn_, 9001, receiptContext(*frame_));
-        QVERIFY(!unaudit.done);
+        StockContext ctx;
+        ctx.options = frame_->stockOptions();
+        ctx.operatorName = frame_->login().OperatorName;
+        const StockOutcome unaudit = unauditStockDocument(*conn_, purchaseReceiptPolicy(), 9001, ctx);
+        QVERIFY(!unaudit.ok());
         QCOMPARE(unaudit.message, QStringLiteral("该单据已经供应商结算,不允许弃审!"));
         QCOMPARE(conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 9001").toString(),
                  QStringLiteral("仓库.审核人"));

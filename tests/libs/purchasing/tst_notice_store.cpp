@@ -31,13 +31,12 @@ namespace {
 const QString kOperator = QStringLiteral("采购.王五");
 const QDate kDate(2026, 5, 20);
 
-ReceiptContext receiptCtx()
+StockContext receiptCtx()
 {
-    ReceiptContext c;
+    StockContext c;
     c.operatorName = QStringLiteral("仓管.张三");
-    c.operatorCode = QStringLiteral("001");
     c.accYear = 2026;
-    c.period = 5;
+    c.accPeriod = 5;
     c.options.KF_Check = 1;
     return c;
 }
@@ -112,11 +111,11 @@ int auditWorker(const QStringList &args)
 int receiveWorker(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    PurchaseReceipt doc = receiptFromNotice(c, args.at(1).toLongLong(), false, receiptCtx(), kDate);
+    StockDocument doc = receiptFromNotice(c, args.at(1).toLongLong(), false, receiptCtx(), kDate);
     while (!QFile::exists(args.at(2)))
         QThread::msleep(5);
-    const ReceiptOutcome r = savePurchaseReceipt(c, doc, receiptCtx());
-    std::printf("%s\n", r.done ? "done" : r.message.toUtf8().constData());
+    const StockOutcome r = saveStockDocument(c, purchaseReceiptPolicy(), doc, receiptCtx());
+    std::printf("%s\n", r.ok() ? "done" : r.message.toUtf8().constData());
     return 0;
 }
 
@@ -222,15 +221,15 @@ class TstNoticeStore : public QObject
     // A purchase receipt of all that notice `id` still lacks, saved (and audited).
     qint64 receipt(qint64 notice, bool red, bool audit)
     {
-        PurchaseReceipt doc = receiptFromNotice(*conn_, notice, red, receiptCtx(), kDate);
-        for (PurchaseReceiptLine &l : doc.lines)
+        StockDocument doc = receiptFromNotice(*conn_, notice, red, receiptCtx(), kDate);
+        for (StockLine &l : doc.lines)
             l.amount = l.quantity * l.price;
-        const ReceiptOutcome r = savePurchaseReceipt(*conn_, doc, receiptCtx());
-        if (!r.done) {
+        const StockOutcome r = saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, receiptCtx());
+        if (!r.ok()) {
             qWarning("receipt refused: %s", qPrintable(r.message));
             return 0;
         }
-        if (audit && !auditPurchaseReceipt(*conn_, doc.header.id, receiptCtx()).done)
+        if (audit && !auditStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id, receiptCtx()).ok())
             return 0;
         return doc.header.id;
     }
@@ -332,14 +331,14 @@ private slots:
              {}, 6, 6, 8, 6, 0},
             {"unaudit while saved into a receipt",
              [&] { return unauditNotice(*conn_, receiptNoticeKind(), notice).message; }, used, 6, 6, 8, 6, 0},
-            {"receipt audited", [&] { return auditPurchaseReceipt(*conn_, stock, receiptCtx()).message; }, {}, 6, 6, 8,
+            {"receipt audited", [&] { return auditStockDocument(*conn_, purchaseReceiptPolicy(), stock, receiptCtx()).message; }, {}, 6, 6, 8,
              6, 6},
             {"unaudit while received", [&] { return unauditNotice(*conn_, receiptNoticeKind(), notice).message; }, used,
              6, 6, 8, 6, 6},
             {"receipt unaudited and deleted",
              [&] {
-                 unauditPurchaseReceipt(*conn_, stock, receiptCtx());
-                 return deletePurchaseReceipt(*conn_, stock).message;
+                 unauditStockDocument(*conn_, purchaseReceiptPolicy(), stock, receiptCtx());
+                 return deleteStockDocument(*conn_, purchaseReceiptPolicy(), stock).message;
              },
              {}, 6, 6, 8, 0, 0},
             {"unaudit", [&] { return unauditNotice(*conn_, receiptNoticeKind(), notice).message; }, {}, 6, 0, 20, 0, 0},
@@ -399,8 +398,8 @@ private slots:
         QCOMPARE(noticeLine(ret, "M2", "FactReceiptQuan"), -3.0);
         QCOMPARE(unauditNotice(*conn_, returnNoticeKind(), ret).message,
                  QStringLiteral("此退货通知单已被库存系统使用，不能弃审!"));
-        QVERIFY(unauditPurchaseReceipt(*conn_, red, receiptCtx()).done);
-        QVERIFY(deletePurchaseReceipt(*conn_, red).done);
+        QVERIFY(unauditStockDocument(*conn_, purchaseReceiptPolicy(), red, receiptCtx()).ok());
+        QVERIFY(deleteStockDocument(*conn_, purchaseReceiptPolicy(), red).ok());
         QVERIFY(unauditNotice(*conn_, returnNoticeKind(), ret).ok());
         QCOMPARE(noticeLine(ret, "M2", "FactReceiptQuan"), 0.0);
         // The receipt notice's own receipt gone, the return is what keeps it audited.

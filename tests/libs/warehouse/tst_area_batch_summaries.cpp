@@ -74,7 +74,7 @@ void post(Connection &c, const Line &l)
     StockAudit a;
     a.documentId = l.id;
     a.auditor = QStringLiteral("主管.李四");
-    QCOMPARE(auditStockDocument(c, a), StockAuditResult::Done);
+    QCOMPARE(postStockAudit(c, a), StockAuditResult::Done);
 }
 
 struct Figures

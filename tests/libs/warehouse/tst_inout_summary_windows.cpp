@@ -66,7 +66,7 @@ void addDocument(Connection &c, const Doc &d)
         StockAudit a;
         a.documentId = d.id;
         a.auditor = QStringLiteral("主管.李四");
-        QCOMPARE(auditStockDocument(c, a), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(c, a), StockAuditResult::Done);
     }
 }
 

@@ -68,7 +68,7 @@ void addDocument(Connection &c, const Movement &m)
     StockAudit a;
     a.documentId = m.id;
     a.auditor = QStringLiteral("主管.李四");
-    QCOMPARE(auditStockDocument(c, a), StockAuditResult::Done);
+    QCOMPARE(postStockAudit(c, a), StockAuditResult::Done);
 }
 
 // The dialog's periods chosen ("yyyy.mm"), OK pressed, the query run.

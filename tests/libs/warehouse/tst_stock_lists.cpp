@@ -55,16 +55,16 @@ int worker(const QStringList &args)
     registerTemplateProcedures();
     Connection c = test::openSuite(args.at(0));
     const qint64 id = args.at(2).toLongLong();
-    ReceiptOutcome r;
+    StockOutcome r;
     if (args.at(1) == QLatin1String("delete")) {
-        r = deletePurchaseReceipt(c, id);   // what the list's delete runs
+        r = deleteStockDocument(c, purchaseReceiptPolicy(), id);   // what the list's delete runs
     } else {
-        ReceiptContext ctx;
+        StockContext ctx;
         ctx.operatorName = QStringLiteral("主管.李四");
         ctx.options.KF_Check = 0;
-        r = auditPurchaseReceipt(c, id, ctx);
+        r = auditStockDocument(c, purchaseReceiptPolicy(), id, ctx);
     }
-    std::printf("%s\n", r.done ? "done" : "refused");
+    std::printf("%s\n", r.ok() ? "done" : "refused");
     return 0;
 }
 
@@ -263,15 +263,19 @@ private slots:
                 v << r.toDouble(0);
             return v;
         };
-        const ReceiptContext ctx = receiptContext(*frame);
-        PurchaseReceipt doc = receiptFromNotice(c, 70, false, ctx, QDate(2026, 5, 20));
+        StockContext ctx;
+        ctx.options = frame->stockOptions();
+        ctx.operatorName = frame->login().OperatorName;
+        ctx.accYear = frame->login().AccYear;
+        ctx.accPeriod = frame->login().Period;
+        StockDocument doc = receiptFromNotice(c, 70, false, ctx, QDate(2026, 5, 20));
         QCOMPARE(doc.lines.size(), 3);
         // One line of a material on the receipt: what the two notice lines of M1 still lack.
         doc.lines[0].quantity = doc.lines[0].quantityDue = 21;
         doc.lines[0].amount = 21 * doc.lines[0].price;
         doc.lines.removeLast();
-        const ReceiptOutcome saved = savePurchaseReceipt(c, doc, ctx);
-        QVERIFY2(saved.done, qPrintable(saved.message));
+        const StockOutcome saved = saveStockDocument(c, purchaseReceiptPolicy(), doc, ctx);
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
         QCOMPARE(notice("SaveQuan"), (QList<double>{20, 8, 5}));
         // Another receipt of M1 without a notice: not one the box asks for.
         addStockDocument(c, 900, "1201", "01", {"M1"});

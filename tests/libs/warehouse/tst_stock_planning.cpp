@@ -51,7 +51,7 @@ void addLine(Connection &c, qint64 id, const char *billCode, const QDate &date, 
         StockAudit a;
         a.documentId = id;
         a.auditor = QStringLiteral("主管.李四");
-        QCOMPARE(auditStockDocument(c, a), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(c, a), StockAuditResult::Done);
     }
 }
 

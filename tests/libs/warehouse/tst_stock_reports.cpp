@@ -50,7 +50,7 @@ void addDocument(Connection &c, qint64 id, const QString &wh, const QDate &date,
         StockAudit a;
         a.documentId = id;
         a.auditor = QStringLiteral("主管.李四");
-        QCOMPARE(auditStockDocument(c, a), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(c, a), StockAuditResult::Done);
     }
 }
 
