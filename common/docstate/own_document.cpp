@@ -87,8 +87,8 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
                     const bool exists = !conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(t.idColumn, t.header),
                                                     {id}, 1)
                                              .isEmpty();
-                    return exists ? OwnSaveResult{OwnSaveResult::Refused, t.changeRefusal, 0}
-                                  : OwnSaveResult{OwnSaveResult::Gone, QString(), 0};
+                    return exists ? OwnSaveResult{OwnSaveResult::Refused, t.changeRefusal, 0, OwnRefusalSource::State}
+                                  : OwnSaveResult{OwnSaveResult::Gone, QString(), 0, OwnRefusalSource::None};
                 }
                 number = conn.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.numberColumn, t.header, t.idColumn),
                                      {id})
@@ -114,7 +114,7 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
                                           .arg(t.lines, sets.join(QStringLiteral(", ")), t.idColumn, t.lineNumberColumn),
                                       params)
                             == 0)
-                            throw OwnRefusal{t.changeRefusal, n + 1};
+                            throw OwnRefusal{t.changeRefusal, n + 1, OwnRefusalSource::State};
                     } else {
                         ColumnValues row{{t.idColumn, id}, {t.lineNumberColumn, n + 1}};
                         row += doc.lines.at(n);
@@ -134,12 +134,12 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
             return {};
         });
     } catch (const LineFailure &f) {
-        return {OwnSaveResult::TooLarge, f.error.text(), f.line};
+        return {OwnSaveResult::TooLarge, f.error.text(), f.line, OwnRefusalSource::None};
     } catch (const OwnRefusal &r) {
-        return {OwnSaveResult::Refused, r.message, r.line};
+        return {OwnSaveResult::Refused, r.message, r.line, r.by};
     } catch (const DbError &e) {
         if (doesNotFit(e))
-            return {OwnSaveResult::TooLarge, e.text(), 0};
+            return {OwnSaveResult::TooLarge, e.text(), 0, OwnRefusalSource::None};
         throw;
     }
 }
@@ -159,14 +159,15 @@ OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &t, 
                 if (steps.deleteRefusal) {
                     const QString refusal = steps.deleteRefusal(conn, id);
                     if (!refusal.isEmpty())
-                        return {false, refusal};
+                        return {false, refusal, OwnRefusalSource::Step};
                 }
                 for (int i = 0; i < t.stateColumns.size(); ++i)
                     if (!rs.first().string(t.stateColumns.at(i)).trimmed().isEmpty())
-                        return {false, t.deleteRefusals.value(i).isEmpty() ? t.changeRefusal : t.deleteRefusals.at(i)};
+                        return {false, t.deleteRefusals.value(i).isEmpty() ? t.changeRefusal : t.deleteRefusals.at(i),
+                                OwnRefusalSource::State};
                 for (const auto &[guard, refusal] : t.deleteGuards)
                     if (!conn.query(guard, {id}, 1).isEmpty())
-                        return {false, refusal};
+                        return {false, refusal, OwnRefusalSource::Guard};
                 if (steps.beforeLinesRemoved)
                     steps.beforeLinesRemoved(conn, id);
             }
@@ -177,7 +178,7 @@ OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &t, 
             return {};
         });
     } catch (const OwnRefusal &r) {
-        return {false, r.message};
+        return {false, r.message, r.by};
     }
 }
 

@@ -66,6 +66,10 @@ struct OwnDocument
     bool linesInPlace = false;
 };
 
+// What refused a save or a delete of an own document: its state columns (changeRefusal,
+// deleteRefusals), a step of the caller (OwnDocumentSteps, OwnRefusal) or a delete guard.
+enum class OwnRefusalSource { None, State, Step, Guard };
+
 struct OwnSaveResult
 {
     enum Kind {
@@ -76,6 +80,7 @@ struct OwnSaveResult
     } kind = Saved;
     QString message;
     int line = 0;                // TooLarge: the line (from 1) being written; 0 for the header
+    OwnRefusalSource by = OwnRefusalSource::None;   // Refused: what refused
 };
 
 // Further steps of a document's save or delete inside its transaction, for what the document
@@ -98,6 +103,7 @@ struct OwnRefusal
 {
     QString message;
     int line = 0;                // the refused line (from 1), 0 for none
+    OwnRefusalSource by = OwnRefusalSource::Step;
 };
 
 // Saves `doc` as a new or over the stored document; throws DbError after a rollback for any
@@ -109,6 +115,7 @@ struct OwnDeleteResult
 {
     bool deleted = true;         // also when the document was gone already
     QString message;             // refused: the state forbids it
+    OwnRefusalSource by = OwnRefusalSource::None;   // refused: what refused
 };
 
 // Deletes document `id` (lines, then header) in one transaction; throws DbError after a rollback.

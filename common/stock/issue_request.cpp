@@ -242,8 +242,14 @@ IssueRequestOutcome deleteIssueRequest(Connection &conn, qint64 id)
     };
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, requestTables(), id, steps);
-        if (!r.deleted)
-            return refused(r.message, true);
+        if (!r.deleted) {
+            IssueRequestOutcome o = refused(r.message, true);
+            // The state columns refuse an audited or posted request; the step one the system made.
+            o.reason = r.by == OwnRefusalSource::State  ? StockRefusalReason::AuditedOrPosted
+                       : r.by == OwnRefusalSource::Step ? StockRefusalReason::Generated
+                                                        : StockRefusalReason::KindGuard;
+            return o;
+        }
     } catch (const DbError &) {
         return refused(deleteFailedText);
     }

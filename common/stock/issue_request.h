@@ -14,6 +14,8 @@
 //   r.header.warehouse = "01"; r.header.date = QDate(2026, 3, 5); r.lines = ...;
 //   qorv::IssueRequestOutcome o = qorv::saveIssueRequest(conn, r, {login.operatorName, options.AssiUnit == 1});
 //   o = qorv::auditIssueRequest(conn, r.header.id, login.operatorName);
+#include "common/stock/stock_refusal.h"
+
 #include <QDate>
 #include <QPair>
 #include <QString>
@@ -73,6 +75,7 @@ struct IssueRequestOutcome {
     int line = 0;                // the refused line (1 for the first), 0 for none
     QString column;
     bool stale = false;          // another workstation was first
+    StockRefusalReason reason = StockRefusalReason::None;
     bool ok() const { return done; }
 };
 

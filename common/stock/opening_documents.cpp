@@ -367,7 +367,7 @@ StockOutcome saveOpeningStock(Connection &conn, StockDocument &doc, const StockC
         case OwnSaveResult::Saved:
             break;
         case OwnSaveResult::Refused:
-            return refusal(r.message, r.message == openingStockTables().changeRefusal);
+            return refusal(r.message, r.by == OwnRefusalSource::State);
         case OwnSaveResult::Gone: {
             StockOutcome g = refusal(documentDeletedText, true);
             g.status = StockStatus::Missing;
@@ -404,7 +404,7 @@ StockOutcome deleteOpeningStock(Connection &conn, qint64 id)
     try {
         const OwnDeleteResult r = deleteOpeningStockDocument(conn, id);
         if (!r.deleted)
-            return refusal(r.message, r.message == openingStockTables().changeRefusal);
+            return refusal(r.message, r.by == OwnRefusalSource::State);
     } catch (const DbError &) {
         return refusal(QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!"));
     }

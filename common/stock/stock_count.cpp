@@ -492,10 +492,16 @@ CountOutcome undoStockCountPosting(Connection &conn, qint64 id, const CountConte
 CountOutcome deleteStockCount(Connection &conn, qint64 id)
 {
     return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
-        if (isPosted(c))
-            return overtaken(postedText);
-        if (isActivated(c))
-            return overtaken(activatedText);
+        if (isPosted(c)) {
+            CountOutcome r = overtaken(postedText);
+            r.reason = StockRefusalReason::Posted;
+            return r;
+        }
+        if (isActivated(c)) {
+            CountOutcome r = overtaken(activatedText);
+            r.reason = StockRefusalReason::Activated;
+            return r;
+        }
         conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {id});
         conn.exec(QStringLiteral("DELETE FROM Kf_InventoryMain WHERE InventoryMainId = ?"), {id});
         releaseWarehouse(conn, c.string("WhCode"), id);

@@ -18,6 +18,7 @@
 // documents. Every change runs in one transaction (activation too: count and warehouse change
 // together or not at all). A database failure rolls it back and reaches the caller (DbError).
 #include "common/frame/stock_options.h"
+#include "common/stock/stock_refusal.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -93,6 +94,7 @@ enum class CountStatus { Done, Refused, Missing };
 struct CountOutcome {
     CountStatus status = CountStatus::Done;
     QString message;         // the refusal as the window shows it
+    StockRefusalReason reason = StockRefusalReason::None;
     int line = -1;           // index of the refused line, -1 for none
     QString column;          // the column code of the cell to select
     qint64 surplusId = 0;    // posting: the ids of the documents (0 for a kind without lines)

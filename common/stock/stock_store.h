@@ -21,6 +21,7 @@
 // not kept by batch go below zero. Quantities and amounts of a line are those the grid shows,
 // without sign on a red document, which stores them negative.
 #include "common/frame/stock_options.h"
+#include "common/stock/stock_refusal.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -125,33 +126,7 @@ struct StockDocument {
 // The value of the kind's own header column `column` (StockHeader::extra); invalid when absent.
 QVariant extraValue(const StockHeader &h, const QString &column);
 
-// What refused an operation, for callers that act on the kind of a refusal; the text to show
-// is the outcome's message.
-enum class StockRefusalReason {
-    None,
-    Period,            // the date's period is missing or closed
-    ClosedMonth,       // the warehouse has closed the month of the date
-    FrozenWarehouse,   // a stock count of the warehouse is running
-    Audited,           // audited: not changed or deleted
-    AuditedOrPosted,   // the kind's one refusal of an audited or posted document
-    Closed,            // closed with the month (CheckFlag)
-    Costed,            // audited by material costing (ChhsChecker)
-    Posted,            // posted by material costing (ChalkitupMan)
-    Generated,         // made by another function of the system
-    Settled,           // settled against invoices or with the supplier
-    KindGuard,         // the kind's own guard of a change or an unaudit
-    HeaderRule,        // a header box is missing or wrong
-    LineRule,          // a line's cell is missing or wrong
-    NoLines,           // a document without lines
-    OverStock,         // more than the stock holds (an issue's quantity, a shortfall of an unaudit)
-    OverSource,        // more than the source document still has open
-    SourceClosed,      // the source document may not be taken from (not audited)
-    Changed,           // stored state changed by another workstation since it was shown
-    Gone,              // deleted by another workstation
-    AlreadyAudited,    // audited meanwhile by another workstation
-    NotAudited,        // not audited (any more)
-    Failed,            // the database failed; the transaction was rolled back
-};
+
 
 enum class StockStatus {
     Done,

@@ -252,7 +252,7 @@ DocumentListOptions pddListOptions()
                 return {};
             if (r.status == CountStatus::Missing)
                 return {ListDeleteOutcome::Gone, {}};
-            const bool posted = r.message.contains(QStringLiteral("记帐"));
+            const bool posted = r.reason == StockRefusalReason::Posted;
             return {ListDeleteOutcome::Refused, posted ? QStringLiteral("该盘点单已记帐,不能删除!") : r.message};
         } catch (const DbError &) {
             return {ListDeleteOutcome::Failed, {}};
@@ -413,9 +413,9 @@ DocumentListOptions issueRequestListOptions()
         const IssueRequestOutcome r = deleteIssueRequest(conn, id);
         if (r.ok())
             return {};
-        if (r.message == QStringLiteral("该单据已审核或记帐,不能修改或删除!"))
+        if (r.reason == StockRefusalReason::AuditedOrPosted)
             return {ListDeleteOutcome::Refused, QStringLiteral("领料申请单已审核或记帐,不能删除!")};
-        if (r.message == QStringLiteral("该单据是系统传递单据,不能修改或删除!"))
+        if (r.reason == StockRefusalReason::Generated)
             return {ListDeleteOutcome::Refused, QStringLiteral("该单据是系统传递单据,不能删除!")};
         if (r.information)
             return {ListDeleteOutcome::Refused, r.message};
