@@ -577,7 +577,10 @@ private slots:
         QVERIFY2(own.InitLibrary(&error), qPrintable(error));
         FrmGongDan f(own, QStringLiteral("1"), QString(), nullptr, WorkOrderFormOptions::workOrdersOf(own));
         f.show();
+        f.activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        if (!QTest::qWaitForWindowActive(&f))
+            qWarning("the window did not become active");
         QCOMPARE(f.objectName(), millvale ? QStringLiteral("frmGongDana") : QStringLiteral("frmGongDan"));
         QCOMPARE(f.windowTitle(), QStringLiteral("工单管理"));
         QCOMPARE(f.size(), millvale ? QSize(twipsToPixels(13410), twipsToPixels(9555))
@@ -605,26 +608,26 @@ private slots:
         if (millvale) {
             f.Check5->setFocus();
             for (int k = 1; k < millvaleStart.size(); ++k) {   // 修改 is disabled for a new order
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                QCOMPARE(QApplication::focusWidget(), millvaleStart.at(k));
+                QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+                QCOMPARE(f.focusWidget(), millvaleStart.at(k));
             }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);   // box 0 disabled: box 1
-            QCOMPARE(QApplication::focusWidget(), f.LrText(1)->textField());
+            QTest::keyClick(f.focusWidget(), Qt::Key_Tab);   // box 0 disabled: box 1
+            QCOMPARE(f.focusWidget(), f.LrText(1)->textField());
         }
         f.LrText(4)->textField()->setFocus();
         QTest::keyClick(f.LrText(4)->textField(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), millvale ? f.LrText(5)->textField() : f.LrText(4)->textField());
+        QCOMPARE(f.focusWidget(), millvale ? f.LrText(5)->textField() : f.LrText(4)->textField());
         f.Check8->setFocus();
         QTest::keyClick(f.Check8, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), millvale ? static_cast<QWidget *>(f.Check9) : f.Check8);
+        QCOMPARE(f.focusWidget(), millvale ? static_cast<QWidget *>(f.Check9) : f.Check8);
         // The product name: Enter moves on in Ordervale only; box 33 and 32 are the last stops.
         f.LrText(7)->textField()->setFocus();
         QTest::keyClick(f.LrText(7)->textField(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), millvale ? f.LrText(7)->textField() : f.LrText(8)->textField());
+        QCOMPARE(f.focusWidget(), millvale ? f.LrText(7)->textField() : f.LrText(8)->textField());
         if (millvale) {
             f.LrText(33)->textField()->setFocus();
             QTest::keyClick(f.LrText(33)->textField(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), f.LrText(32)->textField());
+            QCOMPARE(f.focusWidget(), f.LrText(32)->textField());
         }
         f.close();
     }
