@@ -561,12 +561,7 @@ private slots:
     // Millvale's work order window beside Ordervale's: the same controls, without the prices in
     // sight, the maker and date on the window, a note of 500 characters, an open product class and
     // a keyboard order that starts with the strip and the header (Enter moves on there).
-    void windowOfEachLibrary_data()
-    {
-        QTest::addColumn<int>("library");
-        QTest::newRow("Ordervale") << int(Library::Ordervale);
-        QTest::newRow("Millvale") << int(Library::Millvale);
-    }
+    void windowOfEachLibrary_data() { buttonsOfBothLibraries_data(); }
     void windowOfEachLibrary()
     {
         QFETCH(int, library);
